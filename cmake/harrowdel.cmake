@@ -12,23 +12,26 @@ target_link_libraries(harrowdel_pch PUBLIC fmt::fmt glm::glm)
 target_include_directories(harrowdel_pch PUBLIC ${HARROWDEL_ROOT})
 target_compile_definitions(harrowdel_pch PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 
-# harrowdel_area(NAME [DEPS targets...] [PRIVATE libs...])
-# Makes the static library NAME from the *.cpp files of the calling folder.
+# Links areas whole (see harrowdel_area). Usage requirements pass on as with a public link.
+function(harrowdel_link_whole target)
+  foreach(area ${ARGN})
+    target_link_libraries(${target} PUBLIC $<LINK_LIBRARY:WHOLE_ARCHIVE,${area}>)
+  endforeach()
+endfunction()
+
+# harrowdel_area(NAME [DEPS areas...] [LIBS public libraries...] [PRIVATE libraries...])
+# Makes the static library NAME from the *.cpp files of the calling folder. Areas are always linked whole, so that
+# the types that register themselves in their own files are kept.
 function(harrowdel_area name)
-  cmake_parse_arguments(AREA "" "" "DEPS;PRIVATE" ${ARGN})
+  cmake_parse_arguments(AREA "" "" "DEPS;LIBS;PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
-  target_link_libraries(${name} PUBLIC harrowdel_pch ${AREA_DEPS} PRIVATE ${AREA_PRIVATE})
+  target_link_libraries(${name} PUBLIC harrowdel_pch ${AREA_LIBS} PRIVATE ${AREA_PRIVATE})
+  harrowdel_link_whole(${name} ${AREA_DEPS})
   target_precompile_headers(${name} REUSE_FROM harrowdel_pch)
   set_property(GLOBAL APPEND PROPERTY HARROWDEL_AREAS ${name})
 endfunction()
 
-# Links areas whole, so that the types that register themselves in their own files are kept.
-function(harrowdel_link_whole target)
-  foreach(area ${ARGN})
-    target_link_libraries(${target} PRIVATE $<LINK_LIBRARY:WHOLE_ARCHIVE,${area}>)
-  endforeach()
-endfunction()
 
 # harrowdel_tests(NAME [DEPS areas...])
 # One test program from the *.cpp files of the calling folder.
@@ -36,7 +39,8 @@ function(harrowdel_tests name)
   cmake_parse_arguments(TESTS "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE harrowdel_pch GTest::gtest GTest::gmock harrowdel_test_main)
+  target_link_libraries(${name} PRIVATE harrowdel_pch GTest::gtest GTest::gmock)
+  harrowdel_link_whole(${name} harrowdel_test_main)
   harrowdel_link_whole(${name} ${TESTS_DEPS})
   target_precompile_headers(${name} REUSE_FROM harrowdel_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${HARROWDEL_ROOT}

@@ -1,0 +1,156 @@
+#include "platform/core/object.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "platform/core/type_name.h"
+
+namespace plat {
+namespace {
+
+thread_local Scope* currentScope = nullptr;
+thread_local int newDepth = 0;
+std::size_t liveAll = 0;
+
+}  // namespace
+
+namespace detail {
+
+NewGuard::NewGuard() { ++newDepth; }
+NewGuard::~NewGuard() { --newDepth; }
+
+void AddRef(Block* block) noexcept { ++block->refs; }
+
+void ReleaseRef(Block* block) noexcept {
+    if (--block->refs > 0) return;
+    if (!block->object) {
+        delete block;
+        return;
+    }
+    if (!block->queued && block->scope) {
+        block->queued = true;
+        block->scope->unreferenced_.push_back(block);
+    }
+}
+
+Block* BlockOf(const Object* object) noexcept { return object->block_; }
+
+void ThrowStale(const Block* block) {
+    throw StaleReference(block ? "use of a freed object" : "use of an empty reference");
+}
+
+}  // namespace detail
+
+Object::Object() : block_(new detail::Block) {
+    if (newDepth == 0) {
+        delete block_;
+        throw std::logic_error("Objects are made with plat::New, never on the stack or as members");
+    }
+    block_->object = this;
+    Scope::Current().Adopt(block_);
+}
+
+Object::~Object() {
+    // Normally the scope has already cut the block loose. This path runs when a constructor threw.
+    if (block_->object) {
+        Scope* scope = block_->scope;
+        if (scope) {
+            std::erase(scope->blocks_, block_);
+            std::erase(scope->unreferenced_, block_);
+            --liveAll;
+        }
+        block_->object = nullptr;
+        block_->scope = nullptr;
+        if (block_->refs == 0) delete block_;
+    }
+}
+
+void Object::Destroy() {
+    if (block_->destroyed) return;
+    block_->destroyed = true;
+    OnDestroyed();
+}
+
+Scope& Object::OwnerScope() const { return *block_->scope; }
+
+std::string Object::Describe() const { return TypeName(typeid(*this)); }
+
+Scope::Scope(std::string name) : name_(std::move(name)) {}
+
+Scope::~Scope() { FreeAll(); }
+
+Scope& Scope::Root() {
+    static Scope* root = new Scope("root");  // never ends: it lives for the whole process
+    return *root;
+}
+
+Scope& Scope::Current() { return currentScope ? *currentScope : Root(); }
+
+Scope::Use::Use(Scope& scope) : previous_(currentScope) { currentScope = &scope; }
+Scope::Use::~Use() { currentScope = previous_; }
+
+void Scope::Adopt(detail::Block* block) {
+    block->scope = this;
+    blocks_.push_back(block);
+    ++liveAll;
+    // A fresh object has no Ref yet; it is collected unless someone takes one.
+    block->queued = true;
+    unreferenced_.push_back(block);
+}
+
+void Scope::Free(detail::Block* block) {
+    Object* object = block->object;
+    block->object = nullptr;
+    block->scope = nullptr;
+    --liveAll;
+    delete object;
+    if (block->refs == 0) delete block;
+}
+
+void Scope::Collect() {
+    if (freeing_) return;
+    freeing_ = true;
+    // Freeing one object drops its Refs, which can queue more; loop until nothing is left.
+    while (!unreferenced_.empty()) {
+        std::vector<detail::Block*> batch;
+        batch.swap(unreferenced_);
+        std::vector<detail::Block*> freed;
+        for (detail::Block* block : batch) {
+            block->queued = false;
+            if (block->refs == 0 && block->object) freed.push_back(block);
+        }
+        if (freed.empty()) continue;
+        std::sort(freed.begin(), freed.end());
+        std::erase_if(blocks_, [&](detail::Block* b) { return std::binary_search(freed.begin(), freed.end(), b); });
+        for (detail::Block* block : freed) Free(block);
+    }
+    freeing_ = false;
+}
+
+void Scope::FreeAll() {
+    freeing_ = true;
+    while (!blocks_.empty()) {
+        std::vector<detail::Block*> all;
+        all.swap(blocks_);
+        unreferenced_.clear();
+        // Cut every object loose first, so that destructors see their peers as freed, never half torn down.
+        std::vector<Object*> objects;
+        objects.reserve(all.size());
+        for (detail::Block* block : all) {
+            ++block->refs;  // held until every destructor has run
+            objects.push_back(block->object);
+            block->object = nullptr;
+            block->scope = nullptr;
+            block->queued = false;
+        }
+        liveAll -= all.size();
+        for (Object* object : objects) delete object;
+        for (detail::Block* block : all) detail::ReleaseRef(block);
+    }
+    unreferenced_.clear();
+    freeing_ = false;
+}
+
+std::size_t Scope::LiveCountAll() { return liveAll; }
+
+}  // namespace plat

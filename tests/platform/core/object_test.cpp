@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/callback.h"
+#include "platform/core/object.h"
+#include "platform/core/promise.h"
+
+namespace plat {
+namespace {
+
+struct Node : Object {
+    Ref<Node> next;
+    int hits = 0;
+    void Hit() { ++hits; }
+    void HitWith(int n) { hits += n; }
+};
+
+TEST(Ref, DestroyedObjectTestsFalseButStaysReadableUntilFreed) {
+    Scope scope("test");
+    Scope::Use use(scope);
+    Ref<Node> node = New<Node>();
+    node->hits = 3;
+    node->Destroy();
+    EXPECT_FALSE(node);
+    EXPECT_EQ(node->hits, 3);
+    Ref<Node> other = node;
+    EXPECT_TRUE(other == node);
+    scope.FreeAll();
+    EXPECT_TRUE(node.IsFreed());
+    EXPECT_THROW(node->hits++, StaleReference);
+    EXPECT_THROW(Ref<Node>()->hits++, StaleReference);
+}
+
+TEST(Scope, CollectFreesUnreferencedAndScopeEndBreaksCycles) {
+    auto scope = std::make_unique<Scope>("test");
+    Scope::Use use(*scope);
+    Ref<Node> a = New<Node>();
+    Ref<Node> b = New<Node>();
+    a->next = b;
+    b->next = a;  // a cycle: only the end of the scope frees it
+    New<Node>();  // dropped at once
+    scope->Collect();
+    EXPECT_EQ(scope->LiveCount(), 2u);
+    a.Reset();
+    b.Reset();
+    scope->Collect();
+    EXPECT_EQ(scope->LiveCount(), 2u);
+    std::size_t before = Scope::LiveCountAll();
+    scope.reset();
+    EXPECT_EQ(Scope::LiveCountAll(), before - 2);
+}
+
+TEST(Event, DispatchSurvivesListenersThatRemoveAndDestroy) {
+    Scope scope("test");
+    Scope::Use use(scope);
+    Event<int> event;
+    Ref<Node> a = New<Node>(), b = New<Node>();
+    event.AddListener(a.Get(), [&, node = a.Get()](int n) {
+        node->hits += n;
+        event.RemoveListener(b.Get(), &Node::HitWith);
+        node->Destroy();
+    });
+    event.AddListener(b.Get(), &Node::HitWith);
+    event.AddListener(b.Get(), &Node::HitWith);  // the same callback is not added twice
+    EXPECT_EQ(event.ListenerCount(), 2u);
+    event.Dispatch(2);
+    EXPECT_EQ(a->hits, 2);
+    EXPECT_EQ(b->hits, 0);
+    EXPECT_EQ(event.ListenerCount(), 1u);
+}
+
+TEST(Event, ListenerOfAFreedOwnerIsDropped) {
+    Event<> event;
+    Ref<Node> keep;
+    {
+        Scope scope("short");
+        Scope::Use use(scope);
+        keep = New<Node>();
+        event.AddListener(keep.Get(), &Node::Hit);
+    }
+    EXPECT_EQ(event.ListenerCount(), 0u);
+    event.Dispatch();
+    EXPECT_TRUE(keep.IsFreed());
+}
+
+TEST(Promise, SettlesOnceAndLateFailureWins) {
+    Scope scope("test");
+    Scope::Use use(scope);
+    Ref<Node> owner = New<Node>();
+    auto promise = MakePromise<int>();
+    std::vector<std::string> seen;
+    promise->Then(owner.Get(), [&](int v) { seen.push_back("then " + std::to_string(v)); })
+        .Finally(owner.Get(), [&] { seen.push_back("finally"); });
+    promise->Resolve(4);
+    promise->Resolve(5);
+    promise->Then(owner.Get(), [&](int v) { seen.push_back("late " + std::to_string(v)); });
+    promise->ReportFail(std::runtime_error("boom"));
+    EXPECT_TRUE(promise->IsFailed());
+    EXPECT_EQ(promise->Failure().What(), "boom");
+    EXPECT_EQ(seen, (std::vector<std::string>{"then 4", "finally", "late 4"}));
+}
+
+TEST(Promise, ReattachingMovesTheListenerLast) {
+    Scope scope("test");
+    Scope::Use use(scope);
+    Ref<Node> a = New<Node>(), b = New<Node>();
+    auto promise = MakePromise<>();
+    std::string order;
+    auto first = [&] { order += "a"; };
+    promise->Then(a.Get(), first);
+    promise->Then(b.Get(), [&] { order += "b"; });
+    promise->Then(a.Get(), first);
+    promise->Resolve();
+    EXPECT_EQ(order, "ba");
+}
+
+}  // namespace
+}  // namespace plat

@@ -57,7 +57,7 @@ CallbackKey MakeKey(O* owner, const M& method) {
 // A callable with an owner. Args are the values passed on each call.
 template <class... Args>
 class Callback {
-public:
+  public:
     Callback() = default;
 
     // A method of the owner. The method may take all the arguments or none of them.
@@ -97,7 +97,7 @@ public:
     const Ref<Object>& Owner() const { return owner_; }
     const CallbackKey& Key() const { return key_; }
 
-private:
+  private:
     Ref<Object> owner_;
     CallbackKey key_;
     std::function<void(Args...)> fn_;
@@ -107,7 +107,7 @@ private:
 // clear listeners, or destroy their owners, while a dispatch runs.
 template <class... Args>
 class Event {
-public:
+  public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
@@ -165,7 +165,7 @@ public:
         Compact();
     }
 
-private:
+  private:
     struct Entry {
         Callback<Args...> callback;
         bool once = false;

@@ -38,7 +38,7 @@ void RemoveLogSink(int id);
 
 // While alive, errors whose message contains the text are expected: they are written as warnings and not counted.
 class ExpectLoggedError {
-public:
+  public:
     explicit ExpectLoggedError(std::string text);
     ~ExpectLoggedError();
     ExpectLoggedError(const ExpectLoggedError&) = delete;
@@ -46,7 +46,7 @@ public:
     // How many matching errors were seen.
     int Seen() const;
 
-private:
+  private:
     int id_;
 };
 

@@ -10,16 +10,34 @@ namespace {
 
 thread_local Scope* currentScope = nullptr;
 thread_local int newDepth = 0;
+// One list of injected members for each New under way, innermost last.
+thread_local std::vector<std::vector<InjectSlot*>> slotFrames;
 std::size_t liveAll = 0;
 
 }  // namespace
 
 namespace detail {
 
-NewGuard::NewGuard() { ++newDepth; }
-NewGuard::~NewGuard() { --newDepth; }
+NewGuard::NewGuard() {
+    ++newDepth;
+    slotFrames.emplace_back();
+}
+NewGuard::~NewGuard() {
+    --newDepth;
+    slotFrames.pop_back();
+}
 
-void AddRef(Block* block) noexcept { ++block->refs; }
+void RegisterInjectSlot(InjectSlot* slot) {
+    if (!slotFrames.empty()) slotFrames.back().push_back(slot);
+}
+
+void AttachInjectSlots(Object* object) {
+    object->injectSlots_ = std::move(slotFrames.back());
+}
+
+void AddRef(Block* block) noexcept {
+    ++block->refs;
+}
 
 void ReleaseRef(Block* block) noexcept {
     if (--block->refs > 0) return;
@@ -33,7 +51,9 @@ void ReleaseRef(Block* block) noexcept {
     }
 }
 
-Block* BlockOf(const Object* object) noexcept { return object->block_; }
+Block* BlockOf(const Object* object) noexcept {
+    return object->block_;
+}
 
 void ThrowStale(const Block* block) {
     throw StaleReference(block ? "use of a freed object" : "use of an empty reference");
@@ -71,23 +91,35 @@ void Object::Destroy() {
     OnDestroyed();
 }
 
-Scope& Object::OwnerScope() const { return *block_->scope; }
+Scope& Object::OwnerScope() const {
+    return *block_->scope;
+}
 
-std::string Object::Describe() const { return TypeName(typeid(*this)); }
+std::string Object::Describe() const {
+    return TypeName(typeid(*this));
+}
 
 Scope::Scope(std::string name) : name_(std::move(name)) {}
 
-Scope::~Scope() { FreeAll(); }
+Scope::~Scope() {
+    FreeAll();
+}
 
 Scope& Scope::Root() {
     static Scope* root = new Scope("root");  // never ends: it lives for the whole process
     return *root;
 }
 
-Scope& Scope::Current() { return currentScope ? *currentScope : Root(); }
+Scope& Scope::Current() {
+    return currentScope ? *currentScope : Root();
+}
 
-Scope::Use::Use(Scope& scope) : previous_(currentScope) { currentScope = &scope; }
-Scope::Use::~Use() { currentScope = previous_; }
+Scope::Use::Use(Scope& scope) : previous_(currentScope) {
+    currentScope = &scope;
+}
+Scope::Use::~Use() {
+    currentScope = previous_;
+}
 
 void Scope::Adopt(detail::Block* block) {
     block->scope = this;
@@ -151,6 +183,8 @@ void Scope::FreeAll() {
     freeing_ = false;
 }
 
-std::size_t Scope::LiveCountAll() { return liveAll; }
+std::size_t Scope::LiveCountAll() {
+    return liveAll;
+}
 
 }  // namespace plat

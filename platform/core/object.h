@@ -20,8 +20,17 @@ class Scope;
 
 // Thrown when a Ref is used after its object was freed, or when an empty Ref is used.
 class StaleReference : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
+};
+
+// A member that the injector fills: the Inject<T> members of an object register themselves while it is made.
+class InjectSlot {
+  public:
+    virtual ~InjectSlot() = default;
+    // The key: the injected type and, for a named binding, its name ("" when unnamed).
+    virtual const std::type_info& Type() const = 0;
+    virtual std::string_view Name() const = 0;
 };
 
 namespace detail {
@@ -39,12 +48,15 @@ void AddRef(Block* block) noexcept;
 void ReleaseRef(Block* block) noexcept;
 Block* BlockOf(const Object* object) noexcept;
 [[noreturn]] void ThrowStale(const Block* block);
+// Called by an InjectSlot's constructor: files the slot under the object being made by New.
+void RegisterInjectSlot(InjectSlot* slot);
+void AttachInjectSlots(Object* object);
 
 }  // namespace detail
 
 // The base of every object that is handled through Ref.
 class Object {
-public:
+  public:
     Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -58,20 +70,25 @@ public:
     // A readable description for logs: the type name, or a path for scene objects.
     virtual std::string Describe() const;
 
-protected:
+    // The Inject<T> members of this object, in declaration order.
+    const std::vector<InjectSlot*>& InjectSlots() const { return injectSlots_; }
+
+  protected:
     // Runs once, inside Destroy().
     virtual void OnDestroyed() {}
 
-private:
+  private:
     friend detail::Block* detail::BlockOf(const Object*) noexcept;
+    friend void detail::AttachInjectSlots(Object*);
     friend class Scope;
     detail::Block* block_;
+    std::vector<InjectSlot*> injectSlots_;
 };
 
 // A counted handle to an object or to one of its interfaces. Tests false when empty, destroyed or freed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // From a live object; an interface pointer is cross-cast to find its object.
@@ -121,7 +138,7 @@ public:
     }
     bool operator==(std::nullptr_t) const { return !*this; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     template <class U, class V>
@@ -193,7 +210,7 @@ bool Is(const Ref<T>& ref) {
 
 // A region of lifetime: a scene, or the root. Objects made while a scope is current belong to it.
 class Scope {
-public:
+  public:
     explicit Scope(std::string name);
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -207,13 +224,13 @@ public:
 
     // Makes this scope current until the guard ends.
     class Use {
-    public:
+      public:
         explicit Use(Scope& scope);
         ~Use();
         Use(const Use&) = delete;
         Use& operator=(const Use&) = delete;
 
-    private:
+      private:
         Scope* previous_;
     };
 
@@ -227,7 +244,7 @@ public:
     // The count of live objects in every scope of the process.
     static std::size_t LiveCountAll();
 
-private:
+  private:
     friend class Object;
     friend void detail::ReleaseRef(detail::Block*) noexcept;
     void Adopt(detail::Block* block);
@@ -251,7 +268,10 @@ template <class T, class... Args>
 Ref<T> New(Args&&... args) {
     static_assert(std::is_base_of_v<Object, T>, "New makes Objects; use std::make_shared for plain records");
     detail::NewGuard guard;
-    return Ref<T>(new T(std::forward<Args>(args)...));
+    T* object = new T(std::forward<Args>(args)...);
+    Ref<T> ref(object);
+    detail::AttachInjectSlots(object);
+    return ref;
 }
 
 // Makes an object in the given scope.

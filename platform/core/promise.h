@@ -18,7 +18,7 @@ namespace plat {
 
 // The failure a promise carries: one exception.
 class Error {
-public:
+  public:
     Error() = default;
     explicit Error(std::exception_ptr exception) : exception_(std::move(exception)) {}
     template <class E>
@@ -47,7 +47,7 @@ public:
     const std::exception_ptr& Exception() const { return exception_; }
     explicit operator bool() const { return static_cast<bool>(exception_); }
 
-private:
+  private:
     std::exception_ptr exception_;
 };
 
@@ -55,7 +55,7 @@ enum class PromiseState { Pending, Resolved, Failed };
 
 template <class... Ts>
 class Promise : public Object {
-public:
+  public:
     using Values = std::tuple<Ts...>;
 
     PromiseState State() const { return state_; }
@@ -141,7 +141,7 @@ public:
         state_ = PromiseState::Pending;
     }
 
-private:
+  private:
     template <class C>
     static void Attach(std::vector<C>& list, C callback) {
         std::erase_if(list, [&](const C& other) { return other.Key() == callback.Key(); });

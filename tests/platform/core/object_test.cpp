@@ -88,8 +88,9 @@ TEST(Promise, SettlesOnceAndLateFailureWins) {
     Ref<Node> owner = New<Node>();
     auto promise = MakePromise<int>();
     std::vector<std::string> seen;
-    promise->Then(owner.Get(), [&](int v) { seen.push_back("then " + std::to_string(v)); })
-        .Finally(owner.Get(), [&] { seen.push_back("finally"); });
+    promise->Then(owner.Get(), [&](int v) { seen.push_back("then " + std::to_string(v)); }).Finally(owner.Get(), [&] {
+        seen.push_back("finally");
+    });
     promise->Resolve(4);
     promise->Resolve(5);
     promise->Then(owner.Get(), [&](int v) { seen.push_back("late " + std::to_string(v)); });

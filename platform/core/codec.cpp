@@ -1,0 +1,63 @@
+#include "platform/core/codec.h"
+
+#include <mutex>
+
+namespace plat {
+namespace {
+
+std::unordered_map<std::type_index, std::vector<std::pair<std::string, std::int64_t>>>& EnumTable() {
+    static auto* table = new std::unordered_map<std::type_index, std::vector<std::pair<std::string, std::int64_t>>>;
+    return *table;
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::int64_t>>* EnumNames(std::type_index type) {
+    auto found = EnumTable().find(type);
+    return found == EnumTable().end() ? nullptr : &found->second;
+}
+
+void RegisterEnumNames(std::type_index type, std::vector<std::pair<std::string, std::int64_t>> names) {
+    EnumTable()[type] = std::move(names);
+}
+
+const TypeInfo& RequireType(const std::type_info& type) {
+    const TypeInfo* info = TypeRegistry::Find(type);
+    if (!info) throw std::logic_error(fmt::format("type {} has no field list", TypeName(type)));
+    return *info;
+}
+
+void ReadFields(const TypeInfo& type, const Doc& doc, void* self, ReadContext& context) {
+    if (doc.IsNull()) return;
+    const Doc::Map& map = doc.AsMap();
+    for (auto& [key, value] : map) {
+        const FieldInfo* field = type.FindField(key);
+        if (!field) {
+            if (context.strict) throw DocError(value.Place(), fmt::format("{} has no field \"{}\"", type.Name(), key));
+            continue;
+        }
+        try {
+            field->codec->read(value, field->address(self), context);
+        } catch (const DocError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw DocError(value.Place(), fmt::format("field \"{}\" of {}: {}", key, type.Name(), e.what()));
+        }
+    }
+}
+
+void WriteFields(const TypeInfo& type, Doc& doc, const void* self, WriteContext& context) {
+    doc = Doc::MakeMap();
+    for (const FieldInfo* field : type.Fields()) {
+        Doc value;
+        field->codec->write(value, field->address(const_cast<void*>(self)), context);
+        doc.Set(field->name, std::move(value));
+    }
+}
+
+void CopyFields(const TypeInfo& type, void* to, const void* from, CloneContext& context) {
+    for (const FieldInfo* field : type.Fields())
+        field->codec->copy(field->address(to), field->address(const_cast<void*>(from)), context);
+}
+
+}  // namespace plat

@@ -1,0 +1,217 @@
+// The type registry and field lists.
+//
+// A type lists its fields once, in its own .cpp file:
+//
+//     PLAT_REGISTER(DiceView, EngineComponent, faceSize, rollTime);   // an Object: made by name, fields listed
+//     PLAT_RECORD(Dice, type, level, evolution);                       // a plain value record
+//
+// The list serves reading and writing documents, content loading, cloning with inner references remapped, and
+// checking. Types are found by C++ type or by name. Listed fields are public: they are the type's data.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/type_name.h"
+
+namespace plat {
+
+class Doc;
+struct ReadContext;
+struct WriteContext;
+struct CloneContext;
+
+// How values of one C++ type are read from a document, written to one, and copied into a clone. Defined per type
+// by CodecOf<T>() (platform/core/codec.h).
+struct ValueCodec {
+    const std::type_info* type = nullptr;
+    std::string (*typeName)() = nullptr;  // for error messages: "int", "list of Dice"
+    void (*read)(const Doc& doc, void* value, ReadContext& context) = nullptr;
+    void (*write)(Doc& doc, const void* value, WriteContext& context) = nullptr;
+    void (*copy)(void* to, const void* from, CloneContext& context) = nullptr;
+};
+
+template <class T>
+const ValueCodec& CodecOf();
+
+struct FieldInfo {
+    std::string name;
+    const ValueCodec* codec = nullptr;
+    // The field's address inside an instance: self is the Object* of an Object, or the record itself.
+    std::function<void*(void*)> address;
+};
+
+class TypeInfo {
+  public:
+    // The name content uses: the class name without namespaces ("DiceView").
+    const std::string& Name() const { return name_; }
+    const std::string& QualifiedName() const { return qualifiedName_; }
+    std::type_index Type() const { return type_; }
+    const TypeInfo* Base() const { return base_; }
+    bool IsObject() const { return isObject_; }
+
+    // Own fields, in listed order.
+    const std::vector<FieldInfo>& OwnFields() const { return fields_; }
+    // Base fields first, then own fields.
+    std::vector<const FieldInfo*> Fields() const;
+    const FieldInfo* FindField(std::string_view name) const;
+
+    // True when this is other or derives from it.
+    bool IsA(const TypeInfo& other) const;
+
+    // Makes an instance of an Object type in the current scope; throws for records and abstract types.
+    Ref<Object> Create() const;
+    bool CanCreate() const { return static_cast<bool>(create_); }
+
+    // Filled by the registration macros.
+    std::string name_;
+    std::string qualifiedName_;
+    std::type_index type_ = typeid(void);
+    const TypeInfo* base_ = nullptr;
+    bool isObject_ = false;
+    std::vector<FieldInfo> fields_;
+    Ref<Object> (*create_)() = nullptr;
+
+    template <class C, class F>
+    void AddField(std::string name, F C::* member) {
+        if constexpr (std::is_base_of_v<Object, C>) {
+            // An Object's fields are reached from its Object base, whatever the class's other bases.
+            fields_.push_back(FieldInfo{std::move(name), &CodecOf<F>(), [member](void* self) -> void* {
+                                            return &(static_cast<C*>(static_cast<Object*>(self))->*member);
+                                        }});
+        } else {
+            fields_.push_back(FieldInfo{std::move(name), &CodecOf<F>(),
+                                        [member](void* self) -> void* { return &(static_cast<C*>(self)->*member); }});
+        }
+    }
+};
+
+// Lookup of registered types.
+class TypeRegistry {
+  public:
+    static const TypeInfo* Find(std::type_index type);
+    static const TypeInfo* Find(std::string_view name);
+    // The registered type of an object's dynamic class, or null when that class is not registered.
+    static const TypeInfo* Of(const Object& object);
+    static std::vector<const TypeInfo*> All();
+    static TypeInfo& Add(std::type_index type);
+};
+
+template <class T>
+const TypeInfo* TypeOf() {
+    return TypeRegistry::Find(typeid(T));
+}
+
+namespace detail {
+
+void IndexTypeName(TypeInfo& info);
+
+template <class T, class Base>
+TypeInfo& RegisterType(std::string qualifiedName) {
+    TypeInfo& info = TypeRegistry::Add(typeid(T));
+    info.qualifiedName_ = qualifiedName;
+    auto colon = qualifiedName.rfind("::");
+    info.name_ = colon == std::string::npos ? qualifiedName : qualifiedName.substr(colon + 2);
+    IndexTypeName(info);
+    if constexpr (!std::is_void_v<Base>) {
+        static_assert(std::is_base_of_v<Base, T>);
+        info.base_ = &TypeRegistry::Add(typeid(Base));
+    }
+    if constexpr (std::is_base_of_v<Object, T>) {
+        info.isObject_ = true;
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            info.create_ = []() -> Ref<Object> { return New<T>(); };
+        }
+    }
+    return info;
+}
+
+}  // namespace detail
+
+}  // namespace plat
+
+#define PLAT_CAT_(a, b) a##b
+#define PLAT_CAT(a, b) PLAT_CAT_(a, b)
+
+// Apply M(Type, field) to each field name (up to 48).
+#define PLAT_EXPAND(x) x
+#define PLAT_FE_0(M, T)
+#define PLAT_FE_1(M, T, a) M(T, a)
+#define PLAT_FE_2(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_1(M, T, __VA_ARGS__))
+#define PLAT_FE_3(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_2(M, T, __VA_ARGS__))
+#define PLAT_FE_4(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_3(M, T, __VA_ARGS__))
+#define PLAT_FE_5(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_4(M, T, __VA_ARGS__))
+#define PLAT_FE_6(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_5(M, T, __VA_ARGS__))
+#define PLAT_FE_7(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_6(M, T, __VA_ARGS__))
+#define PLAT_FE_8(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_7(M, T, __VA_ARGS__))
+#define PLAT_FE_9(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_8(M, T, __VA_ARGS__))
+#define PLAT_FE_10(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_9(M, T, __VA_ARGS__))
+#define PLAT_FE_11(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_10(M, T, __VA_ARGS__))
+#define PLAT_FE_12(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_11(M, T, __VA_ARGS__))
+#define PLAT_FE_13(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_12(M, T, __VA_ARGS__))
+#define PLAT_FE_14(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_13(M, T, __VA_ARGS__))
+#define PLAT_FE_15(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_14(M, T, __VA_ARGS__))
+#define PLAT_FE_16(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_15(M, T, __VA_ARGS__))
+#define PLAT_FE_17(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_16(M, T, __VA_ARGS__))
+#define PLAT_FE_18(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_17(M, T, __VA_ARGS__))
+#define PLAT_FE_19(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_18(M, T, __VA_ARGS__))
+#define PLAT_FE_20(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_19(M, T, __VA_ARGS__))
+#define PLAT_FE_21(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_20(M, T, __VA_ARGS__))
+#define PLAT_FE_22(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_21(M, T, __VA_ARGS__))
+#define PLAT_FE_23(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_22(M, T, __VA_ARGS__))
+#define PLAT_FE_24(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_23(M, T, __VA_ARGS__))
+#define PLAT_FE_25(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_24(M, T, __VA_ARGS__))
+#define PLAT_FE_26(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_25(M, T, __VA_ARGS__))
+#define PLAT_FE_27(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_26(M, T, __VA_ARGS__))
+#define PLAT_FE_28(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_27(M, T, __VA_ARGS__))
+#define PLAT_FE_29(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_28(M, T, __VA_ARGS__))
+#define PLAT_FE_30(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_29(M, T, __VA_ARGS__))
+#define PLAT_FE_31(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_30(M, T, __VA_ARGS__))
+#define PLAT_FE_32(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_31(M, T, __VA_ARGS__))
+#define PLAT_FE_33(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_32(M, T, __VA_ARGS__))
+#define PLAT_FE_34(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_33(M, T, __VA_ARGS__))
+#define PLAT_FE_35(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_34(M, T, __VA_ARGS__))
+#define PLAT_FE_36(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_35(M, T, __VA_ARGS__))
+#define PLAT_FE_37(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_36(M, T, __VA_ARGS__))
+#define PLAT_FE_38(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_37(M, T, __VA_ARGS__))
+#define PLAT_FE_39(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_38(M, T, __VA_ARGS__))
+#define PLAT_FE_40(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_39(M, T, __VA_ARGS__))
+#define PLAT_FE_41(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_40(M, T, __VA_ARGS__))
+#define PLAT_FE_42(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_41(M, T, __VA_ARGS__))
+#define PLAT_FE_43(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_42(M, T, __VA_ARGS__))
+#define PLAT_FE_44(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_43(M, T, __VA_ARGS__))
+#define PLAT_FE_45(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_44(M, T, __VA_ARGS__))
+#define PLAT_FE_46(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_45(M, T, __VA_ARGS__))
+#define PLAT_FE_47(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_46(M, T, __VA_ARGS__))
+#define PLAT_FE_48(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_47(M, T, __VA_ARGS__))
+#define PLAT_FE_PICK(_0, _1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, \
+                     _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38, _39, \
+                     _40, _41, _42, _43, _44, _45, _46, _47, _48, N, ...)                                           \
+    N
+#define PLAT_FOR_EACH(M, T, ...)                                                                                    \
+    PLAT_EXPAND(PLAT_FE_PICK(                                                                                       \
+        _0 __VA_OPT__(, ) __VA_ARGS__, PLAT_FE_48, PLAT_FE_47, PLAT_FE_46, PLAT_FE_45, PLAT_FE_44, PLAT_FE_43,      \
+        PLAT_FE_42, PLAT_FE_41, PLAT_FE_40, PLAT_FE_39, PLAT_FE_38, PLAT_FE_37, PLAT_FE_36, PLAT_FE_35, PLAT_FE_34, \
+        PLAT_FE_33, PLAT_FE_32, PLAT_FE_31, PLAT_FE_30, PLAT_FE_29, PLAT_FE_28, PLAT_FE_27, PLAT_FE_26, PLAT_FE_25, \
+        PLAT_FE_24, PLAT_FE_23, PLAT_FE_22, PLAT_FE_21, PLAT_FE_20, PLAT_FE_19, PLAT_FE_18, PLAT_FE_17, PLAT_FE_16, \
+        PLAT_FE_15, PLAT_FE_14, PLAT_FE_13, PLAT_FE_12, PLAT_FE_11, PLAT_FE_10, PLAT_FE_9, PLAT_FE_8, PLAT_FE_7,    \
+        PLAT_FE_6, PLAT_FE_5, PLAT_FE_4, PLAT_FE_3, PLAT_FE_2, PLAT_FE_1, PLAT_FE_0)(M, T __VA_OPT__(, ) __VA_ARGS__))
+
+#define PLAT_ADD_FIELD_(T, field) info.AddField<T>(#field, &T::field);
+
+// Registers an Object type with its base and its fields. Written once, in the type's .cpp file, at namespace scope
+// of the type's namespace or qualified.
+#define PLAT_REGISTER(Type, Base, ...)                                                               \
+    [[maybe_unused]] static const ::plat::TypeInfo& PLAT_CAT(platRegistered_, __LINE__) = [] {       \
+        ::plat::TypeInfo& info = ::plat::detail::RegisterType<Type, Base>(::plat::TypeName<Type>()); \
+        PLAT_FOR_EACH(PLAT_ADD_FIELD_, Type __VA_OPT__(, ) __VA_ARGS__)                              \
+        return std::ref(info);                                                                       \
+    }()
+
+// Registers a plain value record (not an Object) with its fields.
+#define PLAT_RECORD(Type, ...) PLAT_REGISTER(Type, void __VA_OPT__(, ) __VA_ARGS__)

@@ -183,6 +183,19 @@ void Scope::FreeAll() {
     freeing_ = false;
 }
 
+void Scope::Take(Object& object) {
+    detail::Block* block = object.block_;
+    Scope* from = block->scope;
+    if (!from || from == this) return;
+    std::erase(from->blocks_, block);
+    blocks_.push_back(block);
+    block->scope = this;
+    if (block->queued) {
+        std::erase(from->unreferenced_, block);
+        unreferenced_.push_back(block);
+    }
+}
+
 std::size_t Scope::LiveCountAll() {
     return liveAll;
 }

@@ -244,6 +244,9 @@ class Scope {
     // The count of live objects in every scope of the process.
     static std::size_t LiveCountAll();
 
+    // Moves a live object into this scope, so that it lives as long as this scope does.
+    void Take(Object& object);
+
   private:
     friend class Object;
     friend void detail::ReleaseRef(detail::Block*) noexcept;

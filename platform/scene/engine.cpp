@@ -1,0 +1,3 @@
+#include "platform/scene/engine.h"
+
+#include "platform/scene/rect_transform.h"

@@ -32,15 +32,22 @@ def main() -> int:
     source, output, kind = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3]
     rms_target, rms_key, ceiling = TARGETS[kind]
     figures = stats(source)
-    peak, rms = figures["Pk lev dB"], figures[rms_key]
+    peak = figures["Pk lev dB"]
+    rms = max(figures[rms_key], figures["RMS lev dB"])
     if peak == float("-inf"):
         print(f"{source}: silent", file=sys.stderr)
         return 1
     gain = min(rms_target - rms, ceiling - peak)
     output.parent.mkdir(parents=True, exist_ok=True)
     temporary = output.with_suffix(".tmp.ogg")
-    subprocess.run(["sox", str(source), "-C", "5", str(temporary), "gain", f"{gain:.2f}"],
-                   check=True)
+    # Vorbis can overshoot the source's peak a little, so measure the result and retry lower.
+    for _ in range(4):
+        subprocess.run(["sox", str(source), "-C", "5", str(temporary), "gain", f"{gain:.2f}"],
+                       check=True)
+        overshoot = stats(temporary)["Pk lev dB"] - ceiling
+        if overshoot <= 0:
+            break
+        gain -= overshoot + 0.1
     temporary.replace(output)
     return 0
 

@@ -10,11 +10,12 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export RATE=44100
 
-# tone NAME SECONDS SYNTH-ARGS... : a mono sound from sox's synth, at the shared rate.
+# tone NAME SECONDS SYNTH-ARGS... : a mono sound from sox's synth, at the shared rate, kept in
+# float so that steps before the final levelling do not clip.
 tone() {
   local name="$1" seconds="$2"
   shift 2
-  sox -n -r "$RATE" -c 1 -b 16 "$name" synth "$seconds" "$@"
+  sox -n -r "$RATE" -c 1 -e floating-point -b 32 "$name" synth "$seconds" "$@"
 }
 # mix OUT IN... : adds sounds together (each pre-scaled by half to leave headroom).
 mix() {
@@ -30,6 +31,15 @@ join() {
 }
 # delay IN OUT SECONDS : pads the front with silence.
 delay() { sox "$1" "$2" pad "$3" 0; }
+# ring IN OUT TAIL-SECONDS REVERB-ARGS... : adds silence for the tail, then reverb.
+ring() {
+  local in="$1" out="$2" tail="$3"
+  shift 3
+  sox "$in" ring-padded.wav pad 0 "$tail"
+  sox ring-padded.wav "$out" reverb "$@"
+}
+# fadeout IN OUT SECONDS : fades the last SECONDS to silence (its own step, so the length is known).
+fadeout() { sox "$1" "$2" fade q 0 0 "$3"; }
 
 cd "$work"
 # shellcheck source=/dev/null

@@ -34,6 +34,19 @@ struct MixGroup {
 
 enum class Mode { Stopped, Waiting, Playing };
 
+struct Snapshot {
+    std::string name;
+    std::vector<std::pair<std::string, float>> values;
+};
+
+// One parameter on its way to a snapshot's value.
+struct Ramp {
+    GroupId group = 0;
+    bool volume = true;
+    float from = 0.0f;
+    float to = 0.0f;
+};
+
 struct Source {
     std::uint32_t generation = 1;
     bool alive = false;
@@ -52,6 +65,7 @@ struct Source {
     float fadeTarget = 0.0f;
     std::int64_t fadeLeft = 0;
     bool stopAfterFade = false;
+    float appliedGain = -1.0f;  // the group gain at the end of the last block; negative before the first
 };
 
 float Clamp01(float value) {
@@ -77,6 +91,10 @@ struct Mixer::State {
     std::vector<float> groupGain;
     std::vector<float> groupPitch;
     std::unique_ptr<AudioDevice> device;
+    std::vector<Snapshot> snapshots;
+    std::vector<Ramp> ramps;
+    std::int64_t rampFrames = 0;
+    std::int64_t rampDone = 0;
 
     Source* Find(SourceId id) {
         std::uint32_t index = static_cast<std::uint32_t>(id & 0xffffffffu);
@@ -112,6 +130,7 @@ struct Mixer::State {
         source.mode = Mode::Stopped;
         source.position = 0.0;
         source.fadeLeft = 0;
+        source.appliedGain = -1.0f;
     }
 
     // One frame of a streamed clip, decoding the next window when the position leaves the current one.
@@ -170,7 +189,11 @@ struct Mixer::State {
         // Streams decode forwards only.
         if (source.reader) step = std::fabs(step);
         if (step < 0.0 && source.position <= 0.0) source.position = std::nextafter(total, 0.0);
+        // A group volume that changed since the last block is ramped across this one, so that it does not click.
         float gain = groupGain[static_cast<std::size_t>(source.group)];
+        float startGain = source.appliedGain < 0.0f ? gain : source.appliedGain;
+        float gainStep = (gain - startGain) / static_cast<float>(frames - begin);
+        source.appliedGain = gain;
         bool stereo = clip->Channels() == 2;
         std::int64_t last = clip->SampleCount() - 1;
         for (int i = begin; i < frames; ++i) {
@@ -192,7 +215,7 @@ struct Mixer::State {
             auto mixFraction = static_cast<float>(fraction);
             float left = a[0] + (b[0] - a[0]) * mixFraction;
             float right = stereo ? a[1] + (b[1] - a[1]) * mixFraction : left;
-            float level = source.volume * gain;
+            float level = source.volume * (startGain + gainStep * static_cast<float>(i - begin + 1));
             out[2 * i] += left * level;
             out[2 * i + 1] += right * level;
             if (endOfFade) {
@@ -211,10 +234,29 @@ struct Mixer::State {
         }
     }
 
+    float& Parameter(const Ramp& ramp) {
+        MixGroup& group = groups[static_cast<std::size_t>(ramp.group)];
+        return ramp.volume ? group.volume : group.pitch;
+    }
+
+    // Snapshot transitions move once a block; the per-block gain ramp smooths the steps.
+    void AdvanceRamps(int frames) {
+        if (ramps.empty()) return;
+        rampDone = std::min(rampDone + frames, rampFrames);
+        float progress = static_cast<float>(rampDone) / static_cast<float>(rampFrames);
+        for (const Ramp& ramp : ramps) Parameter(ramp) = ramp.from + (ramp.to - ramp.from) * progress;
+        if (rampDone == rampFrames) ramps.clear();
+    }
+
+    void StopRamp(GroupId group, bool volume) {
+        std::erase_if(ramps, [&](const Ramp& ramp) { return ramp.group == group && ramp.volume == volume; });
+    }
+
     void Mix(std::span<float> out) {
         std::lock_guard lock(mutex);
         std::fill(out.begin(), out.end(), 0.0f);
         int frames = static_cast<int>(out.size() / 2);
+        AdvanceRamps(frames);
         ResolveGroups();
         for (Source& source : sources) {
             if (source.alive && source.mode != Mode::Stopped) MixSource(source, out.data(), frames);
@@ -277,7 +319,9 @@ std::string Mixer::GroupName(GroupId group) const {
 
 void Mixer::SetGroupVolume(GroupId group, float decibels) {
     std::lock_guard lock(state_->mutex);
-    if (state_->ValidGroup(group)) state_->groups[static_cast<std::size_t>(group)].volume = decibels;
+    if (!state_->ValidGroup(group)) return;
+    state_->StopRamp(group, true);
+    state_->groups[static_cast<std::size_t>(group)].volume = decibels;
 }
 
 float Mixer::GroupVolume(GroupId group) const {
@@ -287,9 +331,9 @@ float Mixer::GroupVolume(GroupId group) const {
 
 void Mixer::SetGroupPitch(GroupId group, float pitch) {
     std::lock_guard lock(state_->mutex);
-    if (state_->ValidGroup(group)) {
-        state_->groups[static_cast<std::size_t>(group)].pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
-    }
+    if (!state_->ValidGroup(group)) return;
+    state_->StopRamp(group, false);
+    state_->groups[static_cast<std::size_t>(group)].pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
 }
 
 float Mixer::GroupPitch(GroupId group) const {
@@ -320,6 +364,7 @@ bool Mixer::SetFloat(std::string_view parameter, float value) {
     bool volume = false;
     MixGroup* group = ParameterGroup(state_->groups, parameter, volume);
     if (!group) return false;
+    state_->StopRamp(static_cast<GroupId>(group - state_->groups.data()), volume);
     if (volume) {
         group->volume = value;
     } else {
@@ -341,11 +386,48 @@ bool Mixer::ClearFloat(std::string_view parameter) {
     bool volume = false;
     MixGroup* group = ParameterGroup(state_->groups, parameter, volume);
     if (!group) return false;
+    state_->StopRamp(static_cast<GroupId>(group - state_->groups.data()), volume);
     if (volume) {
         group->volume = group->authoredVolume;
     } else {
         group->pitch = 1.0f;
     }
+    return true;
+}
+
+void Mixer::AddSnapshot(std::string name, std::vector<std::pair<std::string, float>> values) {
+    std::lock_guard lock(state_->mutex);
+    std::erase_if(state_->snapshots, [&](const Snapshot& snapshot) { return snapshot.name == name; });
+    state_->snapshots.push_back(Snapshot{std::move(name), std::move(values)});
+}
+
+bool Mixer::HasSnapshot(std::string_view name) const {
+    std::lock_guard lock(state_->mutex);
+    return std::any_of(state_->snapshots.begin(), state_->snapshots.end(),
+                       [&](const Snapshot& snapshot) { return snapshot.name == name; });
+}
+
+bool Mixer::TransitionToSnapshot(std::string_view name, float seconds) {
+    std::lock_guard lock(state_->mutex);
+    auto snapshot = std::find_if(state_->snapshots.begin(), state_->snapshots.end(),
+                                 [&](const Snapshot& candidate) { return candidate.name == name; });
+    if (snapshot == state_->snapshots.end()) return false;
+    state_->ramps.clear();
+    for (const auto& [parameter, value] : snapshot->values) {
+        bool volume = false;
+        MixGroup* group = ParameterGroup(state_->groups, parameter, volume);
+        if (!group) {
+            Log(LogLevel::Warning, "Snapshot {} names the unknown mixer parameter {}", snapshot->name, parameter);
+            continue;
+        }
+        float target = volume ? value : std::clamp(value, kMinPitch, kMaxPitch);
+        state_->ramps.push_back(Ramp{static_cast<GroupId>(group - state_->groups.data()), volume,
+                                     volume ? group->volume : group->pitch, target});
+    }
+    state_->rampFrames = std::max<std::int64_t>(1, std::llround(std::max(seconds, 0.0f) * state_->sampleRate));
+    state_->rampDone = 0;
+    // A transition of no length takes effect at once, not at the next block.
+    if (seconds <= 0.0f) state_->AdvanceRamps(1);
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 
@@ -62,6 +64,13 @@ class Mixer {
     bool SetFloat(std::string_view parameter, float value);
     std::optional<float> GetFloat(std::string_view parameter) const;
     bool ClearFloat(std::string_view parameter);
+
+    // Snapshots: named sets of parameter values that the mix can move to over time, on the sample clock.
+    void AddSnapshot(std::string name, std::vector<std::pair<std::string, float>> values);
+    bool HasSnapshot(std::string_view name) const;
+    // Moves every parameter of the snapshot linearly from its current value; false for an unknown snapshot.
+    // Setting a parameter directly takes it out of a transition that is running.
+    bool TransitionToSnapshot(std::string_view name, float seconds);
 
     // Sources. A new source is stopped, on "Master", at volume 1, pitch 1, not looping.
     SourceId CreateSource();

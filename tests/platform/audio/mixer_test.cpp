@@ -94,6 +94,17 @@ TEST_F(MixerTest, LevelsFollowSourceVolumeAndGroupDecibelsThroughTheTree) {
     EXPECT_EQ(GainToDecibels(0.0f), kSilentDecibels);
 }
 
+TEST_F(MixerTest, AGroupVolumeChangeRampsOverOneBlockInsteadOfClicking) {
+    Start(mixer, Constant(0.5f, 48000));
+    EXPECT_FLOAT_EQ(Left(mixer, 100)[99], 0.5f);
+    mixer.SetFloat("SfxVolume", kSilentDecibels);
+    std::vector<float> out = Left(mixer, 100);
+    EXPECT_NEAR(out[0], 0.495f, 1e-5f);
+    EXPECT_NEAR(out[49], 0.25f, 1e-5f);
+    EXPECT_FLOAT_EQ(out[99], 0.0f);
+    EXPECT_FLOAT_EQ(Left(mixer, 100)[0], 0.0f);
+}
+
 TEST_F(MixerTest, ExposedParametersReadBackAndClearToTheirAuthoredValue) {
     GroupId voice = mixer.AddGroup("Voice", mixer.FindGroup("Sfx"), -3.0f);
     EXPECT_EQ(mixer.GroupName(voice), "Voice");
@@ -107,6 +118,26 @@ TEST_F(MixerTest, ExposedParametersReadBackAndClearToTheirAuthoredValue) {
     EXPECT_FALSE(mixer.GetFloat("Voice").has_value());
     EXPECT_FALSE(mixer.SetFloat("NoSuchVolume", 1.0f));
     EXPECT_THROW(mixer.AddGroup("Music"), std::invalid_argument);
+}
+
+TEST_F(MixerTest, SnapshotsMoveParametersOnTheSampleClock) {
+    mixer.AddSnapshot("Duck", {{"MusicVolume", -20.0f}, {"SfxPitch", 0.5f}, {"MasterVolume", -4.0f}});
+    EXPECT_TRUE(mixer.HasSnapshot("Duck"));
+    EXPECT_FALSE(mixer.TransitionToSnapshot("Missing", 1.0f));
+    ASSERT_TRUE(mixer.TransitionToSnapshot("Duck", 1.0f));
+    Left(mixer, kRate / 2);
+    EXPECT_NEAR(*mixer.GetFloat("MusicVolume"), -10.0f, 1e-4f);
+    EXPECT_NEAR(*mixer.GetFloat("SfxPitch"), 0.75f, 1e-6f);
+    // Set directly, a parameter leaves the transition; the others go on.
+    mixer.SetFloat("MasterVolume", 0.0f);
+    Left(mixer, kRate / 2 + 512);
+    EXPECT_FLOAT_EQ(*mixer.GetFloat("MusicVolume"), -20.0f);
+    EXPECT_FLOAT_EQ(*mixer.GetFloat("SfxPitch"), 0.5f);
+    EXPECT_FLOAT_EQ(*mixer.GetFloat("MasterVolume"), 0.0f);
+
+    mixer.AddSnapshot("Normal", {{"MusicVolume", 0.0f}});
+    mixer.TransitionToSnapshot("Normal", 0.0f);
+    EXPECT_FLOAT_EQ(*mixer.GetFloat("MusicVolume"), 0.0f);
 }
 
 TEST_F(MixerTest, PitchOfSourceAndGroupMultiplyAndChangeSpeedAndLength) {

@@ -20,8 +20,6 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(begin, end - begin + 1));
 }
 
-}  // namespace
-
 // One transfer and everything that must stay alive while curl uses it.
 struct Transfer {
     RequestId id = 0;
@@ -56,6 +54,8 @@ struct Transfer {
         return size * count;
     }
 };
+
+}  // namespace
 
 struct HttpClient::Impl {
     CURLM* multi = nullptr;

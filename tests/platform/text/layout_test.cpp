@@ -325,3 +325,47 @@ TEST_F(TextLayoutTest, MissingFontFileIsAnError) {
 
 }  // namespace
 }  // namespace plat::test
+
+namespace plat::test {
+namespace {
+
+// Tag soup and damaged bytes in every mode: layout must neither throw nor lose track of the text.
+TEST_F(TextLayoutTest, AnyInputLaysOut) {
+    const std::vector<std::string> pieces = {"<b>",         "</b>",     "<color=red>", "</color>",
+                                             "<size=200%>", "<size=5>", "</size>",     "<sprite name=x>",
+                                             "<",           ">",        "=",           " ",
+                                             "\n",          "\r\n",     "\t",          "骰",
+                                             "。",          "（",       "e\xCC\x81",   "\xF0\x9F\x8E\xB2",
+                                             "\xFF",        "\xE4\xBD", "word",        "\u3000",
+                                             "\u200B",      "ㆍ",       "…",           "\xEF\xBF\xBC"};
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        int count = static_cast<int>(next() % 40);
+        for (int i = 0; i < count; ++i) text += pieces[next() % pieces.size()];
+        TextStyle style = Style(static_cast<float>(8 + next() % 60), static_cast<float>(next() % 400),
+                                static_cast<float>(next() % 200));
+        style.overflow = static_cast<TextOverflow>(next() % 3);
+        style.horizontal = static_cast<HorizontalAlign>(next() % 4);
+        style.wrap = next() % 4 != 0;
+        style.bestFit = next() % 4 == 0;
+        style.richText = next() % 5 != 0;
+        style.outlineWidth = next() % 3 == 0 ? 2.0f : 0.0f;
+        TextLayout layout;
+        ASSERT_NO_THROW(layout = LayoutText(Library(), text, style)) << text;
+        EXPECT_EQ(layout.vertices.size(), layout.quadPages.size() * 6);
+        for (const CharacterBox& c : layout.characters) {
+            EXPECT_LE(c.start, c.end);
+            EXPECT_LE(c.end, layout.text.size());
+        }
+        for (int page : layout.quadPages) EXPECT_LT(page, static_cast<int>(Library().Atlas().Pages().size()));
+        ASSERT_NO_THROW(PreferredTextSize(Library(), text, style));
+    }
+}
+
+}  // namespace
+}  // namespace plat::test

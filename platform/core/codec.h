@@ -4,14 +4,19 @@
 // Other areas add specialisations for their own value types next to those types.
 #pragma once
 
+#include <charconv>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/asset.h"
+#include "platform/core/color.h"
+#include "platform/core/date_time.h"
 #include "platform/core/doc.h"
 #include "platform/core/reflect.h"
 #include "platform/core/type_name.h"
@@ -22,14 +27,28 @@ namespace plat {
 struct ReadContext {
     // Unknown fields are errors in authored content, skipped in stored records.
     bool strict = true;
+    // Stored records: a null for a number, boolean, enum, date or vector leaves the field as it was.
+    bool nullKeepsValue = false;
     // Resolves a reference written in a document to an object (a scene path, an asset path); null when unknown.
     std::function<Ref<Object>(const Doc& doc, const std::type_info& wanted)> resolveObject;
+    // When set, references are only checked, not resolved: the call throws DocError when nothing answers the
+    // reference, and the field stays empty. Content checking uses it before any object exists.
+    std::function<void(const Doc& doc, const std::type_info& wanted)> checkReference;
+    // Finds the shared slot of an asset path; throws DocError when there is no such asset.
+    std::function<std::shared_ptr<AssetSlot>(const Doc& doc, const std::type_info& wanted)> resolveAsset;
 };
 
 struct WriteContext {
     // How a reference to an object is written; null writes null.
     std::function<Doc(const Ref<Object>& object)> writeObject;
+    // The path of a shared record when it is an asset, else null (the record is then written in place).
+    std::function<Doc(const std::shared_ptr<const void>& record)> writeAsset;
 };
+
+// True when a null in the document should leave a value-type field untouched.
+inline bool KeepOnNull(const Doc& doc, const ReadContext& context) {
+    return doc.IsNull() && context.nullKeepsValue;
+}
 
 // Cloning: references to objects inside the cloned tree point at their copies.
 struct CloneContext {
@@ -69,8 +88,18 @@ struct Codec {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string Name() { return "an integer"; }
-    static void Read(const Doc& doc, T& value, ReadContext&) {
-        std::int64_t raw = doc.AsInt();
+    static void Read(const Doc& doc, T& value, ReadContext& context) {
+        if (KeepOnNull(doc, context)) return;
+        std::int64_t raw = 0;
+        if (sizeof(T) == 8 && doc.IsString()) {
+            // Records store 64-bit numbers beyond a double's exact range as decimal text.
+            const std::string& text = doc.AsString();
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), raw);
+            if (error != std::errc() || end != text.data() + text.size() || text.empty())
+                throw DocError(doc.Place(), fmt::format("\"{}\" is not {}", text, Name()));
+        } else {
+            raw = doc.AsInt();
+        }
         if (raw < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
             (raw > 0 && static_cast<std::uint64_t>(raw) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
             throw DocError(doc.Place(), "the number is out of range");
@@ -83,7 +112,9 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Name() { return "a number"; }
-    static void Read(const Doc& doc, T& value, ReadContext&) { value = static_cast<T>(doc.AsFloat()); }
+    static void Read(const Doc& doc, T& value, ReadContext& context) {
+        if (!KeepOnNull(doc, context)) value = static_cast<T>(doc.AsFloat());
+    }
     static void Write(Doc& doc, const T& value, WriteContext&) { doc = Doc(static_cast<double>(value)); }
     static void Copy(T& to, const T& from, CloneContext&) { to = from; }
 };
@@ -91,7 +122,9 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <>
 struct Codec<bool> {
     static std::string Name() { return "a boolean"; }
-    static void Read(const Doc& doc, bool& value, ReadContext&) { value = doc.AsBool(); }
+    static void Read(const Doc& doc, bool& value, ReadContext& context) {
+        if (!KeepOnNull(doc, context)) value = doc.AsBool();
+    }
     static void Write(Doc& doc, const bool& value, WriteContext&) { doc = Doc(value); }
     static void Copy(bool& to, const bool& from, CloneContext&) { to = from; }
 };
@@ -99,7 +132,14 @@ struct Codec<bool> {
 template <>
 struct Codec<std::string> {
     static std::string Name() { return "a text"; }
-    static void Read(const Doc& doc, std::string& value, ReadContext&) { value = doc.AsString(); }
+    static void Read(const Doc& doc, std::string& value, ReadContext& context) {
+        // A stored record writes an absent text as null.
+        if (doc.IsNull() && context.nullKeepsValue) {
+            value.clear();
+            return;
+        }
+        value = doc.AsString();
+    }
     static void Write(Doc& doc, const std::string& value, WriteContext&) { doc = Doc(value); }
     static void Copy(std::string& to, const std::string& from, CloneContext&) { to = from; }
 };
@@ -111,7 +151,8 @@ void RegisterEnumNames(std::type_index type, std::vector<std::pair<std::string, 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static std::string Name() { return "one of the names of " + ShortTypeName(typeid(T)); }
-    static void Read(const Doc& doc, T& value, ReadContext&) {
+    static void Read(const Doc& doc, T& value, ReadContext& context) {
+        if (KeepOnNull(doc, context)) return;
         auto* names = EnumNames(typeid(T));
         if (doc.IsString() && names) {
             for (auto& [name, number] : *names)
@@ -183,29 +224,6 @@ struct Codec<std::optional<T>> {
     }
 };
 
-// A map keyed by text, written as a document map in key order.
-template <class T>
-struct Codec<std::map<std::string, T>> {
-    static std::string Name() { return "a map"; }
-    static void Read(const Doc& doc, std::map<std::string, T>& value, ReadContext& context) {
-        value.clear();
-        if (doc.IsNull()) return;
-        for (auto& [key, item] : doc.AsMap()) Codec<T>::Read(item, value[key], context);
-    }
-    static void Write(Doc& doc, const std::map<std::string, T>& value, WriteContext& context) {
-        doc = Doc::MakeMap();
-        for (auto& [key, item] : value) {
-            Doc written;
-            Codec<T>::Write(written, item, context);
-            doc.Set(key, std::move(written));
-        }
-    }
-    static void Copy(std::map<std::string, T>& to, const std::map<std::string, T>& from, CloneContext& context) {
-        to.clear();
-        for (auto& [key, item] : from) Codec<T>::Copy(to[key], item, context);
-    }
-};
-
 // A reference to an object: resolved by the reader's context, remapped inside clones.
 template <class T>
 struct Codec<Ref<T>> {
@@ -213,6 +231,10 @@ struct Codec<Ref<T>> {
     static void Read(const Doc& doc, Ref<T>& value, ReadContext& context) {
         value.Reset();
         if (doc.IsNull()) return;
+        if (context.checkReference) {
+            context.checkReference(doc, typeid(T));
+            return;
+        }
         if (!context.resolveObject) throw DocError(doc.Place(), "references cannot be read here");
         Ref<Object> found = context.resolveObject(doc, typeid(T));
         if (!found) throw DocError(doc.Place(), fmt::format("nothing found for {}", Name()));
@@ -229,6 +251,268 @@ struct Codec<Ref<T>> {
         }
         to = Cast<T>(context.Map(Ref<Object>(from)));
     }
+};
+
+namespace detail {
+
+// Null is no value for a number, a boolean or an enum inside a map.
+template <class T>
+void RejectNullEntry(const Doc& item) {
+    if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+        if (item.IsNull()) throw DocError(item.Place(), "expected a value, found null");
+    }
+}
+
+// Parses a map key written as decimal text; blanks around it are allowed.
+template <class K>
+K ParseIntKey(const std::string& key, const Doc& item) {
+    std::size_t begin = key.find_first_not_of(" \t"), end = key.find_last_not_of(" \t");
+    std::int64_t raw = 0;
+    bool ok = begin != std::string::npos;
+    if (ok) {
+        auto [last, error] = std::from_chars(key.data() + begin, key.data() + end + 1, raw);
+        ok = error == std::errc() && last == key.data() + end + 1;
+    }
+    if (!ok || raw < static_cast<std::int64_t>(std::numeric_limits<K>::min()) ||
+        (raw > 0 && static_cast<std::uint64_t>(raw) > static_cast<std::uint64_t>(std::numeric_limits<K>::max())))
+        throw DocError(item.Place(), fmt::format("the key \"{}\" is not an integer in range", key));
+    return static_cast<K>(raw);
+}
+
+template <class K>
+std::string KeyText(const K& key) {
+    if constexpr (std::is_integral_v<K>) {
+        return std::to_string(key);
+    } else {
+        return key;
+    }
+}
+
+// Reads and writes the maps keyed by text or by integers; both are document maps with text keys.
+template <class M>
+struct MapCodec {
+    using K = typename M::key_type;
+    using T = typename M::mapped_type;
+    static std::string Name() { return "a map"; }
+    static void Read(const Doc& doc, M& value, ReadContext& context) {
+        value.clear();
+        if (doc.IsNull()) return;
+        for (auto& [key, item] : doc.AsMap()) {
+            RejectNullEntry<T>(item);
+            K parsed;
+            if constexpr (std::is_integral_v<K>) {
+                parsed = ParseIntKey<K>(key, item);
+            } else {
+                parsed = key;
+            }
+            auto [slot, added] = value.try_emplace(parsed);
+            if (!added) throw DocError(item.Place(), fmt::format("the key \"{}\" is given twice", key));
+            Codec<T>::Read(item, slot->second, context);
+        }
+    }
+    // Written in key order, also for unordered maps, so that the output is the same on every run.
+    static void Write(Doc& doc, const M& value, WriteContext& context) {
+        doc = Doc::MakeMap();
+        std::vector<const typename M::value_type*> entries;
+        for (auto& entry : value) entries.push_back(&entry);
+        if constexpr (!std::is_same_v<M, std::map<K, T>>)
+            std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        Doc::Map& map = doc.AsMap();
+        map.reserve(entries.size());
+        for (auto* entry : entries) {
+            Doc written;
+            Codec<T>::Write(written, entry->second, context);
+            map.emplace_back(KeyText(entry->first), std::move(written));
+        }
+    }
+    static void Copy(M& to, const M& from, CloneContext& context) {
+        to.clear();
+        for (auto& [key, item] : from) Codec<T>::Copy(to[key], item, context);
+    }
+};
+
+template <class K>
+constexpr bool IsMapKey = std::is_same_v<K, std::string> || (std::is_integral_v<K> && !std::is_same_v<K, bool>);
+
+}  // namespace detail
+
+// Maps keyed by text or by integers ({"3": 1, "10": 2}): a key that is not an integer, a repeated key, and a null
+// for a number are errors.
+template <class K, class T>
+    requires detail::IsMapKey<K>
+struct Codec<std::map<K, T>> : detail::MapCodec<std::map<K, T>> {};
+
+template <class K, class T>
+    requires detail::IsMapKey<K>
+struct Codec<std::unordered_map<K, T>> : detail::MapCodec<std::unordered_map<K, T>> {};
+
+// A 64-bit integer written as a number while a double holds it exactly, else as decimal text, for readers that
+// keep numbers in doubles.
+struct WideInt {
+    std::int64_t value = 0;
+    WideInt() = default;
+    WideInt(std::int64_t v) : value(v) {}
+    operator std::int64_t() const { return value; }
+};
+
+template <>
+struct Codec<WideInt> {
+    static std::string Name() { return "an integer"; }
+    static void Read(const Doc& doc, WideInt& value, ReadContext& context) {
+        Codec<std::int64_t>::Read(doc, value.value, context);
+    }
+    static void Write(Doc& doc, const WideInt& value, WriteContext&) {
+        constexpr std::int64_t exact = std::int64_t{1} << 53;
+        if (value.value >= -exact && value.value <= exact) {
+            doc = Doc(value.value);
+        } else {
+            doc = Doc(std::to_string(value.value));
+        }
+    }
+    static void Copy(WideInt& to, const WideInt& from, CloneContext&) { to = from; }
+};
+
+// Vectors and quaternions are lists of numbers ([x, y, z], quaternions [x, y, z, w]); maps with x, y, z, w also read.
+template <class V>
+struct VectorCodec {
+    static constexpr int size = sizeof(V) / sizeof(float);
+    static std::string Name() { return fmt::format("a list of {} numbers", size); }
+    static void Read(const Doc& doc, V& value, ReadContext& context) {
+        if (KeepOnNull(doc, context)) return;
+        static constexpr const char* names[] = {"x", "y", "z", "w"};
+        if (doc.IsMap()) {
+            for (auto& [key, item] : doc.AsMap()) {
+                int index = 0;
+                while (index < size && key != names[index]) ++index;
+                if (index == size) throw DocError(item.Place(), fmt::format("\"{}\" is not a component", key));
+                value[index] = static_cast<float>(item.AsFloat());
+            }
+            return;
+        }
+        const Doc::List& list = doc.AsList();
+        if (static_cast<int>(list.size()) != size)
+            throw DocError(doc.Place(), fmt::format("expected {}, found {} numbers", Name(), list.size()));
+        for (int i = 0; i < size; ++i) value[i] = static_cast<float>(list[i].AsFloat());
+    }
+    static void Write(Doc& doc, const V& value, WriteContext&) {
+        doc = Doc::MakeList();
+        for (int i = 0; i < size; ++i) doc.Push(Doc(static_cast<double>(value[i])));
+    }
+    static void Copy(V& to, const V& from, CloneContext&) { to = from; }
+};
+
+template <>
+struct Codec<glm::vec2> : VectorCodec<glm::vec2> {};
+template <>
+struct Codec<glm::vec3> : VectorCodec<glm::vec3> {};
+template <>
+struct Codec<glm::vec4> : VectorCodec<glm::vec4> {};
+template <>
+struct Codec<glm::quat> : VectorCodec<glm::quat> {};
+
+// Colours: "#RRGGBB" or "#RRGGBBAA", or a list of 3 or 4 components; written as hex when that loses nothing.
+template <>
+struct Codec<Color> {
+    static std::string Name() { return "a colour (\"#RRGGBB\" or \"#RRGGBBAA\")"; }
+    static void Read(const Doc& doc, Color& value, ReadContext& context) {
+        if (KeepOnNull(doc, context)) return;
+        if (doc.IsString()) {
+            auto parsed = Color::FromHex(doc.AsString());
+            if (!parsed) throw DocError(doc.Place(), fmt::format("\"{}\" is not {}", doc.AsString(), Name()));
+            value = *parsed;
+            return;
+        }
+        const Doc::List& list = doc.AsList();
+        if (list.size() != 3 && list.size() != 4)
+            throw DocError(doc.Place(), fmt::format("expected {}, found {} numbers", Name(), list.size()));
+        float* parts[] = {&value.r, &value.g, &value.b, &value.a};
+        value.a = 1.0f;
+        for (std::size_t i = 0; i < list.size(); ++i) *parts[i] = static_cast<float>(list[i].AsFloat());
+    }
+    static void Write(Doc& doc, const Color& value, WriteContext&) {
+        if (value.IsExactInBytes()) {
+            doc = Doc(value.ToHex());
+            return;
+        }
+        doc = Doc::MakeList();
+        for (float c : {value.r, value.g, value.b, value.a}) doc.Push(Doc(static_cast<double>(c)));
+    }
+    static void Copy(Color& to, const Color& from, CloneContext&) { to = from; }
+};
+
+// Dates: ISO-8601 text in whole seconds ("2024-03-05T07:08:09Z"); a number reads as ticks.
+template <>
+struct Codec<DateTime> {
+    static std::string Name() { return "a date (\"YYYY-MM-DDTHH:MM:SSZ\")"; }
+    static void Read(const Doc& doc, DateTime& value, ReadContext& context) {
+        if (KeepOnNull(doc, context)) return;
+        if (doc.GetKind() == Doc::Kind::Int) {
+            value = DateTime{doc.AsInt(), DateTime::Kind::Unspecified};
+            return;
+        }
+        auto parsed = DateTime::ParseIso(doc.AsString());
+        if (!parsed) throw DocError(doc.Place(), fmt::format("\"{}\" is not {}", doc.AsString(), Name()));
+        value = *parsed;
+    }
+    static void Write(Doc& doc, const DateTime& value, WriteContext&) { doc = Doc(value.ToIsoText()); }
+    static void Copy(DateTime& to, const DateTime& from, CloneContext&) { to = from; }
+};
+
+// A handle to an asset by path ("dice/fire_imp"): found through the context, loaded on first use.
+template <class T>
+struct Codec<Asset<T>> {
+    static std::string Name() { return "the path of an asset of type " + ShortTypeName(typeid(T)); }
+    static void Read(const Doc& doc, Asset<T>& value, ReadContext& context) {
+        value = Asset<T>();
+        if (doc.IsNull()) return;
+        if (!doc.IsString()) throw DocError(doc.Place(), fmt::format("expected {}", Name()));
+        if (!context.resolveAsset) throw DocError(doc.Place(), "assets cannot be read here");
+        value = Asset<T>(context.resolveAsset(doc, typeid(T)));
+    }
+    static void Write(Doc& doc, const Asset<T>& value, WriteContext&) {
+        doc = value.IsEmpty() ? Doc() : Doc(value.Path());
+    }
+    static void Copy(Asset<T>& to, const Asset<T>& from, CloneContext&) { to = from; }
+};
+
+// A shared record: a path names an asset, which is loaded at once and shared; a map is a record of its own.
+template <class T>
+struct Codec<std::shared_ptr<T>> {
+    static std::string Name() { return ShortTypeName(typeid(T)) + " or the path of one"; }
+    static void Read(const Doc& doc, std::shared_ptr<T>& value, ReadContext& context) {
+        value.reset();
+        if (doc.IsNull()) return;
+        if (doc.IsString()) {
+            if (!context.resolveAsset) throw DocError(doc.Place(), "assets cannot be read here");
+            std::shared_ptr<AssetSlot> slot = context.resolveAsset(doc, typeid(T));
+            slot->Load();
+            value = slot->Share<T>();
+            if (!value)
+                throw DocError(doc.Place(),
+                               fmt::format("the asset \"{}\" is not {}", slot->Path(), ShortTypeName(typeid(T))));
+            return;
+        }
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            auto made = std::make_shared<T>();
+            Codec<T>::Read(doc, *made, context);
+            value = std::move(made);
+        } else {
+            throw DocError(doc.Place(), fmt::format("expected the path of {}", ShortTypeName(typeid(T))));
+        }
+    }
+    static void Write(Doc& doc, const std::shared_ptr<T>& value, WriteContext& context) {
+        if (!value) {
+            doc = Doc();
+            return;
+        }
+        if (context.writeAsset) {
+            doc = context.writeAsset(value);
+            if (!doc.IsNull()) return;
+        }
+        Codec<T>::Write(doc, *value, context);
+    }
+    // Clones share assets and nested shared records alike.
+    static void Copy(std::shared_ptr<T>& to, const std::shared_ptr<T>& from, CloneContext&) { to = from; }
 };
 
 template <class T>

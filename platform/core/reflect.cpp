@@ -42,6 +42,19 @@ Ref<Object> TypeInfo::Create() const {
     return create_();
 }
 
+std::shared_ptr<void> TypeInfo::CreateRecord() const {
+    if (!createRecord_) throw std::logic_error(fmt::format("type {} cannot be made by name as a record", name_));
+    return createRecord_();
+}
+
+void* TypeInfo::Upcast(void* self, std::type_index wanted) const {
+    for (const TypeInfo* type = this; type && self; type = type->base_) {
+        if (type->type_ == wanted) return self;
+        self = type->toBase_ ? type->toBase_(self) : nullptr;
+    }
+    return nullptr;
+}
+
 const TypeInfo* TypeRegistry::Find(std::type_index type) {
     auto& byType = TheRegistry().byType;
     auto found = byType.find(type);

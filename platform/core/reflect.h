@@ -67,6 +67,12 @@ class TypeInfo {
     // Makes an instance of an Object type in the current scope; throws for records and abstract types.
     Ref<Object> Create() const;
     bool CanCreate() const { return static_cast<bool>(create_); }
+    // Makes a shared instance of a record type; throws for Objects and abstract types.
+    std::shared_ptr<void> CreateRecord() const;
+    bool CanCreateRecord() const { return static_cast<bool>(createRecord_); }
+    // Converts a pointer to a record of this type into a pointer to the registered base wanted; null when this type
+    // does not derive from it. Objects are cast through Ref instead.
+    void* Upcast(void* self, std::type_index wanted) const;
 
     // Filled by the registration macros.
     std::string name_;
@@ -76,6 +82,8 @@ class TypeInfo {
     bool isObject_ = false;
     std::vector<FieldInfo> fields_;
     Ref<Object> (*create_)() = nullptr;
+    std::shared_ptr<void> (*createRecord_)() = nullptr;
+    void* (*toBase_)(void*) = nullptr;  // this type's pointer to its base's
 
     template <class C, class F>
     void AddField(std::string name, F C::* member) {
@@ -121,12 +129,15 @@ TypeInfo& RegisterType(std::string qualifiedName) {
     if constexpr (!std::is_void_v<Base>) {
         static_assert(std::is_base_of_v<Base, T>);
         info.base_ = &TypeRegistry::Add(typeid(Base));
+        info.toBase_ = [](void* self) -> void* { return static_cast<Base*>(static_cast<T*>(self)); };
     }
     if constexpr (std::is_base_of_v<Object, T>) {
         info.isObject_ = true;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info.create_ = []() -> Ref<Object> { return New<T>(); };
         }
+    } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        info.createRecord_ = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
     }
     return info;
 }

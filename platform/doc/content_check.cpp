@@ -1,0 +1,125 @@
+#include "platform/doc/content_check.h"
+
+#include <set>
+
+#include "platform/doc/asset_database.h"
+#include "platform/doc/template.h"
+
+namespace plat {
+namespace {
+
+class Checker {
+  public:
+    explicit Checker(AssetDatabase& assets) : assets_(assets), scratch_("content check") {}
+
+    void CheckPath(const std::string& path) {
+        Guard([&] {
+            std::string typeName = assets_.TypeNameOf(path);
+            if (typeName == AssetDatabase::templateType) {
+                CheckTemplate(path);
+            } else {
+                ReadContext context = assets_.MakeReadContext();
+                CheckFields(*TypeRegistry::Find(typeName), assets_.Document(path), context);
+            }
+        });
+    }
+
+    std::vector<DocError> Take() {
+        std::sort(problems_.begin(), problems_.end(), [](const DocError& a, const DocError& b) {
+            std::string fileA = a.Place().file ? *a.Place().file : "", fileB = b.Place().file ? *b.Place().file : "";
+            return std::tie(fileA, a.Place().line, a.Place().column) <
+                   std::tie(fileB, b.Place().line, b.Place().column);
+        });
+        return std::move(problems_);
+    }
+
+  private:
+    template <class F>
+    void Guard(F&& check) {
+        try {
+            check();
+        } catch (const DocError& e) {
+            if (seen_.insert(e.what()).second) problems_.push_back(e);
+        }
+    }
+
+    // Reads the fields one at a time into a fresh instance, so that each bad field is reported.
+    void CheckFields(const TypeInfo& type, const Doc& doc, ReadContext& context) {
+        Scope::Use use(scratch_);
+        Ref<Object> object;
+        std::shared_ptr<void> record;
+        void* self = nullptr;
+        Guard([&] {
+            try {
+                if (type.IsObject()) {
+                    object = type.Create();
+                    self = object.Get();
+                } else {
+                    record = type.CreateRecord();
+                    self = record.get();
+                }
+            } catch (const std::logic_error& e) {
+                throw DocError(doc.Place(), e.what());
+            }
+        });
+        for (auto& [key, value] : doc.AsMap()) {
+            if (key == "type") continue;
+            Guard([&] {
+                if (!self) {
+                    if (!type.FindField(key))
+                        throw DocError(value.Place(), fmt::format("{} has no field \"{}\"", type.Name(), key));
+                    return;
+                }
+                Doc one = Doc::MakeMap();
+                one.Set(key, value);
+                ReadFields(type, one, self, context);
+            });
+        }
+    }
+
+    void CheckTemplate(const std::string& path) {
+        Doc root = ResolveTemplate(assets_, path);
+        ReadContext context = assets_.MakeReadContext();
+        // No object exists yet: a reference is sound when it names an object of the tree or an asset.
+        context.checkReference = [&](const Doc& reference, const std::type_info&) {
+            const std::string& target = reference.AsString();
+            if (!FindTemplateReference(ancestors_, target) && !assets_.Exists(target))
+                throw DocError(reference.Place(), fmt::format("there is no object or asset \"{}\"", target));
+        };
+        CheckObject(root, context);
+    }
+
+    void CheckObject(const Doc& node, ReadContext& context) {
+        ancestors_.push_back(&node);
+        for (const Doc& component : node.Find("components")->AsList()) {
+            const Doc& typeName = *component.Find("type");
+            const TypeInfo* type = TypeRegistry::Find(typeName.AsString());
+            if (!type || !type->IsObject()) {
+                Guard([&] {
+                    throw DocError(typeName.Place(),
+                                   fmt::format("there is no component type \"{}\"", typeName.AsString()));
+                });
+                continue;
+            }
+            CheckFields(*type, component, context);
+        }
+        for (const Doc& child : node.Find("children")->AsList()) CheckObject(child, context);
+        ancestors_.pop_back();
+    }
+
+    AssetDatabase& assets_;
+    Scope scratch_;
+    std::vector<DocError> problems_;
+    std::set<std::string> seen_;
+    std::vector<const Doc*> ancestors_;  // of the object being checked, from the root
+};
+
+}  // namespace
+
+std::vector<DocError> CheckContent(AssetDatabase& assets) {
+    Checker checker(assets);
+    for (const std::string& path : assets.Paths()) checker.CheckPath(path);
+    return checker.Take();
+}
+
+}  // namespace plat

@@ -31,6 +31,9 @@ struct ReadContext {
     bool nullKeepsValue = false;
     // Resolves a reference written in a document to an object (a scene path, an asset path); null when unknown.
     std::function<Ref<Object>(const Doc& doc, const std::type_info& wanted)> resolveObject;
+    // Tried before resolveObject: the objects that a reference may mean (a scene object and its components), of
+    // which the first that is of the wanted type is taken.
+    std::function<std::vector<Ref<Object>>(const Doc& doc)> resolveCandidates;
     // When set, references are only checked, not resolved: the call throws DocError when nothing answers the
     // reference, and the field stays empty. Content checking uses it before any object exists.
     std::function<void(const Doc& doc, const std::type_info& wanted)> checkReference;
@@ -235,7 +238,11 @@ struct Codec<Ref<T>> {
             context.checkReference(doc, typeid(T));
             return;
         }
-        if (!context.resolveObject) throw DocError(doc.Place(), "references cannot be read here");
+        if (context.resolveCandidates) {
+            for (const Ref<Object>& candidate : context.resolveCandidates(doc))
+                if ((value = Cast<T>(candidate))) return;
+        }
+        if (!context.resolveObject) throw DocError(doc.Place(), fmt::format("nothing found for {}", Name()));
         Ref<Object> found = context.resolveObject(doc, typeid(T));
         if (!found) throw DocError(doc.Place(), fmt::format("nothing found for {}", Name()));
         value = Cast<T>(found);

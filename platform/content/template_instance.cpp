@@ -53,8 +53,7 @@ class Builder {
             }
             made_.push_back(Made{&component, made, type, ancestors});
         }
-        for (const Doc& child : node.Find("children")->AsList())
-            Build(child, &object->Transform(), scene, ancestors);
+        for (const Doc& child : node.Find("children")->AsList()) Build(child, &object->Transform(), scene, ancestors);
         ancestors.pop_back();
         return object;
     }
@@ -79,8 +78,7 @@ class Builder {
         };
         for (Made& made : made_) {
             ancestors = &made.ancestors;
-            AssetDatabase::ReadAssetFields(*made.type, *made.doc, static_cast<Object*>(made.component.Get()),
-                                           context);
+            AssetDatabase::ReadAssetFields(*made.type, *made.doc, static_cast<Object*>(made.component.Get()), context);
         }
     }
 

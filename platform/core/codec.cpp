@@ -38,8 +38,12 @@ void ReadFields(const TypeInfo& type, const Doc& doc, void* self, ReadContext& c
         }
         try {
             field->codec->read(value, field->address(self), context);
-        } catch (const DocError&) {
-            throw;
+        } catch (const DocError& e) {
+            // Keep the innermost place, and name the field path in front of the message: "Monster.dice: Dice.level:
+            // ...".
+            std::string message = e.what(), prefix = e.Place().Describe() + ": ";
+            if (message.starts_with(prefix)) message.erase(0, prefix.size());
+            throw DocError(e.Place(), fmt::format("{}.{}: {}", type.Name(), key, message));
         } catch (const std::exception& e) {
             throw DocError(value.Place(), fmt::format("field \"{}\" of {}: {}", key, type.Name(), e.what()));
         }

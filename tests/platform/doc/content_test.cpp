@@ -68,9 +68,10 @@ std::string Describe(const std::vector<DocError>& problems) {
 }
 
 TEST(Yaml, ScalarsTakeTheirKindAndEveryValueKeepsItsPlace) {
-    Doc doc = ParseYaml("# a comment\nint: 12\nbig: 9007199254740993\nfloat: 1.5\nquoted: '12'\nnone: ~\nempty:\n"
-                        "yes: true\nword: hello\nlist:\n  - 1\n  - e5\n",
-                        std::make_shared<const std::string>("x.yaml"));
+    Doc doc = ParseYaml(
+        "# a comment\nint: 12\nbig: 9007199254740993\nfloat: 1.5\nquoted: '12'\nnone: ~\nempty:\n"
+        "yes: true\nword: hello\nlist:\n  - 1\n  - e5\n",
+        std::make_shared<const std::string>("x.yaml"));
     EXPECT_EQ(doc.Find("int")->AsInt(), 12);
     EXPECT_EQ(doc.Find("big")->AsInt(), 9007199254740993);
     EXPECT_EQ(doc.Find("float")->AsFloat(), 1.5);
@@ -187,7 +188,7 @@ TEST(Content, CheckReportsEveryProblemWithFileAndLine) {
         {"loop_a.yaml:3:", "includes itself: loop_b -> loop_a -> loop_b"},
         {"missing_asset.yaml:3:", "no asset \"dice/nothing\""},
         {"unknown_field.yaml:3:", "no field \"hitpoints\""},
-        {"wrong_type.yaml:3:", "expected an integer"},
+        {"wrong_type.yaml:3:", "TestMonster.hp: expected an integer"},
     };
     for (auto& [place, message] : expected) {
         std::size_t at = all.find(place);

@@ -61,6 +61,9 @@ class Component : public Object {
     bool IsStarted() const { return started_; }
 
   protected:
+    // Components that take no part in the frame (transforms) say so in their constructor.
+    void SetUpdates(bool updates) { updates_ = updates; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -75,7 +78,11 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Engine;
-    friend class ComponentCalls;
+    // Awake, then OnEnable when the component may be enabled.
+    void Wake();
+    // Calls OnEnable or OnDisable when the component's enabled-and-active state changed.
+    void SyncEnabled();
+    void RemoveEndedRoutine(RoutineTask& task);
 
     plat::GameObject* gameObject_ = nullptr;  // while attached; the object holds this component
     Ref<plat::GameObject> heldObject_;        // after removal from its object, to keep it readable

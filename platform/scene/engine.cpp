@@ -1,3 +1,254 @@
 #include "platform/scene/engine.h"
 
+#include "platform/core/log.h"
 #include "platform/scene/rect_transform.h"
+
+namespace plat {
+
+namespace {
+
+Engine* current = nullptr;
+
+template <class T>
+void Compact(std::vector<Ref<T>>& list) {
+    std::erase_if(list, [](const Ref<T>& item) { return !item; });
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) {
+    if (current) throw std::logic_error("only one engine runs at a time");
+    current = this;
+    time_.SetClock(std::move(options.realClock));
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    scenes_->Shutdown();
+    live_.clear();
+    pendingStart_.clear();
+    destroyQueue_.clear();
+    FreeEndedRoutines();
+    routines_.clear();
+    ended_.clear();
+    steps_.clear();
+    scenes_.reset();
+    Scope::Root().Collect();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!current) throw std::logic_error("no engine is running");
+    return *current;
+}
+
+bool Engine::Exists() {
+    return current != nullptr;
+}
+
+void Engine::Frame() {
+    if (inFrame_) throw std::logic_error("Frame() runs one frame at a time");
+    inFrame_ = true;
+    time_.BeginFrame();
+    RunSteps(FramePhase::Input);
+    RunStarts();
+    RunComponents(&Component::Update, "Update");
+    while (time_.NextFixedStep()) {
+        RunComponents(&Component::FixedUpdate, "FixedUpdate");
+        RunRoutines(WaitKind::FixedStep);
+    }
+    RunRoutines(WaitKind::NextFrame);
+    RunSteps(FramePhase::AfterUpdate);
+    RunComponents(&Component::LateUpdate, "LateUpdate");
+    RunSteps(FramePhase::Layout);
+    RunSteps(FramePhase::UiMesh);
+    RunSteps(FramePhase::Draw);
+    RunRoutines(WaitKind::EndOfFrame);
+    RunDestroys();
+    inFrame_ = false;
+    scenes_->ProcessRequests();
+    RunDestroys();
+    FreeEndedRoutines();
+    Compact(live_);
+    Compact(pendingStart_);
+    std::erase_if(routines_, [](const RoutineHandle& task) { return !task.IsReadable() || !task->IsRunning(); });
+    Scope::Root().Collect();
+    for (auto& scene : scenes_->LoadedScenes()) scene->ObjectScope().Collect();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (predicate()) return true;
+        Frame();
+    }
+    return predicate();
+}
+
+void Engine::AddStep(FramePhase phase, int order, Callback<> callback) {
+    auto at =
+        std::upper_bound(steps_.begin(), steps_.end(), std::make_pair(phase, order),
+                         [](const std::pair<FramePhase, int>& key, const Step& step) {
+                             return key.first < step.phase || (key.first == step.phase && key.second < step.order);
+                         });
+    steps_.insert(at, Step{phase, order, std::move(callback)});
+}
+
+void Engine::RemoveSteps(const void* owner) {
+    std::erase_if(steps_, [&](const Step& step) { return step.callback.Key().owner == owner; });
+}
+
+void Engine::RunSteps(FramePhase phase) {
+    std::vector<Callback<>> due;
+    for (auto& step : steps_)
+        if (step.phase == phase) due.push_back(step.callback);
+    for (auto& callback : due) {
+        try {
+            callback.Invoke();
+        } catch (const std::exception& e) {
+            Log(LogLevel::Error, "{}: a frame step threw: {}",
+                callback.Owner().IsReadable() ? callback.Owner()->Describe() : std::string("?"), e.what());
+        }
+    }
+    std::erase_if(steps_, [](const Step& step) { return step.callback.OwnerFreed(); });
+}
+
+void Engine::ComponentWoke(Component& component) {
+    if (!component.updates_) return;
+    live_.emplace_back(&component);
+    pendingStart_.emplace_back(&component);
+}
+
+void Engine::QueueDestroy(const Ref<Object>& target) {
+    destroyQueue_.push_back(target);
+}
+
+void Engine::AddRoutine(const RoutineHandle& task) {
+    routines_.push_back(task);
+}
+
+void Engine::RoutineEnded(RoutineTask& task) {
+    ended_.emplace_back(&task);
+    if (Component* owner = task.Owner()) owner->RemoveEndedRoutine(task);
+}
+
+void Engine::Call(Component& component, void (Component::*method)(), const char* what) {
+    Ref<Component> keep(&component);
+    Scope::Use use(component.OwnerScope());
+    try {
+        (component.*method)();
+    } catch (const std::exception& e) {
+        Log(LogLevel::Error, "{}: {} threw: {}", component.Describe(), what, e.what());
+    } catch (...) {
+        Log(LogLevel::Error, "{}: {} threw", component.Describe(), what);
+    }
+}
+
+void Engine::RunStarts() {
+    std::vector<Ref<Component>> waiting;
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& component : batch) {
+            if (!component || component->tornDown_ || component->started_) continue;
+            if (!component->enableCalled_) {
+                waiting.push_back(component);
+                continue;
+            }
+            component->started_ = true;
+            Call(*component, &Component::Start, "Start");
+        }
+    }
+    pendingStart_ = std::move(waiting);
+}
+
+void Engine::RunComponents(void (Component::*method)(), const char* what) {
+    auto components = live_;
+    for (auto& component : components)
+        if (component && component->started_ && component->enableCalled_) Call(*component, method, what);
+}
+
+void Engine::RunRoutines(WaitKind kind) {
+    auto tasks = routines_;
+    int frame = time_.FrameCount();
+    for (auto& task : tasks) {
+        if (!task.IsReadable() || !task->IsRunning() || task->IsExecuting()) continue;
+        const Wait& wait = task->CurrentWait();
+        bool due = false;
+        if (kind == WaitKind::EndOfFrame || kind == WaitKind::FixedStep) {
+            due = wait.kind == kind;
+        } else if (frame > task->WaitFrame()) {
+            switch (wait.kind) {
+                case WaitKind::NextFrame:
+                    due = true;
+                    break;
+                case WaitKind::Seconds:
+                    due = time_.ScaledTime() >= task->Deadline();
+                    break;
+                case WaitKind::RealSeconds:
+                    due = time_.RealTime() >= task->Deadline();
+                    break;
+                case WaitKind::Until:
+                    if (!wait.owner.IsReadable()) {
+                        task->Stop();
+                        continue;
+                    }
+                    try {
+                        due = !wait.predicate || wait.predicate();
+                    } catch (const std::exception& e) {
+                        Log(LogLevel::Error, "{}: a routine's wait threw: {}",
+                            task->Owner() ? task->Owner()->Describe() : std::string("?"), e.what());
+                        task->Stop();
+                        continue;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (due) task->Resume();
+    }
+}
+
+void Engine::RunDestroys() {
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& target : queue) {
+            if (!target) continue;
+            if (auto* object = dynamic_cast<GameObject*>(target.Get())) {
+                object->DestroyImmediate();
+            } else if (auto* component = dynamic_cast<Component*>(target.Get())) {
+                try {
+                    component->DestroyImmediate();
+                } catch (const std::exception& e) {
+                    Log(LogLevel::Error, "{}: {}", component->Describe(), e.what());
+                }
+            }
+        }
+    }
+}
+
+void Engine::FreeEndedRoutines() {
+    auto ended = std::move(ended_);
+    ended_.clear();
+    for (auto& task : ended) {
+        if (!task.IsReadable()) continue;
+        if (task->IsExecuting()) {
+            ended_.push_back(task);
+        } else {
+            task->FreeFrame();
+        }
+    }
+}
+
+void Engine::FreeRoutinesOf(const Scope& scope) {
+    auto inScope = [&](const RoutineHandle& task) { return task.IsReadable() && &task->OwnerScope() == &scope; };
+    for (auto& task : routines_)
+        if (inScope(task)) task->Stop();
+    for (auto& task : ended_)
+        if (inScope(task)) task->FreeFrame();
+    std::erase_if(routines_, inScope);
+    std::erase_if(ended_, [&](const RoutineHandle& task) { return inScope(task) && !task->IsExecuting(); });
+}
+
+}  // namespace plat

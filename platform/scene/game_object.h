@@ -50,6 +50,8 @@ class GameObject : public Object {
     static Ref<GameObject> Create(std::string name = "GameObject", Scene* scene = nullptr);
     // The same with a RectTransform in place of the Transform.
     static Ref<GameObject> CreateUi(std::string name, plat::Transform* parent = nullptr);
+    // A new object in the given scene, with a RectTransform when rect.
+    static Ref<GameObject> Create(std::string name, Scene* scene, bool rect);
     GameObject(Key, std::string name, Scene& scene, bool rect);
     ~GameObject() override;
 
@@ -173,6 +175,7 @@ class GameObject : public Object {
     friend class Component;
     friend class plat::Transform;
     friend class Scene;
+    friend class SceneManager;
     friend class Engine;
 
     template <class... Ts>
@@ -185,6 +188,14 @@ class GameObject : public Object {
     }
     void Attach(Component& component);
     void Detach(Component& component);
+    // Wakes and enables the components of this active subtree.
+    void ActivateTree();
+    // Disables the components and stops the routines of this subtree, which just became inactive.
+    void DeactivateTree();
+    // OnDisable, then OnDestroy, over the whole subtree; then marks it dead.
+    void TearDown();
+    void CollectTree(std::vector<GameObject*>& into);
+    bool CanWake() const;
 
     std::string name_;
     std::string tag_ = "Untagged";

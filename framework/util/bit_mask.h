@@ -41,7 +41,7 @@ constexpr T Remove(T mask, T value) {
 namespace Checksum {
 // The Base64 text of the SHA-256 digest of the text's bytes: 44 characters.
 std::string ForString(std::string_view data);
-}
+}  // namespace Checksum
 
 // The known types are the registered ones.
 namespace TypeUtil {

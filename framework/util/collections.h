@@ -169,7 +169,9 @@ M Dictionary(const M& dict, const Ms&... multipliers) {
 // A grid width columns wide kept row after row in a flat vector; the cell (x, y) is element x + width * y.
 namespace MatrixUtil {
 
-constexpr int GetArrayIndex(int width, int x, int y) { return x + width * y; }
+constexpr int GetArrayIndex(int width, int x, int y) {
+    return x + width * y;
+}
 
 template <class E>
 bool IsWithin(const std::vector<E>& array, int width, int x, int y) {
@@ -177,7 +179,9 @@ bool IsWithin(const std::vector<E>& array, int width, int x, int y) {
 }
 
 namespace detail {
-constexpr int Adjust(int v, int min, int max) { return v < min ? max - 1 : v >= max ? min : v; }
+constexpr int Adjust(int v, int min, int max) {
+    return v < min ? max - 1 : v >= max ? min : v;
+}
 
 template <class E, class F>
 std::vector<E> Expanded(const std::vector<E>& source, int width, std::size_t size, int newWidth, F&& creator) {

@@ -23,9 +23,13 @@ Delta DeltaOf(Coordinate from, Coordinate to) {
     return {static_cast<std::int64_t>(to.x) - from.x, static_cast<std::int64_t>(to.y) - from.y};
 }
 
-int Sign(std::int64_t v) { return (v > 0) - (v < 0); }
+int Sign(std::int64_t v) {
+    return (v > 0) - (v < 0);
+}
 
-bool IsBetween(int value, int min, int max) { return value >= min && value <= max; }
+bool IsBetween(int value, int min, int max) {
+    return value >= min && value <= max;
+}
 
 template <class Better>
 Coordinate Extreme(std::span<const Coordinate> coordinates, Better better) {
@@ -133,7 +137,9 @@ std::int32_t Coordinate::GetHashCode() const {
     return static_cast<std::int32_t>(hash);
 }
 
-std::string Coordinate::ToString() const { return fmt::format("[{}, {}]", x, y); }
+std::string Coordinate::ToString() const {
+    return fmt::format("[{}, {}]", x, y);
+}
 
 Coordinate Coordinate::MinX(std::span<const Coordinate> c) {
     return Extreme(c, [](Coordinate a, Coordinate b) { return a.x < b.x; });
@@ -148,8 +154,7 @@ Coordinate Coordinate::MaxY(std::span<const Coordinate> c) {
     return Extreme(c, [](Coordinate a, Coordinate b) { return a.y > b.y; });
 }
 
-std::vector<Coordinate> Coordinate::GetAdjacent(std::span<const Coordinate> coordinates,
-                                                std::optional<Direction> dir) {
+std::vector<Coordinate> Coordinate::GetAdjacent(std::span<const Coordinate> coordinates, std::optional<Direction> dir) {
     std::vector<Coordinate> result;
     GetAdjacent(coordinates, result, dir);
     return result;

@@ -12,7 +12,9 @@ double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double WholeMilliseconds(TimeSpan span) { return static_cast<double>(span.count() / kTicksPerMillisecond); }
+double WholeMilliseconds(TimeSpan span) {
+    return static_cast<double>(span.count() / kTicksPerMillisecond);
+}
 
 // Calls each handler in order; one that throws is dropped and the walk goes on with the one moved into its place.
 // Handlers whose owner is gone are dropped too.
@@ -91,9 +93,15 @@ void Counter::AddTimeChanged(plat::Callback<const std::string&> handler) {
     Update(0, true);
 }
 
-void Counter::AddComplete(plat::Callback<> handler) { onComplete_.push_back(std::move(handler)); }
-void Counter::RemoveTimeChangedKey(const plat::CallbackKey& key) { RemoveFirst(onUpdate_, key); }
-void Counter::RemoveOnCompleteKey(const plat::CallbackKey& key) { RemoveFirst(onComplete_, key); }
+void Counter::AddComplete(plat::Callback<> handler) {
+    onComplete_.push_back(std::move(handler));
+}
+void Counter::RemoveTimeChangedKey(const plat::CallbackKey& key) {
+    RemoveFirst(onUpdate_, key);
+}
+void Counter::RemoveOnCompleteKey(const plat::CallbackKey& key) {
+    RemoveFirst(onComplete_, key);
+}
 
 void Counter::RunCompletion(bool dropThrowing) {
     // The walk runs on a copy when throwing handlers are only skipped, so that the list itself stays as it is.
@@ -137,7 +145,9 @@ void Counter::SendText(double previous, bool force) {
     forceNextUpdate_ = false;
 }
 
-std::string Counter::Describe() const { return name_.empty() ? Object::Describe() : name_; }
+std::string Counter::Describe() const {
+    return name_.empty() ? Object::Describe() : name_;
+}
 
 CountdownService::CountdownService(std::shared_ptr<IServerClock> serverTime, std::function<double()> realtime)
     : serverTime_(std::move(serverTime)), realtime_(realtime ? std::move(realtime) : SteadySeconds) {}

@@ -82,8 +82,8 @@ class ICountdownService {
     // The duration less the time since since (Unix milliseconds) on the server clock.
     virtual plat::Ref<ICounter> CountdownSince(TimeSpan duration, std::int64_t since, bool crossContext = false,
                                                const std::string& name = {}, bool repeat = false) = 0;
-    virtual plat::Ref<ICounter> CountdownTo(DateTime dateTime, bool crossContext = false,
-                                            const std::string& name = {}, bool repeat = false) = 0;
+    virtual plat::Ref<ICounter> CountdownTo(DateTime dateTime, bool crossContext = false, const std::string& name = {},
+                                            bool repeat = false) = 0;
     // Moves every counter by mod, in whole milliseconds.
     virtual void ModifyAll(TimeSpan mod) = 0;
     virtual const std::shared_ptr<ICounterValueExtractor>& ValueExtractor() = 0;

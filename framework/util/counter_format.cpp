@@ -19,8 +19,7 @@ std::string DefaultCounterFormatter::Format(int minorValue, std::string_view min
     return fmt::format("{}{}", minorValue, minorUnit);
 }
 
-std::string DigitalCounterFormatter::Format(int majorValue, std::string_view, int minorValue,
-                                            std::string_view) const {
+std::string DigitalCounterFormatter::Format(int majorValue, std::string_view, int minorValue, std::string_view) const {
     return fmt::format("{:02}:{:02}", majorValue, minorValue);
 }
 std::string DigitalCounterFormatter::Format(int minorValue, std::string_view) const {
@@ -29,8 +28,8 @@ std::string DigitalCounterFormatter::Format(int minorValue, std::string_view) co
 
 std::string ScaledCounterFormatter::Format(int majorValue, std::string_view majorUnit, int minorValue,
                                            std::string_view minorUnit) const {
-    return fmt::format("{0}<size={1}>{2}</size> {3}<size={1}>{4}</size>", majorValue, unitSize, majorUnit,
-                       minorValue, minorUnit);
+    return fmt::format("{0}<size={1}>{2}</size> {3}<size={1}>{4}</size>", majorValue, unitSize, majorUnit, minorValue,
+                       minorUnit);
 }
 std::string ScaledCounterFormatter::Format(int minorValue, std::string_view minorUnit) const {
     return fmt::format("{}<size={}>{}</size>", minorValue, unitSize, minorUnit);

@@ -72,6 +72,6 @@ namespace CounterFormatterUtil {
 // The minor-only form when major is below 1.
 std::string Format(int major, std::string_view majorUnit, int minor, std::string_view minorUnit,
                    const ICounterFormatter& formatter);
-}
+}  // namespace CounterFormatterUtil
 
 }  // namespace kestrel::util

@@ -8,13 +8,16 @@
 
 namespace kestrel::geom {
 
-CardinalSpline::CardinalSpline(int resolution, float tension) : resolution_(resolution) { SetTension(tension); }
+CardinalSpline::CardinalSpline(int resolution, float tension) : resolution_(resolution) {
+    SetTension(tension);
+}
 
-void CardinalSpline::SetTension(float tension) { tension_ = std::clamp(tension, 0.0f, 1.0f); }
+void CardinalSpline::SetTension(float tension) {
+    tension_ = std::clamp(tension, 0.0f, 1.0f);
+}
 
 std::vector<glm::vec3> CardinalSpline::Points() const {
-    if (points_.empty())
-        throw std::logic_error("No calculated points. Call SetControlPoints() to calculate the them.");
+    if (points_.empty()) throw std::logic_error("No calculated points. Call SetControlPoints() to calculate the them.");
     return points_;
 }
 

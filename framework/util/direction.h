@@ -46,19 +46,43 @@ inline constexpr std::array<Direction, 2> Verticals{Up, Down};
 inline constexpr std::array<Direction, 2> Horizontals{Left, Right};
 }  // namespace directions
 
-constexpr const DirectionInfo& Info(Direction d) { return detail::kDirections[static_cast<std::size_t>(d)]; }
-constexpr int X(Direction d) { return Info(d).x; }
-constexpr int Y(Direction d) { return Info(d).y; }
+constexpr const DirectionInfo& Info(Direction d) {
+    return detail::kDirections[static_cast<std::size_t>(d)];
+}
+constexpr int X(Direction d) {
+    return Info(d).x;
+}
+constexpr int Y(Direction d) {
+    return Info(d).y;
+}
 // The step in world orientation, y up; diagonals are not normalised.
-inline glm::vec2 Vector2(Direction d) { return {static_cast<float>(X(d)), static_cast<float>(-Y(d))}; }
-constexpr Direction Previous(Direction d) { return Info(d).previous; }
-constexpr Direction Next(Direction d) { return Info(d).next; }
-constexpr Direction Opposite(Direction d) { return Info(d).opposite; }
-constexpr bool IsDiagonal(Direction d) { return (X(d) < 0 ? -X(d) : X(d)) + (Y(d) < 0 ? -Y(d) : Y(d)) == 2; }
-constexpr bool IsOrthogonal(Direction d) { return !IsDiagonal(d); }
-constexpr bool IsHorizontal(Direction d) { return Y(d) == 0; }
-constexpr bool IsVertical(Direction d) { return X(d) == 0; }
-constexpr std::string_view ToString(Direction d) { return Info(d).name; }
+inline glm::vec2 Vector2(Direction d) {
+    return {static_cast<float>(X(d)), static_cast<float>(-Y(d))};
+}
+constexpr Direction Previous(Direction d) {
+    return Info(d).previous;
+}
+constexpr Direction Next(Direction d) {
+    return Info(d).next;
+}
+constexpr Direction Opposite(Direction d) {
+    return Info(d).opposite;
+}
+constexpr bool IsDiagonal(Direction d) {
+    return (X(d) < 0 ? -X(d) : X(d)) + (Y(d) < 0 ? -Y(d) : Y(d)) == 2;
+}
+constexpr bool IsOrthogonal(Direction d) {
+    return !IsDiagonal(d);
+}
+constexpr bool IsHorizontal(Direction d) {
+    return Y(d) == 0;
+}
+constexpr bool IsVertical(Direction d) {
+    return X(d) == 0;
+}
+constexpr std::string_view ToString(Direction d) {
+    return Info(d).name;
+}
 
 // The direction with exactly this name (case matters), or nothing.
 constexpr std::optional<Direction> ParseDirection(std::string_view name) {

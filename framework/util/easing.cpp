@@ -7,12 +7,11 @@
 
 namespace kestrel::util {
 
-PLAT_ENUM(EaseType, notUsed, linear, easeOutQuad, easeInQuad, easeInOutQuad, easeInCubic, easeOutCubic,
-          easeInOutCubic, easeInQuart, easeOutQuart, easeInOutQuart, easeInQuint, easeOutQuint, easeInOutQuint,
-          easeInSine, easeOutSine, easeInOutSine, easeInExpo, easeOutExpo, easeInOutExpo, easeInCirc, easeOutCirc,
-          easeInOutCirc, easeInBounce, easeOutBounce, easeInOutBounce, easeInBack, easeOutBack, easeInOutBack,
-          easeInElastic, easeOutElastic, easeInOutElastic, easeSpring, easeShake, punch, once, clamp, pingPong,
-          animationCurve);
+PLAT_ENUM(EaseType, notUsed, linear, easeOutQuad, easeInQuad, easeInOutQuad, easeInCubic, easeOutCubic, easeInOutCubic,
+          easeInQuart, easeOutQuart, easeInOutQuart, easeInQuint, easeOutQuint, easeInOutQuint, easeInSine, easeOutSine,
+          easeInOutSine, easeInExpo, easeOutExpo, easeInOutExpo, easeInCirc, easeOutCirc, easeInOutCirc, easeInBounce,
+          easeOutBounce, easeInOutBounce, easeInBack, easeOutBack, easeInOutBack, easeInElastic, easeOutElastic,
+          easeInOutElastic, easeSpring, easeShake, punch, once, clamp, pingPong, animationCurve);
 
 namespace TweenLibEasings {
 
@@ -24,7 +23,9 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kPeriod = 0.3f;
 constexpr float kPhase = 0.075f;
 
-float Pow2(float exponent) { return std::pow(2.0f, exponent); }
+float Pow2(float exponent) {
+    return std::pow(2.0f, exponent);
+}
 
 float Bounce(float c, float x) {
     if (x < 0.36363637f) return c * (7.5625f * x * x);
@@ -153,8 +154,7 @@ float Tween(float from, float to, float r, EaseType tweenType) {
         case EaseType::easeSpring: {
             float v = r < 0 ? 0 : r > 1 ? 1 : r;
             float w = 1 - v;
-            return from + d * (1 + 1.2f * w) *
-                              (v + std::pow(w, 2.2f) * std::sin(kPi * v * (0.2f + 2.5f * v * v * v)));
+            return from + d * (1 + 1.2f * w) * (v + std::pow(w, 2.2f) * std::sin(kPi * v * (0.2f + 2.5f * v * v * v)));
         }
         case EaseType::easeShake:
         case EaseType::punch:

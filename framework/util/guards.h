@@ -36,8 +36,8 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
-concept Nullable = IsRef<T>::value || IsOptional<T>::value || std::is_pointer_v<T> ||
-                   std::is_null_pointer_v<T> || requires(const T& t) {
+concept Nullable = IsRef<T>::value || IsOptional<T>::value || std::is_pointer_v<T> || std::is_null_pointer_v<T> ||
+                   requires(const T& t) {
                        { t == nullptr } -> std::convertible_to<bool>;
                    };
 
@@ -61,7 +61,8 @@ template <class T>
 bool EngineNull(const T& value) {
     if constexpr (IsRef<T>::value) {
         return !value;
-    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<plat::Object, std::remove_cv_t<std::remove_pointer_t<T>>>) {
+    } else if constexpr (std::is_pointer_v<T> &&
+                         std::is_base_of_v<plat::Object, std::remove_cv_t<std::remove_pointer_t<T>>>) {
         return value == nullptr || value->IsDestroyed();
     } else {
         return PlainNull(value);
@@ -119,7 +120,9 @@ bool NotEmpty(const C& collection) {
 
 // Empty, or nothing but Unicode white space.
 bool Blank(std::string_view text);
-inline bool NotBlank(std::string_view text) { return !Blank(text); }
+inline bool NotBlank(std::string_view text) {
+    return !Blank(text);
+}
 // Parses as a 32-bit signed integer (surrounding white space allowed).
 bool Integer(std::string_view value);
 // Parses as a float: digits with an optional sign, decimal point and exponent.

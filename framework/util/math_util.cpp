@@ -57,19 +57,27 @@ float Div(float a, float b) {
     return a / b;
 }
 bool Close(float a, float b) {
-    return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)),
-                                      8 * std::numeric_limits<float>::denorm_min());
+    return std::abs(b - a) <
+           std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 8 * std::numeric_limits<float>::denorm_min());
 }
 }  // namespace
 
-glm::vec2 Divide(glm::vec2 a, glm::vec2 b) { return {Div(a.x, b.x), Div(a.y, b.y)}; }
-glm::vec2 Divide(glm::vec2 a, glm::vec3 b) { return {Div(a.x, b.x), Div(a.y, b.y)}; }
+glm::vec2 Divide(glm::vec2 a, glm::vec2 b) {
+    return {Div(a.x, b.x), Div(a.y, b.y)};
+}
+glm::vec2 Divide(glm::vec2 a, glm::vec3 b) {
+    return {Div(a.x, b.x), Div(a.y, b.y)};
+}
 glm::vec3 Divide(glm::vec3 a, glm::vec3 b) {
     if (b.x == 0 || b.y == 0 || b.z == 0) throw std::domain_error("division by zero");
     return a / b;
 }
-bool Approximately(glm::vec2 a, glm::vec2 b) { return Close(a.x, b.x) && Close(a.y, b.y); }
-bool Approximately(glm::vec3 a, glm::vec3 b) { return Close(a.x, b.x) && Close(a.y, b.y) && Close(a.z, b.z); }
+bool Approximately(glm::vec2 a, glm::vec2 b) {
+    return Close(a.x, b.x) && Close(a.y, b.y);
+}
+bool Approximately(glm::vec3 a, glm::vec3 b) {
+    return Close(a.x, b.x) && Close(a.y, b.y) && Close(a.z, b.z);
+}
 
 int MaxDim(glm::vec3 v) {
     int best = 0;

@@ -22,10 +22,16 @@ namespace MathUtil {
 
 // Never passes `to`; throws std::invalid_argument("maxDelta") for a negative step.
 float MoveTowards(float from, float to, float maxDelta);
-constexpr bool IsPowerOfTwo(std::uint64_t v) { return std::has_single_bit(v); }
+constexpr bool IsPowerOfTwo(std::uint64_t v) {
+    return std::has_single_bit(v);
+}
 // 0 for 0 and for anything above 2^31.
-constexpr std::uint32_t UpperPowerOfTwo(std::uint32_t v) { return v == 0 || v > (1u << 31) ? 0 : std::bit_ceil(v); }
-constexpr std::uint32_t LowerPowerOfTwo(std::uint32_t v) { return std::bit_floor(v); }
+constexpr std::uint32_t UpperPowerOfTwo(std::uint32_t v) {
+    return v == 0 || v > (1u << 31) ? 0 : std::bit_ceil(v);
+}
+constexpr std::uint32_t LowerPowerOfTwo(std::uint32_t v) {
+    return std::bit_floor(v);
+}
 // A value strictly inside (min, max) is pushed out to the nearer bound, the middle to max.
 int InverseClamp(int value, int min, int max);
 float InverseClamp(float value, float min, float max);
@@ -107,7 +113,7 @@ struct Rect {
 namespace RectUtil {
 // b lies within a, edges included.
 bool FullyContains(const Rect& a, const Rect& b);
-}
+}  // namespace RectUtil
 
 namespace Geometry {
 // The corners of a box of the given size centred on position, rotated and scaled, top face first.

@@ -93,8 +93,7 @@ bool Intersects(std::span<const glm::vec2> polygonPath, std::span<const glm::vec
     std::size_t n = polygonPath.size(), m = polygon.size();
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t k = 0; k < m; ++k)
-            if (LinesIntersect(polygonPath[i], polygonPath[(i + 1) % n], polygon[k], polygon[(k + 1) % m]))
-                return true;
+            if (LinesIntersect(polygonPath[i], polygonPath[(i + 1) % n], polygon[k], polygon[(k + 1) % m])) return true;
     return false;
 }
 
@@ -151,7 +150,9 @@ std::span<glm::vec3> Expand(std::span<glm::vec3> polygon, float inflate) {
 }  // namespace Polygon
 
 namespace {
-float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 }  // namespace
 
 std::vector<int> Triangulator::Triangulate() const {
@@ -191,7 +192,9 @@ std::vector<int> Triangulator::Triangulate() const {
 namespace ConvexHull {
 
 namespace {
-float Cross(glm::vec3 o, glm::vec3 a, glm::vec3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); }
+float Cross(glm::vec3 o, glm::vec3 a, glm::vec3 b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+}
 }  // namespace
 
 void Compute(std::span<glm::vec3> points, std::span<glm::vec3> hull, int& hullSize) {

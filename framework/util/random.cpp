@@ -36,8 +36,14 @@ bool Randomizer::Hit(float probability) {
     if (probability <= 0) return false;
     return GlobalRandom().Value() <= probability;
 }
-float Randomizer::Value() { return GlobalRandom().Value(); }
-int Randomizer::Range(int min, int max) { return GlobalRandom().Range(min, max); }
-float Randomizer::Range(float min, float max) { return GlobalRandom().Range(min, max); }
+float Randomizer::Value() {
+    return GlobalRandom().Value();
+}
+int Randomizer::Range(int min, int max) {
+    return GlobalRandom().Range(min, max);
+}
+float Randomizer::Range(float min, float max) {
+    return GlobalRandom().Range(min, max);
+}
 
 }  // namespace kestrel::util

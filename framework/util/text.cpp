@@ -56,7 +56,9 @@ void EncodeUtf8(std::string& out, char32_t c) {
     }
 }
 
-bool IsSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+bool IsSurrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDFFF;
+}
 
 bool ParseInt(std::string_view text, int& value) {
     text = TrimWhiteSpace(text);
@@ -150,7 +152,9 @@ std::string_view TrimWhiteSpace(std::string_view text) {
 }
 
 namespace Is {
-bool Blank(std::string_view text) { return TrimWhiteSpace(text).empty(); }
+bool Blank(std::string_view text) {
+    return TrimWhiteSpace(text).empty();
+}
 bool Integer(std::string_view value) {
     int parsed = 0;
     return ParseInt(value, parsed);
@@ -212,8 +216,12 @@ std::string ChangeFirst(std::string_view src, bool upper) {
 }
 }  // namespace
 
-std::string UppercaseFirst(std::string_view src) { return ChangeFirst(src, true); }
-std::string LowerCaseFirst(std::string_view src) { return ChangeFirst(src, false); }
+std::string UppercaseFirst(std::string_view src) {
+    return ChangeFirst(src, true);
+}
+std::string LowerCaseFirst(std::string_view src) {
+    return ChangeFirst(src, false);
+}
 
 int CountInstances(std::string_view haystack, std::string_view needle) {
     if (needle.empty()) throw std::invalid_argument("the needle is empty");
@@ -276,10 +284,12 @@ namespace TextPagination {
 
 namespace {
 
-constexpr std::u16string_view kTags[] = {u"<b>",     u"</b>",     u"<i>",     u"</i>",
+constexpr std::u16string_view kTags[] = {u"<b>",     u"</b>",     u"<i>",    u"</i>",
                                          u"<color=", u"</color>", u"<size=", u"</size>"};
 
-bool IsWhite(char16_t u) { return IsWhiteSpace(u); }
+bool IsWhite(char16_t u) {
+    return IsWhiteSpace(u);
+}
 
 // Moves past the tag at position, counting it open or closed; a tag that does not match stays put.
 int SkipTag(std::u16string_view text, int position, std::u16string_view tag, int& counter, bool opening) {
@@ -293,8 +303,8 @@ int SkipTag(std::u16string_view text, int position, std::u16string_view tag, int
     return position;
 }
 
-bool CountCharactersForPagination(std::u16string_view text, int startIndex, bool skipTags, int maxVisible,
-                                  int& count, int& lastWordEnd) {
+bool CountCharactersForPagination(std::u16string_view text, int startIndex, bool skipTags, int maxVisible, int& count,
+                                  int& lastWordEnd) {
     count = 0;
     lastWordEnd = -1;
     if (maxVisible == 0) return true;

@@ -108,7 +108,7 @@ std::vector<std::string> SeparateCamelCase(std::string_view name);
 namespace Url {
 // The query arguments of a link, without percent-decoding; a later equal key wins.
 std::unordered_map<std::string, std::string> ParseArguments(std::string_view url);
-}
+}  // namespace Url
 
 // Splits rich text into pages by visible characters. Positions count UTF-16 units.
 namespace TextPagination {
@@ -138,9 +138,15 @@ class NaturalComparer {
 }  // namespace kestrel::util
 
 // Extension helpers on texts, kept without a namespace like their callers expect.
-inline bool Equals_Fast(std::string_view str, std::string_view other) { return str == other; }
-inline bool StartsWith_Fast(std::string_view str, std::string_view search) { return str.starts_with(search); }
-inline bool EndsWith_Fast(std::string_view str, std::string_view search) { return str.ends_with(search); }
+inline bool Equals_Fast(std::string_view str, std::string_view other) {
+    return str == other;
+}
+inline bool StartsWith_Fast(std::string_view str, std::string_view search) {
+    return str.starts_with(search);
+}
+inline bool EndsWith_Fast(std::string_view str, std::string_view search) {
+    return str.ends_with(search);
+}
 std::string RemoveWhitespace(std::string_view str);
 // Pieces of chunkLength UTF-16 units, the last one shorter. Throws std::invalid_argument for an empty text or a
 // length below 1.

@@ -48,7 +48,9 @@ std::string DateTime::ToString() const {
                        Fraction(ticks));
 }
 
-std::string DateVar::ToString() const { return DateText(ticks); }
+std::string DateVar::ToString() const {
+    return DateText(ticks);
+}
 
 std::string ToString(TimeSpan span) {
     std::int64_t ticks = span.count();
@@ -73,10 +75,18 @@ DateTime StartOfWeek(DateTime dateTime, DayOfWeek startOfWeek) {
 }  // namespace TimeUtil
 
 namespace {
-std::int64_t WholeHours(TimeSpan span) { return span.count() / (3600 * kTicksPerSecond); }
-std::int64_t WholeMinutes(TimeSpan span) { return span.count() / (60 * kTicksPerSecond); }
-std::int64_t MinutesPart(TimeSpan span) { return WholeMinutes(span) % 60; }
-std::int64_t SecondsPart(TimeSpan span) { return span.count() / kTicksPerSecond % 60; }
+std::int64_t WholeHours(TimeSpan span) {
+    return span.count() / (3600 * kTicksPerSecond);
+}
+std::int64_t WholeMinutes(TimeSpan span) {
+    return span.count() / (60 * kTicksPerSecond);
+}
+std::int64_t MinutesPart(TimeSpan span) {
+    return WholeMinutes(span) % 60;
+}
+std::int64_t SecondsPart(TimeSpan span) {
+    return span.count() / kTicksPerSecond % 60;
+}
 }  // namespace
 
 std::string ToHourString(TimeSpan span, std::string_view format) {
@@ -94,8 +104,8 @@ std::string ToHourString(TimeSpan span, std::string_view format0, std::string_vi
 }
 
 TimeSpan Multiply(TimeSpan span, std::int64_t multiplier) {
-    return TimeSpan(static_cast<std::int64_t>(static_cast<std::uint64_t>(span.count()) *
-                                              static_cast<std::uint64_t>(multiplier)));
+    return TimeSpan(
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(span.count()) * static_cast<std::uint64_t>(multiplier)));
 }
 
 TimeSpan Multiply(TimeSpan span, float multiplier) {
@@ -106,6 +116,8 @@ float GetTotalSeconds(TimeSpan span) {
     return static_cast<float>(static_cast<double>(span.count()) / kTicksPerSecond);
 }
 
-TimeSpan ClampToZero(TimeSpan span) { return span.count() < 0 ? TimeSpan(0) : span; }
+TimeSpan ClampToZero(TimeSpan span) {
+    return span.count() < 0 ? TimeSpan(0) : span;
+}
 
 }  // namespace kestrel::util

@@ -83,7 +83,9 @@ struct DateVar {
 
 namespace TimeUtil {
 // 1970-01-01 00:00, UTC.
-constexpr DateTime Zero() { return {kUnixEpochTicks, DateTimeKind::Utc}; }
+constexpr DateTime Zero() {
+    return {kUnixEpochTicks, DateTimeKind::Utc};
+}
 constexpr DateTime UnixTimestampToDateTime(std::int64_t milliseconds) {
     return {kUnixEpochTicks + milliseconds * kTicksPerMillisecond, DateTimeKind::Utc};
 }
@@ -91,7 +93,9 @@ constexpr DateTime UnixTimestampSecondsToDateTime(std::int64_t seconds) {
     return {kUnixEpochTicks + seconds * kTicksPerSecond, DateTimeKind::Utc};
 }
 // The ticks are taken as they are, whatever the kind.
-constexpr std::int64_t DateTimeToUnixTimestamp(DateTime dt) { return (dt.ticks - kUnixEpochTicks) / kTicksPerMillisecond; }
+constexpr std::int64_t DateTimeToUnixTimestamp(DateTime dt) {
+    return (dt.ticks - kUnixEpochTicks) / kTicksPerMillisecond;
+}
 constexpr std::int64_t DateTimeToUnixTimestampSeconds(DateTime dt) {
     return (dt.ticks - kUnixEpochTicks) / kTicksPerSecond;
 }

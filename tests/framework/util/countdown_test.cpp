@@ -51,11 +51,11 @@ TEST_F(CountdownTest, DefaultTexts) {
 
 TEST_F(CountdownTest, SendsTextWhenTheShownValueChangesAndCompletesOnce) {
     Watch(2500ms);
-    Frame(0.6f);   // 1900
-    Frame(0.9f);   // 1000: still shows 1 second more
-    Frame(0.1f);   // 900
-    Frame(1.0f);   // -100
-    Frame(1.0f);   // ended: nothing more
+    Frame(0.6f);  // 1900
+    Frame(0.9f);  // 1000: still shows 1 second more
+    Frame(0.1f);  // 900
+    Frame(1.0f);  // -100
+    Frame(1.0f);  // ended: nothing more
     EXPECT_EQ(listener->texts, (std::vector<std::string>{"3s", "2s", "1s", "0s"}));
     EXPECT_EQ(listener->completes, 1);
     EXPECT_EQ(service->CounterCount(), 0u);

@@ -15,11 +15,19 @@ TEST(Easing, ValuesAtChosenRatios) {
         float expected;
     };
     const Case cases[] = {
-        {easeOutQuad, 0.5f, 7.5f},  {easeInQuad, 0.5f, 2.5f},   {notUsed, 0.25f, 10},
-        {linear, 1.5f, 15},         {easeSpring, 1.5f, 10},     {pingPong, 0.5f, 5},
-        {static_cast<EaseType>(99), 0.5f, 5},                   {easeInOutBack, 0.5f, 5},
-        {easeInOutQuad, 0.5f, 5},   {easeInOutCubic, 0.75f, 9.375f},
-        {easeOutBounce, 1, 10},     {easeInBounce, 0, 0},       {easeInOutSine, 0.5f, 5},
+        {easeOutQuad, 0.5f, 7.5f},
+        {easeInQuad, 0.5f, 2.5f},
+        {notUsed, 0.25f, 10},
+        {linear, 1.5f, 15},
+        {easeSpring, 1.5f, 10},
+        {pingPong, 0.5f, 5},
+        {static_cast<EaseType>(99), 0.5f, 5},
+        {easeInOutBack, 0.5f, 5},
+        {easeInOutQuad, 0.5f, 5},
+        {easeInOutCubic, 0.75f, 9.375f},
+        {easeOutBounce, 1, 10},
+        {easeInBounce, 0, 0},
+        {easeInOutSine, 0.5f, 5},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Tween(0, 10, c.ratio, c.type), c.expected, 1e-5f) << static_cast<int>(c.type);

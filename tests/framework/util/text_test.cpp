@@ -36,8 +36,7 @@ TEST(Strings, JoinsAndParts) {
     EXPECT_EQ(Strings::Join(std::vector<std::string>{"a", "b", "c"}, ", "), "a, b, c");
     EXPECT_EQ(Strings::JoinWith("-", "a", std::string("b")), "a-b");
     EXPECT_EQ(Strings::JoinObjects(std::vector{1, 2}, "+"), "1+2");
-    EXPECT_EQ(Strings::Replace("a-b", std::vector<std::pair<std::string, std::string>>{{"a", "b"}, {"b", "c"}}),
-              "c-c");
+    EXPECT_EQ(Strings::Replace("a-b", std::vector<std::pair<std::string, std::string>>{{"a", "b"}, {"b", "c"}}), "c-c");
     EXPECT_EQ(Strings::Value(" 3 / 10 "), 3);
     EXPECT_EQ(Strings::Max(" 3 / 10 "), 10);
     EXPECT_EQ(Strings::Value("x/10"), INT_MIN);

@@ -192,6 +192,25 @@ TEST_F(CountdownTest, HandlersAndValues) {
     EXPECT_EQ(service->Countdown(1s, false, "")->RemainingMS(), 1000);
 }
 
+struct FixedServerClock : IServerClock {
+    std::int64_t millis = 1'800'000'000'000;
+    DateTime CurrentTime() const override { return TimeUtil::UnixTimestampToDateTime(millis); }
+    std::int64_t CurrentMillis() const override { return millis; }
+};
+
+TEST_F(CountdownTest, CountdownsAgainstTheServerClock) {
+    auto clock = std::make_shared<FixedServerClock>();
+    auto timed = plat::New<CountdownService>(clock, [this] { return now; });
+    EXPECT_THROW(service->CountdownTo(DateTime::UtcNow()), std::logic_error);
+    // An energy refill of 300 s, last refilled 1000 s ago, with three refills done since.
+    auto energy = timed->CountdownSince(1200s, clock->millis - 1'000'000);
+    energy->SetFormatter(std::make_shared<ScaledCounterFormatter>(40));
+    energy->OnRemainingTimeChanged(listener.Get(), &Listener::OnText);
+    EXPECT_EQ(listener->texts, std::vector<std::string>{"3<size=30>min</size> 20<size=30>s</size>"});
+    auto until = timed->CountdownTo(TimeUtil::UnixTimestampToDateTime(clock->millis + 90'000));
+    EXPECT_EQ(until->RemainingMS(), 90'000);
+}
+
 TEST(CounterFormatter, Forms) {
     EXPECT_EQ(DigitalCounterFormatter().Format(5, "min", 3, "s"), "05:03");
     EXPECT_EQ(DigitalCounterFormatter().Format(3, "s"), "00:03");

@@ -35,11 +35,13 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
+// Handles that can be empty: pointers, Refs, optionals, smart pointers and functions. Texts are never null, even
+// though they compare with nullptr.
 template <class T>
 concept Nullable = IsRef<T>::value || IsOptional<T>::value || std::is_pointer_v<T> || std::is_null_pointer_v<T> ||
-                   requires(const T& t) {
+                   (!std::is_convertible_v<const T&, std::string_view> && requires(const T& t) {
                        { t == nullptr } -> std::convertible_to<bool>;
-                   };
+                   });
 
 // Only the handle is compared: a destroyed object is not plain null.
 template <class T>

@@ -29,6 +29,9 @@ TEST_F(GuardsTest, DestroyedObjectsAreNullButNotPlainNull) {
     EXPECT_FALSE(Are::Equal(dead, plat::Ref<View>()));  // one plain null
     EXPECT_TRUE(Are::Equal(dead, dead));
     EXPECT_FALSE(Is::Null(3));
+    EXPECT_FALSE(Is::Null(std::string()));
+    EXPECT_TRUE(Are::Equal(std::string("a"), std::string("a")));
+    EXPECT_TRUE(Are::NotEqual(std::string_view("a"), std::string_view("b")));
 }
 
 TEST_F(GuardsTest, NullAndEmptyRules) {

@@ -1,7 +1,6 @@
 #include "framework/util/bit_mask.h"
 
-#include <openssl/evp.h>
-#include <openssl/sha.h>
+#include "platform/device/crypto.h"
 
 #include <unordered_set>
 
@@ -9,12 +8,9 @@ namespace kestrel::util {
 
 namespace Checksum {
 std::string ForString(std::string_view data) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest);
-    std::string text(4 * ((SHA256_DIGEST_LENGTH + 2) / 3), '\0');
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), digest, SHA256_DIGEST_LENGTH);
-    text.resize(static_cast<std::size_t>(written));
-    return text;
+    auto bytes = std::as_bytes(std::span(data.data(), data.size()));
+    auto digest = plat::crypto::Sha256(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return plat::crypto::Base64Encode(digest);
 }
 }  // namespace Checksum
 

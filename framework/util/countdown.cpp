@@ -193,7 +193,7 @@ plat::Ref<ICounter> CountdownService::CountdownSince(TimeSpan duration, std::int
 plat::Ref<ICounter> CountdownService::CountdownTo(DateTime dateTime, bool crossContext, const std::string& name,
                                                   bool repeat) {
     if (!serverTime_) throw std::logic_error("[CountdownService] no server clock is set");
-    return Countdown(dateTime - serverTime_->CurrentTime(), crossContext, name, repeat);
+    return Countdown(Between(serverTime_->CurrentTime(), dateTime), crossContext, name, repeat);
 }
 
 void CountdownService::ModifyAll(TimeSpan mod) {

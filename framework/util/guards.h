@@ -284,8 +284,7 @@ template <class O>
 bool IsAlive(const plat::Ref<O>& object) {
     return static_cast<bool>(object);
 }
-// TODO(scene): ask the scene object itself once scene objects exist; any object that says whether it is active in
-// its hierarchy is accepted.
+// Alive, and active in its hierarchy when the object can say so (a GameObject).
 template <class O>
 bool IsActive(const plat::Ref<O>& object) {
     if (!IsAlive(object)) return false;

@@ -7,49 +7,32 @@
 
 namespace kestrel::util {
 
-PLAT_ENUM(DateTimeKind, Unspecified, Utc, Local);
+PLAT_ENUM(DateTimeKind, Unspecified, Utc);
 PLAT_RECORD(TimeSpanVar, ticks);
 PLAT_RECORD(DateTimeVar, ticks, kind);
 PLAT_RECORD(DateVar, ticks, kind);
 
 namespace {
-// Days from 0001-01-01 to 1970-01-01.
-constexpr std::int64_t kEpochDays = kUnixEpochTicks / kTicksPerDay;
-
-std::string Fraction(std::int64_t ticks) {
-    std::int64_t fraction = ticks % kTicksPerSecond;
-    return fraction ? fmt::format(".{:07}", fraction) : std::string();
-}
-
-std::string DateText(std::int64_t ticks) {
-    std::chrono::sys_days day{std::chrono::days(ticks / kTicksPerDay - kEpochDays)};
-    std::chrono::year_month_day ymd(day);
-    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                       static_cast<unsigned>(ymd.day()));
+std::string DateText(DateTime value) {
+    DateTime::Civil c = value.ToCivil();
+    return fmt::format("{:04}-{:02}-{:02}", c.year, c.month, c.day);
 }
 }  // namespace
 
-DateTime DateTime::UtcNow() {
+DateTime UtcNow() {
     auto now = std::chrono::time_point_cast<TimeSpan>(std::chrono::system_clock::now());
     return {kUnixEpochTicks + now.time_since_epoch().count(), DateTimeKind::Utc};
 }
 
-DateTime DateTime::Of(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) {
-    std::chrono::sys_days days = std::chrono::year(year) / month / day;
-    std::int64_t ticks = (days.time_since_epoch().count() + kEpochDays) * kTicksPerDay +
-                         ((hour * 60 + minute) * 60 + second) * kTicksPerSecond;
-    return {ticks, kind};
-}
-
-std::string DateTime::ToString() const {
-    std::int64_t inDay = ticks % kTicksPerDay;
-    std::int64_t seconds = inDay / kTicksPerSecond;
-    return fmt::format("{} {:02}:{:02}:{:02}{}", DateText(ticks), seconds / 3600, seconds / 60 % 60, seconds % 60,
-                       Fraction(ticks));
+std::string ToString(DateTime value) {
+    DateTime::Civil c = value.ToCivil();
+    std::int64_t fraction = value.ticks % kTicksPerSecond;
+    return fmt::format("{} {:02}:{:02}:{:02}{}", DateText(value), c.hour, c.minute, c.second,
+                       fraction ? fmt::format(".{:07}", fraction) : std::string());
 }
 
 std::string DateVar::ToString() const {
-    return DateText(ticks);
+    return DateText(DateTime{ticks, kind});
 }
 
 std::string ToString(TimeSpan span) {
@@ -68,9 +51,9 @@ std::string ToString(TimeSpan span) {
 
 namespace TimeUtil {
 DateTime StartOfWeek(DateTime dateTime, DayOfWeek startOfWeek) {
-    int diff = static_cast<int>(dateTime.WeekDay()) - static_cast<int>(startOfWeek);
+    int diff = dateTime.DayOfWeek() - static_cast<int>(startOfWeek);
     if (diff < 0) diff += 7;
-    return (dateTime - TimeSpan(diff * kTicksPerDay)).Date();
+    return DateOf(Add(dateTime, TimeSpan(-diff * kTicksPerDay)));
 }
 }  // namespace TimeUtil
 

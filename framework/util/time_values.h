@@ -1,6 +1,6 @@
-// Time values: spans are signed counts of 100 ns ticks, dates are ticks since 0001-01-01 00:00 with a kind. The
-// tick range reaches far beyond what a nanosecond clock holds, so conversions from the system clock go through
-// ticks and never the other way round.
+// Time values: spans are signed counts of 100 ns ticks, dates are the platform's ticks since 0001-01-01 00:00 with
+// a kind. The tick range reaches far beyond what a nanosecond clock holds, so conversions from the system clock go
+// through ticks and never the other way round.
 #pragma once
 
 #include <chrono>
@@ -8,42 +8,40 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/date_time.h"
+
 namespace kestrel::util {
 
 using TimeSpan = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+using DateTime = plat::DateTime;
+using DateTimeKind = plat::DateTime::Kind;
 
-enum class DateTimeKind { Unspecified, Utc, Local };
 // Sunday 0 to Saturday 6.
 enum class DayOfWeek { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
 
-inline constexpr std::int64_t kTicksPerSecond = 10'000'000;
+inline constexpr std::int64_t kTicksPerSecond = DateTime::TicksPerSecond;
 inline constexpr std::int64_t kTicksPerMillisecond = 10'000;
-inline constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
+inline constexpr std::int64_t kTicksPerDay = DateTime::TicksPerDay;
 // The ticks of 1970-01-01 00:00.
-inline constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+inline constexpr std::int64_t kUnixEpochTicks = DateTime::UnixEpochDays * DateTime::TicksPerDay;
 
-struct DateTime {
-    std::int64_t ticks = 0;
-    DateTimeKind kind = DateTimeKind::Unspecified;
-
-    static DateTime UtcNow();
-    static DateTime Of(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                       DateTimeKind kind = DateTimeKind::Unspecified);
-
-    // Midnight of the same day, same kind.
-    DateTime Date() const { return {ticks - ticks % kTicksPerDay, kind}; }
-    DayOfWeek WeekDay() const { return static_cast<DayOfWeek>((ticks / kTicksPerDay + 1) % 7); }
-    // "yyyy-MM-dd HH:mm:ss", with ".fffffff" when there is a fraction.
-    std::string ToString() const;
-
-    // Dates compare by ticks alone.
-    bool operator==(const DateTime& other) const { return ticks == other.ticks; }
-    auto operator<=>(const DateTime& other) const { return ticks <=> other.ticks; }
-    DateTime operator+(TimeSpan span) const { return {ticks + span.count(), kind}; }
-    DateTime operator-(TimeSpan span) const { return {ticks - span.count(), kind}; }
-    TimeSpan operator-(const DateTime& other) const { return TimeSpan(ticks - other.ticks); }
-};
-
+DateTime UtcNow();
+// Midnight of the same day, same kind.
+constexpr DateTime DateOf(DateTime value) {
+    return {value.ticks - value.ticks % kTicksPerDay, value.kind};
+}
+constexpr DayOfWeek WeekDay(DateTime value) {
+    return static_cast<DayOfWeek>(value.DayOfWeek());
+}
+constexpr DateTime Add(DateTime value, TimeSpan span) {
+    return {value.ticks + span.count(), value.kind};
+}
+// The span from one date to another.
+constexpr TimeSpan Between(DateTime from, DateTime to) {
+    return TimeSpan(to.ticks - from.ticks);
+}
+// "yyyy-MM-dd HH:mm:ss", with ".fffffff" when there is a fraction.
+std::string ToString(DateTime value);
 // "[-][d.]hh:mm:ss[.fffffff]".
 std::string ToString(TimeSpan span);
 
@@ -59,14 +57,14 @@ struct TimeSpanVar {
 };
 
 struct DateTimeVar {
-    std::int64_t ticks = DateTime::UtcNow().ticks;
+    std::int64_t ticks = UtcNow().ticks;
     DateTimeKind kind = DateTimeKind::Utc;
 
     DateTimeVar() = default;
     DateTimeVar(DateTime value) : ticks(value.ticks), kind(value.kind) {}
     explicit DateTimeVar(std::int64_t ticks) : ticks(ticks), kind(DateTimeKind::Unspecified) {}
     operator DateTime() const { return {ticks, kind}; }
-    std::string ToString() const { return DateTime{ticks, kind}.ToString(); }
+    std::string ToString() const { return util::ToString(DateTime{ticks, kind}); }
 };
 
 // Only the date is kept.
@@ -75,9 +73,9 @@ struct DateVar {
     DateTimeKind kind = DateTimeKind::Unspecified;
 
     DateVar() = default;
-    DateVar(DateTime value) : ticks(value.Date().ticks), kind(value.kind) {}
+    DateVar(DateTime value) : ticks(DateOf(value).ticks), kind(value.kind) {}
     explicit DateVar(std::int64_t ticks) : ticks(ticks) {}
-    operator DateTime() const { return DateTime{ticks, kind}.Date(); }
+    operator DateTime() const { return DateOf(DateTime{ticks, kind}); }
     std::string ToString() const;
 };
 

@@ -201,7 +201,7 @@ struct FixedServerClock : IServerClock {
 TEST_F(CountdownTest, CountdownsAgainstTheServerClock) {
     auto clock = std::make_shared<FixedServerClock>();
     auto timed = plat::New<CountdownService>(clock, [this] { return now; });
-    EXPECT_THROW(service->CountdownTo(DateTime::UtcNow()), std::logic_error);
+    EXPECT_THROW(service->CountdownTo(UtcNow()), std::logic_error);
     // An energy refill of 300 s, last refilled 1000 s ago, with three refills done since.
     auto energy = timed->CountdownSince(1200s, clock->millis - 1'000'000);
     energy->SetFormatter(std::make_shared<ScaledCounterFormatter>(40));

@@ -10,31 +10,33 @@ using namespace std::chrono_literals;
 TEST(TimeValues, UnixConversions) {
     EXPECT_EQ(TimeUtil::DateTimeToUnixTimestamp(TimeUtil::Zero()), 0);
     DateTime later = TimeUtil::UnixTimestampToDateTime(1500);
-    EXPECT_EQ(later.ToString(), "1970-01-01 00:00:01.5000000");
+    EXPECT_EQ(ToString(later), "1970-01-01 00:00:01.5000000");
     EXPECT_EQ(later.kind, DateTimeKind::Utc);
     EXPECT_EQ(TimeUtil::DateTimeToUnixTimestampSeconds(later), 1);
-    EXPECT_EQ(TimeUtil::UnixTimestampSecondsToDateTime(86400).ToString(), "1970-01-02 00:00:00");
-    EXPECT_EQ(DateTime::Of(1, 1, 1).ticks, 0);
-    EXPECT_EQ(DateTime::Of(1, 1, 1).WeekDay(), DayOfWeek::Monday);
+    EXPECT_EQ(ToString(TimeUtil::UnixTimestampSecondsToDateTime(86400)), "1970-01-02 00:00:00");
+    EXPECT_EQ(DateTime::FromCivil(1, 1, 1).ticks, 0);
+    EXPECT_EQ(WeekDay(DateTime::FromCivil(1, 1, 1)), DayOfWeek::Monday);
     // Far dates hold in ticks, beyond what a nanosecond clock can count.
-    EXPECT_EQ(DateTime::Of(9999, 12, 31, 23, 59, 59).ToString(), "9999-12-31 23:59:59");
-    DateTime now = DateTime::UtcNow();
+    EXPECT_EQ(ToString(DateTime::FromCivil(9999, 12, 31, 23, 59, 59)), "9999-12-31 23:59:59");
+    DateTime now = UtcNow();
     EXPECT_GT(TimeUtil::DateTimeToUnixTimestamp(now), 1'700'000'000'000);
 }
 
 TEST(TimeValues, StartOfWeek) {
-    DateTime wednesday = DateTime::Of(2026, 12, 23, 15, 30, 0, DateTimeKind::Utc);
-    ASSERT_EQ(wednesday.WeekDay(), DayOfWeek::Wednesday);
-    EXPECT_EQ(TimeUtil::StartOfWeek(wednesday, DayOfWeek::Monday), DateTime::Of(2026, 12, 21));
-    EXPECT_EQ(TimeUtil::StartOfWeek(DateTime::Of(2026, 12, 21, 8), DayOfWeek::Monday), DateTime::Of(2026, 12, 21));
-    EXPECT_EQ(TimeUtil::StartOfWeek(DateTime::Of(2026, 12, 27, 8), DayOfWeek::Monday), DateTime::Of(2026, 12, 21));
+    DateTime wednesday = DateTime::FromCivil(2026, 12, 23, 15, 30, 0);
+    ASSERT_EQ(WeekDay(wednesday), DayOfWeek::Wednesday);
+    EXPECT_EQ(TimeUtil::StartOfWeek(wednesday, DayOfWeek::Monday), DateTime::FromCivil(2026, 12, 21));
+    EXPECT_EQ(TimeUtil::StartOfWeek(DateTime::FromCivil(2026, 12, 21, 8), DayOfWeek::Monday),
+              DateTime::FromCivil(2026, 12, 21));
+    EXPECT_EQ(TimeUtil::StartOfWeek(DateTime::FromCivil(2026, 12, 27, 8), DayOfWeek::Monday),
+              DateTime::FromCivil(2026, 12, 21));
 }
 
 TEST(TimeValues, SerialisedForms) {
-    DateTime afternoon = DateTime::Of(2026, 5, 4, 15, 30, 0, DateTimeKind::Local);
+    DateTime afternoon = DateTime::FromCivil(2026, 5, 4, 15, 30, 0, DateTimeKind::Unspecified);
     DateTime day = DateVar(afternoon);
-    EXPECT_EQ(day, DateTime::Of(2026, 5, 4));
-    EXPECT_EQ(day.kind, DateTimeKind::Local);
+    EXPECT_EQ(day, DateTime::FromCivil(2026, 5, 4));
+    EXPECT_EQ(day.kind, DateTimeKind::Unspecified);
     EXPECT_EQ(DateVar(afternoon).ToString(), "2026-05-04");
     TimeSpanVar span(90s);
     EXPECT_EQ(TimeSpan(span), TimeSpan(90s));
@@ -42,7 +44,7 @@ TEST(TimeValues, SerialisedForms) {
     EXPECT_EQ(ToString(-(26h + 1s + 5ms)), "-1.02:00:01.0050000");
     DateTimeVar stamp;
     EXPECT_EQ(stamp.kind, DateTimeKind::Utc);
-    EXPECT_EQ(DateTime(DateTimeVar(afternoon)).kind, DateTimeKind::Local);
+    EXPECT_EQ(DateTime(DateTimeVar(afternoon)).kind, DateTimeKind::Unspecified);
 }
 
 TEST(TimeValues, SpanTexts) {

@@ -28,6 +28,11 @@ std::tuple<Args...> SignalArgsOf(const Signal<Args...>*);
 template <class S>
 using SignalArgs = decltype(SignalArgsOf(static_cast<const S*>(nullptr)));
 
+template <class C, class... Args>
+constexpr bool ExecuteTakesArguments(std::tuple<Args...>*) {
+    return requires(C& command, const Args&... args) { command.Execute(args...); };
+}
+
 struct CommandList {
     // Each runner makes, injects and executes one command, given the dispatch's arguments as a tuple.
     std::vector<std::function<void(const void* arguments)>> runners;
@@ -134,7 +139,7 @@ CommandBinding<S>& CommandBinding<S>::To() {
         binder->Injection().Inject(command);
         std::apply(
             [&](const auto&... args) {
-                if constexpr (requires { command->Execute(args...); }) {
+                if constexpr (detail::ExecuteTakesArguments<C>(static_cast<Arguments*>(nullptr))) {
                     command->Execute(args...);
                 } else {
                     command->Execute();

@@ -25,6 +25,7 @@ Context::Context(Ref<Object> view, ContextStartup startup) : view_(std::move(vie
         return current->injection_.Get();
     });
     commands_ = New<CommandBinder>(injection_);
+    mediation_ = New<MediationBinder>(injection_);
     injection_->Bind<Context>().ToValue(this);
     injection_->Bind<InjectionBinder>().ToValue(injection_);
     injection_->Bind<ContextStartSignal>().ToValue(New<ContextStartSignal>());
@@ -40,6 +41,7 @@ void Context::Start() {
     AddCoreComponents();
     MapBindings();
     PostBindings();
+    mediation_->RegisterWaiting();
     if (!HasStartup(ContextStartup::ManualLaunch)) Launch();
 }
 
@@ -66,6 +68,7 @@ void Context::Detach() {
 void Context::OnDestroyed() {
     Detach();
     if (commands_.IsReadable()) commands_->Clear();
+    if (mediation_.IsReadable()) mediation_->Clear();
     if (injection_.IsReadable()) injection_->Clear();
 }
 

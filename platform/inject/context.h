@@ -8,6 +8,7 @@
 #include "platform/core/callback.h"
 #include "platform/inject/command_binder.h"
 #include "platform/inject/injection_binder.h"
+#include "platform/inject/mediation_binder.h"
 
 namespace plat {
 
@@ -25,13 +26,25 @@ class Context : public Object {
 
     InjectionBinder& Injection() const { return *injection_; }
     CommandBinder& Commands() const { return *commands_; }
+    MediationBinder& Mediation() const { return *mediation_; }
     const Ref<Object>& View() const { return view_; }
     ContextStartup Startup() const { return startup_; }
     bool HasStartup(ContextStartup flag) const {
         return (static_cast<unsigned>(startup_) & static_cast<unsigned>(flag)) != 0;
     }
 
-    // Writes the bindings (AddCoreComponents, MapBindings, PostBindings), then launches unless launch is manual.
+    // Replaces the commands of signal type S, or the mediators of view class V.
+    template <class S>
+    CommandBinding<S> Recommand() {
+        return commands_->Rebind<S>();
+    }
+    template <class V, class As = V>
+    MediationBinding Remediate() {
+        return mediation_->Rebind<V, As>();
+    }
+
+    // Writes the bindings (AddCoreComponents, MapBindings, PostBindings), registers the views that waited for them,
+    // then launches unless launch is manual.
     void Start();
     // Dispatches the start signal once.
     virtual void Launch();
@@ -57,6 +70,7 @@ class Context : public Object {
     ContextStartup startup_;
     Ref<InjectionBinder> injection_;
     Ref<CommandBinder> commands_;
+    Ref<MediationBinder> mediation_;
     bool started_ = false;
     bool launched_ = false;
 };

@@ -148,7 +148,7 @@ TEST(Context, CommandsAreFreshPerDispatchAndGetTheSignalsArguments) {
     EXPECT_NE(journal->commands[0], journal->commands[1]);
     EXPECT_EQ(&journal->commands[0]->OwnerScope(), &scope);
 
-    context->Commands().Rebind<RolledSignal>().To<CountCommand>();
+    context->Recommand<RolledSignal>().To<CountCommand>();
     journal->lines.clear();
     rolled->Dispatch(1, "Cy");
     EXPECT_EQ(journal->lines, std::vector<std::string>{"count"});

@@ -28,6 +28,8 @@ Context::Context(Ref<Object> view, ContextStartup startup) : view_(std::move(vie
     mediation_ = New<MediationBinder>(injection_);
     injection_->Bind<Context>().ToValue(this);
     injection_->Bind<InjectionBinder>().ToValue(injection_);
+    injection_->Bind<CommandBinder>().ToValue(commands_);
+    injection_->Bind<MediationBinder>().ToValue(mediation_);
     injection_->Bind<ContextStartSignal>().ToValue(New<ContextStartSignal>());
 }
 

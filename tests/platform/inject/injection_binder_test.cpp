@@ -234,6 +234,7 @@ TEST_F(BinderTest, ErrorsNameTheKeyAndTheObjectBeingInjected) {
     binder->Inject(*lenient);
     EXPECT_FALSE(lenient->audio);
     EXPECT_EQ(lenient->service()->Id(), 1);
+    EXPECT_TRUE(binder->ProviderOf<IAudio>()().IsEmpty());  // a provider may answer none
     lenient->dice->push_back(1);
     EXPECT_EQ(dice->size(), 3u);
 }

@@ -11,16 +11,22 @@ namespace {
 thread_local Scope* currentScope = nullptr;
 thread_local int newDepth = 0;
 // One list of injected members for each New under way, innermost last.
-thread_local std::vector<std::vector<InjectSlot*>> slotFrames;
+struct SlotFrame {
+    const char* begin;
+    const char* end;
+    std::vector<InjectSlot*> slots;
+};
+thread_local std::vector<SlotFrame> slotFrames;
 std::size_t liveAll = 0;
 
 }  // namespace
 
 namespace detail {
 
-NewGuard::NewGuard() {
+NewGuard::NewGuard(const void* memory, std::size_t size) {
     ++newDepth;
-    slotFrames.emplace_back();
+    const char* begin = static_cast<const char*>(memory);
+    slotFrames.push_back(SlotFrame{begin, begin + size, {}});
 }
 NewGuard::~NewGuard() {
     --newDepth;
@@ -28,11 +34,16 @@ NewGuard::~NewGuard() {
 }
 
 void RegisterInjectSlot(InjectSlot* slot) {
-    if (!slotFrames.empty()) slotFrames.back().push_back(slot);
+    // A slot outside the object's memory belongs to something else made during its construction (a plain
+    // record, say), not to the object.
+    if (slotFrames.empty()) return;
+    SlotFrame& frame = slotFrames.back();
+    const char* at = reinterpret_cast<const char*>(slot);
+    if (at >= frame.begin && at < frame.end) frame.slots.push_back(slot);
 }
 
 void AttachInjectSlots(Object* object) {
-    object->injectSlots_ = std::move(slotFrames.back());
+    object->injectSlots_ = std::move(slotFrames.back().slots);
 }
 
 void AddRef(Block* block) noexcept {

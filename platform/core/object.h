@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -260,21 +261,50 @@ class Scope {
 };
 
 namespace detail {
+// Marks the memory of the object being made, so that only Inject<T> members inside it are filed under it.
 struct NewGuard {
-    NewGuard();
+    NewGuard(const void* memory, std::size_t size);
     ~NewGuard();
 };
+
+template <class T>
+void* Allocate() {
+    if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+        return ::operator new(sizeof(T), std::align_val_t(alignof(T)));
+    } else {
+        return ::operator new(sizeof(T));
+    }
+}
+
+template <class T>
+void Deallocate(void* memory) {
+    if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+        ::operator delete(memory, std::align_val_t(alignof(T)));
+    } else {
+        ::operator delete(memory);
+    }
+}
 }  // namespace detail
 
 // Makes an object in the current scope.
 template <class T, class... Args>
 Ref<T> New(Args&&... args) {
     static_assert(std::is_base_of_v<Object, T>, "New makes Objects; use std::make_shared for plain records");
-    detail::NewGuard guard;
-    T* object = new T(std::forward<Args>(args)...);
-    Ref<T> ref(object);
-    detail::AttachInjectSlots(object);
-    return ref;
+    // Allocated apart from construction so that the guard knows the object's bounds; deleting the object later
+    // frees the memory through the matching (sized, aligned) form.
+    void* memory = detail::Allocate<T>();
+    T* object = nullptr;
+    {
+        detail::NewGuard guard(memory, sizeof(T));
+        try {
+            object = ::new (memory) T(std::forward<Args>(args)...);
+        } catch (...) {
+            detail::Deallocate<T>(memory);
+            throw;
+        }
+        detail::AttachInjectSlots(object);
+    }
+    return Ref<T>(object);
 }
 
 // Makes an object in the given scope.

@@ -116,3 +116,28 @@ TEST(Promise, ReattachingMovesTheListenerLast) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+struct Slot : InjectSlot {
+    Slot() { detail::RegisterInjectSlot(this); }
+    const std::type_info& Type() const override { return typeid(int); }
+    std::string_view Name() const override { return ""; }
+};
+
+struct Holder : Object {
+    Slot own;
+    std::unique_ptr<Slot> elsewhere = std::make_unique<Slot>();  // made during construction, outside the object
+};
+
+TEST(New, FilesOnlyTheSlotsInsideTheObject) {
+    Scope scope("test");
+    Scope::Use use(scope);
+    Ref<Holder> holder = New<Holder>();
+    ASSERT_EQ(holder->InjectSlots().size(), 1u);
+    EXPECT_EQ(holder->InjectSlots()[0], &holder->own);
+}
+
+}  // namespace
+}  // namespace plat

@@ -44,7 +44,7 @@ class DataProvider : public plat::Object, public virtual IDataProvider<T> {
     // Starts with a dispatched value.
     explicit DataProvider(T initialValue) { Dispatch(std::move(initialValue)); }
 
-    const T& Data() const final { return live_ ? *live_ : value_; }
+    const T& Data() const final { return value_; }
     bool HasDispatched() const final { return hasDispatched_; }
 
     void AddCallback(typename IDataProvider<T>::Listener listener) final {
@@ -64,36 +64,22 @@ class DataProvider : public plat::Object, public virtual IDataProvider<T> {
     // Stores the value and calls the listeners registered when the call began.
     void Dispatch(const T& data) final {
         value_ = data;
-        live_ = nullptr;
-        Notify();
-    }
-    void Reset() final {
-        value_ = T{};
-        live_ = nullptr;
-        hasDispatched_ = false;
-    }
-
-    std::size_t ListenerCount() const { return listeners_.size(); }
-
-  protected:
-    // Dispatches a value that this object keeps and changes in place: listeners see that very object, never a copy.
-    void DispatchLive(const T& data) {
-        live_ = &data;
-        Notify();
-    }
-
-  private:
-    void Notify() {
         hasDispatched_ = true;
         std::erase_if(listeners_, [](const auto& listener) { return listener.OwnerFreed(); });
         if (listeners_.empty()) return;
         auto snapshot = listeners_;
         plat::Ref<plat::Object> keep(this);
-        for (auto& listener : snapshot) listener.Invoke(Data());
+        for (auto& listener : snapshot) listener.Invoke(value_);
+    }
+    void Reset() final {
+        value_ = T{};
+        hasDispatched_ = false;
     }
 
+    std::size_t ListenerCount() const { return listeners_.size(); }
+
+  private:
     T value_{};
-    const T* live_ = nullptr;
     bool hasDispatched_ = false;
     std::vector<typename IDataProvider<T>::Listener> listeners_;
 };

@@ -1,6 +1,6 @@
 // Data streams: providers whose value is a list of items kept unique by id, in the order they were first added.
 //
-// Every changing call dispatches the stream's own list once, the same list object each time, changed in place
+// Every changing call dispatches a view of the stream's own list once: the same list each time, changed in place
 // afterwards. Dispatching may be paused so that a batch of changes goes out as one dispatch.
 #pragma once
 
@@ -11,11 +11,12 @@
 
 #include "framework/core/comparers.h"
 #include "framework/core/data_provider.h"
+#include "framework/core/item_list.h"
 
 namespace kestrel::util {
 
 template <class T>
-class IDataStream : public virtual IDataProvider<std::vector<T>> {
+class IDataStream : public virtual IDataProvider<ItemList<T>> {
   public:
     // Which items are the same item; may be null for some derived streams.
     virtual ComparerPtr<T> IdComparer() const = 0;
@@ -35,7 +36,7 @@ IdTable<K, V> MakeIdTable(const ComparerPtr<K>& comparer) {
 }
 
 template <class T>
-class DataStream : public DataProvider<std::vector<T>>, public IDataStream<T> {
+class DataStream : public DataProvider<ItemList<T>>, public IDataStream<T> {
   public:
     explicit DataStream(ComparerPtr<T> idComparer = nullptr, ContentComparer<T> contentComparer = nullptr)
         : allData_(MakeIdTable<T, T>(idComparer ? idComparer : DefaultComparer<T>::Instance())),
@@ -43,7 +44,7 @@ class DataStream : public DataProvider<std::vector<T>>, public IDataStream<T> {
           contentComparer_(std::move(contentComparer)) {}
 
     ComparerPtr<T> IdComparer() const override { return idComparer_; }
-    int Count() const override { return this->HasDispatched() ? static_cast<int>(orderedData_.size()) : 0; }
+    int Count() const override { return this->HasDispatched() ? static_cast<int>(orderedData_->size()) : 0; }
     void RemoveUpstreamListeners(bool) override {}
 
     // Adds new items at the end; an item whose id is present replaces the stored one when its content differs.
@@ -68,7 +69,7 @@ class DataStream : public DataProvider<std::vector<T>>, public IDataStream<T> {
     void ClearData() {
         if (allData_.empty()) return;
         allData_.clear();
-        orderedData_.clear();
+        orderedData_->clear();
         HandleChange(true);
     }
 
@@ -78,14 +79,14 @@ class DataStream : public DataProvider<std::vector<T>>, public IDataStream<T> {
         isDispatchPaused_ = false;
         if (pendingDispatch_ || forceDispatch) {
             pendingDispatch_ = false;
-            this->DispatchLive(orderedData_);
+            this->Dispatch(orderedData_.View());
         }
     }
     bool PendingDispatch() const { return pendingDispatch_; }
     bool IsDispatchPaused() const { return isDispatchPaused_; }
 
   protected:
-    std::vector<T> orderedData_;
+    LiveList<T> orderedData_;
     IdTable<T, T> allData_;
 
   private:
@@ -93,23 +94,23 @@ class DataStream : public DataProvider<std::vector<T>>, public IDataStream<T> {
         auto found = allData_.find(item);
         if (found != allData_.end()) return ReplaceData(found, item);
         allData_.emplace(item, item);
-        orderedData_.push_back(item);
+        orderedData_->push_back(item);
         return true;
     }
     // The item keeps its place; the table entry of its id holds the new item.
     bool ReplaceData(typename IdTable<T, T>::iterator existing, const T& newValue) {
         if (!contentComparer_) return false;
         if (contentComparer_(newValue, existing->second)) return false;
-        auto place = std::find(orderedData_.begin(), orderedData_.end(), existing->second);
-        if (place == orderedData_.end()) return false;
+        auto place = std::find(orderedData_->begin(), orderedData_->end(), existing->second);
+        if (place == orderedData_->end()) return false;
         *place = newValue;
         existing->second = newValue;
         return true;
     }
     bool RemoveOne(const T& item) {
         if (allData_.erase(item) == 0) return false;
-        auto place = std::find(orderedData_.begin(), orderedData_.end(), item);
-        if (place != orderedData_.end()) orderedData_.erase(place);
+        auto place = std::find(orderedData_->begin(), orderedData_->end(), item);
+        if (place != orderedData_->end()) orderedData_->erase(place);
         return true;
     }
     void HandleChange(bool changed) {
@@ -119,7 +120,7 @@ class DataStream : public DataProvider<std::vector<T>>, public IDataStream<T> {
             return;
         }
         pendingDispatch_ = false;
-        this->DispatchLive(orderedData_);
+        this->Dispatch(orderedData_.View());
     }
 
     ComparerPtr<T> idComparer_;

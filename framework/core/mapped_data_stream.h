@@ -64,7 +64,7 @@ ComparerPtr<T> OrDefault(ComparerPtr<T> comparer) {
 
 // Maps synchronously; may report every output item that leaves the output.
 template <class From, class To>
-class MappedDataStream : public DataProvider<std::vector<To>>, public IDataStream<To> {
+class MappedDataStream : public DataProvider<ItemList<To>>, public IDataStream<To> {
   public:
     using Mapping = std::function<To(const From&)>;
 
@@ -101,14 +101,14 @@ class MappedDataStream : public DataProvider<std::vector<To>>, public IDataStrea
     }
 
     ComparerPtr<To> IdComparer() const override { return idComparer_; }
-    int Count() const override { return this->HasDispatched() ? static_cast<int>(orderedData_.size()) : 0; }
+    int Count() const override { return this->HasDispatched() ? static_cast<int>(orderedData_->size()) : 0; }
     void RemoveUpstreamListeners(bool recursive) override {
         input_->RemoveListener(this, &MappedDataStream::MapData);
         if (recursive) input_->RemoveUpstreamListeners(true);
     }
 
   private:
-    void MapData(const std::vector<From>& data) {
+    void MapData(const ItemList<From>& data) {
         if (onRemove_) {
             auto current = MakeIdTable<From, bool>(detail::OrDefault(input_->IdComparer()));
             for (const From& item : data) current.emplace(item, true);
@@ -118,7 +118,7 @@ class MappedDataStream : public DataProvider<std::vector<To>>, public IDataStrea
             }
         }
         previouslyAdded_.clear();
-        orderedData_.clear();
+        orderedData_->clear();
         for (const From& item : data) {
             const To* cached = cache_.Find(item);
             if (!cached || cache_.RequiresRemapping(item, contentComparer_)) {
@@ -126,16 +126,16 @@ class MappedDataStream : public DataProvider<std::vector<To>>, public IDataStrea
                 cache_.Store(item, mapping_(item));
                 cached = cache_.Find(item);
             }
-            orderedData_.push_back(*cached);
+            orderedData_->push_back(*cached);
             previouslyAdded_.insert(item);
         }
-        this->DispatchLive(orderedData_);
+        this->Dispatch(orderedData_.View());
     }
 
     plat::Ref<IDataStream<From>> input_;
     detail::MappedCache<From, To> cache_;
     std::unordered_set<From, ComparerHash<From>, ComparerEqual<From>> previouslyAdded_;
-    std::vector<To> orderedData_;
+    LiveList<To> orderedData_;
     Mapping mapping_;
     ContentComparer<From> contentComparer_;
     std::function<void(const To&)> onRemove_;
@@ -144,7 +144,7 @@ class MappedDataStream : public DataProvider<std::vector<To>>, public IDataStrea
 
 // Maps through a step that delivers its result later; shows only the items whose result has arrived.
 template <class From, class To = From>
-class AsyncMappedDataStream : public DataProvider<std::vector<To>>, public IDataStream<To> {
+class AsyncMappedDataStream : public DataProvider<ItemList<To>>, public IDataStream<To> {
   public:
     using Ready = std::function<void(To)>;
     using Mapping = std::function<void(const From&, Ready ready)>;
@@ -170,14 +170,14 @@ class AsyncMappedDataStream : public DataProvider<std::vector<To>>, public IData
     }
 
     ComparerPtr<To> IdComparer() const override { return idComparer_; }
-    int Count() const override { return this->HasDispatched() ? static_cast<int>(orderedData_.size()) : 0; }
+    int Count() const override { return this->HasDispatched() ? static_cast<int>(orderedData_->size()) : 0; }
     void RemoveUpstreamListeners(bool recursive) override {
         input_->RemoveListener(this, &AsyncMappedDataStream::MapData);
         if (recursive) input_->RemoveUpstreamListeners(true);
     }
 
   private:
-    void MapData(const std::vector<From>& data) {
+    void MapData(const ItemList<From>& data) {
         blockDispatch_ = true;
         // A result that arrives once the stream's scope has ended is dropped.
         plat::Ref<AsyncMappedDataStream> self(this);
@@ -195,16 +195,16 @@ class AsyncMappedDataStream : public DataProvider<std::vector<To>>, public IData
         if (!blockDispatch_) PopulateAndDispatch();
     }
     void PopulateAndDispatch() {
-        orderedData_.clear();
+        orderedData_->clear();
         for (const From& item : input_->Data())
-            if (const To* cached = cache_.Find(item)) orderedData_.push_back(*cached);
-        if (orderedData_.empty() && input_->Count() != 0) return;
-        this->DispatchLive(orderedData_);
+            if (const To* cached = cache_.Find(item)) orderedData_->push_back(*cached);
+        if (orderedData_->empty() && input_->Count() != 0) return;
+        this->Dispatch(orderedData_.View());
     }
 
     plat::Ref<IDataStream<From>> input_;
     detail::MappedCache<From, To> cache_;
-    std::vector<To> orderedData_;
+    LiveList<To> orderedData_;
     Mapping mapping_;
     ContentComparer<From> contentComparer_;
     ComparerPtr<To> idComparer_;

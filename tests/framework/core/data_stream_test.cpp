@@ -72,10 +72,10 @@ bool SameContent(const Item& a, const Item& b) {
 
 struct Lists : plat::Object {
     std::vector<std::vector<Item>> got;
-    const std::vector<Item>* live = nullptr;
-    void OnList(const std::vector<Item>& list) {
-        got.push_back(list);
-        live = &list;
+    ItemList<Item> kept;
+    void OnList(const ItemList<Item>& list) {
+        got.push_back(list.ToVector());
+        kept = list;
     }
 };
 
@@ -103,9 +103,10 @@ TEST(DataStream, AddReplaceRemoveAndClearDispatchOncePerChange) {
         EXPECT_EQ(lists->got.size(), c.dispatchesAfterReAdd);
         stream->RemoveData(stream->Data()[0]);
         EXPECT_EQ(lists->got.back().size(), 1u);
-        EXPECT_EQ(lists->live, &stream->Data());  // the live list, not a copy
+        EXPECT_TRUE(lists->kept.SharesList(stream->Data()));  // the live list, not a copy
         stream->ClearData();
         EXPECT_TRUE(lists->got.back().empty());
+        EXPECT_TRUE(lists->kept.empty());  // a kept view follows the stream
         auto count = lists->got.size();
         stream->ClearData();
         EXPECT_EQ(lists->got.size(), count);
@@ -115,7 +116,7 @@ TEST(DataStream, AddReplaceRemoveAndClearDispatchOncePerChange) {
 TEST(DataStream, PausingBatchesChangesAndResetHidesTheList) {
     auto stream = plat::New<DataStream<int>>();
     auto lists = plat::New<Seen>();
-    stream->AddListener(lists.Get(), [&](const std::vector<int>&) { ++lists->calls; });
+    stream->AddListener(lists.Get(), [&](const ItemList<int>&) { ++lists->calls; });
     stream->PauseDispatching();
     stream->PauseDispatching();
     stream->AddData({1, 2});
@@ -223,7 +224,7 @@ TEST(AsyncMappedDataStream, ShowsArrivedResultsInInputOrder) {
     });
     int dispatches = 0;
     auto owner = plat::New<Seen>();
-    stream->AddListener(owner.Get(), [&](const std::vector<int>&) { ++dispatches; });
+    stream->AddListener(owner.Get(), [&](const ItemList<int>&) { ++dispatches; });
     input->AddData({1, 2});
     EXPECT_EQ(dispatches, 0);  // nothing has arrived
     pending[1](0);

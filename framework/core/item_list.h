@@ -33,6 +33,8 @@ class ItemList {
     const T& front() const { return (*this)[0]; }
     const T& back() const { return (*this)[size() - 1]; }
 
+    // A view of the same list showing at most cap items.
+    ItemList Capped(std::size_t cap) const { return ItemList(list_, std::min(cap, cap_)); }
     std::vector<T> ToVector() const { return std::vector<T>(begin(), end()); }
     // Whether two views show the very same list.
     bool SharesList(const ItemList& other) const { return list_ == other.list_; }

@@ -55,6 +55,13 @@ class Engine {
     SceneManager& Scenes() { return *scenes_; }
     bool InFrame() const { return inFrame_; }
 
+    // The host's application events: paused (true) or back from a pause (false), and quitting. The host reports
+    // them between frames; components and services listen here.
+    Event<bool>& ApplicationPause() { return applicationPause_; }
+    Event<>& ApplicationQuit() { return applicationQuit_; }
+    void NotifyApplicationPause(bool paused) { applicationPause_.Dispatch(paused); }
+    void NotifyApplicationQuit() { applicationQuit_.Dispatch(); }
+
     // Registers a step of the frame; steps of one phase run by order, then in the order added. The step is dropped
     // once its owner is freed, or by RemoveFrameSteps.
     template <class O, class M>
@@ -99,6 +106,8 @@ class Engine {
     std::vector<RoutineHandle> routines_;       // running, in start order
     std::vector<RoutineHandle> ended_;          // stopped or finished, frames not yet freed
     std::vector<Ref<Object>> destroyQueue_;
+    Event<bool> applicationPause_;
+    Event<> applicationQuit_;
     bool inFrame_ = false;
 };
 

@@ -1,0 +1,88 @@
+#include "framework/core/app_state.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/core/coroutine_starter.h"
+#include "platform/core/log.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+
+namespace {
+
+using namespace kestrel::context;
+
+class AppTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
+    }
+    void TearDown() override { engine.reset(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            now += 0.1;
+            engine->Frame();
+        }
+    }
+    double now = 0.0;
+    std::unique_ptr<plat::Engine> engine;
+};
+
+struct Events : plat::Object {
+    std::vector<std::string> seen;
+};
+
+TEST_F(AppTest, PauseAndQuitBecomeSuspendResumeAndShutdown) {
+    auto root = plat::GameObject::Create("Root");
+    auto state = root->AddComponent<AppState>();
+    auto events = plat::New<Events>();
+    state->Suspend().AddListener(events.Get(), [&] { events->seen.push_back("suspend"); });
+    state->Resume().AddListener(events.Get(), [&](ResumeType type) {
+        events->seen.push_back(type == ResumeType::Default ? "resume" : "forced");
+    });
+    state->Shutdown().AddListener(events.Get(), [&] { events->seen.push_back("shutdown"); });
+    engine->NotifyApplicationPause(false);  // no pause before: nothing
+    engine->NotifyApplicationPause(true);
+    engine->NotifyApplicationPause(true);
+    engine->NotifyApplicationPause(false);
+    state->ForceRestart();
+    engine->NotifyApplicationQuit();
+    EXPECT_EQ(events->seen, (std::vector<std::string>{"suspend", "resume", "forced", "shutdown"}));
+    EXPECT_FALSE(state->IsSuspended());
+}
+
+class Ticker {
+  public:
+    static plat::Routine Count(plat::Ref<Events> events, std::string name) {
+        for (;;) {
+            events->seen.push_back(name);
+            co_await plat::NextFrame();
+        }
+    }
+};
+
+TEST_F(AppTest, SceneStartersStopAtASceneChangeAndTheRootOneRunsOn) {
+    auto signal = plat::New<ChangingSceneSignal>();
+    auto root = plat::GameObject::Create("Root")->AddComponent<CoroutineStarter>();
+    root->SetKeepAlive(true);
+    root->SetChangingScene(signal);
+    auto scene = plat::GameObject::Create("Scene")->AddComponent<CoroutineStarter>();
+    scene->SetChangingScene(signal);
+    auto events = plat::New<Events>();
+    EXPECT_TRUE(root->Start(Ticker::Count(events, "root")));
+    EXPECT_TRUE(scene->Start(Ticker::Count(events, "scene")));
+    signal->Dispatch();
+    Frames(2);
+    EXPECT_EQ(events->seen, (std::vector<std::string>{"root", "scene", "root", "root"}));
+    EXPECT_EQ(signal->ListenerCount(), 1u);
+
+    auto handle = root->Start(Ticker::Count(events, "other"));
+    root->Stop(handle);
+    root->Stop(nullptr);
+    scene->GameObject().Destroy();
+    Frames(1);
+    plat::ExpectLoggedError expected("Unable to start coroutine");
+    EXPECT_FALSE(scene->Start(Ticker::Count(events, "late")));
+    EXPECT_EQ(expected.Seen(), 1);
+}
+
+}  // namespace

@@ -11,12 +11,12 @@ namespace plat::render {
 struct GraphicsDevice::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool videoStarted = false;
 
+    // The video subsystem and the GL library stay loaded until the process ends: unloading the GL driver
+    // would turn its own unreleased allocations into reports from the leak checker.
     ~State() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
@@ -39,12 +39,13 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceOptions& opti
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw GraphicsError(fmt::format("cannot open the display: {}", SdlError()));
-    s.videoStarted = true;
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool askedForIt = asked && driver == asked;
-    if (!options.offscreen && !askedForIt && (driver == "offscreen" || driver == "dummy"))
+    if (!options.offscreen && !askedForIt && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw GraphicsError("no display found: set DISPLAY (or WAYLAND_DISPLAY) to open a window");
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -55,6 +56,11 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceOptions& opti
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Loaded once with the attributes above, which pick EGL or GLX, and never unloaded (see State).
+    static bool libraryLoaded = false;
+    if (!libraryLoaded && SDL_GL_LoadLibrary(nullptr) != 0)
+        throw GraphicsError(fmt::format("OpenGL ES 3.0 is not available: {}", SdlError()));
+    libraryLoaded = true;
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     glm::ivec2 size = options.offscreen ? options.pixelSize : options.logicalSize;

@@ -34,7 +34,7 @@ struct Renderer::Batch {
     std::uint32_t indexCount = 0;
 };
 
-Renderer::Renderer() {
+Renderer::Renderer() : batches_(std::make_unique<std::vector<Batch>>()) {
     programs_ = std::make_unique<ShaderPrograms>();
     for (ShaderKind kind : {ShaderKind::Sprite, ShaderKind::Text, ShaderKind::Lit, ShaderKind::Line}) {
         defaults_[std::size_t(kind)] = Material::Make(kind, "default");
@@ -92,11 +92,8 @@ void Renderer::RenderCameras(std::span<Camera* const> cameras) {
     for (auto [depth, i] : sorted) Render(*cameras[i]);
 }
 
-void Renderer::Render(Camera& camera) {
+int Renderer::BuildBatches(Camera& camera) {
     if (!camera.Target()) camera.SetScreenSize(screen_);
-    ++stats_.cameras;
-    UploadVertices();
-
     auto records = items_.Records();
     order_.clear();
     depth_.resize(records.size());
@@ -124,7 +121,8 @@ void Renderer::Render(Camera& camera) {
         cameraIndices_.insert(cameraIndices_.end(), indices.begin() + m.firstIndex,
                               indices.begin() + m.firstIndex + m.indexCount);
     }
-    std::vector<Batch> batches;
+    std::vector<Batch>& batches = *batches_;
+    batches.clear();
     for (std::uint32_t i : order_) {
         const DrawRecord& r = records[i];
         const Texture* texture = r.texture ? r.texture : white_.get();
@@ -140,6 +138,13 @@ void Renderer::Render(Camera& camera) {
     }
     stats_.items += int(order_.size());
     stats_.batches += int(batches.size());
+    return int(batches.size());
+}
+
+void Renderer::Render(Camera& camera) {
+    ++stats_.cameras;
+    UploadVertices();
+    BuildBatches(camera);
 
     glBindFramebuffer(GL_FRAMEBUFFER, camera.Target() ? camera.Target()->Framebuffer() : 0);
     Rect px = camera.PixelViewport();
@@ -166,7 +171,7 @@ void Renderer::Render(Camera& camera) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cameraIndices_.size() * sizeof(std::uint32_t)),
                  cameraIndices_.data(), GL_STREAM_DRAW);
     currentMask_ = -1;
-    for (const Batch& batch : batches) {
+    for (const Batch& batch : *batches_) {
         if (batch.mask != currentMask_) ApplyMask(batch.mask, camera);
         DrawBatch(batch, camera);
     }

@@ -90,6 +90,10 @@ class Renderer {
         RenderCameras(std::span<Camera* const>(cameras.begin(), cameras.size()));
     }
 
+    // The processor's share of Render without any GL call: choosing, sorting and batching one camera's items.
+    // Render calls it; it is public so that its cost can be measured apart from the driver's. Returns the batches.
+    int BuildBatches(Camera& camera);
+
     const FrameStats& Stats() const { return stats_; }
     SortingLayers& Layers() { return layers_; }
     const DirectionalLight& Light() const { return light_; }
@@ -117,10 +121,11 @@ class Renderer {
     std::uint32_t vertexArray_ = 0;
     std::uint32_t vertexBuffer_ = 0;
     std::uint32_t indexBuffer_ = 0;
-    std::vector<std::uint32_t> order_;          // scratch: record indices of one camera, sorted
-    std::vector<float> depth_;                  // scratch: view depth per record
-    std::vector<std::uint32_t> cameraIndices_;  // scratch: one camera's indices in draw order
-    std::vector<std::uint32_t> maskOffsets_;    // scratch: where each mask's indices start in cameraIndices_
+    std::vector<std::uint32_t> order_;             // scratch: record indices of one camera, sorted
+    std::vector<float> depth_;                     // scratch: view depth per record
+    std::vector<std::uint32_t> cameraIndices_;     // scratch: one camera's indices in draw order
+    std::vector<std::uint32_t> maskOffsets_;       // scratch: where each mask's indices start in cameraIndices_
+    std::unique_ptr<std::vector<Batch>> batches_;  // scratch: one camera's batches
     int currentMask_ = -1;
 };
 

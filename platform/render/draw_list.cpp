@@ -65,6 +65,14 @@ DrawRecord& DrawList::Begin(const DrawSettings& s, ShaderKind kind, const Textur
 void DrawList::Finish(DrawRecord& record, std::uint32_t firstVertex) {
     record.indexCount = std::uint32_t(indices_.size()) - record.firstIndex;
     record.vertexCount = std::uint32_t(vertices_.size()) - firstVertex;
+    if (record.vertexCount == 0) return;
+    glm::vec3 min = vertices_[firstVertex].position, max = min;
+    for (std::size_t i = firstVertex + 1; i < vertices_.size(); ++i) {
+        min = glm::min(min, vertices_[i].position);
+        max = glm::max(max, vertices_[i].position);
+    }
+    record.boundsCentre = (min + max) * 0.5f;
+    record.boundsRadius = glm::length(max - min) * 0.5f;
 }
 
 void DrawList::AddQuad(const glm::mat4& m, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, Color32 color) {
@@ -210,6 +218,7 @@ void DrawList::AddMesh(const MeshItem& item) {
     glm::vec3 min, max;
     mesh.Bounds(min, max);
     glm::vec3 centre = glm::vec3(item.transform * glm::vec4((min + max) * 0.5f, 1.0f));
+    std::size_t firstRecord = records_.size();
     for (std::size_t sub = 0; sub < mesh.subMeshes.size(); ++sub) {
         DrawSettings settings = item;
         if (!item.materials.empty()) settings.material = item.materials[std::min(sub, item.materials.size() - 1)];
@@ -219,6 +228,10 @@ void DrawList::AddMesh(const MeshItem& item) {
         r.sortPoint = centre;
         for (std::uint32_t index : mesh.subMeshes[sub]) indices_.push_back(base + index);
         Finish(r, firstVertex);
+        if (sub > 0) {
+            r.boundsCentre = records_[firstRecord].boundsCentre;
+            r.boundsRadius = records_[firstRecord].boundsRadius;
+        }
     }
 }
 
@@ -267,6 +280,10 @@ void DrawList::AddLine(const LineItem& item) {
     }
     r.sortPoint = sum / float(n);
     Finish(r, firstVertex);
+    // The line program can widen the ribbon past the vertices it was given.
+    if (r.material && r.material->Shader() == ShaderKind::Line)
+        r.boundsRadius +=
+            std::max(item.startWidth, item.endWidth) * std::max(0.0f, r.material->GetFloat("_LineThickness"));
 }
 
 void DrawList::AddText(const TextItem& item) {

@@ -116,6 +116,8 @@ struct DrawRecord {
     int layer = 0;
     int mask = -1;
     glm::vec3 sortPoint{0.0f};
+    glm::vec3 boundsCentre{0.0f};  // a sphere around the item's vertices, for culling
+    float boundsRadius = -1.0f;    // negative: never culled
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     std::uint32_t vertexCount = 0;

@@ -97,9 +97,11 @@ int Renderer::BuildBatches(Camera& camera) {
     auto records = items_.Records();
     order_.clear();
     depth_.resize(records.size());
+    Frustum frustum = camera.ViewFrustum();
     for (std::uint32_t i = 0; i < records.size(); ++i) {
         const DrawRecord& r = records[i];
         if (r.indexCount == 0 || !camera.SeesLayer(r.layer)) continue;
+        if (r.boundsRadius >= 0.0f && !frustum.IntersectsSphere(r.boundsCentre, r.boundsRadius)) continue;
         order_.push_back(i);
         depth_[i] = camera.ViewDepth(r.sortPoint);
     }

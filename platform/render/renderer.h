@@ -12,11 +12,11 @@
 //
 // The scene walks its objects and adds one item per renderer; items name their material (shared, or a copy
 // from MaterialSlot::Instance()), sorting layer, order in layer, culling layer (0..31) and mask. Each camera
-// draws the items whose layer is in its culling mask, sorted by sorting layer, then order in layer, then
-// distance from the camera (far first), then the order they were added. Consecutive items with the same
-// material, texture and mask become one draw call. Masks (DrawList::AddMask) are stencil shapes, nested
-// through their parent. A camera with a RenderTexture target draws into it; its ColorTexture() can then be
-// drawn as any texture, or read back with ReadPixels().
+// draws the items whose layer is in its culling mask and whose bounds touch its view, sorted by sorting layer, then
+// order in layer, then distance from the camera (far first), then the order they were added. Consecutive items with the
+// same material, texture and mask become one draw call. Masks (DrawList::AddMask) are stencil shapes, nested through
+// their parent. A camera with a RenderTexture target draws into it; its ColorTexture() can then be drawn as any
+// texture, or read back with ReadPixels().
 //
 // The parts: Image (PNG), Texture and RenderTexture, TextureAtlas and Sprite, Material and MaterialSlot,
 // Mesh, Camera (projections, screen and world conversion, rays, frustum), DrawList (the items), and

@@ -34,18 +34,21 @@ TEST_F(DrawTest, SortingLayerThenOrderThenDistanceDecideWhatIsOnTop) {
     EXPECT_EQ(At(image, 50 + 40, 50), kBlack);
 }
 
-TEST_F(DrawTest, CullingMaskHidesLayersAndSameStateItemsShareOneDrawCall) {
+TEST_F(DrawTest, CullingMaskAndViewBoundsChooseItemsAndSameStateItemsShareOneDrawCall) {
     for (int i = 0; i < 50; ++i) renderer->Items().AddSprite(Square({-40.0f + float(i), 0}, 4, {0, 1, 0, 1}));
     SpriteItem hidden = Square({30, 30}, 10, {1, 0, 0, 1});
     hidden.layer = 3;
     renderer->Items().AddSprite(hidden);
+    renderer->Items().AddSprite(Square({200, 0}, 10, {1, 0, 0, 1}));  // outside the view
+    renderer->Items().AddSprite(Square({0, -60}, 30, {0, 1, 0, 1}));  // half inside
     camera.SetCullingMask(~(1u << 3));
     Image image = Draw();
     EXPECT_EQ(At(image, 80, 80), kBlack);
     EXPECT_EQ(At(image, 30, 50), kGreen);
+    EXPECT_EQ(At(image, 50, 2), kGreen);
     EXPECT_EQ(renderer->Stats().drawCalls, 1);
-    EXPECT_EQ(renderer->Stats().items, 50);
-    EXPECT_EQ(renderer->Stats().vertices, 200);
+    EXPECT_EQ(renderer->Stats().items, 51);
+    EXPECT_EQ(renderer->Stats().vertices, 204);
 }
 
 TEST_F(DrawTest, AlternatingTexturesBreakBatchesUnlessSortedApart) {

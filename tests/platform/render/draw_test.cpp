@@ -40,7 +40,9 @@ TEST_F(DrawTest, CullingMaskAndViewBoundsChooseItemsAndSameStateItemsShareOneDra
     hidden.layer = 3;
     renderer->Items().AddSprite(hidden);
     renderer->Items().AddSprite(Square({200, 0}, 10, {1, 0, 0, 1}));  // outside the view
-    renderer->Items().AddSprite(Square({0, -60}, 30, {0, 1, 0, 1}));  // half inside
+    SpriteItem mirrored = Square({0, -60}, 30, {0, 1, 0, 1});         // half inside, and wound the other way
+    mirrored.transform = glm::scale(mirrored.transform, glm::vec3(-1, 1, 1));
+    renderer->Items().AddSprite(mirrored);
     camera.SetCullingMask(~(1u << 3));
     Image image = Draw();
     EXPECT_EQ(At(image, 80, 80), kBlack);
@@ -236,8 +238,19 @@ TEST_F(DrawTest, MaterialInstancesAndBlendModes) {
     auto half = Material::Make(ShaderKind::Sprite);
     half->SetFloat("_Alpha", 0.5f);
     faded.material = half.get();
-    for (const SpriteItem* s : {&a, &b, &glow, &faded}) renderer->Items().AddSprite(*s);
+    // Premultiplied: a half-transparent red texel already carries its alpha in its colour.
+    auto premultipliedTexture = Texture::FromImage(Image(2, 2, {128, 0, 0, 128}));
+    auto premultiplied = Material::Make(ShaderKind::Sprite);
+    premultiplied->SetBlend(BlendMode::Premultiplied);
+    SpriteItem pre = Square({20, 30}, 20, {1, 1, 1, 1});
+    pre.material = premultiplied.get();
+    pre.texture = premultipliedTexture.get();
+    SpriteItem straight = Square({20, -30}, 20, {1, 1, 1, 1});
+    straight.texture = premultipliedTexture.get();
+    for (const SpriteItem* s : {&a, &b, &glow, &faded, &pre, &straight}) renderer->Items().AddSprite(*s);
     Image image = Draw();
+    EXPECT_NEAR(At(image, 70, 80).x, 128, 2);
+    EXPECT_NEAR(At(image, 70, 20).x, 64, 2);
     EXPECT_EQ(At(image, 30, 50), Color32(255, 255, 255, 255));
     EXPECT_EQ(At(image, 70, 50), Color32(255, 0, 255, 255));  // blue instance plus additive red
     Color32 grey = At(image, 30, 80);
@@ -316,6 +329,15 @@ TEST_F(DrawTest, TextFromAlphaGlyphsAndOutline) {
     EXPECT_EQ(At(image, 50, 50), Color32(255, 255, 0, 255));
     EXPECT_EQ(At(image, 37, 50), kRed);  // one texel (5 px) outside the glyph
     EXPECT_EQ(At(image, 31, 50), kBlack);
+
+    // Colour glyphs keep their own colours; the vertex colour only fades them.
+    renderer->BeginFrame(device->DrawableSize());
+    auto emoji = Texture::FromImage(Image(8, 8, {0, 0, 255, 255}), TextureFilter::Nearest);
+    text.texture = emoji.get();
+    text.material = nullptr;
+    renderer->Items().AddText(text);
+    image = Draw();
+    EXPECT_EQ(At(image, 50, 50), kBlue);
 }
 
 TEST_F(DrawTest, CamerasDrawInDepthOrderIntoTheirViewports) {

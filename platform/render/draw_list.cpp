@@ -297,6 +297,7 @@ void DrawList::AddText(const TextItem& item) {
         out.position = glm::vec3(item.transform * glm::vec4(v.position, 1.0f));
         out.color = Multiply(v.color, item.color);
         out.normal = normal;
+        if (item.uvTopDown) out.uv.y = 1.0f - out.uv.y;
         vertices_.push_back(out);
     }
     if (item.indices.empty()) {

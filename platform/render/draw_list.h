@@ -94,6 +94,7 @@ struct TextItem : DrawSettings {
     glm::mat4 transform{1.0f};
     const Texture* texture = nullptr;  // the glyph atlas: Alpha8 for coverage glyphs, Rgba8 for colour ones
     Color color{1.0f};                 // multiplies the vertex colours
+    bool uvTopDown = false;            // the vertices' v runs down the page (row 0 is v = 0), as layouts give it
 };
 
 // A stencil shape. Items that name it draw only inside it, and inside its parent, and so on.

@@ -93,15 +93,16 @@ void Texture::Update(int x, int y, const Image& image) {
 }
 
 // Rows arrive top first, but GL's row 0 is the bottom, so the region is flipped on the way in.
-void Texture::Update(int x, int y, int width, int height, const std::uint8_t* pixels) {
+void Texture::Update(int x, int y, int width, int height, const std::uint8_t* pixels, int pitch) {
     if (x < 0 || y < 0 || x + width > width_ || y + height > height_)
         throw std::out_of_range(fmt::format("texture update {}x{} at {},{} leaves the {}x{} texture", width, height, x,
                                             y, width_, height_));
     if (width == 0 || height == 0) return;
     std::size_t stride = std::size_t(width) * BytesPerPixel(format_);
+    std::size_t sourceStride = pitch > 0 ? std::size_t(pitch) : stride;
     std::vector<std::uint8_t> flipped(stride * height);
     for (int row = 0; row < height; ++row)
-        std::copy_n(pixels + stride * (height - 1 - row), stride, flipped.data() + stride * row);
+        std::copy_n(pixels + sourceStride * std::size_t(height - 1 - row), stride, flipped.data() + stride * row);
     glBindTexture(GL_TEXTURE_2D, handle_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, height_ - y - height, width, height, PixelFormat(format_), GL_UNSIGNED_BYTE,

@@ -34,8 +34,9 @@ class Texture {
 
     // Replaces a region, x, y from the top left. For Alpha8 only the image's alpha channel is used.
     void Update(int x, int y, const Image& image);
-    // Replaces a region from tightly packed rows (top row first) of 1 (Alpha8) or 4 (Rgba8) bytes a pixel.
-    void Update(int x, int y, int width, int height, const std::uint8_t* pixels);
+    // Replaces a region from rows (top row first) of 1 (Alpha8) or 4 (Rgba8) bytes a pixel. `pitch` is the bytes
+    // from one row to the next, 0 for tightly packed; a glyph page passes its own width to upload a dirty part.
+    void Update(int x, int y, int width, int height, const std::uint8_t* pixels, int pitch = 0);
 
     // The GL name; for the renderer only.
     std::uint32_t Handle() const { return handle_; }

@@ -299,19 +299,21 @@ TEST_F(DrawTest, LinesAreRibbonsOfTheirWidth) {
 }
 
 TEST_F(DrawTest, TextFromAlphaGlyphsAndOutline) {
-    auto glyphs = Texture::Create(8, 8, TextureFormat::Alpha8, TextureFilter::Nearest);
-    std::vector<std::uint8_t> coverage(64, 0);
+    // A glyph page uploads only its changed part, from rows of the whole page: a 4x4 glyph in the top half.
+    auto glyphs = Texture::Create(8, 16, TextureFormat::Alpha8, TextureFilter::Nearest);
+    std::vector<std::uint8_t> page(8 * 16, 0);
     for (int y = 2; y < 6; ++y)
-        for (int x = 2; x < 6; ++x) coverage[std::size_t(y * 8 + x)] = 255;
-    glyphs->Update(0, 0, 8, 8, coverage.data());
+        for (int x = 2; x < 6; ++x) page[std::size_t(y * 8 + x)] = 255;
+    glyphs->Update(2, 2, 4, 4, &page[2 * 8 + 2], 8);
     std::vector<Vertex> quad(4);
     const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i) {
         quad[std::size_t(i)].position = glm::vec3((corners[i] - 0.5f) * 40.0f, 0.0f);
-        quad[std::size_t(i)].uv = corners[i];
+        quad[std::size_t(i)].uv = {corners[i].x, (1.0f - corners[i].y) * 0.5f};  // the top half, v down
     }
     TextItem text;
     text.vertices = quad;
+    text.uvTopDown = true;
     text.texture = glyphs.get();
     text.color = {1, 1, 0, 1};
     renderer->Items().AddText(text);

@@ -2,7 +2,8 @@
 //
 // BuildAndSubmit times the processor's share of a frame: building the draw list, sorting, batching and issuing the
 // GL calls; waiting for the rasteriser is outside it. With a software GL driver the draw call itself also runs the
-// vertex stage and triangle setup on this thread, which a GPU would do; FillAndBatch times our code alone.
+// vertex stage and triangle setup on this thread, which a GPU would do; FillAndBatch times our code alone, and
+// SubmitWithoutDrawing adds the vertex upload and the clear, leaving out only the draw call.
 #include <benchmark/benchmark.h>
 
 #include "platform/render/atlas.h"
@@ -108,6 +109,22 @@ void BM_Sprites2000_FillAndBatch(benchmark::State& state) {
     state.counters["batches"] = batches;
 }
 BENCHMARK(BM_Sprites2000_FillAndBatch)->Unit(benchmark::kMillisecond);
+
+// Everything but the draw call: the camera sees no layer, so only the vertex upload and the clear reach GL.
+void BM_Sprites2000_SubmitWithoutDrawing(benchmark::State& state) {
+    Scene& scene = TheScene();
+    Camera blind = scene.camera;
+    blind.SetCullingMask(0);
+    for (auto _ : state) {
+        scene.Fill(1.0f / 60.0f);
+        scene.renderer->BuildBatches(scene.camera);
+        scene.renderer->Render(blind);
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Sprites2000_SubmitWithoutDrawing)->Unit(benchmark::kMillisecond);
 
 // Only filling the draw list: moving the sprites and making their vertices.
 void BM_Sprites2000_FillOnly(benchmark::State& state) {

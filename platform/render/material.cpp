@@ -1,5 +1,7 @@
 #include "platform/render/material.h"
 
+#include "platform/render/shader_programs.h"
+
 namespace plat::render {
 
 Material::Material(ShaderKind shader, std::string name) : name_(std::move(name)), shader_(shader) {
@@ -55,7 +57,7 @@ const MaterialValue* Material::Find(const std::string& name) const {
 }
 
 bool Material::HasProperty(const std::string& name) const {
-    return Find(name) != nullptr;
+    return Find(name) != nullptr || (custom_ && custom_->HasUniform(name));
 }
 
 void Material::Set(const std::string& name, MaterialValue value) {
@@ -82,6 +84,12 @@ Color Material::GetColor(const std::string& name) const {
 std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
     const MaterialValue* v = Find(name);
     return v && std::holds_alternative<std::shared_ptr<Texture>>(*v) ? std::get<std::shared_ptr<Texture>>(*v) : nullptr;
+}
+
+void Material::SetCustom(std::shared_ptr<const CustomShader> shader) {
+    if (shader) SetShader(shader->Base());
+    custom_ = std::move(shader);
+    ++version_;
 }
 
 const std::shared_ptr<Material>& MaterialSlot::Instance() {

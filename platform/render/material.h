@@ -17,6 +17,7 @@ namespace plat::render {
 //          _OutlineWidth (in texels) draw an outline around alpha glyphs.
 //  Lit:    Sprite's terms lit by the renderer's one directional light and ambient colour; depth tested.
 //  Line:   Sprite's terms; the ribbon is widened in the vertex stage by _LineThickness.
+// Each can be extended with an effect function (Renderer::CompileShader).
 enum class ShaderKind { Sprite, Text, Lit, Line };
 
 // Alpha: source over; Additive: adds source x alpha; Premultiplied: colours already carry their alpha;
@@ -24,6 +25,8 @@ enum class ShaderKind { Sprite, Text, Lit, Line };
 enum class BlendMode { Alpha, Additive, Premultiplied, Opaque };
 
 using MaterialValue = std::variant<float, Color, std::shared_ptr<Texture>>;
+
+class CustomShader;
 
 // A material is shared by every item that draws with it. Items that need their own values use a copy (see
 // MaterialSlot); a copy never batches with its original.
@@ -41,6 +44,9 @@ class Material {
     ShaderKind Shader() const { return shader_; }
     // Swapping the shader keeps the properties; a new shader may read them differently.
     void SetShader(ShaderKind shader);
+    // A program made by Renderer::CompileShader, used in place of the built-in one; null for the built-in one.
+    const std::shared_ptr<const CustomShader>& Custom() const { return custom_; }
+    void SetCustom(std::shared_ptr<const CustomShader> shader);
     BlendMode Blend() const { return blend_; }
     void SetBlend(BlendMode blend) { blend_ = blend; }
     bool DepthTest() const { return depthTest_; }
@@ -48,7 +54,7 @@ class Material {
     bool DepthWrite() const { return depthWrite_; }
     void SetDepthWrite(bool on) { depthWrite_ = on; }
 
-    // True when the shader reads the property or a value was set under that name.
+    // True when the shader (or its effect) reads the property, or a value was set under that name.
     bool HasProperty(const std::string& name) const;
     void SetFloat(const std::string& name, float value) { Set(name, value); }
     void SetColor(const std::string& name, const Color& value) { Set(name, value); }
@@ -57,6 +63,8 @@ class Material {
     float GetFloat(const std::string& name) const;
     Color GetColor(const std::string& name) const;
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
+    // The value set under a name, else the shader's default, else null.
+    const MaterialValue* Value(const std::string& name) const { return Find(name); }
     // The main texture, used when an item brings none of its own.
     std::shared_ptr<Texture> MainTexture() const { return GetTexture("_MainTex"); }
 
@@ -76,6 +84,7 @@ class Material {
     const MaterialValue* Find(const std::string& name) const;
     std::string name_;
     ShaderKind shader_;
+    std::shared_ptr<const CustomShader> custom_;
     BlendMode blend_ = BlendMode::Alpha;
     bool depthTest_ = false;
     bool depthWrite_ = false;

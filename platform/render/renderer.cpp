@@ -258,10 +258,48 @@ void Renderer::ApplyMask(int mask, const Camera& camera) {
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
+std::shared_ptr<const CustomShader> Renderer::CompileShader(const std::string& name, ShaderKind base,
+                                                            const std::string& effect) {
+    return std::make_shared<const CustomShader>(name, base, effect);
+}
+
+// Sets an effect's own uniforms from the material; textures go to units 1 and up.
+void Renderer::SetEffectUniforms(const ProgramUniforms& p, const Material& m) {
+    GLint unit = 1;
+    for (const ProgramUniforms::Extra& extra : p.extras) {
+        const MaterialValue* value = m.Value(extra.name);
+        switch (extra.type) {
+            case ProgramUniforms::Extra::Type::Float:
+                glUniform1f(extra.location,
+                            value && std::holds_alternative<float>(*value) ? std::get<float>(*value) : 0.0f);
+                break;
+            case ProgramUniforms::Extra::Type::Color: {
+                Color c = value && std::holds_alternative<Color>(*value) ? std::get<Color>(*value) : Color(0.0f);
+                glUniform4f(extra.location, c.x, c.y, c.z, c.w);
+                break;
+            }
+            case ProgramUniforms::Extra::Type::Texture: {
+                const Texture* t = nullptr;
+                if (value && std::holds_alternative<std::shared_ptr<Texture>>(*value))
+                    t = std::get<std::shared_ptr<Texture>>(*value).get();
+                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+                glBindTexture(GL_TEXTURE_2D, (t ? t : white_.get())->Handle());
+                glUniform1i(extra.location, unit++);
+                break;
+            }
+        }
+    }
+}
+
 void Renderer::DrawBatch(const Batch& batch, const Camera& camera) {
     const Material& m = batch.material ? *batch.material : *defaults_[0];
-    const ProgramUniforms& p = programs_->Get(m.Shader());
+    const ProgramUniforms& p = m.Custom() ? m.Custom()->Program() : programs_->Get(m.Shader());
     glUseProgram(p.program);
+    if (p.viewport >= 0) {
+        Rect v = camera.PixelViewport();
+        glUniform4f(p.viewport, v.x, v.y, v.width, v.height);
+    }
+    if (!p.extras.empty()) SetEffectUniforms(p, m);
     glm::mat4 vp = camera.ViewProjection();
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &vp[0][0]);
     SetColor(p.color, m.GetColor("_Color"));

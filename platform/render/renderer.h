@@ -39,6 +39,8 @@
 namespace plat::render {
 
 class ShaderPrograms;
+class CustomShader;
+struct ProgramUniforms;
 
 // What the last frame cost.
 struct FrameStats {
@@ -100,6 +102,14 @@ class Renderer {
     void SetLight(const DirectionalLight& light) { light_ = light; }
     // The material that items of a kind use when they name none.
     const std::shared_ptr<Material>& DefaultMaterial(ShaderKind kind) const { return defaults_[std::size_t(kind)]; }
+    // Makes a program from a built-in one and an effect: GLSL ES 3 source that defines
+    //     vec4 Effect(vec4 colour, vec2 uv)
+    // and may declare uniforms of type float, vec4 and sampler2D; the built-in program's colour (alpha applied)
+    // goes through it before the cutoff test. Each uniform is set from the material property of the same name
+    // (uniform float _Mod; uniform sampler2D _Mask;). `u_viewport` (x, y, width, height in pixels) gives screen
+    // positions: (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw. Throws GraphicsError with the compiler's log.
+    std::shared_ptr<const CustomShader> CompileShader(const std::string& name, ShaderKind base,
+                                                      const std::string& effect);
     // A 1x1 white texture, drawn where an item has no texture.
     const std::shared_ptr<Texture>& WhiteTexture() const { return white_; }
 
@@ -107,6 +117,7 @@ class Renderer {
     struct Batch;
     void UploadVertices();
     void DrawBatch(const Batch& batch, const Camera& camera);
+    void SetEffectUniforms(const ProgramUniforms& program, const Material& material);
     void ApplyMask(int mask, const Camera& camera);
 
     DrawList items_;

@@ -56,11 +56,15 @@ uniform vec3 u_cameraPosition;
 uniform float u_shininess;
 uniform float u_specular;
 #endif
+uniform vec4 u_viewport;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_normal;
 in vec3 v_world;
 out vec4 o_color;
+#ifdef EFFECT
+vec4 Effect(vec4 colour, vec2 uv);
+#endif
 void main() {
     vec4 tint = v_color * u_color * u_tint;
     float alpha = tint.a * u_alpha;
@@ -85,6 +89,9 @@ void main() {
     c = texture(u_mainTex, v_uv) * vec4(tint.rgb, 1.0);
 #endif
     if (u_premultiplied == 1) c *= alpha; else c.a *= alpha;
+#ifdef EFFECT
+    c = Effect(c, v_uv);
+#endif
     if (c.a < u_cutoff) discard;
 #ifdef LIT
     vec3 n = normalize(v_normal);
@@ -115,10 +122,26 @@ GLuint Compile(GLenum type, const std::string& source, const char* what) {
     return shader;
 }
 
-ProgramUniforms Link(const char* define, const char* what) {
-    std::string header = fmt::format("#version 300 es\n#define {}\n", define);
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertex, what);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragment, what);
+const char* Define(ShaderKind kind) {
+    switch (kind) {
+        case ShaderKind::Text:
+            return "TEXT";
+        case ShaderKind::Lit:
+            return "LIT";
+        case ShaderKind::Line:
+            return "LINE";
+        default:
+            return "SPRITE";
+    }
+}
+
+}  // namespace
+
+ProgramUniforms LinkProgram(ShaderKind kind, const std::string& effect, const std::string& what) {
+    std::string header = fmt::format("#version 300 es\n#define {}\n", Define(kind));
+    if (!effect.empty()) header += "#define EFFECT\n";
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertex, what.c_str());
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragment + "\n#line 1\n" + effect, what.c_str());
     ProgramUniforms u;
     u.program = glCreateProgram();
     glAttachShader(u.program, vs);
@@ -134,6 +157,7 @@ ProgramUniforms Link(const char* define, const char* what) {
         throw GraphicsError(fmt::format("the {} program does not link: {}", what, log));
     }
     auto at = [&](const char* name) { return glGetUniformLocation(u.program, name); };
+    u.viewport = at("u_viewport");
     u.viewProjection = at("u_viewProjection");
     u.mainTex = at("u_mainTex");
     u.color = at("u_color");
@@ -155,21 +179,61 @@ ProgramUniforms Link(const char* define, const char* what) {
     u.specular = at("u_specular");
     glUseProgram(u.program);
     glUniform1i(u.mainTex, 0);
+
+    // The effect's own uniforms: everything not named u_*.
+    GLint count = 0;
+    glGetProgramiv(u.program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[128] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(u.program, GLuint(i), sizeof name, nullptr, &size, &type, name);
+        if (std::string_view(name).starts_with("u_")) continue;
+        ProgramUniforms::Extra extra;
+        extra.name = name;
+        extra.location = at(name);
+        if (type == GL_FLOAT) {
+            extra.type = ProgramUniforms::Extra::Type::Float;
+        } else if (type == GL_FLOAT_VEC4) {
+            extra.type = ProgramUniforms::Extra::Type::Color;
+        } else if (type == GL_SAMPLER_2D) {
+            extra.type = ProgramUniforms::Extra::Type::Texture;
+        } else {
+            glDeleteProgram(u.program);
+            throw GraphicsError(
+                fmt::format("the {} shader: uniform {} must be a float, vec4 or sampler2D", what, name));
+        }
+        u.extras.push_back(std::move(extra));
+    }
     return u;
 }
 
-}  // namespace
+void DeleteProgram(const ProgramUniforms& program) {
+    if (program.program) glDeleteProgram(program.program);
+}
+
+CustomShader::CustomShader(std::string name, ShaderKind base, const std::string& effect)
+    : name_(std::move(name)), base_(base), program_(LinkProgram(base, effect, name_)) {}
+
+CustomShader::~CustomShader() {
+    DeleteProgram(program_);
+}
+
+bool CustomShader::HasUniform(const std::string& name) const {
+    for (const auto& e : program_.extras)
+        if (e.name == name) return true;
+    return false;
+}
 
 ShaderPrograms::ShaderPrograms() {
-    programs_[std::size_t(ShaderKind::Sprite)] = Link("SPRITE", "sprite");
-    programs_[std::size_t(ShaderKind::Text)] = Link("TEXT", "text");
-    programs_[std::size_t(ShaderKind::Lit)] = Link("LIT", "lit");
-    programs_[std::size_t(ShaderKind::Line)] = Link("LINE", "line");
+    programs_[std::size_t(ShaderKind::Sprite)] = LinkProgram(ShaderKind::Sprite, {}, "sprite");
+    programs_[std::size_t(ShaderKind::Text)] = LinkProgram(ShaderKind::Text, {}, "text");
+    programs_[std::size_t(ShaderKind::Lit)] = LinkProgram(ShaderKind::Lit, {}, "lit");
+    programs_[std::size_t(ShaderKind::Line)] = LinkProgram(ShaderKind::Line, {}, "line");
 }
 
 ShaderPrograms::~ShaderPrograms() {
-    for (const ProgramUniforms& p : programs_)
-        if (p.program) glDeleteProgram(p.program);
+    for (const ProgramUniforms& p : programs_) DeleteProgram(p);
 }
 
 }  // namespace plat::render

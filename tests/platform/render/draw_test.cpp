@@ -362,5 +362,43 @@ TEST_F(DrawTest, CamerasDrawInDepthOrderIntoTheirViewports) {
     EXPECT_EQ(renderer->Stats().cameras, 3);
 }
 
+TEST_F(DrawTest, EffectShadersReadMaterialPropertiesByName) {
+    auto shader = renderer->CompileShader("reveal", ShaderKind::Sprite, R"(
+        uniform float _Mod;
+        uniform vec4 _Tone;
+        uniform sampler2D _Mask;
+        vec4 Effect(vec4 colour, vec2 uv) {
+            vec2 screen = (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw;
+            float keep = texture(_Mask, vec2(screen.x, 0.5)).a;
+            return vec4(colour.rgb * _Mod + _Tone.rgb, colour.a * keep);
+        })");
+    Image maskImage(2, 1, {255, 255, 255, 0});
+    maskImage.SetPixel(1, 0, {255, 255, 255, 255});  // the right half of the screen
+    auto mask = Texture::FromImage(maskImage, TextureFilter::Nearest);
+    auto material = Material::Make(ShaderKind::Sprite);
+    EXPECT_FALSE(material->HasProperty("_Mod"));
+    material->SetCustom(shader);
+    EXPECT_TRUE(material->HasProperty("_Mod"));
+    material->SetFloat("_Mod", 0.5f);
+    material->SetColor("_Tone", {0, 0, 1, 0});
+    material->SetTexture("_Mask", mask);
+    EXPECT_TRUE(material->HasProperty("_Mask"));
+    SpriteItem s = Square({0, 0}, 80, {1, 0, 0, 1});
+    s.material = material.get();
+    renderer->Items().AddSprite(s);
+    Image image = Draw();
+    EXPECT_EQ(At(image, 25, 50), kBlack);
+    Color32 right = At(image, 75, 50);
+    EXPECT_NEAR(right.x, 128, 2);
+    EXPECT_EQ(right.z, 255);
+
+    try {
+        renderer->CompileShader("broken", ShaderKind::Sprite, "vec4 Effect(vec4 c, vec2 uv) { return nonsense; }");
+        FAIL() << "no error";
+    } catch (const GraphicsError& e) {
+        EXPECT_NE(std::string(e.what()).find("broken"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace plat::render::testing

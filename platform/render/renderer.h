@@ -16,7 +16,8 @@
 // order in layer, then distance from the camera (far first), then the order they were added. Consecutive items with the
 // same material, texture and mask become one draw call. Masks (DrawList::AddMask) are stencil shapes, nested through
 // their parent. A camera with a RenderTexture target draws into it; its ColorTexture() can then be drawn as any
-// texture, or read back with ReadPixels().
+// texture, or read back with ReadPixels(). Game effects (reveals, tints, full-screen masks) are a built-in program
+// plus a small effect function (CompileShader) whose uniforms come from material properties of the same names.
 //
 // The parts: Image (PNG), Texture and RenderTexture, TextureAtlas and Sprite, Material and MaterialSlot,
 // Mesh, Camera (projections, screen and world conversion, rays, frustum), DrawList (the items), and

@@ -1,0 +1,154 @@
+#include "platform/render/atlas.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+
+namespace plat::render {
+
+AtlasPacker::AtlasPacker(int pageWidth, int pageHeight, int padding)
+    : width_(pageWidth), height_(pageHeight), padding_(padding) {
+    if (pageWidth <= 0 || pageHeight <= 0 || padding < 0) throw std::invalid_argument("bad atlas page size");
+}
+
+// Finds the lowest (then leftmost) spot on the skyline where a w x h box fits.
+bool AtlasPacker::Fit(const std::vector<Segment>& skyline, int w, int h, int& bestX, int& bestY,
+                      std::size_t& index) const {
+    bestY = std::numeric_limits<int>::max();
+    bool found = false;
+    for (std::size_t i = 0; i < skyline.size(); ++i) {
+        int x = skyline[i].x;
+        if (x + w > width_) break;
+        int y = 0, remaining = w;
+        for (std::size_t j = i; j < skyline.size() && remaining > 0; ++j) {
+            y = std::max(y, skyline[j].y);
+            remaining -= skyline[j].width;
+        }
+        if (remaining > 0 || y + h > height_) continue;
+        if (y < bestY || (y == bestY && x < bestX)) {
+            bestX = x;
+            bestY = y;
+            index = i;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void AtlasPacker::Place(std::vector<Segment>& skyline, std::size_t index, int x, int y, int w, int h) {
+    Segment top{x, y + h, w};
+    // Cut the segments that the new box covers.
+    std::size_t end = index;
+    int right = x + w;
+    while (end < skyline.size() && skyline[end].x < right) {
+        Segment& s = skyline[end];
+        if (s.x + s.width > right) {
+            int cut = right - s.x;
+            s.x = right;
+            s.width -= cut;
+            break;
+        }
+        ++end;
+    }
+    skyline.erase(skyline.begin() + std::ptrdiff_t(index), skyline.begin() + std::ptrdiff_t(end));
+    skyline.insert(skyline.begin() + std::ptrdiff_t(index), top);
+    // Merge neighbours of equal height.
+    for (std::size_t i = 0; i + 1 < skyline.size();) {
+        if (skyline[i].y == skyline[i + 1].y) {
+            skyline[i].width += skyline[i + 1].width;
+            skyline.erase(skyline.begin() + std::ptrdiff_t(i) + 1);
+        } else {
+            ++i;
+        }
+    }
+}
+
+AtlasPacker::Placement AtlasPacker::Add(int width, int height) {
+    int w = width + 2 * padding_, h = height + 2 * padding_;
+    if (width <= 0 || height <= 0 || w > width_ || h > height_)
+        throw std::invalid_argument(fmt::format("a {}x{} image does not fit a {}x{} atlas page with padding {}", width,
+                                                height, width_, height_, padding_));
+    for (std::size_t page = 0;; ++page) {
+        if (page == pages_.size()) pages_.push_back({Segment{0, 0, width_}});
+        int x = 0, y = 0;
+        std::size_t index = 0;
+        if (Fit(pages_[page], w, h, x, y, index)) {
+            Place(pages_[page], index, x, y, w, h);
+            return {int(page), PixelRect{x + padding_, y + padding_, width, height}};
+        }
+    }
+}
+
+namespace {
+
+// Copies the image into the page and repeats its border pixels into the padding around it.
+void BlitExtruded(Image& page, const Image& image, const PixelRect& at, int padding) {
+    page.Blit(image, at.x, at.y);
+    for (int dy = -padding; dy < at.height + padding; ++dy) {
+        for (int dx = -padding; dx < at.width + padding; ++dx) {
+            if (dx >= 0 && dy >= 0 && dx < at.width && dy < at.height) continue;
+            int sx = std::clamp(dx, 0, at.width - 1), sy = std::clamp(dy, 0, at.height - 1);
+            page.SetPixel(at.x + dx, at.y + dy, image.Pixel(sx, sy));
+        }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<TextureAtlas> TextureAtlas::Build(std::vector<AtlasEntry> entries, int pageSize, int padding) {
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Image &ia = entries[a].image, &ib = entries[b].image;
+        if (ia.Height() != ib.Height()) return ia.Height() > ib.Height();
+        if (ia.Width() != ib.Width()) return ia.Width() > ib.Width();
+        return a < b;
+    });
+    auto atlas = std::make_shared<TextureAtlas>();
+    AtlasPacker packer(pageSize, pageSize, padding);
+    for (std::size_t i : order) {
+        AtlasEntry& e = entries[i];
+        if (atlas->sprites_.count(e.name))
+            throw std::invalid_argument(fmt::format("atlas: two images named {}", e.name));
+        AtlasPacker::Placement p;
+        try {
+            p = packer.Add(e.image.Width(), e.image.Height());
+        } catch (const std::invalid_argument& error) {
+            throw std::invalid_argument(fmt::format("atlas: {}: {}", e.name, error.what()));
+        }
+        while (int(atlas->pages_.size()) <= p.page) atlas->pages_.emplace_back(pageSize, pageSize);
+        BlitExtruded(atlas->pages_[std::size_t(p.page)], e.image, p.rect, padding);
+        Sprite s;
+        s.name = e.name;
+        s.page = p.page;
+        s.rect = p.rect;
+        float size = float(pageSize);
+        s.uv = Rect{float(p.rect.x) / size, 1.0f - float(p.rect.y + p.rect.height) / size, float(p.rect.width) / size,
+                    float(p.rect.height) / size};
+        s.pivot = e.pivot;
+        s.border = e.border;
+        s.pixelsPerUnit = e.pixelsPerUnit;
+        atlas->sprites_.emplace(e.name, std::move(s));
+    }
+    return atlas;
+}
+
+void TextureAtlas::Upload(TextureFilter filter) {
+    textures_.clear();
+    for (const Image& page : pages_) textures_.push_back(Texture::FromImage(page, filter));
+    for (auto& [name, sprite] : sprites_) sprite.texture = textures_[std::size_t(sprite.page)];
+}
+
+const Sprite* TextureAtlas::Find(const std::string& name) const {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+const Sprite& TextureAtlas::Get(const std::string& name) const {
+    const Sprite* s = Find(name);
+    if (!s) throw std::out_of_range(fmt::format("atlas has no sprite named {}", name));
+    return *s;
+}
+
+}  // namespace plat::render

@@ -1,0 +1,90 @@
+// Packing many small images into a few texture pages, and the named sprites that point into them.
+#pragma once
+
+#include "platform/render/image.h"
+#include "platform/render/render_types.h"
+#include "platform/render/texture.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat::render {
+
+// A region of a texture with the data that a sprite draw needs: where it is, its pivot and nine-slice borders.
+struct Sprite {
+    std::string name;
+    std::shared_ptr<Texture> texture;
+    int page = 0;
+    PixelRect rect;                // in the page, from its top left
+    Rect uv;                       // the same rectangle in texture coordinates (v up)
+    glm::vec2 pivot{0.5f, 0.5f};   // 0..1 of the rectangle, from its lower left; may lie outside
+    glm::vec4 border{0.0f};        // nine-slice insets in pixels: left, bottom, right, top
+    float pixelsPerUnit = 100.0f;  // pixels of the image in one world unit
+
+    glm::vec2 PixelSize() const { return {float(rect.width), float(rect.height)}; }
+    // The size in world units at the sprite's pixels per unit.
+    glm::vec2 WorldSize() const { return PixelSize() / pixelsPerUnit; }
+    bool HasBorder() const { return border != glm::vec4(0.0f); }
+};
+
+// A skyline packer: places rectangles bottom-left first into pages of a fixed size, opening pages as needed.
+class AtlasPacker {
+  public:
+    AtlasPacker(int pageWidth, int pageHeight, int padding = 2);
+
+    struct Placement {
+        int page = 0;
+        PixelRect rect;  // the image's own pixels, padding excluded
+    };
+    // Places one rectangle; throws std::invalid_argument when it cannot fit an empty page.
+    Placement Add(int width, int height);
+    int PageCount() const { return int(pages_.size()); }
+    int PageWidth() const { return width_; }
+    int PageHeight() const { return height_; }
+
+  private:
+    struct Segment {
+        int x, y, width;
+    };
+    bool Fit(const std::vector<Segment>& skyline, int w, int h, int& bestX, int& bestY, std::size_t& index) const;
+    void Place(std::vector<Segment>& skyline, std::size_t index, int x, int y, int w, int h);
+    int width_, height_, padding_;
+    std::vector<std::vector<Segment>> pages_;
+};
+
+// Input to an atlas build: one image under a name.
+struct AtlasEntry {
+    std::string name;
+    Image image;
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec4 border{0.0f};
+    float pixelsPerUnit = 100.0f;
+};
+
+// Pages of packed images and the sprites in them. Build on the CPU, then Upload() to make the textures.
+class TextureAtlas {
+  public:
+    // Packs the entries, largest first so that pages fill well. Padding is filled by stretching each image's edge
+    // pixels outwards, so that filtering near an edge does not pick up a neighbour.
+    static std::shared_ptr<TextureAtlas> Build(std::vector<AtlasEntry> entries, int pageSize = 2048, int padding = 2);
+
+    // Makes one texture per page; the sprites then point at them. Needs the GL context.
+    void Upload(TextureFilter filter = TextureFilter::Linear);
+
+    const std::vector<Image>& Pages() const { return pages_; }
+    const std::vector<std::shared_ptr<Texture>>& Textures() const { return textures_; }
+    // The sprite by name, or null.
+    const Sprite* Find(const std::string& name) const;
+    // The sprite by name; throws std::out_of_range naming it when absent.
+    const Sprite& Get(const std::string& name) const;
+    const std::map<std::string, Sprite>& Sprites() const { return sprites_; }
+
+  private:
+    std::vector<Image> pages_;
+    std::vector<std::shared_ptr<Texture>> textures_;
+    std::map<std::string, Sprite> sprites_;
+};
+
+}  // namespace plat::render

@@ -1,0 +1,343 @@
+#include "platform/render/renderer.h"
+
+#include "platform/render/shader_programs.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace plat::render {
+
+SortingLayers::SortingLayers() {
+    names_.push_back("Default");
+}
+
+int SortingLayers::Add(const std::string& name) {
+    auto it = std::find(names_.begin(), names_.end(), name);
+    if (it != names_.end()) return int(it - names_.begin());
+    names_.push_back(name);
+    return int(names_.size()) - 1;
+}
+
+int SortingLayers::Value(const std::string& name) const {
+    auto it = std::find(names_.begin(), names_.end(), name);
+    if (it == names_.end()) throw std::out_of_range(fmt::format("no sorting layer named {}", name));
+    return int(it - names_.begin());
+}
+
+struct Renderer::Batch {
+    const Material* material = nullptr;
+    const Texture* texture = nullptr;
+    int mask = -1;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+Renderer::Renderer() : batches_(std::make_unique<std::vector<Batch>>()) {
+    programs_ = std::make_unique<ShaderPrograms>();
+    for (ShaderKind kind : {ShaderKind::Sprite, ShaderKind::Text, ShaderKind::Lit, ShaderKind::Line}) {
+        defaults_[std::size_t(kind)] = Material::Make(kind, "default");
+        items_.SetDefaultMaterial(kind, defaults_[std::size_t(kind)].get());
+    }
+    white_ = Texture::Create(1, 1, TextureFormat::Rgba8, TextureFilter::Nearest);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_->Update(0, 0, 1, 1, white);
+
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    auto stride = GLsizei(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glBindVertexArray(0);
+}
+
+Renderer::~Renderer() {
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+}
+
+void Renderer::BeginFrame(glm::ivec2 screenPixels) {
+    screen_ = screenPixels;
+    items_.Clear();
+    stats_ = {};
+    uploadedVertices_ = -1;
+}
+
+void Renderer::UploadVertices() {
+    // Items may be added between cameras; upload again only when the list grew.
+    auto vertices = items_.Vertices();
+    if (std::ptrdiff_t(vertices.size()) == uploadedVertices_) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
+    uploadedVertices_ = std::ptrdiff_t(vertices.size());
+}
+
+void Renderer::RenderCameras(std::span<Camera* const> cameras) {
+    std::vector<std::pair<float, std::size_t>> sorted;
+    for (std::size_t i = 0; i < cameras.size(); ++i)
+        if (cameras[i] && cameras[i]->Enabled()) sorted.emplace_back(cameras[i]->Depth(), i);
+    std::sort(sorted.begin(), sorted.end());
+    for (auto [depth, i] : sorted) Render(*cameras[i]);
+}
+
+int Renderer::BuildBatches(Camera& camera) {
+    if (!camera.Target()) camera.SetScreenSize(screen_);
+    auto records = items_.Records();
+    order_.clear();
+    depth_.resize(records.size());
+    Frustum frustum = camera.ViewFrustum();
+    for (std::uint32_t i = 0; i < records.size(); ++i) {
+        const DrawRecord& r = records[i];
+        if (r.indexCount == 0 || !camera.SeesLayer(r.layer)) continue;
+        if (r.boundsRadius >= 0.0f && !frustum.IntersectsSphere(r.boundsCentre, r.boundsRadius)) continue;
+        order_.push_back(i);
+        depth_[i] = camera.ViewDepth(r.sortPoint);
+    }
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const DrawRecord &ra = records[a], &rb = records[b];
+        if (ra.sortingLayer != rb.sortingLayer) return ra.sortingLayer < rb.sortingLayer;
+        if (ra.orderInLayer != rb.orderInLayer) return ra.orderInLayer < rb.orderInLayer;
+        if (depth_[a] != depth_[b]) return depth_[a] > depth_[b];
+        return a < b;
+    });
+
+    // One index buffer per camera: the mask shapes first, then the items in draw order.
+    auto indices = items_.Indices();
+    auto masks = items_.Masks();
+    cameraIndices_.clear();
+    maskOffsets_.clear();
+    for (const MaskRecord& m : masks) {
+        maskOffsets_.push_back(std::uint32_t(cameraIndices_.size()));
+        cameraIndices_.insert(cameraIndices_.end(), indices.begin() + m.firstIndex,
+                              indices.begin() + m.firstIndex + m.indexCount);
+    }
+    std::vector<Batch>& batches = *batches_;
+    batches.clear();
+    for (std::uint32_t i : order_) {
+        const DrawRecord& r = records[i];
+        const Texture* texture = r.texture ? r.texture : white_.get();
+        int mask = r.mask >= 0 && r.mask < int(masks.size()) ? r.mask : -1;
+        if (batches.empty() || batches.back().material != r.material || batches.back().texture != texture ||
+            batches.back().mask != mask) {
+            batches.push_back({r.material, texture, mask, std::uint32_t(cameraIndices_.size()), 0});
+        }
+        cameraIndices_.insert(cameraIndices_.end(), indices.begin() + r.firstIndex,
+                              indices.begin() + r.firstIndex + r.indexCount);
+        batches.back().indexCount += r.indexCount;
+        stats_.vertices += int(r.vertexCount);
+    }
+    stats_.items += int(order_.size());
+    stats_.batches += int(batches.size());
+    return int(batches.size());
+}
+
+void Renderer::Render(Camera& camera) {
+    ++stats_.cameras;
+    UploadVertices();
+    BuildBatches(camera);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, camera.Target() ? camera.Target()->Framebuffer() : 0);
+    Rect px = camera.PixelViewport();
+    GLint x = GLint(std::lround(px.x)), y = GLint(std::lround(px.y));
+    GLsizei w = GLsizei(std::lround(px.width)), h = GLsizei(std::lround(px.height));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    if (camera.Clear() == ClearFlags::Color) {
+        Color bg = camera.Background();
+        glClearColor(bg.x, bg.y, bg.z, bg.w);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (camera.Clear() != ClearFlags::Nothing) glClear(clear);
+
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cameraIndices_.size() * sizeof(std::uint32_t)),
+                 cameraIndices_.data(), GL_STREAM_DRAW);
+    currentMask_ = -1;
+    for (const Batch& batch : *batches_) {
+        if (batch.mask != currentMask_) ApplyMask(batch.mask, camera);
+        DrawBatch(batch, camera);
+    }
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+namespace {
+
+void SetBlend(BlendMode mode) {
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    switch (mode) {
+        case BlendMode::Additive:
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+        case BlendMode::Premultiplied:
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        default:
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+    }
+}
+
+void SetColor(int location, const Color& c) {
+    if (location >= 0) glUniform4f(location, c.x, c.y, c.z, c.w);
+}
+
+void SetFloat(int location, float v) {
+    if (location >= 0) glUniform1f(location, v);
+}
+
+}  // namespace
+
+// Draws the chain of masks into the stencil, outermost first, each only where the ones outside it passed.
+void Renderer::ApplyMask(int mask, const Camera& camera) {
+    currentMask_ = mask;
+    if (mask < 0) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    auto masks = items_.Masks();
+    std::vector<int> chain;
+    for (int m = mask; m >= 0; m = masks[std::size_t(m)].parent) chain.push_back(m);
+    std::reverse(chain.begin(), chain.end());
+
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xff);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    const ProgramUniforms& p = programs_->Get(ShaderKind::Sprite);
+    glUseProgram(p.program);
+    glm::mat4 vp = camera.ViewProjection();
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &vp[0][0]);
+    SetColor(p.color, Color(1.0f));
+    SetColor(p.tint, Color(1.0f));
+    SetColor(p.glow, Color(0.0f));
+    SetFloat(p.alpha, 1.0f);
+    glUniform1i(p.premultiplied, 0);
+    for (std::size_t level = 0; level < chain.size(); ++level) {
+        const MaskRecord& m = masks[std::size_t(chain[level])];
+        SetFloat(p.cutoff, std::max(m.cutoff, 0.001f));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, (m.texture ? m.texture : white_.get())->Handle());
+        glStencilFunc(GL_EQUAL, GLint(level), 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        glDrawElements(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::uintptr_t(maskOffsets_[std::size_t(chain[level])]) * 4));
+        ++stats_.drawCalls;
+        ++stats_.maskDraws;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_EQUAL, GLint(chain.size()), 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+std::shared_ptr<const CustomShader> Renderer::CompileShader(const std::string& name, ShaderKind base,
+                                                            const std::string& effect) {
+    return std::make_shared<const CustomShader>(name, base, effect);
+}
+
+// Sets an effect's own uniforms from the material; textures go to units 1 and up.
+void Renderer::SetEffectUniforms(const ProgramUniforms& p, const Material& m) {
+    GLint unit = 1;
+    for (const ProgramUniforms::Extra& extra : p.extras) {
+        const MaterialValue* value = m.Value(extra.name);
+        switch (extra.type) {
+            case ProgramUniforms::Extra::Type::Float:
+                glUniform1f(extra.location,
+                            value && std::holds_alternative<float>(*value) ? std::get<float>(*value) : 0.0f);
+                break;
+            case ProgramUniforms::Extra::Type::Color: {
+                Color c = value && std::holds_alternative<Color>(*value) ? std::get<Color>(*value) : Color(0.0f);
+                glUniform4f(extra.location, c.x, c.y, c.z, c.w);
+                break;
+            }
+            case ProgramUniforms::Extra::Type::Texture: {
+                const Texture* t = nullptr;
+                if (value && std::holds_alternative<std::shared_ptr<Texture>>(*value))
+                    t = std::get<std::shared_ptr<Texture>>(*value).get();
+                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+                glBindTexture(GL_TEXTURE_2D, (t ? t : white_.get())->Handle());
+                glUniform1i(extra.location, unit++);
+                break;
+            }
+        }
+    }
+}
+
+void Renderer::DrawBatch(const Batch& batch, const Camera& camera) {
+    const Material& m = batch.material ? *batch.material : *defaults_[0];
+    const ProgramUniforms& p = m.Custom() ? m.Custom()->Program() : programs_->Get(m.Shader());
+    glUseProgram(p.program);
+    if (p.viewport >= 0) {
+        Rect v = camera.PixelViewport();
+        glUniform4f(p.viewport, v.x, v.y, v.width, v.height);
+    }
+    if (!p.extras.empty()) SetEffectUniforms(p, m);
+    glm::mat4 vp = camera.ViewProjection();
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &vp[0][0]);
+    SetColor(p.color, m.GetColor("_Color"));
+    SetColor(p.tint, m.GetColor("_Tint"));
+    SetColor(p.glow, m.GetColor("_GlowColor"));
+    SetFloat(p.alpha, m.GetFloat("_Alpha"));
+    SetFloat(p.cutoff, m.GetFloat("_Cutoff"));
+    glUniform1i(p.premultiplied, m.Blend() == BlendMode::Premultiplied ? 1 : 0);
+    if (m.Shader() == ShaderKind::Text) {
+        glUniform1i(p.alphaTexture, batch.texture->Format() == TextureFormat::Alpha8 ? 1 : 0);
+        SetColor(p.outlineColor, m.GetColor("_OutlineColor"));
+        SetFloat(p.outlineWidth, m.GetFloat("_OutlineWidth"));
+        glUniform2f(p.texelSize, 1.0f / float(batch.texture->Width()), 1.0f / float(batch.texture->Height()));
+    } else if (m.Shader() == ShaderKind::Line) {
+        SetFloat(p.lineThickness, m.GetFloat("_LineThickness"));
+    } else if (m.Shader() == ShaderKind::Lit) {
+        glm::vec3 d = glm::normalize(light_.direction);
+        glUniform3f(p.lightDirection, d.x, d.y, d.z);
+        glUniform3f(p.lightColor, light_.color.x, light_.color.y, light_.color.z);
+        glUniform3f(p.ambient, light_.ambient.x, light_.ambient.y, light_.ambient.z);
+        glm::vec3 eye = camera.Position();
+        glUniform3f(p.cameraPosition, eye.x, eye.y, eye.z);
+        SetFloat(p.shininess, m.GetFloat("_Shininess"));
+        SetFloat(p.specular, m.GetFloat("_Specular"));
+    }
+    SetBlend(m.Blend());
+    if (m.DepthTest()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(m.DepthWrite() ? GL_TRUE : GL_FALSE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batch.texture->Handle());
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(std::uintptr_t(batch.firstIndex) * 4));
+    ++stats_.drawCalls;
+}
+
+}  // namespace plat::render

@@ -1,0 +1,144 @@
+// The renderer: a per-frame draw list, sorted and batched for each camera, drawn with OpenGL ES 3.
+//
+// Using it, once a frame:
+//
+//     auto device = GraphicsDevice::Create({.offscreen = true, .pixelSize = {540, 960}});
+//     Renderer renderer;                                // needs the device's context current
+//     renderer.BeginFrame(device->DrawableSize());      // empties the draw list
+//     SpriteItem s;  s.SetSprite(atlas->Get("coin"));  s.transform = ...;
+//     renderer.Items().AddSprite(s);                    // also AddNineSlice, AddFilled, AddMesh, AddLine, AddText
+//     renderer.RenderCameras({&boardCamera, &diceCamera, &uiCamera});   // by depth; or Render(camera)
+//     device->Present();                                // or device->Screenshot() first
+//
+// The scene walks its objects and adds one item per renderer; items name their material (shared, or a copy
+// from MaterialSlot::Instance()), sorting layer, order in layer, culling layer (0..31) and mask. Each camera
+// draws the items whose layer is in its culling mask and whose bounds touch its view, sorted by sorting layer, then
+// order in layer, then distance from the camera (far first), then the order they were added. Consecutive items with the
+// same material, texture and mask become one draw call. Masks (DrawList::AddMask) are stencil shapes, nested through
+// their parent. A camera with a RenderTexture target draws into it; its ColorTexture() can then be drawn as any
+// texture, or read back with ReadPixels(). Game effects (reveals, tints, full-screen masks) are a built-in program
+// plus a small effect function (CompileShader) whose uniforms come from material properties of the same names.
+//
+// The parts: Image (PNG), Texture and RenderTexture, TextureAtlas and Sprite, Material and MaterialSlot,
+// Mesh, Camera (projections, screen and world conversion, rays, frustum), DrawList (the items), and
+// GraphicsDevice (the window or off-screen surface). No GL or SDL type appears in these headers; all GL calls
+// live in graphics_device.cpp, texture.cpp, shader_programs.cpp and renderer.cpp.
+#pragma once
+
+#include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/material.h"
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace plat::render {
+
+class ShaderPrograms;
+class CustomShader;
+struct ProgramUniforms;
+
+// What the last frame cost.
+struct FrameStats {
+    int cameras = 0;
+    int items = 0;      // records drawn, summed over cameras
+    int batches = 0;    // merged groups of items
+    int drawCalls = 0;  // every draw, mask shapes included
+    int vertices = 0;   // vertices of the drawn items, summed over cameras
+    int maskDraws = 0;
+};
+
+// The one light of lit materials: a direction it shines along, its colour, and the ambient term.
+struct DirectionalLight {
+    glm::vec3 direction = glm::normalize(glm::vec3(0.45f, -0.6f, 0.65f));  // from the upper left, into the scene
+    Color color{0.85f, 0.82f, 0.75f, 1.0f};
+    Color ambient{0.35f, 0.35f, 0.4f, 1.0f};
+};
+
+// Sorting layers by name; items carry the layer's value, and lower values draw first.
+class SortingLayers {
+  public:
+    SortingLayers();
+    // Appends a layer above the existing ones, or returns the value of an existing one.
+    int Add(const std::string& name);
+    // The value of a named layer; throws std::out_of_range naming it when unknown.
+    int Value(const std::string& name) const;
+    const std::vector<std::string>& Names() const { return names_; }
+
+  private:
+    std::vector<std::string> names_;
+};
+
+class Renderer {
+  public:
+    // Compiles the built-in programs; needs a current GL context. Throws GraphicsError on failure.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Starts a frame for a screen of this many pixels: empties the draw list and the stats.
+    void BeginFrame(glm::ivec2 screenPixels);
+    DrawList& Items() { return items_; }
+    // Draws one camera's view of the current items.
+    void Render(Camera& camera);
+    // Draws the enabled cameras in increasing depth.
+    void RenderCameras(std::span<Camera* const> cameras);
+    void RenderCameras(std::initializer_list<Camera*> cameras) {
+        RenderCameras(std::span<Camera* const>(cameras.begin(), cameras.size()));
+    }
+
+    // The processor's share of Render without any GL call: choosing, sorting and batching one camera's items.
+    // Render calls it; it is public so that its cost can be measured apart from the driver's. Returns the batches.
+    int BuildBatches(Camera& camera);
+
+    const FrameStats& Stats() const { return stats_; }
+    SortingLayers& Layers() { return layers_; }
+    const DirectionalLight& Light() const { return light_; }
+    void SetLight(const DirectionalLight& light) { light_ = light; }
+    // The material that items of a kind use when they name none.
+    const std::shared_ptr<Material>& DefaultMaterial(ShaderKind kind) const { return defaults_[std::size_t(kind)]; }
+    // Makes a program from a built-in one and an effect: GLSL ES 3 source that defines
+    //     vec4 Effect(vec4 colour, vec2 uv)
+    // and may declare uniforms of type float, vec4 and sampler2D; the built-in program's colour (alpha applied)
+    // goes through it before the cutoff test. Each uniform is set from the material property of the same name
+    // (uniform float _Mod; uniform sampler2D _Mask;). `u_viewport` (x, y, width, height in pixels) gives screen
+    // positions: (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw. Throws GraphicsError with the compiler's log.
+    std::shared_ptr<const CustomShader> CompileShader(const std::string& name, ShaderKind base,
+                                                      const std::string& effect);
+    // A 1x1 white texture, drawn where an item has no texture.
+    const std::shared_ptr<Texture>& WhiteTexture() const { return white_; }
+
+  private:
+    struct Batch;
+    void UploadVertices();
+    void DrawBatch(const Batch& batch, const Camera& camera);
+    void SetEffectUniforms(const ProgramUniforms& program, const Material& material);
+    void ApplyMask(int mask, const Camera& camera);
+
+    DrawList items_;
+    FrameStats stats_;
+    SortingLayers layers_;
+    DirectionalLight light_;
+    std::unique_ptr<ShaderPrograms> programs_;
+    std::array<std::shared_ptr<Material>, 4> defaults_;
+    std::shared_ptr<Texture> white_;
+    glm::ivec2 screen_{0, 0};
+    std::ptrdiff_t uploadedVertices_ = -1;
+    std::uint32_t vertexArray_ = 0;
+    std::uint32_t vertexBuffer_ = 0;
+    std::uint32_t indexBuffer_ = 0;
+    std::vector<std::uint32_t> order_;             // scratch: record indices of one camera, sorted
+    std::vector<float> depth_;                     // scratch: view depth per record
+    std::vector<std::uint32_t> cameraIndices_;     // scratch: one camera's indices in draw order
+    std::vector<std::uint32_t> maskOffsets_;       // scratch: where each mask's indices start in cameraIndices_
+    std::unique_ptr<std::vector<Batch>> batches_;  // scratch: one camera's batches
+    int currentMask_ = -1;
+};
+
+}  // namespace plat::render

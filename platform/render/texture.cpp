@@ -1,0 +1,147 @@
+#include "platform/render/texture.h"
+
+#include <GLES3/gl3.h>
+
+#include <vector>
+
+namespace plat::render {
+
+namespace {
+
+GLenum InternalFormat(TextureFormat f) {
+    return f == TextureFormat::Alpha8 ? GL_R8 : GL_RGBA8;
+}
+GLenum PixelFormat(TextureFormat f) {
+    return f == TextureFormat::Alpha8 ? GL_RED : GL_RGBA;
+}
+int BytesPerPixel(TextureFormat f) {
+    return f == TextureFormat::Alpha8 ? 1 : 4;
+}
+
+GLint WrapMode(TextureWrap w) {
+    switch (w) {
+        case TextureWrap::Repeat:
+            return GL_REPEAT;
+        case TextureWrap::Mirror:
+            return GL_MIRRORED_REPEAT;
+        default:
+            return GL_CLAMP_TO_EDGE;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, TextureFilter filter) {
+    if (width <= 0 || height <= 0) throw GraphicsError(fmt::format("bad texture size {}x{}", width, height));
+    std::shared_ptr<Texture> t(new Texture());
+    t->width_ = width;
+    t->height_ = height;
+    t->format_ = format;
+    t->filter_ = filter;
+    glGenTextures(1, &t->handle_);
+    if (!t->handle_) throw GraphicsError("cannot make a texture: no GL context is current");
+    glBindTexture(GL_TEXTURE_2D, t->handle_);
+    std::vector<std::uint8_t> zeros(std::size_t(width) * height * BytesPerPixel(format));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(InternalFormat(format)), width, height, 0, PixelFormat(format),
+                 GL_UNSIGNED_BYTE, zeros.data());
+    t->ApplySampling();
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureFilter filter) {
+    auto t = Create(image.Width(), image.Height(), TextureFormat::Rgba8, filter);
+    t->Update(0, 0, image);
+    return t;
+}
+
+Texture::~Texture() {
+    if (handle_) glDeleteTextures(1, &handle_);
+}
+
+void Texture::ApplySampling() {
+    glBindTexture(GL_TEXTURE_2D, handle_);
+    GLint mag = filter_ == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    GLint min = filter_ == TextureFilter::Nearest  ? GL_NEAREST
+                : filter_ == TextureFilter::Linear ? GL_LINEAR
+                                                   : GL_LINEAR_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(wrap_));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(wrap_));
+    if (filter_ == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void Texture::SetFilter(TextureFilter filter) {
+    filter_ = filter;
+    ApplySampling();
+}
+
+void Texture::SetWrap(TextureWrap wrap) {
+    wrap_ = wrap;
+    ApplySampling();
+}
+
+void Texture::Update(int x, int y, const Image& image) {
+    if (format_ == TextureFormat::Rgba8) {
+        Update(x, y, image.Width(), image.Height(), image.Data());
+        return;
+    }
+    std::vector<std::uint8_t> alpha(std::size_t(image.Width()) * image.Height());
+    for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = image.Data()[i * 4 + 3];
+    Update(x, y, image.Width(), image.Height(), alpha.data());
+}
+
+// Rows arrive top first, but GL's row 0 is the bottom, so the region is flipped on the way in.
+void Texture::Update(int x, int y, int width, int height, const std::uint8_t* pixels, int pitch) {
+    if (x < 0 || y < 0 || x + width > width_ || y + height > height_)
+        throw std::out_of_range(fmt::format("texture update {}x{} at {},{} leaves the {}x{} texture", width, height, x,
+                                            y, width_, height_));
+    if (width == 0 || height == 0) return;
+    std::size_t stride = std::size_t(width) * BytesPerPixel(format_);
+    std::size_t sourceStride = pitch > 0 ? std::size_t(pitch) : stride;
+    std::vector<std::uint8_t> flipped(stride * height);
+    for (int row = 0; row < height; ++row)
+        std::copy_n(pixels + sourceStride * std::size_t(height - 1 - row), stride, flipped.data() + stride * row);
+    glBindTexture(GL_TEXTURE_2D, handle_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, height_ - y - height, width, height, PixelFormat(format_), GL_UNSIGNED_BYTE,
+                    flipped.data());
+    if (filter_ == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height) {
+    std::shared_ptr<RenderTexture> rt(new RenderTexture());
+    rt->color_ = Texture::Create(width, height, TextureFormat::Rgba8, TextureFilter::Linear);
+    glGenRenderbuffers(1, &rt->depthStencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, rt->depthStencil_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &rt->framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt->framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt->color_->Handle(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rt->depthStencil_);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        throw GraphicsError(fmt::format("cannot make a {}x{} render texture (status 0x{:x})", width, height, status));
+    return rt;
+}
+
+RenderTexture::~RenderTexture() {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);
+}
+
+Image RenderTexture::ReadPixels() const {
+    Image image(Width(), Height());
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    image.FlipVertically();
+    return image;
+}
+
+}  // namespace plat::render

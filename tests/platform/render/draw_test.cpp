@@ -1,0 +1,404 @@
+// Drawing through the real renderer off screen, checked by pixels.
+#include "render_fixture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <set>
+
+namespace plat::render::testing {
+namespace {
+
+using DrawTest = RenderTest;
+
+TEST_F(DrawTest, SortingLayerThenOrderThenDistanceDecideWhatIsOnTop) {
+    int front = renderer->Layers().Add("Front");
+    // Each pair overlaps at a probe point; the second of each pair must win.
+    SpriteItem a = Square({-30, 30}, 20, {1, 0, 0, 1});
+    a.orderInLayer = 5;
+    SpriteItem b = Square({-25, 30}, 20, {0, 1, 0, 1});
+    b.orderInLayer = -5;
+    b.sortingLayer = front;  // a higher layer beats a higher order
+    SpriteItem c = Square({10, 30}, 20, {0, 0, 1, 1});
+    c.orderInLayer = 2;
+    SpriteItem d = Square({15, 30}, 20, {1, 0, 0, 1});
+    d.orderInLayer = 1;  // added later but lower order: below
+    SpriteItem far = Square({-30, -30}, 20, {1, 0, 0, 1});
+    far.transform = glm::translate(glm::mat4(1.0f), glm::vec3(-30, -30, 5));
+    SpriteItem nearer = Square({-25, -30}, 20, {0, 1, 0, 1});
+    nearer.transform = glm::translate(glm::mat4(1.0f), glm::vec3(-25, -30, 1));
+    for (const SpriteItem* s : {&b, &a, &d, &c, &nearer, &far}) renderer->Items().AddSprite(*s);
+    Image image = Draw();
+    EXPECT_EQ(At(image, 50 - 28, 80), kGreen);
+    EXPECT_EQ(At(image, 50 + 12, 80), kBlue);
+    EXPECT_EQ(At(image, 50 - 28, 20), kGreen);
+    EXPECT_EQ(At(image, 50 + 40, 50), kBlack);
+}
+
+TEST_F(DrawTest, CullingMaskAndViewBoundsChooseItemsAndSameStateItemsShareOneDrawCall) {
+    for (int i = 0; i < 50; ++i) renderer->Items().AddSprite(Square({-40.0f + float(i), 0}, 4, {0, 1, 0, 1}));
+    SpriteItem hidden = Square({30, 30}, 10, {1, 0, 0, 1});
+    hidden.layer = 3;
+    renderer->Items().AddSprite(hidden);
+    renderer->Items().AddSprite(Square({200, 0}, 10, {1, 0, 0, 1}));  // outside the view
+    SpriteItem mirrored = Square({0, -60}, 30, {0, 1, 0, 1});         // half inside, and wound the other way
+    mirrored.transform = glm::scale(mirrored.transform, glm::vec3(-1, 1, 1));
+    renderer->Items().AddSprite(mirrored);
+    camera.SetCullingMask(~(1u << 3));
+    Image image = Draw();
+    EXPECT_EQ(At(image, 80, 80), kBlack);
+    EXPECT_EQ(At(image, 30, 50), kGreen);
+    EXPECT_EQ(At(image, 50, 2), kGreen);
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
+    EXPECT_EQ(renderer->Stats().items, 51);
+    EXPECT_EQ(renderer->Stats().vertices, 204);
+}
+
+TEST_F(DrawTest, AlternatingTexturesBreakBatchesUnlessSortedApart) {
+    auto t1 = Texture::FromImage(Image(2, 2, {255, 255, 255, 255}));
+    auto t2 = Texture::FromImage(Image(2, 2, {255, 255, 255, 255}));
+    for (int i = 0; i < 10; ++i) {
+        SpriteItem s = Square({float(i), 0}, 2, {1, 1, 1, 1});
+        s.texture = i % 2 ? t1.get() : t2.get();
+        renderer->Items().AddSprite(s);
+    }
+    Draw();
+    EXPECT_EQ(renderer->Stats().batches, 10);
+
+    renderer->BeginFrame(device->DrawableSize());
+    for (int i = 0; i < 10; ++i) {
+        SpriteItem s = Square({float(i), 0}, 2, {1, 1, 1, 1});
+        s.texture = i % 2 ? t1.get() : t2.get();
+        s.orderInLayer = i % 2;
+        renderer->Items().AddSprite(s);
+    }
+    Draw();
+    EXPECT_EQ(renderer->Stats().batches, 2);
+}
+
+TEST_F(DrawTest, MasksClipToTheirShapeAndNestedMasksToTheOverlap) {
+    MaskItem outer;
+    outer.transform = glm::translate(glm::mat4(1.0f), glm::vec3(-10, 0, 0));
+    outer.size = {40, 40};  // x -30..10
+    int outerId = renderer->Items().AddMask(outer);
+    MaskItem inner;
+    inner.transform = glm::translate(glm::mat4(1.0f), glm::vec3(10, 0, 0));
+    inner.size = {40, 40};  // x -10..30
+    inner.parent = outerId;
+    int innerId = renderer->Items().AddMask(inner);
+
+    SpriteItem top = Square({0, 30}, 100, {1, 0, 0, 1});
+    top.size = {100, 20};
+    top.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0, 10, 0));
+    top.mask = outerId;
+    SpriteItem bottom = top;
+    bottom.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0, -10, 0));
+    bottom.color = {0, 1, 0, 1};
+    bottom.mask = innerId;
+    SpriteItem free = Square({0, -40}, 100, {0, 0, 1, 1});
+    free.size = {100, 10};
+    renderer->Items().AddSprite(top);
+    renderer->Items().AddSprite(bottom);
+    renderer->Items().AddSprite(free);
+    Image image = Draw();
+    // The outer mask alone: x -30..10.
+    EXPECT_EQ(At(image, 50 - 25, 60), kRed);
+    EXPECT_EQ(At(image, 50 + 5, 60), kRed);
+    EXPECT_EQ(At(image, 50 + 20, 60), kBlack);
+    EXPECT_EQ(At(image, 50 - 35, 60), kBlack);
+    // Both masks: x -10..10.
+    EXPECT_EQ(At(image, 50 - 20, 40), kBlack);
+    EXPECT_EQ(At(image, 50, 40), kGreen);
+    EXPECT_EQ(At(image, 50 + 20, 40), kBlack);
+    // Unmasked items after masked ones draw everywhere.
+    EXPECT_EQ(At(image, 5, 10), kBlue);
+    EXPECT_EQ(At(image, 95, 10), kBlue);
+}
+
+TEST_F(DrawTest, SpriteMaskUsesTextureAlpha) {
+    Image shape(4, 4, {255, 255, 255, 0});
+    shape.Fill({2, 0, 2, 4}, {255, 255, 255, 255});  // right half opaque
+    auto texture = Texture::FromImage(shape, TextureFilter::Nearest);
+    MaskItem mask;
+    mask.size = {40, 40};
+    mask.texture = texture.get();
+    int id = renderer->Items().AddMask(mask);
+    SpriteItem s = Square({0, 0}, 80, {1, 0, 0, 1});
+    s.mask = id;
+    renderer->Items().AddSprite(s);
+    Image image = Draw();
+    EXPECT_EQ(At(image, 40, 50), kBlack);
+    EXPECT_EQ(At(image, 60, 50), kRed);
+    EXPECT_EQ(At(image, 60, 80), kBlack);
+}
+
+TEST_F(DrawTest, RenderTextureRoundTripKeepsOrientation) {
+    auto target = RenderTexture::Create(20, 20);
+    Camera offscreen = camera;
+    offscreen.SetOrthographicSize(10);
+    offscreen.SetTarget(target);
+    offscreen.SetCullingMask(1u << 1);
+    SpriteItem up = Square({0, 5}, 20, {1, 0, 0, 1});
+    up.size = {20, 10};
+    up.layer = 1;
+    SpriteItem down = up;
+    down.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0, -5, 0));
+    down.color = {0, 0, 1, 1};
+    renderer->Items().AddSprite(up);
+    renderer->Items().AddSprite(down);
+    renderer->Render(offscreen);
+
+    Image read = target->ReadPixels();
+    EXPECT_EQ(read.Pixel(10, 2), kRed);  // top row first
+    EXPECT_EQ(read.Pixel(10, 17), kBlue);
+
+    // The texture drawn on screen shows the same picture the same way up.
+    SpriteItem shown = Square({0, 0}, 60, {1, 1, 1, 1});
+    shown.texture = target->ColorTexture().get();
+    shown.layer = 0;
+    renderer->Items().AddSprite(shown);
+    camera.SetCullingMask(1u << 0);
+    Image image = Draw();
+    EXPECT_EQ(At(image, 50, 70), kRed);
+    EXPECT_EQ(At(image, 50, 30), kBlue);
+}
+
+// A 30x30 image: 10-pixel red corners, green edges, blue centre.
+Image NineSliceImage() {
+    Image image(30, 30, {0, 255, 0, 255});
+    image.Fill({10, 10, 10, 10}, {0, 0, 255, 255});
+    for (int x : {0, 20})
+        for (int y : {0, 20}) image.Fill({x, y, 10, 10}, {255, 0, 0, 255});
+    return image;
+}
+
+TEST_F(DrawTest, NineSliceCornersKeepTheirSize) {
+    auto texture = Texture::FromImage(NineSliceImage(), TextureFilter::Nearest);
+    NineSliceItem panel;
+    panel.texture = texture.get();
+    panel.size = {80, 40};  // x -40..40, y -20..20
+    panel.border = {10, 10, 10, 10};
+    panel.pixelsPerUnit = 1.0f;
+    renderer->Items().AddNineSlice(panel);
+    Image image = Draw();
+    struct Probe {
+        int x, y;
+        Color32 color;
+    };
+    for (Probe p : {Probe{11, 31, kRed}, Probe{18, 38, kRed}, Probe{21, 31, kGreen}, Probe{88, 68, kRed},
+                    Probe{81, 61, kRed}, Probe{78, 68, kGreen}, Probe{50, 50, kBlue}, Probe{20, 50, kBlue},
+                    Probe{15, 50, kGreen}, Probe{50, 35, kGreen}}) {
+        EXPECT_EQ(At(image, p.x, p.y), p.color) << "at " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(DrawTest, FilledImagesShowTheirAmount) {
+    FilledItem bar;
+    bar.size = {40, 10};
+    bar.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0, 30, 0));  // x -20..20
+    bar.amount = 0.25f;
+    bar.color = {1, 0, 0, 1};
+    renderer->Items().AddFilled(bar);
+    FilledItem dial;
+    dial.size = {40, 40};
+    dial.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0, -20, 0));
+    dial.method = FillMethod::Radial360;
+    dial.origin = 2;  // from the top, clockwise: a quarter covers the upper right
+    dial.amount = 0.25f;
+    dial.color = {0, 1, 0, 1};
+    renderer->Items().AddFilled(dial);
+    Image image = Draw();
+    EXPECT_EQ(At(image, 32, 80), kRed);
+    EXPECT_EQ(At(image, 45, 80), kBlack);
+    EXPECT_EQ(At(image, 60, 40), kGreen);
+    EXPECT_EQ(At(image, 40, 40), kBlack);
+    EXPECT_EQ(At(image, 60, 20), kBlack);
+}
+
+TEST_F(DrawTest, MaterialInstancesAndBlendModes) {
+    auto shared = Material::Make(ShaderKind::Sprite);
+    MaterialSlot slotA(shared), slotB(shared);
+    slotB.Instance()->SetColor("_Color", {0, 0, 1, 1});
+    EXPECT_NE(slotA.Current(), slotB.Current());
+    EXPECT_TRUE(shared->HasProperty("_Color"));
+    EXPECT_FALSE(shared->HasProperty("_Mod"));
+    EXPECT_EQ(shared->GetColor("_Color"), Color(1.0f));
+    slotB.Instance()->SetFloat("_Mod", 0.5f);
+    EXPECT_TRUE(slotB.Current()->HasProperty("_Mod"));
+
+    auto additive = Material::Make(ShaderKind::Sprite);
+    additive->SetBlend(BlendMode::Additive);
+    SpriteItem a = Square({-20, 0}, 20, {1, 1, 1, 1});
+    a.material = slotA.Current().get();
+    SpriteItem b = Square({20, 0}, 20, {1, 1, 1, 1});
+    b.material = slotB.Current().get();
+    SpriteItem glow = Square({20, 0}, 20, {1, 0, 0, 1});
+    glow.material = additive.get();
+    glow.orderInLayer = 1;
+    SpriteItem faded = Square({-20, 30}, 20, {1, 1, 1, 1});
+    auto half = Material::Make(ShaderKind::Sprite);
+    half->SetFloat("_Alpha", 0.5f);
+    faded.material = half.get();
+    // Premultiplied: a half-transparent red texel already carries its alpha in its colour.
+    auto premultipliedTexture = Texture::FromImage(Image(2, 2, {128, 0, 0, 128}));
+    auto premultiplied = Material::Make(ShaderKind::Sprite);
+    premultiplied->SetBlend(BlendMode::Premultiplied);
+    SpriteItem pre = Square({20, 30}, 20, {1, 1, 1, 1});
+    pre.material = premultiplied.get();
+    pre.texture = premultipliedTexture.get();
+    SpriteItem straight = Square({20, -30}, 20, {1, 1, 1, 1});
+    straight.texture = premultipliedTexture.get();
+    for (const SpriteItem* s : {&a, &b, &glow, &faded, &pre, &straight}) renderer->Items().AddSprite(*s);
+    Image image = Draw();
+    EXPECT_NEAR(At(image, 70, 80).x, 128, 2);
+    EXPECT_NEAR(At(image, 70, 20).x, 64, 2);
+    EXPECT_EQ(At(image, 30, 50), Color32(255, 255, 255, 255));
+    EXPECT_EQ(At(image, 70, 50), Color32(255, 0, 255, 255));  // blue instance plus additive red
+    Color32 grey = At(image, 30, 80);
+    EXPECT_NEAR(grey.x, 128, 2);
+}
+
+TEST_F(DrawTest, LitCubeIsShadedAndDepthTested) {
+    Mesh cube = Mesh::Cube(40.0f);
+    MeshItem item;
+    item.mesh = &cube;
+    item.transform = glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(1, 1, 0));
+    renderer->Items().AddMesh(item);
+    Image image = Draw();
+    Color32 centre = At(image, 50, 50);
+    EXPECT_GT(int(centre.x), 40);
+    EXPECT_EQ(At(image, 3, 3), kBlack);
+    // Faces turned differently to the light get different shades.
+    std::set<int> shades;
+    for (glm::ivec2 p : {glm::ivec2(50, 65), glm::ivec2(38, 45), glm::ivec2(62, 45)})
+        shades.insert(At(image, p.x, p.y).x);
+    EXPECT_GE(shades.size(), 2u);
+}
+
+TEST_F(DrawTest, LinesAreRibbonsOfTheirWidth) {
+    std::vector<glm::vec3> points = {{-40, 0, 0}, {0, 0, 0}, {0, 30, 0}};
+    LineItem line;
+    line.points = points;
+    line.startWidth = line.endWidth = 6.0f;
+    line.startColor = line.endColor = {0, 1, 0, 1};
+    renderer->Items().AddLine(line);
+    Image image = Draw();
+    EXPECT_EQ(At(image, 30, 50), kGreen);
+    EXPECT_EQ(At(image, 30, 52), kGreen);
+    EXPECT_EQ(At(image, 30, 55), kBlack);
+    EXPECT_EQ(At(image, 50, 70), kGreen);
+    EXPECT_EQ(At(image, 56, 70), kBlack);
+
+    // _LineThickness widens the ribbon in the shader.
+    renderer->BeginFrame(device->DrawableSize());
+    auto thick = Material::Make(ShaderKind::Line);
+    thick->SetFloat("_LineThickness", 3.0f);
+    line.material = thick.get();
+    renderer->Items().AddLine(line);
+    image = Draw();
+    EXPECT_EQ(At(image, 30, 57), kGreen);
+}
+
+TEST_F(DrawTest, TextFromAlphaGlyphsAndOutline) {
+    // A glyph page uploads only its changed part, from rows of the whole page: a 4x4 glyph in the top half.
+    auto glyphs = Texture::Create(8, 16, TextureFormat::Alpha8, TextureFilter::Nearest);
+    std::vector<std::uint8_t> page(8 * 16, 0);
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x) page[std::size_t(y * 8 + x)] = 255;
+    glyphs->Update(2, 2, 4, 4, &page[2 * 8 + 2], 8);
+    std::vector<Vertex> quad(4);
+    const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        quad[std::size_t(i)].position = glm::vec3((corners[i] - 0.5f) * 40.0f, 0.0f);
+        quad[std::size_t(i)].uv = {corners[i].x, (1.0f - corners[i].y) * 0.5f};  // the top half, v down
+    }
+    TextItem text;
+    text.vertices = quad;
+    text.uvTopDown = true;
+    text.texture = glyphs.get();
+    text.color = {1, 1, 0, 1};
+    renderer->Items().AddText(text);
+    Image image = Draw();
+    EXPECT_EQ(At(image, 50, 50), Color32(255, 255, 0, 255));
+    EXPECT_EQ(At(image, 33, 50), kBlack);
+
+    renderer->BeginFrame(device->DrawableSize());
+    auto outlined = Material::Make(ShaderKind::Text);
+    outlined->SetColor("_OutlineColor", {1, 0, 0, 1});
+    outlined->SetFloat("_OutlineWidth", 1.0f);
+    text.material = outlined.get();
+    renderer->Items().AddText(text);
+    image = Draw();
+    EXPECT_EQ(At(image, 50, 50), Color32(255, 255, 0, 255));
+    EXPECT_EQ(At(image, 37, 50), kRed);  // one texel (5 px) outside the glyph
+    EXPECT_EQ(At(image, 31, 50), kBlack);
+
+    // Colour glyphs keep their own colours; the vertex colour only fades them.
+    renderer->BeginFrame(device->DrawableSize());
+    auto emoji = Texture::FromImage(Image(8, 8, {0, 0, 255, 255}), TextureFilter::Nearest);
+    text.texture = emoji.get();
+    text.material = nullptr;
+    renderer->Items().AddText(text);
+    image = Draw();
+    EXPECT_EQ(At(image, 50, 50), kBlue);
+}
+
+TEST_F(DrawTest, CamerasDrawInDepthOrderIntoTheirViewports) {
+    Camera left = camera, right = camera;
+    left.SetViewport({0, 0, 0.5f, 1});
+    left.SetBackground({1, 0, 0, 1});
+    left.SetDepth(1);
+    right.SetViewport({0.5f, 0, 0.5f, 1});
+    right.SetBackground({0, 0, 1, 1});
+    right.SetDepth(2);
+    Camera overlay = camera;  // depth only: keeps what is below
+    overlay.SetClear(ClearFlags::DepthOnly);
+    overlay.SetDepth(3);
+    renderer->Items().AddSprite(Square({0, 0}, 10, {0, 1, 0, 1}));
+    renderer->RenderCameras({&overlay, &right, &left});
+    Image image = device->Screenshot();
+    EXPECT_EQ(At(image, 10, 10), kRed);
+    EXPECT_EQ(At(image, 90, 10), kBlue);
+    EXPECT_EQ(At(image, 50, 50), kGreen);
+    EXPECT_EQ(renderer->Stats().cameras, 3);
+}
+
+TEST_F(DrawTest, EffectShadersReadMaterialPropertiesByName) {
+    auto shader = renderer->CompileShader("reveal", ShaderKind::Sprite, R"(
+        uniform float _Mod;
+        uniform vec4 _Tone;
+        uniform sampler2D _Mask;
+        vec4 Effect(vec4 colour, vec2 uv) {
+            vec2 screen = (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw;
+            float keep = texture(_Mask, vec2(screen.x, 0.5)).a;
+            return vec4(colour.rgb * _Mod + _Tone.rgb, colour.a * keep);
+        })");
+    Image maskImage(2, 1, {255, 255, 255, 0});
+    maskImage.SetPixel(1, 0, {255, 255, 255, 255});  // the right half of the screen
+    auto mask = Texture::FromImage(maskImage, TextureFilter::Nearest);
+    auto material = Material::Make(ShaderKind::Sprite);
+    EXPECT_FALSE(material->HasProperty("_Mod"));
+    material->SetCustom(shader);
+    EXPECT_TRUE(material->HasProperty("_Mod"));
+    material->SetFloat("_Mod", 0.5f);
+    material->SetColor("_Tone", {0, 0, 1, 0});
+    material->SetTexture("_Mask", mask);
+    EXPECT_TRUE(material->HasProperty("_Mask"));
+    SpriteItem s = Square({0, 0}, 80, {1, 0, 0, 1});
+    s.material = material.get();
+    renderer->Items().AddSprite(s);
+    Image image = Draw();
+    EXPECT_EQ(At(image, 25, 50), kBlack);
+    Color32 right = At(image, 75, 50);
+    EXPECT_NEAR(right.x, 128, 2);
+    EXPECT_EQ(right.z, 255);
+
+    try {
+        renderer->CompileShader("broken", ShaderKind::Sprite, "vec4 Effect(vec4 c, vec2 uv) { return nonsense; }");
+        FAIL() << "no error";
+    } catch (const GraphicsError& e) {
+        EXPECT_NE(std::string(e.what()).find("broken"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace plat::render::testing

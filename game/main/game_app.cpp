@@ -1,0 +1,36 @@
+#include "game/main/game_app.h"
+
+#include <stdexcept>
+
+#include "game/main/start_scene.h"
+#include "platform/core/log.h"
+#include "platform/doc/asset_database.h"
+#include "platform/host/host.h"
+#include "platform/scene/engine.h"
+
+namespace Harrowdel {
+
+GameApp::GameApp(const GameOptions& options, plat::Host& host)
+    : host_(host), dataDir_(ResolveDataDir(options)), language_(options.language), serverUrl_(options.server) {
+    if (!std::filesystem::is_directory(dataDir_))
+        throw std::runtime_error(fmt::format("no content at {}: build it, or pass --data-dir", dataDir_.string()));
+    assets_ = std::make_unique<plat::AssetDatabase>(dataDir_);
+    if (serverUrl_.empty()) {
+        plat::LocalServer local =
+            plat::StartLocalServer(plat::ExecutableDirectory() / "harrowdel-server", dataDir_ / "server.db");
+        server_ = std::move(local.process);
+        serverUrl_ = local.url;
+        plat::Log(plat::LogLevel::Info, "stand-in server at {}", serverUrl_);
+    }
+    host_.Engine().Scenes().Register(kStartScene, [this](plat::Scene&) { BuildStartScene(dataDir_); });
+}
+
+GameApp::~GameApp() {
+    server_.Stop();
+}
+
+void GameApp::Start() {
+    host_.Engine().Scenes().LoadScene(kStartScene);
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,32 @@
+#include "game/main/game_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "platform/host/child_process.h"
+#include "platform/host/host.h"
+
+namespace Harrowdel {
+
+void AddGameOptions(CLI::App& app, GameOptions& options) {
+    app.add_option("--data-dir", options.dataDir, "baked content folder (default: data next to the executable)");
+    app.add_option("--language", options.language, "language code, for example en or zh");
+    app.add_option("--server", options.server, "backend URL; without it the stand-in server runs on loopback");
+    app.add_option_function<std::string>(
+           "--window",
+           [&options](const std::string& text) {
+               try {
+                   options.window = plat::ParseWindowSize(text);
+               } catch (const std::invalid_argument& e) {
+                   throw CLI::ValidationError("--window", e.what());
+               }
+           },
+           "window size WxH in screen units (default 540x960)")
+        ->type_name("WxH");
+}
+
+std::filesystem::path ResolveDataDir(const GameOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    return plat::ExecutableDirectory() / "data";
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,272 @@
+#include "platform/drive/driver.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <random>
+
+#include "platform/core/log.h"
+#include "platform/host/host.h"
+#include "platform/input/input.h"
+#include "platform/render/image.h"
+#include "platform/scene/engine.h"
+
+namespace plat {
+
+namespace {
+
+constexpr std::pair<std::string_view, Key> kKeyNames[] = {
+    {"escape", Key::Escape}, {"back", Key::Escape}, {"enter", Key::Enter}, {"backspace", Key::Backspace},
+    {"delete", Key::Delete}, {"tab", Key::Tab},     {"left", Key::Left},   {"right", Key::Right},
+    {"up", Key::Up},         {"down", Key::Down},   {"home", Key::Home},   {"end", Key::End},
+    {"space", Key::Space},
+};
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+bool KeyByName(std::string_view name, Key& key) {
+    std::string lower = Lower(name);
+    for (const auto& [text, value] : kKeyNames)
+        if (text == lower) {
+            key = value;
+            return true;
+        }
+    return false;
+}
+
+Driver::Driver(Host& host, std::ostream& out, DriverSettings settings)
+    : host_(host), out_(out), settings_(settings), errorsAtStart_(LoggedErrorCount()) {}
+
+SceneLookup Driver::Lookup() const {
+    return SceneLookup(host_.Engine().Scenes());
+}
+
+int Driver::ErrorsLogged() const {
+    return LoggedErrorCount() - errorsAtStart_;
+}
+
+int Driver::ExitStatus() const {
+    return failures_ == 0 && ErrorsLogged() == 0 ? 0 : 1;
+}
+
+std::string Driver::Summary(std::string_view verb) const {
+    return fmt::format("{}: {}, {} commands, {} frames, {} failures, {} errors logged", verb,
+                       ExitStatus() == 0 ? "ok" : "FAILED", commands_, frames_, failures_, ErrorsLogged());
+}
+
+void Driver::Frame() {
+    host_.PumpEvents();
+    host_.RenderFrame();
+    host_.Present();
+    ++frames_;
+}
+
+void Driver::Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+bool Driver::Fail(const ScriptCommand& command, std::string_view message) {
+    ++failures_;
+    out_ << fmt::format("line {}: {}: {}\n", command.line, command.text, message);
+    return false;
+}
+
+std::optional<FoundObject> Driver::Target(const ScriptCommand& command, std::size_t index) {
+    std::optional<FoundObject> found = Lookup().Find(command.args[index]);
+    if (!found) {
+        Fail(command, fmt::format("nothing visible is called or shows \"{}\"", command.args[index]));
+        return std::nullopt;
+    }
+    if (!found->hasRect) {
+        Fail(command, fmt::format("\"{}\" has no place on screen", command.args[index]));
+        return std::nullopt;
+    }
+    return found;
+}
+
+void Driver::Touch(glm::vec2 from, glm::vec2 to, int moveFrames, int holdFrames) {
+    Input& input = host_.Input();
+    input.QueuePointerMove(from);
+    input.QueuePointerDown(from);
+    Frame();
+    for (int i = 1; i <= moveFrames; ++i) {
+        input.QueuePointerMove(glm::mix(from, to, float(i) / float(moveFrames)));
+        Frame();
+    }
+    Frames(std::max(0, holdFrames - 1));
+    input.QueuePointerUp(to);
+    Frame();
+}
+
+bool Driver::Run(const ScriptCommand& command) {
+    ++commands_;
+    int errorsBefore = LoggedErrorCount();
+    int rate = std::max(1, host_.Options().targetFrameRate);
+    auto framesFor = [&](double seconds) { return std::max(1, int(seconds * rate + 0.5)); };
+    bool ok = true;
+    switch (command.verb) {
+        case ScriptVerb::Tap: {
+            auto target = Target(command, 0);
+            if (!target) return false;
+            glm::vec2 at = target->screenRect.Center();
+            Touch(at, at, 0, settings_.tapFrames);
+            break;
+        }
+        case ScriptVerb::Hold: {
+            auto target = Target(command, 0);
+            if (!target) return false;
+            glm::vec2 at = target->screenRect.Center();
+            Touch(at, at, 0, framesFor(ScriptNumber(command, 1)));
+            break;
+        }
+        case ScriptVerb::Drag: {
+            auto from = Target(command, 0);
+            if (!from) return false;
+            auto to = Target(command, 1);
+            if (!to) return false;
+            Touch(from->screenRect.Center(), to->screenRect.Center(), 12, 1);
+            break;
+        }
+        case ScriptVerb::Swipe: {
+            auto target = Target(command, 0);
+            if (!target) return false;
+            // A quarter of the screen's shorter side, over a fifth of a second: a fling, not a slow drag.
+            glm::vec2 screen = host_.ScreenPixels();
+            float reach = std::min(screen.x, screen.y) * 0.25f;
+            std::string direction = Lower(command.args[1]);
+            glm::vec2 step = direction == "up"      ? glm::vec2(0, 1)
+                             : direction == "down"  ? glm::vec2(0, -1)
+                             : direction == "left"  ? glm::vec2(-1, 0)
+                             : direction == "right" ? glm::vec2(1, 0)
+                                                    : glm::vec2(0);
+            if (step == glm::vec2(0)) return Fail(command, "the direction is up, down, left or right");
+            glm::vec2 at = target->screenRect.Center();
+            Touch(at, at + step * reach, std::max(2, rate / 5), 1);
+            break;
+        }
+        case ScriptVerb::Key: {
+            Key key;
+            if (!KeyByName(command.args[0], key)) return Fail(command, "unknown key");
+            host_.Input().QueueKeyDown(key);
+            Frame();
+            host_.Input().QueueKeyUp(key);
+            Frame();
+            break;
+        }
+        case ScriptVerb::Wait: {
+            int waited = 0;
+            while (!Lookup().Find(command.args[0])) {
+                if (waited++ >= settings_.stallFrames)
+                    return Fail(command, fmt::format("stalled: not visible after {} frames", settings_.stallFrames));
+                Frame();
+            }
+            break;
+        }
+        case ScriptVerb::Expect:
+            if (!Lookup().Find(command.args[0]))
+                return Fail(command, fmt::format("nothing visible is called or shows \"{}\"", command.args[0]));
+            break;
+        case ScriptVerb::Frames:
+            Frames(int(ScriptNumber(command, 0)));
+            break;
+        case ScriptVerb::Clock:
+            // The jump shows as one long frame, as a stalled device would.
+            host_.AdvanceClock(ScriptNumber(command, 0));
+            Frame();
+            break;
+        case ScriptVerb::Suspend:
+            host_.Suspend();
+            host_.AdvanceClock(ScriptNumber(command, 0));
+            host_.Resume();
+            Frame();
+            break;
+        case ScriptVerb::Tree:
+            out_ << Lookup().Tree();
+            break;
+        case ScriptVerb::Screenshot: {
+            host_.PumpEvents();
+            host_.RenderFrame();
+            render::Image image = host_.Screenshot();
+            host_.Present();
+            ++frames_;
+            try {
+                image.SavePng(command.args[0]);
+            } catch (const std::exception& e) {
+                return Fail(command, e.what());
+            }
+            break;
+        }
+    }
+    if (LoggedErrorCount() > errorsBefore)
+        ok = Fail(command, fmt::format("{} error(s) logged", LoggedErrorCount() - errorsBefore));
+    return ok;
+}
+
+int Driver::RunScript(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& command : commands) {
+        bool ok = false;
+        try {
+            ok = Run(command);
+        } catch (const std::exception& e) {
+            ok = Fail(command, e.what());
+        }
+        if (!ok) break;
+    }
+    return ExitStatus();
+}
+
+int Driver::RunMonkey(int frames, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(random) < p; };
+    glm::vec2 screen = host_.ScreenPixels();
+    auto anywhere = [&] {
+        return glm::vec2(std::uniform_real_distribution<float>(0.0f, screen.x)(random),
+                         std::uniform_real_distribution<float>(0.0f, screen.y)(random));
+    };
+    Input& input = host_.Input();
+    bool held = false;
+    int start = frames_;
+    while (frames_ - start < frames) {
+        ++commands_;
+        if (held) {
+            if (chance(0.3)) {
+                input.QueuePointerUp(input.PointerPosition());
+                held = false;
+            } else {
+                input.QueuePointerMove(input.PointerPosition() + anywhere() * 0.05f - screen * 0.025f);
+            }
+        } else if (chance(0.25)) {
+            glm::vec2 at = anywhere();
+            input.QueuePointerMove(at);
+            input.QueuePointerDown(at);
+            held = true;
+        } else if (chance(0.03)) {
+            Key key = Key(std::uniform_int_distribution<int>(0, int(Key::Count) - 1)(random));
+            input.QueueKeyDown(key);
+            Frame();
+            input.QueueKeyUp(key);
+        } else if (chance(0.005)) {
+            host_.Suspend();
+            host_.AdvanceClock(std::uniform_real_distribution<double>(0.5, 600.0)(random));
+            host_.Resume();
+        } else if (chance(0.005)) {
+            host_.AdvanceClock(std::uniform_real_distribution<double>(0.1, 120.0)(random));
+        }
+        Frame();
+    }
+    if (held) {
+        input.QueuePointerUp(input.PointerPosition());
+        Frame();
+    }
+    return ExitStatus();
+}
+
+}  // namespace plat

@@ -1,0 +1,73 @@
+// The driver: plays scripts and random input against the running game, off screen on a virtual clock.
+//
+// Input goes in as the host's would, pointer events queued into plat::Input, so the game's own hit testing decides
+// what a touch presses. A run fails on a failed expectation, a stall (a `wait` that runs out of frames) or any error
+// logged during it; the summary line says which.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drive/scene_lookup.h"
+#include "platform/drive/script.h"
+#include "platform/input/input.h"
+
+namespace plat {
+
+class Host;
+
+struct DriverSettings {
+    // Frames a `wait` runs before it counts as a stall.
+    int stallFrames = 600;
+    // Frames between the press and the release of a tap.
+    int tapFrames = 2;
+};
+
+class Driver {
+  public:
+    // Output (the tree, failures, the summary) goes to out.
+    Driver(Host& host, std::ostream& out, DriverSettings settings = {});
+
+    // Plays the commands in order, stopping at the first failure. Returns the exit status.
+    int RunScript(const std::vector<ScriptCommand>& commands);
+    // Plays one command; false when it failed (the reason is written out).
+    bool Run(const ScriptCommand& command);
+    // Random touches, keys, suspends and clock jumps, one decision a frame, all drawn from the seed.
+    int RunMonkey(int frames, std::uint64_t seed);
+
+    // One frame, drawn and shown.
+    void Frame();
+    void Frames(int count);
+
+    int FrameCount() const { return frames_; }
+    int Failures() const { return failures_; }
+    int ErrorsLogged() const;
+    // 0 when nothing failed, no wait stalled and no error was logged; else 1.
+    int ExitStatus() const;
+    // The last line of a run: "VERB: ok|FAILED, N commands, N frames, N failures, N errors logged".
+    std::string Summary(std::string_view verb) const;
+
+    SceneLookup Lookup() const;
+
+  private:
+    bool Fail(const ScriptCommand& command, std::string_view message);
+    std::optional<FoundObject> Target(const ScriptCommand& command, std::size_t index);
+    void Touch(glm::vec2 from, glm::vec2 to, int moveFrames, int holdFrames);
+
+    Host& host_;
+    std::ostream& out_;
+    DriverSettings settings_;
+    int errorsAtStart_ = 0;
+    int commands_ = 0;
+    int frames_ = 0;
+    int failures_ = 0;
+};
+
+// A key by its script name: Escape (or Back), Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End,
+// Space; case does not matter. False when unknown.
+bool KeyByName(std::string_view name, Key& key);
+
+}  // namespace plat

@@ -1,0 +1,101 @@
+#include "platform/drive/scene_lookup.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
+
+namespace plat {
+
+namespace {
+
+std::vector<TextReader>& Readers() {
+    static std::vector<TextReader> readers;
+    return readers;
+}
+
+std::string TextOf(const GameObject& object) {
+    for (const TextReader& reader : Readers())
+        if (std::optional<std::string> text = reader(object)) return *text;
+    return {};
+}
+
+void Walk(const Ref<GameObject>& object, int depth, std::vector<std::pair<FoundObject, int>>& out) {
+    if (!object || !object->ActiveInHierarchy()) return;
+    FoundObject found;
+    found.object = object;
+    found.path = object->Path();
+    found.text = TextOf(*object);
+    if (auto* rect = dynamic_cast<RectTransform*>(&object->Transform())) {
+        std::array<glm::vec3, 4> corners = rect->WorldCorners();
+        glm::vec2 low(corners[0]), high(corners[0]);
+        for (const glm::vec3& c : corners) {
+            low = glm::min(low, glm::vec2(c));
+            high = glm::max(high, glm::vec2(c));
+        }
+        found.screenRect = Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+        found.hasRect = true;
+    }
+    out.emplace_back(std::move(found), depth);
+    for (plat::Transform* child : object->Transform().Children())
+        Walk(Ref<GameObject>(&child->GameObject()), depth + 1, out);
+}
+
+std::vector<std::pair<FoundObject, int>> WalkAll(SceneManager& scenes) {
+    std::vector<std::pair<FoundObject, int>> out;
+    std::vector<Ref<Scene>> all = scenes.LoadedScenes();
+    all.push_back(Ref<Scene>(&scenes.KeptScene()));
+    for (const Ref<Scene>& scene : all)
+        if (scene)
+            for (const Ref<GameObject>& root : scene->RootObjects()) Walk(root, 0, out);
+    return out;
+}
+
+bool Shown(const FoundObject& found) {
+    return !found.hasRect || (found.screenRect.width > 0.0f && found.screenRect.height > 0.0f);
+}
+
+}  // namespace
+
+void AddTextReader(TextReader reader) {
+    Readers().push_back(std::move(reader));
+}
+
+std::vector<FoundObject> SceneLookup::Visible() const {
+    std::vector<FoundObject> visible;
+    for (auto& [found, depth] : WalkAll(scenes_))
+        if (Shown(found)) visible.push_back(std::move(found));
+    return visible;
+}
+
+std::optional<FoundObject> SceneLookup::Find(std::string_view query) const {
+    std::vector<FoundObject> visible = Visible();
+    auto pathMatches = [&](const FoundObject& f) {
+        return f.path == query || (f.path.size() > query.size() && f.path.ends_with(query) &&
+                                   f.path[f.path.size() - query.size() - 1] == '/');
+    };
+    if (auto it = std::find_if(visible.begin(), visible.end(), pathMatches); it != visible.end()) return *it;
+    auto textIs = [&](const FoundObject& f) { return !f.text.empty() && f.text == query; };
+    if (auto it = std::find_if(visible.begin(), visible.end(), textIs); it != visible.end()) return *it;
+    auto textHas = [&](const FoundObject& f) { return !query.empty() && f.text.find(query) != std::string::npos; };
+    if (auto it = std::find_if(visible.begin(), visible.end(), textHas); it != visible.end()) return *it;
+    return std::nullopt;
+}
+
+std::string SceneLookup::Tree() const {
+    std::string out;
+    for (const auto& [found, depth] : WalkAll(scenes_)) {
+        if (!Shown(found)) continue;
+        out += std::string(std::size_t(depth) * 2, ' ') + found.object->Name();
+        if (found.hasRect)
+            out += fmt::format(" [{:.0f},{:.0f} {:.0f}x{:.0f}]", found.screenRect.x, found.screenRect.y,
+                               found.screenRect.width, found.screenRect.height);
+        if (!found.text.empty()) out += fmt::format(" \"{}\"", found.text);
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace plat

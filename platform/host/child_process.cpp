@@ -1,0 +1,131 @@
+#include "platform/host/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include <fmt/format.h>
+
+extern char** environ;
+
+namespace plat {
+
+ChildProcess ChildProcess::Start(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error(fmt::format("pipe: {}", std::strerror(errno)));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (auto& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+
+    pid_t pid = -1;
+    int result = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (result != 0) {
+        close(pipeEnds[0]);
+        throw std::runtime_error(fmt::format("cannot start {}: {}", program.string(), std::strerror(result)));
+    }
+    ChildProcess child;
+    child.pid_ = pid;
+    child.output_ = pipeEnds[0];
+    child.program_ = program.filename().string();
+    return child;
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)),
+      output_(std::exchange(other.output_, -1)),
+      program_(std::move(other.program_)),
+      buffered_(std::move(other.buffered_)) {}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+    if (this != &other) {
+        Stop();
+        pid_ = std::exchange(other.pid_, -1);
+        output_ = std::exchange(other.output_, -1);
+        program_ = std::move(other.program_);
+        buffered_ = std::move(other.buffered_);
+    }
+    return *this;
+}
+
+ChildProcess::~ChildProcess() {
+    Stop();
+}
+
+std::string ChildProcess::ReadLine(double timeoutSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        std::size_t newline = buffered_.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = buffered_.substr(0, newline);
+            buffered_.erase(0, newline + 1);
+            return line;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (output_ < 0 || left.count() <= 0)
+            throw std::runtime_error(fmt::format("{} said nothing within {} s", program_, timeoutSeconds));
+        pollfd wait{output_, POLLIN, 0};
+        int ready = poll(&wait, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char chunk[512];
+        ssize_t got = read(output_, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) throw std::runtime_error(fmt::format("{} ended before it was ready", program_));
+        buffered_.append(chunk, std::size_t(got));
+    }
+}
+
+int ChildProcess::Stop() {
+    if (output_ >= 0) close(std::exchange(output_, -1));
+    if (pid_ <= 0) return -1;
+    pid_t pid = std::exchange(pid_, -1);
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+LocalServer StartLocalServer(const std::filesystem::path& serverProgram, const std::filesystem::path& database) {
+    LocalServer server;
+    server.process = ChildProcess::Start(serverProgram, {"--port", "0", "--database", database.string()});
+    std::string line = server.process.ReadLine(10.0);
+    // The server's first line is "listening on 127.0.0.1:PORT".
+    constexpr std::string_view prefix = "listening on ";
+    if (!line.starts_with(prefix))
+        throw std::runtime_error(
+            fmt::format("{} said \"{}\", not where it listens", serverProgram.filename().string(), line));
+    server.url = "http://" + line.substr(prefix.size());
+    return server;
+}
+
+std::filesystem::path ExecutableDirectory() {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path() : self.parent_path();
+}
+
+}  // namespace plat

@@ -1,0 +1,301 @@
+#include "platform/host/host.h"
+
+#include <SDL2/SDL.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/audio/mixer.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/render/graphics_device.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/engine.h"
+
+namespace plat {
+
+namespace {
+
+Host* current = nullptr;
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The keys the game reads; others are ignored.
+bool MapKey(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDLK_AC_BACK:
+            key = Key::Escape;
+            return true;
+        case SDLK_RETURN:
+            key = Key::Enter;
+            return true;
+        case SDLK_KP_ENTER:
+            key = Key::Enter;
+            return true;
+        case SDLK_BACKSPACE:
+            key = Key::Backspace;
+            return true;
+        case SDLK_DELETE:
+            key = Key::Delete;
+            return true;
+        case SDLK_TAB:
+            key = Key::Tab;
+            return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_HOME:
+            key = Key::Home;
+            return true;
+        case SDLK_END:
+            key = Key::End;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+glm::ivec2 ParseWindowSize(std::string_view text) {
+    glm::ivec2 size{0, 0};
+    std::size_t x = text.find('x');
+    auto number = [](std::string_view part, int& out) {
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), out);
+        return error == std::errc() && end == part.data() + part.size() && out > 0 && out <= 16384;
+    };
+    if (x == std::string_view::npos || !number(text.substr(0, x), size.x) || !number(text.substr(x + 1), size.y))
+        throw std::invalid_argument(fmt::format("window size \"{}\" is not WxH, for example 540x960", text));
+    return size;
+}
+
+Host::Host(HostOptions options) : options_(std::move(options)) {
+    if (current) throw std::logic_error("only one Host may exist");
+    // Said before SDL probes the display drivers, each of which would complain in its own words.
+    if (!options_.offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER"))
+        throw HostError("no display found: set DISPLAY (or WAYLAND_DISPLAY) to open a window");
+    try {
+        device_ = render::GraphicsDevice::Create({.title = options_.title,
+                                                  .logicalSize = options_.windowSize,
+                                                  .offscreen = options_.offscreen,
+                                                  .pixelSize = options_.windowSize,
+                                                  // The loop paces itself; a blocking swap would add to the sleep.
+                                                  .vsync = false,
+                                                  .resizable = true});
+        renderer_ = std::make_unique<render::Renderer>();
+    } catch (const std::exception& e) {
+        throw HostError(e.what());
+    }
+    // Without a device (none, the dummy driver, or audio off) the mixer runs silent on the frame clock.
+    mixer_ = std::make_unique<plat::Mixer>(MixerSettings{.mute = !options_.audio || options_.offscreen});
+    input_ = std::make_unique<plat::Input>();
+    engine_ = std::make_unique<plat::Engine>(EngineOptions{.realClock = [this] { return Now(); }});
+    engine_->Time().SetTargetFrameRate(options_.targetFrameRate);
+    if (!options_.offscreen) SDL_StartTextInput();
+    lastMix_ = Now();
+    nextFrame_ = SteadySeconds();
+    current = this;
+}
+
+Host::~Host() {
+    // The engine goes first: its scenes may still hold sounds, textures and input listeners.
+    engine_.reset();
+    input_.reset();
+    mixer_.reset();
+    renderer_.reset();
+    device_.reset();
+    current = nullptr;
+}
+
+Host& Host::Current() {
+    if (!current) throw std::logic_error("no Host exists");
+    return *current;
+}
+
+bool Host::Exists() {
+    return current != nullptr;
+}
+
+glm::ivec2 Host::ScreenPixels() const {
+    return device_->DrawableSize();
+}
+
+float Host::PixelScale() const {
+    return device_->PixelScale();
+}
+
+double Host::Now() const {
+    return options_.virtualClock ? virtualNow_ : SteadySeconds();
+}
+
+void Host::AdvanceClock(double seconds) {
+    if (options_.virtualClock && seconds > 0.0) virtualNow_ += seconds;
+}
+
+void Host::RequestQuit() {
+    quit_ = true;
+    if (!quitRaised_) {
+        quitRaised_ = true;
+        quitting.Dispatch();
+    }
+}
+
+void Host::Suspend() {
+    if (suspended_) return;
+    suspended_ = true;
+    suspending.Dispatch();
+}
+
+void Host::Resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    // The frame after a pause counts from now, not from before it.
+    nextFrame_ = SteadySeconds();
+    resumed.Dispatch();
+}
+
+glm::vec2 Host::ToPixels(float x, float y) const {
+    // SDL reports window units from the top left; the game works in drawable pixels from the bottom left.
+    glm::ivec2 window = device_->LogicalSize();
+    glm::ivec2 drawable = device_->DrawableSize();
+    float sx = window.x > 0 ? float(drawable.x) / float(window.x) : 1.0f;
+    float sy = window.y > 0 ? float(drawable.y) / float(window.y) : 1.0f;
+    return {x * sx, float(drawable.y) - y * sy};
+}
+
+void Host::HandleEvent(const void* raw) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+    switch (event.type) {
+        case SDL_QUIT:
+            RequestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+                Suspend();
+            else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                Resume();
+            else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                RequestQuit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Suspend();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Resume();
+            break;
+        case SDL_MOUSEMOTION:
+            input_->QueuePointerMove(ToPixels(float(event.motion.x), float(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                input_->QueuePointerDown(ToPixels(float(event.button.x), float(event.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                input_->QueuePointerUp(ToPixels(float(event.button.x), float(event.button.y)));
+            break;
+        case SDL_MOUSEWHEEL: {
+            glm::vec2 delta{event.wheel.preciseX, event.wheel.preciseY};
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+            input_->QueueWheel(delta);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key key;
+            if (event.key.repeat || !MapKey(event.key.keysym.sym, key)) break;
+            if (event.type == SDL_KEYDOWN)
+                input_->QueueKeyDown(key);
+            else
+                input_->QueueKeyUp(key);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            input_->QueueText(event.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void Host::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(&event);
+}
+
+void Host::RenderFrame() {
+    if (options_.virtualClock && options_.targetFrameRate > 0) AdvanceClock(1.0 / options_.targetFrameRate);
+    glm::ivec2 pixels = ScreenPixels();
+    renderer_->BeginFrame(pixels);
+    // A frame that no camera draws shows the background, not the last frame's leftovers.
+    render::Camera clear;
+    clear.SetBackground({0.0f, 0.0f, 0.0f, 1.0f});
+    clear.SetCullingMask(0);
+    renderer_->Render(clear);
+    input_->BeginFrame();
+    engine_->Frame();
+    double now = Now();
+    mixer_->Advance(float(now - lastMix_));
+    lastMix_ = now;
+}
+
+void Host::Present() {
+    device_->Present();
+}
+
+render::Image Host::Screenshot() const {
+    return device_->Screenshot();
+}
+
+void Host::SleepToNextFrame() {
+    // The game may change the rate while it runs (Time::SetTargetFrameRate).
+    int rate = engine_->Time().TargetFrameRate();
+    if (rate <= 0) return;
+    double step = 1.0 / rate;
+    nextFrame_ += step;
+    double now = SteadySeconds();
+    // A frame that ran late moves the schedule rather than rushing the next ones.
+    if (nextFrame_ < now - step) nextFrame_ = now;
+    if (nextFrame_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame_ - now));
+}
+
+int Host::Run() {
+    while (!quit_) {
+        PumpEvents();
+        if (quit_) break;
+        if (suspended_) {
+            // Nothing is drawn while minimised; wait for the window to come back.
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(&event);
+            continue;
+        }
+        RenderFrame();
+        Present();
+        SleepToNextFrame();
+    }
+    return 0;
+}
+
+}  // namespace plat

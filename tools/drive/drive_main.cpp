@@ -1,0 +1,129 @@
+// harrowdel-drive: the same game off screen on a virtual clock, for tests and content checks.
+//
+//   harrowdel-drive [game options] [--seed N] [--player FILE] script FILE|-
+//   harrowdel-drive [game options] check
+//   harrowdel-drive [game options] [--seed N] monkey FRAMES
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "game/main/game_app.h"
+#include "platform/content/template_instance.h"
+#include "platform/core/log.h"
+#include "platform/device/data_directory.h"
+#include "platform/doc/asset_database.h"
+#include "platform/doc/content_check.h"
+#include "platform/drive/driver.h"
+#include "platform/host/host.h"
+#include "platform/scene/engine.h"
+
+namespace {
+
+std::string ReadScript(const std::string& file) {
+    std::ostringstream text;
+    if (file == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream in(file);
+        if (!in) throw std::runtime_error("cannot read the script " + file);
+        text << in.rdbuf();
+    }
+    return text.str();
+}
+
+// A private folder for what the game stores, so a run never touches the player's own data.
+struct ScratchDataDirectory {
+    std::filesystem::path path;
+    ScratchDataDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "harrowdel-drive-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        path = pattern;
+        plat::SetDataDirectory(path);
+    }
+    ~ScratchDataDirectory() {
+        plat::SetDataDirectory({});
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// Loads every asset, resolves and instantiates every template, and runs a few frames so that they wake and start.
+int Check(Harrowdel::GameApp& game, plat::Host& host) {
+    plat::AssetDatabase& assets = game.Assets();
+    std::vector<plat::DocError> problems = plat::CheckContent(assets);
+    int templates = 0;
+    host.Engine().Scenes().Register("Check", [&](plat::Scene& scene) {
+        for (const std::string& path : assets.Paths()) {
+            try {
+                if (!assets.IsTemplate(path)) continue;
+                ++templates;
+                plat::InstantiateTemplate(assets, path, {.scene = &scene});
+            } catch (const plat::DocError& e) {
+                problems.push_back(e);
+            }
+        }
+    });
+    host.Engine().Scenes().LoadScene("Check");
+    plat::Driver driver(host, std::cout);
+    driver.Frames(3);
+    for (const plat::DocError& problem : problems) std::cout << problem.what() << '\n';
+    int errors = driver.ErrorsLogged();
+    bool ok = problems.empty() && errors == 0;
+    std::cout << fmt::format("check: {}, {} content files, {} templates, {} problems, {} errors logged\n",
+                             ok ? "ok" : "FAILED", assets.Paths().size(), templates, problems.size(), errors);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Harrowdel off screen on a virtual clock: scripts, content checks and random play"};
+    Harrowdel::GameOptions options;
+    Harrowdel::AddGameOptions(app, options);
+    std::uint64_t seed = 1;
+    std::string player;
+    app.add_option("--seed", seed, "seed of the random source and of monkey's input (default 1)");
+    app.add_option("--player", player, "start from this player record")->check(CLI::ExistingFile);
+    app.require_subcommand(1);
+    // The game's options may also follow the verb.
+    app.fallthrough();
+
+    std::string scriptFile;
+    CLI::App* script = app.add_subcommand("script", "play a script, a command a line");
+    script->add_option("FILE", scriptFile, "the script, or - for standard input")->required();
+    CLI::App* check = app.add_subcommand("check", "load all content and instantiate every template");
+    int monkeyFrames = 0;
+    CLI::App* monkey = app.add_subcommand("monkey", "random touches, keys, suspends and clock jumps");
+    monkey->add_option("FRAMES", monkeyFrames, "frames to play")->required()->check(CLI::PositiveNumber);
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        std::vector<plat::ScriptCommand> commands;
+        if (script->parsed()) commands = plat::ParseScript(ReadScript(scriptFile));
+
+        ScratchDataDirectory scratch;
+        if (!player.empty()) std::filesystem::copy_file(player, scratch.path / "player.json");
+        plat::Host host({.title = "Harrowdel", .windowSize = options.window, .offscreen = true, .virtualClock = true});
+        Harrowdel::GameApp game(options, host);
+        if (check->parsed()) return Check(game, host);
+
+        game.Start();
+        plat::Driver driver(host, std::cout);
+        int status = 0;
+        if (script->parsed()) {
+            status = driver.RunScript(commands);
+            std::cout << driver.Summary("script") << '\n';
+        } else if (monkey->parsed()) {
+            status = driver.RunMonkey(monkeyFrames, seed);
+            std::cout << driver.Summary("monkey") << '\n';
+        }
+        return status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "harrowdel-drive: %s\n", e.what());
+        std::printf("harrowdel-drive: FAILED, %s\n", e.what());
+        return 1;
+    }
+}

@@ -30,7 +30,7 @@ glm::vec3 NormalToWorld(const Transform& transform, glm::vec3 localNormal) {
 
 // Where the object's ray meets its local plane z = 0, as the ray parameter and the local point.
 std::optional<std::pair<float, glm::vec2>> HitLocalPlane(const Ray& local, float maxDistance) {
-    if (std::abs(local.direction.z) < 1e-8f) return std::nullopt;
+    if (std::abs(local.direction.z) <= 1e-6f * glm::length(local.direction)) return std::nullopt;  // edge-on
     const float t = -local.origin.z / local.direction.z;
     if (t < 0.0f || t > maxDistance) return std::nullopt;
     const glm::vec3 p = local.Point(t);

@@ -16,14 +16,18 @@ namespace {
 int ComponentIndex(std::string_view letter) {
     if (letter.size() != 1) return -1;
     switch (letter[0]) {
-    case 'x':
-    case 'r': return 0;
-    case 'y':
-    case 'g': return 1;
-    case 'z':
-    case 'b': return 2;
-    case 'w':
-    case 'a': return 3;
+        case 'x':
+        case 'r':
+            return 0;
+        case 'y':
+        case 'g':
+            return 1;
+        case 'z':
+        case 'b':
+            return 2;
+        case 'w':
+        case 'a':
+            return 3;
     }
     return -1;
 }
@@ -119,7 +123,8 @@ bool WriteAnimatedProperty(GameObject& target, std::string_view property, float 
         color->SetTweenColor(c);
         return true;
     }
-    if (rest.find('.') == std::string_view::npos && WriteTransform(target.Transform(), head, ComponentIndex(rest), value))
+    if (rest.find('.') == std::string_view::npos &&
+        WriteTransform(target.Transform(), head, ComponentIndex(rest), value))
         return true;
 
     // "Type.field" or "Type.field.x": a listed field of the first component that is a Type.

@@ -42,8 +42,8 @@ void Animator::ResetParameters() {
     for (const AnimatorParameter& p : controller_->parameters) {
         const bool flag = p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger;
         const float value = p.type == AnimatorParameterType::Trigger ? 0.0f
-                            : flag                                    ? (p.defaultValue != 0.0f ? 1.0f : 0.0f)
-                                                                      : p.defaultValue;
+                            : flag                                   ? (p.defaultValue != 0.0f ? 1.0f : 0.0f)
+                                                                     : p.defaultValue;
         parameters_[StringToHash(p.name)] = Value{p.type, value};
     }
 }
@@ -146,12 +146,24 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
         if (!v) return false;
         bool holds = false;
         switch (c.mode) {
-        case ConditionMode::If: holds = v->number != 0.0f; break;
-        case ConditionMode::IfNot: holds = v->number == 0.0f; break;
-        case ConditionMode::Greater: holds = v->number > c.threshold; break;
-        case ConditionMode::Less: holds = v->number < c.threshold; break;
-        case ConditionMode::Equals: holds = v->number == c.threshold; break;
-        case ConditionMode::NotEquals: holds = v->number != c.threshold; break;
+            case ConditionMode::If:
+                holds = v->number != 0.0f;
+                break;
+            case ConditionMode::IfNot:
+                holds = v->number == 0.0f;
+                break;
+            case ConditionMode::Greater:
+                holds = v->number > c.threshold;
+                break;
+            case ConditionMode::Less:
+                holds = v->number < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                holds = v->number == c.threshold;
+                break;
+            case ConditionMode::NotEquals:
+                holds = v->number != c.threshold;
+                break;
         }
         if (!holds) return false;
     }

@@ -81,8 +81,8 @@ class MethodRegistry {
 
 }  // namespace plat
 
-#define PLAT_METHOD(Type, Method)                                                      \
-    [[maybe_unused]] static const bool PLAT_METHOD_CAT(platMethod_, __LINE__) =       \
+#define PLAT_METHOD(Type, Method)                                               \
+    [[maybe_unused]] static const bool PLAT_METHOD_CAT(platMethod_, __LINE__) = \
         ::plat::MethodRegistry::Add<Type>(#Method, &Type::Method)
 #define PLAT_METHOD_CAT_(a, b) a##b
 #define PLAT_METHOD_CAT(a, b) PLAT_METHOD_CAT_(a, b)

@@ -91,15 +91,19 @@ void TimelineDirector::Step(float seconds) {
     time_ += seconds;
     if (time_ >= duration) {
         switch (wrap) {
-        case TimelineWrap::Loop: time_ = duration > 0.0f ? std::fmod(time_, duration) : 0.0f; break;
-        case TimelineWrap::Hold: time_ = duration; break;
-        case TimelineWrap::None:
-            time_ = duration;
-            Evaluate();  // the last frame shows before the end
-            playing_ = false;
-            time_ = 0.0f;
-            stopped.Dispatch();
-            return;
+            case TimelineWrap::Loop:
+                time_ = duration > 0.0f ? std::fmod(time_, duration) : 0.0f;
+                break;
+            case TimelineWrap::Hold:
+                time_ = duration;
+                break;
+            case TimelineWrap::None:
+                time_ = duration;
+                Evaluate();  // the last frame shows before the end
+                playing_ = false;
+                time_ = 0.0f;
+                stopped.Dispatch();
+                return;
         }
     }
     Evaluate();

@@ -2,6 +2,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/animation/timeline.h"
+#include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/engine.h"
 
@@ -59,8 +60,8 @@ struct AnimFixture : ::testing::Test {
         auto open = Clip(1.0f, false);
         open->AddCurve("", "Gauge.level", KeyedCurve::Line(0.0f, 0.0f, 1.0f, 10.0f));
         open->AddCurve("", "localPosition.y", KeyedCurve::Line(0.0f, 0.0f, 1.0f, 2.0f));
-        c->states = {{"Idle", Clip(0.5f, true)}, {"Open", open}, {"Shut", Clip(1.0f, false)},
-                     {"Crit", Clip(1.0f, true)}};
+        c->states = {
+            {"Idle", Clip(0.5f, true)}, {"Open", open}, {"Shut", Clip(1.0f, false)}, {"Crit", Clip(1.0f, true)}};
         c->transitions = {{.from = "Idle", .to = "Open", .conditions = {{"Open", ConditionMode::If}}},
                           {.from = "Open", .to = "Shut", .hasExitTime = true, .exitTime = 1.0f},
                           {.from = "*", .to = "Crit", .conditions = {{"Crit", ConditionMode::If}}},
@@ -160,14 +161,13 @@ TEST_F(AnimFixture, TimelineMixesTracksAndRebindsAtRunTime) {
     auto move = Clip(1.0f, false);
     move->AddCurve("", "localPosition.x", KeyedCurve::Line(0.0f, 0.0f, 1.0f, 4.0f));
     auto timeline = std::make_shared<Timeline>();
-    timeline->tracks.push_back({"Move", {{.start = 0.0f, .duration = 1.0f,
-                                          .playable = std::make_shared<AnimationPlayable>(move)}}});
-    timeline->tracks.push_back({"Level",
-                                {{.start = 0.0f, .duration = 1.0f, .easeOut = 0.5f,
-                                  .playable = std::make_shared<LevelPlayable>(10.0f)},
-                                 {.start = 0.5f, .duration = 0.5f, .easeIn = 0.5f,
-                                  .playable = std::make_shared<LevelPlayable>(20.0f)}},
-                                std::make_shared<LevelMixer>()});
+    timeline->tracks.push_back(
+        {"Move", {{.start = 0.0f, .duration = 1.0f, .playable = std::make_shared<AnimationPlayable>(move)}}});
+    timeline->tracks.push_back(
+        {"Level",
+         {{.start = 0.0f, .duration = 1.0f, .easeOut = 0.5f, .playable = std::make_shared<LevelPlayable>(10.0f)},
+          {.start = 0.5f, .duration = 0.5f, .easeIn = 0.5f, .playable = std::make_shared<LevelPlayable>(20.0f)}},
+         std::make_shared<LevelMixer>()});
     Ref<TimelineDirector> director = object->AddComponent<TimelineDirector>();
     director->timeline = timeline;
     director->SetBinding("Move", Ref<Object>(object));

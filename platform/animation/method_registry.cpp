@@ -9,7 +9,7 @@ namespace {
 struct Entry {
     std::type_index type;
     std::string name;
-    const void* method;
+    MethodRegistry::MethodBytes method;
     MethodRegistry::Invoker invoker;
     bool (*accepts)(const Object&);
 };
@@ -32,7 +32,7 @@ const Entry* Lookup(const Object& target, std::string_view name) {
 
 }  // namespace
 
-bool MethodRegistry::AddEntry(std::type_index type, std::string name, const void* method, Invoker invoker,
+bool MethodRegistry::AddEntry(std::type_index type, std::string name, const MethodBytes& method, Invoker invoker,
                               bool (*accepts)(const Object&)) {
     Entries().push_back({type, std::move(name), method, invoker, accepts});
     return true;
@@ -41,7 +41,7 @@ bool MethodRegistry::AddEntry(std::type_index type, std::string name, const void
 bool MethodRegistry::Invoke(Object& target, std::string_view name, const MethodArgument& argument) {
     const Entry* entry = Lookup(target, name);
     if (!entry) return false;
-    entry->invoker(target, entry->method, argument);
+    entry->invoker(target, entry->method.data(), argument);
     return true;
 }
 

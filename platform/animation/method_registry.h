@@ -4,6 +4,8 @@
 //     PLAT_METHOD(BookCover, OnOpened);    // void OnOpened() or one of the argument types below
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -18,6 +20,8 @@ using MethodArgument = std::variant<std::monostate, int, float, std::string, Ref
 
 class MethodRegistry {
   public:
+    // The member pointer, kept as bytes; the invoker copies it back into its own type.
+    using MethodBytes = std::array<unsigned char, 16>;
     using Invoker = void (*)(Object& self, const void* method, const MethodArgument& argument);
 
     // Calls the named method of the object's class or a base of it. Returns false when none is listed.
@@ -29,22 +33,19 @@ class MethodRegistry {
         requires std::is_base_of_v<C, T>
     static bool Add(std::string_view name, R (C::*method)(A...)) {
         static_assert(sizeof...(A) <= 1, "data calls pass at most one argument");
-        return AddEntry(typeid(T), std::string(name), StoreMethod(method), &CallWith<T, C, R, A...>,
+        using M = decltype(method);
+        static_assert(std::is_trivially_copyable_v<M> && sizeof(M) <= sizeof(MethodBytes));
+        MethodBytes bytes{};
+        std::memcpy(bytes.data(), &method, sizeof(M));
+        return AddEntry(typeid(T), std::string(name), bytes, &CallWith<T, C, R, A...>,
                         [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; });
     }
 
   private:
-    template <class M>
-    static const void* StoreMethod(M method) {
-        // One copy per registered method, alive for the run.
-        static_assert(std::is_trivially_copyable_v<M>);
-        auto* copy = static_cast<M*>(::operator new(sizeof(M)));
-        *copy = method;
-        return copy;
-    }
     template <class T, class C, class R, class... A>
     static void CallWith(Object& self, const void* stored, const MethodArgument& argument) {
-        auto method = *static_cast<R (C::* const*)(A...)>(stored);
+        R (C::*method)(A...);
+        std::memcpy(&method, stored, sizeof(method));
         T& target = dynamic_cast<T&>(self);
         if constexpr (sizeof...(A) == 0) {
             (target.*method)();
@@ -75,7 +76,7 @@ class MethodRegistry {
         }
     }
 
-    static bool AddEntry(std::type_index type, std::string name, const void* method, Invoker invoker,
+    static bool AddEntry(std::type_index type, std::string name, const MethodBytes& method, Invoker invoker,
                          bool (*accepts)(const Object&));
 };
 

@@ -78,5 +78,28 @@ TEST_F(EngineFixture, ObjectDestroyedMidTweenIsNotTouched) {
     EXPECT_FALSE(tween.IsRunning());
 }
 
+TEST_F(EngineFixture, AdditiveSceneUnloadedUnderRunningTweens) {
+    engine.Scenes().Register("overlay", [](Scene&) { GameObject::Create("panel"); });
+    engine.Scenes().LoadScene("overlay", LoadMode::Additive);
+    Frames(1);
+    Ref<GameObject> panel = engine.Scenes().SceneByName("overlay")->Find("panel");
+    ASSERT_TRUE(panel);
+    struct Watch : Object {
+        int destroyed = 0;
+        int completed = 0;
+    };
+    Ref<Watch> watch = NewIn<Watch>(Scope::Root());
+    Watch* w = watch.Get();
+    tween::Scale(Tweens(), panel->Transform(), {2, 2, 2}, 1.0f)
+        .OnComplete(w, [w] { ++w->completed; })
+        .OnOwnerDestroyed(w, [w] { ++w->destroyed; });
+    Frames(2);
+    engine.Scenes().UnloadSceneAsync("overlay");
+    Frames(12);
+    EXPECT_EQ(w->destroyed, 1);
+    EXPECT_EQ(w->completed, 0);
+    EXPECT_EQ(Tweens().Count(), 0);
+}
+
 }  // namespace
 }  // namespace plat

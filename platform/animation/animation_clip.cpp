@@ -154,11 +154,11 @@ bool SendAnimationEvent(GameObject& target, const AnimationEvent& event) {
 }
 
 float AnimationClip::Length() const {
-    if (length_ >= 0.0f) return length_;
-    float length = 0.0f;
-    for (const ClipCurve& c : curves) length = std::max(length, c.curve.Length());
-    for (const AnimationEvent& e : events) length = std::max(length, e.time);
-    return length;
+    if (length >= 0.0f) return length;
+    float last = 0.0f;
+    for (const ClipCurve& c : curves) last = std::max(last, c.curve.Length());
+    for (const AnimationEvent& e : events) last = std::max(last, e.time);
+    return last;
 }
 
 void AnimationClip::Sample(GameObject& root, float time) const {

@@ -39,10 +39,10 @@ class AnimationClip {
     bool loop = false;
     std::vector<ClipCurve> curves;
     std::vector<AnimationEvent> events;
+    // Seconds; below 0 the last key or event sets it.
+    float length = -1.0f;
 
-    // Seconds: the set length, else the last key or event.
     float Length() const;
-    void SetLength(float seconds) { length_ = seconds; }
 
     // Writes every curve's value at time into the object's tree.
     void Sample(GameObject& root, float time) const;
@@ -52,9 +52,6 @@ class AnimationClip {
     void AddCurve(std::string path, std::string property, KeyedCurve curve) {
         curves.push_back({std::move(path), std::move(property), std::move(curve)});
     }
-
-  private:
-    float length_ = -1.0f;
 };
 
 // Writes one animated property of an object; false when the object has nothing of that name.

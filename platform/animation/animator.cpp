@@ -30,16 +30,17 @@ const AnimatorParameter* AnimatorController::FindParameter(int hash) const {
     return nullptr;
 }
 
-void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
-    controller_ = std::move(controller);
+void Animator::Sync() const {
+    if (bound_ == controller.get()) return;
+    bound_ = controller.get();
     current_ = nullptr;
     ResetParameters();
 }
 
-void Animator::ResetParameters() {
+void Animator::ResetParameters() const {
     parameters_.clear();
-    if (!controller_) return;
-    for (const AnimatorParameter& p : controller_->parameters) {
+    if (!controller) return;
+    for (const AnimatorParameter& p : controller->parameters) {
         const bool flag = p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger;
         const float value = p.type == AnimatorParameterType::Trigger ? 0.0f
                             : flag                                   ? (p.defaultValue != 0.0f ? 1.0f : 0.0f)
@@ -49,6 +50,7 @@ void Animator::ResetParameters() {
 }
 
 Animator::Value* Animator::Parameter(int hash, AnimatorParameterType type, const char* what) {
+    Sync();
     auto found = parameters_.find(hash);
     if (found == parameters_.end() || found->second.type != type) {
         Log(LogLevel::Warning, "{}: the animator has no {} parameter with hash {}", Describe(), what, hash);
@@ -58,6 +60,7 @@ Animator::Value* Animator::Parameter(int hash, AnimatorParameterType type, const
 }
 
 const Animator::Value* Animator::Parameter(int hash) const {
+    Sync();
     auto found = parameters_.find(hash);
     return found == parameters_.end() ? nullptr : &found->second;
 }
@@ -98,7 +101,8 @@ float Animator::GetFloat(int hash) const {
 }
 
 void Animator::Play(int stateHash, float normalizedTime) {
-    const AnimatorState* state = controller_ ? controller_->FindState(stateHash) : nullptr;
+    Sync();
+    const AnimatorState* state = controller ? controller->FindState(stateHash) : nullptr;
     if (!state) {
         Log(LogLevel::Warning, "{}: the animator has no state with hash {}", Describe(), stateHash);
         return;
@@ -171,16 +175,17 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
 }
 
 void Animator::Step(float seconds) {
-    if (!controller_ || controller_->states.empty()) return;
+    Sync();
+    if (!controller || controller->states.empty()) return;
     if (!current_) {
-        const AnimatorState* first = controller_->defaultState.empty()
-                                         ? &controller_->states.front()
-                                         : controller_->FindState(StringToHash(controller_->defaultState));
-        Enter(first ? *first : controller_->states.front(), 0.0f);
+        const AnimatorState* first = controller->defaultState.empty()
+                                         ? &controller->states.front()
+                                         : controller->FindState(StringToHash(controller->defaultState));
+        Enter(first ? *first : controller->states.front(), 0.0f);
     }
     const AnimatorState* state = current_;
     const float before = stateSeconds_;
-    stateSeconds_ += seconds * speed_ * std::abs(state->speed);
+    stateSeconds_ += seconds * speed * std::abs(state->speed);
     if (state->clip) {
         const AnimationClip& clip = *state->clip;
         clip.Sample(GameObject(), ClipTime(stateSeconds_));
@@ -205,11 +210,11 @@ void Animator::Step(float seconds) {
     }
     firstStep_ = false;
 
-    for (const AnimatorTransition& t : controller_->transitions) {
+    for (const AnimatorTransition& t : controller->transitions) {
         if (t.from != "*" && t.from != state->name) continue;
         if (t.to == state->name && !t.canTransitionToSelf) continue;
         if (!Holds(t)) continue;
-        const AnimatorState* target = controller_->FindState(StringToHash(t.to));
+        const AnimatorState* target = controller->FindState(StringToHash(t.to));
         if (!target) continue;
         for (const AnimatorCondition& c : t.conditions)
             if (auto found = parameters_.find(StringToHash(c.parameter));
@@ -221,7 +226,7 @@ void Animator::Step(float seconds) {
 }
 
 void Animator::OnEnable() {
-    if (everEnabled_ && !keepStateOnDisable_) {
+    if (everEnabled_ && !keepStateOnDisable) {
         current_ = nullptr;
         ResetParameters();
     }

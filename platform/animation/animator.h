@@ -46,7 +46,7 @@ struct AnimatorTransition {
 
 struct AnimatorState {
     std::string name;
-    std::shared_ptr<const AnimationClip> clip;
+    std::shared_ptr<AnimationClip> clip;
     float speed = 1.0f;
     float cycleOffset = 0.0f;  // normalised start
     std::optional<bool> loop;  // the clip's loop flag when unset
@@ -67,8 +67,14 @@ class Animator : public Component {
   public:
     static int StringToHash(std::string_view name);
 
-    const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
-    void SetController(std::shared_ptr<const AnimatorController> controller);
+    // The controller asset; changing it starts again from its default state with default parameters.
+    std::shared_ptr<AnimatorController> controller;
+    // Multiplies the speed of every state.
+    float speed = 1.0f;
+    // Keeps state and parameters over a disable; otherwise enabling starts again from the default state.
+    bool keepStateOnDisable = false;
+
+    void SetController(std::shared_ptr<AnimatorController> asset) { controller = std::move(asset); }
 
     void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
     void SetTrigger(int hash);
@@ -91,16 +97,12 @@ class Animator : public Component {
     void Play(std::string_view state, float normalizedTime = 0.0f) { Play(StringToHash(state), normalizedTime); }
     void Play(int stateHash, float normalizedTime = 0.0f);
 
-    // Multiplies the speed of every state.
-    float Speed() const { return speed_; }
-    void SetSpeed(float speed) { speed_ = speed; }
-    // Keeps state and parameters over a disable; otherwise enabling starts again from the default state.
-    bool KeepStateOnDisable() const { return keepStateOnDisable_; }
-    void SetKeepStateOnDisable(bool keep) { keepStateOnDisable_ = keep; }
-
     // The current state; empty before the first step.
-    const AnimatorState* CurrentState() const { return current_; }
-    bool IsInState(std::string_view name) const { return current_ && current_->name == name; }
+    const AnimatorState* CurrentState() const {
+        Sync();
+        return current_;
+    }
+    bool IsInState(std::string_view name) const { return CurrentState() && current_->name == name; }
     // Plays of the state so far, as a fraction of its length (1.5 = half way through the second loop).
     float NormalizedTime() const;
     // Seconds of one play of the current state at its speed.
@@ -124,18 +126,18 @@ class Animator : public Component {
     };
     Value* Parameter(int hash, AnimatorParameterType type, const char* what);
     const Value* Parameter(int hash) const;
-    void ResetParameters();
+    void ResetParameters() const;
+    // Starts afresh when the controller field was changed.
+    void Sync() const;
     void Enter(const AnimatorState& state, float normalizedTime);
     bool Holds(const AnimatorTransition& transition) const;
     float ClipTime(float stateSeconds) const;
 
-    std::shared_ptr<const AnimatorController> controller_;
-    std::unordered_map<int, Value> parameters_;
-    const AnimatorState* current_ = nullptr;
+    mutable const AnimatorController* bound_ = nullptr;
+    mutable std::unordered_map<int, Value> parameters_;
+    mutable const AnimatorState* current_ = nullptr;
     float stateSeconds_ = 0.0f;  // seconds in the current state, already multiplied by its speed
     bool firstStep_ = true;      // events at time 0 of a freshly entered state still to be called
-    float speed_ = 1.0f;
-    bool keepStateOnDisable_ = false;
     bool everEnabled_ = false;
 };
 

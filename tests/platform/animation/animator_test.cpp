@@ -32,7 +32,7 @@ namespace {
 std::shared_ptr<AnimationClip> Clip(float length, bool loop) {
     auto clip = std::make_shared<AnimationClip>();
     clip->loop = loop;
-    clip->SetLength(length);
+    clip->length = length;
     return clip;
 }
 
@@ -111,11 +111,11 @@ TEST_F(AnimFixture, StateSpeedOffsetLengthLoopAndKeepWhileDisabled) {
     animator->Step(0.1f);
     EXPECT_NEAR(gauge->level, 4.5f, 1e-4f);
 
-    animator->SetKeepStateOnDisable(true);
+    animator->keepStateOnDisable = true;
     animator->SetEnabled(false);
     animator->SetEnabled(true);
     EXPECT_TRUE(animator->IsInState("Open"));
-    animator->SetKeepStateOnDisable(false);
+    animator->keepStateOnDisable = false;
     animator->SetEnabled(false);
     animator->SetEnabled(true);
     animator->Step(0.0f);

@@ -22,19 +22,22 @@ auto Blend(const std::vector<Key>& keys, float time, Get get, decltype(get(Key{}
 
 }  // namespace
 
-Gradient::Gradient(std::vector<ColorKey> colors, std::vector<AlphaKey> alphas)
-    : colors_(std::move(colors)), alphas_(std::move(alphas)) {
-    std::sort(colors_.begin(), colors_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
-    std::sort(alphas_.begin(), alphas_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+Gradient::Gradient(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas)
+    : colorKeys(std::move(colors)), alphaKeys(std::move(alphas)) {
+    std::sort(colorKeys.begin(), colorKeys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::sort(alphaKeys.begin(), alphaKeys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
 Gradient Gradient::Between(glm::vec4 from, glm::vec4 to) {
-    return Gradient({{0.0f, glm::vec3(from)}, {1.0f, glm::vec3(to)}}, {{0.0f, from.w}, {1.0f, to.w}});
+    return Gradient({{0.0f, Color{from.x, from.y, from.z, 1.0f}}, {1.0f, Color{to.x, to.y, to.z, 1.0f}}},
+                    {{0.0f, from.w}, {1.0f, to.w}});
 }
 
 glm::vec4 Gradient::Evaluate(float time) const {
-    const glm::vec3 color = Blend(colors_, time, [](const ColorKey& k) { return k.color; }, glm::vec3(1.0f));
-    const float alpha = Blend(alphas_, time, [](const AlphaKey& k) { return k.alpha; }, 1.0f);
+    const glm::vec3 color = Blend(
+        colorKeys, time, [](const GradientColorKey& k) { return glm::vec3(k.color.r, k.color.g, k.color.b); },
+        glm::vec3(1.0f));
+    const float alpha = Blend(alphaKeys, time, [](const GradientAlphaKey& k) { return k.alpha; }, 1.0f);
     return {color, alpha};
 }
 

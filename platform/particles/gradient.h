@@ -6,32 +6,34 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/color.h"
+
 namespace plat {
 
-// A colour that changes along 0..1: colour keys and alpha keys, each blended linearly and held outside its keys.
+struct GradientColorKey {
+    float time = 0.0f;
+    Color color;  // its alpha is not used
+};
+
+struct GradientAlphaKey {
+    float time = 0.0f;
+    float alpha = 1.0f;
+};
+
+// A colour that changes along 0..1: colour keys and alpha keys in time order, each blended linearly and held
+// outside its keys.
 class Gradient {
   public:
-    struct ColorKey {
-        float time = 0.0f;
-        glm::vec3 color{1.0f};
-    };
-    struct AlphaKey {
-        float time = 0.0f;
-        float alpha = 1.0f;
-    };
+    std::vector<GradientColorKey> colorKeys;
+    std::vector<GradientAlphaKey> alphaKeys;
 
     Gradient() = default;
-    Gradient(std::vector<ColorKey> colors, std::vector<AlphaKey> alphas);
+    // Sorts the keys by time.
+    Gradient(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas);
     // From one colour to another.
     static Gradient Between(glm::vec4 from, glm::vec4 to);
 
     glm::vec4 Evaluate(float time) const;
-    const std::vector<ColorKey>& ColorKeys() const { return colors_; }
-    const std::vector<AlphaKey>& AlphaKeys() const { return alphas_; }
-
-  private:
-    std::vector<ColorKey> colors_;
-    std::vector<AlphaKey> alphas_;
 };
 
 // A small, fast generator for effects; each particle system has its own, so a seed repeats a run.

@@ -80,8 +80,8 @@ class ParticleSystem : public Component {
     glm::vec3 direction{0, 0, 1};  // point: the direction of flight
 
     // Over the lifetime.
-    std::shared_ptr<const Gradient> colorOverLifetime;   // multiplies the start colour
-    std::shared_ptr<const KeyedCurve> sizeOverLifetime;  // multiplies the start size
+    std::shared_ptr<Gradient> colorOverLifetime;  // multiplies the start colour
+    std::shared_ptr<KeyedCurve> sizeOverLifetime;  // multiplies the start size
     glm::vec3 forceOverLifetime{0.0f};                   // an acceleration in the simulation space
     float drag = 0.0f;                                   // velocity lost per second, as a fraction
 

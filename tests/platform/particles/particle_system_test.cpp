@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/codec.h"
+#include "platform/doc/yaml.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/engine.h"
 
@@ -130,6 +132,34 @@ TEST_F(ParticleFixture, ManualStepPrewarmAndQuads) {
     std::vector<ParticleVertex> quads;
     system->AppendQuads(quads, {1, 0, 0}, {0, 1, 0});
     EXPECT_EQ(quads.size(), static_cast<std::size_t>(system->ParticleCount()) * 4);
+}
+
+TEST_F(ParticleFixture, SettingsReadFromContent) {
+    const Doc doc = ParseYaml(R"(
+startLifetime: {min: 0.5, max: 1.5}
+startSize: 2
+startColor: {min: "#ff0000", max: "#0000ff80"}
+shape: Circle
+bursts: [{time: 0, count: 12}]
+colorOverLifetime:
+  colorKeys: [{time: 0, color: "#ffffff"}, {time: 1, color: "#000000"}]
+  alphaKeys: [{time: 0, alpha: 1}, {time: 1, alpha: 0}]
+sizeOverLifetime: [{time: 0, value: 1}, {time: 1, value: 0}]
+)");
+    ReadContext context;
+    ReadFields(*TypeOf<ParticleSystem>(), doc, static_cast<Object*>(system.Get()), context);
+    EXPECT_EQ(system->startLifetime.min, 0.5f);
+    EXPECT_EQ(system->startLifetime.max, 1.5f);
+    EXPECT_EQ(system->startSize.min, 2.0f);
+    EXPECT_EQ(system->startColor.max, glm::vec4(0, 0, 1, 128.0f / 255.0f));
+    EXPECT_EQ(system->shape, EmitterShape::Circle);
+    ASSERT_EQ(system->bursts.size(), 1u);
+    EXPECT_EQ(system->bursts[0].count.max, 12.0f);
+    EXPECT_NEAR(system->colorOverLifetime->Evaluate(0.5f).w, 0.5f, 1e-6f);
+    EXPECT_NEAR(system->sizeOverLifetime->Evaluate(0.25f), 0.75f, 0.1f);
+    EXPECT_THROW(ReadFields(*TypeOf<ParticleSystem>(), ParseYaml("startSize: {min: 1}"),
+                            static_cast<Object*>(system.Get()), context),
+                 DocError);
 }
 
 }  // namespace

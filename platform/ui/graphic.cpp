@@ -69,8 +69,8 @@ float Image::AlphaAt(glm::vec2 localPoint) const {
     glm::vec2 t = (localPoint - rect.Min()) / glm::max(rect.Size(), glm::vec2(1e-6f));
     int x = sprite_->rect.x + std::clamp(static_cast<int>(t.x * sprite_->rect.width), 0, sprite_->rect.width - 1);
     // Page rows run from the top.
-    int y = sprite_->rect.y + std::clamp(static_cast<int>((1.0f - t.y) * sprite_->rect.height), 0,
-                                         sprite_->rect.height - 1);
+    int y = sprite_->rect.y +
+            std::clamp(static_cast<int>((1.0f - t.y) * sprite_->rect.height), 0, sprite_->rect.height - 1);
     return static_cast<float>(page.Pixel(x, y).w) / 255.0f;
 }
 

@@ -95,8 +95,8 @@ void LayoutGroup::PlaceChild(RectTransform& child, int axis, float position, flo
 void LinearLayoutGroup::CalculateInput(int axis) {
     std::vector<LayoutSizes> children;
     for (RectTransform* child : LayoutChildren()) {
-        LayoutSizes sizes = control_[axis] ? LayoutSizesOf(*child, axis)
-                                           : LayoutSizes{child->Size()[axis], child->Size()[axis], 0.0f};
+        LayoutSizes sizes =
+            control_[axis] ? LayoutSizesOf(*child, axis) : LayoutSizes{child->Size()[axis], child->Size()[axis], 0.0f};
         children.push_back(sizes);
     }
     float padding = axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom;
@@ -111,7 +111,8 @@ void LinearLayoutGroup::SetLayout(int axis) {
         sizes.push_back(control_[axis] ? LayoutSizesOf(*child, axis)
                                        : LayoutSizes{child->Size()[axis], child->Size()[axis], 0.0f});
     float start = axis == 0 ? padding_.left : padding_.top;
-    float available = Rect().Size()[axis] - (axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom);
+    float available =
+        Rect().Size()[axis] - (axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom);
     float alignment = AlignmentFraction()[axis];
     if (axis == mainAxis_) {
         std::vector<AxisSlot> slots = DistributeAlong(sizes, available, spacing_, alignment, expand_[axis]);
@@ -131,10 +132,12 @@ void GridLayoutGroup::CalculateInput(int axis) {
     float padding = axis == 0 ? padding_.left + padding_.right : padding_.top + padding_.bottom;
     int lines = 1;
     if (axis == 0) {
-        if (settings_.constraint == GridConstraint::FixedColumnCount) lines = settings_.constraintCount;
+        if (settings_.constraint == GridConstraint::FixedColumnCount)
+            lines = settings_.constraintCount;
         else if (settings_.constraint == GridConstraint::FixedRowCount)
             lines = (count + settings_.constraintCount - 1) / std::max(1, settings_.constraintCount);
-        else lines = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count)))));
+        else
+            lines = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count)))));
     } else {
         float width = Rect().Size().x - padding_.left - padding_.right;
         GridPlacement grid = PlaceGrid(count, {width, 1e9f}, settings_);

@@ -246,8 +246,10 @@ void Slider::UpdateVisuals() {
     bool reversed = direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
     if (fill_) {
         glm::vec2 low(0.0f), high(1.0f);
-        if (reversed) low[axis] = 1.0f - t;
-        else high[axis] = t;
+        if (reversed)
+            low[axis] = 1.0f - t;
+        else
+            high[axis] = t;
         fill_->SetAnchorMin(low);
         fill_->SetAnchorMax(high);
     }

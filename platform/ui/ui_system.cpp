@@ -1,7 +1,7 @@
 #include "platform/ui/ui_system.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
@@ -86,7 +86,7 @@ std::vector<Ref<Graphic>> UiSystem::RaycastAll(glm::vec2 screenPixels) const {
     std::vector<Ref<Canvas>> canvases = Canvases();
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         if ((*canvas)->RenderMode() == CanvasRenderMode::World) continue;
-        glm::vec3 world(( *canvas)->ScreenToCanvas(screenPixels), 0.0f);
+        glm::vec3 world((*canvas)->ScreenToCanvas(screenPixels), 0.0f);
         std::vector<Ref<Graphic>> graphics;
         CollectGraphics((*canvas)->GameObject(), graphics);
         for (auto graphic = graphics.rbegin(); graphic != graphics.rend(); ++graphic) {
@@ -175,8 +175,10 @@ void UiSystem::ProcessPress(const Ref<GameObject>& hit) {
     pointer_.delta = glm::vec2(0.0f);
 
     Ref<GameObject> pressed = FindHandlerUp<IPointerDownHandler>(hit);
-    if (pressed) ExecuteOn<IPointerDownHandler>(*pressed, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
-    else pressed = FindHandlerUp<IPointerClickHandler>(hit);
+    if (pressed)
+        ExecuteOn<IPointerDownHandler>(*pressed, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
+    else
+        pressed = FindHandlerUp<IPointerClickHandler>(hit);
     pointer_.pointerPress = pressed;
 
     pointer_.pointerDrag = FindHandlerUp<IDragHandler>(hit);
@@ -298,9 +300,8 @@ std::optional<UiSystem::Found> UiSystem::Find(std::string_view pathOrText) const
         std::optional<Found> hit;
         canvas->GameObject().Walk(false, [&](const GameObject& object) {
             std::string path = object.Path();
-            bool pathMatch = path == pathOrText ||
-                             (path.size() > pathOrText.size() && path.ends_with(pathOrText) &&
-                              path[path.size() - pathOrText.size() - 1] == '/');
+            bool pathMatch = path == pathOrText || (path.size() > pathOrText.size() && path.ends_with(pathOrText) &&
+                                                    path[path.size() - pathOrText.size() - 1] == '/');
             Ref<Text> text = object.GetComponent<Text>();
             bool textMatch = text && text->IsActiveAndEnabled() && text->VisibleText() == pathOrText;
             if (!pathMatch && !textMatch) return true;

@@ -31,12 +31,12 @@ namespace render {
 class DrawList;
 class Camera;
 class Texture;
-}
+}  // namespace render
 
 // One line of the tree dump: an object that shows, with its text and its rectangle on screen.
 struct UiTreeEntry {
     std::string path;
-    std::string text;          // the visible text on the object, markup taken out; empty when none
+    std::string text;           // the visible text on the object, markup taken out; empty when none
     glm::vec2 screenMin{0.0f};  // pixels from the bottom left
     glm::vec2 screenMax{0.0f};
     int depth = 0;

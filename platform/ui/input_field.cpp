@@ -68,6 +68,7 @@ void InputField::ProcessKeys(const Input& input) {
         End(false, true);
         return;
     }
+    if (!input.TextThisFrame().empty()) editing_.Insert(input.TextThisFrame());
     if (input.KeyPressed(Key::Enter)) {
         if (editing_.Mode() == LineMode::MultiLineNewline) {
             editing_.Insert("\n");
@@ -76,7 +77,6 @@ void InputField::ProcessKeys(const Input& input) {
             return;
         }
     }
-    if (!input.TextThisFrame().empty()) editing_.Insert(input.TextThisFrame());
     if (input.KeyPressed(Key::Backspace)) editing_.Backspace();
     if (input.KeyPressed(Key::Delete)) editing_.DeleteForward();
     if (input.KeyPressed(Key::Left)) editing_.MoveLeft();

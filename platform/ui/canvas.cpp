@@ -1,0 +1,53 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/core/reflect.h"
+#include "platform/scene/game_object.h"
+
+namespace plat {
+
+PLAT_REGISTER(Canvas, Component);
+PLAT_REGISTER(CanvasScaler, Component);
+PLAT_REGISTER(CanvasGroup, Component);
+
+Canvas* Canvas::Of(const plat::GameObject& object) {
+    Canvas* found = nullptr;
+    for (const plat::Transform* at = &object.Transform(); at; at = at->Parent())
+        if (Ref<Canvas> canvas = at->GameObject().GetComponent<Canvas>()) found = canvas.Get();
+    return found;
+}
+
+void CanvasScaler::Apply(glm::vec2 screenPixels) {
+    Ref<Canvas> canvas = GameObject().GetComponent<Canvas>();
+    if (!canvas || canvas->RenderMode() == CanvasRenderMode::World) return;
+    ScreenArea area = ClampAspect(screenPixels, minAspect_, maxAspect_);
+    float scale = CanvasScaleFactor(area.size, reference_, mode_, match_);
+    canvas->SetScaleFactor(scale);
+    canvas->SetScreenOrigin(area.origin);
+    auto* rect = dynamic_cast<RectTransform*>(&Transform());
+    if (!rect) return;
+    glm::vec2 units = area.size / scale;
+    if (rect->SizeDelta() != units) rect->SetSizeDelta(units);
+    if (rect->Pivot() != glm::vec2(0.5f)) rect->SetPivot(glm::vec2(0.5f));
+    rect->SetLocalPosition(glm::vec3(units * 0.5f, 0.0f));
+    rect->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    rect->SetLocalScale(glm::vec3(1.0f));
+}
+
+GroupState GroupStateOf(const GameObject& object) {
+    GroupState state;
+    for (const Transform* at = &object.Transform(); at; at = at->Parent()) {
+        const GameObject& holder = at->GameObject();
+        bool stop = false;
+        for (const Ref<CanvasGroup>& group : holder.GetComponents<CanvasGroup>()) {
+            if (!group->IsActiveAndEnabled()) continue;
+            state.alpha *= group->Alpha();
+            state.interactable = state.interactable && group->Interactable();
+            state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
+            stop = stop || group->IgnoreParentGroups();
+        }
+        if (stop) break;
+    }
+    return state;
+}
+
+}  // namespace plat

@@ -1,0 +1,101 @@
+// The UI's draw pass: every canvas, in sorting order, walked in hierarchy order with its masks.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/texture.h"
+#include "platform/scene/game_object.h"
+#include "platform/text/font_library.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/ui_system.h"
+
+namespace plat {
+
+namespace {
+
+void DrawTree(const GameObject& object, UiDrawContext& context) {
+    if (!object.ActiveInHierarchy()) return;
+    float alphaBefore = context.alpha;
+    int maskBefore = context.mask;
+    for (const Ref<CanvasGroup>& group : object.GetComponents<CanvasGroup>())
+        if (group->IsActiveAndEnabled())
+            context.alpha = group->IgnoreParentGroups() ? group->Alpha() : context.alpha * group->Alpha();
+    Ref<Mask> mask = object.GetComponent<Mask>();
+    bool masking = mask && mask->IsActiveAndEnabled();
+    if (context.alpha > 0.0f) {
+        for (const Ref<Graphic>& graphic : object.GetComponents<Graphic>())
+            if (graphic->IsActiveAndEnabled() && (!masking || mask->ShowGraphic())) graphic->Draw(context);
+        if (masking) {
+            auto& rect = dynamic_cast<RectTransform&>(object.Transform());
+            plat::Rect area = rect.Rect();
+            render::MaskItem item;
+            item.transform = glm::translate(rect.LocalToWorld(), glm::vec3(area.x, area.y, 0.0f));
+            item.size = area.Size();
+            item.pivot = {0.0f, 0.0f};
+            item.parent = context.mask;
+            // A sprite mask takes the shape of its image.
+            if (dynamic_cast<SpriteMask*>(mask.Get()))
+                if (Ref<Image> image = object.GetComponent<Image>(); image && image->Sprite()) {
+                    item.texture = image->Sprite()->texture.get();
+                    item.uv = image->Sprite()->uv;
+                }
+            context.mask = context.list->AddMask(item);
+        }
+        for (Transform* child : object.Transform().Children()) DrawTree(child->GameObject(), context);
+    }
+    context.alpha = alphaBefore;
+    context.mask = maskBefore;
+}
+
+}  // namespace
+
+void UiSystem::Draw(render::DrawList& list) {
+    for (const Ref<Canvas>& canvas : Canvases()) {
+        UiDrawContext context;
+        context.list = &list;
+        context.system = this;
+        context.sortingLayer = canvas->SortingOrder();
+        context.layer = canvas->GameObject().Layer();
+        DrawTree(canvas->GameObject(), context);
+    }
+}
+
+void UiSystem::ConfigureCamera(render::Camera& camera, const Canvas& canvas) const {
+    auto* rect = dynamic_cast<RectTransform*>(&canvas.Transform());
+    glm::vec2 units = rect ? rect->Size() : screen_;
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(units.y * 0.5f);
+    camera.SetPose(glm::vec3(units * 0.5f, -100.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    camera.SetClipPlanes(0.1f, 1000.0f);
+    glm::vec2 origin = canvas.ScreenOrigin();
+    glm::vec2 pixels = units * canvas.ScaleFactor();
+    if (screen_.x > 0.0f && screen_.y > 0.0f)
+        camera.SetViewport({origin.x / screen_.x, origin.y / screen_.y, pixels.x / screen_.x, pixels.y / screen_.y});
+    camera.SetScreenSize(glm::ivec2(screen_));
+    camera.SetCullingMask(1u << canvas.GameObject().Layer());
+}
+
+const render::Texture* UiSystem::GlyphPage(int page) {
+    if (!fonts_ || page < 0) return nullptr;
+    GlyphAtlas& atlas = fonts_->Atlas();
+    if (page >= static_cast<int>(atlas.Pages().size())) return nullptr;
+    if (glyphPages_.size() < atlas.Pages().size()) glyphPages_.resize(atlas.Pages().size());
+    AtlasPage& source = atlas.Page(page);
+    auto& texture = glyphPages_[static_cast<std::size_t>(page)];
+    if (!texture) {
+        texture = render::Texture::Create(source.width, source.height, render::TextureFormat::Alpha8);
+        texture->Update(0, 0, source.width, source.height, source.pixels.data());
+        source.ClearDirty();
+    } else if (!source.dirty.Empty()) {
+        const PixelRect& dirty = source.dirty;
+        texture->Update(dirty.x, dirty.y, dirty.width, dirty.height,
+                        source.pixels.data() + static_cast<std::size_t>(dirty.y) * source.width + dirty.x,
+                        source.width);
+        source.ClearDirty();
+    }
+    return texture.get();
+}
+
+}  // namespace plat

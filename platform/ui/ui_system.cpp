@@ -1,0 +1,325 @@
+#include "platform/ui/ui_system.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+
+#include "platform/input/input.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/ui_text.h"
+
+namespace plat {
+
+namespace {
+
+UiSystem* current = nullptr;
+
+// Whether the masks above a graphic let the point through.
+bool InsideMasks(const GameObject& object, glm::vec3 worldPoint) {
+    for (const Transform* at = &object.Transform(); at; at = at->Parent())
+        for (const Ref<Mask>& mask : at->GameObject().GetComponents<Mask>())
+            if (mask->IsActiveAndEnabled() && !mask->Contains(worldPoint)) return false;
+    return true;
+}
+
+void CollectGraphics(const GameObject& root, std::vector<Ref<Graphic>>& out) {
+    root.Walk(false, [&](const GameObject& object) {
+        for (Ref<Graphic>& graphic : object.GetComponents<Graphic>())
+            if (graphic->IsActiveAndEnabled()) out.push_back(std::move(graphic));
+        return true;
+    });
+}
+
+bool TakesTaps(const Ref<GameObject>& object) {
+    return FindHandlerUp<IPointerClickHandler>(object) || FindHandlerUp<IPointerDownHandler>(object);
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine, Input& input) : engine_(&engine), input_(&input) {
+    current = this;
+    engine.AddFrameStep(FramePhase::Input, this, &UiSystem::ProcessInput, 100);
+    engine.AddFrameStep(FramePhase::Layout, this, &UiSystem::RebuildLayout);
+}
+
+UiSystem::~UiSystem() {
+    if (current == this) current = nullptr;
+}
+
+UiSystem* UiSystem::Current() {
+    return current;
+}
+
+void UiSystem::SetInputEnabled(bool enabled) {
+    if (inputEnabled_ == enabled) return;
+    inputEnabled_ = enabled;
+    if (!enabled) CancelPointer();
+}
+
+std::vector<Ref<Canvas>> UiSystem::Canvases() const {
+    std::vector<Ref<Canvas>> canvases;
+    for (const Ref<Scene>& scene : engine_->Scenes().AllScenes())
+        for (const Ref<GameObject>& root : scene->RootObjects()) {
+            if (!root) continue;
+            for (Ref<Canvas>& canvas : root->GetComponentsInChildren<Canvas>())
+                if (canvas->IsActiveAndEnabled() && Canvas::Of(canvas->GameObject()) == canvas.Get())
+                    canvases.push_back(std::move(canvas));
+        }
+    // By sorting order, and in the order found among equals.
+    std::vector<std::size_t> order(canvases.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        int left = canvases[a]->SortingOrder(), right = canvases[b]->SortingOrder();
+        return left != right ? left < right : a < b;
+    });
+    std::vector<Ref<Canvas>> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order) sorted.push_back(canvases[i]);
+    return sorted;
+}
+
+std::vector<Ref<Graphic>> UiSystem::RaycastAll(glm::vec2 screenPixels) const {
+    std::vector<Ref<Graphic>> hits;
+    std::vector<Ref<Canvas>> canvases = Canvases();
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        if ((*canvas)->RenderMode() == CanvasRenderMode::World) continue;
+        glm::vec3 world((*canvas)->ScreenToCanvas(screenPixels), 0.0f);
+        std::vector<Ref<Graphic>> graphics;
+        CollectGraphics((*canvas)->GameObject(), graphics);
+        for (auto graphic = graphics.rbegin(); graphic != graphics.rend(); ++graphic) {
+            Graphic& g = **graphic;
+            if (!g.RaycastTarget()) continue;
+            // A point on the graphic's plane: flat UI and UI turned about y both project along z.
+            glm::vec3 local = g.Transform().InverseTransformPoint(world);
+            if (!g.HitTest(glm::vec2(local))) continue;
+            if (!InsideMasks(g.GameObject(), world)) continue;
+            if (!GroupStateOf(g.GameObject()).blocksRaycasts) continue;
+            hits.push_back(*graphic);
+        }
+    }
+    return hits;
+}
+
+Ref<GameObject> UiSystem::Raycast(glm::vec2 screenPixels) const {
+    std::vector<Ref<Graphic>> hits = RaycastAll(screenPixels);
+    if (hits.empty()) return {};
+    return Ref<GameObject>(&hits.front()->GameObject());
+}
+
+void UiSystem::ProcessInput() {
+    Input& input = *input_;
+    if (input.KeyPressed(Key::Escape)) back.Dispatch();
+    if (!inputEnabled_ || !input.Enabled()) return;
+
+    glm::vec2 position = input.PointerPosition();
+    if (input.PointerPressed()) position = input.PressPosition();
+    pointer_.delta = havePosition_ ? position - lastPosition_ : glm::vec2(0.0f);
+    pointer_.position = position;
+    lastPosition_ = position;
+    havePosition_ = true;
+
+    Ref<GameObject> hit = Raycast(position);
+    pointer_.pointerCurrent = hit;
+    if (input.PointerPressed()) {
+        UpdateHover(hit);
+        ProcessPress(hit);
+    }
+    if (input.PointerReleased() && input.PointerPressed()) {
+        // A tap inside one frame: the release happens where the pointer ended.
+        position = input.PointerPosition();
+        pointer_.delta = position - pointer_.position;
+        pointer_.position = position;
+        lastPosition_ = position;
+        hit = Raycast(position);
+        pointer_.pointerCurrent = hit;
+    }
+    UpdateHover(hit);
+    ProcessDrag();
+    if (input.PointerReleased()) ProcessRelease(hit);
+
+    glm::vec2 wheel = input.WheelDelta();
+    if (wheel != glm::vec2(0.0f)) {
+        pointer_.scrollDelta = wheel;
+        if (Ref<GameObject> target = FindHandlerUp<IScrollHandler>(hit))
+            ExecuteOn<IScrollHandler>(*target, [&](IScrollHandler& h) { h.OnScroll(pointer_); });
+        pointer_.scrollDelta = glm::vec2(0.0f);
+    }
+}
+
+void UiSystem::UpdateHover(const Ref<GameObject>& hit) {
+    std::vector<Ref<GameObject>> chain;
+    if (hit)
+        for (Transform* at = &hit->Transform(); at; at = at->Parent()) chain.emplace_back(&at->GameObject());
+    auto contains = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& object) {
+        return std::find(list.begin(), list.end(), object) != list.end();
+    };
+    std::vector<Ref<GameObject>> old = std::move(hovered_);
+    hovered_ = chain;
+    pointer_.pointerEnter = hit;
+    for (const Ref<GameObject>& object : old)
+        if (object && !contains(chain, object))
+            ExecuteOn<IPointerExitHandler>(*object, [&](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at)
+        if (*at && !contains(old, *at))
+            ExecuteOn<IPointerEnterHandler>(**at, [&](IPointerEnterHandler& h) { h.OnPointerEnter(pointer_); });
+}
+
+void UiSystem::ProcessPress(const Ref<GameObject>& hit) {
+    pointer_.pressPosition = pointer_.position;
+    pointer_.eligibleForClick = true;
+    pointer_.dragging = false;
+    pointer_.used = false;
+    pointer_.delta = glm::vec2(0.0f);
+
+    Ref<GameObject> pressed = FindHandlerUp<IPointerDownHandler>(hit);
+    if (pressed)
+        ExecuteOn<IPointerDownHandler>(*pressed, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
+    else
+        pressed = FindHandlerUp<IPointerClickHandler>(hit);
+    pointer_.pointerPress = pressed;
+
+    pointer_.pointerDrag = FindHandlerUp<IDragHandler>(hit);
+    if (pointer_.pointerDrag)
+        ExecuteOn<IInitializePotentialDragHandler>(
+            *pointer_.pointerDrag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(pointer_); });
+}
+
+void UiSystem::ProcessDrag() {
+    if (!pointer_.pointerDrag || !input_->PointerHeld()) {
+        if (!input_->PointerReleased()) return;
+        if (!pointer_.pointerDrag) return;
+    }
+    if (!pointer_.dragging) {
+        if (glm::length(pointer_.position - pointer_.pressPosition) < dragThreshold_) return;
+        ExecuteOn<IBeginDragHandler>(*pointer_.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
+        pointer_.dragging = true;
+    }
+    // A drag of another object takes the press away: that object is released and will not click.
+    if (pointer_.pointerPress && pointer_.pointerPress != pointer_.pointerDrag) {
+        Ref<GameObject> press = pointer_.pointerPress;
+        ExecuteOn<IPointerUpHandler>(*press, [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+        pointer_.eligibleForClick = false;
+        pointer_.pointerPress.Reset();
+    }
+    if (pointer_.pointerDrag)
+        ExecuteOn<IDragHandler>(*pointer_.pointerDrag, [&](IDragHandler& h) { h.OnDrag(pointer_); });
+}
+
+void UiSystem::ProcessRelease(const Ref<GameObject>& hit) {
+    if (Ref<GameObject> press = pointer_.pointerPress) {
+        ExecuteOn<IPointerUpHandler>(*press, [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+        Ref<GameObject> clicked = FindHandlerUp<IPointerClickHandler>(hit);
+        if (clicked == press && pointer_.eligibleForClick)
+            ExecuteOn<IPointerClickHandler>(*press, [&](IPointerClickHandler& h) { h.OnPointerClick(pointer_); });
+    }
+    if (pointer_.pointerDrag && pointer_.dragging)
+        ExecuteOn<IEndDragHandler>(*pointer_.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
+    pointer_.pointerPress.Reset();
+    pointer_.pointerDrag.Reset();
+    pointer_.dragging = false;
+    pointer_.eligibleForClick = false;
+}
+
+void UiSystem::CancelPointer() {
+    if (pointer_.pointerPress) {
+        Ref<GameObject> press = pointer_.pointerPress;
+        ExecuteOn<IPointerUpHandler>(*press, [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+    }
+    if (pointer_.pointerDrag && pointer_.dragging)
+        ExecuteOn<IEndDragHandler>(*pointer_.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
+    pointer_.pointerPress.Reset();
+    pointer_.pointerDrag.Reset();
+    pointer_.dragging = false;
+    pointer_.eligibleForClick = false;
+    UpdateHover({});
+}
+
+void UiSystem::RebuildLayout() {
+    for (const Ref<Canvas>& canvas : Canvases()) {
+        if (Ref<CanvasScaler> scaler = canvas->GameObject().GetComponent<CanvasScaler>()) scaler->Apply(screen_);
+        if (auto* rect = dynamic_cast<RectTransform*>(&canvas->Transform())) LayoutRebuilder::Rebuild(*rect);
+    }
+}
+
+std::vector<UiTreeEntry> UiSystem::Tree() const {
+    std::vector<UiTreeEntry> entries;
+    for (const Ref<Canvas>& canvas : Canvases()) {
+        if (canvas->RenderMode() == CanvasRenderMode::World) continue;
+        int baseDepth = 0;
+        for (Transform* at = canvas->Transform().Parent(); at; at = at->Parent()) ++baseDepth;
+        canvas->GameObject().Walk(false, [&](const GameObject& object) {
+            GroupState group = GroupStateOf(object);
+            if (group.alpha <= 0.0f) return true;
+            auto* rect = dynamic_cast<RectTransform*>(&object.Transform());
+            if (!rect) return true;
+            Ref<GameObject> self(const_cast<GameObject*>(&object));
+            Ref<Text> text = object.GetComponent<Text>();
+            bool shows = text || object.GetComponent<Graphic>();
+            if (!shows) return true;
+            UiTreeEntry entry;
+            entry.path = object.Path();
+            if (text && text->IsActiveAndEnabled()) entry.text = text->VisibleText();
+            auto corners = rect->WorldCorners();
+            glm::vec2 low(corners[0]), high(corners[0]);
+            for (const glm::vec3& corner : corners) {
+                low = glm::min(low, glm::vec2(corner));
+                high = glm::max(high, glm::vec2(corner));
+            }
+            entry.screenMin = canvas->CanvasToScreen(low);
+            entry.screenMax = canvas->CanvasToScreen(high);
+            int depth = 0;
+            for (Transform* at = object.Transform().Parent(); at; at = at->Parent()) ++depth;
+            entry.depth = depth - baseDepth;
+            entry.interactable = group.interactable && TakesTaps(self);
+            entries.push_back(std::move(entry));
+            return true;
+        });
+    }
+    return entries;
+}
+
+std::string UiSystem::TreeText() const {
+    std::string out;
+    for (const UiTreeEntry& entry : Tree()) {
+        out += fmt::format("{:{}}{} [{:.0f},{:.0f} {:.0f}x{:.0f}]", "", entry.depth * 2, entry.path, entry.screenMin.x,
+                           entry.screenMin.y, entry.screenMax.x - entry.screenMin.x,
+                           entry.screenMax.y - entry.screenMin.y);
+        if (!entry.text.empty()) out += fmt::format(" \"{}\"", entry.text);
+        if (entry.interactable) out += " tap";
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<UiSystem::Found> UiSystem::Find(std::string_view pathOrText) const {
+    std::optional<Found> fallback;
+    for (const Ref<Canvas>& canvas : Canvases()) {
+        std::optional<Found> hit;
+        canvas->GameObject().Walk(false, [&](const GameObject& object) {
+            std::string path = object.Path();
+            bool pathMatch = path == pathOrText || (path.size() > pathOrText.size() && path.ends_with(pathOrText) &&
+                                                    path[path.size() - pathOrText.size() - 1] == '/');
+            Ref<Text> text = object.GetComponent<Text>();
+            bool textMatch = text && text->IsActiveAndEnabled() && text->VisibleText() == pathOrText;
+            if (!pathMatch && !textMatch) return true;
+            auto* rect = dynamic_cast<RectTransform*>(&object.Transform());
+            if (!rect) return true;
+            Ref<GameObject> self(const_cast<GameObject*>(&object));
+            glm::vec3 centre = rect->TransformPoint(glm::vec3(rect->Rect().Center(), 0.0f));
+            Found found{self, canvas->CanvasToScreen(glm::vec2(centre))};
+            if (TakesTaps(self)) {
+                hit = found;
+                return false;
+            }
+            if (!fallback) fallback = found;
+            return true;
+        });
+        if (hit) return hit;
+    }
+    return fallback;
+}
+
+}  // namespace plat

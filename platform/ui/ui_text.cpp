@@ -1,0 +1,130 @@
+#include "platform/ui/ui_text.h"
+
+#include "platform/core/reflect.h"
+#include "platform/render/draw_list.h"
+#include "platform/scene/game_object.h"
+#include "platform/text/rich_text.h"
+#include "platform/ui/ui_system.h"
+
+namespace plat {
+
+PLAT_REGISTER(Text, Graphic);
+
+struct Text::Buffers {
+    std::vector<render::Vertex> vertices;
+    struct Run {
+        int page = 0;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    std::vector<Run> runs;
+};
+
+namespace {
+
+FontLibrary* Fonts() {
+    UiSystem* ui = UiSystem::Current();
+    return ui ? ui->Fonts() : nullptr;
+}
+
+}  // namespace
+
+Text::Text() : buffers_(std::make_unique<Buffers>()) {
+    SetRaycastTarget(false);
+}
+
+Text::~Text() = default;
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    dirty_ = true;
+}
+
+std::string Text::VisibleText() const {
+    TextRunStyle base;
+    base.size = style_.size;
+    return ParseRichText(text_, base, style_.richText).text;
+}
+
+TextStyle Text::ResolvedStyle(glm::vec2 box) const {
+    TextStyle style = style_;
+    style.colour = Colour();
+    style.box = box;
+    if (FontLibrary* fonts = Fonts()) {
+        if (const FontFamily* family = fonts->FindFamily(fontName_)) style.font = *family;
+    }
+    return style;
+}
+
+glm::vec2 Text::PreferredSize() const {
+    FontLibrary* fonts = Fonts();
+    if (!fonts) return {0.0f, 0.0f};
+    TextStyle style = ResolvedStyle({HasGameObject() ? Rect().Size().x : 0.0f, 0.0f});
+    style.bestFit = false;
+    if (style.font.Empty()) return {0.0f, 0.0f};
+    return PreferredTextSize(*fonts, text_, style);
+}
+
+bool Text::LayoutInput(int axis, LayoutSizes& sizes) const {
+    glm::vec2 preferred = PreferredSize();
+    sizes = {0.0f, preferred[axis], 0.0f};
+    return true;
+}
+
+const TextLayout* Text::Layout() {
+    FontLibrary* fonts = Fonts();
+    if (!fonts) return nullptr;
+    glm::vec2 box = Rect().Size();
+    if (!dirty_ && layout_ && box == laidOutBox_ && Colour() == laidOutColour_) return layout_.get();
+    TextStyle style = ResolvedStyle(box);
+    if (style.font.Empty()) return nullptr;
+    layout_ = std::make_unique<TextLayout>(LayoutText(*fonts, text_, style));
+    laidOutBox_ = box;
+    laidOutColour_ = Colour();
+    dirty_ = false;
+    return layout_.get();
+}
+
+void Text::Draw(UiDrawContext& context) {
+    const TextLayout* layout = Layout();
+    if (!layout || layout->vertices.empty() || !context.system) return;
+    plat::Rect rect = Rect().Rect();
+    Buffers& buffers = *buffers_;
+    buffers.vertices.clear();
+    buffers.runs.clear();
+    // The layout gives six corners a quad (top-left, bottom-left, bottom-right, top-left, bottom-right, top-right),
+    // y down from the box's top; the draw list takes four, lower left first, in the object's own space.
+    std::size_t quads = layout->vertices.size() / 6;
+    for (std::size_t quad = 0; quad < quads; ++quad) {
+        int page = quad < layout->quadPages.size() ? layout->quadPages[quad] : 0;
+        if (buffers.runs.empty() || buffers.runs.back().page != page)
+            buffers.runs.push_back({page, buffers.vertices.size(), 0});
+        const TextVertex* corners = &layout->vertices[quad * 6];
+        for (int index : {1, 2, 5, 0}) {
+            const TextVertex& in = corners[index];
+            render::Vertex out;
+            out.position = glm::vec3(rect.x + in.position.x, rect.y + rect.height - in.position.y, 0.0f);
+            out.uv = in.uv;
+            glm::vec4 colour = in.colour;
+            colour.w *= context.alpha;
+            out.color = render::ToColor32(colour);
+            buffers.vertices.push_back(out);
+        }
+        buffers.runs.back().count += 4;
+    }
+    for (const Buffers::Run& run : buffers.runs) {
+        render::TextItem item;
+        item.sortingLayer = context.sortingLayer;
+        item.orderInLayer = context.order++;
+        item.mask = context.mask;
+        item.layer = context.layer;
+        item.vertices = std::span<const render::Vertex>(buffers.vertices).subspan(run.first, run.count);
+        item.transform = Transform().LocalToWorld();
+        item.texture = context.system->GlyphPage(run.page);
+        item.uvTopDown = true;
+        context.list->AddText(item);
+    }
+}
+
+}  // namespace plat

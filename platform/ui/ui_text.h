@@ -1,0 +1,72 @@
+// Text on a canvas, or in the world: rich text laid out in the rectangle by the text module, with alignment,
+// wrapping, overflow, best fit, outline and shadow.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/text/text_layout.h"
+#include "platform/ui/graphic.h"
+
+namespace plat {
+
+class Text : public Graphic {
+  public:
+    Text();
+    ~Text() override;
+
+    const std::string& Content() const { return text_; }
+    void SetText(std::string text);
+    // The text without markup, as the player sees it.
+    std::string VisibleText() const;
+
+    // The family by name in the UI's font library; "" takes the library's first family.
+    const std::string& FontName() const { return fontName_; }
+    void SetFontName(std::string name) { fontName_ = std::move(name), dirty_ = true; }
+    // The style; the box, colour and font are taken from the component.
+    const TextStyle& Style() const { return style_; }
+    void SetFontSize(float size) { style_.size = size, dirty_ = true; }
+    void SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical) {
+        style_.horizontal = horizontal, style_.vertical = vertical, dirty_ = true;
+    }
+    void SetWrap(bool wrap) { style_.wrap = wrap, dirty_ = true; }
+    void SetOverflow(TextOverflow overflow) { style_.overflow = overflow, dirty_ = true; }
+    void SetBestFit(bool on, float minSize = 10.0f, float maxSize = 72.0f) {
+        style_.bestFit = on, style_.minSize = minSize, style_.maxSize = maxSize, dirty_ = true;
+    }
+    void SetRichText(bool on) { style_.richText = on, dirty_ = true; }
+    void SetOutline(float width, glm::vec4 colour = {0, 0, 0, 1}) {
+        style_.outlineWidth = width, style_.outlineColour = colour, dirty_ = true;
+    }
+    void SetShadow(bool on, glm::vec2 offset = {2, 2}, glm::vec4 colour = {0, 0, 0, 0.5f}) {
+        style_.shadow = on, style_.shadowOffset = offset, style_.shadowColour = colour, dirty_ = true;
+    }
+    void SetLineSpacing(float spacing) { style_.lineSpacing = spacing, dirty_ = true; }
+    void SetLanguage(std::string language) { style_.language = std::move(language), dirty_ = true; }
+
+    // Unwrapped width of the longest line, and the height when wrapped to the current width.
+    glm::vec2 PreferredSize() const;
+    float PreferredWidth() const { return PreferredSize().x; }
+    float PreferredHeight() const { return PreferredSize().y; }
+    // The layout for the current rectangle, made on demand; null without fonts.
+    const TextLayout* Layout();
+
+    bool LayoutInput(int axis, LayoutSizes& sizes) const override;
+    void Draw(UiDrawContext& context) override;
+    // Text catches taps only where a graphic would; off by default, as labels sit on buttons.
+
+  private:
+    TextStyle ResolvedStyle(glm::vec2 box) const;
+
+    std::string text_;
+    std::string fontName_;
+    TextStyle style_;
+    bool dirty_ = true;
+    glm::vec2 laidOutBox_{-1.0f};
+    glm::vec4 laidOutColour_{-1.0f};
+    std::unique_ptr<TextLayout> layout_;
+    struct Buffers;
+    std::unique_ptr<Buffers> buffers_;
+};
+
+}  // namespace plat

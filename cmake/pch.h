@@ -25,3 +25,11 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+// The engine's core headers: stable, and included by nearly every file.
+#include "platform/core/callback.h"
+#include "platform/core/codec.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/promise.h"
+#include "platform/core/reflect.h"

@@ -13,18 +13,31 @@ struct Codec<MethodArgument> {
     static std::string Name() { return "a number or a text"; }
     static void Read(const Doc& doc, MethodArgument& value, ReadContext&) {
         switch (doc.GetKind()) {
-        case Doc::Kind::Null: value = std::monostate{}; break;
-        case Doc::Kind::Int: value = static_cast<int>(doc.AsInt()); break;
-        case Doc::Kind::Float: value = static_cast<float>(doc.AsFloat()); break;
-        case Doc::Kind::String: value = doc.AsString(); break;
-        default: throw DocError(doc.Place(), fmt::format("expected {}", Name()));
+            case Doc::Kind::Null:
+                value = std::monostate{};
+                break;
+            case Doc::Kind::Int:
+                value = static_cast<int>(doc.AsInt());
+                break;
+            case Doc::Kind::Float:
+                value = static_cast<float>(doc.AsFloat());
+                break;
+            case Doc::Kind::String:
+                value = doc.AsString();
+                break;
+            default:
+                throw DocError(doc.Place(), fmt::format("expected {}", Name()));
         }
     }
     static void Write(Doc& doc, const MethodArgument& value, WriteContext&) {
-        if (auto* i = std::get_if<int>(&value)) doc = Doc(static_cast<std::int64_t>(*i));
-        else if (auto* f = std::get_if<float>(&value)) doc = Doc(static_cast<double>(*f));
-        else if (auto* s = std::get_if<std::string>(&value)) doc = Doc(*s);
-        else doc = Doc();  // objects are bound at run time
+        if (auto* i = std::get_if<int>(&value))
+            doc = Doc(static_cast<std::int64_t>(*i));
+        else if (auto* f = std::get_if<float>(&value))
+            doc = Doc(static_cast<double>(*f));
+        else if (auto* s = std::get_if<std::string>(&value))
+            doc = Doc(*s);
+        else
+            doc = Doc();  // objects are bound at run time
     }
     static void Copy(MethodArgument& to, const MethodArgument& from, CloneContext&) { to = from; }
 };

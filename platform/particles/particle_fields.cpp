@@ -96,9 +96,9 @@ PLAT_RECORD(Gradient, colorKeys, alphaKeys);
 PLAT_RECORD(Burst, time, count, cycles, interval);
 PLAT_ENUM(EmitterShape, Point, Circle, Box);
 PLAT_ENUM(SimulationSpace, Local, World);
-PLAT_REGISTER(ParticleSystem, Component, duration, looping, playOnAwake, prewarm, startLifetime, startSpeed,
-              startSize, startRotation, startColor, gravityModifier, simulationSpace, maxParticles, useUnscaledTime,
-              rateOverTime, rateMultiplier, bursts, shape, radius, boxSize, direction, colorOverLifetime,
-              sizeOverLifetime, forceOverLifetime, drag);
+PLAT_REGISTER(ParticleSystem, Component, duration, looping, playOnAwake, prewarm, startLifetime, startSpeed, startSize,
+              startRotation, startColor, gravityModifier, simulationSpace, maxParticles, useUnscaledTime, rateOverTime,
+              rateMultiplier, bursts, shape, radius, boxSize, direction, colorOverLifetime, sizeOverLifetime,
+              forceOverLifetime, drag);
 
 }  // namespace plat

@@ -256,4 +256,27 @@ void ParticleSystem::AppendQuads(std::vector<ParticleVertex>& out, glm::vec3 cam
     }
 }
 
+void ParticleSystem::Draw(render::DrawList& list, const render::Camera& camera, const render::DrawSettings& settings,
+                          const render::Texture* texture) {
+    if (particles_.empty()) return;
+    const glm::quat rotation = camera.Rotation();
+    quads_.clear();
+    AppendQuads(quads_, rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0));
+    mesh_.vertices.resize(quads_.size());
+    const glm::vec3 normal = -camera.Forward();
+    for (std::size_t i = 0; i < quads_.size(); ++i)
+        mesh_.vertices[i] = {quads_[i].position, quads_[i].uv, render::ToColor32(quads_[i].color), normal};
+    mesh_.subMeshes.resize(1);
+    std::vector<std::uint32_t>& indices = mesh_.subMeshes[0];
+    indices.clear();
+    for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(particles_.size()); ++q)
+        for (std::uint32_t corner : {0u, 1u, 2u, 2u, 3u, 0u}) indices.push_back(q * 4 + corner);
+    render::MeshItem item;
+    static_cast<render::DrawSettings&>(item) = settings;
+    item.layer = HasGameObject() ? GameObject().Layer() : settings.layer;
+    item.mesh = &mesh_;
+    item.texture = texture;
+    list.AddMesh(item);
+}
+
 }  // namespace plat

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/particles/gradient.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
 #include "platform/scene/component.h"
 #include "platform/tween/ease.h"
 
@@ -80,10 +82,10 @@ class ParticleSystem : public Component {
     glm::vec3 direction{0, 0, 1};  // point: the direction of flight
 
     // Over the lifetime.
-    std::shared_ptr<Gradient> colorOverLifetime;  // multiplies the start colour
+    std::shared_ptr<Gradient> colorOverLifetime;   // multiplies the start colour
     std::shared_ptr<KeyedCurve> sizeOverLifetime;  // multiplies the start size
-    glm::vec3 forceOverLifetime{0.0f};                   // an acceleration in the simulation space
-    float drag = 0.0f;                                   // velocity lost per second, as a fraction
+    glm::vec3 forceOverLifetime{0.0f};             // an acceleration in the simulation space
+    float drag = 0.0f;                             // velocity lost per second, as a fraction
 
     // Pulls every particle towards a world point with this acceleration; 0 turns it off.
     void SetAttractor(glm::vec3 worldPoint, float strength);
@@ -122,6 +124,10 @@ class ParticleSystem : public Component {
 
     // Quads facing the viewer: right and up are the camera's world axes.
     void AppendQuads(std::vector<ParticleVertex>& out, glm::vec3 cameraRight, glm::vec3 cameraUp) const;
+    // Adds the particles, facing the camera, to the frame's draw list as one mesh. The mesh is the system's own and
+    // stays valid until the next Draw.
+    void Draw(render::DrawList& list, const render::Camera& camera, const render::DrawSettings& settings,
+              const render::Texture* texture = nullptr);
 
     // Advances by seconds; Update calls it with the frame's time.
     void Step(float seconds);
@@ -147,6 +153,8 @@ class ParticleSystem : public Component {
     };
 
     std::vector<Particle> particles_;
+    std::vector<ParticleVertex> quads_;
+    render::Mesh mesh_;
     std::vector<SubEmitter> subEmitters_;
     EffectRandom random_;
     float time_ = 0.0f;

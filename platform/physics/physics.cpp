@@ -39,14 +39,9 @@ std::optional<RaycastHit> Raycast(const Ray& ray, const RaycastOptions& options)
     return hits.front();
 }
 
-Ray ScreenPointToRay(const glm::mat4& viewProjection, glm::vec2 screenPoint, glm::vec2 screenSize) {
-    const glm::vec2 ndc = screenPoint / screenSize * 2.0f - 1.0f;
-    const glm::mat4 inverse = glm::inverse(viewProjection);
-    glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
-    glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
-    nearPoint /= nearPoint.w;
-    farPoint /= farPoint.w;
-    return {glm::vec3(nearPoint), glm::normalize(glm::vec3(farPoint - nearPoint))};
+Ray ScreenPointToRay(const render::Camera& camera, glm::vec2 screenPoint) {
+    const render::Ray ray = camera.ScreenPointToRay(screenPoint);
+    return {ray.origin, ray.direction};
 }
 
 glm::vec3 Gravity() {

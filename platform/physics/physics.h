@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 
 namespace plat {
 
@@ -37,9 +38,8 @@ std::vector<RaycastHit> RaycastAll(const Ray& ray, const RaycastOptions& options
 // The nearest hit, if any.
 std::optional<RaycastHit> Raycast(const Ray& ray, const RaycastOptions& options = {});
 
-// The ray from a camera through a screen point. Screen pixels count from the bottom left; viewProjection is the
-// camera's projection times its view matrix. The ray starts on the near plane.
-Ray ScreenPointToRay(const glm::mat4& viewProjection, glm::vec2 screenPoint, glm::vec2 screenSize);
+// The ray from a camera's near plane through a screen point, in pixels of its target from the bottom left.
+Ray ScreenPointToRay(const render::Camera& camera, glm::vec2 screenPoint);
 
 // The acceleration of bodies that use gravity; (0, -9.81, 0) to begin with.
 glm::vec3 Gravity();

@@ -168,6 +168,8 @@ Tween TweenEngine::Start(Object* owner, float duration, TweenAction action) {
 // Ends a tween: its slot is reset at once, so the id goes stale before any callback runs.
 void TweenEngine::End(Record& r, bool callComplete) {
     Callback<> complete = std::move(r.complete);
+    // The tween's own update may be what ends it: its functions stay alive until the step is over.
+    if (stepping_) graveyard_.push_back(std::move(r.action));
     r = Record{.index = r.index, .generation = r.generation + 1 == 0 ? 1 : r.generation + 1};
     --count_;
     freeSlots_.push_back(r.index);
@@ -230,6 +232,7 @@ void TweenEngine::Step(float deltaTime, float unscaledDeltaTime) {
     }
     std::erase_if(order_, [this](const TweenId& id) { return !Find(id); });
     stepping_ = false;
+    graveyard_.clear();
 }
 
 bool TweenEngine::Cancel(TweenId id, bool callComplete) {

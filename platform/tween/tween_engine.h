@@ -161,7 +161,8 @@ class TweenEngine {
 
     std::vector<std::unique_ptr<Record>> records_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<TweenId> order_;  // live tweens in start order; ended ones are dropped after a step
+    std::vector<TweenId> order_;          // live tweens in start order; ended ones are dropped after a step
+    std::vector<TweenAction> graveyard_;  // actions of tweens that ended during the step
     int count_ = 0;
     int peak_ = 0;
     bool stepping_ = false;

@@ -129,9 +129,11 @@ TEST_F(ParticleFixture, ManualStepPrewarmAndQuads) {
     system->Play();
     EXPECT_GE(system->ParticleCount(), 8);  // already as full as after a loop
 
-    std::vector<ParticleVertex> quads;
-    system->AppendQuads(quads, {1, 0, 0}, {0, 1, 0});
-    EXPECT_EQ(quads.size(), static_cast<std::size_t>(system->ParticleCount()) * 4);
+    render::DrawList list;
+    render::Camera camera;
+    system->Draw(list, camera, {});
+    ASSERT_EQ(list.Records().size(), 1u);
+    EXPECT_EQ(list.Records()[0].indexCount, static_cast<std::uint32_t>(system->ParticleCount()) * 6);
 }
 
 TEST_F(ParticleFixture, SettingsReadFromContent) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/physics/body.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/engine.h"
@@ -75,16 +73,20 @@ TEST_F(PhysicsFixture, ShapesFollowTheirTransform) {
     EXPECT_NEAR(physics::Raycast(kForward)->distance, 10.0f, 1e-4f);
 }
 
-TEST_F(PhysicsFixture, ScreenRayThroughTheCentreLooksAlongTheCamera) {
-    const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 0.5f, 0.3f, 100.0f);
-    const glm::mat4 view = glm::lookAt(glm::vec3(0, 0, -10), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
-    const Ray centre = physics::ScreenPointToRay(projection * view, {270, 480}, {540, 960});
-    EXPECT_NEAR(centre.direction.z, 1.0f, 1e-4f);
-    EXPECT_NEAR(centre.origin.z, -9.7f, 1e-3f);
-    const Ray top = physics::ScreenPointToRay(projection * view, {270, 960}, {540, 960});
-    EXPECT_NEAR(glm::degrees(std::atan2(top.direction.y, top.direction.z)), 30.0f, 1e-2f);
-    Make<SphereCollider>("target", {0, 0, 0});
-    EXPECT_TRUE(physics::Raycast(centre));
+TEST_F(PhysicsFixture, ScreenRayFromACameraFindsWhatIsUnderTheFinger) {
+    render::Camera camera;
+    camera.SetOrthographic(false);
+    camera.SetScreenSize({540, 960});
+    camera.SetPose({0, 0, -10}, glm::quat(1, 0, 0, 0));
+    Make<SphereCollider>("centre", {0, 0, 0});
+    Make<BoxCollider>("upper", {0, 3, 0});
+    auto under = [&](glm::vec2 pixel) {
+        auto hit = physics::Raycast(physics::ScreenPointToRay(camera, pixel));
+        return hit ? hit->collider->GameObject().Name() : std::string("none");
+    };
+    EXPECT_EQ(under({270, 480}), "centre");
+    EXPECT_EQ(under({270, 480 + 480 * 3 / (10 * std::tan(glm::radians(30.0f)))}), "upper");
+    EXPECT_EQ(under({20, 20}), "none");
 }
 
 TEST_F(PhysicsFixture, BodiesFallAndAreThrownUnlessKinematic) {

@@ -216,6 +216,31 @@ TEST_F(TweenFixture, CallbacksMayStartAndCancelTweensMidStep) {
     EXPECT_EQ(log->calls, (std::vector<std::string>{"first", "third"}));
 }
 
+TEST_F(TweenFixture, OwnerDestroyedInsideItsOwnCallbacks) {
+    struct Victim : Object {
+        Tween tween;
+        int updates = 0;
+    };
+    // In its update: destroys itself and cancels its own tween.
+    Ref<Victim> a = New<Victim>();
+    Victim* va = a.Get();
+    a->tween = tween::Value(engine, va, 0.0f, 1.0f, 1.0f, [va](float) {
+        ++va->updates;
+        va->Destroy();
+        va->tween.Cancel(true);
+    });
+    // In its completion: destroys itself.
+    Ref<Victim> b = New<Victim>();
+    Victim* vb = b.Get();
+    engine.Start(vb, 0.0f, {}).OnComplete(vb, [vb] { vb->Destroy(); });
+    Frames(1);
+    a.Reset();
+    b.Reset();
+    scope.Collect();
+    Frames(3);
+    EXPECT_EQ(engine.Count(), 0);
+}
+
 TEST_F(TweenFixture, HundredsAtOnce) {
     Ref<Log> owner = New<Log>();
     for (int i = 0; i < 650; ++i) engine.Start(owner.Get(), 0.05f * static_cast<float>(i % 10 + 1), {});

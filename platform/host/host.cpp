@@ -1,5 +1,7 @@
 #include "platform/host/host.h"
 
+#include "platform/tween/tween_driver.h"
+
 #include <SDL2/SDL.h>
 
 #include <charconv>
@@ -112,6 +114,8 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     input_ = std::make_unique<plat::Input>();
     engine_ = std::make_unique<plat::Engine>(EngineOptions{.realClock = [this] { return Now(); }});
     engine_->Time().SetTargetFrameRate(options_.targetFrameRate);
+    // The scene layer cannot know tweens, so the host puts them into the frame.
+    TweenDriver::Install(*engine_);
     if (!options_.offscreen) SDL_StartTextInput();
     lastMix_ = Now();
     nextFrame_ = SteadySeconds();

@@ -1,0 +1,119 @@
+#include "framework/engine/engine_services.h"
+
+#include "platform/host/host.h"
+#include "platform/input/input.h"
+#include "platform/scene/engine.h"
+
+namespace kestrel::engine {
+
+namespace {
+plat::Time& Clock() {
+    return plat::Engine::Current().Time();
+}
+}  // namespace
+
+float EngineTime::DeltaTime() const {
+    return Clock().DeltaTime();
+}
+float EngineTime::RealtimeSinceStartup() const {
+    return Clock().RealtimeSinceStartup();
+}
+float EngineTime::FixedTime() const {
+    return Clock().FixedTime();
+}
+float EngineTime::UnscaledDeltaTime() const {
+    return Clock().UnscaledDeltaTime();
+}
+float EngineTime::TimeScale() const {
+    return Clock().TimeScale();
+}
+void EngineTime::SetTimeScale(float scale) {
+    Clock().SetTimeScale(scale);
+}
+float EngineTime::FixedDeltaTime() const {
+    return Clock().FixedDeltaTime();
+}
+float EngineTime::TimeSinceLevelLoad() const {
+    return Clock().TimeSinceLevelLoad();
+}
+
+EngineInput::EngineInput(plat::Input* input) : input_(input) {}
+
+plat::Input& EngineInput::Real() const {
+    return input_ ? *input_ : plat::Host::Current().Input();
+}
+bool EngineInput::TouchSupported() const {
+    return Real().TouchSupported();
+}
+
+glm::vec3 EngineInput::MousePosition() const {
+    glm::vec2 position = Real().PointerPosition();
+    return {position.x, position.y, 0.0f};
+}
+
+// The desktop pointer is the primary button; no other button exists.
+bool EngineInput::GetMouseButton(int button) const {
+    return button == 0 && Real().PointerHeld();
+}
+bool EngineInput::GetMouseButtonDown(int button) const {
+    return button == 0 && Real().PointerPressed();
+}
+bool EngineInput::GetMouseButtonUp(int button) const {
+    return button == 0 && Real().PointerReleased();
+}
+bool EngineInput::BackButton() const {
+    return Real().KeyHeld(plat::Key::Escape);
+}
+bool EngineInput::BackButtonUp() const {
+    return Real().KeyReleased(plat::Key::Escape);
+}
+
+std::optional<plat::RaycastHit> EnginePhysics::Raycast(const plat::Ray& ray) const {
+    return plat::physics::Raycast(ray);
+}
+
+std::vector<plat::RaycastHit> EnginePhysics::RaycastAll(glm::vec3 origin, glm::vec3 direction) const {
+    return plat::physics::RaycastAll(plat::Ray{origin, glm::normalize(direction)});
+}
+
+std::vector<plat::RaycastHit> EnginePhysics::RaycastAll(const plat::Ray& ray, float maxDistance) const {
+    plat::RaycastOptions options;
+    options.maxDistance = maxDistance;
+    return plat::physics::RaycastAll(ray, options);
+}
+
+glm::vec3 EnginePhysics::Gravity() const {
+    return plat::physics::Gravity();
+}
+void EnginePhysics::SetGravity(glm::vec3 gravity) {
+    plat::physics::SetGravity(gravity);
+}
+
+plat::render::Camera& EngineCamera::Camera() {
+    SyncPose();
+    return camera_;
+}
+
+plat::Ref<ITransform> EngineCamera::Transform() {
+    if (!wrapped_) wrapped_ = plat::New<EngineTransform>(&plat::Component::Transform());
+    return wrapped_;
+}
+
+glm::vec3 EngineCamera::ScreenToWorldPoint(glm::vec3 screen) {
+    return Camera().ScreenToWorldPoint(screen);
+}
+glm::vec3 EngineCamera::WorldToScreenPoint(glm::vec3 world) {
+    return Camera().WorldToScreenPoint(world);
+}
+
+plat::Ray EngineCamera::ScreenPointToRay(glm::vec3 screen) {
+    plat::render::Ray ray = Camera().ScreenPointToRay(glm::vec2(screen.x, screen.y));
+    return plat::Ray{ray.origin, ray.direction};
+}
+
+void EngineCamera::SyncPose() {
+    const plat::Transform& transform = plat::Component::Transform();
+    camera_.SetPose(transform.Position(), transform.Rotation());
+}
+
+}  // namespace kestrel::engine

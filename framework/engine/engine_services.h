@@ -1,0 +1,134 @@
+// The engine's global services behind small injectable interfaces: the clock, raw input, physics and cameras.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <vector>
+
+#include "framework/engine/transform.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/scene/component.h"
+
+namespace plat {
+class Input;
+}
+
+namespace kestrel::engine {
+
+class ITime {
+  public:
+    virtual ~ITime() = default;
+    virtual float DeltaTime() const = 0;
+    virtual float RealtimeSinceStartup() const = 0;
+    virtual float FixedTime() const = 0;
+    virtual float UnscaledDeltaTime() const = 0;
+    virtual float TimeScale() const = 0;
+    virtual void SetTimeScale(float scale) = 0;
+    virtual float FixedDeltaTime() const = 0;
+    virtual float TimeSinceLevelLoad() const = 0;
+};
+
+// Reads the clock of the running engine.
+class EngineTime : public plat::Object, public ITime {
+  public:
+    float DeltaTime() const override;
+    float RealtimeSinceStartup() const override;
+    float FixedTime() const override;
+    float UnscaledDeltaTime() const override;
+    float TimeScale() const override;
+    void SetTimeScale(float scale) override;
+    float FixedDeltaTime() const override;
+    float TimeSinceLevelLoad() const override;
+};
+
+// The pointer as the engine reports it; the desktop has a mouse and no touch screen.
+class IInput {
+  public:
+    virtual ~IInput() = default;
+    virtual bool MultiTouchEnabled() const = 0;
+    virtual void SetMultiTouchEnabled(bool enabled) = 0;
+    virtual bool TouchSupported() const = 0;
+    virtual int TouchCount() const = 0;
+    virtual glm::vec3 MousePosition() const = 0;
+    virtual bool GetMouseButton(int button) const = 0;
+    virtual bool GetMouseButtonDown(int button) const = 0;
+    virtual bool GetMouseButtonUp(int button) const = 0;
+    // The escape key; the back key of a phone arrives as escape.
+    virtual bool BackButton() const = 0;
+    virtual bool BackButtonUp() const = 0;
+};
+
+class EngineInput : public plat::Object, public IInput {
+  public:
+    // The host's input when none is given.
+    explicit EngineInput(plat::Input* input = nullptr);
+    bool MultiTouchEnabled() const override { return multiTouch_; }
+    void SetMultiTouchEnabled(bool enabled) override { multiTouch_ = enabled; }
+    bool TouchSupported() const override;
+    int TouchCount() const override { return 0; }
+    glm::vec3 MousePosition() const override;
+    bool GetMouseButton(int button) const override;
+    bool GetMouseButtonDown(int button) const override;
+    bool GetMouseButtonUp(int button) const override;
+    bool BackButton() const override;
+    bool BackButtonUp() const override;
+
+  private:
+    plat::Input& Real() const;
+    plat::Input* input_;
+    bool multiTouch_ = false;
+};
+
+class IPhysics {
+  public:
+    virtual ~IPhysics() = default;
+    // The nearest hit without a distance limit, on every layer.
+    virtual std::optional<plat::RaycastHit> Raycast(const plat::Ray& ray) const = 0;
+    virtual std::vector<plat::RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction) const = 0;
+    virtual std::vector<plat::RaycastHit> RaycastAll(const plat::Ray& ray, float maxDistance) const = 0;
+    virtual glm::vec3 Gravity() const = 0;
+    virtual void SetGravity(glm::vec3 gravity) = 0;
+};
+
+class EnginePhysics : public plat::Object, public IPhysics {
+  public:
+    std::optional<plat::RaycastHit> Raycast(const plat::Ray& ray) const override;
+    std::vector<plat::RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction) const override;
+    std::vector<plat::RaycastHit> RaycastAll(const plat::Ray& ray, float maxDistance) const override;
+    glm::vec3 Gravity() const override;
+    void SetGravity(glm::vec3 gravity) override;
+};
+
+class ICamera {
+  public:
+    virtual ~ICamera() = default;
+    virtual plat::render::Camera& Camera() = 0;
+    virtual plat::Ref<ITransform> Transform() = 0;
+    virtual glm::vec3 ScreenToWorldPoint(glm::vec3 screen) = 0;
+    virtual glm::vec3 WorldToScreenPoint(glm::vec3 world) = 0;
+    virtual plat::Ray ScreenPointToRay(glm::vec3 screen) = 0;
+};
+
+// The base of the game's camera components: an engine camera posed by its scene object.
+class EngineCamera : public plat::Component, public ICamera {
+  public:
+    plat::render::Camera& Camera() final;
+    plat::Ref<ITransform> Transform() final;
+    glm::vec3 ScreenToWorldPoint(glm::vec3 screen) final;
+    glm::vec3 WorldToScreenPoint(glm::vec3 world) final;
+    plat::Ray ScreenPointToRay(glm::vec3 screen) final;
+    // Two camera components are equal when they drive the same engine camera.
+    bool operator==(const EngineCamera& other) const { return &camera_ == &other.camera_; }
+
+  protected:
+    // Poses the engine camera from the object's transform.
+    void SyncPose();
+
+  private:
+    plat::render::Camera camera_;
+    plat::Ref<EngineTransform> wrapped_;
+};
+
+}  // namespace kestrel::engine

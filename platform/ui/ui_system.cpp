@@ -33,6 +33,31 @@ void CollectGraphics(const GameObject& root, std::vector<Ref<Graphic>>& out) {
     });
 }
 
+// The part of a rectangle, in canvas space, that the masks above it leave visible; false when none does.
+bool VisibleArea(const RectTransform& rect, glm::vec2& low, glm::vec2& high) {
+    auto corners = rect.WorldCorners();
+    low = high = glm::vec2(corners[0]);
+    for (const glm::vec3& corner : corners) {
+        low = glm::min(low, glm::vec2(corner));
+        high = glm::max(high, glm::vec2(corner));
+    }
+    // A row scrolled out of its list is not on screen.
+    for (const Transform* at = rect.Parent(); at; at = at->Parent())
+        for (const Ref<Mask>& mask : at->GameObject().GetComponents<Mask>()) {
+            auto* maskRect = dynamic_cast<const RectTransform*>(at);
+            if (!mask->IsActiveAndEnabled() || !maskRect) continue;
+            auto maskCorners = maskRect->WorldCorners();
+            glm::vec2 maskLow(maskCorners[0]), maskHigh(maskCorners[0]);
+            for (const glm::vec3& corner : maskCorners) {
+                maskLow = glm::min(maskLow, glm::vec2(corner));
+                maskHigh = glm::max(maskHigh, glm::vec2(corner));
+            }
+            low = glm::max(low, maskLow);
+            high = glm::min(high, maskHigh);
+        }
+    return high.x > low.x && high.y > low.y;
+}
+
 bool TakesTaps(const Ref<GameObject>& object) {
     return FindHandlerUp<IPointerClickHandler>(object) || FindHandlerUp<IPointerDownHandler>(object);
 }
@@ -262,12 +287,8 @@ std::vector<UiTreeEntry> UiSystem::Tree() const {
             UiTreeEntry entry;
             entry.path = object.Path();
             if (text && text->IsActiveAndEnabled()) entry.text = text->VisibleText();
-            auto corners = rect->WorldCorners();
-            glm::vec2 low(corners[0]), high(corners[0]);
-            for (const glm::vec3& corner : corners) {
-                low = glm::min(low, glm::vec2(corner));
-                high = glm::max(high, glm::vec2(corner));
-            }
+            glm::vec2 low, high;
+            if (!VisibleArea(*rect, low, high)) return true;
             entry.screenMin = canvas->CanvasToScreen(low);
             entry.screenMax = canvas->CanvasToScreen(high);
             int depth = 0;
@@ -307,9 +328,10 @@ std::optional<UiSystem::Found> UiSystem::Find(std::string_view pathOrText) const
             if (!pathMatch && !textMatch) return true;
             auto* rect = dynamic_cast<RectTransform*>(&object.Transform());
             if (!rect) return true;
+            glm::vec2 low, high;
+            if (!VisibleArea(*rect, low, high)) return true;
             Ref<GameObject> self(const_cast<GameObject*>(&object));
-            glm::vec3 centre = rect->TransformPoint(glm::vec3(rect->Rect().Center(), 0.0f));
-            Found found{self, canvas->CanvasToScreen(glm::vec2(centre))};
+            Found found{self, canvas->CanvasToScreen((low + high) * 0.5f)};
             if (TakesTaps(self)) {
                 hit = found;
                 return false;

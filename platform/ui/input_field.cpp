@@ -102,6 +102,15 @@ void InputField::Update() {
     ProcessKeys(ui->InputDevice());
     if (Engine::Exists()) blink_ += Engine::Current().Time().UnscaledDeltaTime();
     if (caret_) {
+        // The caret stands before the character at the caret, on its line.
+        if (text_ && ui->Fonts()) {
+            float height = 0.0f;
+            glm::vec3 local = text_->CaretPosition(editing_.Caret(), height);
+            auto& caretRect = dynamic_cast<RectTransform&>(caret_->Transform());
+            caretRect.SetPivot({0.5f, 0.0f});
+            caretRect.SetSizeDelta({caretRect.SizeDelta().x, height});
+            caretRect.SetPosition(text_->Transform().TransformPoint(local));
+        }
         glm::vec4 colour = caret_->Colour();
         colour.w = focused_ && std::fmod(blink_, 1.0f) < 0.5f ? 1.0f : 0.0f;
         caret_->SetColour(colour);

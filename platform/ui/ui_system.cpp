@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -68,6 +69,7 @@ UiSystem::UiSystem(Engine& engine, Input& input) : engine_(&engine), input_(&inp
     current = this;
     engine.AddFrameStep(FramePhase::Input, this, &UiSystem::ProcessInput, 100);
     engine.AddFrameStep(FramePhase::Layout, this, &UiSystem::RebuildLayout);
+    engine.AddFrameStep(FramePhase::UiMesh, this, &UiSystem::BuildMeshes);
 }
 
 UiSystem::~UiSystem() {
@@ -110,15 +112,36 @@ std::vector<Ref<Graphic>> UiSystem::RaycastAll(glm::vec2 screenPixels) const {
     std::vector<Ref<Graphic>> hits;
     std::vector<Ref<Canvas>> canvases = Canvases();
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
-        if ((*canvas)->RenderMode() == CanvasRenderMode::World) continue;
-        glm::vec3 world((*canvas)->ScreenToCanvas(screenPixels), 0.0f);
+        // A canvas seen through a camera is hit along the camera's ray; an overlay straight on.
+        render::Camera* camera = (*canvas)->WorldCamera();
+        if ((*canvas)->RenderMode() == CanvasRenderMode::World && !camera) continue;
+        if ((*canvas)->RenderMode() == CanvasRenderMode::ScreenOverlay) camera = nullptr;
+        render::Ray ray;
+        if (camera) ray = camera->ScreenPointToRay(screenPixels);
+        glm::vec3 flat((*canvas)->ScreenToCanvas(screenPixels), 0.0f);
         std::vector<Ref<Graphic>> graphics;
         CollectGraphics((*canvas)->GameObject(), graphics);
         for (auto graphic = graphics.rbegin(); graphic != graphics.rend(); ++graphic) {
             Graphic& g = **graphic;
             if (!g.RaycastTarget()) continue;
-            // A point on the graphic's plane: flat UI and UI turned about y both project along z.
-            glm::vec3 local = g.Transform().InverseTransformPoint(world);
+            glm::vec3 world = flat;
+            glm::vec3 local;
+            if (camera) {
+                // Where the ray meets the graphic's plane; UI edge-on or behind the camera is missed.
+                glm::vec3 normal = g.Transform().Forward();
+                float facing = glm::dot(ray.direction, normal);
+                if (std::fabs(facing) < 1e-6f) continue;
+                float distance = glm::dot(g.Transform().Position() - ray.origin, normal) / facing;
+                if (distance < 0.0f) continue;
+                world = ray.At(distance);
+                local = g.Transform().InverseTransformPoint(world);
+            } else {
+                // Overlay UI turned about y is hit where the line of sight along z meets its plane.
+                local = g.Transform().InverseTransformPoint(world);
+                glm::vec3 along = g.Transform().InverseTransformDirection({0.0f, 0.0f, 1.0f});
+                if (std::fabs(along.z) > 1e-6f) local -= along * (local.z / along.z);
+                world = g.Transform().TransformPoint(local);
+            }
             if (!g.HitTest(glm::vec2(local))) continue;
             if (!InsideMasks(g.GameObject(), world)) continue;
             if (!GroupStateOf(g.GameObject()).blocksRaycasts) continue;
@@ -267,6 +290,14 @@ void UiSystem::RebuildLayout() {
         if (Ref<CanvasScaler> scaler = canvas->GameObject().GetComponent<CanvasScaler>()) scaler->Apply(screen_);
         if (auto* rect = dynamic_cast<RectTransform*>(&canvas->Transform())) LayoutRebuilder::Rebuild(*rect);
     }
+}
+
+void UiSystem::BuildMeshes() {
+    if (!fonts_) return;
+    // Laying text out here, rather than while drawing, keeps the draw pass free of shaping and rasterising.
+    for (const Ref<Canvas>& canvas : Canvases())
+        for (Ref<Text>& text : canvas->GameObject().GetComponentsInChildren<Text>())
+            if (text->IsActiveAndEnabled()) text->Layout();
 }
 
 std::vector<UiTreeEntry> UiSystem::Tree() const {

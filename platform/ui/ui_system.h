@@ -80,6 +80,7 @@ class UiSystem : public Object {
     // The frame steps; public so that tests and the driver may run them on their own.
     void ProcessInput();
     void RebuildLayout();
+    void BuildMeshes();
     // Adds every canvas's draw items to a list.
     void Draw(render::DrawList& list);
     // Points a camera at an overlay canvas: orthographic over the canvas, into its part of the screen.

@@ -11,6 +11,7 @@ namespace plat {
 PLAT_REGISTER(Text, Graphic);
 
 struct Text::Buffers {
+    std::vector<TextVertex> corners;
     std::vector<render::Vertex> vertices;
     struct Run {
         int page = 0;
@@ -86,25 +87,63 @@ const TextLayout* Text::Layout() {
     return layout_.get();
 }
 
+glm::vec3 Text::CaretPosition(std::size_t offset, float& lineHeight) {
+    plat::Rect rect = Rect().Rect();
+    lineHeight = style_.size;
+    const TextLayout* layout = Layout();
+    if (!layout || layout->characters.empty()) return {rect.x, rect.y + rect.height - lineHeight, 0.0f};
+    const CharacterBox* at = nullptr;
+    bool after = false;
+    for (const CharacterBox& box : layout->characters) {
+        if (box.start >= offset) {
+            at = &box;
+            break;
+        }
+    }
+    if (!at) {
+        at = &layout->characters.back();
+        after = true;
+    }
+    lineHeight = at->rect.height;
+    float x = at->rect.x + (after ? at->rect.width : 0.0f);
+    return {rect.x + x, rect.y + rect.height - (at->rect.y + at->rect.height), 0.0f};
+}
+
 void Text::Draw(UiDrawContext& context) {
     const TextLayout* layout = Layout();
-    if (!layout || layout->vertices.empty() || !context.system) return;
+    if (!layout || layout->vertices.empty()) return;
     plat::Rect rect = Rect().Rect();
     Buffers& buffers = *buffers_;
     buffers.vertices.clear();
     buffers.runs.clear();
     // The layout gives six corners a quad (top-left, bottom-left, bottom-right, top-left, bottom-right, top-right),
-    // y down from the box's top; the draw list takes four, lower left first, in the object's own space.
+    // y down from the box's top. Modifiers see them in the text's own space, in the order they expect; the draw
+    // list then takes four a quad, lower left first.
+    std::vector<TextVertex>& corners = buffers.corners;
+    corners.clear();
+    corners.reserve(layout->vertices.size());
     std::size_t quads = layout->vertices.size() / 6;
+    for (std::size_t quad = 0; quad < quads; ++quad) {
+        const TextVertex* in = &layout->vertices[quad * 6];
+        for (int index : {0, 5, 2, 2, 1, 0}) {
+            TextVertex vertex = in[index];
+            vertex.position = {rect.x + vertex.position.x, rect.y + rect.height - vertex.position.y};
+            corners.push_back(vertex);
+        }
+    }
+    for (const Ref<Component>& component : GameObject().GetComponents<Component>())
+        if (auto* modifier = dynamic_cast<ITextMeshModifier*>(component.Peek());
+            modifier && component->IsActiveAndEnabled())
+            modifier->ModifyMesh(*this, corners);
+    quads = std::min(quads, corners.size() / 6);
     for (std::size_t quad = 0; quad < quads; ++quad) {
         int page = quad < layout->quadPages.size() ? layout->quadPages[quad] : 0;
         if (buffers.runs.empty() || buffers.runs.back().page != page)
             buffers.runs.push_back({page, buffers.vertices.size(), 0});
-        const TextVertex* corners = &layout->vertices[quad * 6];
-        for (int index : {1, 2, 5, 0}) {
-            const TextVertex& in = corners[index];
+        for (int index : {4, 2, 1, 0}) {
+            const TextVertex& in = corners[quad * 6 + static_cast<std::size_t>(index)];
             render::Vertex out;
-            out.position = glm::vec3(rect.x + in.position.x, rect.y + rect.height - in.position.y, 0.0f);
+            out.position = glm::vec3(in.position, 0.0f);
             out.uv = in.uv;
             glm::vec4 colour = in.colour;
             colour.w *= context.alpha;
@@ -121,7 +160,7 @@ void Text::Draw(UiDrawContext& context) {
         item.layer = context.layer;
         item.vertices = std::span<const render::Vertex>(buffers.vertices).subspan(run.first, run.count);
         item.transform = Transform().LocalToWorld();
-        item.texture = context.system->GlyphPage(run.page);
+        item.texture = context.system ? context.system->GlyphPage(run.page) : nullptr;
         item.uvTopDown = true;
         context.list->AddText(item);
     }

@@ -10,6 +10,16 @@
 
 namespace plat {
 
+class Text;
+
+// A component beside a Text that reshapes its glyphs before they are drawn (a wave, a reveal). It gets six corners a
+// quad, in the order top left, top right, bottom right, bottom right, bottom left, top left, in the text's own space;
+// shadow and outline quads come first. Blank characters have no quad.
+struct ITextMeshModifier {
+    virtual ~ITextMeshModifier() = default;
+    virtual void ModifyMesh(const Text& text, std::vector<TextVertex>& vertices) = 0;
+};
+
 class Text : public Graphic {
   public:
     Text();
@@ -50,6 +60,9 @@ class Text : public Graphic {
     float PreferredHeight() const { return PreferredSize().y; }
     // The layout for the current rectangle, made on demand; null without fonts.
     const TextLayout* Layout();
+    // Where the caret stands before byte `offset` of the shown text, in the text's own space: the bottom of the
+    // line and its height. Without a layout, the rectangle's left edge.
+    glm::vec3 CaretPosition(std::size_t offset, float& lineHeight);
 
     bool LayoutInput(int axis, LayoutSizes& sizes) const override;
     void Draw(UiDrawContext& context) override;

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/draw_list.h"
+#include "platform/text/font_library.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui_text.h"
+#include "ui_fixture.h"
+
+namespace plat::test {
+namespace {
+
+// Records the corners it is given and lifts every glyph by 10 units.
+class Lift : public Component, public ITextMeshModifier {
+  public:
+    std::vector<TextVertex> seen;
+    void ModifyMesh(const Text&, std::vector<TextVertex>& vertices) override {
+        seen = vertices;
+        for (TextVertex& vertex : vertices) vertex.position.y += 10.0f;
+    }
+};
+
+class UiTextTest : public UiTest {
+  protected:
+    static void SetUpTestSuite() {
+        fonts_ = std::make_unique<FontLibrary>(512);
+        std::vector<std::string> regular{"/usr/share/fonts/truetype/vollkorn/Vollkorn-Regular.ttf",
+                                         "/usr/share/fonts/truetype/lxgw-wenkai/LXGWWenKai-Regular.ttf"};
+        fonts_->AddFamily(fonts_->MakeFamily("body", regular));
+    }
+    static void TearDownTestSuite() { fonts_.reset(); }
+    void SetUp() override {
+        UiTest::SetUp();
+        ui->SetFonts(fonts_.get());
+    }
+    Ref<Text> Label(const std::string& content, glm::vec2 size) {
+        Ref<GameObject> object = Box("Label", nullptr, {100, 100}, size);
+        object->GetComponent<Image>()->SetEnabled(false);
+        Ref<Text> text = object->AddComponent<Text>();
+        text->SetFontName("body");
+        text->SetFontSize(40);
+        text->SetText(content);
+        return text;
+    }
+    static std::unique_ptr<FontLibrary> fonts_;
+};
+
+std::unique_ptr<FontLibrary> UiTextTest::fonts_;
+
+TEST_F(UiTextTest, PreferredSizeDrivesLayoutAndWrapsToWidth) {
+    Ref<Text> text = Label("Roll <b>three</b> dice, then pick the best two.", {400, 50});
+    glm::vec2 wide = text->PreferredSize();
+    EXPECT_GT(wide.x, 400.0f);  // unwrapped it is longer than its box
+    EXPECT_GT(wide.y, 80.0f);   // wrapped to 400 it takes more than one line
+    EXPECT_EQ(text->VisibleText(), "Roll three dice, then pick the best two.");
+
+    // A fitter grows the label's height to the wrapped text.
+    text->GameObject().AddComponent<ContentSizeFitter>()->SetFit(FitMode::Unconstrained, FitMode::PreferredSize);
+    Frame();
+    EXPECT_FLOAT_EQ(RectOf(Ref<GameObject>(&text->GameObject())).Size().y, text->PreferredHeight());
+    const TextLayout* layout = text->Layout();
+    ASSERT_TRUE(layout);
+    EXPECT_GE(layout->lines.size(), 2u);
+    for (const TextLine& line : layout->lines) EXPECT_LE(line.rect.x + line.rect.width, 400.5f);
+
+    // Best fit shrinks Chinese text into a box too small for it at its own size.
+    Ref<Text> chinese = Label("今夜河水涨得很高，付给船夫三枚金币吧", {300, 100});
+    chinese->SetBestFit(true, 12, 60);
+    const TextLayout* fitted = chinese->Layout();
+    ASSERT_TRUE(fitted);
+    EXPECT_LT(fitted->fontSize, 40.0f);
+    EXPECT_FALSE(fitted->truncated);
+    EXPECT_LE(fitted->bounds.height, 100.5f);
+}
+
+TEST_F(UiTextTest, ModifiersSeeSixCornersAGlyphInTheirOwnOrder) {
+    Ref<Text> text = Label("A b", {400, 60});
+    Ref<Lift> lift = text->GameObject().AddComponent<Lift>();
+    render::DrawList list;
+    UiDrawContext context;
+    context.list = &list;
+    text->Draw(context);
+    // Two glyphs; the space has no quad.
+    ASSERT_EQ(lift->seen.size(), 12u);
+    for (std::size_t quad = 0; quad < 2; ++quad) {
+        const TextVertex* v = &lift->seen[quad * 6];
+        EXPECT_GT(v[1].position.x, v[0].position.x);  // 1 is top right
+        EXPECT_EQ(v[1].position.y, v[0].position.y);
+        EXPECT_LT(v[4].position.y, v[0].position.y);  // 4 is bottom left
+        EXPECT_EQ(v[4].position.x, v[0].position.x);
+        EXPECT_EQ(v[2].position, v[3].position);  // bottom right twice
+        EXPECT_EQ(v[5].position, v[0].position);
+    }
+    EXPECT_LT(lift->seen[0].position.x, lift->seen[6].position.x);
+    // What the modifier changed is what is drawn.
+    ASSERT_EQ(list.Vertices().size(), 8u);
+    glm::vec3 drawnTopLeft = list.Vertices()[3].position;
+    glm::vec3 expected = text->Transform().TransformPoint(glm::vec3(lift->seen[0].position, 0.0f));
+    EXPECT_NEAR(drawnTopLeft.y, expected.y + 10.0f, 0.01f);
+}
+
+TEST_F(UiTextTest, CaretFollowsTheTypedText) {
+    Ref<GameObject> object = Box("Field", nullptr, {100, 100}, {800, 100});
+    Ref<InputField> field = object->AddComponent<InputField>();
+    Ref<Text> text = Label("", {800, 100});
+    text->Transform().SetParent(&object->Transform(), false);
+    Ref<GameObject> caret = Box("Caret", object.Get(), {0, 0}, {4, 40});
+    field->SetTextComponent(text.Get());
+    field->SetCaret(caret->GetComponent<Image>().Get());
+    Frame();
+    Tap({200, 150});
+    float start = caret->Transform().Position().x;
+    input.QueueText("Harrow");
+    Frame();
+    float after = caret->Transform().Position().x;
+    EXPECT_GT(after, start + 60.0f);
+    float height = 0.0f;
+    glm::vec3 end = text->Transform().TransformPoint(text->CaretPosition(6, height));
+    EXPECT_FLOAT_EQ(after, end.x);
+    EXPECT_GT(height, 30.0f);
+}
+
+}  // namespace
+}  // namespace plat::test

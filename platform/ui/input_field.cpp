@@ -37,6 +37,7 @@ void InputField::SetCaret(Graphic* caret) {
 void InputField::ActivateInputField() {
     if (!IsInteractable()) return;
     focused_ = true;
+    if (UiSystem* ui = UiSystem::Current()) ui->SetKeyboardFocus(Ref<Object>(this));
     done_ = false;
     cancelled_ = false;
     blink_ = 0.0f;
@@ -50,6 +51,7 @@ void InputField::DeactivateInputField() {
 
 void InputField::End(bool submitted, bool cancelled) {
     focused_ = false;
+    if (UiSystem* ui = UiSystem::Current(); ui && ui->KeyboardFocus().Peek() == this) ui->SetKeyboardFocus({});
     done_ = submitted;
     cancelled_ = cancelled;
     Refresh();

@@ -159,7 +159,7 @@ Ref<GameObject> UiSystem::Raycast(glm::vec2 screenPixels) const {
 
 void UiSystem::ProcessInput() {
     Input& input = *input_;
-    if (input.KeyPressed(Key::Escape)) back.Dispatch();
+    if (input.KeyPressed(Key::Escape) && !keyboardFocus_) back.Dispatch();
     if (!inputEnabled_ || !input.Enabled()) return;
 
     glm::vec2 position = input.PointerPosition();

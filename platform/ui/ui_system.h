@@ -65,8 +65,12 @@ class UiSystem : public Object {
     float DragThreshold() const { return dragThreshold_; }
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
 
-    // Escape: "back". Raised in the input step of the frame the key went down.
+    // Escape: "back". Raised in the input step of the frame the key went down, unless a text field has the keyboard
+    // (Escape then cancels the typing only).
     Event<> back;
+    // The object that takes typing, or none.
+    const Ref<Object>& KeyboardFocus() const { return keyboardFocus_; }
+    void SetKeyboardFocus(Ref<Object> focus) { keyboardFocus_ = std::move(focus); }
 
     // The canvases to draw and hit, in draw order.
     std::vector<Ref<Canvas>> Canvases() const;
@@ -117,6 +121,7 @@ class UiSystem : public Object {
     glm::vec2 lastPosition_{0.0f};
     bool havePosition_ = false;
     std::vector<std::shared_ptr<render::Texture>> glyphPages_;
+    Ref<Object> keyboardFocus_;
 };
 
 // Sends an event to one object's enabled handlers of interface H; returns whether any took it.

@@ -190,13 +190,17 @@ TEST_F(Widgets, InputFieldTypesWithinItsLimitAndReportsHowItEnded) {
     EXPECT_FALSE(field->Cancelled());
     input.QueueKeyUp(Key::Enter);
 
-    // Escape cancels, and a tap elsewhere ends the editing without either.
+    // Escape cancels the typing, and is not "back" then; a tap elsewhere ends the editing without either.
+    int backs = 0;
+    Ref<Owner> owner = New<Owner>();
+    ui->back.AddListener(owner.Get(), [&] { ++backs; });
     Tap({200, 150});
     EXPECT_FALSE(field->Done());
     input.QueueKeyDown(Key::Escape);
     Frame();
     input.QueueKeyUp(Key::Escape);
     EXPECT_TRUE(field->Cancelled());
+    EXPECT_EQ(backs, 0);
     Tap({200, 150});
     Tap({900, 1500});
     EXPECT_FALSE(field->Visible());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/selectable.h"
@@ -255,6 +256,47 @@ TEST_F(Pointer, TestSceneAnswersTapsByVisibleText) {
     EXPECT_NE(tree.find("\"Chapter 1  ·  第1章\""), std::string::npos);
     EXPECT_EQ(tree.find("Chapter 20"), std::string::npos) << tree;
     EXPECT_FALSE(ui->Find("Chapter 20  ·  第20章"));
+}
+
+}  // namespace
+}  // namespace plat::test
+
+namespace plat::test {
+namespace {
+
+TEST_F(Pointer, WorldCanvasIsHitAlongTheCameraRay) {
+    // A 2 x 1 world-unit sign (200 x 100 canvas units at 0.01), 5 units in front of a perspective camera.
+    render::Camera camera;
+    camera.SetOrthographic(false);
+    camera.SetFieldOfView(60.0f);
+    camera.SetPose({0, 0, -5}, glm::quat(1, 0, 0, 0));
+    camera.SetScreenSize({1080, 1920});
+    Ref<GameObject> sign = GameObject::CreateUi("Sign");
+    Ref<Canvas> world = sign->AddComponent<Canvas>();
+    world->SetRenderMode(CanvasRenderMode::World);
+    world->SetWorldCamera(&camera);
+    auto& rect = RectOf(sign);
+    rect.SetSizeDelta({200, 100});
+    rect.SetLocalScale(glm::vec3(0.01f));
+    Ref<GameObject> face = Box("Face", sign.Get(), {0, 0}, {0, 0});
+    auto& faceRect = RectOf(face);
+    faceRect.SetAnchorMin({0, 0});
+    faceRect.SetAnchorMax({1, 1});
+    faceRect.SetSizeDelta({0, 0});
+    Ref<Recorder> recorder = face->AddComponent<Recorder>();
+    Frame();
+    Tap({540, 960});  // the screen centre looks straight at the sign
+    EXPECT_EQ(recorder->log, "enter down up click ");
+    recorder->log.clear();
+    // Turned edge-on it cannot be hit; turned 60 degrees it still can.
+    sign->Transform().SetLocalEulerAngles({0, 90, 0});
+    Tap({540, 960});
+    EXPECT_EQ(recorder->log.find("click"), std::string::npos);
+    sign->Transform().SetLocalEulerAngles({0, 60, 0});
+    Tap({545, 960});
+    EXPECT_NE(recorder->log.find("click"), std::string::npos);
+    Tap({1000, 960});  // well to the side of the narrowed sign
+    EXPECT_EQ(recorder->log.find("click"), recorder->log.rfind("click"));
 }
 
 }  // namespace

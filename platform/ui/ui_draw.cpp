@@ -3,7 +3,9 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/canvas.h"
@@ -57,7 +59,9 @@ void UiSystem::Draw(render::DrawList& list) {
         context.list = &list;
         context.system = this;
         context.sortingLayer = canvas->SortingOrder();
-        context.layer = canvas->GameObject().Layer();
+        // Overlay items sit on the UI's own layer; canvases that a game camera draws keep their object's layer.
+        context.layer =
+            canvas->RenderMode() == CanvasRenderMode::ScreenOverlay ? kUiLayer : canvas->GameObject().Layer();
         DrawTree(canvas->GameObject(), context);
     }
 }
@@ -74,7 +78,38 @@ void UiSystem::ConfigureCamera(render::Camera& camera, const Canvas& canvas) con
     if (screen_.x > 0.0f && screen_.y > 0.0f)
         camera.SetViewport({origin.x / screen_.x, origin.y / screen_.y, pixels.x / screen_.x, pixels.y / screen_.y});
     camera.SetScreenSize(glm::ivec2(screen_));
-    camera.SetCullingMask(1u << canvas.GameObject().Layer());
+    camera.SetCullingMask(1u << kUiLayer);
+    camera.SetClear(render::ClearFlags::DepthOnly);
+    camera.SetDepth(1000.0f + static_cast<float>(canvas.SortingOrder()));
+}
+
+void UiSystem::SetRenderer(render::Renderer* renderer) {
+    if (renderer_) {
+        engine_->RemoveFrameSteps(this);
+        engine_->AddFrameStep(FramePhase::Input, this, &UiSystem::ProcessInput, 100);
+        engine_->AddFrameStep(FramePhase::Layout, this, &UiSystem::RebuildLayout);
+        engine_->AddFrameStep(FramePhase::UiMesh, this, &UiSystem::BuildMeshes);
+    }
+    renderer_ = renderer;
+    if (!renderer_) return;
+    if (!overlayCamera_) overlayCamera_ = std::make_unique<render::Camera>();
+    engine_->AddFrameStep(FramePhase::Draw, this, &UiSystem::AddDrawItems, -1000);
+    engine_->AddFrameStep(FramePhase::Draw, this, &UiSystem::RenderOverlay, 1000);
+}
+
+void UiSystem::AddDrawItems() {
+    if (renderer_) Draw(renderer_->Items());
+}
+
+void UiSystem::RenderOverlay() {
+    if (!renderer_) return;
+    // Overlay canvases share one space; the first one's scaler decides the camera.
+    for (const Ref<Canvas>& canvas : Canvases())
+        if (canvas->RenderMode() == CanvasRenderMode::ScreenOverlay) {
+            ConfigureCamera(*overlayCamera_, *canvas);
+            renderer_->Render(*overlayCamera_);
+            return;
+        }
 }
 
 const render::Texture* UiSystem::GlyphPage(int page) {

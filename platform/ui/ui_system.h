@@ -30,8 +30,12 @@ struct FontFamily;
 namespace render {
 class DrawList;
 class Camera;
+class Renderer;
 class Texture;
 }  // namespace render
+
+// The render layer of UI draw items; the cameras that draw canvases see this layer only.
+constexpr int kUiLayer = 5;  // namespace render
 
 // One line of the tree dump: an object that shows, with its text and its rectangle on screen.
 struct UiTreeEntry {
@@ -89,6 +93,12 @@ class UiSystem : public Object {
     void Draw(render::DrawList& list);
     // Points a camera at an overlay canvas: orthographic over the canvas, into its part of the screen.
     void ConfigureCamera(render::Camera& camera, const Canvas& canvas) const;
+    // Draws the canvases with this renderer in the frame's Draw steps: their items go into the draw list first
+    // (order -1000), so that the game's cameras see camera and world canvases on their objects' layers; the overlay
+    // canvases, on kUiLayer, are drawn last (order 1000) by a camera of the UI's own. Null stops.
+    void SetRenderer(render::Renderer* renderer);
+    void AddDrawItems();
+    void RenderOverlay();
     // The texture of a glyph atlas page, uploaded as it changes; null without fonts.
     const render::Texture* GlyphPage(int page);
 
@@ -122,6 +132,8 @@ class UiSystem : public Object {
     bool havePosition_ = false;
     std::vector<std::shared_ptr<render::Texture>> glyphPages_;
     Ref<Object> keyboardFocus_;
+    render::Renderer* renderer_ = nullptr;
+    std::unique_ptr<render::Camera> overlayCamera_;
 };
 
 // Sends an event to one object's enabled handlers of interface H; returns whether any took it.

@@ -107,21 +107,21 @@ int Run(const Options& options) {
     RegisterUiTestScene(engine.Scenes(), {LoadArt(options.data), "body"});
     engine.Scenes().LoadScene("UiTestScene");
 
-    render::Camera camera;
-    camera.SetBackground({0.05f, 0.04f, 0.06f, 1.0f});
+    ui->SetRenderer(&renderer);
+    // As the host does: clear, then the frame, whose Draw steps add the UI's items and draw its camera.
+    render::Camera clear;
+    clear.SetBackground({0.05f, 0.04f, 0.06f, 1.0f});
+    clear.SetCullingMask(0);
     for (int frame = 0; frame < options.frames; ++frame) {
         now += 1.0 / 60.0;
+        renderer.BeginFrame(device->DrawableSize());
+        renderer.Render(clear);
         input.BeginFrame();
         engine.Frame();
         if (frame == 1)
             if (Ref<ScrollRect> scroll = engine.Scenes().FindFirst<ScrollRect>())
                 scroll->SetVerticalNormalizedPosition(options.scroll);
     }
-    renderer.BeginFrame(device->DrawableSize());
-    ui->Draw(renderer.Items());
-    std::vector<Ref<Canvas>> canvases = ui->Canvases();
-    if (!canvases.empty()) ui->ConfigureCamera(camera, *canvases.front());
-    renderer.RenderCameras({&camera});
     device->Screenshot().SavePng(options.out);
     const render::FrameStats& stats = renderer.Stats();
     std::printf("%s: %dx%d, %d items, %d batches, %d draw calls\n", options.out.c_str(), options.window.x,

@@ -82,7 +82,7 @@ bool Image::HitTest(glm::vec2 localPoint) const {
 bool Image::LayoutInput(int axis, LayoutSizes& sizes) const {
     if (!sprite_) return false;
     float native = sprite_->PixelSize()[axis];
-    sizes = {type_ == ImageType::Sliced ? 0.0f : 0.0f, native, 0.0f};
+    sizes = {0.0f, native, 0.0f};
     return true;
 }
 

@@ -1,0 +1,41 @@
+// An engine on a virtual clock, frames of 1/60 s, and whole-texture sprites for renderers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/render/atlas.h"
+#include "platform/scene/engine.h"
+
+namespace kestrel::engine::test {
+
+class EngineFixture : public testing::Test {
+  protected:
+    void SetUp() override {
+        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
+    }
+    void TearDown() override { engine.reset(); }
+
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            now += 1.0 / 60.0;
+            engine->Frame();
+        }
+    }
+    // Runs frames for about this many seconds.
+    void Seconds(float seconds) { Frame(int(seconds * 60.0f + 0.5f)); }
+
+    // A sprite of w x h pixels at 100 pixels a unit, covering its own (absent) texture.
+    static std::shared_ptr<const plat::render::Sprite> WholeSprite(int w, int h) {
+        auto sprite = std::make_shared<plat::render::Sprite>();
+        sprite->rect = {0, 0, w, h};
+        sprite->uv = {0.0f, 0.0f, 1.0f, 1.0f};
+        return sprite;
+    }
+
+    double now = 0.0;
+    std::unique_ptr<plat::Engine> engine;
+};
+
+}  // namespace kestrel::engine::test

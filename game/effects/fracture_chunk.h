@@ -1,0 +1,50 @@
+// One piece of a shattered picture: a triangle fan over a closed Voronoi cell, placed at the cell's site.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+#include "game/effects/voronoi.h"
+#include "platform/core/callback.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/component.h"
+#include "platform/world/mesh_renderer.h"
+
+namespace Harrowdel {
+
+// The fracture creator's record of a shatter's materials: the picture's own and the instance made from it, which
+// the chunks of one shatter share and the creator pools for later shatters.
+struct FractureCreator {
+    struct ResourceData {
+        std::shared_ptr<plat::render::Material> original;
+        std::shared_ptr<plat::render::Material> instance;
+    };
+};
+
+// Sits on the chunk template beside a mesh filter and a mesh renderer.
+class FractureChunk : public plat::Component {
+  public:
+    using Requires = plat::Requires<plat::MeshFilter, plat::MeshRenderer>;
+
+    std::shared_ptr<plat::render::Mesh> mesh;
+    std::vector<glm::vec3> vertices;
+    std::vector<int> triangles;
+    FractureCreator::ResourceData resourceData;
+    plat::Callback<FractureCreator::ResourceData> recycler;
+
+    // Called on the one chunk of a shatter that owns the material instance.
+    void SetResourceData(std::shared_ptr<plat::render::Material> original,
+                         std::shared_ptr<plat::render::Material> instance,
+                         plat::Callback<FractureCreator::ResourceData> recycle);
+    // Builds the mesh from a closed cell, relative to the chunk's world position: the site, then each half-edge's
+    // start point. A cell without half-edges gives no mesh.
+    void CreateFanMesh(const Voronoi::Cell& cell);
+
+  protected:
+    void OnDestroy() override;
+};
+
+}  // namespace Harrowdel

@@ -8,21 +8,28 @@
 namespace kestrel::util {
 
 namespace {
+// Reads the points once, changes the copy and writes it back once.
+template <class C, class F>
+void EditPoints(C& collider, F change) {
+    std::vector<glm::vec2> points = collider.Points();
+    change(points);
+    collider.SetPoints(std::move(points));
+}
+
 void Multiply(std::vector<glm::vec2>& points, float inflate) {
     for (glm::vec2& p : points) p *= inflate;
 }
 }  // namespace
 
 void Inflate(plat::EdgeCollider2D& collider, float inflate) {
-    std::vector<glm::vec2> points = collider.Points();
-    Multiply(points, inflate);
-    collider.SetPoints(std::move(points));
+    EditPoints(collider, [&](std::vector<glm::vec2>& points) { Multiply(points, inflate); });
 }
 
 void ComplexInflate(plat::EdgeCollider2D& collider, float inflate) {
-    std::vector<glm::vec2> points = collider.Points();
-    geom::Polygon::ScalePathWithOffset(points, inflate, glm::vec2(0.0f));  // edges carry no offset here
-    collider.SetPoints(std::move(points));
+    // Edge colliders here carry no offset of their own.
+    EditPoints(collider, [&](std::vector<glm::vec2>& points) {
+        geom::Polygon::ScalePathWithOffset(points, inflate, glm::vec2(0.0f));
+    });
 }
 
 void SetPath(plat::EdgeCollider2D& collider, std::span<const glm::vec2> path) {
@@ -32,21 +39,17 @@ void SetPath(plat::EdgeCollider2D& collider, std::span<const glm::vec2> path) {
 }
 
 void Expand(plat::PolygonCollider2D& collider, float inflate) {
-    std::vector<glm::vec2> points = collider.Points();
-    geom::Polygon::Expand(points, inflate);
-    collider.SetPoints(std::move(points));
+    EditPoints(collider, [&](std::vector<glm::vec2>& points) { geom::Polygon::Expand(points, inflate); });
 }
 
 void Inflate(plat::PolygonCollider2D& collider, float inflate) {
-    std::vector<glm::vec2> points = collider.Points();
-    Multiply(points, inflate);
-    collider.SetPoints(std::move(points));
+    EditPoints(collider, [&](std::vector<glm::vec2>& points) { Multiply(points, inflate); });
 }
 
 void ComplexInflate(plat::PolygonCollider2D& collider, float inflate) {
-    std::vector<glm::vec2> points = collider.Points();
-    geom::Polygon::ScalePathWithOffset(points, inflate, collider.Offset());
-    collider.SetPoints(std::move(points));
+    EditPoints(collider, [&](std::vector<glm::vec2>& points) {
+        geom::Polygon::ScalePathWithOffset(points, inflate, collider.Offset());
+    });
 }
 
 plat::PolygonCollider2D& Copy(const plat::PolygonCollider2D& source, plat::PolygonCollider2D& target,

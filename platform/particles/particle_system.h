@@ -121,6 +121,12 @@ class ParticleSystem : public Component {
 
     // Systems that emit where a particle of this one is born or dies.
     void AddSubEmitter(const Ref<ParticleSystem>& system, SubEmitterEvent event, int count = 1);
+    // The sub-emitter systems, in the order they were added.
+    std::vector<Ref<ParticleSystem>> SubEmitterSystems() const {
+        std::vector<Ref<ParticleSystem>> systems;
+        for (const SubEmitter& sub : subEmitters_) systems.push_back(sub.system);
+        return systems;
+    }
 
     // Quads facing the viewer: right and up are the camera's world axes.
     void AppendQuads(std::vector<ParticleVertex>& out, glm::vec3 cameraRight, glm::vec3 cameraUp) const;

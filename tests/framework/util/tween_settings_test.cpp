@@ -1,0 +1,109 @@
+#include "framework/util/tween_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "framework/util/original_transform.h"
+#include "framework/util/tween_lib.h"
+
+namespace kestrel::util {
+namespace {
+
+using test::EngineFixture;
+
+TEST(TweenSettings, TotalsAndCopies) {
+    Tween settings(EaseType::easeOutCubic, 0.4f);
+    settings.delay = 0.2f;
+    EXPECT_FLOAT_EQ(settings.TotalDuration(), 0.6f);
+    Tween copy(settings, 1.0f);
+    EXPECT_EQ(copy.Easing(), EaseType::easeOutCubic);
+    EXPECT_FLOAT_EQ(copy.Duration(), 0.4f);
+    EXPECT_FLOAT_EQ(copy.Delay(), 1.0f);
+    EXPECT_EQ(ToEngineEase(EaseType::easeOutQuad), plat::Ease::OutQuad);
+    EXPECT_EQ(ToEngineEase(EaseType::easeInQuad), plat::Ease::InQuad);
+    EXPECT_EQ(ToEngineEase(EaseType::notUsed), std::nullopt);
+}
+
+TEST_F(EngineFixture, MoveStartsAfterTheDelayWithTheEasing) {
+    auto object = plat::GameObject::Create("mover");
+    Tween settings(EaseType::easeInQuad, 0.4f);
+    settings.delay = 0.2f;
+    settings.Move(*object, {10, 0, 0});
+    Frames(2);
+    Near(object->Transform().Position(), {0, 0, 0});
+    Frames(2);  // half the move: in-quad gives a quarter of the way
+    Near(object->Transform().Position(), {2.5f, 0, 0});
+    Frames(2);
+    Near(object->Transform().Position(), {10, 0, 0});
+}
+
+TEST_F(EngineFixture, ScaleDelayMultiplierAndExplicitDurationStartingAtOnce) {
+    auto a = plat::GameObject::Create("a");
+    auto b = plat::GameObject::Create("b");
+    Tween settings(EaseType::linear, 0.2f);
+    settings.delay = 0.1f;
+    settings.Scale(*a, glm::vec3(3), 3);     // waits 0.3 s
+    settings.Scale(*b, glm::vec3(3), 0.2f);  // no delay
+    Frames(1);
+    Near(b->Transform().LocalScale(), glm::vec3(2));
+    Near(a->Transform().LocalScale(), glm::vec3(1));
+    Frames(2);
+    Near(a->Transform().LocalScale(), glm::vec3(1));
+    Frames(1);
+    Near(a->Transform().LocalScale(), glm::vec3(2));
+}
+
+TEST_F(EngineFixture, CompletionPromiseResolvesAndStaleIdsAreInert) {
+    auto object = plat::GameObject::Create("mover");
+    Tween settings(EaseType::linear, 0.2f);
+    plat::Tween first = settings.Move(*object, {1, 0, 0});
+    plat::Ref<plat::Promise<>> done = TweenLibExtensions::PooledPromise(first);
+    Frames(3);
+    EXPECT_TRUE(done->IsResolved());
+    plat::Tween second = settings.Move(*object, {2, 0, 0});
+    plat::Ref<ITweenLib> lib = plat::New<TweenLibImpl>();
+    lib->Cancel(first.Id());  // ended: must not touch the newer tween in its slot
+    EXPECT_TRUE(lib->IsTweening(second.Id()));
+    EXPECT_EQ(second.Id().index, first.Id().index);
+    lib->Cancel(*object, second.Id());
+    EXPECT_FALSE(lib->IsTweening(*object));
+}
+
+TEST_F(EngineFixture, PulseRepeatsAtAnAbsoluteScaleAndCancelRestoresThePose) {
+    auto badge = plat::GameObject::Create("badge");
+    badge->Transform().SetLocalScale(glm::vec3(2));
+    TweenPulser pulser;
+    pulser.numPulses = 1;
+    pulser.pulseScale = 1.5f;
+    pulser.singlePulseDuration = 0.2f;
+    pulser.delayBetweenPulses = 0.1f;
+    pulser.Pulse(*badge);
+    pulser.Pulse(*badge);
+    EXPECT_EQ(plat::Tweens().TweensOf(badge.Get()).size(), 1u);
+    Frames(3);  // delay, then up to the pulse scale
+    Near(badge->Transform().LocalScale(), glm::vec3(1.5f));
+    Frames(3);  // back, completion, the next pulse begins
+    EXPECT_TRUE(plat::Tweens().IsTweening(badge.Get()));
+    Frames(2);
+    pulser.Cancel(*badge);
+    Near(badge->Transform().LocalScale(), glm::vec3(2));
+    EXPECT_FALSE(pulser.IsPulsing(*badge));
+    Frames(10);
+    EXPECT_FALSE(plat::Tweens().IsTweening(badge.Get()));
+    Near(badge->Transform().LocalScale(), glm::vec3(2));
+    EXPECT_EQ(badge->GetComponent<OriginalTransform>()->OwnerCount(), 0);
+}
+
+TEST_F(EngineFixture, PulserGoneEndsItsPulseAtTheNextCompletion) {
+    auto badge = plat::GameObject::Create("badge");
+    {
+        TweenPulser pulser;
+        pulser.singlePulseDuration = 0.1f;
+        pulser.Pulse(*badge);
+    }
+    Frames(5);
+    EXPECT_FALSE(plat::Tweens().IsTweening(badge.Get()));
+}
+
+}  // namespace
+}  // namespace kestrel::util

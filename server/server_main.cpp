@@ -1,40 +1,43 @@
 // harrowdel-server: the stand-in backend alone.
-#include <httplib.h>
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
-#include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <iostream>
 
-#include "server/store.h"
+#include "server/backend_server.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Harrowdel stand-in server"};
     int port = 8470;
+    std::string host = "127.0.0.1";
     std::string database = "harrowdel-server.db";
-    app.add_option("--port", port, "port to listen on, on loopback; 0 picks a free one")->check(CLI::Range(0, 65535));
+    server::ServerSettings settings;
+    settings.logRequests = true;
+    app.add_option("--port", port, "port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
     app.add_option("--database", database, "SQLite database file");
+    app.add_option("--host", host, "address to listen on (loopback unless told otherwise)");
+    app.add_option("--app-id", settings.applicationId, "application id the game logs in with");
+    app.add_option("--app-secret", settings.applicationSecret, "application secret the game logs in with");
+    app.add_option("--channel-secret", settings.channelSecret, "secret the channel signs paid orders with");
+    app.add_option("--minimum-version", settings.minimumVersion, "versions below this are blocked");
+    app.add_option("--current-version", settings.currentVersion, "versions below this are offered an update");
+    int tokenSeconds = static_cast<int>(std::chrono::seconds(settings.tokenLifetime).count());
+    app.add_option("--token-lifetime", tokenSeconds, "seconds an access token lasts")->check(CLI::PositiveNumber);
+    app.add_flag("!--quiet", settings.logRequests, "log no requests");
     CLI11_PARSE(app, argc, argv);
+    settings.tokenLifetime = std::chrono::seconds(tokenSeconds);
 
     try {
-        server::Store store(database);
-        httplib::Server http;
-        http.Get("/v1/ping", [](const httplib::Request&, httplib::Response& response) {
-            auto now = std::chrono::system_clock::now().time_since_epoch();
-            nlohmann::ordered_json body{{"status", "ok"},
-                                        {"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}};
-            response.set_content(body.dump(), "application/json");
-        });
-        int bound = port == 0 ? http.bind_to_any_port("127.0.0.1") : (http.bind_to_port("127.0.0.1", port) ? port : -1);
+        server::BackendServer backend(database, settings);
+        int bound = backend.Bind(host, port);
         if (bound < 0) {
-            std::fprintf(stderr, "harrowdel-server: cannot listen on 127.0.0.1:%d\n", port);
+            std::fprintf(stderr, "harrowdel-server: cannot listen on %s:%d\n", host.c_str(), port);
             return 1;
         }
         // The game reads this line to learn the port.
-        std::printf("listening on 127.0.0.1:%d\n", bound);
+        std::printf("listening on %s:%d\n", host.c_str(), bound);
         std::fflush(stdout);
-        http.listen_after_bind();
+        backend.Serve();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "harrowdel-server: %s\n", e.what());
         return 1;

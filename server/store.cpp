@@ -3,28 +3,72 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <functional>
 #include <stdexcept>
 
 namespace server {
 namespace {
 
 // Statements are prepared with bound parameters only: no text from a request ever becomes SQL.
-struct Statement {
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK)
             throw std::runtime_error(fmt::format("bad statement: {}", sqlite3_errmsg(db)));
     }
-    ~Statement() { sqlite3_finalize(statement); }
-    void Bind(int index, const std::string& text) {
-        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, const std::string& text) {
+        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
     }
-    sqlite3_stmt* statement = nullptr;
+    Statement& Bind(int index, std::int64_t value) {
+        sqlite3_bind_int64(statement_, index, value);
+        return *this;
+    }
+    // True while rows come; throws on errors, so a failed write is never taken for success.
+    bool Step() {
+        int result = sqlite3_step(statement_);
+        if (result == SQLITE_ROW) return true;
+        if (result == SQLITE_DONE) return false;
+        throw std::runtime_error(fmt::format("database error: {}", sqlite3_errmsg(db_)));
+    }
+    void Run() {
+        while (Step()) {
+        }
+    }
+    std::string Text(int index) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))) : "";
+    }
+    bool IsNull(int index) { return sqlite3_column_type(statement_, index) == SQLITE_NULL; }
+    std::int64_t Int(int index) { return sqlite3_column_int64(statement_, index); }
+
+  private:
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
 };
 
-std::string Column(sqlite3_stmt* statement, int index) {
-    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index))) : "";
+// A write transaction that rolls back unless committed; COMMIT failing throws, so nothing is acknowledged.
+class Transaction {
+  public:
+    explicit Transaction(sqlite3* db) : db_(db) { Statement(db_, "BEGIN IMMEDIATE").Run(); }
+    ~Transaction() {
+        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void Commit() {
+        Statement(db_, "COMMIT").Run();
+        done_ = true;
+    }
+
+  private:
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+std::string Tag(std::int64_t version) {
+    return fmt::format("\"{}\"", version);
 }
 
 }  // namespace
@@ -35,10 +79,21 @@ Store::Store(const std::string& path) {
         sqlite3_close(db_);
         throw std::runtime_error(fmt::format("cannot open database {}: {}", path, message));
     }
+    sqlite3_busy_timeout(db_, 5000);
     Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA synchronous=FULL");
+    Execute("PRAGMA foreign_keys=ON");
     Execute(
+        "CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY, recovery_code TEXT NOT NULL UNIQUE);"
+        "CREATE TABLE IF NOT EXISTS logins (user_id TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players(id), "
+        "  salt TEXT NOT NULL, hash TEXT NOT NULL, iterations INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS services (player TEXT NOT NULL REFERENCES players(id), service TEXT NOT NULL, "
+        "  service_user TEXT NOT NULL, PRIMARY KEY (player, service));"
+        "CREATE TABLE IF NOT EXISTS tokens (hash TEXT PRIMARY KEY, player TEXT NOT NULL, expires INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS records (player TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL, "
-        "version INTEGER NOT NULL, PRIMARY KEY (player, name))");
+        "  version INTEGER NOT NULL, PRIMARY KEY (player, name));"
+        "CREATE TABLE IF NOT EXISTS orders (id TEXT PRIMARY KEY, player TEXT NOT NULL, product TEXT NOT NULL, "
+        "  amount INTEGER NOT NULL, paid INTEGER NOT NULL, claimed_product TEXT, claimed INTEGER);");
 }
 
 Store::~Store() {
@@ -54,25 +109,193 @@ void Store::Execute(const char* sql) {
     }
 }
 
-std::optional<Store::Record> Store::Get(const std::string& player, const std::string& name) {
-    Statement select(db_, "SELECT body, version FROM records WHERE player = ?1 AND name = ?2");
-    select.Bind(1, player);
-    select.Bind(2, name);
-    if (sqlite3_step(select.statement) != SQLITE_ROW) return std::nullopt;
-    return Record{Column(select.statement, 0), fmt::format("\"{}\"", sqlite3_column_int64(select.statement, 1))};
+std::optional<Store::Account> Store::FindAccount(const std::string& userId) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT player, salt, hash, iterations FROM logins WHERE user_id = ?1");
+    select.Bind(1, userId);
+    if (!select.Step()) return std::nullopt;
+    return Account{select.Text(0), {select.Text(1), select.Text(2), static_cast<int>(select.Int(3))}};
 }
 
-std::string Store::Put(const std::string& player, const std::string& name, const std::string& body) {
-    Statement upsert(db_,
-                     "INSERT INTO records (player, name, body, version) VALUES (?1, ?2, ?3, 1) "
-                     "ON CONFLICT (player, name) DO UPDATE SET body = excluded.body, version = version + 1 "
-                     "RETURNING version");
-    upsert.Bind(1, player);
-    upsert.Bind(2, name);
-    upsert.Bind(3, body);
-    if (sqlite3_step(upsert.statement) != SQLITE_ROW)
-        throw std::runtime_error(fmt::format("cannot store record: {}", sqlite3_errmsg(db_)));
-    return fmt::format("\"{}\"", sqlite3_column_int64(upsert.statement, 0));
+bool Store::CreatePlayer(const std::string& userId, const PasswordHash& password, const std::string& playerId,
+                         const std::string& recoveryCode) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    Statement taken(db_, "SELECT 1 FROM logins WHERE user_id = ?1");
+    if (taken.Bind(1, userId).Step()) return false;
+    Statement(db_, "INSERT INTO players (id, recovery_code) VALUES (?1, ?2)")
+        .Bind(1, playerId)
+        .Bind(2, recoveryCode)
+        .Run();
+    Statement(db_, "INSERT INTO logins (user_id, player, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, userId)
+        .Bind(2, playerId)
+        .Bind(3, password.salt)
+        .Bind(4, password.hash)
+        .Bind(5, std::int64_t{password.iterations})
+        .Run();
+    transaction.Commit();
+    return true;
+}
+
+bool Store::AddLogin(const std::string& userId, const PasswordHash& password, const std::string& playerId) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    Statement taken(db_, "SELECT 1 FROM logins WHERE user_id = ?1");
+    if (taken.Bind(1, userId).Step()) return false;
+    Statement(db_, "INSERT INTO logins (user_id, player, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, userId)
+        .Bind(2, playerId)
+        .Bind(3, password.salt)
+        .Bind(4, password.hash)
+        .Bind(5, std::int64_t{password.iterations})
+        .Run();
+    transaction.Commit();
+    return true;
+}
+
+void Store::LinkService(const std::string& playerId, const std::string& service, const std::string& serviceUserId) {
+    std::lock_guard lock(mutex_);
+    Statement(db_,
+              "INSERT INTO services (player, service, service_user) VALUES (?1, ?2, ?3) "
+              "ON CONFLICT (player, service) DO UPDATE SET service_user = excluded.service_user")
+        .Bind(1, playerId)
+        .Bind(2, service)
+        .Bind(3, serviceUserId)
+        .Run();
+}
+
+bool Store::PlayerExists(const std::string& playerId) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT 1 FROM players WHERE id = ?1");
+    return select.Bind(1, playerId).Step();
+}
+
+std::string Store::RecoveryCode(const std::string& playerId) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT recovery_code FROM players WHERE id = ?1");
+    return select.Bind(1, playerId).Step() ? select.Text(0) : "";
+}
+
+std::optional<std::string> Store::PlayerForRecoveryCode(const std::string& code) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT id FROM players WHERE recovery_code = ?1");
+    if (!select.Bind(1, code).Step()) return std::nullopt;
+    return select.Text(0);
+}
+
+void Store::AddToken(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresMs,
+                     std::int64_t nowMs) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    Statement(db_, "DELETE FROM tokens WHERE expires <= ?1").Bind(1, nowMs).Run();
+    Statement(db_, "INSERT INTO tokens (hash, player, expires) VALUES (?1, ?2, ?3)")
+        .Bind(1, tokenHash)
+        .Bind(2, playerId)
+        .Bind(3, expiresMs)
+        .Run();
+    transaction.Commit();
+}
+
+std::optional<std::string> Store::PlayerForToken(const std::string& tokenHash, std::int64_t nowMs) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT player FROM tokens WHERE hash = ?1 AND expires > ?2");
+    if (!select.Bind(1, tokenHash).Bind(2, nowMs).Step()) return std::nullopt;
+    return select.Text(0);
+}
+
+std::optional<Store::Record> Store::Get(const std::string& player, const std::string& name) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT body, version FROM records WHERE player = ?1 AND name = ?2");
+    if (!select.Bind(1, player).Bind(2, name).Step()) return std::nullopt;
+    return Record{select.Text(0), Tag(select.Int(1))};
+}
+
+std::optional<std::string> Store::Put(const std::string& player, const std::string& name, const std::string& body,
+                                      const std::optional<std::string>& ifMatch) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    Statement select(db_, "SELECT version FROM records WHERE player = ?1 AND name = ?2");
+    std::optional<std::int64_t> version;
+    if (select.Bind(1, player).Bind(2, name).Step()) version = select.Int(0);
+    if (ifMatch && !(version && (*ifMatch == "*" || *ifMatch == Tag(*version)))) return std::nullopt;
+    std::int64_t next = version ? *version + 1 : 1;
+    Statement(db_,
+              "INSERT INTO records (player, name, body, version) VALUES (?1, ?2, ?3, ?4) "
+              "ON CONFLICT (player, name) DO UPDATE SET body = excluded.body, version = excluded.version")
+        .Bind(1, player)
+        .Bind(2, name)
+        .Bind(3, body)
+        .Bind(4, next)
+        .Run();
+    transaction.Commit();
+    return Tag(next);
+}
+
+Store::OrderAdded Store::AddPaidOrder(const Order& order, std::int64_t nowMs) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    Statement select(db_, "SELECT player, product, amount FROM orders WHERE id = ?1");
+    if (select.Bind(1, order.orderId).Step()) {
+        bool same =
+            select.Text(0) == order.playerId && select.Text(1) == order.productId && select.Int(2) == order.amount;
+        return same ? OrderAdded::Repeated : OrderAdded::Conflict;
+    }
+    Statement(db_, "INSERT INTO orders (id, player, product, amount, paid) VALUES (?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, order.orderId)
+        .Bind(2, order.playerId)
+        .Bind(3, order.productId)
+        .Bind(4, order.amount)
+        .Bind(5, nowMs)
+        .Run();
+    transaction.Commit();
+    return OrderAdded::Added;
+}
+
+std::optional<Store::Order> Store::FindOrder(const std::string& orderId) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT player, product, amount, claimed_product FROM orders WHERE id = ?1");
+    if (!select.Bind(1, orderId).Step()) return std::nullopt;
+    Order order{orderId, select.Text(0), select.Text(1), select.Int(2), std::nullopt};
+    if (!select.IsNull(3)) order.claimedProduct = select.Text(3);
+    return order;
+}
+
+void Store::ClaimOrder(const std::string& orderId, const std::string& productId, const std::string& player,
+                       const std::string& recordName, const std::string& data, std::int64_t nowMs) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    Statement claim(db_,
+                    "UPDATE orders SET claimed_product = ?2, claimed = ?3 WHERE id = ?1 AND claimed_product IS NULL "
+                    "RETURNING id");
+    if (claim.Bind(1, orderId).Bind(2, productId).Bind(3, nowMs).Step()) {
+        claim.Run();
+        // The client reads no tag back from a verification, so the record keeps its tag.
+        Statement(db_,
+                  "INSERT INTO records (player, name, body, version) VALUES (?1, ?2, ?3, 1) "
+                  "ON CONFLICT (player, name) DO UPDATE SET body = excluded.body")
+            .Bind(1, player)
+            .Bind(2, recordName)
+            .Bind(3, data)
+            .Run();
+    }
+    transaction.Commit();
+}
+
+std::vector<Store::Order> Store::PendingOrders(const std::string& playerId) {
+    std::lock_guard lock(mutex_);
+    Statement select(
+        db_, "SELECT id, product, amount FROM orders WHERE player = ?1 AND claimed_product IS NULL ORDER BY paid, id");
+    select.Bind(1, playerId);
+    std::vector<Order> orders;
+    while (select.Step()) orders.push_back({select.Text(0), playerId, select.Text(1), select.Int(2), std::nullopt});
+    return orders;
+}
+
+bool Store::IntegrityOk() {
+    std::lock_guard lock(mutex_);
+    Statement check(db_, "PRAGMA integrity_check");
+    return check.Step() && check.Text(0) == "ok";
 }
 
 }  // namespace server

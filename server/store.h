@@ -1,14 +1,19 @@
-// The stand-in server's storage: one SQLite database of records by player and name.
+// The stand-in server's storage: one SQLite database of accounts, tokens, records and channel orders.
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "server/secrets.h"
 
 struct sqlite3;
 
 namespace server {
 
+// Every call is one transaction: when it returns, its change is on disk (WAL, synchronous=FULL).
 class Store {
   public:
     // Opens or creates the database; ":memory:" keeps it in memory.
@@ -17,17 +22,61 @@ class Store {
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
+    // Accounts: a login name with its password hash, pointing at a player.
+    struct Account {
+        std::string playerId;
+        PasswordHash password;
+    };
+    std::optional<Account> FindAccount(const std::string& userId);
+    // Makes a player with its recovery code and the first login for it; false if the login name is taken.
+    bool CreatePlayer(const std::string& userId, const PasswordHash& password, const std::string& playerId,
+                      const std::string& recoveryCode);
+    // Adds a login for an existing player; false if the login name is taken.
+    bool AddLogin(const std::string& userId, const PasswordHash& password, const std::string& playerId);
+    void LinkService(const std::string& playerId, const std::string& service, const std::string& serviceUserId);
+    bool PlayerExists(const std::string& playerId);
+
+    std::string RecoveryCode(const std::string& playerId);
+    std::optional<std::string> PlayerForRecoveryCode(const std::string& code);
+
+    // Tokens are kept as hashes only; expired ones are dropped as new ones come.
+    void AddToken(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresMs,
+                  std::int64_t nowMs);
+    std::optional<std::string> PlayerForToken(const std::string& tokenHash, std::int64_t nowMs);
+
     struct Record {
         std::string body;
         std::string etag;
     };
     std::optional<Record> Get(const std::string& player, const std::string& name);
-    // Writes a record and returns its new tag.
-    std::string Put(const std::string& player, const std::string& name, const std::string& body);
+    // Writes when `ifMatch` is absent or names the current tag ("*": any existing record); gives the new tag, or
+    // nothing when the condition failed.
+    std::optional<std::string> Put(const std::string& player, const std::string& name, const std::string& body,
+                                   const std::optional<std::string>& ifMatch);
+
+    // Channel orders: reported paid by the channel, claimed once by a purchase verification.
+    struct Order {
+        std::string orderId;
+        std::string playerId;
+        std::string productId;
+        std::int64_t amount = 0;
+        std::optional<std::string> claimedProduct;
+    };
+    enum class OrderAdded { Added, Repeated, Conflict };
+    OrderAdded AddPaidOrder(const Order& order, std::int64_t nowMs);
+    std::optional<Order> FindOrder(const std::string& orderId);
+    // Claims the order and, on the first claim, stores `data` as the record without changing its tag.
+    void ClaimOrder(const std::string& orderId, const std::string& productId, const std::string& player,
+                    const std::string& recordName, const std::string& data, std::int64_t nowMs);
+    std::vector<Order> PendingOrders(const std::string& playerId);
+
+    // True when SQLite finds the file sound.
+    bool IntegrityOk();
 
   private:
     void Execute(const char* sql);
     sqlite3* db_ = nullptr;
+    std::mutex mutex_;
 };
 
 }  // namespace server

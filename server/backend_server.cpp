@@ -1,0 +1,397 @@
+#include "server/backend_server.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+#include "server/secrets.h"
+#include "server/store.h"
+
+namespace server {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A request refused with a status and a short reason for the body.
+struct HttpError : std::runtime_error {
+    HttpError(int status, const std::string& reason) : std::runtime_error(reason), status(status) {}
+    int status;
+};
+
+constexpr int kMaxJsonDepth = 64;
+constexpr std::size_t kMaxTextField = 256;
+
+void Reply(httplib::Response& response, int status, const Json& body) {
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+// Parses a JSON body; anything malformed, or nested beyond reason, is a 400.
+Json ParseBody(const httplib::Request& request) {
+    auto limit = [](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxJsonDepth) throw HttpError(400, "JSON nested too deep");
+        return true;
+    };
+    try {
+        return Json::parse(request.body, limit);
+    } catch (const Json::exception&) {
+        throw HttpError(400, "malformed JSON");
+    }
+}
+
+Json ParseObject(const httplib::Request& request) {
+    Json body = ParseBody(request);
+    if (!body.is_object()) throw HttpError(400, "a JSON object was expected");
+    return body;
+}
+
+std::string Text(const Json& object, const char* key, bool required = true) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        if (required) throw HttpError(400, std::string("missing ") + key);
+        return "";
+    }
+    if (!it->is_string()) throw HttpError(400, std::string(key) + " must be text");
+    const auto& text = it->get_ref<const std::string&>();
+    if (text.size() > kMaxTextField) throw HttpError(400, std::string(key) + " is too long");
+    if (required && text.empty()) throw HttpError(400, std::string("empty ") + key);
+    return text;
+}
+
+// Dotted versions compared number by number; missing parts count as 0.
+int CompareVersions(const std::string& a, const std::string& b) {
+    auto parts = [](const std::string& version) {
+        std::vector<long> numbers;
+        std::stringstream stream(version);
+        std::string part;
+        while (std::getline(stream, part, '.')) numbers.push_back(std::strtol(part.c_str(), nullptr, 10));
+        return numbers;
+    };
+    auto x = parts(a), y = parts(b);
+    for (std::size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
+        long p = i < x.size() ? x[i] : 0, q = i < y.size() ? y[i] : 0;
+        if (p != q) return p < q ? -1 : 1;
+    }
+    return 0;
+}
+
+void AbortConnection(httplib::Response& response) {
+    response.body.clear();
+    // The provider fails before any body byte, so the client sees the connection drop mid-answer.
+    response.set_content_provider(1, "application/json",
+                                  [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+}
+
+}  // namespace
+
+struct BackendServer::State {
+    State(const std::string& path, ServerSettings settings) : settings(std::move(settings)), store(path) {}
+
+    ServerSettings settings;
+    Store store;
+    server::Faults faults;
+    httplib::Server http;
+    int port = -1;
+    std::mutex limiterMutex;
+    std::map<std::string, std::deque<std::int64_t>> recoveryAttempts;
+
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    // Runs a handler under the injected faults and turns refusals into their statuses.
+    httplib::Server::Handler Route(Handler handler) {
+        return [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+            try {
+                handler(request, response);
+            } catch (const HttpError& error) {
+                Reply(response, error.status, {{"error", error.what()}});
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "harrowdel-server: %s %s failed: %s\n", request.method.c_str(),
+                             request.path.c_str(), error.what());
+                Reply(response, 500, {{"error", "internal error"}});
+                return;
+            }
+            if (faults.LoseReply(request.path)) {
+                faults.Hold();
+                AbortConnection(response);
+            }
+        };
+    }
+
+    httplib::Server::HandlerResponse BeforeRouting(const httplib::Request& request, httplib::Response& response) {
+        if (faults.Silent()) {
+            faults.Hold();
+            AbortConnection(response);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        auto injected = faults.Before(request.path);
+        if (!injected) return httplib::Server::HandlerResponse::Unhandled;
+        Json body{{"error", "injected"}};
+        if (injected->status == 429) response.set_header("Retry-After", std::to_string(injected->retryAfterSeconds));
+        if (injected->status == 500 || injected->status == 503)
+            body = {{"now", faults.NowMs()},
+                    {"maintenance", injected->maintenance},
+                    {"maintenanceEnd", injected->maintenanceEnd}};
+        Reply(response, injected->status, body);
+        return httplib::Server::HandlerResponse::Handled;
+    }
+
+    // The player a bearer token was issued to; anything else is a 401.
+    std::string Authorize(const httplib::Request& request) {
+        const std::string& header = request.get_header_value("Authorization");
+        constexpr std::string_view prefix = "Bearer ";
+        if (header.compare(0, prefix.size(), prefix) != 0 || header.size() == prefix.size())
+            throw HttpError(401, "missing access token");
+        auto player = store.PlayerForToken(Sha256Hex(header.substr(prefix.size())), faults.NowMs());
+        if (!player) throw HttpError(401, "invalid or expired access token");
+        return *player;
+    }
+
+    void CheckSmallBody(const httplib::Request& request) {
+        if (request.body.size() > settings.maxRequestBytes) throw HttpError(413, "request too large");
+    }
+
+    void Ping(const httplib::Request& request, httplib::Response& response) {
+        if (!request.has_param("version")) throw HttpError(400, "missing version");
+        std::string version = request.get_param_value("version");
+        std::string status = "ok";
+        if (CompareVersions(version, settings.minimumVersion) < 0)
+            status = "blocked";
+        else if (CompareVersions(version, settings.currentVersion) < 0)
+            status = "update";
+        Reply(response, 200, {{"now", faults.NowMs()}, {"status", status}});
+    }
+
+    void Authenticate(const httplib::Request& request, httplib::Response& response) {
+        CheckSmallBody(request);
+        Json body = ParseObject(request);
+        if (Text(body, "appId", false) != settings.applicationId ||
+            !ConstantTimeEquals(Text(body, "appToken", false), settings.applicationSecret))
+            throw HttpError(403, "unknown application");
+        std::string userId = Text(body, "userId");
+        std::string password = Text(body, "password");
+        Text(body, "deviceId", false);
+        Text(body, "platform", false);
+        std::optional<std::pair<std::string, std::string>> service;
+        if (auto it = body.find("service"); it != body.end() && !it->is_null()) {
+            if (!it->is_object()) throw HttpError(400, "service must be an object or null");
+            if (Text(*it, "userId") != userId) throw HttpError(400, "service userId differs from userId");
+            service.emplace(Text(*it, "serviceName"), Text(*it, "accessToken", false));
+        }
+
+        std::string playerId = LogIn(userId, password);
+        // A channel identity is remembered with the account, but only the password opens it.
+        if (service) store.LinkService(playerId, service->first, service->second);
+
+        std::string token = RandomHex(32);
+        std::int64_t now = faults.NowMs();
+        std::int64_t expires = now + std::chrono::milliseconds(settings.tokenLifetime).count();
+        store.AddToken(Sha256Hex(token), playerId, expires, now);
+        Reply(response, 200,
+              {{"accessToken", token},
+               {"accessTokenExpiration", expires},
+               {"player", {{"userID", userId}, {"some", Json::array()}, {"id", playerId}}}});
+    }
+
+    // Opens the account of `userId`, creating it on first sight.
+    std::string LogIn(const std::string& userId, const std::string& password) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (auto account = store.FindAccount(userId)) {
+                if (!VerifyPassword(password, account->password)) throw HttpError(401, "wrong password");
+                return account->playerId;
+            }
+            std::string playerId = RandomHex(16);
+            if (store.CreatePlayer(userId, HashPassword(password, settings.passwordIterations), playerId,
+                                   RandomRecoveryCode()))
+                return playerId;
+            // Another request made this account meanwhile: check the password against it.
+        }
+        throw HttpError(500, "account creation raced");
+    }
+
+    void RecoveryCode(const httplib::Request& request, httplib::Response& response) {
+        std::string player = Authorize(request);
+        Reply(response, 200, {{"recoveryToken", FormatRecoveryCode(store.RecoveryCode(player))}});
+    }
+
+    // Counts one attempt; gives the seconds to wait when the window is full.
+    std::optional<int> RecoveryLimited(const std::string& player) {
+        std::lock_guard lock(limiterMutex);
+        std::int64_t now = faults.NowMs();
+        std::int64_t window = std::chrono::milliseconds(settings.recoveryWindow).count();
+        auto& attempts = recoveryAttempts[player];
+        while (!attempts.empty() && attempts.front() <= now - window) attempts.pop_front();
+        if (static_cast<int>(attempts.size()) >= settings.recoveryAttempts) {
+            std::int64_t wait = attempts.front() + window - now;
+            return static_cast<int>((wait + 999) / 1000);
+        }
+        attempts.push_back(now);
+        return std::nullopt;
+    }
+
+    void Recover(const httplib::Request& request, httplib::Response& response) {
+        std::string player = Authorize(request);
+        CheckSmallBody(request);
+        if (auto wait = RecoveryLimited(player)) {
+            response.set_header("Retry-After", std::to_string(*wait));
+            throw HttpError(429, "too many recovery attempts");
+        }
+        Json body = ParseObject(request);
+        std::string code = NormalizeRecoveryCode(Text(body, "recoveryToken"));
+        std::string userId = Text(body, "userId");
+        std::string password = Text(body, "password");
+        std::string status = "invalid";
+        if (auto known = store.PlayerForRecoveryCode(code)) {
+            bool added = store.AddLogin(userId, HashPassword(password, settings.passwordIterations), *known);
+            status = added ? "connected" : "taken";
+        }
+        Reply(response, 200, {{"status", status}});
+    }
+
+    void LoadRecord(const httplib::Request& request, httplib::Response& response) {
+        std::string player = Authorize(request);
+        auto record = store.Get(player, request.matches[1]);
+        if (!record) throw HttpError(404, "no such record");
+        response.set_header("ETag", record->etag);
+        std::string known = request.get_header_value("If-None-Match");
+        if (known == record->etag || known == "*") {
+            response.status = 304;
+            return;
+        }
+        response.status = 200;
+        response.set_content(record->body, "application/json");
+    }
+
+    void SaveRecord(const httplib::Request& request, httplib::Response& response) {
+        std::string player = Authorize(request);
+        ParseObject(request);
+        std::optional<std::string> ifMatch;
+        if (request.has_header("If-Match")) ifMatch = request.get_header_value("If-Match");
+        // Answered only after the transaction has committed.
+        auto tag = store.Put(player, request.matches[1], request.body, ifMatch);
+        if (!tag) throw HttpError(412, "the record has changed");
+        response.set_header("ETag", *tag);
+        Reply(response, 200, Json::object());
+    }
+
+    void VerifyPurchase(const httplib::Request& request, httplib::Response& response) {
+        std::string player = Authorize(request);
+        Json body = ParseObject(request);
+        auto data = body.find("data");
+        auto receipt = body.find("receipt");
+        if (data == body.end() || !data->is_object()) throw HttpError(400, "data must be an object");
+        if (receipt == body.end() || !receipt->is_object()) throw HttpError(400, "receipt must be an object");
+        std::string orderId = Text(*receipt, "orderId");
+        std::string receiptPlayer = Text(*receipt, "playerId");
+        std::string productId = Text(*receipt, "productId");
+
+        auto answer = [&](int status) { Reply(response, 200, {{"status", status}, {"environment", "Sandbox"}}); };
+        if (auto forced = faults.PurchaseStatus()) return answer(*forced);
+        if (receiptPlayer != player) return answer(1);
+        auto order = store.FindOrder(orderId);
+        // The channel's report may still be on its way.
+        if (!order) return answer(-1);
+        if (order->playerId != player) return answer(1);
+        // A repeated verification (its first answer was lost) is answered alike; another product is not.
+        if (order->claimedProduct && *order->claimedProduct != productId) return answer(1);
+        store.ClaimOrder(orderId, productId, player, request.matches[1], data->dump(), faults.NowMs());
+        answer(0);
+    }
+
+    void PendingPurchases(const httplib::Request& request, httplib::Response& response) {
+        std::string player = Authorize(request);
+        Json list = Json::array();
+        for (const auto& order : store.PendingOrders(player))
+            list.push_back({{"orderId", order.orderId}, {"playerId", order.playerId}, {"productId", order.productId}});
+        Reply(response, 200, list);
+    }
+
+    // The channel's report of a paid order, signed with the shared channel secret.
+    void ChannelOrder(const httplib::Request& request, httplib::Response& response) {
+        CheckSmallBody(request);
+        if (!ConstantTimeEquals(request.get_header_value("X-Channel-Signature"),
+                                HmacSha256Hex(settings.channelSecret, request.body)))
+            throw HttpError(403, "bad signature");
+        Json body = ParseObject(request);
+        Store::Order order{Text(body, "orderId"), Text(body, "playerId"), Text(body, "productId"), 0, std::nullopt};
+        if (auto amount = body.find("amount"); amount != body.end() && amount->is_number_integer())
+            order.amount = amount->get<std::int64_t>();
+        if (!store.PlayerExists(order.playerId)) throw HttpError(404, "no such player");
+        if (store.AddPaidOrder(order, faults.NowMs()) == Store::OrderAdded::Conflict)
+            throw HttpError(409, "order id already used");
+        Reply(response, 200, {{"status", "ok"}});
+    }
+
+    void Install() {
+        http.set_payload_max_length(settings.maxRecordBytes);
+        http.set_pre_routing_handler(
+            [this](const auto& request, auto& response) { return BeforeRouting(request, response); });
+        auto bind = [this](void (State::*method)(const httplib::Request&, httplib::Response&)) {
+            return Route([this, method](const auto& request, auto& response) { (this->*method)(request, response); });
+        };
+        http.Get("/v1/ping", bind(&State::Ping));
+        http.Post("/v1/auth/authenticate", bind(&State::Authenticate));
+        http.Get("/v1/auth/recovery", bind(&State::RecoveryCode));
+        http.Post("/v1/auth/recovery", bind(&State::Recover));
+        http.Get(R"(/v1/sync/([A-Za-z][A-Za-z0-9_]{0,63}))", bind(&State::LoadRecord));
+        http.Post(R"(/v1/sync/([A-Za-z][A-Za-z0-9_]{0,63}))", bind(&State::SaveRecord));
+        http.Post(R"(/v1/iap/([A-Za-z][A-Za-z0-9_]{0,63}))", bind(&State::VerifyPurchase));
+        http.Get("/v1/products/pending", bind(&State::PendingPurchases));
+        http.Post("/v1/channel/orders", bind(&State::ChannelOrder));
+        // TODO(tournaments): POST /v1/tournament/, GET and POST /v1/tournament/{id}/score, GET
+        // /v1/tournament/{id}/result, GET /v1/tournament/{id}.
+        if (settings.logRequests)
+            http.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+                // The path only: bodies and headers carry passwords and tokens.
+                std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
+            });
+    }
+};
+
+BackendServer::BackendServer(const std::string& databasePath, ServerSettings settings)
+    : state_(std::make_unique<State>(databasePath, std::move(settings))) {
+    state_->Install();
+}
+
+BackendServer::~BackendServer() {
+    Stop();
+}
+
+int BackendServer::Bind(const std::string& host, int port) {
+    state_->port =
+        port == 0 ? state_->http.bind_to_any_port(host) : (state_->http.bind_to_port(host, port) ? port : -1);
+    return state_->port;
+}
+
+void BackendServer::Serve() {
+    state_->http.listen_after_bind();
+}
+
+int BackendServer::Start(const std::string& host, int port) {
+    int bound = Bind(host, port);
+    if (bound < 0) return bound;
+    thread_ = std::thread([this] { Serve(); });
+    while (!state_->http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return bound;
+}
+
+void BackendServer::Stop() {
+    state_->faults.Stop();
+    state_->http.stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+int BackendServer::Port() const {
+    return state_->port;
+}
+
+server::Faults& BackendServer::Faults() {
+    return state_->faults;
+}
+
+}  // namespace server

@@ -1,0 +1,127 @@
+#include "server/faults.h"
+
+namespace server {
+namespace {
+
+std::int64_t SystemMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool Matches(const std::string& path, const std::string& prefix) {
+    return path.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+std::int64_t Faults::NowMs() const {
+    std::lock_guard lock(mutex_);
+    return SystemMs() + offsetMs_;
+}
+
+void Faults::SetNow(std::int64_t unixMs) {
+    std::lock_guard lock(mutex_);
+    offsetMs_ = unixMs - SystemMs();
+}
+
+void Faults::Advance(std::chrono::milliseconds by) {
+    std::lock_guard lock(mutex_);
+    offsetMs_ += by.count();
+}
+
+void Faults::FailRequests(int status, int count, std::string pathPrefix, int retryAfterSeconds) {
+    std::lock_guard lock(mutex_);
+    failures_.push_back({status, count, std::move(pathPrefix), retryAfterSeconds});
+}
+
+void Faults::SetMaintenance(bool on, std::int64_t endUnixMs, int status) {
+    std::lock_guard lock(mutex_);
+    maintenance_ = on;
+    maintenanceEnd_ = endUnixMs;
+    maintenanceStatus_ = status;
+}
+
+void Faults::SetSilent(bool on) {
+    {
+        std::lock_guard lock(mutex_);
+        silent_ = on;
+        ++generation_;
+    }
+    released_.notify_all();
+}
+
+void Faults::LoseReplies(int count, std::string pathPrefix) {
+    std::lock_guard lock(mutex_);
+    lost_.emplace_back(count, std::move(pathPrefix));
+}
+
+void Faults::SetPurchaseStatus(std::optional<int> status) {
+    std::lock_guard lock(mutex_);
+    purchaseStatus_ = status;
+}
+
+void Faults::SetHoldLimit(std::chrono::milliseconds limit) {
+    std::lock_guard lock(mutex_);
+    holdLimit_ = limit;
+}
+
+void Faults::Clear() {
+    {
+        std::lock_guard lock(mutex_);
+        failures_.clear();
+        lost_.clear();
+        maintenance_ = false;
+        silent_ = false;
+        purchaseStatus_.reset();
+        ++generation_;
+    }
+    released_.notify_all();
+}
+
+std::optional<Faults::Injected> Faults::Before(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    if (maintenance_) return Injected{maintenanceStatus_, 0, true, maintenanceEnd_};
+    for (auto it = failures_.begin(); it != failures_.end(); ++it) {
+        if (!Matches(path, it->prefix)) continue;
+        Injected injected{it->status, it->retryAfter, false, 0};
+        if (--it->remaining <= 0) failures_.erase(it);
+        return injected;
+    }
+    return std::nullopt;
+}
+
+bool Faults::Silent() const {
+    std::lock_guard lock(mutex_);
+    return silent_;
+}
+
+bool Faults::LoseReply(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    for (auto it = lost_.begin(); it != lost_.end(); ++it) {
+        if (!Matches(path, it->second)) continue;
+        if (--it->first <= 0) lost_.erase(it);
+        return true;
+    }
+    return false;
+}
+
+std::optional<int> Faults::PurchaseStatus() const {
+    std::lock_guard lock(mutex_);
+    return purchaseStatus_;
+}
+
+void Faults::Hold() {
+    std::unique_lock lock(mutex_);
+    std::uint64_t generation = generation_;
+    released_.wait_for(lock, holdLimit_, [&] { return stopped_ || generation_ != generation; });
+}
+
+void Faults::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    released_.notify_all();
+}
+
+}  // namespace server

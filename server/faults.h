@@ -1,0 +1,75 @@
+// The server's clock and the faults that tests set from inside the process; nothing here is reachable over the network.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace server {
+
+class Faults {
+  public:
+    // Server time in Unix milliseconds: the system clock moved by what tests have set.
+    std::int64_t NowMs() const;
+    void SetNow(std::int64_t unixMs);
+    void Advance(std::chrono::milliseconds by);
+
+    // The next `count` requests whose path starts with `pathPrefix` answer `status` (401, 403, 429, 500, 503) and
+    // do nothing else. 429 carries Retry-After; 500 and 503 the maintenance body with maintenance false.
+    void FailRequests(int status, int count = 1, std::string pathPrefix = "", int retryAfterSeconds = 1);
+    // While on, every request answers `status` with the maintenance body ending at `endUnixMs`.
+    void SetMaintenance(bool on, std::int64_t endUnixMs = 0, int status = 503);
+    // While on, requests get no answer and take no effect: the connection is held, then dropped.
+    void SetSilent(bool on);
+    // The next `count` matching requests take effect, but their reply never arrives.
+    void LoseReplies(int count = 1, std::string pathPrefix = "");
+    // Makes every purchase verification answer this status without looking at the order; nullopt checks again.
+    void SetPurchaseStatus(std::optional<int> status);
+    // How long a held connection waits before it is dropped.
+    void SetHoldLimit(std::chrono::milliseconds limit);
+    // Clears every fault (not the clock) and lets held connections go.
+    void Clear();
+
+    // Used by the server around each request.
+    struct Injected {
+        int status = 0;
+        int retryAfterSeconds = 0;
+        bool maintenance = false;
+        std::int64_t maintenanceEnd = 0;
+    };
+    std::optional<Injected> Before(const std::string& path);
+    bool Silent() const;
+    bool LoseReply(const std::string& path);
+    std::optional<int> PurchaseStatus() const;
+    // Blocks until released, cleared, stopped or the hold limit has passed.
+    void Hold();
+    // Lets every held connection go, for good.
+    void Stop();
+
+  private:
+    struct Queued {
+        int status;
+        int remaining;
+        std::string prefix;
+        int retryAfter;
+    };
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    std::int64_t offsetMs_ = 0;
+    std::deque<Queued> failures_;
+    std::deque<std::pair<int, std::string>> lost_;
+    bool maintenance_ = false;
+    int maintenanceStatus_ = 503;
+    std::int64_t maintenanceEnd_ = 0;
+    bool silent_ = false;
+    bool stopped_ = false;
+    std::uint64_t generation_ = 0;
+    std::optional<int> purchaseStatus_;
+    std::chrono::milliseconds holdLimit_{60000};
+};
+
+}  // namespace server

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include "server/channel_sdk_standin.h"
+#include "tests/server/server_fixture.h"
+
+namespace server::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+TEST_F(ServerFixture, PingTellsTimeAndVersionStatus) {
+    ServerSettings settings = FastSettings();
+    settings.minimumVersion = "5.1.1";
+    settings.currentVersion = "5.2";
+    BackendServer versioned(":memory:", settings);
+    int versionedPort = versioned.Start();
+    versioned.Faults().SetNow(86400000);
+    httplib::Client client("127.0.0.1", versionedPort);
+    struct Case {
+        const char* version;
+        const char* status;
+    };
+    for (Case c : {Case{"5.1.0", "blocked"}, Case{"4.9.9", "blocked"}, Case{"5.1.1", "update"},
+                   Case{"5.1.10", "update"}, Case{"5.2", "ok"}, Case{"5.2.0", "ok"}, Case{"6.0", "ok"}}) {
+        auto reply = client.Get((std::string("/v1/ping?version=") + c.version + "&appId=harrowdel-cn-android").c_str());
+        ASSERT_TRUE(reply);
+        auto body = Json::parse(reply->body);
+        EXPECT_EQ(body["status"], c.status) << c.version;
+        EXPECT_NEAR(body["now"].get<double>(), 86400000.0, 5000.0);
+    }
+}
+
+TEST_F(ServerFixture, LoginKeepsThePlayerAndChecksThePassword) {
+    auto first = LoginReply("player-one", "secret-one");
+    auto second = LoginReply("player-one", "secret-one");
+    ASSERT_FALSE(first.is_null());
+    ASSERT_FALSE(second.is_null());
+    EXPECT_EQ(first["player"]["id"], second["player"]["id"]);
+    EXPECT_NE(first["accessToken"], second["accessToken"]);
+    auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    // The client renews after 100 minutes, so a token must last well beyond that.
+    EXPECT_GT(first["accessTokenExpiration"].get<std::int64_t>(), now + 4 * 3600 * 1000);
+    EXPECT_TRUE(LoginReply("player-one", "not-the-secret").is_null());
+
+    // A channel identity alone opens nothing: with another password it is refused like any other.
+    Json body{{"appId", "harrowdel-cn-android"},
+              {"appToken", "harrowdel-local-secret"},
+              {"userId", "player-one"},
+              {"password", "guess"},
+              {"service", {{"serviceName", "onesdk"}, {"accessToken", "channel-user"}, {"userId", "player-one"}}}};
+    EXPECT_EQ(Client().Post("/v1/auth/authenticate", body.dump(), "application/json")->status, 401);
+    body["appToken"] = "wrong";
+    body["password"] = "secret-one";
+    EXPECT_EQ(Client().Post("/v1/auth/authenticate", body.dump(), "application/json")->status, 403);
+}
+
+TEST_F(ServerFixture, TokensReachOnlyTheirOwnPlayerAndExpire) {
+    ASSERT_EQ(Post("/v1/sync/Player", R"({"gold":1})")->status, 200);
+    std::string other = Login("player-two", "secret-two");
+    EXPECT_EQ(Client().Get("/v1/sync/Player", Bearer(other))->status, 404);
+    ASSERT_EQ(Client().Post("/v1/sync/Player", Bearer(other), R"({"gold":2})", "application/json")->status, 200);
+    EXPECT_EQ(Get("/v1/sync/Player")->body, R"({"gold":1})");
+
+    backend->Faults().Advance(std::chrono::hours(23));
+    EXPECT_EQ(Get("/v1/sync/Player")->status, 200);
+    backend->Faults().Advance(std::chrono::hours(2));
+    EXPECT_EQ(Get("/v1/sync/Player")->status, 401);
+}
+
+TEST_F(ServerFixture, RecordTagsGuardWrites) {
+    EXPECT_EQ(Get("/v1/sync/Player")->status, 404);
+    // A condition on a record that does not exist fails.
+    EXPECT_EQ(Post("/v1/sync/Player", "{}", {{"If-Match", "\"1\""}})->status, 412);
+    auto saved = Post("/v1/sync/Player", R"({"gold":1})");
+    std::string tag = saved->get_header_value("ETag");
+    auto next = Post("/v1/sync/Player", R"({"gold":2})", {{"If-Match", tag}});
+    ASSERT_EQ(next->status, 200);
+    EXPECT_NE(next->get_header_value("ETag"), tag);
+    EXPECT_EQ(Post("/v1/sync/Player", R"({"gold":3})", {{"If-Match", tag}})->status, 412);
+    EXPECT_EQ(Get("/v1/sync/Player", {{"If-None-Match", next->get_header_value("ETag")}})->status, 304);
+    auto loaded = Get("/v1/sync/Player", {{"If-None-Match", tag}});
+    EXPECT_EQ(loaded->status, 200);
+    EXPECT_EQ(loaded->body, R"({"gold":2})");
+    EXPECT_EQ(Get("/v1/sync/Player;DROP")->status, 404);
+}
+
+TEST_F(ServerFixture, InjectedStatusesCarryWhatTheClientReads) {
+    auto& faults = backend->Faults();
+    faults.SetNow(1000000);
+    faults.FailRequests(401, 1, "/v1/sync");
+    faults.FailRequests(403);
+    faults.FailRequests(429, 1, "", 7);
+    faults.FailRequests(500);
+    faults.FailRequests(503);
+    auto reply = Get("/v1/sync/Player");
+    EXPECT_EQ(reply->status, 401);
+    EXPECT_EQ(Client().Get("/v1/ping?version=5.1.1")->status, 403);  // the 401 was for sync only
+    reply = Get("/v1/sync/Player");
+    EXPECT_EQ(reply->status, 429);
+    EXPECT_EQ(reply->get_header_value("Retry-After"), "7");
+    for (int status : {500, 503}) {
+        reply = Get("/v1/sync/Player");
+        EXPECT_EQ(reply->status, status);
+        auto body = Json::parse(reply->body);
+        EXPECT_FALSE(body["maintenance"].get<bool>());
+        EXPECT_NEAR(body["now"].get<double>(), 1000000.0, 5000.0);
+    }
+    EXPECT_EQ(Get("/v1/sync/Player")->status, 404);
+
+    faults.SetMaintenance(true, 1000000 + 45 * 60 * 1000);
+    reply = Client().Get("/v1/ping?version=5.1.1");
+    EXPECT_EQ(reply->status, 503);
+    auto body = Json::parse(reply->body);
+    EXPECT_TRUE(body["maintenance"].get<bool>());
+    EXPECT_EQ(body["maintenanceEnd"].get<std::int64_t>(), 1000000 + 45 * 60 * 1000);
+    faults.SetMaintenance(false);
+    EXPECT_EQ(Client().Get("/v1/ping?version=5.1.1")->status, 200);
+}
+
+TEST_F(ServerFixture, SilenceAnswersNothingAndChangesNothing) {
+    backend->Faults().SetSilent(true);
+    auto start = std::chrono::steady_clock::now();
+    httplib::Client client = Client(300);
+    auto reply = client.Post("/v1/sync/Player", Bearer(token), R"({"gold":5})", "application/json");
+    EXPECT_FALSE(reply);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    backend->Faults().SetSilent(false);
+    EXPECT_EQ(Get("/v1/sync/Player")->status, 404);
+}
+
+TEST_F(ServerFixture, ALostReplyStillTookEffect) {
+    auto first = Post("/v1/sync/Player", R"({"gold":1})");
+    std::string tag = first->get_header_value("ETag");
+    backend->Faults().LoseReplies(1, "/v1/sync");
+    backend->Faults().SetHoldLimit(std::chrono::milliseconds(100));
+    httplib::Client client = Client(2000);
+    auto lost = client.Post("/v1/sync/Player", Bearer(token, {{"If-Match", tag}}), R"({"gold":2})", "application/json");
+    EXPECT_TRUE(!lost || lost->body.empty());
+    // The retry under the old tag meets the write that did happen.
+    EXPECT_EQ(Post("/v1/sync/Player", R"({"gold":2})", {{"If-Match", tag}})->status, 412);
+    EXPECT_EQ(Get("/v1/sync/Player")->body, R"({"gold":2})");
+}
+
+TEST_F(ServerFixture, RecoveryMovesTheAccountAndIsRateLimited) {
+    auto owner = LoginReply("player-one", "secret-one");
+    auto code = Json::parse(Get("/v1/auth/recovery")->body)["recoveryToken"].get<std::string>();
+    EXPECT_EQ(Json::parse(Get("/v1/auth/recovery")->body)["recoveryToken"], code);
+
+    std::string newDevice = Login("new-device", "new-device-secret");
+    auto recover = [&](const std::string& typed, const std::string& userId) {
+        Json body{{"recoveryToken", typed}, {"userId", userId}, {"password", "fresh-secret"}};
+        return Client().Post("/v1/auth/recovery", Bearer(newDevice), body.dump(), "application/json");
+    };
+    EXPECT_EQ(Json::parse(recover("AAAA-BBBB-CCCC-DDDD", "fresh-1")->body)["status"], "invalid");
+    std::string typed = code;
+    for (char& c : typed) c = static_cast<char>(std::tolower(c));
+    EXPECT_EQ(Json::parse(recover(typed, "fresh-2")->body)["status"], "connected");
+    EXPECT_EQ(LoginReply("fresh-2", "fresh-secret")["player"]["id"], owner["player"]["id"]);
+    EXPECT_EQ(Json::parse(recover(code, "player-one")->body)["status"], "taken");
+    EXPECT_TRUE(LoginReply("player-one", "fresh-secret").is_null());
+
+    recover(code, "fresh-3");
+    recover(code, "fresh-4");
+    auto refused = recover(code, "fresh-5");
+    EXPECT_EQ(refused->status, 429);
+    int wait = std::stoi(refused->get_header_value("Retry-After"));
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(wait, 15 * 60);
+    Json body{{"recoveryToken", code}, {"userId", "fresh-5"}, {"password", "fresh-secret"}};
+    EXPECT_EQ(Client().Post("/v1/auth/recovery", Bearer(token), body.dump(), "application/json")->status, 200)
+        << "the limit is per account";
+    backend->Faults().Advance(std::chrono::seconds(wait));
+    EXPECT_EQ(Json::parse(recover(code, "fresh-6")->body)["status"], "connected");
+}
+
+TEST_F(ServerFixture, BodiesAreBoundedAndChecked) {
+    ASSERT_EQ(Post("/v1/sync/Player", R"({"gold":1})")->status, 200);
+    struct Case {
+        std::string body;
+        int status;
+    };
+    for (const Case& c : {Case{R"({"gold":)", 400}, Case{"[1]", 400}, Case{"", 400},
+                          Case{std::string(100000, '['), 400}, Case{std::string(3 * 1024 * 1024, ' '), 413}})
+        EXPECT_EQ(Post("/v1/sync/Player", c.body)->status, c.status) << c.body.substr(0, 20);
+    Json login{
+        {"appId", "harrowdel-cn-android"}, {"userId", std::string(100, 'u')}, {"password", std::string(20000, 'p')}};
+    EXPECT_EQ(Client().Post("/v1/auth/authenticate", login.dump(), "application/json")->status, 413);
+    EXPECT_EQ(Get("/v1/sync/Player")->body, R"({"gold":1})");
+}
+
+class PurchaseFixture : public ServerFixture {
+  protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        playerId = LoginReply("player-one", "secret-one")["player"]["id"];
+    }
+    int Report(const PaidOrderNotice& notice, const std::string& secret = "harrowdel-local-channel") {
+        return Client()
+            .Post(PaidOrderNotice::kPath, {{PaidOrderNotice::kSignatureHeader, notice.Signature(secret)}},
+                  notice.Body(), "application/json")
+            ->status;
+    }
+    Json Verify(const std::string& orderId, const std::string& product, const std::string& data,
+                const std::string& receiptPlayer = "") {
+        Json body{{"data", Json::parse(data)},
+                  {"receipt",
+                   {{"orderId", orderId},
+                    {"playerId", receiptPlayer.empty() ? playerId : receiptPlayer},
+                    {"productId", product}}}};
+        auto reply = Post("/v1/iap/Player", body.dump());
+        return reply && reply->status == 200 ? Json::parse(reply->body) : Json();
+    }
+    Json Pending() { return Json::parse(Get("/v1/products/pending")->body); }
+    std::string playerId;
+};
+
+TEST_F(PurchaseFixture, PaidOrdersArePendingUntilVerified) {
+    PaidOrderNotice notice{"order-1", playerId, "46877", 600};
+    EXPECT_EQ(Report(notice, "forged"), 403);
+    EXPECT_EQ(Report({"order-x", "no-such-player", "46877", 600}), 404);
+    EXPECT_EQ(Verify("order-1", "diamonds_small", R"({"gold":1})")["status"], -1);
+    EXPECT_EQ(Report(notice), 200);
+    EXPECT_EQ(Report(notice), 200);  // the channel may report twice
+    EXPECT_EQ(Report({"order-1", playerId, "46878", 900}), 409);
+    ASSERT_EQ(Pending().size(), 1u);
+    EXPECT_EQ(Pending()[0],
+              Json::parse(R"({"orderId":"order-1","playerId":")" + playerId + R"(","productId":"46877"})"));
+
+    std::string tag = Post("/v1/sync/Player", R"({"diamonds":0})")->get_header_value("ETag");
+    EXPECT_EQ(Verify("order-1", "diamonds_small", R"({"diamonds":60})", "someone-else")["status"], 1);
+    auto valid = Verify("order-1", "diamonds_small", R"({"diamonds":60})");
+    EXPECT_EQ(valid["status"], 0);
+    EXPECT_EQ(valid["environment"], "Sandbox");
+    EXPECT_TRUE(Pending().empty());
+    // The record holds the goods, under the tag the client still has.
+    auto loaded = Get("/v1/sync/Player");
+    EXPECT_EQ(Json::parse(loaded->body), Json::parse(R"({"diamonds":60})"));
+    EXPECT_EQ(loaded->get_header_value("ETag"), tag);
+    EXPECT_EQ(Post("/v1/sync/Player", R"({"diamonds":61})", {{"If-Match", tag}})->status, 200);
+
+    // A repeat after a lost answer is answered alike, without rewriting the record; another product is refused.
+    EXPECT_EQ(Verify("order-1", "diamonds_small", R"({"diamonds":60})")["status"], 0);
+    EXPECT_EQ(Json::parse(Get("/v1/sync/Player")->body)["diamonds"], 61);
+    EXPECT_EQ(Verify("order-1", "diamonds_large", R"({"diamonds":600})")["status"], 1);
+
+    std::string other = Login("player-two", "secret-two");
+    EXPECT_EQ(Client().Get("/v1/products/pending", Bearer(other))->body, "[]");
+}
+
+TEST_F(PurchaseFixture, ForcedStatusAnswersEveryVerification) {
+    backend->Faults().SetPurchaseStatus(-1);
+    ASSERT_EQ(Report({"order-2", playerId, "46877", 600}), 200);
+    EXPECT_EQ(Verify("order-2", "diamonds_small", "{}")["status"], -1);
+    EXPECT_EQ(Pending().size(), 1u);
+    backend->Faults().SetPurchaseStatus(std::nullopt);
+    EXPECT_EQ(Verify("order-2", "diamonds_small", "{}")["status"], 0);
+}
+
+}  // namespace
+}  // namespace server::testing

@@ -16,6 +16,13 @@ void GameContext::Launch() {
     DoLaunch();
 }
 
+void GameContext::OnDestroyed() {
+    for (auto& binding : executorBindings_)
+        if (binding.IsReadable()) binding->Destroy();
+    executorBindings_.clear();
+    plat::Context::OnDestroyed();
+}
+
 void GameContext::BindEagerSingleton(std::type_index from, std::type_index to) {
     eagerSingletons_.push_back(from);
     Injection().Bind(from).To(to).ToSingleton();

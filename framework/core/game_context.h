@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "framework/core/executor_binding.h"
 #include "platform/inject/context.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -170,6 +171,14 @@ class GameContext : public plat::Context {
         return Injection().Bind<I>().ToValue(plat::Ref<I>(component));
     }
 
+    // Binds the function that makes the executor of each data object; chain To and For pairs on the result.
+    template <class Exec, class Data>
+    ExecutorBinding& BindExecutor(bool required) {
+        auto binding = plat::New<ExecutorBinding>(plat::Ref<plat::InjectionBinder>(&Injection()), required);
+        executorBindings_.push_back(binding);
+        return binding->template BindFunction<Exec, Data>();
+    }
+
     // TODO(live features): BindFeature, BindFeatures and BindFeatureProvider arrive with the live-feature service.
     // TODO(resources): BindResource, BindPrefabInstance and the prefab handle and provider helpers arrive with the
     // resource manager's loading.
@@ -182,6 +191,7 @@ class GameContext : public plat::Context {
     virtual void DoLaunch() {}
 
     void AddCoreComponents() override { DoAddCoreComponents(); }
+    void OnDestroyed() override;
     void MapBindings() override { DoMapBindings(); }
 
     plat::GameObject& ViewObject() const;
@@ -191,6 +201,7 @@ class GameContext : public plat::Context {
 
     std::vector<std::type_index> eagerSingletons_;
     plat::Ref<GameContextView> contextView_;
+    std::vector<plat::Ref<ExecutorBinding>> executorBindings_;
 };
 
 // A reusable table of bindings that writes into any injection binder.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/executor_binding.h"
+#include "framework/core/prefab_pool.h"
 #include "platform/inject/context.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -177,6 +178,21 @@ class GameContext : public plat::Context {
         auto binding = plat::New<ExecutorBinding>(plat::Ref<plat::InjectionBinder>(&Injection()), required);
         executorBindings_.push_back(binding);
         return binding->template BindFunction<Exec, Data>();
+    }
+
+    // Binds a pool of instances of the template at a packaged resource path.
+    template <class I, class C>
+    plat::Binding<IPrefabPool<I, C>> BindPrefabPool(std::string resource, std::string poolName) {
+        auto provider = std::make_shared<PrefabInstanceProvider>(std::move(resource));
+        return Injection().Bind<IPrefabPool<I, C>>().ToValue(
+            plat::Ref<IPrefabPool<I, C>>(plat::New<PrefabPool<I, C>>(std::move(provider), std::move(poolName))));
+    }
+    // Binds a pool of instances of a live template component.
+    template <class C>
+    plat::Binding<IPrefabPool<C>> BindPrefabPool(const plat::Ref<C>& resource, std::string poolName,
+                                                 PrefabPool<>::Parenter parenter = nullptr) {
+        return Injection().Bind<IPrefabPool<C>>().ToValue(
+            plat::Ref<IPrefabPool<C>>(plat::New<PrefabPool<C>>(resource, std::move(poolName), std::move(parenter))));
     }
 
     // TODO(live features): BindFeature, BindFeatures and BindFeatureProvider arrive with the live-feature service.

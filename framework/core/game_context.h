@@ -248,4 +248,9 @@ class Module {
     bool allCrossContext_;
 };
 
+// TODO(backend): ServicesModule (common helpers, network and authentication, sync, social, live features, analytics,
+// store) binds the default services once their areas exist.
+// TODO(engine wrappers): EngineWrappersModule binds the engine wrappers (caching, input, time, physics, level loader,
+// randomizer) once they exist.
+
 }  // namespace kestrel::context

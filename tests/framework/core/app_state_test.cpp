@@ -40,12 +40,12 @@ TEST_F(AppTest, PauseAndQuitBecomeSuspendResumeAndShutdown) {
         events->seen.push_back(type == ResumeType::Default ? "resume" : "forced");
     });
     state->Shutdown().AddListener(events.Get(), [&] { events->seen.push_back("shutdown"); });
-    engine->NotifyApplicationPause(false);  // no pause before: nothing
-    engine->NotifyApplicationPause(true);
-    engine->NotifyApplicationPause(true);
-    engine->NotifyApplicationPause(false);
+    state->OnResume();  // no pause before: nothing
+    state->OnPause();
+    state->OnPause();
+    state->OnResume();
     state->ForceRestart();
-    engine->NotifyApplicationQuit();
+    state->OnQuit();
     EXPECT_EQ(events->seen, (std::vector<std::string>{"suspend", "resume", "forced", "shutdown"}));
     EXPECT_FALSE(state->IsSuspended());
 }

@@ -86,3 +86,37 @@ TEST_F(AppTest, SceneStartersStopAtASceneChangeAndTheRootOneRunsOn) {
 }
 
 }  // namespace
+
+#include "framework/core/pauseable_coroutine.h"
+
+namespace {
+
+using kestrel::context::PauseableCoroutine;
+
+TEST_F(AppTest, PauseableRoutineHoldsWhilePausedAndReportsItsState) {
+    auto runner = plat::GameObject::Create("Runner")->AddComponent<CoroutineStarter>();
+    auto events = plat::New<Events>();
+    struct Steps {
+        static plat::Routine Two(plat::Ref<Events> events) {
+            events->seen.push_back("a");
+            co_await plat::NextFrame();
+            events->seen.push_back("b");
+        }
+    };
+    auto routine = plat::New<PauseableCoroutine>(plat::Ref<plat::Component>(runner), Steps::Two(events));
+    EXPECT_FALSE(routine->IsStarted());
+    routine->Start();
+    routine->Pause();
+    Frames(3);
+    EXPECT_EQ(events->seen, std::vector<std::string>{"a"});
+    EXPECT_TRUE(routine->IsRunning());
+    EXPECT_TRUE(routine->IsPaused());
+    EXPECT_EQ(routine->Describe(), "State: Running, Paused: True");
+    routine->Continue();
+    Frames(1);
+    EXPECT_EQ(events->seen.back(), "b");
+    EXPECT_TRUE(routine->IsFinished());
+    EXPECT_THROW(routine->Start(), std::logic_error);
+}
+
+}  // namespace

@@ -1,32 +1,35 @@
 #include "framework/core/app_state.h"
 
 #include "platform/core/reflect.h"
-#include "platform/scene/engine.h"
+#include "platform/host/host.h"
 
 namespace kestrel::context {
 
 PLAT_REGISTER(AppState, plat::Component);
 
 void AppState::Awake() {
-    auto& engine = plat::Engine::Current();
-    engine.ApplicationPause().AddListener(this, &AppState::OnPause);
-    engine.ApplicationQuit().AddListener(this, &AppState::OnQuit);
+    if (!plat::Host::Exists()) return;  // without a host (tests), the notifications are called directly
+    auto& host = plat::Host::Current();
+    host.suspending.AddListener(this, &AppState::OnPause);
+    host.resumed.AddListener(this, &AppState::OnResume);
+    host.quitting.AddListener(this, &AppState::OnQuit);
 }
 
 void AppState::OnDestroy() {
-    if (!plat::Engine::Exists()) return;
-    auto& engine = plat::Engine::Current();
-    engine.ApplicationPause().RemoveListenersOf(this);
-    engine.ApplicationQuit().RemoveListenersOf(this);
+    if (!plat::Host::Exists()) return;
+    auto& host = plat::Host::Current();
+    host.suspending.RemoveListenersOf(this);
+    host.resumed.RemoveListenersOf(this);
+    host.quitting.RemoveListenersOf(this);
 }
 
-void AppState::OnPause(bool paused) {
-    if (paused) {
-        if (suspended_) return;
-        suspended_ = true;
-        suspend_.Dispatch();
-        return;
-    }
+void AppState::OnPause() {
+    if (suspended_) return;
+    suspended_ = true;
+    suspend_.Dispatch();
+}
+
+void AppState::OnResume() {
     if (!suspended_) return;
     suspended_ = false;
     resume_.Dispatch(ResumeType::Default);

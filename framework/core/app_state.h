@@ -18,9 +18,15 @@ class IAppState {
     virtual void ForceRestart() = 0;
 };
 
-// Sits on the root object; repeated pauses raise one Suspend, and a return without a pause raises nothing.
+// Sits on the root object and listens to the host's suspend, resume and quit; repeated pauses raise one Suspend, and a
+// return without a pause raises nothing.
 class AppState : public plat::Component, public IAppState {
   public:
+    // The host's notifications.
+    void OnPause();
+    void OnResume();
+    void OnQuit() { shutdown_.Dispatch(); }
+
     plat::Event<>& Suspend() override { return suspend_; }
     plat::Event<ResumeType>& Resume() override { return resume_; }
     plat::Event<>& Shutdown() override { return shutdown_; }
@@ -32,9 +38,6 @@ class AppState : public plat::Component, public IAppState {
     void OnDestroy() override;
 
   private:
-    void OnPause(bool paused);
-    void OnQuit() { shutdown_.Dispatch(); }
-
     plat::Event<> suspend_;
     plat::Event<ResumeType> resume_;
     plat::Event<> shutdown_;

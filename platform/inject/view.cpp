@@ -28,6 +28,8 @@ void ContextView::OnDestroy() {
     if (LatestSlot() == context_) LatestSlot().Reset();
     context_->Detach();
     context_->Destroy();
+    // The context refers to its view; letting go here ends that cycle, so both are freed once unreferenced.
+    context_.Reset();
 }
 
 void View::Awake() {

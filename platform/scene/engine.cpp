@@ -171,7 +171,7 @@ void Engine::RunRoutines(WaitKind kind) {
     auto tasks = routines_;
     int frame = time_.FrameCount();
     for (auto& task : tasks) {
-        if (!task.IsReadable() || !task->IsRunning() || task->IsExecuting()) continue;
+        if (!task.IsReadable() || !task->IsRunning() || task->IsExecuting() || task->IsPaused()) continue;
         const Wait& wait = task->CurrentWait();
         bool due = false;
         if (kind == WaitKind::EndOfFrame || kind == WaitKind::FixedStep) {

@@ -157,6 +157,9 @@ class RoutineTask : public Object {
     bool IsFinished() const { return finished_; }
     // Stops the routine. Safe from inside itself: it runs on to its next wait, and its frame is freed later.
     void Stop();
+    // A paused routine stays at its wait until continued; a wait that ended meanwhile ends at the next check.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool IsPaused() const { return paused_; }
     Component* Owner() const { return owner_.Peek(); }
 
     // Engine side.
@@ -181,6 +184,7 @@ class RoutineTask : public Object {
     bool executing_ = false;
     bool finished_ = false;
     bool stopped_ = false;
+    bool paused_ = false;
 };
 
 using RoutineHandle = Ref<RoutineTask>;

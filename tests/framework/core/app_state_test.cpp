@@ -40,12 +40,12 @@ TEST_F(AppTest, PauseAndQuitBecomeSuspendResumeAndShutdown) {
         events->seen.push_back(type == ResumeType::Default ? "resume" : "forced");
     });
     state->Shutdown().AddListener(events.Get(), [&] { events->seen.push_back("shutdown"); });
-    engine->NotifyApplicationPause(false);  // no pause before: nothing
-    engine->NotifyApplicationPause(true);
-    engine->NotifyApplicationPause(true);
-    engine->NotifyApplicationPause(false);
+    state->OnResume();  // no pause before: nothing
+    state->OnPause();
+    state->OnPause();
+    state->OnResume();
     state->ForceRestart();
-    engine->NotifyApplicationQuit();
+    state->OnQuit();
     EXPECT_EQ(events->seen, (std::vector<std::string>{"suspend", "resume", "forced", "shutdown"}));
     EXPECT_FALSE(state->IsSuspended());
 }
@@ -83,6 +83,40 @@ TEST_F(AppTest, SceneStartersStopAtASceneChangeAndTheRootOneRunsOn) {
     plat::ExpectLoggedError expected("Unable to start coroutine");
     EXPECT_FALSE(scene->Start(Ticker::Count(events, "late")));
     EXPECT_EQ(expected.Seen(), 1);
+}
+
+}  // namespace
+
+#include "framework/core/pauseable_coroutine.h"
+
+namespace {
+
+using kestrel::context::PauseableCoroutine;
+
+TEST_F(AppTest, PauseableRoutineHoldsWhilePausedAndReportsItsState) {
+    auto runner = plat::GameObject::Create("Runner")->AddComponent<CoroutineStarter>();
+    auto events = plat::New<Events>();
+    struct Steps {
+        static plat::Routine Two(plat::Ref<Events> events) {
+            events->seen.push_back("a");
+            co_await plat::NextFrame();
+            events->seen.push_back("b");
+        }
+    };
+    auto routine = plat::New<PauseableCoroutine>(plat::Ref<plat::Component>(runner), Steps::Two(events));
+    EXPECT_FALSE(routine->IsStarted());
+    routine->Start();
+    routine->Pause();
+    Frames(3);
+    EXPECT_EQ(events->seen, std::vector<std::string>{"a"});
+    EXPECT_TRUE(routine->IsRunning());
+    EXPECT_TRUE(routine->IsPaused());
+    EXPECT_EQ(routine->Describe(), "State: Running, Paused: True");
+    routine->Continue();
+    Frames(1);
+    EXPECT_EQ(events->seen.back(), "b");
+    EXPECT_TRUE(routine->IsFinished());
+    EXPECT_THROW(routine->Start(), std::logic_error);
 }
 
 }  // namespace

@@ -121,3 +121,31 @@ TEST(IntervalTimer, FiresEachPeriodUntilStopped) {
 }
 
 }  // namespace
+
+#include "framework/core/time_interval.h"
+
+namespace {
+
+using kestrel::timer::TimedTimeInterval;
+using kestrel::timer::TimeInterval;
+
+TEST(TimeInterval, ActiveThenQuietThenOver) {
+    TimeInterval window(10, 5);
+    auto at = [](double seconds) { return plat::DateTime{static_cast<std::int64_t>(seconds * 1e7)}; };
+    EXPECT_EQ(window.TotalDuration(), 15 * kestrel::timer::kTicksPerSecond);
+    EXPECT_TRUE(window.IsActive(at(0)));
+    EXPECT_TRUE(window.IsActive(at(9.9999999)));
+    EXPECT_FALSE(window.IsActive(at(10)));
+    EXPECT_TRUE(window.HasEnded(at(10)));
+    EXPECT_FALSE(window.HasEndedTotal(at(14.9)));
+    EXPECT_TRUE(window.HasEndedTotal(at(15)));
+
+    TimedTimeInterval placed(std::make_shared<TimeInterval>(window), at(100).ticks);
+    EXPECT_FALSE(placed.HasStarted(at(99)));
+    EXPECT_TRUE(placed.IsActive(at(105)));
+    EXPECT_EQ(placed.EndTotal().ticks, at(115).ticks);
+    TimedTimeInterval beyond(std::make_shared<TimeInterval>(window), plat::DateTime::MaxTicks);
+    EXPECT_THROW(beyond.End(), std::out_of_range);
+}
+
+}  // namespace

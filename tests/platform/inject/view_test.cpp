@@ -149,5 +149,27 @@ TEST_F(ViewTest, RemovingTheViewRemovesItsMediatorAndTheContextViewItsContext) {
     EXPECT_TRUE(ContextView::LatestContext().IsEmpty());
 }
 
+// A context view kept across loads lives in the root scope, which never ends: destroying it must free it and its
+// context rather than leave the two holding each other.
+TEST(ContextViewLifetime, DestroyedKeptContextViewsAreFreed) {
+    Engine engine;
+    engine.Scenes().Register("Empty", [](Scene&) {});
+    engine.Scenes().LoadScene("Empty");
+    engine.Frame();
+    std::size_t before = Scope::LiveCountAll();
+    for (int i = 0; i < 3; ++i) {
+        {
+            Ref<GameObject> object = GameObject::Create("Kept");
+            object->KeepAcrossLoads();
+            Ref<ContextView> view = object->AddComponent<ContextView>();
+            Scope::Use use(view->OwnerScope());
+            view->SetContext(MakeContext<Context>(Ref<Object>(view)));
+            object->DestroyImmediate();
+        }
+        engine.Frame();
+        EXPECT_EQ(Scope::LiveCountAll(), before);
+    }
+}
+
 }  // namespace
 }  // namespace plat

@@ -102,6 +102,19 @@ TEST_F(Routines, FirstStepRunsInsideStartAndEachWaitIsOneFrame) {
     EXPECT_TRUE(runner->frameFreed);
 }
 
+TEST_F(Routines, PausedRoutineStaysAtItsWaitUntilContinued) {
+    Ref<Runner> runner = MakeRunner();
+    Frames();
+    RoutineHandle handle = runner->StartRoutine(runner->Counting(3));
+    handle->SetPaused(true);
+    Frames(3);
+    EXPECT_EQ(runner->seen, (std::vector<std::string>{"step 0"}));
+    EXPECT_TRUE(handle->IsRunning());
+    handle->SetPaused(false);
+    Frames();
+    EXPECT_EQ(runner->seen.back(), "step 1");
+}
+
 TEST_F(Routines, RoutineStoppingItselfRunsOnToItsNextWaitAndIsFreedLater) {
     Ref<Runner> runner = MakeRunner();
     RoutineHandle handle = runner->StartRoutine(runner->StopsItself());

@@ -1,0 +1,136 @@
+#include "framework/core/context_view.h"
+
+#include "platform/core/codec.h"
+#include "platform/core/reflect.h"
+
+namespace kestrel::context {
+
+PLAT_REGISTER(RootContextView, plat::ContextView);
+PLAT_REGISTER(SubSceneContextView, plat::ContextView, startupScene);
+
+namespace {
+
+bool firstSceneSet = false;
+
+// Cleared when its scene view goes, so that it never keeps a dead scene's context.
+plat::Ref<SceneContext>& ActiveSlot() {
+    static auto* active = new plat::Ref<SceneContext>();  // outlives every scope, like the platform's first context
+    return *active;
+}
+
+}  // namespace
+
+plat::Ref<SceneContext> GameContextView::ActiveSceneContext() {
+    plat::Ref<SceneContext>& active = ActiveSlot();
+    return active ? active : plat::Ref<SceneContext>();
+}
+
+void GameContextView::SetActiveSceneContext(const plat::Ref<SceneContext>& context) {
+    ActiveSlot() = context;
+}
+
+plat::Ref<RootContext> RootContextView::Root() {
+    if (context_.IsEmpty()) {
+        // The root context lives with the root object, across scene loads, not in the scene that woke it.
+        plat::Scope::Use use(OwnerScope());
+        context_ = CreateContext();
+        SetContext(context_);
+    }
+    return context_;
+}
+
+plat::Ref<RootContext> RootContextView::CreateContext() {
+    return plat::New<context::RootContext>(plat::Ref<RootContextView>(this));
+}
+
+void RootContextView::Awake() {
+    resources_ = GameObject().GetOrAddComponent<context::ResourceManager>();
+    starter_ = GameObject().GetOrAddComponent<context::CoroutineStarter>();
+    appState_ = GameObject().GetOrAddComponent<context::AppState>();
+    starter_->SetKeepAlive(true);
+    // TODO(engine wrappers): move the frame-rate meter's object under the root once that component exists.
+    GameObject().KeepAcrossLoads();
+    auto context = Root();
+    context->Start();
+    context->Launch();
+}
+
+void RootContextView::OnDestroy() {
+    if (resources_.IsReadable()) resources_->UnloadAll();
+    plat::ContextView::OnDestroy();
+    context_.Reset();
+}
+
+RootContext::RootContext(plat::Ref<context::RootContextView> view) : GameContext(view) {
+    if (view && view->HasGameObject()) view->GameObject().SetName(Name);
+}
+
+plat::Ref<RootContextView> RootContext::RootView() const {
+    return plat::Cast<context::RootContextView>(plat::Ref<GameContextView>(ContextView()));
+}
+
+void RootContext::DoMapBindings() {
+    auto view = RootView();
+    if (!view) throw std::logic_error("a root context needs a root view");
+    Injection()
+        .Bind<IRootCoroutineStarter>()
+        .ToValue(plat::Ref<IRootCoroutineStarter>(view->RootStarter()))
+        .CrossContext();
+    Injection()
+        .Bind<IRootResourceManager>()
+        .ToValue(plat::Ref<IRootResourceManager>(view->ResourceManager()))
+        .CrossContext();
+    Injection().Bind<IAppState>().ToValue(plat::Ref<IAppState>(view->AppState())).CrossContext();
+}
+
+bool SceneContext::FirstSceneSet() {
+    return firstSceneSet;
+}
+
+void SceneContext::MapBindings() {
+    if (!firstSceneSet) {
+        firstSceneSet = true;
+        isFirstScene_ = true;
+    }
+    auto view = ContextView();
+    Injection().Bind<ICoroutineStarter>().ToValue(view->CoroutineStarter());
+    Injection().Bind<IResourceManager>().ToValue(plat::Ref<IResourceManager>(view->ResourceManager()));
+    auto root = Injection().GetInstance<IRootResourceManager>();
+    view->ResourceManager()->SetParent(plat::Ref<IResourceManager>(root));
+    DoMapBindings();
+}
+
+void SceneContext::DoLaunch() {
+    if (isFirstScene_) FirstSceneLaunch();
+}
+
+namespace detail {
+
+void SceneContextViewBase::Build(const plat::Ref<RootContextView>& root) {
+    resources_ = GameObject().GetOrAddComponent<context::ResourceManager>();
+    starter_ = GameObject().GetOrAddComponent<context::CoroutineStarter>();
+    resources_->SetParent(plat::Ref<IResourceManager>(root->ResourceManager()));
+    auto context = CreateContext();
+    if (!context) throw std::logic_error("a scene view made no context");
+    SetContext(context);
+    SetActiveSceneContext(context);
+    context->Start();
+}
+
+void SceneContextViewBase::Start() {
+    if (Context()) Context()->Launch();
+}
+
+void SceneContextViewBase::OnDestroy() {
+    if (resources_.IsReadable()) resources_->UnloadAll();
+    if (ActiveSlot() == Context()) ActiveSlot().Reset();
+    plat::ContextView::OnDestroy();
+}
+
+}  // namespace detail
+
+void SubSceneContextView::Awake() {
+    if (auto active = ActiveSceneContext()) SetContext(active);
+}
+
+}  // namespace kestrel::context

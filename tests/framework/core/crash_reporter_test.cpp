@@ -1,0 +1,70 @@
+#include "framework/core/crash_reporter.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/core/log.h"
+#include "platform/core/log.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+
+namespace {
+
+using namespace kestrel::debug;
+
+TEST(Log, ThresholdDropsLowLevelsButNeverExceptions) {
+    std::vector<std::string> seen;
+    int sink = plat::AddLogSink([&](const plat::LogRecord& r) { seen.push_back(r.message); });
+    Log::SetLogLevel(Log::Level::Error);
+    Log::Info("[Test] hidden");
+    Log::WarningFormat("[Test] {}", "hidden");
+    {
+        plat::ExpectLoggedError expected("[Test]");
+        Log::Exception(std::runtime_error("[Test] shown"));
+        Log::ErrorFormat("[Test] {} {}", "filled", 2);
+    }
+    Log::SetLogLevel(Log::Level::Debug);
+    plat::RemoveLogSink(sink);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].find("[Test] shown"), std::string::npos);
+    EXPECT_EQ(seen[1], "[Test] filled 2");
+}
+
+class ReporterTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
+    }
+    void TearDown() override { engine.reset(); }
+    double now = 0.0;
+    std::unique_ptr<plat::Engine> engine;
+};
+
+TEST_F(ReporterTest, SevereReportsReplacePlainErrorsAndFreeze) {
+    auto reporter = plat::GameObject::Create("Reporter")->AddComponent<CrashReporter>();
+    auto second = plat::GameObject::Create("Second")->AddComponent<CrashReporter>();
+    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_EQ(CrashReporter::Instance(), reporter.Get());
+    std::vector<std::string> reported;
+    reporter->SetOnReport([&](const std::string& text) { reported.push_back(text); });
+
+    reporter->HandleLog("plain", "", LogType::Error);
+    EXPECT_FALSE(reporter->IsShowing());
+    reporter->reportErrors = true;
+    reporter->filters = {"^ignored"};
+    reporter->HandleLog("ignored error", "", LogType::Error);
+    EXPECT_FALSE(reporter->IsShowing());
+    reporter->HandleLog("plain", "at a", LogType::Error);
+    EXPECT_EQ(reporter->Message(), "plain");
+    CrashReporter::SkipNextException = true;
+    reporter->HandleLog("skipped", "", LogType::Exception);
+    EXPECT_EQ(reporter->Message(), "plain");
+    reporter->HandleLog("boom", "at b", LogType::Exception);
+    EXPECT_EQ(reporter->Message(), "boom");
+    EXPECT_EQ(engine->Time().TimeScale(), 0.0f);
+    reporter->Close();  // a severe report stays
+    EXPECT_TRUE(reporter->IsShowing());
+    EXPECT_EQ(reported, std::vector<std::string>{"plain\nat a"});
+    EXPECT_NE(reporter->ReportText().find("<b>TYPE:</b>\nException"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/follow_transform.h"
+#include "framework/core/range.h"
+#include "framework/util/random.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+
+namespace {
+
+using namespace kestrel::util;
+
+TEST(Range, RoundingAndDraws) {
+    Range range(1, 3, 0);
+    std::set<int> seen;
+    for (int i = 0; i < 300; ++i) seen.insert(range.RandomIntValue());
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(range.ToIntString(), "1-3");
+    Range same(2.5f, 2.5f, 0);
+    EXPECT_EQ(same.RandomIntValue(), 2);
+    EXPECT_EQ(same.MinInt(), 2);
+    EXPECT_EQ(Range(3.5f, 3.5f, 0).MaxInt(), 4);
+    EXPECT_EQ(same.ToIntString(), "3");
+    Range truncated(1.9f, 3.7f, 0);
+    for (int i = 0; i < 100; ++i) {
+        int v = truncated.RandomIntValue();
+        EXPECT_TRUE(v >= 1 && v <= 3);
+    }
+    struct Case {
+        float value;
+        int decimals;
+        float expected;
+    };
+    for (Case c : {Case{1.25f, 1, 1.3f}, Case{-0.5f, 0, -1.0f}, Case{2.5f, 0, 3.0f}, Case{-2.5f, 0, -3.0f},
+                   Case{2.675f, 2, 2.68f}, Case{0.04f, 1, 0.0f}, Case{123.456f, 5, 123.456f}}) {
+        Range r(0, 0, c.decimals);
+        r.SetMin(c.value);
+        EXPECT_EQ(r.Min(), c.expected) << c.value << " at " << c.decimals;
+    }
+    float draw = Range(0.5f, 0.75f, 2).RandomValue();
+    EXPECT_TRUE(draw >= 0.5f && draw <= 0.75f);
+}
+
+class FollowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
+    }
+    void TearDown() override { engine.reset(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            now += 1.0 / 60.0;
+            engine->Frame();
+        }
+    }
+    double now = 0.0;
+    std::unique_ptr<plat::Engine> engine;
+};
+
+TEST_F(FollowTest, MovesPartOfTheWayThenSnaps) {
+    auto target = plat::GameObject::Create("Target");
+    target->Transform().SetPosition({10.0f, 0.0f, 0.0f});
+    auto follower = plat::GameObject::Create("Follower")->AddComponent<FollowTransform>();
+    follower->target = plat::Ref<plat::Transform>(&target->Transform());
+    follower->followPosition.speed = 0.5f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(follower->Transform().Position().x, 5.0f);
+    Frames(12);
+    EXPECT_EQ(follower->Transform().Position().x, 10.0f);  // snapped once the rest was below 0.05
+
+    follower->followPosition = {false, false, false, 1.0f, {}};
+    target->Transform().SetPosition({0.0f, 3.0f, 0.0f});
+    Frames(1);
+    EXPECT_EQ(follower->Transform().Position(), glm::vec3(10.0f, 0.0f, 0.0f));
+    follower->followPosition = {true, true, true, 1.0f, {1.0f, 0.0f, 0.0f}};
+    Frames(1);
+    EXPECT_EQ(follower->Transform().Position(), glm::vec3(1.0f, 3.0f, 0.0f));
+}
+
+struct Music : plat::Component {};
+
+TEST_F(FollowTest, UniqueKeepsOneCopyAcrossReloads) {
+    engine->Scenes().Register("Menu", [](plat::Scene&) {
+        auto object = plat::GameObject::Create("Music");
+        object->AddComponent<Music>();
+        object->AddComponent<Unique>()->keepAlive = true;
+    });
+    engine->Scenes().LoadScene("Menu");
+    Frames(2);
+    engine->Scenes().LoadScene("Menu");
+    Frames(2);
+    int copies = 0;
+    for (auto& root : engine->Scenes().KeptScene().RootObjects()) copies += root && root->GetComponent<Music>() ? 1 : 0;
+    for (auto& scene : engine->Scenes().LoadedScenes())
+        for (auto& root : scene->RootObjects()) copies += root && root->GetComponent<Music>() ? 1 : 0;
+    EXPECT_EQ(copies, 1);
+    EXPECT_FALSE(engine->Scenes().FindFirst<Unique>());
+}
+
+}  // namespace

@@ -310,6 +310,7 @@ class Effector : public plat::Object, public IEffector {
       public:
         WhenEffect(Effector& effector, TypeFilter filter, Lifecycles lifecycles)
             : lifecycle(std::move(lifecycles)), whenFilter(std::move(filter)), effector(&effector) {}
+        using IWhenEffect::Do;
         bool Intercept(const EffectStep& step) override;
         void Do(const EffectStep& step) override;
         Effector& Owner() const override { return *effector; }
@@ -334,6 +335,9 @@ class Effector : public plat::Object, public IEffector {
             : WhenEffect(effector, std::move(filter), std::move(lifecycles)),
               payload(std::move(payload)),
               payloadFilter(std::move(payloadFilter)) {}
+        using IWhenEffectP<P>::Do;
+        using IWhenEffectP<P>::Once;
+        using IWhenEffectP<P>::OnComplete;
         bool Intercept(const EffectStep& step) override {
             return WhenEffect::Intercept(step) && (!payloadFilter || payloadFilter(payload));
         }

@@ -99,7 +99,7 @@ class IEffect {
 };
 
 // The inline settings of one kind. Subclasses hold the kind's fields and answer its duration.
-class EffectInline : public plat::Object, public IEffect {
+class EffectInline : public plat::Object, public virtual IEffect {
   public:
     float GetDuration(float speed = 1.0f) override = 0;
     void DoFilter(std::vector<plat::Ref<IEffect>>& result, const EffectFilter& filter) override {
@@ -108,7 +108,7 @@ class EffectInline : public plat::Object, public IEffect {
 };
 
 // A stand-alone effect asset carrying the inline settings of its kind (Embedded).
-class Effect : public plat::Object, public IEffect {
+class Effect : public plat::Object, public virtual IEffect {
   public:
     // The inline settings this asset plays; a combo asset answers itself.
     virtual plat::Ref<IEffect> Embedded() = 0;

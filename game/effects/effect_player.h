@@ -45,7 +45,7 @@ class ISingleEffectPlayer {
     }
     // The promise of the current play (empty before DoPlay has answered).
     virtual plat::Ref<plat::Promise<>> Promise() const = 0;
-    // Reports a step to the callback (once per object) and then to the parent.
+    // Reports a step to the parent and to the callback (once per object).
     virtual void NotifyLifecycle(const plat::Ref<IEffect>& effect, EffectLifecycle lifecycle,
                                  const GameObjects& gameObjects) = 0;
     virtual plat::Ref<ISingleEffectPlayer> Parent() const = 0;
@@ -123,6 +123,9 @@ class SingleEffectPlayer : public plat::Object, public ISingleEffectPlayer {
                          const GameObjects& objects) override {
         plat::Ref<IEffector> target = callback;
         plat::Ref<ISingleEffectPlayer> parent = parent_;
+        // The enclosing players hear the step first: a nested End completes its combo item, and the combo's own
+        // End must not overtake the step that caused it.
+        if (parent.IsReadable()) parent->NotifyLifecycle(effect, lifecycle, objects);
         if (target.IsReadable()) {
             if (objects.empty()) {
                 target->OnEffect(effect, lifecycle, GameObjectRef());
@@ -130,7 +133,6 @@ class SingleEffectPlayer : public plat::Object, public ISingleEffectPlayer {
                 for (const auto& object : objects) target->OnEffect(effect, lifecycle, object);
             }
         }
-        if (parent.IsReadable()) parent->NotifyLifecycle(effect, lifecycle, objects);
     }
     // Reports a step with this player's own effect.
     void NotifyLifecycle(EffectLifecycle lifecycle, const GameObjects& objects) {
@@ -157,11 +159,7 @@ class SingleEffectPlayer : public plat::Object, public ISingleEffectPlayer {
         if (parent_ || released) return;
         plat::Ref<SingleEffectPlayer> self(this);
         released = true;
-        // The resolved promise stays with the play's handle; it is not reset, since promises are never reused.
-        if (promiseAcquired && promise) PromisePool().Return(promise);
-        if (auto* effector = dynamic_cast<Effector*>(callback.Peek())) effector->Detach();
-        DoRelease();
-        releasedEvent.Dispatch(plat::Ref<ISingleEffectPlayer>(this));
+        FinishRelease();
     }
 
     // Counts the plays; work started for a play compares it to know the play is still the current one.
@@ -183,6 +181,14 @@ class SingleEffectPlayer : public plat::Object, public ISingleEffectPlayer {
         parent_.Reset();
         executable_.Reset();
         ++playSerial_;
+    }
+    // The end of a release: the handle lets go, the kind frees its things, the pool takes the player back. The
+    // resolved promise stays with the play's handle; it is not reset, since promises are never reused.
+    void FinishRelease() {
+        if (promiseAcquired && promise) PromisePool().Return(promise);
+        if (auto* effector = dynamic_cast<Effector*>(callback.Peek())) effector->Detach();
+        DoRelease();
+        releasedEvent.Dispatch(plat::Ref<ISingleEffectPlayer>(this));
     }
     virtual void DoRelease() {}
     virtual void DoStop() {}

@@ -1,0 +1,116 @@
+#include "game/effects/effect_target.h"
+
+#include <cmath>
+
+#include "platform/core/codec.h"
+#include "platform/scene/game_object.h"
+
+namespace Harrowdel {
+
+PLAT_RECORD(Plane, normal, distance);
+PLAT_REGISTER(HasPlane, plat::Component, x, z);
+PLAT_REGISTER(EffectTarget, plat::Component, plane, switchCamerasOnStart, offset);
+PLAT_ENUM(TargetingEffectOrigin::Type, None, Skill, Attack);
+PLAT_REGISTER(TargetingEffectOrigin, plat::Component, type, useAsFallback);
+
+std::optional<glm::vec3> Plane::Raycast(glm::vec3 origin, glm::vec3 direction) const {
+    float facing = glm::dot(normal, direction);
+    if (std::fabs(facing) < 1e-6f) return std::nullopt;
+    float along = -(glm::dot(normal, origin) + distance) / facing;
+    if (along < 0.0f) return std::nullopt;
+    return origin + direction * along;
+}
+
+Plane HasPlane::GetPlane() const {
+    return Plane::Through(Transform().Up(), Transform().Position());
+}
+
+Plane HasPlane::GetOffsetPlane(glm::vec3 offset) const {
+    return Plane::Through(Transform().Up(), Transform().Position() + offset);
+}
+
+void EffectTarget::Reset() {
+    switchCamerasOnStart = false;
+    toCamera.Reset();
+    fromCamera.Reset();
+    targetGameObjects.clear();
+    offset = glm::vec3(0.0f);
+}
+
+void EffectTarget::SetTargets(const GameObjectRef& target, const std::vector<GameObjectRef>* more) {
+    targetGameObjects.clear();
+    targetGameObjects.push_back(target);
+    if (more) targetGameObjects.insert(targetGameObjects.end(), more->begin(), more->end());
+}
+
+void EffectTarget::Copy(const EffectTarget& other) {
+    targetGameObjects = other.targetGameObjects;
+    toCamera = other.toCamera;
+    fromCamera = other.fromCamera;
+    plane = other.plane;
+    switchCamerasOnStart = other.switchCamerasOnStart;
+    offset = other.offset;
+}
+
+void EffectTarget::TargetWithCameras(const plat::Ref<kestrel::engine::ICamera>& from,
+                                     const plat::Ref<kestrel::engine::ICamera>& to, const IHasPlane& holder,
+                                     bool switchOnStart) {
+    fromCamera = from;
+    toCamera = to;
+    plane = holder.GetPlane();
+    switchCamerasOnStart = switchOnStart;
+}
+
+glm::vec3 EffectTarget::TargetPosition() {
+    if (targetGameObjects.empty() || !targetGameObjects.front().IsReadable()) return Transform().Position();
+    // TODO(engine): with both cameras set, convert through them onto the plane once the camera wrapper lands.
+    return targetGameObjects.front()->Transform().Position();
+}
+
+GameObjectRef TargetingEffectOrigin::FindOrigin(const plat::Transform& from, Type type) {
+    if (type == Type::None) return {};
+    GameObjectRef fallback;
+    GameObjectRef found;
+    const plat::GameObject& root = from.GameObject();
+    root.Walk(true, [&](const plat::GameObject& object) {
+        if (&object == &root) return true;
+        for (const auto& marker : object.GetComponents<TargetingEffectOrigin>()) {
+            if (marker->type == type) {
+                found = GameObjectRef(const_cast<plat::GameObject*>(&object));
+                return false;
+            }
+            if (marker->useAsFallback) fallback = GameObjectRef(const_cast<plat::GameObject*>(&object));
+        }
+        return true;
+    });
+    return found ? found : fallback;
+}
+
+void TweenContainer::Add(const GameObjectRef& go, const plat::Tween& tween) {
+    for (auto& entry : tweens_) {
+        if (entry.object == go) {
+            // Ended tweens leave stale ids; they are pruned as the list grows.
+            std::erase_if(entry.ids, [](plat::TweenId id) { return !plat::Tween(&plat::Tweens(), id).IsRunning(); });
+            entry.ids.push_back(tween.Id());
+            return;
+        }
+    }
+    tweens_.push_back(Entry{go, {tween.Id()}});
+}
+
+void TweenContainer::Stop() {
+    auto tweens = std::move(tweens_);
+    tweens_.clear();
+    for (auto& entry : tweens) {
+        if (!entry.object) continue;
+        for (plat::TweenId id : entry.ids) plat::Tweens().Cancel(id);
+    }
+}
+
+std::size_t TweenContainer::Count() const {
+    std::size_t count = 0;
+    for (const auto& entry : tweens_) count += entry.ids.size();
+    return count;
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,71 @@
+// The live-feature service: obtains the configuration, loads every bundle it names one at a time, registers them
+// with the root resource manager, and then hands out the settings records by class.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/core/data_provider.h"
+#include "game/data/live_feature.h"
+#include "platform/core/callback.h"
+#include "platform/core/promise.h"
+#include "platform/core/reflect.h"
+
+namespace kestrel::livefeature {
+
+using LoadEvent = plat::Event<const AssetBundleData&>;
+
+class ILiveFeatureService {
+  public:
+    virtual ~ILiveFeatureService() = default;
+    virtual plat::Ref<plat::Promise<>> Completed() = 0;
+    // The record of the first feature whose class is type or derives from it, once Completed has resolved.
+    virtual plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> Get(const plat::TypeInfo& type) = 0;
+    // The records of every such feature, in configuration order.
+    virtual plat::Ref<plat::Promise<std::vector<plat::Ref<LiveFeature>>>> GetAll(const plat::TypeInfo& type) = 0;
+    virtual LoadEvent& LoadStarted() = 0;
+    virtual util::IDataProvider<std::uint64_t>& DownloadRequired() = 0;
+    virtual plat::Ref<plat::Promise<>> DownloadApproved() = 0;
+    virtual void StartLiveFeatures(bool useStreamingAssetsFeatures, bool fallbackToPreviouslyDownloaded) = 0;
+    virtual const std::map<int, int>& LoadAnalytics() const = 0;
+    virtual int BundlesLoaded() const = 0;
+    virtual int TotalBundleCount() const = 0;
+    virtual bool LoadingFromServer() const = 0;
+
+    // The typed forms; T is a registered record class.
+    template <class T>
+    plat::Ref<plat::Promise<plat::Ref<T>>> Get() {
+        return Typed<plat::Ref<T>>(Get(TypeOrThrow<T>()), [](const plat::Ref<LiveFeature>& record) {
+            return record ? plat::Cast<T>(record) : plat::Ref<T>();
+        });
+    }
+    template <class T>
+    plat::Ref<plat::Promise<std::vector<plat::Ref<T>>>> GetAll() {
+        return Typed<std::vector<plat::Ref<T>>>(GetAll(TypeOrThrow<T>()),
+                                                [](const std::vector<plat::Ref<LiveFeature>>& records) {
+                                                    std::vector<plat::Ref<T>> typed;
+                                                    for (auto& record : records) typed.push_back(plat::Cast<T>(record));
+                                                    return typed;
+                                                });
+    }
+
+  private:
+    template <class T>
+    static const plat::TypeInfo& TypeOrThrow() {
+        auto type = plat::TypeOf<T>();
+        if (!type) throw std::invalid_argument("not a registered record class: " + plat::TypeName<T>());
+        return *type;
+    }
+    template <class Out, class In, class F>
+    static plat::Ref<plat::Promise<Out>> Typed(plat::Ref<plat::Promise<In>> source, F map) {
+        auto typed = plat::MakePromise<Out>();
+        plat::Promise<Out>* raw = typed.Get();
+        source->Then(raw, [raw, map](const In& value) { raw->Resolve(map(value)); });
+        source->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+        return typed;
+    }
+};
+
+}  // namespace kestrel::livefeature

@@ -114,6 +114,7 @@ class LiveFeatureConfiguration : public ILiveFeatureConfiguration {
     explicit LiveFeatureConfiguration(std::vector<RemoteLiveFeatureInfo> entries) : features(std::move(entries)) {}
 
     std::vector<RemoteLiveFeatureInfo>& All() override { return features; }
+    using ILiveFeatureConfiguration::GetType;
     RemoteLiveFeatureInfo* GetType(const plat::TypeInfo& type) override;
     std::vector<RemoteLiveFeatureInfo*> GetTypes(const plat::TypeInfo& type) override;
     std::shared_ptr<IExperiment> GetExperiment() const override;

@@ -1,0 +1,188 @@
+#include "game/data/live_feature_service.h"
+
+#include <fmt/format.h>
+
+#include "game/data/game_settings.h"
+#include "platform/core/log.h"
+#include "platform/device/atomic_file.h"
+#include "platform/device/data_directory.h"
+
+namespace kestrel::livefeature {
+
+PLAT_REGISTER(LiveFeatureService, plat::Object);
+
+LiveFeatureService::LiveFeatureService(plat::Ref<IBundleLoader> bundleLoader,
+                                       plat::Ref<io::IRootResourceManager> resources)
+    : bundleLoader_(std::move(bundleLoader)), resources_(std::move(resources)) {
+    completed_->Finally(this, [this] { loadStarted_.RemoveAllListeners(); });
+}
+
+std::filesystem::path LiveFeatureService::SavedConfigurationPath() {
+    return plat::DataDirectory() / "LiveFeatureConfiguration.json";
+}
+
+void LiveFeatureService::StartLiveFeatures(bool useStreamingAssetsFeatures, bool fallbackToPreviouslyDownloaded) {
+    if (started_) return;
+    started_ = true;
+    // TODO(backend): server mode reads "/v1/assets/" through the network service; this edition ships its content.
+    auto path = std::filesystem::path(Harrowdel::GameSettings::PackagedFolder()) / "LiveFeatures" / "config.json";
+    std::string lastError = "the file is missing";
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        try {
+            auto text = plat::ReadWholeFile(path);
+            if (text) {
+                OnConfiguration(LiveFeatureConfiguration::FromJsonText(*text));
+                return;
+            }
+        } catch (const std::exception& error) {
+            lastError = error.what();
+        }
+    }
+    // An unreadable packaged configuration cannot get better by waiting: the start fails and says why.
+    Fail(std::runtime_error(fmt::format("[LiveFeatureService] Cannot read {}: {}", path.string(), lastError)));
+}
+
+void LiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfiguration> config) {
+    config_ = std::move(config);
+    // TODO(analytics): hand GetExperiment to the analytics settings.
+    if (config_->BundlesLoaded()) {
+        completed_->Resolve();
+        return;
+    }
+    loadAnalytics_.clear();
+    bundlesLoaded_ = totalBundleCount_ = 0;
+    totalBytesLoaded_ = totalBytesToLoad_ = 0;
+    for (auto& feature : config_->features) {
+        for (auto& bundle : feature.assets) {
+            if (bundle.key.empty()) {
+                plat::WriteLog(
+                    plat::LogLevel::Error,
+                    fmt::format("[LiveFeatureService] LiveFeature {} has an Asset Bundle '{}' with a null Key",
+                                feature.key, bundle.assetUrl));
+                continue;
+            }
+            ++totalBundleCount_;
+            totalBytesToLoad_ += bundle.bytes;
+            bundle.assetUrl = BundleLoader::PackagedUrl(bundle.assetUrl);
+            bundlesInCache_.push_back(&bundle);
+        }
+    }
+    loadingFromServer_ = false;
+    // A configuration without a bundle to load has nothing to wait for.
+    if (bundlesInCache_.empty()) {
+        completed_->Resolve();
+        return;
+    }
+    LoadNext();
+}
+
+void LiveFeatureService::LoadNext() {
+    AssetBundleData& bundle = *bundlesInCache_[bundlesLoaded_];
+    loadStarted_.Dispatch(bundle);
+    auto promise = bundleLoader_->LoadBundle(bundle, kAttempts);
+    promise->Then(this, &LiveFeatureService::OnBundleLoaded);
+    promise->Fail(this, [this](const plat::Error& error) {
+        plat::WriteLog(plat::LogLevel::Error,
+                       fmt::format("[LiveFeatureService] Error Downloading LiveFeatures {}", error.What()));
+        Fail(error);
+    });
+}
+
+void LiveFeatureService::OnBundleLoaded(const std::shared_ptr<engine::IAssetBundle>& bundle) {
+    assetBundles_[bundle->Key()] = bundle;
+    resources_->RegisterAssetBundle(bundle->Key(), bundle);
+    ++loadAnalytics_[bundle->DownloadedFrom()];
+    ++bundlesLoaded_;
+    totalBytesLoaded_ += bundle->Size();
+    if (totalBytesToLoad_ > 0)
+        completed_->ReportProgress(
+            static_cast<float>(static_cast<double>(totalBytesLoaded_) / static_cast<double>(totalBytesToLoad_)));
+    if (bundlesLoaded_ < static_cast<int>(bundlesInCache_.size())) {
+        LoadNext();
+        return;
+    }
+    config_->SetBundlesLoaded(true);
+    try {
+        plat::WriteFileAtomically(SavedConfigurationPath(), config_->ToJsonText());
+    } catch (const std::exception& error) {
+        plat::WriteLog(plat::LogLevel::Error, fmt::format("[JsonPersistor] Save failed: {}", error.what()));
+    }
+    completed_->Resolve();
+}
+
+void LiveFeatureService::Fail(const plat::Error& error) {
+    if (error.What().starts_with("[LiveFeatureService]")) plat::WriteLog(plat::LogLevel::Error, error.What());
+    completed_->ReportFail(error);
+}
+
+plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureService::LoadFeature(const RemoteLiveFeatureInfo& feature,
+                                                                                 const plat::TypeInfo& type) {
+    auto promise = plat::MakePromise<plat::Ref<LiveFeature>>();
+    for (auto& key : feature.assetDependencies)
+        if (!assetBundles_.contains(key))
+            plat::WriteLog(plat::LogLevel::Error,
+                           fmt::format("[LiveFeatureService] Feature depends on a bundle that does not exist! "
+                                       "(feature: {}, bundle: {})",
+                                       feature.key, key));
+    auto first = feature.assets.empty() ? assetBundles_.end() : assetBundles_.find(feature.assets.front().key);
+    if (first == assetBundles_.end()) {
+        promise->ReportFail(std::runtime_error(
+            fmt::format("[LiveFeatureService] The bundle of feature {} was not loaded", feature.key)));
+        return promise;
+    }
+    auto& bundle = *first->second;
+    for (auto& name : bundle.GetAllAssetNames()) {
+        auto& assets = bundle.Assets();
+        if (assets.IsTemplate(name)) continue;
+        auto* named = plat::TypeRegistry::Find(assets.TypeNameOf(name));
+        if (!named || !named->IsA(type)) continue;
+        auto record = bundle.LoadAsset<LiveFeature>(name);
+        if (!record) continue;
+        record->info = LiveFeatureInfo(feature.key, feature.desc, feature.featureType);
+        // TODO(localization): register record->Lang() with the text tables once they exist.
+        promise->Resolve(record);
+        return promise;
+    }
+    promise->Resolve(plat::Ref<LiveFeature>());
+    return promise;
+}
+
+plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureService::Get(const plat::TypeInfo& type) {
+    auto promise = plat::MakePromise<plat::Ref<LiveFeature>>();
+    auto* raw = promise.Get();
+    const plat::TypeInfo* wanted = &type;
+    completed_->Then(raw, [this, raw, wanted] {
+        auto* feature = config_->GetType(*wanted);
+        if (!feature) {
+            raw->ReportFail(std::runtime_error("Requested feature (" + wanted->Name() + ") not available"));
+            return;
+        }
+        auto loaded = LoadFeature(*feature, *wanted);
+        loaded->Then(raw, [raw](const plat::Ref<LiveFeature>& record) { raw->Resolve(record); });
+        loaded->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+    });
+    completed_->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+    return promise;
+}
+
+plat::Ref<plat::Promise<std::vector<plat::Ref<LiveFeature>>>> LiveFeatureService::GetAll(const plat::TypeInfo& type) {
+    auto promise = plat::MakePromise<std::vector<plat::Ref<LiveFeature>>>();
+    auto* raw = promise.Get();
+    const plat::TypeInfo* wanted = &type;
+    completed_->Then(raw, [this, raw, wanted] {
+        std::vector<plat::Ref<LiveFeature>> records;
+        for (auto* feature : config_->GetTypes(*wanted)) {
+            auto loaded = LoadFeature(*feature, *wanted);
+            if (loaded->IsFailed()) {
+                raw->ReportFail(loaded->Failure());
+                return;
+            }
+            records.push_back(std::get<0>(loaded->Result()));
+        }
+        raw->Resolve(std::move(records));
+    });
+    completed_->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+    return promise;
+}
+
+}  // namespace kestrel::livefeature

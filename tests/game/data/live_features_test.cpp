@@ -1,0 +1,202 @@
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "game/data/event_timing.h"
+#include "game/data/feature_records.h"
+#include "game/data/game_settings.h"
+#include "game/data/live_feature_service.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect.h"
+#include "platform/device/atomic_file.h"
+#include "platform/device/data_directory.h"
+
+namespace {
+
+using namespace kestrel::livefeature;
+using Harrowdel::EventStatus;
+using Harrowdel::EventTiming;
+using kestrel::util::TimeSpan;
+
+std::filesystem::path Root() {
+    const char* root = std::getenv("HARROWDEL_ROOT");
+    return root ? std::filesystem::path(root) : std::filesystem::current_path();
+}
+
+struct Started {
+    plat::Ref<kestrel::io::ResourceManager> resources = plat::New<kestrel::io::ResourceManager>();
+    plat::Ref<LiveFeatureService> service;
+    explicit Started(const std::filesystem::path& content) {
+        Harrowdel::GameSettings::SetPackagedFolder(content.string());
+        BundleLoader::ForgetLoaded();
+        service = plat::New<LiveFeatureService>(plat::Ref<IBundleLoader>(plat::New<BundleLoader>()),
+                                                plat::Ref<kestrel::io::IRootResourceManager>(resources));
+    }
+};
+
+class LiveFeaturesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data = std::filesystem::temp_directory_path() / ("live_features_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        plat::SetDataDirectory(data);
+    }
+    void TearDown() override { std::filesystem::remove_all(data); }
+    std::filesystem::path data;
+};
+
+// The packaged content loads and every record class of the edition resolves its promise with its record.
+TEST_F(LiveFeaturesTest, EveryPackagedRecordIsBound) {
+    Started started(Root() / "content");
+    std::vector<std::pair<std::string, plat::Ref<plat::Promise<plat::Ref<LiveFeature>>>>> promises;
+    auto text = plat::ReadWholeFile(Root() / "content/LiveFeatures/config.json");
+    ASSERT_TRUE(text);
+    auto config = LiveFeatureConfiguration::FromJsonText(*text);
+    std::set<std::string> keys, hashes;
+    for (auto& feature : config->features) {
+        ASSERT_NE(feature.featureType, nullptr) << feature.key;
+        ASSERT_FALSE(feature.assets.empty()) << feature.key;
+        EXPECT_TRUE(keys.insert(feature.assets.front().key).second) << feature.key;
+        EXPECT_TRUE(feature.assets.front().AssetHash().IsValid()) << feature.key;
+        promises.emplace_back(feature.key, started.service->Get(*feature.featureType));
+    }
+    EXPECT_GE(promises.size(), 36u);
+    started.service->StartLiveFeatures(true, false);
+    ASSERT_TRUE(started.service->Completed()->IsResolved()) << started.service->Completed()->Failure().What();
+    EXPECT_EQ(started.service->BundlesLoaded(), static_cast<int>(config->features.size()));
+    EXPECT_FALSE(started.service->LoadingFromServer());
+    EXPECT_EQ(started.service->LoadAnalytics().at(0), static_cast<int>(config->features.size()));
+    for (auto& [key, promise] : promises) {
+        ASSERT_TRUE(promise->IsResolved()) << key << ": " << promise->Failure().What();
+        auto record = std::get<0>(promise->Result());
+        ASSERT_TRUE(record) << key;
+        EXPECT_EQ(record->Info().key, key);
+    }
+    auto meta = started.service->Get<Harrowdel::MetaSettingsFeature>();
+    ASSERT_TRUE(meta->IsResolved());
+    EXPECT_EQ(std::get<0>(meta->Result())->languagesChina.front(), "zh-Hans");
+    auto saved = plat::ReadWholeFile(LiveFeatureService::SavedConfigurationPath());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(LiveFeatureConfiguration::FromJsonText(*saved)->BundlesLoaded());
+}
+
+TEST_F(LiveFeaturesTest, MissingRecordClassFailsAndGetAllIsEmpty) {
+    Started started(Root() / "content");
+    auto list = started.service->GetAll<LiveFeatureList>();
+    auto missing = started.service->Get(*plat::TypeOf<LiveFeatureList>());
+    started.service->StartLiveFeatures(true, false);
+    ASSERT_TRUE(missing->IsFailed());
+    EXPECT_EQ(missing->Failure().What(), "Requested feature (LiveFeatureList) not available");
+    ASSERT_TRUE(list->IsResolved());
+    EXPECT_TRUE(std::get<0>(list->Result()).empty());
+}
+
+// An unreadable configuration or bundle fails the start after bounded attempts; a configuration without bundles
+// completes at once.
+TEST_F(LiveFeaturesTest, UnreadableContentFailsAndEmptyContentCompletes) {
+    auto content = data / "content";
+    std::filesystem::create_directories(content / "LiveFeatures");
+    {
+        plat::ExpectLoggedError expected("Cannot read");
+        Started missing(content);
+        auto record = missing.service->Get<Harrowdel::EnergySettings>();
+        missing.service->StartLiveFeatures(true, false);
+        EXPECT_TRUE(missing.service->Completed()->IsFailed());
+        EXPECT_TRUE(record->IsFailed());
+    }
+    plat::WriteFileAtomically(
+        content / "LiveFeatures/config.json",
+        R"({"features":[{"key":"energy","featureType":"Harrowdel.EnergySettings",)"
+        R"("assets":[{"key":"energy","assetUrl":"Assets/StreamingAssets/LiveFeatures/none"}]}]})");
+    {
+        plat::ExpectLoggedError loadFailed("AssetBundle load failed");
+        plat::ExpectLoggedError downloading("Error Downloading LiveFeatures");
+        Started broken(content);
+        broken.service->StartLiveFeatures(true, false);
+        ASSERT_TRUE(broken.service->Completed()->IsFailed());
+        EXPECT_NE(broken.service->Completed()->Failure().What().find("AssetBundle download"), std::string::npos);
+    }
+    plat::WriteFileAtomically(content / "LiveFeatures/config.json", R"({"features":[]})");
+    Started empty(content);
+    empty.service->StartLiveFeatures(true, false);
+    EXPECT_TRUE(empty.service->Completed()->IsResolved());
+}
+
+TEST(LiveFeatureConfigurationTest, ReadsWritesAndMatchesClasses) {
+    auto config = LiveFeatureConfiguration::FromJsonText(
+        R"({"experiment":null,"name":"n","features":[{"key":"a","featureType":"Harrowdel.Nothing"},)"
+        R"({"key":"b","featureType":"Harrowdel.EnergySettings, harrowdel_data","assets":[{"key":"k","bytes":12345678901,)"
+        R"("assetHash":"0123456789abcdef0123456789ABCDEF"}]}],"BundlesLoaded":true})");
+    EXPECT_EQ(config->GetExperiment(), nullptr);
+    EXPECT_EQ(config->GetType<Harrowdel::RunewardLiveFeature>()->key, "b");
+    EXPECT_EQ(config->GetTypes(*plat::TypeOf<Harrowdel::RunewardLiveFeature>()).size(), 1u);
+    auto again = LiveFeatureConfiguration::FromJsonText(config->ToJsonText());
+    EXPECT_TRUE(again->BundlesLoaded());
+    EXPECT_EQ(again->features[1].featureType, plat::TypeOf<Harrowdel::EnergySettings>());
+    EXPECT_EQ(again->features[1].assets[0].bytes, 12345678901u);
+    EXPECT_EQ(again->features[1].assets[0].AssetHash(), Hash128::Parse("0123456789abcdef0123456789abcdef"));
+
+    RemoteLiveFeatureInfo info("x", "", nullptr);
+    info.AddAssetBundleDependencies({"d", "d"});
+    info.AddAssetBundle(AssetBundleData("d", "u", {}, "Android", 1));
+    info.AddAssetBundleDependencies({"d", "e"});
+    EXPECT_EQ(info.assetDependencies, std::vector<std::string>{"e"});
+
+    AssetBundleData bundle;
+    bundle.assetUrl = "p";
+    bundle.assetUrls = {"m1", "m2"};
+    EXPECT_EQ(bundle.GetBackupUrl("p"), "m1");
+    EXPECT_EQ(bundle.GetBackupUrl("m1"), "m2");
+    EXPECT_EQ(bundle.GetBackupUrl("m2"), std::nullopt);
+    EXPECT_EQ(bundle.GetBackupUrl("other"), std::nullopt);
+}
+
+TEST(EventTimingTest, PeriodsAndStatuses) {
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    auto day0 = kestrel::util::DateTime::FromCivil(2024, 1, 1);
+    EventTiming timing(day0, hours(1), 3, hours(24));
+    auto at = [&](TimeSpan offset) { return kestrel::util::Add(day0, offset); };
+    struct Case {
+        TimeSpan offset;
+        int period;
+        EventStatus status;
+    } cases[] = {{TimeSpan(0), 0, EventStatus::Active},
+                 {minutes(30), 0, EventStatus::Active},
+                 {hours(1), 0, EventStatus::Passive},
+                 {hours(5), 1, EventStatus::Scheduled},
+                 {hours(72) + minutes(30), 2, EventStatus::Passive},
+                 {-hours(1), 0, EventStatus::Scheduled}};
+    for (auto& c : cases) {
+        EXPECT_EQ(timing.GetCurrentPeriod(at(c.offset)), c.period) << c.offset.count();
+        EXPECT_EQ(timing.GetStatus(at(c.offset)), c.status) << c.offset.count();
+    }
+    EXPECT_EQ(timing.GetTimeToStart(at(hours(5))), hours(19));
+    timing.periodCount = 0;
+    EXPECT_EQ(timing.GetCurrentPeriod(at(hours(72) + minutes(30))), 3);
+    EXPECT_EQ(timing.GetTimeToEnd(at(hours(72) + minutes(30))), minutes(30));
+    timing.neverEnding = true;
+    EXPECT_EQ(timing.GetTimeToEnd(at(minutes(30))), TimeSpan::max());
+    EventTiming still(day0, hours(1), 3, TimeSpan(0));
+    EXPECT_EQ(still.GetCurrentPeriod(at(hours(500))), 0);
+    EventTiming daily(day0, hours(24), 3, hours(24));
+    EventTiming weekly(daily, 7);
+    EXPECT_EQ(daily.GetEndTime(2, 7).ticks, weekly.GetEndTime(2, 1).ticks);
+    EXPECT_EQ(weekly.GetEndTime(2, 1).ticks, at(hours(24 * 21)).ticks);
+}
+
+TEST(GameSettingsTest, VersionsAndDeployment) {
+    EXPECT_EQ(Harrowdel::GameSettings::Version().ToString(), "5.1.1");
+    EXPECT_GE(Harrowdel::GameSettings::Version(), (Harrowdel::AppVersion{5, 1, 1}));
+    EXPECT_LT(Harrowdel::GameSettings::MinimumSupportedVersion(), Harrowdel::AppVersion::Parse("2.0.1"));
+    EXPECT_EQ(Harrowdel::GameSettings::MinimumSupportedVersion(), Harrowdel::AppVersion::Parse("2.0.0"));
+    EXPECT_THROW(Harrowdel::GameSettings::AppleTeamID(), std::logic_error);
+    EXPECT_FALSE(Harrowdel::GameSettings::Deployment().appId.empty());
+}
+
+}  // namespace

@@ -7,7 +7,7 @@ work=$(mktemp -d)
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 
-"$server" --port 0 --database "$work/db.sqlite" --token-lifetime 2 --quiet > "$work/out" 2> "$work/err" &
+"$server" --port 0 --database "$work/db.sqlite" --token-lifetime 8 --quiet > "$work/out" 2> "$work/err" &
 pid=$!
 for _ in $(seq 100); do grep -q listening "$work/out" && break; sleep 0.05; done
 base="http://$(sed -n 's/^listening on //p' "$work/out")"
@@ -23,6 +23,8 @@ login() {
 }
 field() { python3 -c 'import json,sys; print(json.load(sys.stdin)'"$1"')'; }
 
+# The token must stay valid through the walk, however loaded the machine; it expires 8 s after this login.
+issued=$(date +%s.%N)
 reply=$(login player-one secret-one)
 token=$(echo "$reply" | field '["accessToken"]')
 expect "login gives a token" 64 ${#token}
@@ -52,7 +54,7 @@ expect "huge body" 413 "$(status "${auth[@]}" -X POST "$base/v1/sync/Player" --d
 expect "server still up, record untouched" 200 "$(status "${auth[@]}" "$base/v1/sync/Player")"
 expect "record after the refusals" '{"gold":20}' "$(cat "$work/body")"
 
-sleep 2.2
+sleep "$(python3 -c "import sys,time; print(max(0.0, float(sys.argv[1]) + 8.3 - time.time()))" "$issued")"
 expect "expired token" 401 "$(status "${auth[@]}" "$base/v1/sync/Player")"
 
 kill -0 $pid 2>/dev/null || { echo "FAIL the server died"; failures=$((failures + 1)); }

@@ -75,6 +75,11 @@ void Renderer::BeginFrame(glm::ivec2 screenPixels) {
     uploadedVertices_ = -1;
 }
 
+void Renderer::ClearItems() {
+    items_.Clear();
+    uploadedVertices_ = -1;
+}
+
 void Renderer::UploadVertices() {
     // Items may be added between cameras; upload again only when the list grew.
     auto vertices = items_.Vertices();

@@ -85,6 +85,10 @@ class Renderer {
     // Starts a frame for a screen of this many pixels: empties the draw list and the stats.
     void BeginFrame(glm::ivec2 screenPixels);
     DrawList& Items() { return items_; }
+    // Empties the draw list in the middle of a frame, so that a later pass (the UI overlay) draws only what it adds.
+    void ClearItems();
+    // The screen size given to BeginFrame.
+    glm::ivec2 ScreenSize() const { return screen_; }
     // Draws one camera's view of the current items.
     void Render(Camera& camera);
     // Draws the enabled cameras in increasing depth.

@@ -17,7 +17,7 @@ TEST(MeshRendererTest, DrawsTheFiltersMeshAtTheWorldPoseWhileActive) {
     parent->Transform().SetPosition({1, 2, 0});
     object->Transform().SetLocalPosition({0.5f, 0, 0});
     Ref<MeshRenderer> renderer = object->AddComponent<MeshRenderer>();
-    renderer->orderInLayer = 3;
+    renderer->sortingOrder = 3;
 
     render::DrawList items;
     EXPECT_FALSE(renderer->AddTo(items));  // no filter yet

@@ -1,0 +1,114 @@
+#include "platform/world/sprite_library.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "platform/core/log.h"
+#include "platform/doc/json.h"
+
+namespace plat {
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(fmt::format("{}: cannot be read", path.string()));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<float> Numbers(const Doc& entry, std::string_view key, std::size_t count,
+                           const std::filesystem::path& file) {
+    std::vector<float> out;
+    const Doc* value = entry.Find(key);
+    if (!value) return out;
+    if (!value->IsList() || value->AsList().size() != count)
+        throw std::runtime_error(fmt::format("{}: \"{}\" must be a list of {} numbers", file.string(), key, count));
+    for (const Doc& n : value->AsList()) out.push_back(float(n.AsFloat()));
+    return out;
+}
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary(std::filesystem::path artRoot, float pixelsPerUnit)
+    : root_(std::move(artRoot)), pixelsPerUnit_(pixelsPerUnit) {}
+
+SpriteLibrary& SpriteLibrary::Shared() {
+    static SpriteLibrary library("data/art");
+    return library;
+}
+
+void SpriteLibrary::SetSharedRoot(std::filesystem::path artRoot) {
+    Shared().Clear();
+    Shared().root_ = std::move(artRoot);
+}
+
+void SpriteLibrary::Clear() {
+    folders_.clear();
+    failed_.clear();
+}
+
+std::shared_ptr<render::TextureAtlas> SpriteLibrary::Folder(const std::string& folder) {
+    if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
+    std::filesystem::path dir = root_ / folder;
+    std::filesystem::path index = dir / "images.json";
+    Doc doc;
+    try {
+        doc = ParseJson(ReadText(index));
+    } catch (const DocError& e) {
+        throw std::runtime_error(fmt::format("{}: {}", index.string(), e.what()));
+    }
+    const Doc* images = doc.IsMap() ? doc.Find("images") : nullptr;
+    if (!images || !images->IsList()) throw std::runtime_error(fmt::format("{}: no \"images\" list", index.string()));
+    std::vector<render::AtlasEntry> entries;
+    for (const Doc& image : images->AsList()) {
+        const Doc* name = image.Find("name");
+        const Doc* file = image.Find("file");
+        if (!name || !file || !name->IsString() || !file->IsString())
+            throw std::runtime_error(fmt::format("{}: an image without name or file", index.string()));
+        render::AtlasEntry entry;
+        entry.name = name->AsString();
+        entry.image = render::Image::LoadPng((dir / file->AsString()).string());
+        entry.pixelsPerUnit = pixelsPerUnit_;
+        if (auto pivot = Numbers(image, "pivot", 2, index); !pivot.empty()) entry.pivot = {pivot[0], 1.0f - pivot[1]};
+        // The manifests write left, top, right, bottom; sprites keep left, bottom, right, top.
+        if (auto slice = Numbers(image, "slice", 4, index); !slice.empty())
+            entry.border = {slice[0], slice[3], slice[2], slice[1]};
+        entries.push_back(std::move(entry));
+    }
+    std::shared_ptr<render::TextureAtlas> atlas = render::TextureAtlas::Build(std::move(entries));
+    atlas->Upload();
+    folders_.emplace(folder, atlas);
+    return atlas;
+}
+
+const render::Sprite* SpriteLibrary::Find(std::string_view name) {
+    std::size_t slash = name.rfind('/');
+    if (slash == std::string_view::npos) return nullptr;
+    std::string folder(name.substr(0, slash));
+    if (failed_.count(folder)) return nullptr;
+    try {
+        return Folder(folder)->Find(std::string(name.substr(slash + 1)));
+    } catch (const std::exception& e) {
+        Log(LogLevel::Error, "sprites of \"{}\": {}", folder, e.what());
+        failed_.emplace(folder, e.what());
+        return nullptr;
+    }
+}
+
+const render::Sprite& SpriteLibrary::Get(std::string_view name) {
+    std::size_t slash = name.rfind('/');
+    if (slash == std::string_view::npos)
+        throw std::runtime_error(fmt::format("sprite \"{}\" names no folder (folder/image)", name));
+    std::string folder(name.substr(0, slash));
+    if (auto failed = failed_.find(folder); failed != failed_.end()) throw std::runtime_error(failed->second);
+    const render::Sprite* sprite = Folder(folder)->Find(std::string(name.substr(slash + 1)));
+    if (!sprite) throw std::runtime_error(fmt::format("no sprite \"{}\" in {}", name, (root_ / folder).string()));
+    return *sprite;
+}
+
+}  // namespace plat

@@ -1,0 +1,45 @@
+// Sprites from the baked art: each art folder's images.json lists its images; a folder is loaded and packed into an
+// atlas the first time one of its sprites is asked for, and then shared by everyone who draws from it.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/render/atlas.h"
+
+namespace plat {
+
+// Sprites are named "<folder>/<image>", as in "monsters/goblin_raider" for art/monsters/goblin_raider.png. Every
+// index entry gives name, file and size; "slice" (left, top, right, bottom pixels) and "pivot" (0..1 from the top
+// left, as the manifests write it) are optional.
+class SpriteLibrary {
+  public:
+    // artRoot holds one folder per art set (the baked data's "art").
+    explicit SpriteLibrary(std::filesystem::path artRoot, float pixelsPerUnit = 100.0f);
+
+    // The library that sprite renderers look names up in; set its root once the data folder is known.
+    static SpriteLibrary& Shared();
+    static void SetSharedRoot(std::filesystem::path artRoot);
+
+    const std::filesystem::path& Root() const { return root_; }
+    // The sprite, loading its folder on first use; null when the name is unknown or its folder cannot be read (which
+    // is logged once). Needs the GL context for the first sprite of a folder.
+    const render::Sprite* Find(std::string_view name);
+    // The same, but throws std::runtime_error naming the sprite when it cannot be had.
+    const render::Sprite& Get(std::string_view name);
+    // The atlas of one folder, loading it on first use; throws std::runtime_error with the file when unreadable.
+    std::shared_ptr<render::TextureAtlas> Folder(const std::string& folder);
+    // Forgets every atlas (their textures go once no sprite holds them).
+    void Clear();
+
+  private:
+    std::filesystem::path root_;
+    float pixelsPerUnit_;
+    std::map<std::string, std::shared_ptr<render::TextureAtlas>, std::less<>> folders_;
+    std::map<std::string, std::string, std::less<>> failed_;  // folder -> why
+};
+
+}  // namespace plat

@@ -1,0 +1,87 @@
+// An engine drawing through the world renderer into one off-screen device shared by the tests of this program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/render/graphics_device.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "platform/world/camera.h"
+#include "platform/world/world_renderer.h"
+
+namespace plat::testing {
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+
+inline render::GraphicsDevice& SharedDevice() {
+    static std::unique_ptr<render::GraphicsDevice> device =
+        render::GraphicsDevice::Create({.offscreen = true, .pixelSize = {kWidth, kHeight}, .vsync = false});
+    return *device;
+}
+
+// The baked data of the build the tests belong to.
+inline std::filesystem::path DataDir() {
+    if (const char* data = std::getenv("HARROWDEL_DATA")) return data;
+    const char* root = std::getenv("HARROWDEL_ROOT");
+    return (root ? std::filesystem::path(root) : std::filesystem::current_path()) / "build/dev/data";
+}
+
+class WorldTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        device = &SharedDevice();
+        renderer = std::make_unique<render::Renderer>();
+        engine = std::make_unique<Engine>(EngineOptions{[this] { return now; }});
+        world = WorldRenderer::Install(*engine, *renderer);
+    }
+    void TearDown() override { engine.reset(); }
+
+    // One frame as the host runs it; returns the screen.
+    render::Image Frame() {
+        now += 1.0 / 60.0;
+        renderer->BeginFrame(device->DrawableSize());
+        engine->Frame();
+        return device->Screenshot();
+    }
+
+    // An orthographic camera where one world unit is one pixel, looking along +z from z = -10.
+    Ref<Camera> PixelCamera(const char* name, float depth, std::uint32_t mask = 0xffffffffu) {
+        Ref<GameObject> object = GameObject::Create(name);
+        object->Transform().SetPosition({0, 0, -10});
+        Ref<Camera> camera = object->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = kHeight / 2.0f;
+        camera->depth = depth;
+        camera->cullingMask = mask;
+        camera->backgroundColor = Color{0, 0, 0, 1};
+        return camera;
+    }
+
+    // A pixel by screen position from the lower left, as cameras count.
+    static render::Color32 At(const render::Image& image, int x, int y) {
+        return image.Pixel(x, image.Height() - 1 - y);
+    }
+    static render::Color32 AtWorld(const render::Image& image, float x, float y) {
+        return At(image, int(kWidth / 2 + x), int(kHeight / 2 + y));
+    }
+
+    double now = 0.0;
+    render::GraphicsDevice* device = nullptr;
+    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<Engine> engine;
+    Ref<WorldRenderer> world;
+};
+
+inline const render::Color32 kRed{255, 0, 0, 255};
+inline const render::Color32 kGreen{0, 255, 0, 255};
+inline const render::Color32 kBlue{0, 0, 255, 255};
+inline const render::Color32 kBlack{0, 0, 0, 255};
+
+}  // namespace plat::testing

@@ -61,13 +61,14 @@ class WorldScene : public WorldTest {
     }
 };
 
-// A cube whose six faces show six die faces of one atlas page.
-std::shared_ptr<render::Mesh> DieMesh(const std::array<const render::Sprite*, 6>& faces) {
+// A cube whose six faces show the six cells of a die's face strip.
+std::shared_ptr<render::Mesh> DieMesh(const render::Sprite& strip) {
     auto mesh = std::make_shared<render::Mesh>(render::Mesh::Cube(2.0f));
+    const render::Rect& r = strip.uv;
     for (std::size_t v = 0; v < mesh->vertices.size(); ++v) {
-        const render::Rect& r = faces[v / 4]->uv;
         glm::vec2& uv = mesh->vertices[v].uv;
-        uv = {r.x + uv.x * r.width, r.y + uv.y * r.height};
+        float cell = float(v / 4);
+        uv = {r.x + (cell + uv.x) / 6.0f * r.width, r.y + uv.y * r.height};
     }
     return mesh;
 }
@@ -78,13 +79,13 @@ TEST_F(WorldScene, DieBoardMonsterLineAndUi) {
     boardCameraObject->Transform().SetPosition({0, -1, -10});
     Ref<Camera> board = boardCameraObject->AddComponent<Camera>();
     board->orthographic = true;
-    board->orthographicSize = 8;
+    board->orthographicSize = 8.6f;
     board->cullingMask = ~(1u << kDiceLayer) & ~(1u << kUiLayer);
     board->backgroundColor = Color::FromBytes(0x4A, 0x2F, 0x1E);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x)
-            Place("Tile", (x + y) % 2 ? "board/tile_dark" : "board/tile_light",
-                  {(x - 2) * 1.92f, (y - 4) * 1.92f, 0}, "Board");
+            Place("Tile", (x + y) % 2 ? "board/tile_dark" : "board/tile_light", {(x - 2) * 1.92f, (y - 4) * 1.92f, 0},
+                  "Board");
     Place("Target", "board/tile_target", {1.92f, -1.92f * 2, 0}, "Board", 1);
     Ref<SpriteRenderer> goblin = Place("Goblin", "monsters/goblin_raider", {0, -1.92f * 2, 0}, "Units");
     goblin->flipX = true;
@@ -97,18 +98,15 @@ TEST_F(WorldScene, DieBoardMonsterLineAndUi) {
     path->sortingLayerName = "Effects";
 
     // The die: a lit cube on its own layer, drawn over the top of the screen by a perspective camera.
-    const char* faceNames[] = {"face_sword", "face_shield", "face_star", "face_lightning", "face_loot", "face_spiral"};
-    std::array<const render::Sprite*, 6> faces{};
-    for (int i = 0; i < 6; ++i) faces[i] = &SpriteLibrary::Shared().Get(std::string("dice/") + faceNames[i]);
+    const render::Sprite& strip = SpriteLibrary::Shared().Get("dice/die_strip_neutral");
     Ref<GameObject> die = GameObject::Create("Die");
     die->SetLayer(kDiceLayer);
     die->Transform().SetPosition({0, 0, 0});
     die->Transform().SetRotation(glm::quat(glm::radians(glm::vec3(25, 35, 10))));
-    die->AddComponent<MeshFilter>()->sharedMesh = DieMesh(faces);
+    die->AddComponent<MeshFilter>()->sharedMesh = DieMesh(strip);
     Ref<MeshRenderer> dieRenderer = die->AddComponent<MeshRenderer>();
     auto lit = render::Material::Make(render::ShaderKind::Lit, "die");
-    lit->SetTexture("_MainTex", faces[0]->texture);
-    lit->SetColor("_Color", render::Color(0.92f, 0.85f, 0.69f, 1.0f));
+    lit->SetTexture("_MainTex", strip.texture);
     lit->SetDepthTest(true);
     lit->SetDepthWrite(true);
     dieRenderer->SetSharedMaterial(lit);
@@ -152,6 +150,7 @@ TEST_F(WorldScene, DieBoardMonsterLineAndUi) {
     titleRect.SetSizeDelta({0, 0});
     Ref<Text> text = title->AddComponent<Text>();
     text->SetText("The goblin bars the road");
+    text->SetFontName("body");
     text->SetFontSize(64);
     text->SetAlignment(HorizontalAlign::Centre, VerticalAlign::Middle);
     text->SetColour({0.17f, 0.11f, 0.08f, 1});
@@ -188,9 +187,8 @@ TEST_F(WorldScene, TwoThousandMovingSpritesFromOneAtlas) {
     const char* names[] = {"face_sword", "face_shield", "face_star", "face_lightning", "emblem_fire", "emblem_water"};
     std::vector<Ref<SpriteRenderer>> sprites;
     for (int i = 0; i < 2000; ++i) {
-        Ref<SpriteRenderer> s =
-            Place("S", std::string("dice/") + names[i % 6], {(i % 50) * 0.2f - 5, (i / 50) * 0.4f - 8, 0}, "Units",
-                  i % 3);
+        Ref<SpriteRenderer> s = Place("S", std::string("dice/") + names[i % 6],
+                                      {(i % 50) * 0.2f - 5, (i / 50) * 0.4f - 8, 0}, "Units", i % 3);
         s->GameObject().Transform().SetLocalScale(glm::vec3(0.5f));
         sprites.push_back(s);
     }
@@ -212,9 +210,10 @@ TEST_F(WorldScene, TwoThousandMovingSpritesFromOneAtlas) {
     }
     EXPECT_EQ(world->LastFrame().renderers, 2000);
     EXPECT_LE(renderer->Stats().drawCalls, 5);
-    std::printf("2000 sprites: %d draw calls; per frame %.3f ms collecting, %.3f ms rendering (of which %.3f ms "
-                "sorting and batching)\n",
-                renderer->Stats().drawCalls, collect / frames * 1e3, submit / frames * 1e3, batching / frames * 1e3);
+    std::printf(
+        "2000 sprites: %d draw calls; per frame %.3f ms collecting, %.3f ms rendering (of which %.3f ms "
+        "sorting and batching)\n",
+        renderer->Stats().drawCalls, collect / frames * 1e3, submit / frames * 1e3, batching / frames * 1e3);
 }
 
 }  // namespace

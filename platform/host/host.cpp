@@ -15,6 +15,7 @@
 #include "platform/render/graphics_device.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/engine.h"
+#include "platform/world/world_renderer.h"
 
 namespace plat {
 
@@ -116,6 +117,8 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     engine_->Time().SetTargetFrameRate(options_.targetFrameRate);
     // The scene layer cannot know tweens, so the host puts them into the frame.
     TweenDriver::Install(*engine_);
+    // Likewise the cameras of the scenes draw in the frame's Draw phase.
+    WorldRenderer::Install(*engine_, *renderer_);
     if (!options_.offscreen) SDL_StartTextInput();
     lastMix_ = Now();
     nextFrame_ = SteadySeconds();

@@ -54,14 +54,19 @@ void DrawTree(const GameObject& object, UiDrawContext& context) {
 }  // namespace
 
 void UiSystem::Draw(render::DrawList& list) {
+    DrawCanvases(list, true, true);
+}
+
+void UiSystem::DrawCanvases(render::DrawList& list, bool overlay, bool others) {
     for (const Ref<Canvas>& canvas : Canvases()) {
+        bool isOverlay = canvas->RenderMode() == CanvasRenderMode::ScreenOverlay;
+        if (isOverlay ? !overlay : !others) continue;
         UiDrawContext context;
         context.list = &list;
         context.system = this;
         context.sortingLayer = canvas->SortingOrder();
         // Overlay items sit on the UI's own layer; canvases that a game camera draws keep their object's layer.
-        context.layer =
-            canvas->RenderMode() == CanvasRenderMode::ScreenOverlay ? kUiLayer : canvas->GameObject().Layer();
+        context.layer = isOverlay ? kUiLayer : canvas->GameObject().Layer();
         DrawTree(canvas->GameObject(), context);
     }
 }
@@ -98,14 +103,17 @@ void UiSystem::SetRenderer(render::Renderer* renderer) {
 }
 
 void UiSystem::AddDrawItems() {
-    if (renderer_) Draw(renderer_->Items());
+    if (renderer_) DrawCanvases(renderer_->Items(), false, true);
 }
 
 void UiSystem::RenderOverlay() {
     if (!renderer_) return;
-    // Overlay canvases share one space; the first one's scaler decides the camera.
+    // Overlay canvases share one space; the first one's scaler decides the camera. The world's cameras have drawn,
+    // so the list starts again with the overlay alone: nothing of the world can show twice through this camera.
     for (const Ref<Canvas>& canvas : Canvases())
         if (canvas->RenderMode() == CanvasRenderMode::ScreenOverlay) {
+            renderer_->ClearItems();
+            DrawCanvases(renderer_->Items(), true, false);
             ConfigureCamera(*overlayCamera_, *canvas);
             renderer_->Render(*overlayCamera_);
             return;

@@ -93,9 +93,10 @@ class UiSystem : public Object {
     void Draw(render::DrawList& list);
     // Points a camera at an overlay canvas: orthographic over the canvas, into its part of the screen.
     void ConfigureCamera(render::Camera& camera, const Canvas& canvas) const;
-    // Draws the canvases with this renderer in the frame's Draw steps: their items go into the draw list first
-    // (order -1000), so that the game's cameras see camera and world canvases on their objects' layers; the overlay
-    // canvases, on kUiLayer, are drawn last (order 1000) by a camera of the UI's own. Null stops.
+    // Draws the canvases with this renderer in the frame's Draw steps: camera and world canvases go into the draw
+    // list first (order -1000), so that the game's cameras see them on their objects' layers; the overlay canvases,
+    // on kUiLayer, are added after the game's cameras drew and drawn last (order 1000) by a camera of the UI's own,
+    // from a list emptied of everything else. Null stops.
     void SetRenderer(render::Renderer* renderer);
     void AddDrawItems();
     void RenderOverlay();
@@ -114,6 +115,7 @@ class UiSystem : public Object {
     std::optional<Found> Find(std::string_view pathOrText) const;
 
   private:
+    void DrawCanvases(render::DrawList& list, bool overlay, bool others);
     void ProcessPress(const Ref<GameObject>& hit);
     void ProcessRelease(const Ref<GameObject>& hit);
     void ProcessDrag();

@@ -5,13 +5,13 @@
 
 #include <fmt/format.h>
 
-#include "framework/engine/mesh_renderer.h"
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/world/mesh_renderer.h"
 
-using kestrel::engine::MeshFilter;
-using kestrel::engine::MeshRenderer;
+using plat::MeshFilter;
+using plat::MeshRenderer;
 using plat::render::Mesh;
 using plat::render::Vertex;
 
@@ -130,8 +130,8 @@ void ProgressBarRenderer::EnsureMeshComponents() {
 }
 
 void ProgressBarRenderer::Show(MeshPtr mesh, std::vector<MaterialPtr> materials) {
-    GameObject().GetOrAddComponent<MeshFilter>()->mesh = std::move(mesh);
-    GameObject().GetOrAddComponent<MeshRenderer>()->materials = std::move(materials);
+    GameObject().GetOrAddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
+    GameObject().GetOrAddComponent<MeshRenderer>()->SetSharedMaterials(std::move(materials));
 }
 
 void ProgressBarRenderer::SetRendererEnabled(bool enabled) {
@@ -446,14 +446,14 @@ void ScalingProgressBar::Draw() {
     middle = std::max(0.0f, middle);
     auto filter = GameObject().GetOrAddComponent<MeshFilter>();
     if (middle == 0.0f) {
-        filter->mesh.reset();
+        filter->sharedMesh.reset();
         return;
     }
     if (!combinedMesh) {
         FullBuild(middle);
         return;
     }
-    if (!filter->mesh) filter->mesh = combinedMesh;
+    if (!filter->sharedMesh) filter->sharedMesh = combinedMesh;
     FastUpdate(middle);
 }
 

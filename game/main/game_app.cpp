@@ -7,6 +7,7 @@
 #include "platform/doc/asset_database.h"
 #include "platform/host/host.h"
 #include "platform/scene/engine.h"
+#include "platform/world/sprite_library.h"
 
 namespace Harrowdel {
 
@@ -15,6 +16,7 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     if (!std::filesystem::is_directory(dataDir_))
         throw std::runtime_error(fmt::format("no content at {}: build it, or pass --data-dir", dataDir_.string()));
     assets_ = std::make_unique<plat::AssetDatabase>(dataDir_);
+    plat::SpriteLibrary::SetSharedRoot(dataDir_ / "art");
     if (serverUrl_.empty()) {
         plat::LocalServer local =
             plat::StartLocalServer(plat::ExecutableDirectory() / "harrowdel-server", dataDir_ / "server.db");

@@ -7,7 +7,6 @@
 
 #include "framework/engine/auto_rotate.h"
 #include "framework/engine/loading_overlay.h"
-#include "framework/engine/mesh_renderer.h"
 #include "framework/engine/progress_bar.h"
 #include "platform/input/input.h"
 #include "platform/render/graphics_device.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "platform/world/mesh_renderer.h"
 
 namespace Harrowdel {
 namespace {
@@ -118,10 +118,10 @@ TEST(KitSheet, LoadingOverlayOverBarsAndSpinner) {
     auto spinningGem = plat::GameObject::Create("Gem");
     spinningGem->Transform().SetPosition({0.0f, -2.0f, 0.0f});
     spinningGem->AddComponent<AutoRotate>()->rotateDegreesPerSecond.degrees = {0.0f, 0.0f, 90.0f};
-    spinningGem->AddComponent<kestrel::engine::MeshFilter>()->mesh = ProgressBarRenderer::Quad(1.6f, 1.6f);
+    spinningGem->AddComponent<plat::MeshFilter>()->sharedMesh = ProgressBarRenderer::Quad(1.6f, 1.6f);
     auto gemMaterial = Material::Make(ShaderKind::Sprite, "gem");
     gemMaterial->SetTexture("_MainTex", gem->texture);
-    spinningGem->AddComponent<kestrel::engine::MeshRenderer>()->materials = {gemMaterial};
+    spinningGem->AddComponent<plat::MeshRenderer>()->SetSharedMaterial(gemMaterial);
 
     // The overlay: topmost canvas, dim, spinner, message row with its icon, and a button.
     auto root = plat::GameObject::CreateUi("LoadingOverlay");
@@ -184,7 +184,7 @@ TEST(KitSheet, LoadingOverlayOverBarsAndSpinner) {
     EXPECT_GT(turned, 5.0f);  // the spinner turned on real time
 
     renderer.BeginFrame(device->DrawableSize());
-    kestrel::engine::MeshRenderer::DrawAll(renderer.Items());
+    for (plat::Renderer* r : plat::Renderer::Enabled()) r->AddTo(renderer.Items());
     ui->Draw(renderer.Items());
     ui->ConfigureCamera(top, *overlay->canvas);
     top.SetClear(plat::render::ClearFlags::DepthOnly);

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "engine_fixture.h"
-#include "framework/engine/mesh_renderer.h"
 #include "platform/scene/game_object.h"
+#include "platform/world/mesh_renderer.h"
 
 namespace kestrel::engine::test {
 namespace {
@@ -190,7 +190,7 @@ TEST_F(RendererTest, ScalingBarStretchesOnlyTheMiddle) {
     object->SetActive(true);
     bar->setProgress(0.1f);
     Frame();
-    EXPECT_EQ(object->GetComponent<MeshFilter>()->mesh, nullptr);
+    EXPECT_EQ(object->GetComponent<plat::MeshFilter>()->sharedMesh, nullptr);
     bar->setProgress(0.5f);
     Frame();
     auto mesh = bar->CombinedMesh();

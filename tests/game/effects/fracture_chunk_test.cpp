@@ -164,7 +164,7 @@ TEST_F(FractureChunkTest, ShatteredPictureMidway) {
         }
         chunk->mesh->RecalculateNormals();
         auto renderer = chunk->GameObject().GetComponent<plat::MeshRenderer>();
-        renderer->material.SetShared(material);
+        renderer->SetSharedMaterial(material);
         glm::vec3 out = cell->site->ToVector3();
         float turn = std::sin(float(chunks.size()) * 2.3f) * 0.35f;
         chunk->Transform().SetPosition(out * 1.35f + glm::vec3(0, -0.25f * glm::dot(out, out) / 4.0f, 0));

@@ -169,6 +169,7 @@ namespace plat {
 template <class H>
     requires std::is_base_of_v<kestrel::io::IResourceHandle, H>
 struct Codec<H> {
+    static std::string Name() { return "a resource path"; }
     static void Read(const Doc& doc, H& value, ReadContext& context) {
         if (doc.IsNull()) return;
         if (doc.IsString()) {

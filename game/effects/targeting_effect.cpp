@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/content/template_instance.h"
 #include "platform/core/codec.h"
 #include "platform/core/log.h"
-#include "platform/doc/asset_database.h"
 #include "platform/scene/game_object.h"
 
 namespace Harrowdel {
@@ -13,15 +11,7 @@ namespace Harrowdel {
 PLAT_REGISTER(TargetingEffect, ComboEffect, selfAsTargeter, targeterPrefab, targeterOriginType, createTargeterAtStart,
               startWithPrevious, delay, createTargeterToSceneRoot, moveTargeterChildrenToTarget, targeterEffects,
               recipientEffects);
-PLAT_REGISTER(TargeterPool, plat::Component);
 PLAT_REGISTER(TargetingEffect::Player, plat::Object);
-
-namespace {
-plat::AssetDatabase*& TemplateSource() {
-    static plat::AssetDatabase* assets = nullptr;
-    return assets;
-}
-}  // namespace
 
 // --- The asset ---
 
@@ -60,76 +50,34 @@ ComboEffectPlayable& TargetingEffect::RecipientPlayable() {
     return *recipientPlayable_;
 }
 
-// --- The pool of copies ---
-
-void TargeterPool::SetTemplates(plat::AssetDatabase* assets) {
-    TemplateSource() = assets;
-}
-
-plat::AssetDatabase* TargeterPool::Templates() {
-    return TemplateSource();
-}
-
-GameObjectRef TargeterPool::Get(const std::string& path) {
-    Entry& entry = pools_[path];
-    while (!entry.free.empty()) {
-        GameObjectRef copy = entry.free.back();
-        entry.free.pop_back();
-        if (copy) return copy;  // copies destroyed while idle are dropped
-    }
-    plat::AssetDatabase* assets = TemplateSource();
-    if (!assets || path.empty()) {
-        plat::Log(plat::LogLevel::Error, "[TargetingEffect] no template \"{}\" to make a targeter from", path);
-        return {};
-    }
-    try {
-        plat::InstanceOptions options;
-        options.scene = &GameObject().OwnerScene();
-        options.activate = false;
-        GameObjectRef copy = plat::InstantiateTemplate(*assets, path, options);
-        if (copy) {
-            if (entry.made == 0) entry.rotation = copy->Transform().Rotation();
-            ++entry.made;
-        }
-        return copy;
-    } catch (const std::exception& e) {
-        plat::Log(plat::LogLevel::Error, "[TargetingEffect] the targeter \"{}\" cannot be made: {}", path, e.what());
-        return {};
-    }
-}
-
-void TargeterPool::Return(const std::string& path, const GameObjectRef& copy) {
-    if (!copy) return;
-    copy->Transform().SetParent(&Transform(), true);
-    copy->SetActive(false);
-    pools_[path].free.push_back(copy);
-}
-
-glm::quat TargeterPool::TemplateRotation(const std::string& path) const {
-    auto found = pools_.find(path);
-    return found == pools_.end() ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : found->second.rotation;
-}
-
-int TargeterPool::FreeCount(const std::string& path) const {
-    auto found = pools_.find(path);
-    return found == pools_.end() ? 0 : static_cast<int>(found->second.free.size());
-}
-
-int TargeterPool::MadeCount(const std::string& path) const {
-    auto found = pools_.find(path);
-    return found == pools_.end() ? 0 : found->second.made;
-}
-
 // --- The player ---
 
 TargetingEffect& TargetingEffect::Player::Settings() const {
     return dynamic_cast<TargetingEffect&>(*Effect());
 }
 
-plat::Ref<TargeterPool> TargetingEffect::Player::Pools() {
-    plat::Ref<plat::GameObject> holder = pool.Get();
-    if (!holder) return {};
-    return holder->GetOrAddComponent<TargeterPool>();
+std::shared_ptr<kestrel::util::Pool<GameObjectRef>> TargetingEffect::Player::Copies() {
+    return resourceManager->GetPool<GameObjectRef>(Settings().targeterPrefab.Path());
+}
+
+GameObjectRef TargetingEffect::Player::TakeCopy() {
+    auto copies = Copies();
+    if (!copies) return {};
+    while (copies->FreeInstances() > 0) {
+        GameObjectRef copy = copies->Acquire();
+        if (copy) return copy;  // copies destroyed while idle are passed over
+    }
+    kestrel::io::PrefabHandle<>& prefab = Settings().targeterPrefab;
+    try {
+        if (!prefab.Loaded()) resourceManager->LoadPrefab(prefab);
+    } catch (const std::exception& e) {
+        plat::Log(plat::LogLevel::Error, "[TargetingEffect] the targeter {} cannot be loaded: {}", prefab.Path(),
+                  e.what());
+        return {};
+    }
+    GameObjectRef copy = prefab.Get(false, nullptr);
+    if (copy) copies->Add(copy, true);
+    return copy;
 }
 
 void TargetingEffect::Player::ReportToCallback(const plat::Ref<IEffector>& target, EffectLifecycle lifecycle,
@@ -197,16 +145,16 @@ void TargetingEffect::Player::CreateTargeters(const GameObjects& sources) {
         targeters.insert(targeters.end(), sources.begin(), sources.end());
         return;
     }
-    plat::Ref<TargeterPool> pools = Pools();
-    if (!pools) return;
+    plat::Ref<plat::GameObject> prototype = settings.targeterPrefab.PrototypeObject();
     for (const auto& source : sources) {
         if (!source) continue;
         plat::Ref<EffectTarget> target = source->GetComponent<EffectTarget>();
         if (!target) continue;
         std::vector<GameObjectRef> recipients = target->TargetGameObjects();
         for (const auto& recipient : recipients) {
-            GameObjectRef copy = pools->Get(settings.targeterPrefab);
+            GameObjectRef copy = TakeCopy();
             if (!copy) continue;
+            if (!prototype) prototype = settings.targeterPrefab.PrototypeObject();
             copy->SetActive(true);
             targeters.push_back(copy);
             plat::Ref<EffectTarget> aim = copy->GetOrAddComponent<EffectTarget>();
@@ -216,15 +164,15 @@ void TargetingEffect::Player::CreateTargeters(const GameObjects& sources) {
             if (!origin) origin = source;
             if (!settings.createTargeterToSceneRoot) copy->Transform().SetParent(&origin->Transform(), false);
             copy->Transform().SetPosition(origin->Transform().Position());
-            copy->Transform().SetRotation(pools->TemplateRotation(settings.targeterPrefab));
+            if (prototype) copy->Transform().SetRotation(prototype->Transform().Rotation());
         }
     }
 }
 
 void TargetingEffect::Player::Clear() {
     if (!targeters.empty() && Effect() && !Settings().selfAsTargeter) {
-        plat::Ref<TargeterPool> pools = Pools();
-        const std::string& path = Settings().targeterPrefab;
+        auto pooled = Copies();
+        plat::Ref<plat::GameObject> holder = pool.Get();
         auto copies = std::move(targeters);
         for (const auto& copy : copies) {
             if (!copy) continue;  // destroyed by someone else while in use
@@ -235,11 +183,9 @@ void TargetingEffect::Player::Clear() {
                     children.push_back(&copy->Transform().Child(i));
                 for (auto* child : children) child->SetParent(parent, true);
             }
-            if (pools) {
-                pools->Return(path, copy);
-            } else {
-                copy->SetActive(false);
-            }
+            copy->Transform().SetParent(holder ? &holder->Transform() : nullptr, true);
+            copy->SetActive(false);
+            if (pooled) pooled->Return(copy);
         }
     }
     targeters.clear();

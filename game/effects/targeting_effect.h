@@ -12,13 +12,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/data/resource_manager.h"
 #include "game/effects/combo_effect.h"
 #include "game/effects/effect_target.h"
 #include "platform/scene/component.h"
-
-namespace plat {
-class AssetDatabase;
-}
 
 namespace Harrowdel {
 
@@ -34,8 +31,8 @@ class TargetingEffect : public ComboEffect, public ITargetingEffect {
     class Player;
 
     bool selfAsTargeter = false;
-    // The content path of the targeter template; also the key of its pool.
-    std::string targeterPrefab;
+    // The template of the targeters; its path is also the key of their pool.
+    kestrel::io::PrefabHandle<> targeterPrefab;
     TargetingEffectOrigin::Type targeterOriginType = TargetingEffectOrigin::Type::Skill;
     bool createTargeterAtStart = false;
     bool startWithPrevious = false;
@@ -61,34 +58,10 @@ class TargetingEffect : public ComboEffect, public ITargetingEffect {
     std::unique_ptr<ComboEffectPlayable> recipientPlayable_;
 };
 
-// The copies of targeter templates, per template path, on the scene's "~TargeterPool" object; idle copies wait
-// there inactive.
-// TODO(resources): the resource manager's pools per template take this over once it has them.
-class TargeterPool : public plat::Component {
-  public:
-    // Where template paths are read from; set once when the game opens its content.
-    static void SetTemplates(plat::AssetDatabase* assets);
-    static plat::AssetDatabase* Templates();
-
-    // A free copy, or a new one at the scene's top level; empty when the template cannot be made.
-    GameObjectRef Get(const std::string& path);
-    void Return(const std::string& path, const GameObjectRef& copy);
-    // The world rotation the template gives its copies.
-    glm::quat TemplateRotation(const std::string& path) const;
-    int FreeCount(const std::string& path) const;
-    int MadeCount(const std::string& path) const;
-
-  private:
-    struct Entry {
-        std::vector<GameObjectRef> free;
-        int made = 0;
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    };
-    std::map<std::string, Entry> pools_;
-};
-
 class TargetingEffect::Player : public ComboEffect::Player<IComboEffect> {
   public:
+    plat::Inject<kestrel::io::IResourceManager> resourceManager;
+    // Idle targeters wait under it, inactive: the scene's "~TargeterPool".
     plat::Inject<plat::GameObject> pool{plat::BindingName::Of<TargetingEffect>()};
 
     const std::vector<GameObjectRef>& Targeters() const { return targeters; }
@@ -104,7 +77,9 @@ class TargetingEffect::Player : public ComboEffect::Player<IComboEffect> {
     void CreateTargeters(const GameObjects& sources);
     void Clear();
     TargetingEffect& Settings() const;
-    plat::Ref<TargeterPool> Pools();
+    std::shared_ptr<kestrel::util::Pool<GameObjectRef>> Copies();
+    // A free copy of the template, or a new one at the scene's top level handed out at once.
+    GameObjectRef TakeCopy();
     void ReportToCallback(const plat::Ref<IEffector>& callback, EffectLifecycle lifecycle, const GameObjects& objects);
 
     std::vector<GameObjectRef> targeters;

@@ -112,7 +112,7 @@ class ICamera {
 };
 
 // The base of the game's camera components: an engine camera posed by its scene object.
-class EngineCamera : public plat::Component, public ICamera {
+class EngineCamera : public plat::Component, public virtual ICamera {
   public:
     plat::render::Camera& Camera() final;
     plat::Ref<ITransform> Transform() final;

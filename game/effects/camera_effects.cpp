@@ -111,18 +111,18 @@ plat::render::Camera* CameraEffectComponent<T>::Camera() const {
 template <class T>
 void CameraEffectComponent<T>::Update() {
     plat::Ref<CameraEffectComponent> self(this);
+    std::shared_ptr<T> played;
     if (!items.empty()) {
-        std::shared_ptr<T> first = items.front();
-        DoUpdate(*first);
-        if (first->Done() && first->OnComplete()) first->OnComplete()();
+        played = items.front();
+        DoUpdate(*played);
+        if (played->Done() && played->OnComplete()) played->OnComplete()();
     }
     if (!items.empty()) {
-        // Done items leave wherever they stand; one that never played (a 0-second item queued behind another)
-        // still runs its completion, so whoever waits on it goes on.
+        // Done items leave wherever they stand; one that never played (a 0-second item queued behind another, or
+        // added by the completion that cleared the stack) still runs its completion, so whoever waits on it goes on.
         std::vector<std::shared_ptr<T>> done;
-        std::shared_ptr<T> first = items.front();
         for (auto& item : items)
-            if (item->Done() && item != first) done.push_back(item);
+            if (item->Done() && item != played) done.push_back(item);
         std::erase_if(items, [](const std::shared_ptr<T>& item) { return item->Done(); });
         for (auto& item : done)
             if (item->OnComplete()) item->OnComplete()();

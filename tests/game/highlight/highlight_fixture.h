@@ -1,0 +1,112 @@
+// A scene with the dim camera and its overlay, a grid camera and a HUD camera over a camera canvas, and the
+// highlighter over them, on a virtual clock of 1/60 s frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "game/effects/camera_effects.h"
+#include "game/highlight/highlighter.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+
+namespace Harrowdel::testing {
+
+class HighlightFixture : public ::testing::Test {
+  protected:
+    HighlightFixture() {
+        engine.Scenes().Register("test", [](plat::Scene&) {});
+        engine.Scenes().LoadScene("test");
+        Frames(1);
+
+        auto dimObject = plat::GameObject::Create("DimCamera");
+        dimCamera = dimObject->AddComponent<DimCamera>();
+        dimCamera->Camera().SetDepth(10.0f);
+        dimCamera->Camera().SetClear(plat::render::ClearFlags::DepthOnly);
+        dimCamera->Camera().SetCullingMask(1u << Layers::Dim().Index());
+        auto dimCanvasObject = plat::GameObject::CreateUi("DimCanvas", &dimObject->Transform());
+        auto dimCanvas = dimCanvasObject->AddComponent<plat::Canvas>();
+        dimCanvas->SetRenderMode(plat::CanvasRenderMode::Camera);
+        dimCanvas->SetWorldCamera(&dimCamera->Camera());
+        dimCanvasObject->AddComponent<plat::CanvasScaler>();
+        auto dimImageObject = plat::GameObject::CreateUi("HighlighterDim", &dimCanvasObject->Transform());
+        auto& dimRect = dynamic_cast<plat::RectTransform&>(dimImageObject->Transform());
+        dimRect.SetAnchorMin({0, 0});
+        dimRect.SetAnchorMax({1, 1});
+        dimRect.SetSizeDelta({0, 0});
+        auto dimImage = dimImageObject->AddComponent<plat::Image>();
+        highlighterDim = dimImageObject->AddComponent<HighlighterDim>();
+        overlay = dimObject->AddComponent<FullScreenOverlay>();
+        overlay->keepAlive = true;
+        overlay->colorShader = dimImage;
+        Layers::Dim().Set(*dimCanvasObject, true);
+
+        auto gridObject = plat::GameObject::Create("GridCamera");
+        gridCamera = gridObject->AddComponent<GridCamera>();
+        gridCamera->Camera().SetDepth(1.0f);
+        gridCamera->Camera().SetCullingMask(1u << Layers::Grid().Index());
+
+        auto hudObject = plat::GameObject::Create("HudCamera");
+        hudCamera = hudObject->AddComponent<HudCamera>();
+        hudCamera->Camera().SetDepth(3.0f);
+        hudCamera->Camera().SetClear(plat::render::ClearFlags::DepthOnly);
+        hudCamera->Camera().SetCullingMask(1u << Layers::Hud().Index());
+        hudCamera->highlightCanvasSource = [] {
+            auto made = plat::GameObject::CreateUi("HighlightCanvas");
+            made->AddComponent<plat::Canvas>();
+            made->AddComponent<plat::CanvasScaler>();
+            return made;
+        };
+        hud = MakeCanvas("HudCanvas");
+
+        cameras =
+            plat::New<Cameras>(plat::Ref<IDimCamera>(dimCamera.Get()),
+                               std::vector<plat::Ref<IHighlightCamera>>{plat::Ref<IHighlightCamera>(gridCamera.Get()),
+                                                                        plat::Ref<IHighlightCamera>(hudCamera.Get())});
+        highlighter = plat::New<Highlighter>(cameras);
+        highlighter->dimObject.Set(highlighterDim);
+        highlighter->PostConstruct();
+    }
+
+    plat::Ref<plat::Canvas> MakeCanvas(const char* name) {
+        auto object = plat::GameObject::CreateUi(name);
+        auto canvas = object->AddComponent<plat::Canvas>();
+        canvas->SetRenderMode(plat::CanvasRenderMode::Camera);
+        canvas->SetWorldCamera(&hudCamera->Camera());
+        object->AddComponent<plat::CanvasScaler>();
+        Layers::Hud().Set(*object, true);
+        return canvas;
+    }
+    plat::Ref<plat::GameObject> UiChild(const char* name, plat::GameObject& parent) {
+        auto object = plat::GameObject::CreateUi(name, &parent.Transform());
+        object->SetLayer(parent.Layer());
+        return object;
+    }
+    plat::Ref<plat::GameObject> GridPiece(const char* name, plat::GameObject* parent = nullptr) {
+        auto object = plat::GameObject::Create(name);
+        if (parent) object->Transform().SetParent(&parent->Transform());
+        Layers::Grid().Set(*object, false);
+        return object;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            now += 1.0 / 60.0;
+            engine.Frame();
+        }
+    }
+
+    double now = 0.0;
+    plat::Engine engine{plat::EngineOptions{[this] { return now; }}};
+    plat::Ref<DimCamera> dimCamera;
+    plat::Ref<FullScreenOverlay> overlay;
+    plat::Ref<HighlighterDim> highlighterDim;
+    plat::Ref<GridCamera> gridCamera;
+    plat::Ref<HudCamera> hudCamera;
+    plat::Ref<plat::Canvas> hud;
+    plat::Ref<Cameras> cameras;
+    plat::Ref<Highlighter> highlighter;
+};
+
+}  // namespace Harrowdel::testing

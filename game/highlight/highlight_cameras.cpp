@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/util/object_ext.h"
 #include "framework/util/original_transform.h"
 #include "framework/util/pools.h"
 #include "game/effects/camera_effects.h"
@@ -75,6 +76,12 @@ void CanvasHighlightCamera::Highlight(plat::GameObject& object) {
         }
         highlightCanvas_ = cached;
         highlightCanvas_->GameObject().SetActive(true);
+        // Placed as its source canvas is right away, before any layout pass, so that raised objects keep their place.
+        if (source) {
+            highlightCanvas_->SetScaleFactor(source->ScaleFactor());
+            highlightCanvas_->SetScreenOrigin(source->ScreenOrigin());
+            kestrel::util::CopyValuesTo(source->Transform(), highlightCanvas_->Transform(), false);
+        }
     }
     highlightCanvas_->SetRenderMode(plat::CanvasRenderMode::Camera);
     highlightCanvas_->SetWorldCamera(&HighlighterCamera()->Camera());

@@ -20,6 +20,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "platform/world/mesh_renderer.h"
+#include "platform/world/world_renderer.h"
 
 namespace Harrowdel {
 namespace {
@@ -104,7 +105,8 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
             auto tile = plat::GameObject::Create("Tile");
             tile->Transform().SetPosition({(x - 2) * 1.05f, 0.6f + (y - 2) * 1.05f, 0.0f});
             tile->AddComponent<plat::MeshFilter>()->sharedMesh = ProgressBarRenderer::Quad(1.0f, 1.0f);
-            tile->AddComponent<plat::MeshRenderer>()->materials = {(x + y) % 2 ? dark.material : light.material};
+            tile->AddComponent<plat::MeshRenderer>()->SetSharedMaterials(
+                {(x + y) % 2 ? dark.material : light.material});
             Layers::Grid().Set(*tile, false);
         }
     std::vector<plat::Ref<plat::GameObject>> dice;
@@ -115,7 +117,7 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
         auto die = plat::GameObject::Create(kinds[i]);
         die->Transform().SetPosition({(i - 1) * 1.6f, -2.9f, -0.1f});
         die->AddComponent<plat::MeshFilter>()->sharedMesh = ProgressBarRenderer::Quad(1.3f, 1.3f);
-        die->AddComponent<plat::MeshRenderer>()->materials = {diceArt.back().material};
+        die->AddComponent<plat::MeshRenderer>()->SetSharedMaterials({diceArt.back().material});
         Layers::Dice().Set(*die, false);
         dice.push_back(die);
     }
@@ -223,14 +225,15 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
 
     auto shoot = [&](const char* name) {
         renderer.BeginFrame(device->DrawableSize());
-        plat::MeshRenderer::DrawAll(renderer.Items());
-        ui->Draw(renderer.Items());
         std::vector<plat::render::Camera*> drawn;
         std::vector<plat::Ref<kestrel::engine::EngineCamera>> all{grid, diceCamera, hudCamera, dimCamera};
         for (auto* source : std::initializer_list<IHighlightCamera*>{grid.Get(), diceCamera.Get(), hudCamera.Get()})
             if (auto copy = source->HighlighterCamera()) all.push_back(copy);
         for (auto& camera : all)
             if (camera->GameObject().ActiveInHierarchy()) drawn.push_back(&camera->Camera());
+        std::vector<const plat::render::Camera*> viewers(drawn.begin(), drawn.end());
+        plat::WorldRenderer::Collect(renderer.Items(), viewers);
+        ui->Draw(renderer.Items());
         renderer.RenderCameras(drawn);
         auto shot = device->Screenshot();
         shot.SavePng((Root() / "build" / name).string());

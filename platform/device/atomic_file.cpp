@@ -51,7 +51,7 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+void WriteFileAtomically(const fs::path& path, std::string_view bytes, bool ownerOnly) {
     fs::path folder = path.parent_path();
     if (!folder.empty()) {
         std::error_code error;
@@ -59,7 +59,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
         if (error) Fail(folder, "cannot create the folder", error.value());
     }
     fs::path temporary = TemporaryNameFor(path);
-    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0644);
     if (descriptor < 0) Fail(path, "cannot create a temporary file", errno);
     try {
         WriteAll(descriptor, bytes, path);

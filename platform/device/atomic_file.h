@@ -17,8 +17,8 @@ class FileError : public std::runtime_error {
 
 // Replaces the whole file with `bytes`: writes a temporary file in the same folder, flushes it to the disk and
 // renames it over the old one, so that a crash leaves either the old or the new content. Creates missing folders.
-// Throws FileError.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// With ownerOnly, the file is readable and writable by its owner alone from the moment it exists. Throws FileError.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, bool ownerOnly = false);
 
 // The whole content, or nothing when the file is missing or cannot be read (a warning is logged for the latter).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);

@@ -50,6 +50,16 @@ TEST_F(StorageTest, AtomicWritesReplaceWholeFilesAndCreateFolders) {
     EXPECT_EQ(ReadWholeFile(folder_), std::nullopt) << "a folder is not a file";
 }
 
+TEST_F(StorageTest, AnOwnerOnlyFileReplacesASharedOneWithoutOpeningItToOthers) {
+    fs::path file = folder_ / "secret.json";
+    WriteFileAtomically(file, "shared");
+    WriteFileAtomically(file, "private", true);
+    struct stat info{};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadWholeFile(file), "private");
+}
+
 TEST_F(StorageTest, AWriteCutShortByACrashLeavesTheOldContentReadable) {
     fs::path file = folder_ / "player.json";
     WriteFileAtomically(file, R"({"gold":10})");

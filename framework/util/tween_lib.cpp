@@ -113,6 +113,33 @@ plat::Tween TweenLibImpl::DelayedCall(plat::GameObject& object, float delay, pla
     return plat::Tweens().DelayedCall(object, delay, &object, [call] { call.Invoke(); });
 }
 
+namespace {
+// The value at eased progress e, exactly `to` at the end.
+template <class T>
+plat::Tween StartValue(plat::GameObject& object, T from, T to, float time, plat::Callback<T> update) {
+    plat::TweenAction action;
+    action.apply = [from, to, update = std::move(update)](float e) {
+        update.Invoke(e == 1.0f ? to : from + (to - from) * e);
+    };
+    return plat::Tweens().Start(&object, time, std::move(action));
+}
+}  // namespace
+
+plat::Tween TweenLibImpl::Value(plat::GameObject& object, float from, float to, float time,
+                                plat::Callback<float> update) {
+    return StartValue(object, from, to, time, std::move(update));
+}
+
+plat::Tween TweenLibImpl::Value(plat::GameObject& object, glm::vec3 from, glm::vec3 to, float time,
+                                plat::Callback<glm::vec3> update) {
+    return StartValue(object, from, to, time, std::move(update));
+}
+
+plat::Tween TweenLibImpl::Value(plat::GameObject& object, glm::vec4 from, glm::vec4 to, float time,
+                                plat::Callback<glm::vec4> update) {
+    return StartValue(object, from, to, time, std::move(update));
+}
+
 namespace TweenLibExtensions {
 
 plat::Ref<plat::Promise<>> Promise(plat::Tween tween) {

@@ -48,6 +48,14 @@ class ITweenLib {
     virtual plat::Tween Scale(plat::GameObject& object, glm::vec3 to, float time) = 0;
     // A call after delay seconds, tied to object.
     virtual plat::Tween DelayedCall(plat::GameObject& object, float delay, plat::Callback<> call) = 0;
+    // A value from one end to the other, handed to update every step; the tween belongs to object.
+    virtual plat::Tween Value(plat::GameObject& object, float from, float to, float time,
+                              plat::Callback<float> update) = 0;
+    virtual plat::Tween Value(plat::GameObject& object, glm::vec3 from, glm::vec3 to, float time,
+                              plat::Callback<glm::vec3> update) = 0;
+    // A colour, channel by channel.
+    virtual plat::Tween Value(plat::GameObject& object, glm::vec4 from, glm::vec4 to, float time,
+                              plat::Callback<glm::vec4> update) = 0;
 };
 
 // Forwards each operation to the run's tween engine; holds no state.
@@ -78,6 +86,12 @@ class TweenLibImpl : public plat::Object, public ITweenLib {
     plat::Tween RotateAround(plat::GameObject& object, glm::vec3 axis, float degrees, float time) override;
     plat::Tween Scale(plat::GameObject& object, glm::vec3 to, float time) override;
     plat::Tween DelayedCall(plat::GameObject& object, float delay, plat::Callback<> call) override;
+    plat::Tween Value(plat::GameObject& object, float from, float to, float time,
+                      plat::Callback<float> update) override;
+    plat::Tween Value(plat::GameObject& object, glm::vec3 from, glm::vec3 to, float time,
+                      plat::Callback<glm::vec3> update) override;
+    plat::Tween Value(plat::GameObject& object, glm::vec4 from, glm::vec4 to, float time,
+                      plat::Callback<glm::vec4> update) override;
 };
 
 namespace TweenLibExtensions {

@@ -105,5 +105,32 @@ TEST_F(EngineFixture, PulserGoneEndsItsPulseAtTheNextCompletion) {
     EXPECT_FALSE(plat::Tweens().IsTweening(badge.Get()));
 }
 
+TEST_F(EngineFixture, AdapterValueTweensEndExactlyAndStopWithTheirObject) {
+    auto owner = plat::GameObject::Create("owner");
+    plat::Ref<ITweenLib> lib = plat::New<TweenLibImpl>();
+    std::vector<float> seen;
+    glm::vec4 colour{0.0f};
+    lib->Value(*owner, 2.0f, 4.0f, 0.4f, plat::Callback<float>(owner.Get(), [&](float v) { seen.push_back(v); }))
+        .SetEase(plat::Ease::Linear);
+    lib->Value(*owner, glm::vec4(1, 0, 0, 1), glm::vec4(0, 1, 0, 0), 0.2f,
+               plat::Callback<glm::vec4>(owner.Get(), [&](glm::vec4 c) { colour = c; }));
+    Frames(5);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NEAR(seen[0], 2.5f, 1e-4f);
+    EXPECT_EQ(seen.back(), 4.0f);
+    EXPECT_EQ(colour, glm::vec4(0, 1, 0, 0));
+
+    bool destroyed = false;
+    glm::vec3 last{0.0f};
+    lib->Value(*owner, glm::vec3(0), glm::vec3(1), 1.0f,
+               plat::Callback<glm::vec3>(owner.Get(), [&](glm::vec3 v) { last = v; }))
+        .OnOwnerDestroyed(owner.Get(), [&] { destroyed = true; });
+    Frames(2);
+    owner->DestroyImmediate();
+    Frames(1);
+    EXPECT_TRUE(destroyed);
+    EXPECT_LT(last.x, 1.0f);
+}
+
 }  // namespace
 }  // namespace kestrel::util

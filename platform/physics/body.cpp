@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/core/codec.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/transform.h"
 
 namespace plat {
+
+// Effects name the force mode of their pushes in content.
+PLAT_ENUM(ForceMode, Force, Impulse, Acceleration, VelocityChange);
 
 glm::vec3 Rigidbody::DeltaVelocity(glm::vec3 amount, ForceMode mode) const {
     const float step = Engine::Exists() ? Engine::Current().Time().FixedDeltaTime() : 0.02f;

@@ -1,0 +1,176 @@
+// Effects that carry something to where it is sent: flights along waypoints, hops over an arc, lines drawn to the
+// target, particle beams stretched between a launch point and the target, and an instant placement. Each object of
+// a play carries an EffectTarget naming where it goes; all objects start together.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "framework/core/coroutine_starter.h"
+#include "framework/engine/engine_services.h"
+#include "framework/util/easing.h"
+#include "framework/util/tween_lib.h"
+#include "game/effects/effect.h"
+#include "game/effects/effect_player.h"
+#include "game/effects/effect_target.h"
+#include "platform/inject/inject.h"
+#include "platform/particles/particle_system.h"
+#include "platform/scene/routine.h"
+
+namespace Harrowdel {
+
+using kestrel::util::EaseType;
+
+class IToTargetEffect : public virtual IEffect {};
+class IToTargetArcEffect : public virtual IEffect {};
+class IToTargetLineEffect : public virtual IEffect {};
+
+// One stop of a flight: a fraction of the straight way (and of the flight time), its easings per axis and an offset.
+struct ToTargetWaypoint {
+    float distance = 0.0f;
+    EaseType easingX = EaseType::notUsed;
+    EaseType easingY = EaseType::notUsed;
+    EaseType easingZ = EaseType::notUsed;
+    glm::vec3 offset{0.0f};
+    // Each offset component is scaled by a point drawn in the unit sphere, per stop and object.
+    bool randomOffset = false;
+};
+
+class ToTargetEffectInline : public EffectInline, public IToTargetEffect {
+  public:
+    class Player;
+
+    // 0 places the objects at once.
+    float duration = 0.0f;
+    bool lockX = false;
+    bool lockY = false;
+    bool lockZ = false;
+    std::vector<ToTargetWaypoint> waypoints;
+
+    float GetDuration(float speed = 1.0f) override { return duration / speed; }
+};
+
+class ToTargetEffectInline::Player : public SingleEffectPlayer<ToTargetEffectInline> {
+  public:
+    plat::Inject<ITweenContainer> tweens;
+    plat::Inject<kestrel::util::ITweenLib> tweenLib;
+
+  protected:
+    plat::Ref<plat::Promise<>> DoPlay() override;
+    void DoStop() override;
+    void DoRelease() override;
+
+  private:
+    void DoInstantTargeting();
+    plat::Ref<plat::Promise<>> SingleToTarget(const GameObjectRef& go);
+    // The arrival at the last stop, or the object's end: reports InvokeTarget once, while the promise is pending.
+    void Arrive(const plat::Ref<plat::Promise<>>& promise, std::uint64_t serial);
+
+    std::vector<plat::Ref<plat::Promise<>>> promises;
+};
+
+class ToTargetEffect : public Effect, public IToTargetEffect {
+  public:
+    InlineEffect<ToTargetEffectInline> toTarget = InlineEffect<ToTargetEffectInline>::Made();
+    plat::Ref<IEffect> Embedded() override { return toTarget.value; }
+};
+
+class ToTargetArcEffectInline : public EffectInline, public IToTargetArcEffect {
+  public:
+    class Player;
+
+    float duration = 0.0f;
+    // Height above the straight line at half time, in world units.
+    float steepness = 0.0f;
+    EaseType easeUp = EaseType::notUsed;
+    EaseType easeDown = EaseType::notUsed;
+    EaseType ease = EaseType::notUsed;
+
+    float GetDuration(float speed = 1.0f) override { return duration / speed; }
+};
+
+class ToTargetArcEffectInline::Player : public SingleEffectPlayer<ToTargetArcEffectInline> {
+  public:
+    plat::Inject<ITweenContainer> tweens;
+    plat::Inject<kestrel::util::ITweenLib> tweenLib;
+
+  protected:
+    plat::Ref<plat::Promise<>> DoPlay() override;
+    void DoStop() override;
+    void DoRelease() override;
+
+  private:
+    plat::Ref<plat::Promise<>> SingleToTargetArc(const GameObjectRef& go);
+
+    std::vector<plat::Ref<plat::Promise<>>> promises;
+};
+
+class ToTargetArcEffect : public Effect, public IToTargetArcEffect {
+  public:
+    InlineEffect<ToTargetArcEffectInline> toTargetArc = InlineEffect<ToTargetArcEffectInline>::Made();
+    plat::Ref<IEffect> Embedded() override { return toTargetArc.value; }
+};
+
+class ToTargetParticleEffectInline : public EffectInline {
+  public:
+    class Player;
+
+    float duration = 0.0f;
+    TargetingEffectOrigin::Type originType = TargetingEffectOrigin::Type::Skill;
+    // The system copied for each object; its emission is 10 units long on its forward axis at scale 1.
+    plat::Ref<plat::ParticleSystem> particleSystem;
+    bool followTarget = false;
+
+    bool FollowTarget() const { return followTarget; }
+    float GetDuration(float speed = 1.0f) override { return duration / speed; }
+};
+
+// Stretches a copy of the system from each object's launch point to its target for the duration, then destroys it.
+class ToTargetParticleEffectInline::Player : public SingleEffectPlayer<ToTargetParticleEffectInline> {
+  public:
+    plat::Inject<kestrel::engine::ITime> time;
+    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
+
+    // Aims a system from the anchor to the destination: parented to the anchor, turned along the way, scaled to
+    // its length, and centred between the two.
+    static void DirectBox(plat::ParticleSystem& system, plat::GameObject& anchor, glm::vec3 destination);
+
+  protected:
+    plat::Ref<plat::Promise<>> DoPlay() override;
+    void DoStop() override;
+
+  private:
+    struct Play;
+    plat::Routine ToTargetRoutine(std::shared_ptr<Play> play);
+    static void Clear(Play& play);
+
+    std::shared_ptr<Play> current_;
+    plat::RoutineHandle routine;
+};
+
+class ToTargetParticleEffect : public Effect {
+  public:
+    InlineEffect<ToTargetParticleEffectInline> toTarget = InlineEffect<ToTargetParticleEffectInline>::Made();
+    plat::Ref<IEffect> Embedded() override { return toTarget.value; }
+};
+
+class InstantToTargetEffectInline : public EffectInline {
+  public:
+    class Player;
+    float GetDuration(float = 1.0f) override { return 0.0f; }
+};
+
+class InstantToTargetEffectInline::Player : public SingleEffectPlayer<InstantToTargetEffectInline> {
+  protected:
+    plat::Ref<plat::Promise<>> DoPlay() override;
+};
+
+class InstantToTargetEffect : public Effect {
+  public:
+    InlineEffect<InstantToTargetEffectInline> toTarget = InlineEffect<InstantToTargetEffectInline>::Made();
+    plat::Ref<IEffect> Embedded() override { return toTarget.value; }
+};
+
+}  // namespace Harrowdel

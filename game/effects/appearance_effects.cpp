@@ -308,7 +308,8 @@ plat::Routine ParticleEffectInline::Player::ParticleRoutine(std::shared_ptr<Play
         // (useParentColor, matchLayer), once the world renderers carry them.
         object.SetActive(true);
         play->emitters.push_back(instance);
-        if (!instance->playOnAwake) instance->Play(true);
+        // A pooled instance woke long ago, so waking again does not replay it.
+        if (!instance->playOnAwake || !instance->IsPlaying()) instance->Play(true);
     }
     float elapsed = 0.0f;
     while (elapsed < settings.GetDuration(play->speed) && !play->emitters.empty()) {

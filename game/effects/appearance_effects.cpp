@@ -11,6 +11,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
+#include "platform/world/mesh_renderer.h"
+#include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
 
@@ -32,6 +34,8 @@ glm::vec4 ColorEffectInline::TargetColor(glm::vec4 original) const {
 namespace {
 
 using Changer = ColorEffectInline::Player::ColorChanger;
+// The shader property every coloured material shares.
+const std::string kColorProperty = "_Color";
 using Kind = ColorEffectInline::Player::ColorKind;
 
 template <class C>
@@ -70,7 +74,8 @@ void GraphicColorer(Changer& changer, plat::GameObject& go) {
 }  // namespace
 
 const std::vector<Kind>& ColorEffectInline::Player::ColorCallbacks() {
-    // TODO(world): canvas, mesh and sprite renderers join the table with the world renderers.
+    // UI graphics draw through their canvas directly, with no canvas renderer between, so the canvas entry has no
+    // component kind here; the `canvas` switch stays in the settings.
     static const std::vector<Kind> kinds = {
         MakeKind<plat::CanvasGroup>(
             [](Changer& changer, plat::GameObject& go) {
@@ -82,6 +87,24 @@ const std::vector<Kind>& ColorEffectInline::Player::ColorCallbacks() {
                 };
             },
             [](const ColorEffectInline& settings) { return settings.canvasGroup; }),
+        MakeKind<plat::MeshRenderer>([](Changer& changer, plat::GameObject& go) {
+            plat::Ref<plat::MeshRenderer> renderer = go.GetComponent<plat::MeshRenderer>();
+            if (!renderer || !renderer->Material() || !renderer->Material()->HasProperty(kColorProperty)) return;
+            changer.originalColor = renderer->Material()->GetColor(kColorProperty);
+            changer.callback = [renderer](glm::vec4 colour) {
+                if (!renderer) return;
+                for (const auto& material : renderer->Materials())
+                    if (material) material->SetColor(kColorProperty, colour);
+            };
+        }),
+        MakeKind<plat::SpriteRenderer>([](Changer& changer, plat::GameObject& go) {
+            plat::Ref<plat::SpriteRenderer> sprite = go.GetComponent<plat::SpriteRenderer>();
+            if (!sprite) return;
+            changer.originalColor = {sprite->color.r, sprite->color.g, sprite->color.b, sprite->color.a};
+            changer.callback = [sprite](glm::vec4 colour) {
+                if (sprite) sprite->color = {colour.x, colour.y, colour.z, colour.w};
+            };
+        }),
         MakeKind<plat::Image>(&GraphicColorer<plat::Image>),
         MakeKind<plat::RawImage>(&GraphicColorer<plat::RawImage>),
         MakeKind<plat::Text>(&GraphicColorer<plat::Text>),

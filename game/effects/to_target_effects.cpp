@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "framework/util/object_ext.h"
 #include "game/effects/effect_tweening.h"
@@ -15,6 +16,10 @@ PLAT_REGISTER(ToTargetEffectInline, EffectInline, duration, lockX, lockY, lockZ,
 PLAT_REGISTER(ToTargetEffect, Effect, toTarget);
 PLAT_REGISTER(ToTargetArcEffectInline, EffectInline, duration, steepness, easeUp, easeDown, ease);
 PLAT_REGISTER(ToTargetArcEffect, Effect, toTargetArc);
+PLAT_REGISTER(ToTargetLineEffectInline, EffectInline, ignoreTimescale, startOffset, randomEndOffsetMin,
+              randomEndOffsetMax, line, curvature, steepness, smoothness, duration, easeTo, returnTrip, returnDuration,
+              returnDelay, easeBack);
+PLAT_REGISTER(ToTargetLineEffect, Effect, ToTargetLine);
 PLAT_REGISTER(ToTargetParticleEffectInline, EffectInline, duration, originType, particleSystem, followTarget);
 PLAT_REGISTER(ToTargetParticleEffect, Effect, toTarget);
 PLAT_REGISTER(InstantToTargetEffectInline, EffectInline);
@@ -206,6 +211,130 @@ void ToTargetArcEffectInline::Player::DoStop() {
 }
 
 void ToTargetArcEffectInline::Player::DoRelease() {
+    for (auto& promise : promises) PromisePool().Return(promise);
+    promises.clear();
+}
+
+std::vector<glm::vec3> ToTargetLineEffectInline::GetPoints(glm::vec3 start, glm::vec3 end) const {
+    const float c = std::clamp(curvature, 0.0f, 1.0f);
+    const glm::vec3 control(start.x + (end.x - start.x) * c, steepness, start.z + (end.z - start.z) * c);
+    std::vector<glm::vec3> points;
+    for (int i = 1; i <= smoothness; ++i)
+        points.push_back(GetArcPoint(start, control, end, static_cast<float>(i) / static_cast<float>(smoothness)));
+    return points;
+}
+
+glm::vec3 ToTargetLineEffectInline::GetArcPoint(glm::vec3 start, glm::vec3 intermediate, glm::vec3 end, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    glm::vec3 a = start + (intermediate - start) * t;
+    glm::vec3 b = intermediate + (end - intermediate) * t;
+    return a + (b - a) * t;
+}
+
+int ToTargetLineEffectInline::UpdateLine(const std::vector<glm::vec3>& points, plat::LineRenderer& line,
+                                         float percentage, int prevIndex) {
+    if (points.empty()) return prevIndex;
+    // Halves go to the even index.
+    const int n = static_cast<int>(std::nearbyint(static_cast<float>(points.size() - 1) * percentage));
+    if (n == prevIndex) return n;
+    const int shown = std::clamp(n, 0, static_cast<int>(points.size()) - 1);
+    line.SetPositionCount(shown + 1);
+    for (int k = 0; k <= shown; ++k) line.SetPosition(k, points[static_cast<std::size_t>(k)]);
+    return n;
+}
+
+namespace {
+// Free lines per template; lines belong to their scenes, so dead ones are dropped as they are met.
+std::map<const plat::LineRenderer*, std::vector<plat::Ref<plat::LineRenderer>>>& LinePools() {
+    static std::map<const plat::LineRenderer*, std::vector<plat::Ref<plat::LineRenderer>>> pools;
+    return pools;
+}
+}  // namespace
+
+int ToTargetLineEffectInline::Player::FreeLines(const plat::LineRenderer& line) {
+    auto found = LinePools().find(&line);
+    if (found == LinePools().end()) return 0;
+    std::erase_if(found->second, [](const plat::Ref<plat::LineRenderer>& l) { return !l; });
+    return static_cast<int>(found->second.size());
+}
+
+plat::Ref<plat::Promise<>> ToTargetLineEffectInline::Player::DoPlay() {
+    for (const GameObjectRef& go : gameObjects) promises.push_back(SingleToTargetLine(go));
+    return GetAll(promises);
+}
+
+plat::Ref<plat::Promise<>> ToTargetLineEffectInline::Player::SingleToTargetLine(const GameObjectRef& go) {
+    const plat::Ref<ToTargetLineEffectInline>& settings = Effect();
+    plat::Ref<plat::Promise<>> drawn = PromisePool().Acquire();
+    plat::Ref<EffectTarget> aim = TargetOf(go);
+    if (!go || !aim || !settings->line) {
+        drawn->Resolve();
+        return drawn;
+    }
+    const glm::vec3 start = go->Transform().Position() + settings->startOffset;
+    glm::vec3 endOffset(0.0f);
+    if (!effects::IsZero(settings->randomEndOffsetMax) || !effects::IsZero(settings->randomEndOffsetMin))
+        endOffset = effects::RandomBetween(settings->randomEndOffsetMin, settings->randomEndOffsetMax);
+    auto points =
+        std::make_shared<std::vector<glm::vec3>>(settings->GetPoints(start, aim->TargetPosition() + endOffset));
+
+    plat::Ref<plat::LineRenderer> line;
+    auto& free = LinePools()[settings->line.Peek()];
+    while (!free.empty() && !line) {
+        line = free.back();
+        free.pop_back();
+    }
+    if (line) {
+        line->GameObject().SetActive(true);
+    } else {
+        GameObjectRef copy = settings->line->GameObject().Clone();
+        copy->SetActive(true);
+        line = copy->GetComponent<plat::LineRenderer>();
+    }
+    line->SetPositionCount(0);
+    plat::GameObject& lineObject = line->GameObject();
+    lineObject.Transform().SetParent(go->Transform().Parent(), true);
+
+    // The index shown, shared by the drawing and the retraction.
+    auto index = std::make_shared<int>(0);
+    auto update = [points, line, index](float v) {
+        if (line) *index = UpdateLine(*points, *line, v, *index);
+    };
+    const std::uint64_t serial = PlaySerial();
+    // The tweens belong to the line, so the line finishes even when its source goes first.
+    plat::Tween draw = tweenLib->Value(lineObject, 0.0f, 1.0f, settings->GetThereDuration(speed),
+                                       plat::Callback<float>(&lineObject, update));
+    effects::Eased(draw, settings->easeTo)
+        .OnComplete(this,
+                    [this, go, drawn, serial] {
+                        if (serial == PlaySerial()) NotifyLifecycle(EffectLifecycle::InvokeTarget, GameObjects{go});
+                        drawn->Resolve();
+                    })
+        .OnOwnerDestroyed(drawn.Get(), [drawn] { drawn->Resolve(); });
+    if (!settings->returnTrip) return drawn;
+
+    *index = static_cast<int>(points->size()) - 1;
+    plat::Ref<plat::Promise<>> retracted = PromisePool().Acquire();
+    plat::Ref<plat::LineRenderer> lineTemplate = settings->line;
+    plat::Ref<plat::GameObject> holder = Pool.Get();
+    plat::Tween retract = tweenLib->Value(lineObject, 1.0f, 0.0f, settings->GetReturnDuration(speed),
+                                          plat::Callback<float>(&lineObject, update));
+    effects::Eased(retract, settings->easeBack)
+        .SetDelay(settings->returnDelay)
+        .OnComplete(retracted.Get(),
+                    [line, lineTemplate, holder, retracted] {
+                        if (line) {
+                            line->Transform().SetParent(holder ? &holder->Transform() : nullptr, true);
+                            line->GameObject().SetActive(false);
+                            LinePools()[lineTemplate.Peek()].push_back(line);
+                        }
+                        retracted->Resolve();
+                    })
+        .OnOwnerDestroyed(retracted.Get(), [retracted] { retracted->Resolve(); });
+    return GetAll({drawn, retracted});
+}
+
+void ToTargetLineEffectInline::Player::DoRelease() {
     for (auto& promise : promises) PromisePool().Return(promise);
     promises.clear();
 }

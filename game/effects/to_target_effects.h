@@ -18,6 +18,7 @@
 #include "platform/inject/inject.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/routine.h"
+#include "platform/world/line_renderer.h"
 
 namespace Harrowdel {
 
@@ -111,6 +112,70 @@ class ToTargetArcEffect : public Effect, public IToTargetArcEffect {
   public:
     InlineEffect<ToTargetArcEffectInline> toTargetArc = InlineEffect<ToTargetArcEffectInline>::Made();
     plat::Ref<IEffect> Embedded() override { return toTargetArc.value; }
+};
+
+class ToTargetLineEffectInline : public EffectInline, public IToTargetLineEffect {
+  public:
+    class Player;
+
+    // Kept in the data; the line's tweens run on the game clock.
+    bool ignoreTimescale = false;
+    glm::vec3 startOffset{0.0f};
+    glm::vec3 randomEndOffsetMin{0.0f};
+    glm::vec3 randomEndOffsetMax{0.0f};
+    // The line to draw; its copies are pooled under this template.
+    plat::Ref<plat::LineRenderer> line;
+    // Where the control point lies between start and end along x and z, 0..1.
+    float curvature = 0.0f;
+    // The control point's world height.
+    float steepness = 0.0f;
+    int smoothness = 0;
+    float duration = 0.0f;
+    EaseType easeTo = EaseType::notUsed;
+    bool returnTrip = false;
+    float returnDuration = 0.0f;
+    // From the start of the play, not scaled by speed; it also lengthens the retraction.
+    float returnDelay = 0.0f;
+    EaseType easeBack = EaseType::notUsed;
+
+    float GetThereDuration(float speed) const { return duration / speed; }
+    float GetReturnDuration(float speed) const { return (returnDuration + returnDelay) / speed; }
+    float GetDuration(float speed = 1.0f) override {
+        return returnTrip ? (duration + returnDuration + returnDelay) / speed : duration / speed;
+    }
+    // The curve from start to end: smoothness points, the first a step along, the last the end.
+    std::vector<glm::vec3> GetPoints(glm::vec3 start, glm::vec3 end) const;
+    static glm::vec3 GetArcPoint(glm::vec3 start, glm::vec3 intermediate, glm::vec3 end, float t);
+    // Shows the first points of the curve up to the share drawn; returns the index of the last one shown.
+    static int UpdateLine(const std::vector<glm::vec3>& points, plat::LineRenderer& line, float percentage,
+                          int prevIndex);
+};
+
+// Lines are not cut short by a stop: each finishes drawing and, with a return trip, retracts into its pool. Their
+// reports go to the play that started them only.
+class ToTargetLineEffectInline::Player : public SingleEffectPlayer<ToTargetLineEffectInline> {
+  public:
+    plat::Inject<ITweenContainer> tweens;
+    plat::Inject<kestrel::util::ITweenLib> tweenLib;
+    plat::Inject<plat::GameObject> Pool{plat::BindingName::Of<plat::LineRenderer>(), true};
+
+    // Free pooled lines of a template.
+    static int FreeLines(const plat::LineRenderer& line);
+
+  protected:
+    plat::Ref<plat::Promise<>> DoPlay() override;
+    void DoRelease() override;
+
+  private:
+    plat::Ref<plat::Promise<>> SingleToTargetLine(const GameObjectRef& go);
+
+    std::vector<plat::Ref<plat::Promise<>>> promises;
+};
+
+class ToTargetLineEffect : public Effect, public IToTargetLineEffect {
+  public:
+    InlineEffect<ToTargetLineEffectInline> ToTargetLine = InlineEffect<ToTargetLineEffectInline>::Made();
+    plat::Ref<IEffect> Embedded() override { return ToTargetLine.value; }
 };
 
 class ToTargetParticleEffectInline : public EffectInline {

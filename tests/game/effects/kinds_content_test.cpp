@@ -1,0 +1,266 @@
+// Every moving, exploding and colouring kind loaded from content and played on real objects in the off-screen host;
+// frames are captured midway through an arrow's flight and a hit flash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "framework/core/coroutine_starter.h"
+#include "framework/engine/engine_services.h"
+#include "framework/util/tween_lib.h"
+#include "game/effects/appearance_effects.h"
+#include "game/effects/effect_provider.h"
+#include "game/effects/effector.h"
+#include "game/effects/explosion_effects.h"
+#include "game/effects/to_target_effects.h"
+#include "game/effects/transform_effects.h"
+#include "platform/content/template_instance.h"
+#include "platform/doc/asset_database.h"
+#include "platform/host/host.h"
+#include "platform/render/image.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/world/camera.h"
+#include "platform/world/line_renderer.h"
+#include "platform/world/sprite_renderer.h"
+
+namespace Harrowdel {
+namespace {
+
+using L = EffectLifecycle;
+
+struct Listener : plat::Object {};
+
+class KindsContentTest : public ::testing::Test {
+  protected:
+    KindsContentTest() : host({.windowSize = {360, 480}, .offscreen = true, .virtualClock = true, .audio = false}) {
+        host.Engine().Scenes().Register("board", [this](plat::Scene&) { Build(); });
+        host.Engine().Scenes().LoadScene("board");
+        Frame();
+    }
+    ~KindsContentTest() override { Effect::SetPlayerProvider(nullptr); }
+
+    template <class E, class I, class P>
+    void BindKind() {
+        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<E>()).template To<P>();
+        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<I>()).template To<P>();
+    }
+
+    // A plain square sprite.
+    plat::Ref<plat::GameObject> Square(const std::string& name, glm::vec3 at, float side, plat::Color color) {
+        auto object = plat::GameObject::Create(name);
+        object->Transform().SetPosition(at);
+        auto sprite = object->AddComponent<plat::SpriteRenderer>();
+        plat::render::Sprite plain;
+        plain.name = "plain";
+        plain.texture = host.Renderer().WhiteTexture();
+        plain.rect = {0, 0, 1, 1};
+        plain.uv = {0, 0, 1, 1};
+        plain.pixelsPerUnit = 1.0f / side;
+        sprite->SetSprite(plain);
+        sprite->color = color;
+        return object;
+    }
+
+    void Build() {
+        auto root = plat::GameObject::Create("Root");
+        starter = root->AddComponent<kestrel::context::CoroutineStarter>();
+        auto cameraObject = plat::GameObject::Create("Camera");
+        cameraObject->Transform().SetPosition({0, 0, -10});
+        auto camera = cameraObject->AddComponent<plat::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 4.0f;
+        Square("Ground", {0, -2.6f, 1}, 9.0f, {0.32f, 0.27f, 0.22f, 1});
+        archer = Square("Archer", {-2.2f, -1.4f, 0}, 1.0f, {0.35f, 0.55f, 0.85f, 1});
+        monster = Square("Monster", {2.2f, -1.2f, 0}, 1.5f, {0.3f, 0.72f, 0.38f, 1});
+        // The monster's eye, coloured with it by a flash over its children.
+        auto eye = Square("Eye", {2.5f, -0.9f, -0.1f}, 0.3f, {0.95f, 0.95f, 0.85f, 1});
+        eye->Transform().SetParent(&monster->Transform(), true);
+
+        particlePool = plat::GameObject::Create("~ParticleEffectPool");
+        linePool = plat::GameObject::Create("~LineRenderers");
+        binder = plat::New<plat::InjectionBinder>();
+        binder->Bind<kestrel::context::ICoroutineStarter>().ToValue(starter);
+        binder->Bind<kestrel::engine::ITime>().ToValue(plat::New<kestrel::engine::EngineTime>());
+        binder->Bind<kestrel::util::ITweenLib>().ToValue(plat::New<kestrel::util::TweenLibImpl>());
+        binder->Bind<ITweenContainer>().To<TweenContainer>();
+        binder->Bind<plat::GameObject>(plat::BindingName::Of<ParticleEffect>()).ToValue(particlePool);
+        binder->Bind<plat::GameObject>(plat::BindingName::Of<plat::LineRenderer>()).ToValue(linePool);
+        provider = plat::New<EffectExecutorProvider>(binder, nullptr);
+        BindKind<PositionEffect, PositionEffectInline, PositionEffectInline::Player>();
+        BindKind<RotateEffect, RotateEffectInline, RotateEffectInline::Player>();
+        BindKind<ScaleEffect, ScaleEffectInline, ScaleEffectInline::Player>();
+        BindKind<ShakeEffect, ShakeEffectInline, ShakeEffectInline::Player>();
+        BindKind<TowardsEffect, TowardsEffectInline, TowardsEffectInline::Player>();
+        BindKind<ToTargetEffect, ToTargetEffectInline, ToTargetEffectInline::Player>();
+        BindKind<ToTargetArcEffect, ToTargetArcEffectInline, ToTargetArcEffectInline::Player>();
+        BindKind<ToTargetLineEffect, ToTargetLineEffectInline, ToTargetLineEffectInline::Player>();
+        BindKind<ToTargetParticleEffect, ToTargetParticleEffectInline, ToTargetParticleEffectInline::Player>();
+        BindKind<InstantToTargetEffect, InstantToTargetEffectInline, InstantToTargetEffectInline::Player>();
+        BindKind<ExplosionForceEffect, ExplosionForceEffectInline, ExplosionForceEffectInline::Player>();
+        BindKind<ExplosionTweenEffect, ExplosionTweenEffectInline, ExplosionTweenEffectInline::Player>();
+        BindKind<ColorEffect, ColorEffectInline, ColorEffectInline::Player>();
+        BindKind<LightEffect, LightEffectInline, LightEffectInline::Player>();
+        BindKind<ParticleEffect, ParticleEffectInline, ParticleEffectInline::Player>();
+        Effect::SetPlayerProvider(plat::Ref<IEffectExecutorProvider>(provider));
+    }
+    void Frame() {
+        host.PumpEvents();
+        host.RenderFrame();
+        host.Present();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    plat::render::Image Capture(const std::string& name) {
+        host.PumpEvents();
+        host.RenderFrame();
+        plat::render::Image image = host.Screenshot();
+        host.Present();
+        auto folder = std::filesystem::temp_directory_path() / "harrowdel-effects";
+        std::filesystem::create_directories(folder);
+        image.SavePng((folder / name).string());
+        return image;
+    }
+    // A projectile at the archer, aimed at the monster.
+    plat::Ref<plat::GameObject> Arrow() {
+        auto arrow = Square("Arrow", archer->Transform().Position() + glm::vec3(0.3f, 0.3f, -0.2f), 0.3f,
+                            {0.95f, 0.8f, 0.3f, 1});
+        arrow->AddComponent<EffectTarget>()->SetTargets(monster);
+        return arrow;
+    }
+    std::vector<L> StepsOf(const plat::Ref<IEffector>& effector) {
+        std::vector<L> steps;
+        for (const auto& step : plat::Cast<Effector>(effector)->Steps()) steps.push_back(step.Lifecycle());
+        return steps;
+    }
+    // The play ends with its steps in order and lets go of its players.
+    void ExpectPlayed(const plat::Ref<IEffector>& effector, const std::vector<L>& steps, const std::string& path) {
+        EXPECT_TRUE(effector->Promise()->IsResolved()) << path;
+        EXPECT_EQ(StepsOf(effector), steps) << path;
+        EXPECT_TRUE(provider->ActiveEffects().empty()) << path;
+    }
+
+    plat::Host host;
+    plat::AssetDatabase assets{HARROWDEL_CONTENT_DIR};
+    plat::Ref<kestrel::context::CoroutineStarter> starter;
+    plat::Ref<plat::GameObject> archer;
+    plat::Ref<plat::GameObject> monster;
+    plat::Ref<plat::GameObject> particlePool;
+    plat::Ref<plat::GameObject> linePool;
+    plat::Ref<plat::InjectionBinder> binder;
+    plat::Ref<EffectExecutorProvider> provider;
+};
+
+TEST_F(KindsContentTest, ArrowRisesOverTheBoardAndLandsAsTheMonsterFlashes) {
+    auto flight = assets.LoadObject<ToTargetEffect>("effects/arrow_flight");
+    auto flash = assets.LoadObject<ColorEffect>("effects/hit_flash");
+    auto arrow = Arrow();
+    const float startY = arrow->Transform().Position().y;
+    plat::Ref<IEffector> shot = flight->Play(arrow);
+    plat::Ref<IEffector> hit;
+    auto listener = plat::New<Listener>();
+    shot->When(L::InvokeTarget).Once(listener.Get(), [&] { hit = flash->Play(monster); });
+    Frames(14);
+    EXPECT_GT(arrow->Transform().Position().y, startY + 0.5f) << "the arrow is over the top of its flight";
+    Capture("arrow_midway.png");
+    Frames(24);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(glm::distance(arrow->Transform().Position(), monster->Transform().Position()), 0.0f, 1e-3f);
+    EXPECT_EQ(StepsOf(shot), (std::vector<L>{L::Start, L::InvokeTarget, L::End}));
+    Frames(4);
+    EXPECT_GT(monster->GetComponent<plat::SpriteRenderer>()->color.r, 0.8f) << "hot red midway through the flash";
+    Capture("hit_flash_midway.png");
+    Frames(40);
+    const plat::Color restored = monster->GetComponent<plat::SpriteRenderer>()->color;
+    EXPECT_NEAR(restored.g, 0.72f, 1e-4f);
+    // The monster and its eye, each through its own sprite.
+    ExpectPlayed(hit, {L::Start, L::ReturnStart, L::ReturnStart, L::ReturnEnd, L::ReturnEnd, L::End}, "flash");
+    ExpectPlayed(shot, {L::Start, L::InvokeTarget, L::End}, "arrow");
+}
+
+TEST_F(KindsContentTest, EveryKindPlaysFromContentAndReportsItsStepsInOrder) {
+    auto beamTemplate = plat::InstantiateTemplate(assets, "effects/parts/beam", {.activate = false});
+    auto sparksTemplate = plat::InstantiateTemplate(assets, "effects/parts/sparks", {.activate = false});
+    auto chainTemplate = plat::InstantiateTemplate(assets, "effects/parts/chain", {.activate = false});
+    auto hand = plat::GameObject::Create("Hand");
+    hand->Transform().SetParent(&archer->Transform(), false);
+    hand->Transform().SetLocalPosition({0.4f, 0.4f, 0});
+    hand->AddComponent<TargetingEffectOrigin>()->type = TargetingEffectOrigin::Type::Skill;
+    archer->AddComponent<EffectTarget>()->SetTargets(monster);
+    monster->AddComponent<EffectTarget>()->SetTargets(archer);
+    auto crate = Square("Crate", {0, -1.5f, 0}, 0.8f, {0.6f, 0.45f, 0.25f, 1});
+    for (int i = 0; i < 3; ++i) {
+        auto piece = Square("Piece", {i * 0.25f - 0.25f, -1.5f, -0.1f}, 0.2f, {0.7f, 0.5f, 0.3f, 1});
+        piece->Transform().SetParent(&crate->Transform(), true);
+        piece->AddComponent<plat::Rigidbody>()->SetKinematic(true);
+    }
+
+    struct Case {
+        std::string path;
+        std::function<plat::Ref<IEffector>(const plat::Ref<IEffect>&)> play;
+        std::vector<L> steps;
+        int frames = 60;
+    };
+    auto on = [](plat::Ref<plat::GameObject> object) {
+        return [object](const plat::Ref<IEffect>& effect) { return effect->Play(object); };
+    };
+    const std::vector<L> plain{L::Start, L::End};
+    const std::vector<L> trip{L::Start, L::ReturnStart, L::ReturnEnd, L::End};
+    std::vector<Case> cases = {
+        {"effects/recoil", on(archer), trip},
+        {"effects/spin", on(archer), plain},
+        {"effects/pop", on(archer), trip},
+        {"effects/wobble", on(monster), plain},
+        {"effects/lunge", on(monster), {L::Start, L::ReturnStart, L::End}},
+        {"effects/lob",
+         [&](const plat::Ref<IEffect>& e) { return e->Play(Arrow()); },
+         {L::Start, L::InvokeTarget, L::End}},
+        {"effects/chain_line", on(archer), {L::Start, L::InvokeTarget, L::End}},
+        {"effects/drain_beam", on(archer), plain},
+        {"effects/blink_to_target", [&](const plat::Ref<IEffect>& e) { return e->Play(Arrow()); }, plain},
+        {"effects/shatter_fling", on(crate), plain},
+        {"effects/crate_burst", on(crate), plain},
+        {"effects/ember_glow", on(archer), {L::Start, L::ReturnStart, L::End}},
+        {"effects/spark_burst", on(monster), plain},
+    };
+    for (const Case& c : cases) {
+        auto effect = assets.LoadObject<Effect>(c.path);
+        if (auto beam = plat::Cast<ToTargetParticleEffect>(effect))
+            beam->toTarget->particleSystem = beamTemplate->GetComponent<plat::ParticleSystem>();
+        if (auto sparks = plat::Cast<ParticleEffect>(effect))
+            sparks->particleEffect->prefab = sparksTemplate->GetComponent<plat::ParticleSystem>();
+        if (auto chain = plat::Cast<ToTargetLineEffect>(effect))
+            chain->ToTargetLine->line = chainTemplate->GetComponent<plat::LineRenderer>();
+        plat::Ref<IEffector> effector = c.play(effect->Self());
+        Frames(c.frames);
+        ExpectPlayed(effector, c.steps, c.path);
+    }
+    EXPECT_EQ(ToTargetLineEffectInline::Player::FreeLines(*chainTemplate->GetComponent<plat::LineRenderer>()), 1)
+        << "the chain went back to its pool after retracting";
+}
+
+TEST_F(KindsContentTest, StoppedMidwayOrWithTheirObjectDestroyedNothingStaysPending) {
+    const std::vector<std::string> paths = {"effects/arrow_flight", "effects/lob",          "effects/recoil",
+                                            "effects/wobble",       "effects/lunge",        "effects/hit_flash",
+                                            "effects/pop",          "effects/shatter_fling"};
+    for (const std::string& path : paths) {
+        auto effect = assets.LoadObject<Effect>(path);
+        auto stoppedArrow = Arrow();
+        plat::Ref<IEffector> stopped = effect->Play(stoppedArrow);
+        Frames(3);
+        stopped->Stop();
+        EXPECT_TRUE(stopped->Promise()->IsResolved()) << path;
+
+        auto doomed = Arrow();
+        plat::Ref<IEffector> orphan = effect->Play(doomed);
+        Frames(3);
+        doomed->DestroyImmediate();
+        Frames(60);
+        EXPECT_TRUE(orphan->Promise()->IsResolved()) << path;
+        EXPECT_TRUE(provider->ActiveEffects().empty()) << path;
+        stoppedArrow->DestroyImmediate();
+    }
+}
+
+}  // namespace
+}  // namespace Harrowdel

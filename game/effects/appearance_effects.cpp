@@ -25,6 +25,9 @@ PLAT_REGISTER(LightEffect, Effect, lightEffect);
 PLAT_REGISTER(ParticleEffectInline, EffectInline, duration, onTop, matchLayer, offset, prefab, useParentColor, useCache,
               createInSceneRoot, ignoreZeroTimescale);
 PLAT_REGISTER(ParticleEffect, Effect, particleEffect);
+PLAT_REGISTER(ColorEffectInline::Player, plat::Object);
+PLAT_REGISTER(LightEffectInline::Player, plat::Object);
+PLAT_REGISTER(ParticleEffectInline::Player, plat::Object);
 
 glm::vec4 ColorEffectInline::TargetColor(glm::vec4 original) const {
     if (alphaOnly) return {original.x, original.y, original.z, color.a};

@@ -15,6 +15,8 @@ PLAT_REGISTER(ExplosionForceEffect, Effect, explosionEffect);
 PLAT_REGISTER(ExplosionTweenEffectInline, EffectInline, duration, delay, force, rotationMin, rotationMax, locationMin,
               locationMax, easing);
 PLAT_REGISTER(ExplosionTweenEffect, Effect, explosionEffect);
+PLAT_REGISTER(ExplosionForceEffectInline::Player, plat::Object);
+PLAT_REGISTER(ExplosionTweenEffectInline::Player, plat::Object);
 
 plat::Ref<plat::Promise<>> ExplosionForceEffectInline::Player::DoPlay() {
     plat::Ref<plat::Promise<>> promise = Acquire();

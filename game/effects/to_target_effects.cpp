@@ -24,6 +24,11 @@ PLAT_REGISTER(ToTargetParticleEffectInline, EffectInline, duration, originType, 
 PLAT_REGISTER(ToTargetParticleEffect, Effect, toTarget);
 PLAT_REGISTER(InstantToTargetEffectInline, EffectInline);
 PLAT_REGISTER(InstantToTargetEffect, Effect, toTarget);
+PLAT_REGISTER(ToTargetEffectInline::Player, plat::Object);
+PLAT_REGISTER(ToTargetArcEffectInline::Player, plat::Object);
+PLAT_REGISTER(ToTargetLineEffectInline::Player, plat::Object);
+PLAT_REGISTER(ToTargetParticleEffectInline::Player, plat::Object);
+PLAT_REGISTER(InstantToTargetEffectInline::Player, plat::Object);
 
 namespace {
 

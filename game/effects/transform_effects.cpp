@@ -23,6 +23,11 @@ PLAT_REGISTER(ShakeEffectInline, EffectInline, shakeInLocation, position, rotati
 PLAT_REGISTER(ShakeEffect, Effect, shakeEffect);
 PLAT_REGISTER(TowardsEffectInline, EffectInline, distance, duration, easeTo, returnTrip, returnDuration, easeBack);
 PLAT_REGISTER(TowardsEffect, Effect, towardsEffect);
+PLAT_REGISTER(PositionEffectInline::Player, plat::Object);
+PLAT_REGISTER(RotateEffectInline::Player, plat::Object);
+PLAT_REGISTER(ScaleEffectInline::Player, plat::Object);
+PLAT_REGISTER(ShakeEffectInline::Player, plat::Object);
+PLAT_REGISTER(TowardsEffectInline::Player, plat::Object);
 
 template <class T>
 plat::Ref<plat::Promise<>> TransformEffectInline::Player<T>::DoPlay() {

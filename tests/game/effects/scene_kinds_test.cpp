@@ -4,6 +4,7 @@
 #include "framework/core/context_view.h"
 #include "framework/core/coroutine_starter.h"
 #include "framework/engine/engine_services.h"
+#include "framework/util/tween_lib.h"
 #include "game/data/resource_manager.h"
 #include "game/effects/effect_binder.h"
 #include "game/effects/effect_component.h"
@@ -40,6 +41,8 @@ struct FightContext : kestrel::context::GameContext {
             plat::Ref<kestrel::context::ICoroutineStarter>(starter));
         Injection().Bind<kestrel::io::IResourceManager>().ToValue(plat::Ref<kestrel::io::IResourceManager>(resources));
         Injection().Bind<kestrel::engine::ITime>().To<kestrel::engine::EngineTime>().ToSingleton();
+        // The root's tween adapter, which the tweening kinds' players take.
+        Injection().Bind<kestrel::util::ITweenLib>().To<kestrel::util::TweenLibImpl>().ToSingleton();
         Injection().Bind<kestrel::context::ChangingSceneSignal>().ToSingleton();
         effects->Install(false);
     }

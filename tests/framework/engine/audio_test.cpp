@@ -1,0 +1,206 @@
+// The audio player and the background music, heard through the mixer's output rendered to a buffer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "framework/core/coroutine_starter.h"
+#include "framework/engine/audio_player.h"
+#include "framework/engine/engine_services.h"
+#include "framework/engine/music.h"
+#include "platform/render/image.h"
+#include "platform/scene/engine.h"
+
+namespace {
+
+using namespace kestrel;
+using namespace kestrel::audio;
+
+constexpr int kRate = 48000;
+constexpr int kFps = 50;
+constexpr int kFrameSamples = kRate / kFps;
+
+// A clip of constant level on each side, so that every gain and seam shows as a plain number in the output.
+plat::AudioClipPtr Level(std::string name, float left, float right, float seconds) {
+    auto frames = static_cast<std::size_t>(seconds * kRate);
+    std::vector<float> samples(frames * 2);
+    for (std::size_t i = 0; i < frames; ++i) {
+        samples[2 * i] = left;
+        samples[2 * i + 1] = right;
+    }
+    return plat::AudioClip::FromSamples(std::move(name), kRate, 2, std::move(samples));
+}
+
+class AudioTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
+        mixer = std::make_unique<plat::Mixer>(plat::MixerSettings{.sampleRate = kRate, .mute = true});
+        folder = std::filesystem::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        preferences = std::make_shared<plat::Preferences>(folder / "preferences.json");
+        auto starterObject = plat::GameObject::Create("Starter");
+        starter = starterObject->AddComponent<context::CoroutineStarter>();
+        starter->SetKeepAlive(true);
+        time = plat::New<engine::EngineTime>();
+    }
+    void TearDown() override {
+        player.Reset();
+        engine.reset();
+        std::filesystem::remove_all(folder);
+    }
+    void MakePlayer(MixerAsset asset = {}) {
+        asset.groups = {{"Music", "Master", 0.0f}, {"Sfx", "Master", 0.0f}};
+        AudioPlayerSettings settings{{{"Sfx"}, {"Music"}}, 8};
+        audioMixer = plat::New<EngineAudioMixer>(*mixer, asset, settings.channels);
+        permission = plat::New<SimplePlayPermission>(time, 0.1f);
+        player =
+            plat::New<AudioPlayer>(audioMixer, starter, settings, permission, AudioStorage{preferences, folder}, time);
+        Run(1);
+    }
+    // Frames of the game, each followed by its share of mixed output.
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            now += 1.0 / kFps;
+            engine->Frame();
+            std::size_t at = output.size();
+            output.resize(at + kFrameSamples * 2);
+            mixer->Render(std::span<float>(output).subspan(at));
+        }
+    }
+    void RunSeconds(float seconds) { Run(static_cast<int>(std::lround(seconds * kFps))); }
+    float Left(float atSecond) const { return output[static_cast<std::size_t>(atSecond * kRate) * 2]; }
+    float Right(float atSecond) const { return output[static_cast<std::size_t>(atSecond * kRate) * 2 + 1]; }
+    float Now() const { return static_cast<float>(output.size() / 2) / kRate; }
+
+    // The envelope of both sides as a picture: left in red, right in blue.
+    void SavePicture(const std::string& name) const {
+        int width = 600, height = 200;
+        plat::render::Image image(width, height, {255, 255, 255, 255});
+        std::size_t frames = output.size() / 2;
+        for (int x = 0; x < width; ++x) {
+            std::size_t frame = frames * static_cast<std::size_t>(x) / static_cast<std::size_t>(width);
+            for (int side = 0; side < 2; ++side) {
+                float value = std::fabs(output[frame * 2 + static_cast<std::size_t>(side)]);
+                int y = height - 1 - static_cast<int>(value * 300.0f);
+                if (y < 0) y = 0;
+                std::uint8_t* pixel = image.Data() + (y * width + x) * 4;
+                pixel[0] = side == 0 ? 220 : 20;
+                pixel[1] = 20;
+                pixel[2] = side == 0 ? 20 : 220;
+            }
+        }
+        const char* out = std::getenv("HARROWDEL_AUDIO_PICTURES");
+        if (out) image.SavePng(std::string(out) + "/" + name + ".png");
+    }
+
+    double now = 0.0;
+    std::unique_ptr<plat::Engine> engine;
+    std::unique_ptr<plat::Mixer> mixer;
+    std::filesystem::path folder;
+    std::shared_ptr<plat::Preferences> preferences;
+    plat::Ref<context::CoroutineStarter> starter;
+    plat::Ref<engine::ITime> time;
+    plat::Ref<EngineAudioMixer> audioMixer;
+    plat::Ref<SimplePlayPermission> permission;
+    plat::Ref<AudioPlayer> player;
+    std::vector<float> output;
+};
+
+TEST_F(AudioTest, MuteVolumeAndPitchShowInTheOutput) {
+    MakePlayer();
+    auto tone = Level("tone", 0.5f, 0.5f, 0.4f);
+
+    auto handle = player->Play(tone, "Music");
+    RunSeconds(0.1f);
+    EXPECT_NEAR(Left(Now() - 0.01f), 0.5f, 1e-4f);
+
+    player->SetVolume("Music", -6.0206f);
+    RunSeconds(0.05f);
+    EXPECT_NEAR(Left(Now() - 0.01f), 0.25f, 1e-3f);
+    player->SetVolume("Music", 5.0f);  // clamped to the normal volume
+    EXPECT_FLOAT_EQ(player->GetCurrentVolume("Music"), 0.0f);
+
+    player->SetMute("Music", true);
+    RunSeconds(0.05f);
+    EXPECT_EQ(Left(Now() - 0.01f), 0.0f);
+    EXPECT_FLOAT_EQ(player->GetCurrentVolume("Music"), -80.0f);
+    player->SetVolume("Music", -3.0f);  // ignored while muted
+    EXPECT_FLOAT_EQ(player->GetCurrentVolume("Music"), -80.0f);
+    EXPECT_EQ(preferences->GetString(AudioPlayer::PersistedDataKey), "Music");
+    player->SetMute("Music", false);
+    EXPECT_FLOAT_EQ(player->GetCurrentVolume("Music"), 0.0f);
+    EXPECT_EQ(preferences->GetString(AudioPlayer::PersistedDataKey), "");
+
+    // At pitch 2 a 0.4 s clip is over in 0.2 s of output.
+    handle.Stop();
+    RunSeconds(0.1f);
+    float start = Now();
+    auto fast = player->Play(Level("fast", 0.5f, 0.5f, 0.4f), "Sfx");
+    fast.SetPitch(2.0f);
+    EXPECT_NEAR(fast.Duration(), 0.2f, 1e-4f);
+    RunSeconds(0.5f);
+    std::size_t sounding = 0;
+    for (std::size_t i = static_cast<std::size_t>(start * kRate); i < output.size() / 2; ++i)
+        sounding += output[i * 2] > 0.25f ? 1 : 0;
+    EXPECT_NEAR(static_cast<float>(sounding) / kRate, 0.2f, 0.002f);
+    EXPECT_FALSE(fast.IsValid());
+    SavePicture("mute_volume_pitch");
+}
+
+TEST_F(AudioTest, IntroRunsIntoTheLoopWithoutAGap) {
+    MakePlayer();
+    float start = Now();
+    // 0.37 s is no whole number of frames of the game, so the seams fall inside a mixed buffer.
+    auto handle = player->PlayOnLoop(Level("intro", 0.25f, 0.25f, 0.37f), Level("main", 0.5f, 0.5f, 0.23f), "Music");
+    RunSeconds(1.5f);
+    std::size_t first = static_cast<std::size_t>(start * kRate) + 1;
+    std::size_t introEnd = first, gaps = 0;
+    for (std::size_t i = first; i < output.size() / 2; ++i) {
+        float value = output[i * 2];
+        if (value < 0.2f) ++gaps;
+        if (value < 0.3f) introEnd = i;
+    }
+    EXPECT_EQ(gaps, 0u);
+    EXPECT_NEAR(static_cast<float>(introEnd + 1 - first) / kRate, 0.37f, 0.0005f);
+    EXPECT_TRUE(handle.IsPlaying());
+    EXPECT_THROW(handle.Pitch(), std::logic_error);
+    SavePicture("loop_seam");
+}
+
+TEST_F(AudioTest, MusicCrossfadesFromOneTrackToTheNext) {
+    MakePlayer();
+    auto background = plat::New<BackgroundMusic>(player, starter, time);
+    // Track A sounds on the left, track B on the right.
+    auto a = std::make_shared<Music>();
+    auto b = std::make_shared<Music>();
+    auto clipA = Level("a", 0.5f, 0.0f, 3.0f);
+    auto clipB = Level("b", 0.0f, 0.5f, 3.0f);
+    a->main = std::make_shared<SoundClip>();
+    b->main = std::make_shared<SoundClip>();
+    a->main->SetClip(clipA);
+    b->main->SetClip(clipB);
+    b->volume = 0.8f;
+
+    background->Play(a, 0.0f);
+    RunSeconds(0.5f);
+    EXPECT_NEAR(Left(Now() - 0.01f), 0.5f, 1e-3f);
+    EXPECT_EQ(background->CurrentMusic(), a);
+
+    float fadeStart = Now();
+    background->Play(b, 1.0f);
+    RunSeconds(1.2f);
+    EXPECT_EQ(background->CurrentMusic(), b);
+    EXPECT_NEAR(Left(fadeStart + 0.5f), 0.25f, 0.02f);
+    EXPECT_NEAR(Right(fadeStart + 0.5f), 0.2f, 0.02f);
+    EXPECT_EQ(Left(Now() - 0.01f), 0.0f);
+    EXPECT_NEAR(Right(Now() - 0.01f), 0.4f, 1e-3f);
+    for (float t = fadeStart + 0.05f; t < fadeStart + 0.95f; t += 0.1f) {
+        EXPECT_GT(Left(t), Left(t + 0.05f));
+        EXPECT_LT(Right(t), Right(t + 0.05f));
+    }
+    SavePicture("crossfade");
+}
+
+}  // namespace

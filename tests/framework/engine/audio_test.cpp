@@ -203,4 +203,129 @@ TEST_F(AudioTest, MusicCrossfadesFromOneTrackToTheNext) {
     SavePicture("crossfade");
 }
 
+TEST_F(AudioTest, MuteChoiceComesBackFromPreferencesOrTheLegacyFile) {
+    preferences->SetString(AudioPlayer::PersistedDataKey, "Music");
+    MakePlayer();
+    EXPECT_TRUE(player->IsMute("Music"));
+    EXPECT_FALSE(player->IsMute("Sfx"));
+    EXPECT_FLOAT_EQ(player->GetCurrentVolume("Music"), -80.0f);
+    EXPECT_EQ(preferences->GetString(AudioPlayer::PersistedDataKey), "Music");
+    player->SetMute("Sfx", true);
+    EXPECT_EQ(preferences->GetString(AudioPlayer::PersistedDataKey), "Music,Sfx");
+    EXPECT_EQ(plat::Preferences(folder / "preferences.json").GetString(AudioPlayer::PersistedDataKey), "Music,Sfx");
+
+    std::vector<std::pair<std::string, bool>> notices;
+    auto listener = plat::New<plat::Object>();
+    player->MuteStateChanged().AddListener(
+        listener.Get(), [&notices](std::string id, bool muted) { notices.emplace_back(id, muted); });
+    player->ResetPersistedAudioData();
+    EXPECT_FALSE(player->IsMute("Music"));
+    EXPECT_EQ(preferences->GetString(AudioPlayer::PersistedDataKey), "");
+    EXPECT_EQ(notices.size(), 2u);
+
+    // A legacy file wins over the preference and is deleted.
+    player.Reset();
+    std::ofstream(folder / "audio.json") << R"({"mute": ["Sfx"]})";
+    preferences->SetString(AudioPlayer::PersistedDataKey, "Music");
+    MakePlayer();
+    EXPECT_TRUE(player->IsMute("Sfx"));
+    EXPECT_FALSE(player->IsMute("Music"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "audio.json"));
+    EXPECT_EQ(preferences->GetString(AudioPlayer::PersistedDataKey), "Sfx");
+}
+
+TEST_F(AudioTest, SameClipWithinTheCooldownIsRefusedAndStaleHandlesAnswerDefaults) {
+    MakePlayer();
+    auto click = Level("click", 0.1f, 0.1f, 0.05f);
+    auto other = Level("other", 0.1f, 0.1f, 0.05f);
+    auto first = player->Play(click, "Sfx");
+    EXPECT_TRUE(first.IsValid());
+    EXPECT_FALSE(player->Play(click, "Sfx").IsValid());
+    EXPECT_TRUE(player->Play(other, "Sfx").IsValid());
+    RunSeconds(0.2f);
+    EXPECT_FALSE(first.IsValid());
+    EXPECT_EQ(first.Volume(), 0.0f);
+    EXPECT_EQ(first.Pitch(), 1.0f);
+    // The pooled one-shot plays again under a new id; the old handle stays dead.
+    auto again = player->Play(click, "Sfx");
+    EXPECT_TRUE(again.IsValid());
+    EXPECT_GT(again.Id(), first.Id());
+    first.Stop();
+    EXPECT_TRUE(again.IsPlaying());
+    EXPECT_FALSE(player->Play(nullptr, "Sfx").IsValid());
+    EXPECT_THROW(player->Play(click, "Voice"), std::out_of_range);
+}
+
+TEST_F(AudioTest, LoopFadesInToItsCapAndOutAtOneVolumePerFadeTime) {
+    MakePlayer();
+    auto handle = player->PlayOnLoop(Level("hum", 0.5f, 0.5f, 0.5f), "Sfx", 2.0f);
+    handle.SetMaxVolume(0.5f);
+    RunSeconds(1.0f);
+    EXPECT_NEAR(handle.Volume(), 0.25f, 0.02f);
+    RunSeconds(1.1f);
+    EXPECT_NEAR(handle.Volume(), 0.5f, 1e-4f);
+    handle.Stop(1.0f);
+    RunSeconds(0.3f);
+    EXPECT_NEAR(handle.Volume(), 0.2f, 0.03f);
+    RunSeconds(0.3f);
+    EXPECT_FALSE(handle.IsValid());
+    EXPECT_EQ(player->ActiveCount(), 0);
+
+    // Silent during its start delay, a loop stopped with a fade stops at once.
+    auto late = player->PlayOnLoop(Level("late", 0.5f, 0.5f, 0.5f), "Sfx", 1.0f, 2.0f);
+    Run(1);
+    late.Stop(1.0f);
+    Run(1);
+    EXPECT_FALSE(late.IsValid());
+}
+
+TEST_F(AudioTest, StoppingAChannelLeavesTheOthersAndTemporaryMuteRestoresOnce) {
+    MakePlayer();
+    auto music = player->PlayOnLoop(Level("m", 0.3f, 0.3f, 0.5f), "Music");
+    auto sfx = player->PlayOnLoop(Level("s", 0.3f, 0.3f, 0.5f), "Sfx");
+    player->Stop("Sfx");
+    EXPECT_FALSE(sfx.IsValid());
+    EXPECT_TRUE(music.IsValid());
+
+    auto first = player->MuteAllTemporarily();
+    auto second = player->MuteAllTemporarily();
+    EXPECT_FLOAT_EQ(*audioMixer->GetFloat("MasterVolume"), -80.0f);
+    first.Restore();
+    EXPECT_FLOAT_EQ(*audioMixer->GetFloat("MasterVolume"), 0.0f);
+    audioMixer->SetFloat("MasterVolume", -10.0f);
+    first.Restore();
+    EXPECT_FLOAT_EQ(*audioMixer->GetFloat("MasterVolume"), -10.0f);
+
+    player->StopAll();
+    EXPECT_EQ(player->ActiveCount(), 0);
+    EXPECT_FALSE(music.IsValid());
+    // Loops need two idle sources; the pool grows to give them.
+    while (player->IdleSourceCount() > 1) player->Play(Level("fill", 0.0f, 0.0f, 1.0f), "Sfx");
+    EXPECT_TRUE(player->PlayOnLoop(Level("grow", 0.1f, 0.1f, 0.5f), "Sfx").IsValid());
+}
+
+TEST_F(AudioTest, WaitAndPlayStartsACrossfadeBeforeThePassEnds) {
+    MakePlayer();
+    auto background = plat::New<BackgroundMusic>(player, starter, time);
+    auto a = std::make_shared<Music>();
+    a->main = std::make_shared<SoundClip>();
+    a->main->SetClip(Level("a", 0.5f, 0.0f, 4.0f));
+    auto b = std::make_shared<Music>();
+    b->main = std::make_shared<SoundClip>();
+    b->main->SetClip(Level("b", 0.0f, 0.5f, 4.0f));
+    background->Play(a, 0.0f);
+    RunSeconds(1.0f);
+    float asked = Now();
+    background->WaitAndPlay(b, 0.5f);
+    RunSeconds(3.5f);
+    // B starts 0.5 s before A's pass would end, three seconds after the call; A no longer loops.
+    EXPECT_EQ(Right(asked + 2.4f), 0.0f);
+    EXPECT_GT(Right(asked + 2.7f), 0.0f);
+    EXPECT_NEAR(Right(Now() - 0.01f), 0.5f, 1e-3f);
+    EXPECT_EQ(Left(Now() - 0.01f), 0.0f);
+    EXPECT_THROW(background->Play(nullptr, 0.0f), std::invalid_argument);
+    EXPECT_THROW(background->Play(std::make_shared<Music>(), 0.0f), std::invalid_argument);
+    SavePicture("wait_and_play");
+}
+
 }  // namespace

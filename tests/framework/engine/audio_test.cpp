@@ -216,8 +216,8 @@ TEST_F(AudioTest, MuteChoiceComesBackFromPreferencesOrTheLegacyFile) {
 
     std::vector<std::pair<std::string, bool>> notices;
     auto listener = plat::New<plat::Object>();
-    player->MuteStateChanged().AddListener(
-        listener.Get(), [&notices](std::string id, bool muted) { notices.emplace_back(id, muted); });
+    player->MuteStateChanged().AddListener(listener.Get(),
+                                           [&notices](std::string id, bool muted) { notices.emplace_back(id, muted); });
     player->ResetPersistedAudioData();
     EXPECT_FALSE(player->IsMute("Music"));
     EXPECT_EQ(preferences->GetString(AudioPlayer::PersistedDataKey), "");

@@ -22,6 +22,7 @@ std::filesystem::path& Folder() {
 
 std::shared_ptr<Music> Loaded(const MusicHandle& handle) {
     if (handle.IsEmpty()) return nullptr;
+    handle.Slot()->Load();
     return handle.Slot()->Share<Music>();
 }
 }  // namespace

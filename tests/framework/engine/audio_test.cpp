@@ -9,6 +9,7 @@
 #include "framework/engine/audio_player.h"
 #include "framework/engine/engine_services.h"
 #include "framework/engine/music.h"
+#include "framework/engine/pointer_widgets.h"
 #include "platform/render/image.h"
 #include "platform/scene/engine.h"
 
@@ -326,6 +327,37 @@ TEST_F(AudioTest, WaitAndPlayStartsACrossfadeBeforeThePassEnds) {
     EXPECT_THROW(background->Play(nullptr, 0.0f), std::invalid_argument);
     EXPECT_THROW(background->Play(std::make_shared<Music>(), 0.0f), std::invalid_argument);
     SavePicture("wait_and_play");
+}
+
+TEST_F(AudioTest, ButtonClicksAtAQuarterAndNotAfterSlidingOff) {
+    MakePlayer();
+    auto object = plat::GameObject::Create("Button");
+    auto button = object->AddComponent<Harrowdel::Button2>();
+    button->buttonSound = std::make_shared<SoundClip>();
+    button->buttonSound->SetClip(Level("click", 0.8f, 0.8f, 0.3f));
+    int clicks = 0;
+    auto owner = plat::New<plat::Object>();
+    button->onClick.AddListener(owner.Get(), [&clicks] { ++clicks; });
+    plat::PointerEventData event;
+
+    button->OnPointerDown(event);
+    button->OnPointerExit(event);
+    button->OnPointerEnter(event);
+    button->OnPointerClick(event);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(player->ActiveCount(), 0);
+
+    button->OnPointerDown(event);
+    button->OnPointerClick(event);
+    EXPECT_EQ(clicks, 1);
+    RunSeconds(0.1f);
+    EXPECT_NEAR(Left(Now() - 0.01f), 0.2f, 1e-3f);
+
+    RunSeconds(0.3f);
+    button->SetInteractable(false);
+    button->OnPointerDown(event);
+    button->OnPointerClick(event);
+    EXPECT_EQ(player->ActiveCount(), 0);
 }
 
 }  // namespace

@@ -54,20 +54,20 @@ std::shared_ptr<Music> MusicSettings::GetFTUEMusic() const {
     return Loaded(ftue);
 }
 
-std::shared_ptr<Music> MusicSettings::GetMetaMusic(Harrowdel::ProgressionMode mode) const {
-    return Loaded(mode == Harrowdel::ProgressionMode::Hard ? metaNightmare : metaNormal);
+std::shared_ptr<Music> MusicSettings::GetMetaMusic(ProgressionMode mode) const {
+    return Loaded(mode == ProgressionMode::Hard ? metaNightmare : metaNormal);
 }
 
-std::shared_ptr<Music> MusicSettings::GetLevelMusic(Harrowdel::ProgressionMode mode,
+std::shared_ptr<Music> MusicSettings::GetLevelMusic(ProgressionMode mode,
                                                     const LevelMusicQuery& level) const {
-    using Harrowdel::LevelType;
+    
     switch (level.type) {
         case LevelType::Adventure:
             return Loaded(level.episodeMusic.IsEmpty() ? levelNormal : level.episodeMusic);
         case LevelType::Titan:
             return Loaded(levelTitan);
         case LevelType::Sagamap:
-            return Loaded(mode == Harrowdel::ProgressionMode::Hard ? levelNightmare : levelNormal);
+            return Loaded(mode == ProgressionMode::Hard ? levelNightmare : levelNormal);
         default:
             return Loaded(levelNormal);
     }

@@ -20,7 +20,14 @@ class ITime;
 
 namespace Harrowdel {
 
-// The kinds that choose a level's music; the player's progression and the episodes own them.
+// Dispatched in the meta scene when a pre-level dialog starts loading its level.
+class PreEnterLevelSignal : public plat::Signal<> {};
+
+}  // namespace Harrowdel
+
+namespace kestrel::audio {
+
+// What the music of a place depends on, numbered as the game's progression modes and level kinds.
 enum class ProgressionMode { Normal = 0, Hard = 1, Tutorial = 2 };
 enum class LevelType {
     Tutorial,
@@ -34,13 +41,6 @@ enum class LevelType {
     Titan,
     Test
 };
-
-// Dispatched in the meta scene when a pre-level dialog starts loading its level.
-class PreEnterLevelSignal : public plat::Signal<> {};
-
-}  // namespace Harrowdel
-
-namespace kestrel::audio {
 
 // A sound file of the content, decoded (or opened for streaming) on first use.
 struct SoundClip {
@@ -83,7 +83,7 @@ using MusicHandle = plat::Asset<Music>;
 
 // What a level's music depends on.
 struct LevelMusicQuery {
-    Harrowdel::LevelType type = Harrowdel::LevelType::Sagamap;
+    LevelType type = LevelType::Sagamap;
     // The episode's own music; empty when it has none.
     MusicHandle episodeMusic;
 };
@@ -93,9 +93,8 @@ class IMusicSettings {
     virtual ~IMusicSettings() = default;
     virtual std::shared_ptr<Music> GetSplashMusic() const = 0;
     virtual std::shared_ptr<Music> GetFTUEMusic() const = 0;
-    virtual std::shared_ptr<Music> GetMetaMusic(Harrowdel::ProgressionMode mode) const = 0;
-    virtual std::shared_ptr<Music> GetLevelMusic(Harrowdel::ProgressionMode mode,
-                                                 const LevelMusicQuery& level) const = 0;
+    virtual std::shared_ptr<Music> GetMetaMusic(ProgressionMode mode) const = 0;
+    virtual std::shared_ptr<Music> GetLevelMusic(ProgressionMode mode, const LevelMusicQuery& level) const = 0;
 };
 
 struct MusicSettings : IMusicSettings {
@@ -109,8 +108,8 @@ struct MusicSettings : IMusicSettings {
 
     std::shared_ptr<Music> GetSplashMusic() const override;
     std::shared_ptr<Music> GetFTUEMusic() const override;
-    std::shared_ptr<Music> GetMetaMusic(Harrowdel::ProgressionMode mode) const override;
-    std::shared_ptr<Music> GetLevelMusic(Harrowdel::ProgressionMode mode, const LevelMusicQuery& level) const override;
+    std::shared_ptr<Music> GetMetaMusic(ProgressionMode mode) const override;
+    std::shared_ptr<Music> GetLevelMusic(ProgressionMode mode, const LevelMusicQuery& level) const override;
 };
 
 class IBackgroundMusic {

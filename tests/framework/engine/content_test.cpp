@@ -60,8 +60,8 @@ TEST_F(ContentTest, ResourceAssetsNameMusicForEveryPlaceAndTheClickSound) {
     auto resources = Harrowdel::ResourceAssets::Load(*assets);
     auto settings = resources->LoadMusicSettings();
     ASSERT_TRUE(settings);
-    using Harrowdel::LevelType;
-    using Harrowdel::ProgressionMode;
+    
+    
     std::vector<std::shared_ptr<Music>> all{
         settings->GetSplashMusic(),
         settings->GetFTUEMusic(),

@@ -58,9 +58,7 @@ std::shared_ptr<Music> MusicSettings::GetMetaMusic(ProgressionMode mode) const {
     return Loaded(mode == ProgressionMode::Hard ? metaNightmare : metaNormal);
 }
 
-std::shared_ptr<Music> MusicSettings::GetLevelMusic(ProgressionMode mode,
-                                                    const LevelMusicQuery& level) const {
-    
+std::shared_ptr<Music> MusicSettings::GetLevelMusic(ProgressionMode mode, const LevelMusicQuery& level) const {
     switch (level.type) {
         case LevelType::Adventure:
             return Loaded(level.episodeMusic.IsEmpty() ? levelNormal : level.episodeMusic);

@@ -60,8 +60,7 @@ TEST_F(ContentTest, ResourceAssetsNameMusicForEveryPlaceAndTheClickSound) {
     auto resources = Harrowdel::ResourceAssets::Load(*assets);
     auto settings = resources->LoadMusicSettings();
     ASSERT_TRUE(settings);
-    
-    
+
     std::vector<std::shared_ptr<Music>> all{
         settings->GetSplashMusic(),
         settings->GetFTUEMusic(),

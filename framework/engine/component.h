@@ -50,7 +50,7 @@ class IComponent {
     virtual plat::Ref<plat::GameObject> CloneObject(bool retainName) = 0;
 };
 
-class EngineComponent : public plat::View, public IComponent {
+class EngineComponent : public plat::View, public virtual IComponent {
   public:
     using IComponent::Clone;
     using IComponent::Component;

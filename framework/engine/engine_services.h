@@ -43,6 +43,16 @@ class EngineTime : public plat::Object, public ITime {
     float TimeSinceLevelLoad() const override;
 };
 
+// The engine's numbering of a touch's phase.
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+// One finger of this frame.
+struct EngineTouch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
 // The pointer as the engine reports it; the desktop has a mouse and no touch screen.
 class IInput {
   public:
@@ -51,6 +61,8 @@ class IInput {
     virtual void SetMultiTouchEnabled(bool enabled) = 0;
     virtual bool TouchSupported() const = 0;
     virtual int TouchCount() const = 0;
+    // This frame's touches in the engine's order.
+    virtual std::vector<EngineTouch> Touches() const = 0;
     virtual glm::vec3 MousePosition() const = 0;
     virtual bool GetMouseButton(int button) const = 0;
     virtual bool GetMouseButtonDown(int button) const = 0;
@@ -68,6 +80,7 @@ class EngineInput : public plat::Object, public IInput {
     void SetMultiTouchEnabled(bool enabled) override { multiTouch_ = enabled; }
     bool TouchSupported() const override;
     int TouchCount() const override { return 0; }
+    std::vector<EngineTouch> Touches() const override { return {}; }
     glm::vec3 MousePosition() const override;
     bool GetMouseButton(int button) const override;
     bool GetMouseButtonDown(int button) const override;

@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "framework/engine/component.h"
+#include "framework/engine/engine_services.h"
 #include "platform/core/callback.h"
 #include "platform/inject/inject.h"
 #include "platform/ui/pointer_events.h"
-
-namespace kestrel::engine {
-class ITime;
-}
 
 namespace Harrowdel {
 

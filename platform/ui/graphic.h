@@ -70,6 +70,8 @@ class Image : public Graphic {
     void SetSprite(std::shared_ptr<const render::TextureAtlas> atlas, const std::string& name);
     void SetSprite(const render::Sprite* sprite) { sprite_ = sprite; }
     const render::Sprite* Sprite() const { return sprite_; }
+    // The atlas that the image keeps alive, if it was given one.
+    const std::shared_ptr<const render::TextureAtlas>& Atlas() const { return atlas_; }
 
     ImageType Type() const { return type_; }
     void SetType(ImageType type) { type_ = type; }

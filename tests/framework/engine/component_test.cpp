@@ -160,4 +160,47 @@ TEST_F(EngineTest, AwakeAndRegisteredRunsOnceForActiveAndInactiveViews) {
     EXPECT_EQ(later->runs, 1);
 }
 
+// Hover over a highlightable view reaches the HUD targeter through the view's toggler.
+struct Targeter : plat::Object, Harrowdel::IHudTargeter {
+    plat::Ref<Harrowdel::IHighlightable> touched;
+    int sets = 0;
+    plat::Ref<Harrowdel::IHighlightable> Touched() const override { return touched; }
+    void SetTouched(plat::Ref<Harrowdel::IHighlightable> value) override {
+        touched = value;
+        ++sets;
+    }
+};
+struct BarView : EngineComponent, Harrowdel::IHighlightable {
+    void GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) override {
+        result.clear();
+        result.emplace_back(&GameObject());
+    }
+};
+struct BarMediator : Harrowdel::HighlightableMediator<BarView> {};
+struct BarContext : plat::Context {
+    using Context::Context;
+    plat::Ref<Targeter> targeter = plat::New<Targeter>();
+    void MapBindings() override {
+        Injection().Bind<Harrowdel::IHudTargeter>().ToValue(targeter);
+        Mediation().Bind<BarView>().To<BarMediator>();
+    }
+};
+
+TEST_F(EngineTest, HoverSetsAndClearsTheTargetersView) {
+    auto contextObject = plat::GameObject::Create("Hud");
+    auto contextView = contextObject->AddComponent<plat::ContextView>();
+    auto context = plat::MakeContext<BarContext>(plat::Ref<plat::Object>(contextView.Get()));
+    contextView->SetContext(context);
+    auto bar = plat::GameObject::Create("HealthBar");
+    bar->Transform().SetParent(&contextObject->Transform());
+    auto toggler = bar->AddComponent<Harrowdel::UIToggler>();
+    auto view = bar->AddComponent<BarView>();
+    plat::PointerEventData event;
+    toggler->OnPointerEnter(event);
+    EXPECT_EQ(context->targeter->touched, plat::Ref<Harrowdel::IHighlightable>(view));
+    toggler->OnPointerExit(event);
+    EXPECT_FALSE(context->targeter->touched);
+    EXPECT_EQ(context->targeter->sets, 2);
+}
+
 }  // namespace

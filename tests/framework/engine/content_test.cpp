@@ -1,0 +1,125 @@
+// The packaged audio and resource assets load and play: the mixer's groups, the music settings, the click sound.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "framework/engine/audio_player.h"
+#include "framework/engine/engine_services.h"
+#include "framework/engine/music.h"
+#include "framework/engine/pointer_widgets.h"
+#include "framework/engine/resource_assets.h"
+#include "platform/core/log.h"
+#include "platform/doc/asset_database.h"
+#include "platform/scene/engine.h"
+
+namespace {
+
+using namespace kestrel::audio;
+
+std::filesystem::path DataDir() {
+    const char* root = std::getenv("HARROWDEL_ROOT");
+    return std::filesystem::path(root ? root : ".") / "build/dev/data";
+}
+
+class ContentTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(DataDir() / "ResourceAssets.yaml")) GTEST_SKIP() << "content is not built";
+        engine = std::make_unique<plat::Engine>();
+        assets = std::make_unique<plat::AssetDatabase>(DataDir());
+        SoundClip::SetContentFolder(DataDir());
+    }
+    void TearDown() override {
+        assets.reset();
+        engine.reset();
+    }
+    // The mixer outlives the engine, whose audio sources hold on to it, as the host's does.
+    std::unique_ptr<plat::Mixer> mixer =
+        std::make_unique<plat::Mixer>(plat::MixerSettings{.sampleRate = 48000, .mute = true});
+    std::unique_ptr<plat::Engine> engine;
+    std::unique_ptr<plat::AssetDatabase> assets;
+};
+
+TEST_F(ContentTest, MixerAssetGivesTheChannelsAndTheirParameters) {
+    plat::Mixer& mixer = *this->mixer;
+    auto asset = assets->LoadRecord<MixerAsset>("Audio/Mixer");
+    std::vector<AudioChannelDef> channels{{"Sfx"}, {"Music"}};
+    auto wrapper = plat::New<EngineAudioMixer>(mixer, *asset, channels);
+    EXPECT_EQ(wrapper->GetMixerGroup("Sfx"), mixer.FindGroup("Sfx"));
+    for (const char* name : {"SfxVolume", "MusicVolume", "MasterVolume"})
+        EXPECT_TRUE(wrapper->GetFloat(name).has_value()) << name;
+    EXPECT_FLOAT_EQ(*wrapper->GetFloat("MusicVolume"), -4.0f);
+    EXPECT_TRUE(wrapper->FindSnapshot("Dialog"));
+    std::vector<AudioChannelDef> voice{{"Voice"}};
+    EXPECT_THROW(plat::New<EngineAudioMixer>(mixer, *asset, voice), std::runtime_error);
+    EXPECT_EQ(plat::LoggedErrorCount(), 1);  // the missing group is also logged
+    plat::ResetErrorCount();
+}
+
+TEST_F(ContentTest, ResourceAssetsNameMusicForEveryPlaceAndTheClickSound) {
+    auto resources = Harrowdel::ResourceAssets::Load(*assets);
+    auto settings = resources->LoadMusicSettings();
+    ASSERT_TRUE(settings);
+
+    std::vector<std::shared_ptr<Music>> all{
+        settings->GetSplashMusic(),
+        settings->GetFTUEMusic(),
+        settings->GetMetaMusic(ProgressionMode::Normal),
+        settings->GetMetaMusic(ProgressionMode::Hard),
+        settings->GetLevelMusic(ProgressionMode::Hard, {LevelType::Sagamap, {}}),
+        settings->GetLevelMusic(ProgressionMode::Normal, {LevelType::Titan, {}}),
+        settings->GetLevelMusic(ProgressionMode::Normal, {LevelType::Adventure, {}})};
+    for (const auto& music : all) {
+        ASSERT_TRUE(music);
+        ASSERT_TRUE(music->Main());
+        EXPECT_GT(music->Main()->Length(), 10.0f);
+    }
+    EXPECT_NE(settings->GetMetaMusic(ProgressionMode::Normal), settings->GetLevelMusic(ProgressionMode::Normal, {}));
+    auto click = assets->LoadRecord<SoundClip>(Harrowdel::Button2::DefaultSoundPath);
+    ASSERT_TRUE(click->Clip());
+    EXPECT_LT(click->Clip()->Length(), 0.5f);
+    auto system = resources->GetEventSystem(*assets);
+    ASSERT_TRUE(system);
+    EXPECT_TRUE(system->GetComponent<Harrowdel::InputSystem>());
+}
+
+}  // namespace
+
+namespace {
+
+// The baked battle theme, looped by the player: the seam of the loop keeps sounding.
+TEST_F(ContentTest, BakedMusicLoopsWithoutAGap) {
+    constexpr int rate = 48000;
+    plat::Mixer& mixer = *this->mixer;
+    auto asset = assets->LoadRecord<MixerAsset>("Audio/Mixer");
+    AudioPlayerSettings settings{{{"Sfx"}, {"Music"}}, 4};
+    auto wrapper = plat::New<EngineAudioMixer>(mixer, *asset, settings.channels);
+    auto starterObject = plat::GameObject::Create("Starter");
+    auto starter = starterObject->AddComponent<kestrel::context::CoroutineStarter>();
+    auto time = plat::New<kestrel::engine::EngineTime>();
+    auto player =
+        plat::New<AudioPlayer>(wrapper, starter, settings, plat::New<DummyPlayPermission>(), AudioStorage{}, time);
+    auto music = assets->LoadRecord<Music>("Audio/Music/battle-theme");
+    auto clip = music->Main();
+    ASSERT_TRUE(clip);
+    auto handle = player->PlayOnLoop(clip, "Music");
+
+    // Loudness of every 10 ms window across the first seam.
+    float length = clip->Length();
+    ASSERT_GT(length, 10.0f);
+    ASSERT_LT(length, 120.0f);
+    std::vector<float> block(static_cast<std::size_t>(rate / 100) * 2);
+    float quietest = 1.0f;
+    int windows = static_cast<int>((length + 1.0f) * 100.0f);
+    for (int i = 0; i < windows; ++i) {
+        mixer.Render(block);
+        float sum = 0.0f;
+        for (float sample : block) sum += sample * sample;
+        float rms = std::sqrt(sum / static_cast<float>(block.size()));
+        if (std::fabs(static_cast<float>(i) / 100.0f - length) < 0.5f) quietest = std::min(quietest, rms);
+    }
+    EXPECT_TRUE(handle.IsPlaying());
+    EXPECT_GT(quietest, 0.01f) << "the loop falls silent at its seam";
+}
+
+}  // namespace

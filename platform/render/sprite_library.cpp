@@ -62,7 +62,8 @@ std::shared_ptr<const TextureAtlas> SpriteLibrary::Folder(const std::string& fol
     std::filesystem::path dir = dataDir_ / "art" / folder;
     if (!std::filesystem::exists(dir / "images.json")) return nullptr;
     std::vector<AtlasEntry> entries;
-    for (const Doc& image : ReadIndex(dir / "images.json").Find("images")->AsList()) {
+    const Doc index = ReadIndex(dir / "images.json");
+    for (const Doc& image : index.Find("images")->AsList()) {
         AtlasEntry entry;
         entry.name = image.Find("name")->AsString();
         entry.image = Image::LoadPng((dir / image.Find("file")->AsString()).string());

@@ -16,7 +16,7 @@ PLAT_RECORD(ColourBlock, normal, highlighted, pressed, disabled);
 PLAT_RECORD(SpriteBlock, highlighted, pressed, disabled);
 PLAT_REGISTER(Selectable, Component, PLAT_PROPERTY(interactable, Interactable, SetInteractable),
               PLAT_PROPERTY(transition, GetTransition, SetTransition), PLAT_PROPERTY(colors, Colours, SetColours),
-              PLAT_PROPERTY(sprites, Sprites, SetSprites), PLAT_PROPERTY(targetGraphic, TargetGraphic, SetTargetGraphic),
+              PLAT_PROPERTY(sprites, Sprites, SetSprites), PLAT_PROPERTY(targetGraphic, AssignedTargetGraphic, SetTargetGraphic),
               PLAT_PROPERTY(pressedScale, PressedScale, SetPressedScale));
 PLAT_REGISTER(Button, Selectable);
 PLAT_REGISTER(Toggle, Selectable, PLAT_PROPERTY(isOn, IsOn, SetIsOnWithoutNotify),

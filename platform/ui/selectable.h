@@ -54,6 +54,8 @@ class Selectable : public Component,
     // The graphic the transition tints or swaps; the first Graphic on the object when unset.
     void SetTargetGraphic(Graphic* graphic);
     Graphic* TargetGraphic() const;
+    // The graphic set, without the fallback: what content and clones carry.
+    Graphic* AssignedTargetGraphic() const { return target_ ? target_.Get() : nullptr; }
     // How the widget sinks while pressed: its scale then, 1 for not at all.
     float PressedScale() const { return pressedScale_; }
     void SetPressedScale(float scale) { pressedScale_ = scale; }

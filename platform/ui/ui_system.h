@@ -111,6 +111,8 @@ class UiSystem : public Object {
     struct Found {
         Ref<GameObject> object;
         glm::vec2 screenCentre{0.0f};
+        glm::vec2 screenMin{0.0f};  // the visible part, in pixels from the bottom left
+        glm::vec2 screenMax{0.0f};
     };
     std::optional<Found> Find(std::string_view pathOrText) const;
 

@@ -77,6 +77,9 @@ std::optional<FoundObject> SceneLookup::Find(std::string_view query) const {
     // UI is found as the player sees it: on screen, inside its masks, by path or shown text.
     UiSystem* ui = UiSystem::Current();
     if (ui) {
+        // A scene loaded at the end of the last frame has not been laid out yet: its rectangles would still be in
+        // the reference layout, not where the next frame shows them.
+        ui->RebuildLayout();
         if (std::optional<UiSystem::Found> found = ui->Find(query)) {
             FoundObject result;
             result.object = found->object;

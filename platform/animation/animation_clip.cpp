@@ -139,9 +139,8 @@ bool WriteAnimatedProperty(GameObject& target, std::string_view property, float 
         const FieldInfo* fieldInfo = info->FindField(field);
         if (!fieldInfo || !fieldInfo->codec || !fieldInfo->codec->type) return false;
         bool written = false;
-        fieldInfo->Visit(static_cast<Object*>(component.Get()), true, [&](void* address) {
-            written = WriteField(address, *fieldInfo->codec->type, index, value);
-        });
+        fieldInfo->Visit(static_cast<Object*>(component.Get()), true,
+                         [&](void* address) { written = WriteField(address, *fieldInfo->codec->type, index, value); });
         return written;
     }
     return false;

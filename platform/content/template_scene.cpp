@@ -7,9 +7,8 @@ namespace plat {
 
 void RegisterTemplateScene(SceneManager& scenes, AssetDatabase& assets, const std::string& scene,
                            const std::string& templatePath) {
-    scenes.Register(scene, [&assets, templatePath](Scene& built) {
-        InstantiateTemplate(assets, templatePath, {.scene = &built});
-    });
+    scenes.Register(
+        scene, [&assets, templatePath](Scene& built) { InstantiateTemplate(assets, templatePath, {.scene = &built}); });
 }
 
 }  // namespace plat

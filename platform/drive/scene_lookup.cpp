@@ -93,8 +93,7 @@ std::optional<FoundObject> SceneLookup::Find(std::string_view query) const {
     }
     std::vector<FoundObject> visible = Visible();
     // What sits on a canvas is the UI's to find: a row its mask hides is not on screen.
-    if (ui)
-        std::erase_if(visible, [](const FoundObject& f) { return Canvas::Of(*f.object) != nullptr; });
+    if (ui) std::erase_if(visible, [](const FoundObject& f) { return Canvas::Of(*f.object) != nullptr; });
     auto pathMatches = [&](const FoundObject& f) {
         return f.path == query || (f.path.size() > query.size() && f.path.ends_with(query) &&
                                    f.path[f.path.size() - query.size() - 1] == '/');

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/render/sprite_library.h"
+#include "platform/scene/component.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_kinds.h"
 #include "platform/ui/layout_math.h"

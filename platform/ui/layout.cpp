@@ -16,7 +16,8 @@ PLAT_ENUM(FitMode, Unconstrained, MinSize, PreferredSize);
 PLAT_ENUM(AspectMode, None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent);
 PLAT_RECORD(Padding, left, right, top, bottom);
 PLAT_REGISTER(LayoutElement, Component, PLAT_PROPERTY(ignoreLayout, IgnoreLayout, SetIgnoreLayout),
-              PLAT_PROPERTY(minSize, MinSize, SetMinSize), PLAT_PROPERTY(preferredSize, PreferredSize, SetPreferredSize),
+              PLAT_PROPERTY(minSize, MinSize, SetMinSize),
+              PLAT_PROPERTY(preferredSize, PreferredSize, SetPreferredSize),
               PLAT_PROPERTY(flexibleSize, FlexibleSize, SetFlexibleSize));
 PLAT_REGISTER(LayoutGroup, Component, PLAT_PROPERTY(padding, GetPadding, SetPadding),
               PLAT_PROPERTY(childAlignment, Alignment, SetChildAlignment));

@@ -16,14 +16,16 @@ PLAT_RECORD(ColourBlock, normal, highlighted, pressed, disabled);
 PLAT_RECORD(SpriteBlock, highlighted, pressed, disabled);
 PLAT_REGISTER(Selectable, Component, PLAT_PROPERTY(interactable, Interactable, SetInteractable),
               PLAT_PROPERTY(transition, GetTransition, SetTransition), PLAT_PROPERTY(colors, Colours, SetColours),
-              PLAT_PROPERTY(sprites, Sprites, SetSprites), PLAT_PROPERTY(targetGraphic, AssignedTargetGraphic, SetTargetGraphic),
+              PLAT_PROPERTY(sprites, Sprites, SetSprites),
+              PLAT_PROPERTY(targetGraphic, AssignedTargetGraphic, SetTargetGraphic),
               PLAT_PROPERTY(pressedScale, PressedScale, SetPressedScale));
 PLAT_REGISTER(Button, Selectable);
 PLAT_REGISTER(Toggle, Selectable, PLAT_PROPERTY(isOn, IsOn, SetIsOnWithoutNotify),
               PLAT_PROPERTY(graphic, OnGraphic, SetGraphic), PLAT_PROPERTY(group, Group, SetGroup));
 PLAT_REGISTER(ToggleGroup, Component, PLAT_PROPERTY(allowSwitchOff, AllowSwitchOff, SetAllowSwitchOff));
 PLAT_REGISTER(Slider, Selectable, PLAT_PROPERTY(minValue, MinValue, SetMinValue),
-              PLAT_PROPERTY(maxValue, MaxValue, SetMaxValue), PLAT_PROPERTY(wholeNumbers, WholeNumbers, SetWholeNumbers),
+              PLAT_PROPERTY(maxValue, MaxValue, SetMaxValue),
+              PLAT_PROPERTY(wholeNumbers, WholeNumbers, SetWholeNumbers),
               PLAT_PROPERTY(value, Value, SetValueWithoutNotify), PLAT_PROPERTY(direction, Direction, SetDirection),
               PLAT_PROPERTY(fillRect, FillRect, SetFillRect), PLAT_PROPERTY(handleRect, HandleRect, SetHandleRect));
 

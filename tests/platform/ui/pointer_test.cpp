@@ -233,9 +233,7 @@ TEST_F(Pointer, TreeAndFindForTheDriver) {
 }  // namespace plat::test
 
 namespace plat::test {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace plat::test
 
 namespace plat::test {

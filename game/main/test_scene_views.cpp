@@ -108,22 +108,19 @@ void UiParticles::Awake() {
         const plat::render::Image& page = sprite.atlas->Pages()[std::size_t(s.page)];
         texture_ = plat::render::Texture::FromImage(page.Crop(s.rect));
     }
-    plat::Engine::Current().AddFrameStep(plat::FramePhase::Draw, this, &UiParticles::Draw, 0);
+    if (plat::UiSystem* ui = plat::UiSystem::Current())
+        ui->addingOverlayItems.AddListener(this, &UiParticles::AddItems);
 }
 
-void UiParticles::OnDestroy() {
-    if (plat::Engine::Exists()) plat::Engine::Current().RemoveFrameSteps(this);
-}
-
-void UiParticles::Draw() {
-    if (!IsActiveAndEnabled() || !plat::Host::Exists()) return;
+void UiParticles::AddItems(plat::render::DrawList& list) {
+    if (!IsActiveAndEnabled()) return;
     plat::Ref<plat::ParticleSystem> particles = GameObject().GetComponent<plat::ParticleSystem>();
     if (!particles) return;
     plat::render::Camera facing;  // the overlay camera looks along +z, unturned
     plat::render::DrawSettings settings;
     settings.material = material_.get();
     settings.sortingLayer = 1000;  // over every canvas item
-    particles->Draw(plat::Host::Current().Renderer().Items(), facing, settings, texture_.get());
+    particles->Draw(list, facing, settings, texture_.get());
 }
 
 }  // namespace Harrowdel

@@ -13,6 +13,9 @@
 #include "platform/scene/component.h"
 
 namespace plat {
+namespace render {
+class DrawList;
+}
 class Button;
 class Text;
 class ParticleSystem;
@@ -69,10 +72,9 @@ class UiParticles : public plat::Component {
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
 
   private:
-    void Draw();
+    void AddItems(plat::render::DrawList& list);
     std::shared_ptr<plat::render::Material> material_;
     std::shared_ptr<plat::render::Texture> texture_;
 };

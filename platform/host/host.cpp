@@ -15,9 +15,9 @@
 #include "platform/render/graphics_device.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/engine.h"
-#include "platform/world/world_renderer.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui_system.h"
+#include "platform/world/world_renderer.h"
 
 namespace plat {
 

@@ -19,6 +19,12 @@ namespace plat::render {
 
 // A sprite with the atlas that holds it: whoever shows the sprite keeps its texture alive.
 struct SpriteRef {
+    SpriteRef() = default;
+    // A sprite whose atlas the caller keeps alive.
+    SpriteRef(const Sprite* sprite) : sprite(sprite) {}
+    SpriteRef(std::shared_ptr<const TextureAtlas> atlas, const Sprite* sprite)
+        : atlas(std::move(atlas)), sprite(sprite) {}
+
     std::shared_ptr<const TextureAtlas> atlas;
     const Sprite* sprite = nullptr;
 

@@ -18,8 +18,8 @@ PLAT_REGISTER(Text, Graphic, PLAT_PROPERTY(text, Content, SetText), PLAT_PROPERT
               PLAT_PROPERTY(minFontSize, MinFontSize, SetMinFontSize),
               PLAT_PROPERTY(maxFontSize, MaxFontSize, SetMaxFontSize), PLAT_PROPERTY(richText, RichText, SetRichText),
               PLAT_PROPERTY(outlineWidth, OutlineWidth, SetOutlineWidth),
-              PLAT_PROPERTY(outlineColor, OutlineColour, SetOutlineColour), PLAT_PROPERTY(shadow, Shadow, SetShadow),
-              PLAT_PROPERTY(shadowOffset, ShadowOffset, SetShadowOffset),
+              PLAT_PROPERTY(outlineColor, OutlineColour, SetOutlineColour),
+              PLAT_PROPERTY(shadow, Shadow, SetShadowShown), PLAT_PROPERTY(shadowOffset, ShadowOffset, SetShadowOffset),
               PLAT_PROPERTY(shadowColor, ShadowColour, SetShadowColour),
               PLAT_PROPERTY(lineSpacing, LineSpacing, SetLineSpacing), PLAT_PROPERTY(language, Language, SetLanguage));
 

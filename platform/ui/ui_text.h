@@ -59,10 +59,16 @@ class Text : public Graphic {
     void SetRichText(bool on) { style_.richText = on, dirty_ = true; }
     float OutlineWidth() const { return style_.outlineWidth; }
     void SetOutlineWidth(float width) { style_.outlineWidth = width, dirty_ = true; }
+    void SetOutline(float width, glm::vec4 colour = {0, 0, 0, 1}) {
+        style_.outlineWidth = width, style_.outlineColour = colour, dirty_ = true;
+    }
     glm::vec4 OutlineColour() const { return style_.outlineColour; }
     void SetOutlineColour(glm::vec4 colour) { style_.outlineColour = colour, dirty_ = true; }
     bool Shadow() const { return style_.shadow; }
-    void SetShadow(bool on) { style_.shadow = on, dirty_ = true; }
+    void SetShadowShown(bool on) { style_.shadow = on, dirty_ = true; }
+    void SetShadow(bool on, glm::vec2 offset = {2, 2}, glm::vec4 colour = {0, 0, 0, 0.5f}) {
+        style_.shadow = on, style_.shadowOffset = offset, style_.shadowColour = colour, dirty_ = true;
+    }
     glm::vec2 ShadowOffset() const { return style_.shadowOffset; }
     void SetShadowOffset(glm::vec2 offset) { style_.shadowOffset = offset, dirty_ = true; }
     glm::vec4 ShadowColour() const { return style_.shadowColour; }

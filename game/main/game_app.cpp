@@ -2,10 +2,11 @@
 
 #include <stdexcept>
 
-#include "game/main/start_scene.h"
+#include "platform/content/template_scene.h"
 #include "platform/core/log.h"
 #include "platform/doc/asset_database.h"
 #include "platform/host/host.h"
+#include "platform/render/sprite_library.h"
 #include "platform/scene/engine.h"
 #include "platform/world/sprite_library.h"
 
@@ -17,6 +18,8 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
         throw std::runtime_error(fmt::format("no content at {}: build it, or pass --data-dir", dataDir_.string()));
     assets_ = std::make_unique<plat::AssetDatabase>(dataDir_);
     plat::SpriteLibrary::SetSharedRoot(dataDir_ / "art");
+    sprites_ = std::make_unique<plat::render::SpriteLibrary>(dataDir_);
+    host_.LoadFonts(dataDir_ / "fonts");
     if (serverUrl_.empty()) {
         plat::LocalServer local =
             plat::StartLocalServer(plat::ExecutableDirectory() / "harrowdel-server", dataDir_ / "server.db");
@@ -24,7 +27,8 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
         serverUrl_ = local.url;
         plat::Log(plat::LogLevel::Info, "stand-in server at {}", serverUrl_);
     }
-    host_.Engine().Scenes().Register(kStartScene, [this](plat::Scene&) { BuildStartScene(dataDir_); });
+    plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kStartScene, "scenes/start");
+    plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kUiTestScene, "scenes/ui_test_scene");
 }
 
 GameApp::~GameApp() {

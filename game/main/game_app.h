@@ -10,12 +10,16 @@
 namespace plat {
 class AssetDatabase;
 class Host;
+namespace render {
+class SpriteLibrary;
+}
 }  // namespace plat
 
 namespace Harrowdel {
 
-// The name of the scene shown until the game's own scenes exist.
+// The name of the scene shown until the game's own scenes exist, and of the toolkit's test scene it leads to.
 inline constexpr const char* kStartScene = "Start";
+inline constexpr const char* kUiTestScene = "UiTestScene";
 
 class GameApp {
   public:
@@ -41,6 +45,7 @@ class GameApp {
     std::string serverUrl_;
     plat::ChildProcess server_;
     std::unique_ptr<plat::AssetDatabase> assets_;
+    std::unique_ptr<plat::render::SpriteLibrary> sprites_;
 };
 
 }  // namespace Harrowdel

@@ -138,8 +138,10 @@ bool WriteAnimatedProperty(GameObject& target, std::string_view property, float 
         if (!info || !info->IsA(*wanted)) continue;
         const FieldInfo* fieldInfo = info->FindField(field);
         if (!fieldInfo || !fieldInfo->codec || !fieldInfo->codec->type) return false;
-        void* address = fieldInfo->address(static_cast<Object*>(component.Get()));
-        return WriteField(address, *fieldInfo->codec->type, index, value);
+        bool written = false;
+        fieldInfo->Visit(static_cast<Object*>(component.Get()), true,
+                         [&](void* address) { written = WriteField(address, *fieldInfo->codec->type, index, value); });
+        return written;
     }
     return false;
 }

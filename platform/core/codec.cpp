@@ -37,7 +37,7 @@ void ReadFields(const TypeInfo& type, const Doc& doc, void* self, ReadContext& c
             continue;
         }
         try {
-            field->codec->read(value, field->address(self), context);
+            field->Visit(self, true, [&](void* at) { field->codec->read(value, at, context); });
         } catch (const DocError& e) {
             // Keep the innermost place, and name the field path in front of the message: "Monster.dice: Dice.level:
             // ...".
@@ -54,14 +54,18 @@ void WriteFields(const TypeInfo& type, Doc& doc, const void* self, WriteContext&
     doc = Doc::MakeMap();
     for (const FieldInfo* field : type.Fields()) {
         Doc value;
-        field->codec->write(value, field->address(const_cast<void*>(self)), context);
+        field->Visit(const_cast<void*>(self), false, [&](void* at) { field->codec->write(value, at, context); });
         doc.Set(field->name, std::move(value));
     }
 }
 
 void CopyFields(const TypeInfo& type, void* to, const void* from, CloneContext& context) {
-    for (const FieldInfo* field : type.Fields())
-        field->codec->copy(field->address(to), field->address(const_cast<void*>(from)), context);
+    for (const FieldInfo* field : type.Fields()) {
+        // A property's value is copied between the getters' copies and set on the clone through its setter.
+        field->Visit(const_cast<void*>(from), false, [&](void* source) {
+            field->Visit(to, true, [&](void* target) { field->codec->copy(target, source, context); });
+        });
+    }
 }
 
 }  // namespace plat

@@ -260,6 +260,26 @@ struct Codec<Ref<T>> {
     }
 };
 
+// A setting held as a plain pointer to an object (a button's target graphic): read, written and remapped as a Ref.
+// The pointer is not owned; the object it names lives in the same tree.
+template <class T>
+struct Codec<T*> {
+    static std::string Name() { return Codec<Ref<T>>::Name(); }
+    static void Read(const Doc& doc, T*& value, ReadContext& context) {
+        Ref<T> ref;
+        Codec<Ref<T>>::Read(doc, ref, context);
+        value = ref.Peek();
+    }
+    static void Write(Doc& doc, T* const& value, WriteContext& context) {
+        Codec<Ref<T>>::Write(doc, Ref<T>(value), context);
+    }
+    static void Copy(T*& to, T* const& from, CloneContext& context) {
+        Ref<T> mapped;
+        Codec<Ref<T>>::Copy(mapped, Ref<T>(from), context);
+        to = mapped.Peek();
+    }
+};
+
 namespace detail {
 
 // Null is no value for a number, a boolean or an enum inside a map.

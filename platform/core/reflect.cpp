@@ -18,6 +18,14 @@ Registry& TheRegistry() {
 
 }  // namespace
 
+void FieldInfo::Visit(void* self, bool write, const std::function<void(void*)>& use) const {
+    if (access) {
+        access(self, write, use);
+    } else {
+        use(address(self));
+    }
+}
+
 std::vector<const FieldInfo*> TypeInfo::Fields() const {
     std::vector<const FieldInfo*> result;
     if (base_) result = base_->Fields();

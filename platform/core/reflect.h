@@ -4,16 +4,22 @@
 //
 //     PLAT_REGISTER(DiceView, EngineComponent, faceSize, rollTime);   // an Object: made by name, fields listed
 //     PLAT_RECORD(Dice, type, level, evolution);                       // a plain value record
+//     PLAT_REGISTER(Image, Graphic, PLAT_PROPERTY(sprite, SpriteSource, SetSprite), fillAmount);
 //
 // The list serves reading and writing documents, content loading, cloning with inner references remapped, and
-// checking. Types are found by C++ type or by name. Listed fields are public: they are the type's data.
+// checking. Types are found by C++ type or by name. Listed fields are public: they are the type's data. A class
+// that keeps a setting private behind a getter and a setter lists it as a property: content names it like a field,
+// and every read, write, copy and check goes through the pair, so the setter's own work (clamping, marking the
+// layout dirty) happens as it would in code.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -42,8 +48,16 @@ const ValueCodec& CodecOf();
 struct FieldInfo {
     std::string name;
     const ValueCodec* codec = nullptr;
-    // The field's address inside an instance: self is the Object* of an Object, or the record itself.
+    // The field's address inside an instance: self is the Object* of an Object, or the record itself. Null for a
+    // property.
     std::function<void*(void*)> address;
+    // A property's access: reads the value through the getter into a copy, hands the copy to use, and when write is
+    // set passes it back through the setter once use returns normally. Null for a field.
+    std::function<void(void* self, bool write, const std::function<void(void*)>& use)> access;
+
+    bool IsProperty() const { return static_cast<bool>(access); }
+    // Runs use on the value of an instance: the field itself, or a property's copy (set back when write is true).
+    void Visit(void* self, bool write, const std::function<void(void*)>& use) const;
 };
 
 class TypeInfo {
@@ -96,6 +110,27 @@ class TypeInfo {
             fields_.push_back(FieldInfo{std::move(name), &CodecOf<F>(),
                                         [member](void* self) -> void* { return &(static_cast<C*>(self)->*member); }});
         }
+    }
+
+    // A getter and setter pair (member function pointers) listed as one value. The value's type is what the getter
+    // returns, without reference or const; the setter takes it by value or const reference.
+    template <class C, class Get, class Set>
+    void AddProperty(std::string name, Get getter, Set setter) {
+        using V = std::remove_cvref_t<std::invoke_result_t<Get, const C&>>;
+        static_assert(std::is_invocable_v<Set, C&, V>, "the setter does not take what the getter returns");
+        FieldInfo info{std::move(name), &CodecOf<V>(), nullptr, nullptr};
+        info.access = [getter, setter](void* self, bool write, const std::function<void(void*)>& use) {
+            C* object;
+            if constexpr (std::is_base_of_v<Object, C>) {
+                object = static_cast<C*>(static_cast<Object*>(self));
+            } else {
+                object = static_cast<C*>(self);
+            }
+            V value = std::invoke(getter, std::as_const(*object));
+            use(&value);
+            if (write) std::invoke(setter, *object, std::move(value));
+        };
+        fields_.push_back(std::move(info));
     }
 };
 
@@ -213,7 +248,20 @@ TypeInfo& RegisterType(std::string qualifiedName) {
         PLAT_FE_15, PLAT_FE_14, PLAT_FE_13, PLAT_FE_12, PLAT_FE_11, PLAT_FE_10, PLAT_FE_9, PLAT_FE_8, PLAT_FE_7,    \
         PLAT_FE_6, PLAT_FE_5, PLAT_FE_4, PLAT_FE_3, PLAT_FE_2, PLAT_FE_1, PLAT_FE_0)(M, T __VA_OPT__(, ) __VA_ARGS__))
 
-#define PLAT_ADD_FIELD_(T, field) info.AddField<T>(#field, &T::field);
+// A getter and setter listed among the fields: PLAT_PROPERTY(name, Getter, Setter), both members of the type.
+#define PLAT_PROPERTY(name, getter, setter) (name, getter, setter)
+
+// Each listed item is a field name or a parenthesised property; PLAT_IS_PAREN_ tells them apart.
+#define PLAT_PROBE_PAREN_(...) ~, 1,
+#define PLAT_SECOND_(a, b, ...) b
+#define PLAT_SECOND(...) PLAT_EXPAND(PLAT_SECOND_(__VA_ARGS__))
+#define PLAT_IS_PAREN_(x) PLAT_SECOND(PLAT_PROBE_PAREN_ x, 0, )
+#define PLAT_ADD_MEMBER_0_(T, field) info.AddField<T>(#field, &T::field);
+#define PLAT_ADD_PROPERTY_(T, name, getter, setter) info.AddProperty<T>(#name, &T::getter, &T::setter);
+#define PLAT_UNPAREN_(...) __VA_ARGS__
+#define PLAT_WITH_TYPE_(T, ...) (T, __VA_ARGS__)
+#define PLAT_ADD_MEMBER_1_(T, property) PLAT_EXPAND(PLAT_ADD_PROPERTY_ PLAT_WITH_TYPE_(T, PLAT_UNPAREN_ property))
+#define PLAT_ADD_FIELD_(T, item) PLAT_CAT(PLAT_ADD_MEMBER_, PLAT_CAT(PLAT_IS_PAREN_(item), _))(T, item)
 
 // Registers an Object type with its base and its fields. Written once, in the type's .cpp file, at namespace scope
 // of the type's namespace or qualified.

@@ -168,6 +168,9 @@ bool Driver::Run(const ScriptCommand& command) {
                     return Fail(command, fmt::format("stalled: not visible after {} frames", settings_.stallFrames));
                 Frame();
             }
+            // As a player would, act only on what has been shown: a scene built at the end of the last frame is
+            // drawn, and takes touches, from the next one.
+            if (waited > 0) Frame();
             break;
         }
         case ScriptVerb::Expect:

@@ -6,6 +6,9 @@
 
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 namespace plat {
 
@@ -71,7 +74,26 @@ std::vector<FoundObject> SceneLookup::Visible() const {
 }
 
 std::optional<FoundObject> SceneLookup::Find(std::string_view query) const {
+    // UI is found as the player sees it: on screen, inside its masks, by path or shown text.
+    UiSystem* ui = UiSystem::Current();
+    if (ui) {
+        // A scene loaded at the end of the last frame has not been laid out yet: its rectangles would still be in
+        // the reference layout, not where the next frame shows them.
+        ui->RebuildLayout();
+        if (std::optional<UiSystem::Found> found = ui->Find(query)) {
+            FoundObject result;
+            result.object = found->object;
+            result.path = found->object->Path();
+            result.screenRect = {found->screenMin.x, found->screenMin.y, found->screenMax.x - found->screenMin.x,
+                                 found->screenMax.y - found->screenMin.y};
+            result.hasRect = true;
+            if (Ref<Text> text = found->object->GetComponent<Text>()) result.text = text->VisibleText();
+            return result;
+        }
+    }
     std::vector<FoundObject> visible = Visible();
+    // What sits on a canvas is the UI's to find: a row its mask hides is not on screen.
+    if (ui) std::erase_if(visible, [](const FoundObject& f) { return Canvas::Of(*f.object) != nullptr; });
     auto pathMatches = [&](const FoundObject& f) {
         return f.path == query || (f.path.size() > query.size() && f.path.ends_with(query) &&
                                    f.path[f.path.size() - query.size() - 1] == '/');
@@ -86,8 +108,11 @@ std::optional<FoundObject> SceneLookup::Find(std::string_view query) const {
 
 std::string SceneLookup::Tree() const {
     std::string out;
+    UiSystem* ui = UiSystem::Current();
+    if (ui) out = ui->TreeText();
     for (const auto& [found, depth] : WalkAll(scenes_)) {
         if (!Shown(found)) continue;
+        if (ui && Canvas::Of(*found.object)) continue;
         out += std::string(std::size_t(depth) * 2, ' ') + found.object->Name();
         if (found.hasRect)
             out += fmt::format(" [{:.0f},{:.0f} {:.0f}x{:.0f}]", found.screenRect.x, found.screenRect.y,

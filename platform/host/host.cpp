@@ -15,6 +15,8 @@
 #include "platform/render/graphics_device.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/engine.h"
+#include "platform/text/font_library.h"
+#include "platform/ui/ui_system.h"
 #include "platform/world/world_renderer.h"
 
 namespace plat {
@@ -119,6 +121,11 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     TweenDriver::Install(*engine_);
     // Likewise the cameras of the scenes draw in the frame's Draw phase.
     WorldRenderer::Install(*engine_, *renderer_);
+    fonts_ = std::make_unique<plat::FontLibrary>(1024);
+    ui_ = New<plat::UiSystem>(*engine_, *input_);
+    ui_->SetFonts(fonts_.get());
+    ui_->SetRenderer(renderer_.get());
+    ui_->SetScreenSize(glm::vec2(ScreenPixels()));
     if (!options_.offscreen) SDL_StartTextInput();
     lastMix_ = Now();
     nextFrame_ = SteadySeconds();
@@ -126,8 +133,13 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
 }
 
 Host::~Host() {
-    // The engine goes first: its scenes may still hold sounds, textures and input listeners.
+    // The engine goes first: its scenes may still hold sounds, textures and input listeners. The UI's glyph pages
+    // are freed before the graphics context.
+    ui_->SetRenderer(nullptr);
     engine_.reset();
+    ui_.Reset();
+    Scope::Root().Collect();
+    fonts_.reset();
     input_.reset();
     mixer_.reset();
     renderer_.reset();
@@ -262,10 +274,33 @@ void Host::RenderFrame() {
     clear.SetCullingMask(0);
     renderer_->Render(clear);
     input_->BeginFrame();
+    ui_->SetScreenSize(glm::vec2(pixels));
     engine_->Frame();
     double now = Now();
     mixer_->Advance(float(now - lastMix_));
     lastMix_ = now;
+}
+
+void Host::LoadFonts(const std::filesystem::path& folder) {
+    auto existing = [&](std::initializer_list<const char*> names) {
+        std::vector<std::string> paths;
+        for (const char* name : names) {
+            std::filesystem::path path = folder / name;
+            if (std::filesystem::exists(path)) {
+                paths.push_back(path.string());
+            } else {
+                Log(LogLevel::Warning, "font {} is missing", path.string());
+            }
+        }
+        return paths;
+    };
+    auto add = [&](const char* family, std::vector<std::string> regular, std::vector<std::string> bold) {
+        if (regular.empty()) return;
+        fonts_->AddFamily(fonts_->MakeFamily(family, regular, bold));
+    };
+    std::vector<std::string> bold = existing({"Vollkorn-Bold.ttf"});
+    add("Vollkorn", existing({"Vollkorn-Regular.ttf", "LXGWWenKai-Regular.ttf", "NotoSansCJK-Regular.ttc"}), bold);
+    add("WenKai", existing({"LXGWWenKai-Regular.ttf", "NotoSansCJK-Regular.ttc"}), {});
 }
 
 void Host::Present() {

@@ -23,14 +23,19 @@
 #include <string>
 #include <string_view>
 
+#include <filesystem>
+
 #include "platform/core/callback.h"
+#include "platform/core/object.h"
 #include "platform/render/image.h"
 
 namespace plat {
 
 class Engine;
+class FontLibrary;
 class Input;
 class Mixer;
+class UiSystem;
 namespace render {
 class GraphicsDevice;
 class Renderer;
@@ -76,6 +81,14 @@ class Host {
     plat::Mixer& Mixer() { return *mixer_; }
     render::Renderer& Renderer() { return *renderer_; }
     render::GraphicsDevice& Device() { return *device_; }
+    // The UI of the run: it draws with the host's renderer, lays text out with Fonts(), and is told the screen
+    // size before every frame.
+    plat::UiSystem& Ui() { return *ui_; }
+    plat::FontLibrary& Fonts() { return *fonts_; }
+    // Loads the game's font families from a folder of font files: "Vollkorn" (Latin and Cyrillic, falling back to
+    // LXGW WenKai and Noto Sans CJK for Chinese) and "WenKai" (Chinese first). Missing files are skipped with a
+    // warning; a family with no file at all is not made.
+    void LoadFonts(const std::filesystem::path& folder);
     const HostOptions& Options() const { return options_; }
 
     // The drawable size in pixels (what the renderer and Input use).
@@ -124,6 +137,8 @@ class Host {
     std::unique_ptr<plat::Mixer> mixer_;
     std::unique_ptr<plat::Input> input_;
     std::unique_ptr<plat::Engine> engine_;
+    std::unique_ptr<plat::FontLibrary> fonts_;
+    Ref<plat::UiSystem> ui_;
     double virtualNow_ = 0.0;
     double nextFrame_ = 0.0;
     double lastMix_ = 0.0;

@@ -5,7 +5,11 @@
 
 namespace plat {
 
-PLAT_REGISTER(RectTransform, Transform);
+PLAT_REGISTER(RectTransform, Transform, PLAT_PROPERTY(anchorMin, AnchorMin, SetAnchorMin),
+              PLAT_PROPERTY(anchorMax, AnchorMax, SetAnchorMax), PLAT_PROPERTY(pivot, Pivot, SetPivot),
+              PLAT_PROPERTY(sizeDelta, SizeDelta, SetSizeDelta),
+              PLAT_PROPERTY(anchoredPosition, AnchoredPosition, SetAnchoredPosition),
+              PLAT_PROPERTY(offsetMin, OffsetMin, SetOffsetMin), PLAT_PROPERTY(offsetMax, OffsetMax, SetOffsetMax));
 
 namespace {
 

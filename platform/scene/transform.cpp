@@ -8,7 +8,10 @@
 
 namespace plat {
 
-PLAT_REGISTER(Transform, Component);
+PLAT_REGISTER(Transform, Component, PLAT_PROPERTY(localPosition, LocalPosition, SetLocalPosition),
+              PLAT_PROPERTY(localEulerAngles, LocalEulerAngles, SetLocalEulerAngles),
+              PLAT_PROPERTY(localRotation, LocalRotation, SetLocalRotation),
+              PLAT_PROPERTY(localScale, LocalScale, SetLocalScale));
 
 namespace {
 

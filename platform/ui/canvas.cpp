@@ -5,9 +5,17 @@
 
 namespace plat {
 
-PLAT_REGISTER(Canvas, Component);
-PLAT_REGISTER(CanvasScaler, Component);
-PLAT_REGISTER(CanvasGroup, Component);
+PLAT_ENUM(CanvasRenderMode, ScreenOverlay, Camera, World);
+PLAT_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink);
+PLAT_REGISTER(Canvas, Component, PLAT_PROPERTY(renderMode, RenderMode, SetRenderMode),
+              PLAT_PROPERTY(sortingOrder, SortingOrder, SetSortingOrder));
+PLAT_REGISTER(CanvasScaler, Component, PLAT_PROPERTY(referenceResolution, ReferenceResolution, SetReferenceResolution),
+              PLAT_PROPERTY(matchMode, MatchMode, SetMatchMode), PLAT_PROPERTY(match, Match, SetMatch),
+              PLAT_PROPERTY(minAspect, MinAspect, SetMinAspect), PLAT_PROPERTY(maxAspect, MaxAspect, SetMaxAspect));
+PLAT_REGISTER(CanvasGroup, Component, PLAT_PROPERTY(alpha, Alpha, SetAlpha),
+              PLAT_PROPERTY(interactable, Interactable, SetInteractable),
+              PLAT_PROPERTY(blocksRaycasts, BlocksRaycasts, SetBlocksRaycasts),
+              PLAT_PROPERTY(ignoreParentGroups, IgnoreParentGroups, SetIgnoreParentGroups));
 
 Canvas* Canvas::Of(const plat::GameObject& object) {
     Canvas* found = nullptr;

@@ -10,6 +10,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/tween/tween_kinds.h"
 #include "platform/ui/layout_math.h"
 
 namespace plat {
@@ -67,6 +68,8 @@ class CanvasScaler : public Component {
     // Width over height; outside this range the canvas is narrowed or shortened and centred.
     float MinAspect() const { return minAspect_; }
     float MaxAspect() const { return maxAspect_; }
+    void SetMinAspect(float aspect) { minAspect_ = aspect; }
+    void SetMaxAspect(float aspect) { maxAspect_ = aspect; }
     void SetAspectRange(float minAspect, float maxAspect) {
         minAspect_ = minAspect;
         maxAspect_ = maxAspect;
@@ -83,11 +86,14 @@ class CanvasScaler : public Component {
     float maxAspect_ = 3.0f / 4.0f;
 };
 
-// Fades and switches off the interaction of a whole subtree.
-class CanvasGroup : public Component {
+// Fades and switches off the interaction of a whole subtree. Alpha tweens and animation clips fade it through
+// ITweenAlpha.
+class CanvasGroup : public Component, public ITweenAlpha {
   public:
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha) { alpha_ = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha); }
+    float TweenAlpha() const override { return alpha_; }
+    void SetTweenAlpha(float alpha) override { SetAlpha(alpha); }
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool interactable) { interactable_ = interactable; }
     // Off: the subtree lets the pointer through to what lies behind.

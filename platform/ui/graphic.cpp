@@ -10,9 +10,19 @@
 
 namespace plat {
 
-PLAT_REGISTER(Graphic, Component);
-PLAT_REGISTER(Image, Graphic);
-PLAT_REGISTER(RawImage, Graphic);
+PLAT_ENUM(ImageType, Simple, Sliced, Filled);
+PLAT_ENUM(FillMethod, Horizontal, Vertical, Radial360);
+PLAT_REGISTER(Graphic, Component, PLAT_PROPERTY(color, Colour, SetColour),
+              PLAT_PROPERTY(raycastTarget, RaycastTarget, SetRaycastTarget));
+PLAT_REGISTER(Image, Graphic, PLAT_PROPERTY(sprite, SpriteSource, SetSprite), PLAT_PROPERTY(imageType, Type, SetType),
+              PLAT_PROPERTY(fillMethod, Method, SetFillMethod), PLAT_PROPERTY(fillAmount, FillAmount, SetFillAmount),
+              PLAT_PROPERTY(fillOrigin, FillOrigin, SetFillOrigin),
+              PLAT_PROPERTY(fillClockwise, FillClockwise, SetFillClockwise),
+              PLAT_PROPERTY(preserveAspect, PreserveAspect, SetPreserveAspect),
+              PLAT_PROPERTY(fillCenter, FillCenter, SetFillCenter),
+              PLAT_PROPERTY(pixelsPerUnitMultiplier, PixelsPerUnitMultiplier, SetPixelsPerUnitMultiplier),
+              PLAT_PROPERTY(alphaHitThreshold, AlphaHitThreshold, SetAlphaHitThreshold));
+PLAT_REGISTER(RawImage, Graphic, PLAT_PROPERTY(uvRect, UvRect, SetUvRect));
 PLAT_REGISTER(MeshGraphic, Graphic);
 
 namespace {
@@ -44,15 +54,10 @@ bool Graphic::HitTest(glm::vec2 localPoint) const {
     return Rect().Rect().Contains(localPoint);
 }
 
-void Image::SetSprite(std::shared_ptr<const render::TextureAtlas> atlas, const std::string& name) {
-    atlas_ = std::move(atlas);
-    sprite_ = atlas_ ? atlas_->Find(name) : nullptr;
-}
-
 plat::Rect Image::DrawnRect() const {
     plat::Rect rect = Rect().Rect();
     if (!preserveAspect_ || !sprite_ || type_ == ImageType::Sliced) return rect;
-    glm::vec2 native = sprite_->PixelSize();
+    glm::vec2 native = sprite_.sprite->PixelSize();
     if (native.x <= 0.0f || native.y <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return rect;
     float scale = std::min(rect.width / native.x, rect.height / native.y);
     glm::vec2 size = native * scale;
@@ -63,14 +68,16 @@ plat::Rect Image::DrawnRect() const {
 float Image::AlphaAt(glm::vec2 localPoint) const {
     plat::Rect rect = DrawnRect();
     if (!rect.Contains(localPoint)) return 0.0f;
-    if (!sprite_ || !atlas_ || sprite_->page < 0 || sprite_->page >= static_cast<int>(atlas_->Pages().size()))
+    if (!sprite_ || !sprite_.atlas || sprite_.sprite->page < 0 ||
+        sprite_.sprite->page >= static_cast<int>(sprite_.atlas->Pages().size()))
         return 1.0f;
-    const render::Image& page = atlas_->Pages()[static_cast<std::size_t>(sprite_->page)];
+    const render::Image& page = sprite_.atlas->Pages()[static_cast<std::size_t>(sprite_.sprite->page)];
     glm::vec2 t = (localPoint - rect.Min()) / glm::max(rect.Size(), glm::vec2(1e-6f));
-    int x = sprite_->rect.x + std::clamp(static_cast<int>(t.x * sprite_->rect.width), 0, sprite_->rect.width - 1);
+    int x = sprite_.sprite->rect.x +
+            std::clamp(static_cast<int>(t.x * sprite_.sprite->rect.width), 0, sprite_.sprite->rect.width - 1);
     // Page rows run from the top.
-    int y = sprite_->rect.y +
-            std::clamp(static_cast<int>((1.0f - t.y) * sprite_->rect.height), 0, sprite_->rect.height - 1);
+    int y = sprite_.sprite->rect.y + std::clamp(static_cast<int>((1.0f - t.y) * sprite_.sprite->rect.height), 0,
+                                                sprite_.sprite->rect.height - 1);
     return static_cast<float>(page.Pixel(x, y).w) / 255.0f;
 }
 
@@ -81,7 +88,7 @@ bool Image::HitTest(glm::vec2 localPoint) const {
 
 bool Image::LayoutInput(int axis, LayoutSizes& sizes) const {
     if (!sprite_) return false;
-    float native = sprite_->PixelSize()[axis];
+    float native = sprite_.sprite->PixelSize()[axis];
     sizes = {0.0f, native, 0.0f};
     return true;
 }
@@ -94,16 +101,16 @@ void Image::Draw(UiDrawContext& context) {
     render::DrawList& list = *context.list;
     auto fillCommon = [&](render::SpriteItem& item) {
         Settle(item, context);
-        if (sprite_) item.SetSprite(*sprite_);
+        if (sprite_) item.SetSprite(*sprite_.sprite);
         item.transform = RectMatrix(*this, rect);
         item.size = rect.Size();
         item.pivot = {0.0f, 0.0f};
         item.color = colour;
     };
-    if (type_ == ImageType::Sliced && sprite_ && sprite_->HasBorder()) {
+    if (type_ == ImageType::Sliced && sprite_ && sprite_.sprite->HasBorder()) {
         render::NineSliceItem item;
         fillCommon(item);
-        item.NineSliceItem::SetSprite(*sprite_);
+        item.NineSliceItem::SetSprite(*sprite_.sprite);
         item.size = rect.Size();
         item.pivot = {0.0f, 0.0f};
         item.pixelsPerUnit = pixelsPerUnitMultiplier_;

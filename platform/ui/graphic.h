@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/sprite_library.h"
 #include "platform/scene/component.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/tween/tween_kinds.h"
 #include "platform/ui/layout_math.h"
 
 namespace plat {
@@ -38,12 +40,17 @@ struct UiDrawContext {
     float alpha = 1.0f;  // from canvas groups
 };
 
-class Graphic : public Component {
+// Colour and alpha tweens, and animation clips, reach a graphic through ITweenColor and ITweenAlpha.
+class Graphic : public Component, public ITweenColor, public ITweenAlpha {
   public:
     using Requires = plat::Requires<RectTransform>;
 
     glm::vec4 Colour() const { return colour_; }
     void SetColour(glm::vec4 colour) { colour_ = colour; }
+    glm::vec4 TweenColor() const override { return colour_; }
+    void SetTweenColor(glm::vec4 colour) override { colour_ = colour; }
+    float TweenAlpha() const override { return colour_.w; }
+    void SetTweenAlpha(float alpha) override { colour_.w = alpha; }
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
 
@@ -66,12 +73,13 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 // A sprite: plain, nine-sliced, or filled part-way (bars, clock sweeps).
 class Image : public Graphic {
   public:
-    // The sprite lives in an atlas that the image keeps alive; a null atlas or unknown name shows a plain rectangle.
-    void SetSprite(std::shared_ptr<const render::TextureAtlas> atlas, const std::string& name);
-    void SetSprite(const render::Sprite* sprite) { sprite_ = sprite; }
-    const render::Sprite* Sprite() const { return sprite_; }
-    // The atlas that the image keeps alive, if it was given one.
-    const std::shared_ptr<const render::TextureAtlas>& Atlas() const { return atlas_; }
+    // The sprite lives in an atlas that the image keeps alive; an empty one shows a plain rectangle. Content names
+    // the sprite by its baked image name.
+    void SetSprite(render::SpriteRef sprite) { sprite_ = std::move(sprite); }
+    const render::SpriteRef& SpriteSource() const { return sprite_; }
+    const render::Sprite* Sprite() const { return sprite_.sprite; }
+    // The atlas that the image keeps alive, if its sprite came with one.
+    const std::shared_ptr<const render::TextureAtlas>& Atlas() const { return sprite_.atlas; }
 
     ImageType Type() const { return type_; }
     void SetType(ImageType type) { type_ = type; }
@@ -107,8 +115,7 @@ class Image : public Graphic {
     bool LayoutInput(int axis, LayoutSizes& sizes) const override;
 
   private:
-    std::shared_ptr<const render::TextureAtlas> atlas_;
-    const render::Sprite* sprite_ = nullptr;
+    render::SpriteRef sprite_;
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Horizontal;
     float fillAmount_ = 1.0f;

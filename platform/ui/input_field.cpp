@@ -9,7 +9,11 @@
 
 namespace plat {
 
-PLAT_REGISTER(InputField, Selectable);
+PLAT_ENUM(LineMode, SingleLine, MultiLineSubmit, MultiLineNewline);
+PLAT_REGISTER(InputField, Selectable, PLAT_PROPERTY(value, Value, SetValue),
+              PLAT_PROPERTY(characterLimit, CharacterLimit, SetCharacterLimit),
+              PLAT_PROPERTY(lineMode, Mode, SetLineMode), PLAT_PROPERTY(textComponent, TextComponent, SetTextComponent),
+              PLAT_PROPERTY(placeholder, Placeholder, SetPlaceholder), PLAT_PROPERTY(caret, Caret, SetCaret));
 
 void InputField::SetValue(std::string_view text) {
     std::string before = editing_.Text();

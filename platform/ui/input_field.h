@@ -25,8 +25,11 @@ class InputField : public Selectable, public IPointerClickHandler {
     const TextEditing& Editing() const { return editing_; }
 
     // The Text that shows the value, the one shown while it is empty, and the caret.
+    Text* TextComponent() const { return text_ ? text_.Get() : nullptr; }
     void SetTextComponent(Text* text);
+    Text* Placeholder() const { return placeholder_ ? placeholder_.Get() : nullptr; }
     void SetPlaceholder(Text* placeholder);
+    Graphic* Caret() const { return caret_ ? caret_.Get() : nullptr; }
     void SetCaret(Graphic* caret);
 
     // Focus: typing goes to the field while it is focused.

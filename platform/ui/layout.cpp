@@ -8,14 +8,35 @@
 
 namespace plat {
 
-PLAT_REGISTER(LayoutElement, Component);
-PLAT_REGISTER(LayoutGroup, Component);
-PLAT_REGISTER(LinearLayoutGroup, LayoutGroup);
+PLAT_ENUM(ChildAlignment, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+          LowerCenter, LowerRight);
+PLAT_ENUM(GridConstraint, Flexible, FixedColumnCount, FixedRowCount);
+PLAT_ENUM(GridAxis, Horizontal, Vertical);
+PLAT_ENUM(FitMode, Unconstrained, MinSize, PreferredSize);
+PLAT_ENUM(AspectMode, None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent);
+PLAT_RECORD(Padding, left, right, top, bottom);
+PLAT_REGISTER(LayoutElement, Component, PLAT_PROPERTY(ignoreLayout, IgnoreLayout, SetIgnoreLayout),
+              PLAT_PROPERTY(minSize, MinSize, SetMinSize),
+              PLAT_PROPERTY(preferredSize, PreferredSize, SetPreferredSize),
+              PLAT_PROPERTY(flexibleSize, FlexibleSize, SetFlexibleSize));
+PLAT_REGISTER(LayoutGroup, Component, PLAT_PROPERTY(padding, GetPadding, SetPadding),
+              PLAT_PROPERTY(childAlignment, Alignment, SetChildAlignment));
+PLAT_REGISTER(LinearLayoutGroup, LayoutGroup, PLAT_PROPERTY(spacing, Spacing, SetSpacing),
+              PLAT_PROPERTY(childControlWidth, ChildControlWidth, SetChildControlWidth),
+              PLAT_PROPERTY(childControlHeight, ChildControlHeight, SetChildControlHeight),
+              PLAT_PROPERTY(childForceExpandWidth, ChildForceExpandWidth, SetChildForceExpandWidth),
+              PLAT_PROPERTY(childForceExpandHeight, ChildForceExpandHeight, SetChildForceExpandHeight),
+              PLAT_PROPERTY(reverseArrangement, ReverseArrangement, SetReverseArrangement));
 PLAT_REGISTER(HorizontalLayoutGroup, LinearLayoutGroup);
 PLAT_REGISTER(VerticalLayoutGroup, LinearLayoutGroup);
-PLAT_REGISTER(GridLayoutGroup, LayoutGroup);
-PLAT_REGISTER(ContentSizeFitter, Component);
-PLAT_REGISTER(AspectRatioFitter, Component);
+PLAT_REGISTER(GridLayoutGroup, LayoutGroup, PLAT_PROPERTY(cellSize, CellSize, SetCellSize),
+              PLAT_PROPERTY(spacing, Spacing, SetSpacing), PLAT_PROPERTY(constraint, Constraint, SetConstraint),
+              PLAT_PROPERTY(constraintCount, ConstraintCount, SetConstraintCount),
+              PLAT_PROPERTY(startAxis, StartAxis, SetStartAxis));
+PLAT_REGISTER(ContentSizeFitter, Component, PLAT_PROPERTY(horizontalFit, HorizontalFit, SetHorizontalFit),
+              PLAT_PROPERTY(verticalFit, VerticalFit, SetVerticalFit));
+PLAT_REGISTER(AspectRatioFitter, Component, PLAT_PROPERTY(aspectMode, Mode, SetMode),
+              PLAT_PROPERTY(aspectRatio, AspectRatio, SetAspectRatio));
 
 namespace {
 

@@ -93,9 +93,13 @@ class LinearLayoutGroup : public LayoutGroup {
     bool ChildControlWidth() const { return control_[0]; }
     bool ChildControlHeight() const { return control_[1]; }
     void SetChildControlSize(bool width, bool height) { control_[0] = width, control_[1] = height; }
+    void SetChildControlWidth(bool on) { control_[0] = on; }
+    void SetChildControlHeight(bool on) { control_[1] = on; }
     bool ChildForceExpandWidth() const { return expand_[0]; }
     bool ChildForceExpandHeight() const { return expand_[1]; }
     void SetChildForceExpand(bool width, bool height) { expand_[0] = width, expand_[1] = height; }
+    void SetChildForceExpandWidth(bool on) { expand_[0] = on; }
+    void SetChildForceExpandHeight(bool on) { expand_[1] = on; }
     bool ReverseArrangement() const { return reverse_; }
     void SetReverseArrangement(bool reverse) { reverse_ = reverse; }
 
@@ -126,12 +130,16 @@ class VerticalLayoutGroup : public LinearLayoutGroup {
 class GridLayoutGroup : public LayoutGroup {
   public:
     const GridSettings& Settings() const { return settings_; }
+    glm::vec2 CellSize() const { return settings_.cellSize; }
     void SetCellSize(glm::vec2 size) { settings_.cellSize = size; }
+    glm::vec2 Spacing() const { return settings_.spacing; }
     void SetSpacing(glm::vec2 spacing) { settings_.spacing = spacing; }
-    void SetConstraint(GridConstraint constraint, int count = 2) {
-        settings_.constraint = constraint;
-        settings_.constraintCount = count;
-    }
+    GridConstraint Constraint() const { return settings_.constraint; }
+    void SetConstraint(GridConstraint constraint) { settings_.constraint = constraint; }
+    // The columns or rows that a fixed constraint keeps.
+    int ConstraintCount() const { return settings_.constraintCount; }
+    void SetConstraintCount(int count) { settings_.constraintCount = count; }
+    GridAxis StartAxis() const { return settings_.startAxis; }
     void SetStartAxis(GridAxis axis) { settings_.startAxis = axis; }
 
     void CalculateInput(int axis) override;
@@ -150,6 +158,8 @@ class ContentSizeFitter : public Component {
     FitMode HorizontalFit() const { return fit_[0]; }
     FitMode VerticalFit() const { return fit_[1]; }
     void SetFit(FitMode horizontal, FitMode vertical) { fit_[0] = horizontal, fit_[1] = vertical; }
+    void SetHorizontalFit(FitMode fit) { fit_[0] = fit; }
+    void SetVerticalFit(FitMode fit) { fit_[1] = fit; }
     void Fit(int axis);
 
   private:

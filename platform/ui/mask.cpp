@@ -6,7 +6,7 @@
 
 namespace plat {
 
-PLAT_REGISTER(Mask, Component);
+PLAT_REGISTER(Mask, Component, PLAT_PROPERTY(showGraphic, ShowGraphic, SetShowGraphic));
 PLAT_REGISTER(RectMask, Mask);
 PLAT_REGISTER(SpriteMask, Mask);
 

@@ -7,7 +7,12 @@
 
 namespace plat {
 
-PLAT_REGISTER(ScrollRect, Component);
+PLAT_ENUM(ScrollMovement, Unrestricted, Elastic, Clamped);
+PLAT_RECORD(ScrollSettings, movement, elasticity, inertia, decelerationRate);
+PLAT_REGISTER(ScrollRect, Component, PLAT_PROPERTY(content, Content, SetContent),
+              PLAT_PROPERTY(viewport, ViewportRect, SetViewport), PLAT_PROPERTY(horizontal, Horizontal, SetHorizontal),
+              PLAT_PROPERTY(vertical, Vertical, SetVertical), PLAT_PROPERTY(movement, Movement, SetMovement),
+              PLAT_PROPERTY(scrollSensitivity, ScrollSensitivity, SetScrollSensitivity));
 
 namespace {
 

@@ -28,16 +28,23 @@ class ScrollRect : public Component,
     void SetContent(RectTransform* content) { content_ = Ref<RectTransform>(content); }
     // The visible area; the scroll view's own rectangle when unset.
     RectTransform& Viewport() const;
+    // The viewport as set; null means the scroll view's own rectangle.
+    RectTransform* ViewportRect() const { return viewport_ ? viewport_.Get() : nullptr; }
     void SetViewport(RectTransform* viewport) { viewport_ = Ref<RectTransform>(viewport); }
 
     bool Horizontal() const { return horizontal_; }
     bool Vertical() const { return vertical_; }
+    void SetHorizontal(bool on) { horizontal_ = on; }
+    void SetVertical(bool on) { vertical_ = on; }
     void SetAxes(bool horizontal, bool vertical) {
         horizontal_ = horizontal;
         vertical_ = vertical;
     }
     ScrollSettings& Settings() { return settings_; }
     const ScrollSettings& Settings() const { return settings_; }
+    // Movement, elasticity, inertia and deceleration, as content sets them.
+    const ScrollSettings& Movement() const { return settings_; }
+    void SetMovement(const ScrollSettings& settings) { settings_ = settings; }
     // Canvas units a wheel step moves.
     float ScrollSensitivity() const { return scrollSensitivity_; }
     void SetScrollSensitivity(float sensitivity) { scrollSensitivity_ = sensitivity; }

@@ -10,11 +10,24 @@
 
 namespace plat {
 
-PLAT_REGISTER(Selectable, Component);
+PLAT_ENUM(Transition, None, ColourTint, SpriteSwap);
+PLAT_ENUM(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom);
+PLAT_RECORD(ColourBlock, normal, highlighted, pressed, disabled);
+PLAT_RECORD(SpriteBlock, highlighted, pressed, disabled);
+PLAT_REGISTER(Selectable, Component, PLAT_PROPERTY(interactable, Interactable, SetInteractable),
+              PLAT_PROPERTY(transition, GetTransition, SetTransition), PLAT_PROPERTY(colors, Colours, SetColours),
+              PLAT_PROPERTY(sprites, Sprites, SetSprites),
+              PLAT_PROPERTY(targetGraphic, AssignedTargetGraphic, SetTargetGraphic),
+              PLAT_PROPERTY(pressedScale, PressedScale, SetPressedScale));
 PLAT_REGISTER(Button, Selectable);
-PLAT_REGISTER(Toggle, Selectable);
-PLAT_REGISTER(ToggleGroup, Component);
-PLAT_REGISTER(Slider, Selectable);
+PLAT_REGISTER(Toggle, Selectable, PLAT_PROPERTY(isOn, IsOn, SetIsOnWithoutNotify),
+              PLAT_PROPERTY(graphic, OnGraphic, SetGraphic), PLAT_PROPERTY(group, Group, SetGroup));
+PLAT_REGISTER(ToggleGroup, Component, PLAT_PROPERTY(allowSwitchOff, AllowSwitchOff, SetAllowSwitchOff));
+PLAT_REGISTER(Slider, Selectable, PLAT_PROPERTY(minValue, MinValue, SetMinValue),
+              PLAT_PROPERTY(maxValue, MaxValue, SetMaxValue),
+              PLAT_PROPERTY(wholeNumbers, WholeNumbers, SetWholeNumbers),
+              PLAT_PROPERTY(value, Value, SetValueWithoutNotify), PLAT_PROPERTY(direction, Direction, SetDirection),
+              PLAT_PROPERTY(fillRect, FillRect, SetFillRect), PLAT_PROPERTY(handleRect, HandleRect, SetHandleRect));
 
 void Selectable::SetInteractable(bool interactable) {
     interactable_ = interactable;
@@ -93,10 +106,10 @@ void Selectable::ApplyState() {
     }
     if (auto* image = dynamic_cast<Image*>(target); image && transition_ == Transition::SpriteSwap) {
         if (!normalSpriteKnown_) {
-            normalSprite_ = image->Sprite();
+            normalSprite_ = image->SpriteSource();
             normalSpriteKnown_ = true;
         }
-        const render::Sprite* sprite = normalSprite_;
+        render::SpriteRef sprite = normalSprite_;
         if (state == SelectionState::Highlighted && sprites_.highlighted) sprite = sprites_.highlighted;
         if (state == SelectionState::Pressed && sprites_.pressed) sprite = sprites_.pressed;
         if (state == SelectionState::Disabled && sprites_.disabled) sprite = sprites_.disabled;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/callback.h"
+#include "platform/render/sprite_library.h"
 #include "platform/scene/component.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/pointer_events.h"
@@ -15,10 +16,6 @@ namespace plat {
 
 class Graphic;
 class Image;
-namespace render {
-struct Sprite;
-}
-
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
 enum class Transition { None, ColourTint, SpriteSwap };
@@ -30,10 +27,11 @@ struct ColourBlock {
     glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
+// The sprites a SpriteSwap transition shows; an empty one keeps the normal sprite.
 struct SpriteBlock {
-    const render::Sprite* highlighted = nullptr;
-    const render::Sprite* pressed = nullptr;
-    const render::Sprite* disabled = nullptr;
+    render::SpriteRef highlighted;
+    render::SpriteRef pressed;
+    render::SpriteRef disabled;
 };
 
 class Selectable : public Component,
@@ -51,10 +49,13 @@ class Selectable : public Component,
     void SetTransition(Transition transition) { transition_ = transition; }
     const ColourBlock& Colours() const { return colours_; }
     void SetColours(const ColourBlock& colours) { colours_ = colours; }
+    const SpriteBlock& Sprites() const { return sprites_; }
     void SetSprites(const SpriteBlock& sprites) { sprites_ = sprites; }
     // The graphic the transition tints or swaps; the first Graphic on the object when unset.
     void SetTargetGraphic(Graphic* graphic);
     Graphic* TargetGraphic() const;
+    // The graphic set, without the fallback: what content and clones carry.
+    Graphic* AssignedTargetGraphic() const { return target_ ? target_.Get() : nullptr; }
     // How the widget sinks while pressed: its scale then, 1 for not at all.
     float PressedScale() const { return pressedScale_; }
     void SetPressedScale(float scale) { pressedScale_ = scale; }
@@ -81,7 +82,7 @@ class Selectable : public Component,
     ColourBlock colours_;
     SpriteBlock sprites_;
     Ref<Graphic> target_;
-    const render::Sprite* normalSprite_ = nullptr;
+    render::SpriteRef normalSprite_;
     bool normalSpriteKnown_ = false;
     float pressedScale_ = 0.96f;
     glm::vec3 restScale_{1.0f};
@@ -109,9 +110,12 @@ class Toggle : public Selectable, public IPointerClickHandler {
     bool IsOn() const { return isOn_; }
     // Sets the state; listeners hear of a change unless told not to.
     void SetIsOn(bool on, bool notify = true);
+    // What content sets: the state, without telling the listeners.
+    void SetIsOnWithoutNotify(bool on) { SetIsOn(on, false); }
     ToggleGroup* Group() const;
     void SetGroup(ToggleGroup* group);
     // The graphic shown while on (a check mark).
+    Graphic* OnGraphic() const { return graphic_ ? graphic_.Get() : nullptr; }
     void SetGraphic(Graphic* graphic);
 
     Event<bool> onValueChanged;
@@ -156,16 +160,21 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
     float MinValue() const { return min_; }
     float MaxValue() const { return max_; }
     void SetRange(float min, float max);
+    void SetMinValue(float min) { SetRange(min, max_); }
+    void SetMaxValue(float max) { SetRange(min_, max); }
     bool WholeNumbers() const { return wholeNumbers_; }
     void SetWholeNumbers(bool whole) { wholeNumbers_ = whole; }
     float Value() const { return value_; }
     void SetValue(float value, bool notify = true);
+    void SetValueWithoutNotify(float value) { SetValue(value, false); }
     float NormalizedValue() const;
     void SetNormalizedValue(float value) { SetValue(min_ + (max_ - min_) * value); }
     SliderDirection Direction() const { return direction_; }
     void SetDirection(SliderDirection direction) { direction_ = direction; }
     // The rectangles moved with the value: the fill grows from the start; the handle sits at the value.
+    RectTransform* FillRect() const { return fill_ ? fill_.Get() : nullptr; }
     void SetFillRect(RectTransform* fill);
+    RectTransform* HandleRect() const { return handle_ ? handle_.Get() : nullptr; }
     void SetHandleRect(RectTransform* handle);
 
     Event<float> onValueChanged;

@@ -114,6 +114,7 @@ void UiSystem::RenderOverlay() {
         if (canvas->RenderMode() == CanvasRenderMode::ScreenOverlay) {
             renderer_->ClearItems();
             DrawCanvases(renderer_->Items(), true, false);
+            addingOverlayItems.Dispatch(renderer_->Items());
             ConfigureCamera(*overlayCamera_, *canvas);
             renderer_->Render(*overlayCamera_);
             return;

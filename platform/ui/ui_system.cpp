@@ -362,7 +362,8 @@ std::optional<UiSystem::Found> UiSystem::Find(std::string_view pathOrText) const
             glm::vec2 low, high;
             if (!VisibleArea(*rect, low, high)) return true;
             Ref<GameObject> self(const_cast<GameObject*>(&object));
-            Found found{self, canvas->CanvasToScreen((low + high) * 0.5f)};
+            Found found{self, canvas->CanvasToScreen((low + high) * 0.5f), canvas->CanvasToScreen(low),
+                        canvas->CanvasToScreen(high)};
             if (TakesTaps(self)) {
                 hit = found;
                 return false;

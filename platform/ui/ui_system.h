@@ -100,6 +100,9 @@ class UiSystem : public Object {
     void SetRenderer(render::Renderer* renderer);
     void AddDrawItems();
     void RenderOverlay();
+    // Raised while the overlay is drawn, after the canvases' items went into the list and before the overlay camera
+    // renders it: what listeners add (particles over the UI, on kUiLayer) draws with the overlay.
+    Event<render::DrawList&> addingOverlayItems;
     // The texture of a glyph atlas page, uploaded as it changes; null without fonts.
     const render::Texture* GlyphPage(int page);
 
@@ -111,6 +114,8 @@ class UiSystem : public Object {
     struct Found {
         Ref<GameObject> object;
         glm::vec2 screenCentre{0.0f};
+        glm::vec2 screenMin{0.0f};  // the visible part, in pixels from the bottom left
+        glm::vec2 screenMax{0.0f};
     };
     std::optional<Found> Find(std::string_view pathOrText) const;
 

@@ -8,7 +8,20 @@
 
 namespace plat {
 
-PLAT_REGISTER(Text, Graphic);
+PLAT_ENUM(HorizontalAlign, Left, Centre, Right, Justified);
+PLAT_ENUM(VerticalAlign, Top, Middle, Bottom);
+PLAT_ENUM(TextOverflow, Overflow, Truncate, Ellipsis);
+PLAT_REGISTER(Text, Graphic, PLAT_PROPERTY(text, Content, SetText), PLAT_PROPERTY(font, FontName, SetFontName),
+              PLAT_PROPERTY(fontSize, FontSize, SetFontSize), PLAT_PROPERTY(horizontal, Horizontal, SetHorizontal),
+              PLAT_PROPERTY(vertical, Vertical, SetVertical), PLAT_PROPERTY(wrap, Wrap, SetWrap),
+              PLAT_PROPERTY(overflow, Overflow, SetOverflow), PLAT_PROPERTY(bestFit, BestFit, SetBestFit),
+              PLAT_PROPERTY(minFontSize, MinFontSize, SetMinFontSize),
+              PLAT_PROPERTY(maxFontSize, MaxFontSize, SetMaxFontSize), PLAT_PROPERTY(richText, RichText, SetRichText),
+              PLAT_PROPERTY(outlineWidth, OutlineWidth, SetOutlineWidth),
+              PLAT_PROPERTY(outlineColor, OutlineColour, SetOutlineColour),
+              PLAT_PROPERTY(shadow, Shadow, SetShadowShown), PLAT_PROPERTY(shadowOffset, ShadowOffset, SetShadowOffset),
+              PLAT_PROPERTY(shadowColor, ShadowColour, SetShadowColour),
+              PLAT_PROPERTY(lineSpacing, LineSpacing, SetLineSpacing), PLAT_PROPERTY(language, Language, SetLanguage));
 
 struct Text::Buffers {
     std::vector<TextVertex> corners;

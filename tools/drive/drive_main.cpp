@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "game/main/game_app.h"
@@ -69,6 +70,9 @@ int Check(Harrowdel::GameApp& game, plat::Host& host) {
     host.Engine().Scenes().LoadScene("Check");
     plat::Driver driver(host, std::cout);
     driver.Frames(3);
+    // Instantiating meets again what the check already found; each problem is told once.
+    std::set<std::string> told;
+    std::erase_if(problems, [&](const plat::DocError& e) { return !told.insert(e.what()).second; });
     for (const plat::DocError& problem : problems) std::cout << problem.what() << '\n';
     int errors = driver.ErrorsLogged();
     bool ok = problems.empty() && errors == 0;

@@ -25,6 +25,88 @@ struct Tower : Piece {
 };
 PLAT_REGISTER(Tower, Piece, height);
 
+// Settings kept private behind setters that do work of their own.
+class Gauge : public Object {
+  public:
+    float Level() const { return level_; }
+    void SetLevel(float level) {
+        level_ = level < 0.0f ? 0.0f : (level > 1.0f ? 1.0f : level);
+        ++sets;
+    }
+    const std::string& Label() const { return label_; }
+    void SetLabel(const std::string& label) { label_ = label, ++sets; }
+    Piece* Owner() const { return owner_; }
+    void SetOwner(Piece* owner) { owner_ = owner; }
+    int sets = 0;
+    int plain = 0;
+
+  private:
+    float level_ = 0.5f;
+    std::string label_ = "gauge";
+    Piece* owner_ = nullptr;
+};
+PLAT_REGISTER(Gauge, Object, PLAT_PROPERTY(level, Level, SetLevel), plain, PLAT_PROPERTY(label, Label, SetLabel),
+              PLAT_PROPERTY(owner, Owner, SetOwner));
+
+TEST(Reflect, PropertiesGoThroughTheirSetters) {
+    Scope scope("test");
+    Scope::Use use(scope);
+    const TypeInfo& type = *TypeOf<Gauge>();
+    ASSERT_EQ(type.OwnFields().size(), 4u);
+    EXPECT_TRUE(type.FindField("level")->IsProperty());
+    EXPECT_FALSE(type.FindField("plain")->IsProperty());
+
+    Ref<Gauge> gauge = New<Gauge>();
+    Doc doc = Doc::MakeMap();
+    doc.Set("level", 3.0);  // the setter clamps it
+    doc.Set("plain", 7);
+    doc.Set("label", "fuel");
+    ReadContext read;
+    ReadFields(type, doc, static_cast<Object*>(gauge.Get()), read);
+    EXPECT_EQ(gauge->Level(), 1.0f);
+    EXPECT_EQ(gauge->Label(), "fuel");
+    EXPECT_EQ(gauge->plain, 7);
+    EXPECT_EQ(gauge->sets, 2);
+
+    // Writing reads through the getters and sets nothing.
+    Doc written;
+    WriteContext write;
+    WriteFields(type, written, static_cast<Object*>(gauge.Get()), write);
+    EXPECT_EQ(gauge->sets, 2);
+    EXPECT_EQ(written.Find("level")->AsFloat(), 1.0);
+    EXPECT_EQ(written.Find("label")->AsString(), "fuel");
+
+    // A wrong type leaves the setting as it was, and names the property and place.
+    Doc bad("full");
+    bad.SetPlace(SourcePlace{std::make_shared<std::string>("gauge.yaml"), 2, 8});
+    Doc wrong = Doc::MakeMap();
+    wrong.Set("level", bad);
+    try {
+        ReadFields(type, wrong, static_cast<Object*>(gauge.Get()), read);
+        FAIL();
+    } catch (const DocError& e) {
+        EXPECT_NE(std::string(e.what()).find("gauge.yaml:2:8"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Gauge.level"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(gauge->Level(), 1.0f);
+    EXPECT_EQ(gauge->sets, 2);
+}
+
+TEST(Reflect, CopiedPropertiesAreSetOnTheCloneAndRemapped) {
+    Scope scope("test");
+    Scope::Use use(scope);
+    Ref<Piece> piece = New<Piece>(), pieceCopy = New<Piece>();
+    Ref<Gauge> gauge = New<Gauge>(), copy = New<Gauge>();
+    gauge->SetLevel(0.25f);
+    gauge->SetOwner(piece.Get());
+    CloneContext clone;
+    clone.remap[piece.Identity()] = pieceCopy;
+    CopyFields(*TypeOf<Gauge>(), static_cast<Object*>(copy.Get()), static_cast<Object*>(gauge.Get()), clone);
+    EXPECT_EQ(copy->Level(), 0.25f);
+    EXPECT_EQ(copy->Owner(), pieceCopy.Get());
+    EXPECT_EQ(copy->sets, 2);  // level and label, each through its setter
+}
+
 TEST(Reflect, FieldsRoundTripThroughADocument) {
     Scope scope("test");
     Scope::Use use(scope);

@@ -4,7 +4,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/ui_test_scene.h"
 #include "ui_fixture.h"
 
 namespace plat::test {
@@ -234,31 +233,7 @@ TEST_F(Pointer, TreeAndFindForTheDriver) {
 }  // namespace plat::test
 
 namespace plat::test {
-namespace {
-
-TEST_F(Pointer, TestSceneAnswersTapsByVisibleText) {
-    RegisterUiTestScene(engine->Scenes(), {nullptr, ""});
-    engine->Scenes().LoadScene("UiTestScene");
-    Frame(2);
-    Ref<GameObject> play = engine->Scenes().Find("Canvas/Play");
-    ASSERT_TRUE(play);
-    int clicks = 0;
-    struct Listener : Object {};
-    Ref<Listener> owner = New<Listener>();
-    play->GetComponent<Button>()->onClick.AddListener(owner.Get(), [&] { ++clicks; });
-
-    std::optional<UiSystem::Found> label = ui->Find("Roll the dice");
-    ASSERT_TRUE(label);
-    Tap(label->screenCentre);
-    EXPECT_EQ(clicks, 1);
-    // Rows scrolled out of the masked list are neither listed nor found on screen.
-    std::string tree = ui->TreeText();
-    EXPECT_NE(tree.find("\"Chapter 1  ·  第1章\""), std::string::npos);
-    EXPECT_EQ(tree.find("Chapter 20"), std::string::npos) << tree;
-    EXPECT_FALSE(ui->Find("Chapter 20  ·  第20章"));
-}
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace plat::test
 
 namespace plat::test {

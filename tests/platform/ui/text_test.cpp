@@ -65,7 +65,9 @@ TEST_F(UiTextTest, PreferredSizeDrivesLayoutAndWrapsToWidth) {
 
     // Best fit shrinks Chinese text into a box too small for it at its own size.
     Ref<Text> chinese = Label("今夜河水涨得很高，付给船夫三枚金币吧", {300, 100});
-    chinese->SetBestFit(true, 12, 60);
+    chinese->SetBestFit(true);
+    chinese->SetMinFontSize(12);
+    chinese->SetMaxFontSize(60);
     const TextLayout* fitted = chinese->Layout();
     ASSERT_TRUE(fitted);
     EXPECT_LT(fitted->fontSize, 40.0f);

@@ -141,7 +141,8 @@ TEST_F(WorldScene, DieBoardMonsterLineAndUi) {
     rect.SetSizeDelta({-80, 260});
     rect.SetAnchoredPosition({0, 40});
     Ref<Image> panelImage = panel->AddComponent<Image>();
-    panelImage->SetSprite(SpriteLibrary::Shared().Folder("ui"), "panel_parchment");
+    std::shared_ptr<const render::TextureAtlas> kit = SpriteLibrary::Shared().Folder("ui");
+    panelImage->SetSprite({kit, kit->Find("panel_parchment")});
     panelImage->SetType(ImageType::Sliced);
     Ref<GameObject> title = GameObject::CreateUi("Title", &panel->Transform());
     auto& titleRect = dynamic_cast<RectTransform&>(title->Transform());

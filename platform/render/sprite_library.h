@@ -1,0 +1,82 @@
+// Sprites by the names the art bake gives them, so that content can name a sprite as "button_primary".
+//
+// Every folder under the data folder's art/ has an images.json (name, file, size, nine-slice borders). The library
+// reads those indexes when made and packs a folder's images into one atlas when the first sprite of that folder is
+// asked for. A name that two folders share is also reachable as "folder/name".
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/codec.h"
+#include "platform/render/atlas.h"
+
+namespace plat::render {
+
+// A sprite with the atlas that holds it: whoever shows the sprite keeps its texture alive.
+struct SpriteRef {
+    SpriteRef() = default;
+    // A sprite whose atlas the caller keeps alive.
+    SpriteRef(const Sprite* sprite) : sprite(sprite) {}
+    SpriteRef(std::shared_ptr<const TextureAtlas> atlas, const Sprite* sprite)
+        : atlas(std::move(atlas)), sprite(sprite) {}
+
+    std::shared_ptr<const TextureAtlas> atlas;
+    const Sprite* sprite = nullptr;
+
+    explicit operator bool() const { return sprite != nullptr; }
+    bool operator==(const SpriteRef& other) const { return sprite == other.sprite; }
+    // The sprite's name, or empty.
+    std::string Name() const { return sprite ? sprite->name : std::string(); }
+};
+
+class SpriteLibrary {
+  public:
+    // Reads the indexes of dataDir/art/*/images.json. Without upload the atlases stay on the processor (checks and
+    // tests without a graphics context). The library made last is the current one while it lives.
+    explicit SpriteLibrary(std::filesystem::path dataDir, bool upload = true);
+    ~SpriteLibrary();
+    SpriteLibrary(const SpriteLibrary&) = delete;
+    SpriteLibrary& operator=(const SpriteLibrary&) = delete;
+
+    static SpriteLibrary* Current();
+
+    bool Has(std::string_view name) const;
+    // The sprite and its folder's atlas; empty when there is no such name. Throws std::runtime_error when the
+    // folder's images cannot be read.
+    SpriteRef Find(std::string_view name);
+    // A folder's atlas ("dice"), built on first use; null when the folder has no index.
+    std::shared_ptr<const TextureAtlas> Folder(const std::string& folder);
+    // Every name, folder-qualified ones included, sorted.
+    std::vector<std::string> Names() const;
+
+  private:
+    struct Entry {
+        std::string folder;
+        std::string name;  // inside the folder
+    };
+    std::filesystem::path dataDir_;
+    bool upload_;
+    std::map<std::string, Entry, std::less<>> names_;
+    std::map<std::string, std::shared_ptr<TextureAtlas>> atlases_;
+    SpriteLibrary* previous_ = nullptr;
+};
+
+}  // namespace plat::render
+
+namespace plat {
+
+// A sprite in content is its baked image name; checking only asks whether the name exists.
+template <>
+struct Codec<render::SpriteRef> {
+    static std::string Name() { return "a sprite name"; }
+    static void Read(const Doc& doc, render::SpriteRef& value, ReadContext& context);
+    static void Write(Doc& doc, const render::SpriteRef& value, WriteContext& context);
+    static void Copy(render::SpriteRef& to, const render::SpriteRef& from, CloneContext&) { to = from; }
+};
+
+}  // namespace plat

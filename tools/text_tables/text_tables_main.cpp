@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
     texttables::CheckGlyphs(files, fonts, problems);
 
     if (!problems.empty()) {
-        std::stable_sort(problems.begin(), problems.end(),
-                         [](auto& a, auto& b) { return a.path != b.path ? a.path < b.path : a.line < b.line; });
+        std::sort(problems.begin(), problems.end(), [](auto& a, auto& b) {
+            return a.path != b.path ? a.path < b.path : a.line != b.line ? a.line < b.line : a.message < b.message;
+        });
         for (auto& p : problems) std::cerr << p.path.string() << ":" << p.line << ": error: " << p.message << "\n";
         std::cerr << problems.size() << " problem(s) in the text tables\n";
         return 1;

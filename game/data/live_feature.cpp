@@ -19,8 +19,19 @@ plat::Ref<LiveFeature> LiveFeatureList::Get(const std::string& key) const {
 
 namespace Harrowdel {
 
-PLAT_RECORD(LiveLang, translations);
+PLAT_RECORD(LangText, lang, translation);
+PLAT_RECORD(TextKey, key, texts);
+PLAT_RECORD(LiveLang, texts);
 PLAT_REGISTER(RunewardLiveFeature, kestrel::livefeature::LiveFeature, translations);
+
+const LiveTranslations& LiveLang::Translations() const {
+    if (!translations_) {
+        translations_.emplace();
+        for (auto& text : texts)
+            for (auto& entry : text.texts) (*translations_)[entry.lang][text.key] = entry.translation;
+    }
+    return *translations_;
+}
 
 bool RunewardLiveFeature::ServerOnly() const {
     if (GameSettings::IsChina || GameSettings::IsHuawei) return false;

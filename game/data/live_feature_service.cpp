@@ -139,7 +139,8 @@ plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureService::LoadFeature
         auto record = bundle.LoadAsset<LiveFeature>(name);
         if (!record) continue;
         record->info = LiveFeatureInfo(feature.key, feature.desc, feature.featureType);
-        // TODO(localization): register record->Lang() with the text tables once they exist.
+        if (lang)
+            if (const Harrowdel::ILiveLang* texts = record->Lang()) lang->Register(*texts);
         promise->Resolve(record);
         return promise;
     }

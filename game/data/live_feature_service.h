@@ -72,6 +72,8 @@ class ILiveFeatureService {
 
 #include "game/data/bundle_loader.h"
 #include "game/data/resource_manager.h"
+#include "game/localization/lang_base.h"
+#include "platform/inject/inject.h"
 
 namespace kestrel::livefeature {
 
@@ -96,6 +98,9 @@ class LiveFeatureService : public plat::Object, public ILiveFeatureService {
     int TotalBundleCount() const override { return totalBundleCount_; }
     bool LoadingFromServer() const override { return loadingFromServer_; }
     std::shared_ptr<LiveFeatureConfiguration> Configuration() const { return config_; }
+
+    // The text lookup that a loaded record's own texts merge into; without one they are not merged.
+    plat::InjectOptional<ILangBase> lang;
 
     // Where the loaded configuration is saved: "LiveFeatureConfiguration.json" in the data folder.
     static std::filesystem::path SavedConfigurationPath();

@@ -1,0 +1,101 @@
+// The generated text class over the shipped tables: default language, typed accessors and the components that
+// show texts.
+#include <gtest/gtest.h>
+
+#include "game/localization/icon_tokens.h"
+#include "game/localization/lang.h"
+#include "game/localization/text_localizer.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/ui_text.h"
+
+namespace {
+
+using Harrowdel::HighlightLocalizer;
+using Harrowdel::Lang;
+using Harrowdel::TextLocalizer;
+
+TEST(Lang, StartsInTheDefaultLanguageAndFillsNamedPlaceholders) {
+    auto chinese = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
+    EXPECT_EQ(chinese->Language(), "zh");
+    EXPECT_EQ(chinese->LanguageName(), "汉语");
+    auto english = plat::New<Lang>();
+    EXPECT_EQ(english->Language(), "en");
+    EXPECT_EQ(english->LanguageName(), "English");
+    EXPECT_EQ(Lang::LanguageNameKey, std::string("LanguageName"));
+    EXPECT_EQ(Lang::CatalogueKeys().front(), "LanguageName");
+    EXPECT_EQ(Lang::BuiltInLanguages().front(), "en");
+
+    std::string power = english->TeamPower(1200);
+    EXPECT_NE(power.find("1200"), std::string::npos);
+    EXPECT_NE(power.find("[p]"), std::string::npos);  // the token is the display's business
+    EXPECT_EQ(power.find("${"), std::string::npos);
+    chinese->SetLanguage("en");
+    EXPECT_EQ(chinese->GetFromLanguage("zh", "LanguageName"), "汉语");
+    EXPECT_EQ(chinese->Language(), "en");
+    EXPECT_EQ(english->FormatMinutePrecision(125.0f), "02:05");
+}
+
+TEST(Lang, EveryTableNamesTheLanguageInItself) {
+    auto lang = plat::New<Lang>();
+    for (auto& code : Lang::BuiltInLanguages()) {
+        std::string own;
+        lang->SetLanguage(code);
+        ASSERT_TRUE(lang->Get("LanguageName", own)) << code;
+        EXPECT_FALSE(own.empty()) << code;
+    }
+}
+
+TEST(Localizers, CaseModesTokensAndHighlightColours) {
+    using Mode = TextLocalizer::Mode;
+    EXPECT_EQ(TextLocalizer::Transform("straße", Mode::AllUpper), "STRASSE");
+    EXPECT_EQ(TextLocalizer::Transform("ÉTÉ", Mode::AllLower), "été");
+    EXPECT_EQ(TextLocalizer::Transform("élan vital", Mode::FirstUpper), "Élan vital");
+    EXPECT_EQ(TextLocalizer::Transform("", Mode::FirstUpper), "");
+    EXPECT_EQ(TextLocalizer::Transform("汉语", Mode::AllUpper), "汉语");
+    EXPECT_EQ(HighlightLocalizer::HexOf({1.0f, 0.5f, 0.0f, 0.3f}), "#FF8000");
+    EXPECT_EQ(HighlightLocalizer::HexOf({2.0f, -1.0f, 0.89f, 1.0f}), "#FF00E3");
+    EXPECT_EQ(Harrowdel::ExpandIconTokens("Team [p] 5 [x] [l]"),
+              "Team <sprite name=ui/badge> 5 [x] <sprite name=dice/face_lightning>");
+    using Entry = Harrowdel::ImageLocalizer::Entry;
+    EXPECT_EQ(Harrowdel::ImageLocalizer::SpriteFor({{"en", "a"}, {"zh", "b"}, {"zh", "c"}}, "zh"), "b");
+    EXPECT_EQ(Harrowdel::ImageLocalizer::SpriteFor(std::vector<Entry>{{"en", "a"}}, "zh"), "");
+}
+
+TEST(Localizers, ShowTheKeyOfTheObjectOnceGivenALookup) {
+    double now = 0;
+    plat::Engine engine(plat::EngineOptions{[&] { return now; }});
+    plat::Ref<Lang> lang = plat::New<Lang>();
+    auto object = plat::GameObject::CreateUi("LanguagesTitle");
+    auto text = object->AddComponent<plat::Text>();
+    text->SetText("designer text");
+    auto localizer = object->AddComponent<TextLocalizer>();
+    localizer->Localize();
+    EXPECT_EQ(text->Content(), "designer text");  // no lookup yet
+    EXPECT_FALSE(localizer->Localized());
+
+    localizer->Lang.Set(plat::Ref<Harrowdel::ILang>(lang));
+    localizer->mode = TextLocalizer::Mode::AllUpper;
+    localizer->PostConstruct();
+    EXPECT_EQ(text->Content(), "LANGUAGE");
+    localizer->SetKey("Ok");
+    EXPECT_EQ(text->Content(), "OK");
+    localizer->SetKey("");
+    EXPECT_EQ(localizer->Key(), "LanguagesTitle");
+    localizer->mode = TextLocalizer::Mode::AsIs;
+    localizer->SetKey("NoSuchKey");
+    EXPECT_EQ(text->Content(), "### 'NoSuchKey' ###");
+
+    auto bold = plat::GameObject::CreateUi("Bold");
+    auto boldText = bold->AddComponent<plat::Text>();
+    boldText->SetText("a <b>b</b>");
+    auto highlight = bold->AddComponent<HighlightLocalizer>();
+    highlight->color = {1.0f, 0.5f, 0.0f, 1.0f};
+    highlight->Localize();  // without a lookup, the label's own text is highlighted
+    EXPECT_EQ(boldText->Content(), "a <color=#FF8000>b</color>");
+    highlight->hex = "#E3AD00";
+    highlight->Lang.Set(plat::Ref<Harrowdel::ILang>(lang));
+    highlight->SetKey("TeamPower");
+    EXPECT_EQ(highlight->hex, "#E3AD00");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The checks of the text-table generator on small samples: each refused text is reported at its own line.
+#include <gtest/gtest.h>
+
+#include "text_checks.h"
+#include "text_codegen.h"
+#include "text_file.h"
+
+namespace {
+
+using namespace texttables;
+
+TextFile Parse(const std::string& name, const std::string& bytes, std::vector<Problem>& problems) {
+    return ParseText(name, bytes, problems);
+}
+
+const char* kEnglish =
+    "# reference\n"
+    "Ok = OK\n"
+    "TeamPower(int amount) = Team [p] ${amount}\n"
+    "Body =\n"
+    "  | First.\n"
+    "  |\n"
+    "  | Second.\n"
+    "Spaced =   three spaces\n"
+    "Blank =\n";
+
+TEST(TextFile, ReadsEntriesParametersAndContinuedLines) {
+    std::vector<Problem> problems;
+    TextFile en = Parse("en.txt", kEnglish, problems);
+    ASSERT_TRUE(problems.empty());
+    ASSERT_EQ(en.entries.size(), 5u);
+    EXPECT_EQ(en.code, "en");
+    EXPECT_EQ(en.entries[1].parameters.size(), 1u);
+    EXPECT_EQ(en.entries[1].parameters[0].name, "amount");
+    EXPECT_EQ(en.entries[2].text, "First.\n\nSecond.");
+    EXPECT_EQ(en.entries[2].line, 4);
+    EXPECT_EQ(en.entries[3].text, "  three spaces");
+    EXPECT_EQ(en.entries[4].text, "");
+    CheckFile(en, nullptr, problems);
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST(TextFile, RefusesBadTextsAtTheirLines) {
+    struct Case {
+        std::string zh;
+        int line;
+        std::string says;
+    };
+    std::vector<Case> cases{
+        {"Ok = 好\nOk = 行\n", 2, "already given on line 1"},
+        {"Ok = 好\xff\n", 1, "not UTF-8"},
+        {"Ok = \xe0\x80\x80\n", 1, "not UTF-8"},  // overlong
+        {"Ok = <color=#E3AD00>好\n", 1, "is not closed"},
+        {"Ok = <color=#E3AD00><b>好</b></color>\n", 1, "do not nest"},
+        {"Ok = 好</color>\n", 1, "closes no open"},
+        {"Ok = <i>好</i>\n", 1, "unknown tag"},
+        {"\nTeamPower = 战力 ${power}\n", 2, "differ from the English"},
+        {"TeamPower(int amount) = 战力 ${amount}\n", 1, "declared in en.txt only"},
+        {"Nope = 无\n", 1, "not in en.txt"},
+        {"  | 孤行\n", 1, "continues no text"},
+        {"Ok: 好\n", 1, "expected \" = \""},
+    };
+    std::vector<Problem> none;
+    TextFile en = Parse("en.txt", kEnglish, none);
+    for (auto& c : cases) {
+        std::vector<Problem> problems;
+        TextFile zh = Parse("zh.txt", c.zh, problems);
+        CheckFile(zh, &en, problems);
+        ASSERT_FALSE(problems.empty()) << c.zh;
+        EXPECT_EQ(problems.front().line, c.line) << c.zh;
+        EXPECT_NE(problems.front().message.find(c.says), std::string::npos) << problems.front().message;
+    }
+}
+
+TEST(TextFile, RefusesEnglishThatBreaksItsOwnRules) {
+    struct Case {
+        std::string en;
+        std::string says;
+    };
+    std::vector<Case> cases{
+        {"GameLoading(int progress) = Loading ${percent}\n", "the parameters name"},
+        {"GameLoading(float progress) = x\n", "neither int nor string"},
+        {"NotEnoughEnergyTitle = Not enough energy title\n", "spelled out"},
+        {"NewVersionTitel_2_3_0 = New\n", "version notice"},
+        {"NewVersionDiamonds_2_3_0 = ten\n", "whole number"},
+        {"X = x\n", "2 to 41"},
+    };
+    for (auto& c : cases) {
+        std::vector<Problem> problems;
+        TextFile en = Parse("en.txt", c.en, problems);
+        CheckFile(en, nullptr, problems);
+        ASSERT_FALSE(problems.empty()) << c.en;
+        EXPECT_NE(problems.front().message.find(c.says), std::string::npos) << problems.front().message;
+    }
+    std::vector<Problem> problems;
+    TextFile fine = Parse("en.txt", "DiceBox = Dice box\nNewVersionDiamonds_3_1_0_China_Android = 10\n", problems);
+    CheckFile(fine, nullptr, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(IsReservedName("Get"));
+    EXPECT_FALSE(IsReservedName("Continue"));
+}
+
+TEST(TextFile, FindsCharactersThatNoBundledFontDraws) {
+    std::vector<Problem> problems;
+    TextFile zh = Parse("zh.txt", "Ok = 好\nYes = 是\n  | 😀\n", problems);
+    CheckGlyphs({zh}, {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].line, 3);
+    EXPECT_NE(problems[0].message.find("U+1F600"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "text_checks.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <map>
+#include <regex>
+
+namespace texttables {
+
+namespace {
+
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+void CheckKey(const TextFile& file, const Entry& entry, std::vector<Problem>& problems) {
+    bool ascii = std::all_of(entry.key.begin(), entry.key.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (!ascii || entry.key.size() < 2 || entry.key.size() > 41)
+        problems.push_back({file.path, entry.line, "key \"" + entry.key + "\" is not 2 to 41 letters, digits or _"});
+}
+
+// Colour and bold tags, each closed in the same text, never nested.
+void CheckMarkup(const TextFile& file, const Entry& entry, std::vector<Problem>& problems) {
+    const std::string& t = entry.text;
+    std::string open;  // "color" or "b" while a tag is open
+    static const std::regex tagLike(R"(^</?[A-Za-z][^<>]*>)");
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '<') continue;
+        std::string_view rest = std::string_view(t).substr(i);
+        auto fail = [&](const std::string& message) {
+            problems.push_back({file.path, entry.line, entry.key + ": " + message});
+        };
+        if (rest.starts_with("<color=#")) {
+            bool ok = rest.size() >= 15 && rest[14] == '>';
+            for (int k = 8; ok && k < 14; ++k) ok = IsHex(rest[k]);
+            if (!ok) {
+                fail("a colour tag is written <color=#RRGGBB>");
+                return;
+            }
+            if (!open.empty()) {
+                fail("<color> opened inside <" + open + ">; tags do not nest");
+                return;
+            }
+            open = "color";
+            i += 14;
+        } else if (rest.starts_with("</color>") || rest.starts_with("</b>")) {
+            std::string name = rest.starts_with("</b>") ? "b" : "color";
+            if (open != name) {
+                fail("</" + name + "> closes no open <" + name + ">");
+                return;
+            }
+            open.clear();
+            i += name.size() + 2;
+        } else if (rest.starts_with("<b>")) {
+            if (!open.empty()) {
+                fail("<b> opened inside <" + open + ">; tags do not nest");
+                return;
+            }
+            open = "b";
+            i += 2;
+        } else {
+            std::string s(rest);
+            std::smatch m;
+            if (std::regex_search(s, m, tagLike)) {
+                fail("unknown tag " + m.str() + " (only <color=#RRGGBB> and <b>)");
+                return;
+            }
+        }
+    }
+    if (!open.empty()) problems.push_back({file.path, entry.line, entry.key + ": <" + open + "> is not closed"});
+}
+
+const std::regex& VersionNotice() {
+    static const std::regex pattern(
+        R"(^NewVersion(Title|Message[1-3]|Button[1-3]|Diamonds)_(Default|[0-9]+_[0-9]+_[0-9]+)(_China|_TELVO|_China_Android|_ChinaNS|_China_iOS)?$)");
+    return pattern;
+}
+
+void CheckVersionNotice(const TextFile& file, const Entry& entry, std::vector<Problem>& problems) {
+    if (!entry.key.starts_with("NewVersion")) return;
+    std::smatch m;
+    if (!std::regex_match(entry.key, m, VersionNotice())) {
+        problems.push_back({file.path, entry.line,
+                            entry.key + ": a version notice is NewVersion + Title, Message1-3, Button1-3 or "
+                                        "Diamonds, _ + Default or a version like 3_2_0, and an edition suffix"});
+        return;
+    }
+    if (m[1] == "Diamonds" && !entry.text.empty() &&
+        !std::all_of(entry.text.begin(), entry.text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        problems.push_back({file.path, entry.line, entry.key + ": a diamond amount is a whole number"});
+}
+
+std::string Letters(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return out;
+}
+
+int CamelWords(std::string_view key) {
+    int words = 0;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if ((key[i] >= 'A' && key[i] <= 'Z') && (i == 0 || !(key[i - 1] >= 'A' && key[i - 1] <= 'Z'))) ++words;
+    return std::max(words, 1);
+}
+
+// A text that only spells its key out ("Not enough energy title") is a stand-in, not a translation. Keys of one or
+// two words may well be their own English ("Claim", "Go on"), so only longer ones are refused.
+void CheckSpelledOut(const TextFile& file, const Entry& entry, std::vector<Problem>& problems) {
+    if (CamelWords(entry.key) < 3 || entry.text.empty()) return;
+    if (Letters(entry.text) == Letters(entry.key))
+        problems.push_back({file.path, entry.line, entry.key + ": the text is the key spelled out, not a text"});
+}
+
+std::string Joined(const std::set<std::string>& names) {
+    std::string out;
+    for (auto& n : names) out += (out.empty() ? "" : ", ") + ("${" + n + "}");
+    return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+std::vector<std::string> Placeholders(const std::string& text) {
+    static const std::regex pattern(R"(\$\{(\w+)\})");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) out.push_back((*it)[1]);
+    return out;
+}
+
+void CheckFile(const TextFile& file, const TextFile* english, std::vector<Problem>& problems) {
+    std::map<std::string, int> seen;
+    std::map<std::string, const Entry*> reference;
+    if (english)
+        for (auto& e : english->entries) reference.emplace(e.key, &e);
+    for (auto& entry : file.entries) {
+        auto [it, fresh] = seen.emplace(entry.key, entry.line);
+        if (!fresh)
+            problems.push_back({file.path, entry.line,
+                                "key " + entry.key + " is already given on line " + std::to_string(it->second)});
+        CheckKey(file, entry, problems);
+        CheckMarkup(file, entry, problems);
+        CheckVersionNotice(file, entry, problems);
+        CheckSpelledOut(file, entry, problems);
+        auto names = Placeholders(entry.text);
+        std::set<std::string> own(names.begin(), names.end());
+        if (!english) {
+            if (!entry.declaresParameters) continue;
+            std::set<std::string> declared;
+            for (auto& p : entry.parameters) declared.insert(p.name);
+            if (declared != own)
+                problems.push_back(
+                    {file.path, entry.line,
+                     entry.key + ": the parameters name " + Joined(declared) + " but the text holds " + Joined(own)});
+            continue;
+        }
+        auto ref = reference.find(entry.key);
+        if (ref == reference.end()) {
+            problems.push_back(
+                {file.path, entry.line, "key " + entry.key + " is not in " + english->path.filename().string()});
+            continue;
+        }
+        if (entry.declaresParameters)
+            problems.push_back(
+                {file.path, entry.line,
+                 entry.key + ": parameters are declared in " + english->path.filename().string() + " only"});
+        auto refNames = Placeholders(ref->second->text);
+        std::set<std::string> theirs(refNames.begin(), refNames.end());
+        if (!entry.text.empty() && own != theirs)
+            problems.push_back({file.path, entry.line,
+                                entry.key + ": placeholders " + Joined(own) + " differ from the English " +
+                                    Joined(theirs) + " (" + english->path.filename().string() + ":" +
+                                    std::to_string(ref->second->line) + ")"});
+    }
+}
+
+void CheckGlyphs(const std::vector<TextFile>& files, const std::vector<std::filesystem::path>& fonts,
+                 std::vector<Problem>& problems) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        problems.push_back({{}, 0, "FreeType could not start"});
+        return;
+    }
+    std::vector<FT_Face> faces;
+    for (auto& font : fonts) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, font.c_str(), 0, &face) != 0) {
+            problems.push_back({font, 0, "is not a font FreeType can open"});
+            continue;
+        }
+        long count = face->num_faces;
+        faces.push_back(face);
+        for (long index = 1; index < count; ++index)
+            if (FT_New_Face(library, font.c_str(), index, &face) == 0) faces.push_back(face);
+    }
+    std::set<char32_t> reported;
+    for (auto& file : files)
+        for (auto& entry : file.entries) {
+            int lineInText = 0;
+            for (char32_t c : DecodeUtf8(entry.text)) {
+                if (c == U'\n') {
+                    ++lineInText;
+                    continue;
+                }
+                // Invisible joiners and marks shape text and need no glyph of their own.
+                if (c == 0x200B || c == 0x200C || c == 0x200D || c == 0x2060 || c == 0xFEFF) continue;
+                if (reported.contains(c)) continue;
+                bool drawn = std::any_of(faces.begin(), faces.end(),
+                                         [c](FT_Face face) { return FT_Get_Char_Index(face, c) != 0; });
+                if (drawn) continue;
+                reported.insert(c);
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+                problems.push_back({file.path, entry.line + lineInText, entry.key + ": no bundled font draws " + code});
+            }
+        }
+    for (FT_Face face : faces) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+}  // namespace texttables

@@ -127,8 +127,8 @@ TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
             }
         }
     }
-    EXPECT_EQ(identities, (std::set<std::string>{"bone_archer", "crate", "goblin_raider", "moss_slime", "rock",
-                                                 "spikes"}));
+    EXPECT_EQ(identities,
+              (std::set<std::string>{"bone_archer", "crate", "goblin_raider", "moss_slime", "rock", "spikes"}));
     auto& hard = list->GetSlice(ProgressionMode::Hard);
     EXPECT_EQ(LevelMeta::GetLocalizedName(lang, *hard.LevelByIndex(0)), "Level01");
 }

@@ -13,7 +13,6 @@ PLAT_REGISTER(DiceFeature, RunewardLiveFeature, craftingCost1, craftingCost2, cr
 PLAT_REGISTER(DailyLevelFeature, RunewardLiveFeature, levelPool, refreshTime);
 PLAT_REGISTER(TutorialsFeature, RunewardLiveFeature, ftueLevelCount, maxLevelFailTipsShown, tipShowsForHide);
 PLAT_REGISTER(EnabledFeature, RunewardLiveFeature);
-PLAT_REGISTER(ResourcePriceSettings, RunewardLiveFeature);
 PLAT_REGISTER(PlayerLevelsFeature, RunewardLiveFeature, energyToXpRatio);
 PLAT_REGISTER(CalendarFeature, RunewardLiveFeature);
 PLAT_REGISTER(BlacklistFeature, RunewardLiveFeature, blacklistedNamesGlobal, blacklistedNamesChina);

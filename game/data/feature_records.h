@@ -79,16 +79,6 @@ class EnabledFeature : public RunewardLiveFeature, public IEnabledFeature {
   public:
 };
 
-class IResourcePriceSettings {
-  public:
-    virtual ~IResourcePriceSettings() = default;
-    // TODO(shop): the operations of this record arrive with its area.
-};
-
-class ResourcePriceSettings : public RunewardLiveFeature, public IResourcePriceSettings {
-  public:
-};
-
 class IPlayerLevelsFeature {
   public:
     virtual ~IPlayerLevelsFeature() = default;

@@ -63,7 +63,8 @@ TEST_F(LiveFeaturesTest, EveryPackagedRecordIsBound) {
         ASSERT_FALSE(feature.assets.empty()) << feature.key;
         EXPECT_TRUE(keys.insert(feature.assets.front().key).second) << feature.key;
         EXPECT_TRUE(feature.assets.front().AssetHash().IsValid()) << feature.key;
-        promises.emplace_back(feature.key, started.service->Get(*feature.featureType));
+        // A class with several records (the episodes) hands out its first one through Get.
+        promises.emplace_back(config->GetType(*feature.featureType)->key, started.service->Get(*feature.featureType));
     }
     EXPECT_GE(promises.size(), 36u);
     started.service->StartLiveFeatures(true, false);

@@ -1,0 +1,10 @@
+#include "game/data/media_assets.h"
+
+#include "platform/core/reflect.h"
+
+namespace kestrel::io {
+
+PLAT_RECORD(SpriteAsset, image);
+PLAT_RECORD(MusicAsset, clip);
+
+}  // namespace kestrel::io

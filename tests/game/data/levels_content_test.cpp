@@ -1,0 +1,190 @@
+// Loads the packaged episodes, levels and occupants and walks every one of them.
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "game/data/episode_feature.h"
+#include "game/data/episode_list.h"
+#include "game/data/game_settings.h"
+#include "game/data/in_game_settings.h"
+#include "game/data/live_feature_service.h"
+#include "platform/device/data_directory.h"
+#include "platform/doc/asset_database.h"
+
+namespace {
+
+using namespace Harrowdel;
+using kestrel::livefeature::BundleLoader;
+using kestrel::livefeature::IBundleLoader;
+using kestrel::livefeature::LiveFeatureService;
+
+std::filesystem::path Root() {
+    const char* root = std::getenv("HARROWDEL_ROOT");
+    return root ? std::filesystem::path(root) : std::filesystem::current_path();
+}
+
+// A text table that answers every key with the key itself.
+struct EchoLang : ILang {
+    std::string generic = "false";
+    std::string Get(const std::string& key, const std::map<std::string, std::string>& parameters) override {
+        if (key == "UseLevelGeneric") return generic;
+        return parameters.empty() ? key : key + ":" + parameters.begin()->second;
+    }
+};
+
+class LevelsContentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data = std::filesystem::temp_directory_path() / ("levels_content_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(data);
+        plat::SetDataDirectory(data);
+        Harrowdel::GameSettings::SetPackagedFolder((Root() / "content").string());
+        BundleLoader::ForgetLoaded();
+        resources->SetPackagedAssets(&packaged);
+        service = plat::New<LiveFeatureService>(plat::Ref<IBundleLoader>(plat::New<BundleLoader>()),
+                                                plat::Ref<kestrel::io::IRootResourceManager>(resources));
+    }
+    void TearDown() override { std::filesystem::remove_all(data); }
+
+    // The episode list over every configured episode, built once the live features have loaded.
+    plat::Ref<EpisodeList> StartEpisodes() {
+        auto records = service->GetAll<EpisodeFeature>();
+        auto episodes = plat::MakePromise<std::vector<EpisodeRef>>();
+        auto list = plat::New<EpisodeList>(episodes, plat::Ref<kestrel::io::IRootResourceManager>(resources));
+        service->StartLiveFeatures(true, false);
+        EXPECT_TRUE(records->IsResolved()) << records->Failure().What();
+        std::vector<EpisodeRef> all;
+        for (auto& record : std::get<0>(records->Result())) all.emplace_back(record);
+        episodes->Resolve(all);
+        return list;
+    }
+
+    std::filesystem::path data;
+    plat::AssetDatabase packaged{Root() / "content"};
+    plat::Ref<kestrel::io::ResourceManager> resources = plat::New<kestrel::io::ResourceManager>();
+    plat::Ref<LiveFeatureService> service;
+};
+
+// Every slice has episodes with levels; each episode carries a page, music, three backgrounds and its reward
+// modifiers; every level's layout loads with its occupants, their effects and frames, without a logged error.
+TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
+    auto list = StartEpisodes();
+    ASSERT_TRUE(list->Ready()->IsResolved());
+    std::vector<std::vector<std::string>> expected = {{"E01", "E02"}, {"E01Nightmare"}, {"E00Tutorial"}};
+    EchoLang lang;
+    std::set<std::string> identities;
+    for (int mode = 0; mode < 3; ++mode) {
+        auto& slice = list->GetSlice(static_cast<ProgressionMode>(mode));
+        std::vector<std::string> keys;
+        for (auto& episode : slice.Episodes()) keys.push_back(episode->SortingName());
+        EXPECT_EQ(keys, expected[static_cast<std::size_t>(mode)]) << "mode " << mode;
+        EXPECT_GT(slice.GetLevelCount(true), 0);
+        int number = 0;
+        for (auto& episode : slice.Episodes()) {
+            auto feature = plat::Cast<EpisodeFeature>(episode);
+            ASSERT_TRUE(feature);
+            EXPECT_FALSE(feature->pages.empty()) << episode->SortingName();
+            EXPECT_FALSE(episode->Music().Empty());
+            for (auto* sprite : {&episode->Background(), &episode->BackgroundBlurred(), &episode->DiceBackground()})
+                EXPECT_FALSE(sprite->Empty()) << episode->SortingName();
+            EXPECT_TRUE(episode->BackgroundBlurred().Loaded()) << episode->SortingName();
+            EXPECT_EQ(episode->TutorialEpisode(), mode == 2);
+            ASSERT_FALSE(episode->Levels().empty());
+            for (auto& root : episode->Levels()) {
+                EXPECT_EQ(root->SagaMapNumber(), ++number);
+                EXPECT_EQ(root->Repeat(), 1);
+                for (auto level = root; level; level = level->nextLevel) {
+                    EXPECT_EQ(list->EpisodeOf(level), episode) << level->LevelName();
+                    std::string name = LevelMeta::GetLocalizedName(lang, *level);
+                    EXPECT_EQ(name.find("Nightmare"), std::string::npos) << name;
+                    level->LoadLevelResources(*resources);
+                    auto layout = level->Level().Layout();
+                    ASSERT_TRUE(layout) << level->LevelName();
+                    EXPECT_EQ(layout->Width(), 4);
+                    auto placements = layout->Occupants();
+                    EXPECT_FALSE(placements.empty()) << level->LevelName();
+                    for (auto& placement : placements) {
+                        EXPECT_LT(placement.x, layout->Width());
+                        EXPECT_LT(placement.y, layout->Height());
+                        placement.Load(*resources);
+                        auto settings = placement.Settings();
+                        ASSERT_TRUE(settings) << level->LevelName();
+                        EXPECT_EQ(settings->Identity(), placement.settingsHandle.Identity());
+                        EXPECT_TRUE(settings->Effects()) << settings->Identity();
+                        EXPECT_TRUE(settings->FramePrefab()) << settings->Identity();
+                        identities.insert(settings->Identity());
+                        if (auto monster = plat::Cast<MonsterSettings>(settings))
+                            EXPECT_TRUE(monster->AttackEffect()) << settings->Identity();
+                    }
+                    if (mode == 2) EXPECT_FALSE(level->DiceModels().empty()) << level->LevelName();
+                    level->Unload();
+                    EXPECT_FALSE(level->Level().Loaded());
+                }
+            }
+        }
+    }
+    EXPECT_EQ(identities,
+              (std::set<std::string>{"bone_archer", "crate", "goblin_raider", "moss_slime", "rock", "spikes"}));
+    auto& hard = list->GetSlice(ProgressionMode::Hard);
+    EXPECT_EQ(LevelMeta::GetLocalizedName(lang, *hard.LevelByIndex(0)), "Level01");
+}
+
+// The multi-stage level of the first episode: its second stage is found through its root and numbered in the chain.
+TEST_F(LevelsContentTest, SubLevelsBelongToTheirRootsEpisode) {
+    auto list = StartEpisodes();
+    auto& normal = list->GetSlice(ProgressionMode::Normal);
+    auto gate = normal.LevelByIndex(2);
+    ASSERT_TRUE(gate->nextLevel);
+    auto inside = gate->NextLevel();
+    EXPECT_EQ(inside->SubLevelIndex(), 1);
+    EXPECT_EQ(inside->RootLevel(), gate);
+    EXPECT_TRUE(inside->StoreProgress());
+    EXPECT_FALSE(gate->StoreProgress());
+    EXPECT_EQ(normal.EpisodeByLevel(inside)->SortingName(), "E01");
+    EXPECT_EQ(&list->GetSlice(inside), &normal);
+    EXPECT_EQ(normal.Next(gate)->LevelName(), "Level04");
+}
+
+// Every occupant of the occupants bundle loads whole, and each identity is its asset's name.
+TEST_F(LevelsContentTest, EveryOccupantAndTheGameWideSettingsLoad) {
+    service->StartLiveFeatures(true, false);
+    auto bundle = resources->FindBundle("occupants");
+    ASSERT_TRUE(bundle);
+    int count = 0;
+    for (auto& name : bundle->GetAllAssetNames()) {
+        auto settings = bundle->LoadAsset<TileOccupantSettings>(name);
+        if (!settings) continue;
+        ++count;
+        EXPECT_EQ(settings->Identity(), name);
+        EXPECT_FALSE(settings->ShortId().empty());
+        EXPECT_TRUE(settings->CascadeRules()) << name;
+        settings->LoadResources(*resources);
+        EXPECT_TRUE(settings->Effects()) << name;
+        if (auto monster = plat::Cast<MonsterSettings>(settings)) {
+            EXPECT_TRUE(plat::Cast<MonsterEffects>(settings->Effects())) << name;
+            EXPECT_TRUE(monster->Melee() || monster->Ranged()) << name;
+        }
+    }
+    EXPECT_EQ(count, 6);
+
+    auto inGame = packaged.LoadObject<InGameSettings>("settings/in_game");
+    EXPECT_FLOAT_EQ(inGame->GetCriticalHits().BaseChance(), 0.1f);
+    EXPECT_FLOAT_EQ(inGame->GetCriticalHits().Min(), 0.05f);
+    EXPECT_FLOAT_EQ(inGame->GetCriticalHits().Max(), 0.2f);
+    EXPECT_FALSE(inGame->StunParticlesPrefabs().empty());
+    EXPECT_TRUE(packaged.IsTemplate(inGame->StunParticlesPrefabs().front().Path()));
+
+    auto prices = service->Get<ResourcePriceSettings>();
+    ASSERT_TRUE(prices->IsResolved());
+    auto record = std::get<0>(prices->Result());
+    ASSERT_TRUE(record);
+    EXPECT_GT(record->RevivePrice(), 0);
+    EXPECT_GT(record->ReviveAmount(), 0.0f);
+    EXPECT_LE(record->ReviveAmount(), 1.0f);
+}
+
+}  // namespace

@@ -6,10 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "framework/engine/audio_player.h"
 #include "framework/engine/component.h"
 #include "framework/engine/engine_services.h"
-#include "framework/engine/audio_player.h"
 #include "game/dialogs/dialog_settings.h"
+#include "game/localization/lang.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
@@ -22,7 +23,6 @@ class CanvasGroup;
 }  // namespace plat
 
 namespace kestrel {
-class ILangBase;
 namespace io {
 class IResourceManager;
 }
@@ -36,7 +36,6 @@ namespace Harrowdel {
 class IBackgroundDimming;
 class IDialogStack;
 class IOverlayCamera;
-
 
 enum class DialogState { Opening = 0, Open = 1, Closing = 2, Closed = 3 };
 
@@ -107,11 +106,10 @@ class IDialog {
 class Dialog : public kestrel::engine::EngineComponent, public virtual IDialog {
   public:
     Dialog();
-    // Out of line: the text lookup is only declared here.
     ~Dialog() override;
 
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
-    plat::InjectOptional<kestrel::ILangBase> Lang;
+    plat::InjectOptional<ILang> Lang;
     plat::InjectOptional<IBackgroundDimming> backgroundDimming;
     plat::InjectOptional<IOverlayCamera> OverlayCamera;
     plat::Inject<IDialogStack> DialogStack;
@@ -145,6 +143,7 @@ class Dialog : public kestrel::engine::EngineComponent, public virtual IDialog {
     plat::Ref<plat::Canvas> Canvas() override;
     plat::Ref<plat::CanvasGroup> CanvasGroup() override;
     bool IsOpen() const override;
+    using EngineComponent::SetLayer;
     void SetLayer(bool top) override;
     plat::Event<>& OnOpen() override { return onOpen_; }
     plat::Event<>& OnClose() override { return onClose_; }

@@ -8,11 +8,11 @@
 #include <string>
 #include <type_traits>
 
-#include "framework/core/game_context.h"
 #include "framework/core/context_view.h"
+#include "framework/core/game_context.h"
+#include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
-#include "game/highlight/background_dimming.h"
 
 namespace Harrowdel {
 

@@ -68,6 +68,7 @@ class DialogMediatorCore : public IDialogMediator {
     bool canBackButtonClose_ = false;
     bool closing_ = false;
     bool blocking_ = false;
+    const void* blocker_ = nullptr;
     // Counts immediate closes, so that a close flow cut short by one does not finish a second time.
     int closeGeneration_ = 0;
 };

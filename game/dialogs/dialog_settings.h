@@ -68,7 +68,8 @@ class IDialogLayout {
     virtual plat::AspectMode AspectMode() const = 0;
     virtual float AspectRatio() const = 0;
     // Sizes content as fractions of rect; false while rect has no size yet.
-    virtual bool SetSize(plat::RectTransform& rect, plat::RectTransform& content, const plat::render::Camera* camera) = 0;
+    virtual bool SetSize(plat::RectTransform& rect, plat::RectTransform& content,
+                         const plat::render::Camera* camera) = 0;
 };
 
 // Width and height are fractions of the dialog's own rectangle; the first aspect entry whose aspect is at least the

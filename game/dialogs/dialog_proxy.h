@@ -1,0 +1,196 @@
+// The injectable front of one dialog: it loads the dialog's template on first use, injects and parents the instance
+// under the overlay, opens it with its arguments and hands back the promise of the close action. A dialog destroyed
+// on close gives its template back after the close, so the next use loads it again. Every other member is the
+// instance's.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "game/data/resource_handle.h"
+#include "game/data/resource_manager.h"
+#include "game/dialogs/direct_open_dialog.h"
+#include "game/dialogs/overlay.h"
+#include "platform/inject/injection_binder.h"
+
+namespace Harrowdel {
+
+class IMaskedTransition;
+
+// A dialog template, named by its path.
+using DialogHandle = kestrel::io::PrefabHandle<IDialog>;
+
+// The promise of a dialog's template handle, bound with its proxy.
+template <class D>
+using DialogHandlePromise = plat::Promise<std::shared_ptr<kestrel::io::PrefabHandle<D>>>;
+
+// Fails a dialog flow that the player cancelled.
+class CancelDialogException : public std::runtime_error {
+  public:
+    CancelDialogException() : std::runtime_error("User Cancelled") {}
+};
+
+class DialogProxy : public plat::Object, public virtual IDialog {
+  public:
+    virtual bool PileOnTop() const { return false; }
+    // The proxied dialog, or empty.
+    virtual plat::Ref<IDialog> DialogBase() const = 0;
+    void SimulateBackButtonClick() override {
+        if (auto dialog = DialogBase()) dialog->SimulateBackButtonClick();
+    }
+    const IDialog* Identity() const override {
+        auto dialog = DialogBase();
+        return dialog ? dialog->Identity() : nullptr;
+    }
+};
+
+// The loading, the set-up and the forwarded members; D is the dialog class.
+template <class D>
+class DialogProxyBase : public DialogProxy {
+  public:
+    plat::Inject<plat::InjectionBinder> Injector;
+    plat::Inject<DialogHandlePromise<D>> PrefabHandlePromise;
+    plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
+    plat::InjectOptional<IOverlay> Overlay;
+    plat::InjectOptional<IMaskedTransition> MaskedTransition;
+    plat::Inject<IDialogStack> DialogStack;
+    plat::Inject<DialogCountSignal> DialogCount;
+
+    plat::Ref<IDialog> DialogBase() const override {
+        return dialog_.IsReadable() ? plat::Ref<IDialog>(dialog_) : plat::Ref<IDialog>();
+    }
+    // The loaded instance, or empty.
+    plat::Ref<D> Instance() const { return dialog_.IsReadable() ? dialog_ : plat::Ref<D>(); }
+
+    plat::Ref<IBackgroundDimming> BackgroundDimming() override { return Loaded().BackgroundDimming(); }
+    plat::Ref<plat::Button> CloseDialogButton() override { return Loaded().CloseDialogButton(); }
+    plat::Event<>& OnOpen() override { return Loaded().OnOpen(); }
+    plat::Event<>& OnClose() override { return Loaded().OnClose(); }
+    plat::Event<>& OnClosing() override { return Loaded().OnClosing(); }
+    DialogStateChange& OnStateChange() override { return Loaded().OnStateChange(); }
+    void CloseImmediately(std::string closeAction) override { Loaded().CloseImmediately(std::move(closeAction)); }
+    void SetLayer(bool top) override { Loaded().SetLayer(top); }
+    int Layer() const override { return Loaded().Layer(); }
+    plat::Ref<plat::Canvas> Canvas() override { return Loaded().Canvas(); }
+    plat::Ref<plat::CanvasGroup> CanvasGroup() override { return Loaded().CanvasGroup(); }
+    bool IsOpen() const override { return dialog_.IsReadable() && dialog_->IsOpen(); }
+    std::string Title() override { return Loaded().Title(); }
+    void SetTitle(std::string title) override { Loaded().SetTitle(std::move(title)); }
+    DialogOptions& Options() override { return Loaded().Options(); }
+    void SetOptions(DialogOptions options) override { Loaded().SetOptions(std::move(options)); }
+    std::string DialogButtonIcon() const override { return Loaded().DialogButtonIcon(); }
+    bool ShowResources() const override { return Loaded().ShowResources(); }
+    DialogState State() const override { return Loaded().State(); }
+    bool DestroyOnClose() const override { return Loaded().DestroyOnClose(); }
+    plat::Ref<plat::Promise<>> Show(bool fromStack) override { return Loaded().Show(fromStack); }
+    plat::Ref<plat::Promise<>> Hide(bool toStack) override { return Loaded().Hide(toStack); }
+    void Open() override { Loaded().Open(); }
+    plat::Ref<plat::Promise<>> Close(std::string action) override {
+        if (!dialog_.IsReadable()) {
+            auto done = plat::MakePromise<>();
+            done->Resolve();
+            return done;
+        }
+        return dialog_->Close(std::move(action));
+    }
+    void CloseDialog(std::string closeAction) { Loaded().CloseImmediately(std::move(closeAction)); }
+
+    // Resolves once the instance exists and has been injected, given fresh options and set up.
+    plat::Ref<plat::Promise<>> LoadDialog(bool async) override {
+        auto result = plat::MakePromise<>();
+        auto instance = GetDialogHandlePromise(async);
+        instance->Then(this, [this, result](plat::Ref<D> loaded) {
+            Injector->Inject(*plat::AsObject(loaded.Get()));
+            loaded->SetOptions(DialogOptions());
+            SetUp(*loaded);
+            result->Resolve();
+        });
+        instance->Fail(this, [result](const plat::Error& error) { result->ReportFail(error); });
+        return result;
+    }
+
+  protected:
+    D& Loaded() const {
+        if (!dialog_.IsReadable()) throw std::logic_error("The dialog is not loaded: " + std::string(typeid(D).name()));
+        return *dialog_;
+    }
+
+    // Registers the close listener that gives a destroy-on-close dialog's template back.
+    void PreOpen() { DialogCount->AddListener(this, &DialogProxyBase::OnDialog); }
+
+    void OnDialog(int, bool opened, plat::Ref<IDialog> closed) {
+        if (opened || !dialog_.IsReadable() || !closed || !closed->Equals(dialog_.Get())) return;
+        DialogCount->RemoveListener(this, &DialogProxyBase::OnDialog);
+        if (!dialog_->DestroyOnClose()) return;
+        if (handle_) handle_->Unload();
+        dialogPromise_ = {};
+        handle_.reset();
+        dialog_ = {};
+        if (ResourceManager) ResourceManager->UnloadUnused();
+    }
+
+    void SetUp(D& dialog) {
+        if (Overlay) dialog.GameObject().Transform().SetParent(&Overlay->OverlayTransform(), false);
+        if (dialog.UseMaskedTransition() && MaskedTransition)
+            dialog.SetMaskedTransition(plat::Ref<plat::Object>(plat::AsObject(MaskedTransition.Get().Peek())));
+    }
+
+  private:
+    plat::Ref<plat::Promise<plat::Ref<D>>> GetDialogHandlePromise(bool async) {
+        if (dialogPromise_) return dialogPromise_;
+        dialogPromise_ = plat::MakePromise<plat::Ref<D>>();
+        auto promise = dialogPromise_;
+        PrefabHandlePromise->Then(this, [this, promise, async](std::shared_ptr<kestrel::io::PrefabHandle<D>> handle) {
+            handle_ = handle;
+            auto instantiate = [this, promise] {
+                auto made = handle_->GetTyped(false, nullptr);
+                if (!made) {
+                    promise->ReportFail(plat::Error(std::runtime_error("No dialog template at " + handle_->Path())));
+                    return;
+                }
+                dialog_ = made;
+                promise->Resolve(made);
+            };
+            if (handle_->Loaded() || !ResourceManager) {
+                instantiate();
+            } else if (async) {
+                ResourceManager->LoadPrefabAsync(*handle_)->Then(this, [instantiate](auto*) { instantiate(); });
+            } else {
+                ResourceManager->LoadPrefab(*handle_);
+                instantiate();
+            }
+        });
+        return dialogPromise_;
+    }
+
+    plat::Ref<plat::Promise<plat::Ref<D>>> dialogPromise_;
+    std::shared_ptr<kestrel::io::PrefabHandle<D>> handle_;
+    plat::Ref<D> dialog_;
+};
+
+// The proxy of a direct-open dialog D whose start arguments are Args.
+template <class D, class... Args>
+class DialogProxyOf : public DialogProxyBase<D>, public virtual IDirectOpenDialog<Args...> {
+  public:
+    // Opens only while no dialog is open in the scene.
+    CloseActionPromise OpenStandalone(Args... args) override {
+        if (this->DialogStack->IsAnyDialogOpen()) return StandaloneRefused(typeid(*this).name());
+        return DirectOpen(args...);
+    }
+    // Loads the dialog at once and opens it with the arguments; resolves with the close action.
+    CloseActionPromise DirectOpen(Args... args) override {
+        auto result = plat::MakePromise<std::string>();
+        auto loaded = this->LoadDialog(false);
+        loaded->Then(this, [this, result, args...]() {
+            this->PreOpen();
+            auto opened = this->Loaded().DirectOpen(args...);
+            opened->Then(this, [result](const std::string& action) { result->Resolve(action); });
+            opened->Fail(this, [result](const plat::Error& error) { result->ReportFail(error); });
+        });
+        loaded->Fail(this, [result](const plat::Error& error) { result->ReportFail(error); });
+        return result;
+    }
+};
+
+}  // namespace Harrowdel

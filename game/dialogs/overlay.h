@@ -1,0 +1,41 @@
+// The overlay view of a scene: the parent of its dialogs.
+#pragma once
+
+#include <map>
+#include <typeindex>
+
+#include "framework/engine/component.h"
+
+namespace Harrowdel {
+
+class IOverlay {
+  public:
+    virtual ~IOverlay() = default;
+    virtual plat::Transform& OverlayTransform() = 0;
+    // The first T below the overlay, cached by type; empty when there is none.
+    template <class T>
+    plat::Ref<T> FindComponent() {
+        plat::Ref<plat::Object> found = FindCached(typeid(T), [this]() -> plat::Ref<plat::Object> {
+            return OverlayTransform().GameObject().template GetComponentInChildren<T>(true);
+        });
+        return plat::Cast<T>(found);
+    }
+
+  protected:
+    virtual plat::Ref<plat::Object> FindCached(std::type_index type,
+                                               const std::function<plat::Ref<plat::Object>()>& search) = 0;
+};
+
+class Overlay : public kestrel::engine::EngineComponent, public IOverlay {
+  public:
+    plat::Transform& OverlayTransform() override { return GameObject().Transform(); }
+
+  protected:
+    plat::Ref<plat::Object> FindCached(std::type_index type,
+                                       const std::function<plat::Ref<plat::Object>()>& search) override;
+
+  private:
+    std::map<std::type_index, plat::Ref<plat::Object>> cache_;
+};
+
+}  // namespace Harrowdel

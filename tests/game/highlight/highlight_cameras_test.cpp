@@ -23,8 +23,8 @@ TEST_F(CamerasTest, RaisingMovesTheWholeSubtreeToTheTwinAndReturnsEachToItsOwnLa
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GameObject().Name(), "GridCamera (Highlight)");
     EXPECT_EQ(copy->GameObject().Transform().Parent(), nullptr);
-    EXPECT_EQ(copy->Camera().CullingMask(), 1u << twin);
-    EXPECT_EQ(copy->Camera().Depth(), 1.0f);
+    EXPECT_EQ(copy->cullingMask, 1u << twin);
+    EXPECT_EQ(copy->depth, 1.0f);
 
     gridCamera->Unhighlight();
     for (auto& object : {piece, a, b}) EXPECT_EQ(object->Layer(), Layers::Grid().Index()) << object->Name();
@@ -58,7 +58,7 @@ TEST_F(CamerasTest, CanvasObjectsGoUnderOneHighlightCanvasAndComeBackInTheirForm
     ASSERT_TRUE(highlightCanvas);
     EXPECT_EQ(highlightCanvas->GameObject().Name(), "HudCanvas(Highlight)");
     EXPECT_EQ(highlightCanvas->RenderMode(), plat::CanvasRenderMode::Camera);
-    EXPECT_EQ(highlightCanvas->WorldCamera(), &hudCamera->HighlighterCamera()->Camera());
+    EXPECT_EQ(highlightCanvas->WorldCamera(), &hudCamera->HighlighterCamera()->View());
     EXPECT_EQ(highlightCanvas->GameObject().Layer(), Layers::Hud().Highlight()->Index());
     for (auto& object : {first, second, elsewhere})
         EXPECT_EQ(object->Transform().Parent(), &highlightCanvas->Transform()) << object->Name();
@@ -102,14 +102,14 @@ TEST_F(CamerasTest, CameraForPicksByLayerAndDimCameraClearsItsOverlayBeforeGoing
 TEST_F(CamerasTest, OverlayCameraFindsItsTopCameraBelowItselfElseAnswersItsOwn) {
     auto object = plat::GameObject::Create("OverlayCamera");
     auto overlayCamera = object->AddComponent<OverlayCamera>();
-    EXPECT_EQ(&overlayCamera->TopCamera(), &overlayCamera->Camera());
+    EXPECT_EQ(&overlayCamera->TopCamera(), overlayCamera.Get());
     auto holder = plat::GameObject::Create("Holder");
     holder->Transform().SetParent(&object->Transform());
     auto topObject = plat::GameObject::Create("Top");
     topObject->Transform().SetParent(&holder->Transform());
     topObject->SetActive(false);
     auto top = topObject->AddComponent<kestrel::engine::EngineCamera>();
-    EXPECT_EQ(&overlayCamera->TopCamera(), &top->Camera());
+    EXPECT_EQ(&overlayCamera->TopCamera(), top.Get());
     EXPECT_EQ(&overlayCamera->HighlightableLayer(), &Layers::OverlayTop());
     EXPECT_EQ(&overlayCamera->GetLayer(), &Layers::Overlay());
 }

@@ -8,6 +8,29 @@ namespace {
 
 using CamerasTest = HighlightFixture;
 
+// The world renderer draws the enabled camera components by depth: the scene's cameras, and a highlight copy only
+// while it raises something.
+TEST_F(CamerasTest, TheWorldRendererSeesTheCamerasAndTheCopyWhileItRaises) {
+    auto drawn = [] {
+        std::vector<const plat::Camera*> cameras;
+        for (auto& camera : plat::Camera::AllEnabled()) cameras.push_back(camera.Get());
+        return cameras;
+    };
+    const plat::Camera* grid = gridCamera.Get();
+    const plat::Camera* hudView = hudCamera.Get();
+    const plat::Camera* dim = dimCamera.Get();
+    EXPECT_EQ(drawn(), (std::vector<const plat::Camera*>{grid, hudView, dim}));
+
+    auto piece = GridPiece("Piece");
+    gridCamera->Highlight(*piece);
+    const plat::Camera* copy = gridCamera->HighlighterCamera().Get();
+    EXPECT_EQ(drawn(), (std::vector<const plat::Camera*>{grid, copy, hudView, dim}));
+    EXPECT_EQ(copy->View().CullingMask(), 1u << Layers::Grid().Highlight()->Index());
+
+    gridCamera->Unhighlight();
+    EXPECT_EQ(drawn(), (std::vector<const plat::Camera*>{grid, hudView, dim}));
+}
+
 TEST_F(CamerasTest, RaisingMovesTheWholeSubtreeToTheTwinAndReturnsEachToItsOwnLayer) {
     auto piece = GridPiece("Piece");
     auto a = GridPiece("A", piece.Get());

@@ -1,5 +1,7 @@
 #include "framework/engine/engine_services.h"
 
+#include "platform/core/reflect.h"
+
 #include "platform/host/host.h"
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
@@ -89,31 +91,23 @@ void EnginePhysics::SetGravity(glm::vec3 gravity) {
     plat::physics::SetGravity(gravity);
 }
 
-plat::render::Camera& EngineCamera::Camera() {
-    SyncPose();
-    return camera_;
-}
-
 plat::Ref<ITransform> EngineCamera::Transform() {
     if (!wrapped_) wrapped_ = plat::New<EngineTransform>(&plat::Component::Transform());
     return wrapped_;
 }
 
 glm::vec3 EngineCamera::ScreenToWorldPoint(glm::vec3 screen) {
-    return Camera().ScreenToWorldPoint(screen);
+    return plat::Camera::ScreenToWorldPoint(screen);
 }
 glm::vec3 EngineCamera::WorldToScreenPoint(glm::vec3 world) {
-    return Camera().WorldToScreenPoint(world);
+    return plat::Camera::WorldToScreenPoint(world);
 }
 
 plat::Ray EngineCamera::ScreenPointToRay(glm::vec3 screen) {
-    plat::render::Ray ray = Camera().ScreenPointToRay(glm::vec2(screen.x, screen.y));
+    plat::render::Ray ray = plat::Camera::ScreenPointToRay(glm::vec2(screen.x, screen.y));
     return plat::Ray{ray.origin, ray.direction};
 }
 
-void EngineCamera::SyncPose() {
-    const plat::Transform& transform = plat::Component::Transform();
-    camera_.SetPose(transform.Position(), transform.Rotation());
-}
+PLAT_REGISTER(EngineCamera, plat::Camera);
 
 }  // namespace kestrel::engine

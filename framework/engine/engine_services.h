@@ -10,6 +10,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/scene/component.h"
+#include "platform/world/camera.h"
 
 namespace plat {
 class Input;
@@ -117,30 +118,25 @@ class EnginePhysics : public plat::Object, public IPhysics {
 class ICamera {
   public:
     virtual ~ICamera() = default;
-    virtual plat::render::Camera& Camera() = 0;
+    // The camera component that the world renderer draws; its fields are the settings.
+    virtual plat::Camera& Camera() = 0;
     virtual plat::Ref<ITransform> Transform() = 0;
     virtual glm::vec3 ScreenToWorldPoint(glm::vec3 screen) = 0;
     virtual glm::vec3 WorldToScreenPoint(glm::vec3 world) = 0;
     virtual plat::Ray ScreenPointToRay(glm::vec3 screen) = 0;
 };
 
-// The base of the game's camera components: an engine camera posed by its scene object.
-class EngineCamera : public plat::Component, public virtual ICamera {
+// The base of the game's camera components: the platform's camera, so that the world renderer draws it, offered to
+// services through ICamera.
+class EngineCamera : public plat::Camera, public virtual ICamera {
   public:
-    plat::render::Camera& Camera() final;
+    plat::Camera& Camera() final { return *this; }
     plat::Ref<ITransform> Transform() final;
     glm::vec3 ScreenToWorldPoint(glm::vec3 screen) final;
     glm::vec3 WorldToScreenPoint(glm::vec3 world) final;
     plat::Ray ScreenPointToRay(glm::vec3 screen) final;
-    // Two camera components are equal when they drive the same engine camera.
-    bool operator==(const EngineCamera& other) const { return &camera_ == &other.camera_; }
-
-  protected:
-    // Poses the engine camera from the object's transform.
-    void SyncPose();
 
   private:
-    plat::render::Camera camera_;
     plat::Ref<EngineTransform> wrapped_;
 };
 

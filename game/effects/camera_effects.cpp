@@ -56,7 +56,7 @@ float DeltaTime() {
 std::vector<plat::Ref<kestrel::engine::EngineCamera>> EnabledCameras() {
     std::vector<plat::Ref<kestrel::engine::EngineCamera>> cameras;
     for (auto& camera : FindInLoadedScenes<kestrel::engine::EngineCamera>())
-        if (camera->IsActiveAndEnabled() && camera->Camera().Enabled()) cameras.push_back(camera);
+        if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
     return cameras;
 }
 
@@ -105,7 +105,7 @@ plat::Color Tint::Update(float deltaTime) {
 template <class T>
 plat::render::Camera* CameraEffectComponent<T>::Camera() const {
     auto camera = GameObject().template GetComponent<kestrel::engine::EngineCamera>();
-    return camera ? &camera->Camera() : nullptr;
+    return camera ? &camera->View() : nullptr;
 }
 
 template <class T>
@@ -261,12 +261,12 @@ void CameraShakeEffectInline::Player::DoStop() {
 plat::Ref<plat::Promise<>> CameraTintEffectInline::Player::DoPlay() {
     plat::Ref<plat::Promise<>> promise = Acquire();
     float depth = std::numeric_limits<float>::lowest();
-    for (auto& camera : EnabledCameras()) depth = std::max(depth, camera->Camera().Depth());
+    for (auto& camera : EnabledCameras()) depth = std::max(depth, camera->depth);
     tintCamera_ = plat::GameObject::Create("TintCamera");
     auto camera = tintCamera_->AddComponent<kestrel::engine::EngineCamera>();
-    camera->Camera().SetClear(plat::render::ClearFlags::DepthOnly);
-    camera->Camera().SetCullingMask(0);
-    camera->Camera().SetDepth(depth + 1.0f);
+    camera->clearFlags = plat::render::ClearFlags::DepthOnly;
+    camera->cullingMask = 0;
+    camera->depth = depth + 1.0f;
     auto overlay = plat::GameObject::CreateUi("ColorOverlay", &tintCamera_->Transform());
     overlay->AddComponent<plat::Canvas>()->SetRenderMode(plat::CanvasRenderMode::ScreenOverlay);
     auto image = overlay->AddComponent<plat::Image>();

@@ -37,13 +37,13 @@ plat::Ref<EngineCamera> HighlightCamera::CloneHighlightCamera() {
     if (!copy) {
         auto object = plat::GameObject::Create(name, &GameObject().OwnerScene());
         copy = object->AddComponent<EngineCamera>();
-        copy->Camera().CopyFrom(Camera());
+        copy->CopyFrom(*this);
         const plat::Transform& source = plat::Component::Transform();
         object->Transform().SetLocalPosition(source.LocalPosition());
         object->Transform().SetLocalRotation(source.LocalRotation());
         object->Transform().SetLocalScale(source.LocalScale());
         int twin = layer_->Highlight() ? layer_->Highlight()->Index() : layer_->Index();
-        copy->Camera().SetCullingMask(1u << (((twin % 32) + 32) % 32));
+        copy->cullingMask = 1u << (((twin % 32) + 32) % 32);
     }
     copy->GameObject().SetActive(true);
     return copy;
@@ -55,7 +55,7 @@ void HighlightCamera::Unhighlight() {
     originalLayers_.clear();
     if (highlighterCamera_) {
         highlighterCamera_->GameObject().SetActive(false);
-        highlighterCamera_->Camera().SetDepth(Camera().Depth());
+        highlighterCamera_->depth = depth;
     }
     highlighterCamera_.Reset();
 }
@@ -84,7 +84,7 @@ void CanvasHighlightCamera::Highlight(plat::GameObject& object) {
         }
     }
     highlightCanvas_->SetRenderMode(plat::CanvasRenderMode::Camera);
-    highlightCanvas_->SetWorldCamera(&HighlighterCamera()->Camera());
+    highlightCanvas_->SetWorldCamera(&HighlighterCamera()->View());
     auto* rect = dynamic_cast<plat::RectTransform*>(&object.Transform());
     if (!rect) throw std::invalid_argument(fmt::format("\"{}\" on a canvas has no rectangle", object.Name()));
     plat::Transform* parent = rect->Parent();
@@ -112,10 +112,10 @@ void CanvasHighlightCamera::Unhighlight() {
     highlightCanvas_.Reset();
 }
 
-plat::render::Camera& OverlayCamera::TopCamera() {
+plat::Camera& OverlayCamera::TopCamera() {
     for (plat::Transform* child : plat::Component::Transform().Children())
-        if (auto camera = child->GameObject().GetComponentInChildren<EngineCamera>(true)) return camera->Camera();
-    return Camera();
+        if (auto camera = child->GameObject().GetComponentInChildren<EngineCamera>(true)) return *camera;
+    return *this;
 }
 
 IFullScreenOverlay* DimCamera::Overlay() {
@@ -139,10 +139,10 @@ plat::Ref<IHighlightCamera> Cameras::CameraFor(const plat::GameObject& highlight
     return {};
 }
 
-PLAT_REGISTER(GridCamera, plat::Component);
-PLAT_REGISTER(DiceCamera, plat::Component);
-PLAT_REGISTER(HudCamera, plat::Component);
-PLAT_REGISTER(OverlayCamera, plat::Component);
-PLAT_REGISTER(DimCamera, plat::Component);
+PLAT_REGISTER(GridCamera, kestrel::engine::EngineCamera);
+PLAT_REGISTER(DiceCamera, kestrel::engine::EngineCamera);
+PLAT_REGISTER(HudCamera, kestrel::engine::EngineCamera);
+PLAT_REGISTER(OverlayCamera, kestrel::engine::EngineCamera);
+PLAT_REGISTER(DimCamera, kestrel::engine::EngineCamera);
 
 }  // namespace Harrowdel

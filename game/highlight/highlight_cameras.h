@@ -37,7 +37,7 @@ class IDiceCamera : public virtual IHighlightCamera {};
 class IHudCamera : public virtual IHighlightCamera {};
 class IOverlayCamera : public virtual IHighlightCamera {
   public:
-    virtual plat::render::Camera& TopCamera() = 0;
+    virtual plat::Camera& TopCamera() = 0;
     virtual const Layer& TopLayer() const = 0;
     virtual const Layer& GetLayer() const = 0;
 };
@@ -116,7 +116,7 @@ class OverlayCamera : public CanvasHighlightCamera, public IOverlayCamera {
   public:
     OverlayCamera() : CanvasHighlightCamera(Layers::OverlayTop()) {}
     // The first camera below this camera's object (inactive ones too), else this one's own.
-    plat::render::Camera& TopCamera() override;
+    plat::Camera& TopCamera() override;
     const Layer& TopLayer() const override { return Layers::OverlayTop(); }
     const Layer& GetLayer() const override { return Layers::Overlay(); }
 };

@@ -82,9 +82,9 @@ plat::Ref<plat::Promise<>> Highlighter::DoHighlight(const Dim& dim,
         if (std::find(highlightCameras_.begin(), highlightCameras_.end(), camera) == highlightCameras_.end())
             highlightCameras_.push_back(camera);
     }
-    float dimDepth = cameras_->DimCamera() ? cameras_->DimCamera()->Camera().Depth() : 0.0f;
+    float dimDepth = cameras_->DimCamera() ? cameras_->DimCamera()->Camera().depth : 0.0f;
     for (const auto& camera : highlightCameras_)
-        if (auto copy = camera->HighlighterCamera()) copy->Camera().SetDepth(copy->Camera().Depth() + dimDepth);
+        if (auto copy = camera->HighlighterCamera()) copy->depth += dimDepth;
     Fade(kClear, dim.color, dim.duration, [promise] { promise->Resolve(); }, promise);
     return promise;
 }

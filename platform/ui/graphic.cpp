@@ -32,7 +32,8 @@ glm::mat4 RectMatrix(const Graphic& graphic, const plat::Rect& rect) {
     return glm::translate(graphic.Transform().LocalToWorld(), glm::vec3(rect.x, rect.y, 0.0f));
 }
 
-void Settle(render::DrawSettings& settings, UiDrawContext& context) {
+void Settle(render::DrawSettings& settings, UiDrawContext& context, const Graphic& graphic) {
+    settings.material = graphic.Material().get();
     settings.sortingLayer = context.sortingLayer;
     settings.orderInLayer = context.order++;
     settings.mask = context.mask;
@@ -100,7 +101,7 @@ void Image::Draw(UiDrawContext& context) {
     if (colour.w <= 0.0f) return;
     render::DrawList& list = *context.list;
     auto fillCommon = [&](render::SpriteItem& item) {
-        Settle(item, context);
+        Settle(item, context, *this);
         if (sprite_) item.SetSprite(*sprite_.sprite);
         item.transform = RectMatrix(*this, rect);
         item.size = rect.Size();
@@ -140,7 +141,7 @@ void RawImage::Draw(UiDrawContext& context) {
     glm::vec4 colour = Faded(Colour(), context.alpha);
     if (rect.width <= 0.0f || rect.height <= 0.0f || colour.w <= 0.0f) return;
     render::SpriteItem item;
-    Settle(item, context);
+    Settle(item, context, *this);
     item.texture = texture_;
     item.uv = {uvRect_.x, uvRect_.y, uvRect_.z, uvRect_.w};
     item.transform = RectMatrix(*this, rect);
@@ -181,7 +182,7 @@ void MeshGraphic::Draw(UiDrawContext& context) {
     }
     buffers.indices.resize(buffers.indices.size() / 3 * 3);
     render::TextItem item;
-    Settle(item, context);
+    Settle(item, context, *this);
     item.vertices = buffers.vertices;
     item.indices = buffers.indices;
     item.transform = Transform().LocalToWorld();

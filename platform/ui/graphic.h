@@ -20,6 +20,7 @@ namespace plat {
 
 namespace render {
 class DrawList;
+class Material;
 class Texture;
 class TextureAtlas;
 struct Sprite;
@@ -61,8 +62,13 @@ class Graphic : public Component, public ITweenColor, public ITweenAlpha {
     virtual void Draw(UiDrawContext& context) {}
     // What the graphic asks of a layout group along an axis (0 x, 1 y); false when it asks nothing.
     virtual bool LayoutInput(int axis, LayoutSizes& sizes) const { return false; }
+    // Drawn with this material in place of the default one of its kind (reveals, masks); null for the default.
+    // Shared with whoever else was given it.
+    const std::shared_ptr<render::Material>& Material() const { return material_; }
+    void SetMaterial(std::shared_ptr<render::Material> material) { material_ = std::move(material); }
 
   private:
+    std::shared_ptr<render::Material> material_;
     glm::vec4 colour_{1.0f};
     bool raycastTarget_ = true;
 };

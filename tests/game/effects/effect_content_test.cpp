@@ -34,10 +34,9 @@ struct SceneDrawer : plat::Component {
     void Awake() override { plat::Engine::Current().AddFrameStep(plat::FramePhase::Draw, this, &SceneDrawer::Draw); }
     void Draw() {
         auto& renderer = plat::Host::Current().Renderer();
-        auto& cam = camera->Camera();
+        camera->backgroundColor = plat::Color{0.12f, 0.1f, 0.16f, 1.0f};
+        auto& cam = camera->View();
         plat::Transform& t = camera->plat::Component::Transform();
-        cam.SetPose(t.Position(), t.Rotation());
-        cam.SetBackground({0.12f, 0.1f, 0.16f, 1.0f});
         for (auto& root : GameObject().OwnerScene().RootObjects())
             for (auto& block : root->GetComponentsInChildren<Block>()) {
                 plat::render::SpriteItem item;
@@ -77,8 +76,8 @@ class EffectContentTest : public ::testing::Test {
         auto cameraObject = plat::GameObject::Create("Camera");
         cameraObject->Transform().SetPosition({0, 0, -10});
         camera = cameraObject->AddComponent<kestrel::engine::EngineCamera>();
-        camera->Camera().SetOrthographic(true);
-        camera->Camera().SetOrthographicSize(4.0f);
+        camera->orthographic = true;
+        camera->orthographicSize = 4.0f;
         auto drawer = root->AddComponent<SceneDrawer>();
         drawer->camera = camera;
         auto ground = plat::GameObject::Create("Ground");

@@ -8,6 +8,29 @@ namespace {
 
 using CamerasTest = HighlightFixture;
 
+// The world renderer draws the enabled camera components by depth: the scene's cameras, and a highlight copy only
+// while it raises something.
+TEST_F(CamerasTest, TheWorldRendererSeesTheCamerasAndTheCopyWhileItRaises) {
+    auto drawn = [] {
+        std::vector<const plat::Camera*> cameras;
+        for (auto& camera : plat::Camera::AllEnabled()) cameras.push_back(camera.Get());
+        return cameras;
+    };
+    const plat::Camera* grid = gridCamera.Get();
+    const plat::Camera* hudView = hudCamera.Get();
+    const plat::Camera* dim = dimCamera.Get();
+    EXPECT_EQ(drawn(), (std::vector<const plat::Camera*>{grid, hudView, dim}));
+
+    auto piece = GridPiece("Piece");
+    gridCamera->Highlight(*piece);
+    const plat::Camera* copy = gridCamera->HighlighterCamera().Get();
+    EXPECT_EQ(drawn(), (std::vector<const plat::Camera*>{grid, copy, hudView, dim}));
+    EXPECT_EQ(copy->View().CullingMask(), 1u << Layers::Grid().Highlight()->Index());
+
+    gridCamera->Unhighlight();
+    EXPECT_EQ(drawn(), (std::vector<const plat::Camera*>{grid, hudView, dim}));
+}
+
 TEST_F(CamerasTest, RaisingMovesTheWholeSubtreeToTheTwinAndReturnsEachToItsOwnLayer) {
     auto piece = GridPiece("Piece");
     auto a = GridPiece("A", piece.Get());
@@ -23,8 +46,8 @@ TEST_F(CamerasTest, RaisingMovesTheWholeSubtreeToTheTwinAndReturnsEachToItsOwnLa
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GameObject().Name(), "GridCamera (Highlight)");
     EXPECT_EQ(copy->GameObject().Transform().Parent(), nullptr);
-    EXPECT_EQ(copy->Camera().CullingMask(), 1u << twin);
-    EXPECT_EQ(copy->Camera().Depth(), 1.0f);
+    EXPECT_EQ(copy->cullingMask, 1u << twin);
+    EXPECT_EQ(copy->depth, 1.0f);
 
     gridCamera->Unhighlight();
     for (auto& object : {piece, a, b}) EXPECT_EQ(object->Layer(), Layers::Grid().Index()) << object->Name();
@@ -58,7 +81,7 @@ TEST_F(CamerasTest, CanvasObjectsGoUnderOneHighlightCanvasAndComeBackInTheirForm
     ASSERT_TRUE(highlightCanvas);
     EXPECT_EQ(highlightCanvas->GameObject().Name(), "HudCanvas(Highlight)");
     EXPECT_EQ(highlightCanvas->RenderMode(), plat::CanvasRenderMode::Camera);
-    EXPECT_EQ(highlightCanvas->WorldCamera(), &hudCamera->HighlighterCamera()->Camera());
+    EXPECT_EQ(highlightCanvas->WorldCamera(), &hudCamera->HighlighterCamera()->View());
     EXPECT_EQ(highlightCanvas->GameObject().Layer(), Layers::Hud().Highlight()->Index());
     for (auto& object : {first, second, elsewhere})
         EXPECT_EQ(object->Transform().Parent(), &highlightCanvas->Transform()) << object->Name();
@@ -102,14 +125,14 @@ TEST_F(CamerasTest, CameraForPicksByLayerAndDimCameraClearsItsOverlayBeforeGoing
 TEST_F(CamerasTest, OverlayCameraFindsItsTopCameraBelowItselfElseAnswersItsOwn) {
     auto object = plat::GameObject::Create("OverlayCamera");
     auto overlayCamera = object->AddComponent<OverlayCamera>();
-    EXPECT_EQ(&overlayCamera->TopCamera(), &overlayCamera->Camera());
+    EXPECT_EQ(&overlayCamera->TopCamera(), overlayCamera.Get());
     auto holder = plat::GameObject::Create("Holder");
     holder->Transform().SetParent(&object->Transform());
     auto topObject = plat::GameObject::Create("Top");
     topObject->Transform().SetParent(&holder->Transform());
     topObject->SetActive(false);
     auto top = topObject->AddComponent<kestrel::engine::EngineCamera>();
-    EXPECT_EQ(&overlayCamera->TopCamera(), &top->Camera());
+    EXPECT_EQ(&overlayCamera->TopCamera(), top.Get());
     EXPECT_EQ(&overlayCamera->HighlightableLayer(), &Layers::OverlayTop());
     EXPECT_EQ(&overlayCamera->GetLayer(), &Layers::Overlay());
 }

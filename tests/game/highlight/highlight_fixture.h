@@ -22,13 +22,13 @@ class HighlightFixture : public ::testing::Test {
 
         auto dimObject = plat::GameObject::Create("DimCamera");
         dimCamera = dimObject->AddComponent<DimCamera>();
-        dimCamera->Camera().SetDepth(10.0f);
-        dimCamera->Camera().SetClear(plat::render::ClearFlags::DepthOnly);
-        dimCamera->Camera().SetCullingMask(1u << Layers::Dim().Index());
+        dimCamera->depth = 10.0f;
+        dimCamera->clearFlags = plat::render::ClearFlags::DepthOnly;
+        dimCamera->cullingMask = 1u << Layers::Dim().Index();
         auto dimCanvasObject = plat::GameObject::CreateUi("DimCanvas", &dimObject->Transform());
         auto dimCanvas = dimCanvasObject->AddComponent<plat::Canvas>();
         dimCanvas->SetRenderMode(plat::CanvasRenderMode::Camera);
-        dimCanvas->SetWorldCamera(&dimCamera->Camera());
+        dimCanvas->SetWorldCamera(&dimCamera->View());
         dimCanvasObject->AddComponent<plat::CanvasScaler>();
         auto dimImageObject = plat::GameObject::CreateUi("HighlighterDim", &dimCanvasObject->Transform());
         auto& dimRect = dynamic_cast<plat::RectTransform&>(dimImageObject->Transform());
@@ -44,14 +44,14 @@ class HighlightFixture : public ::testing::Test {
 
         auto gridObject = plat::GameObject::Create("GridCamera");
         gridCamera = gridObject->AddComponent<GridCamera>();
-        gridCamera->Camera().SetDepth(1.0f);
-        gridCamera->Camera().SetCullingMask(1u << Layers::Grid().Index());
+        gridCamera->depth = 1.0f;
+        gridCamera->cullingMask = 1u << Layers::Grid().Index();
 
         auto hudObject = plat::GameObject::Create("HudCamera");
         hudCamera = hudObject->AddComponent<HudCamera>();
-        hudCamera->Camera().SetDepth(3.0f);
-        hudCamera->Camera().SetClear(plat::render::ClearFlags::DepthOnly);
-        hudCamera->Camera().SetCullingMask(1u << Layers::Hud().Index());
+        hudCamera->depth = 3.0f;
+        hudCamera->clearFlags = plat::render::ClearFlags::DepthOnly;
+        hudCamera->cullingMask = 1u << Layers::Hud().Index();
         hudCamera->highlightCanvasSource = [] {
             auto made = plat::GameObject::CreateUi("HighlightCanvas");
             made->AddComponent<plat::Canvas>();
@@ -73,7 +73,7 @@ class HighlightFixture : public ::testing::Test {
         auto object = plat::GameObject::CreateUi(name);
         auto canvas = object->AddComponent<plat::Canvas>();
         canvas->SetRenderMode(plat::CanvasRenderMode::Camera);
-        canvas->SetWorldCamera(&hudCamera->Camera());
+        canvas->SetWorldCamera(&hudCamera->View());
         object->AddComponent<plat::CanvasScaler>();
         Layers::Hud().Set(*object, true);
         return canvas;

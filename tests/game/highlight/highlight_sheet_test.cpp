@@ -67,9 +67,9 @@ template <class C>
 plat::Ref<C> CameraObject(const char* name, float depth, const Layer& layer, bool clear) {
     auto object = plat::GameObject::Create(name);
     auto camera = object->AddComponent<C>();
-    camera->Camera().SetDepth(depth);
-    camera->Camera().SetCullingMask(1u << layer.Index());
-    camera->Camera().SetClear(clear ? plat::render::ClearFlags::Color : plat::render::ClearFlags::DepthOnly);
+    camera->depth = depth;
+    camera->cullingMask = 1u << layer.Index();
+    camera->clearFlags = clear ? plat::render::ClearFlags::Color : plat::render::ClearFlags::DepthOnly;
     return camera;
 }
 
@@ -90,10 +90,13 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
     ui->SetFonts(&fonts);
     ui->SetScreenSize({540, 960});
     plat::TweenDriver::Install(engine);
+    ui->SetRenderer(&renderer);
+    auto worldRenderer = plat::WorldRenderer::Install(engine, renderer);
     auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             now += 1.0 / 60.0;
             input.BeginFrame();
+            renderer.BeginFrame(device->DrawableSize());
             engine.Frame();
         }
     };
@@ -123,7 +126,7 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
     }
 
     auto grid = CameraObject<GridCamera>("GridCamera", 1.0f, Layers::Grid(), true);
-    grid->Camera().SetBackground({0.16f, 0.22f, 0.2f, 1.0f});
+    grid->backgroundColor = plat::Color{0.16f, 0.22f, 0.2f, 1.0f};
     grid->Transform()->SetPosition({0.0f, 0.0f, -10.0f});
     auto diceCamera = CameraObject<DiceCamera>("DiceCamera", 2.0f, Layers::Dice(), false);
     diceCamera->Transform()->SetPosition({0.0f, 0.0f, -10.0f});
@@ -140,7 +143,7 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
     auto hudObject = plat::GameObject::CreateUi("Hud");
     auto hud = hudObject->AddComponent<plat::Canvas>();
     hud->SetRenderMode(plat::CanvasRenderMode::Camera);
-    hud->SetWorldCamera(&hudCamera->Camera());
+    hud->SetWorldCamera(&hudCamera->View());
     hudObject->AddComponent<plat::CanvasScaler>();
     auto ribbon = Load(data / "ui/banner_ribbon.png"), parchment = Load(data / "ui/panel_parchment.png");
     auto buttonArt = Load(data / "ui/button_primary.png");
@@ -190,7 +193,7 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
     auto dimCanvasObject = plat::GameObject::CreateUi("DimCanvas");
     auto dimCanvas = dimCanvasObject->AddComponent<plat::Canvas>();
     dimCanvas->SetRenderMode(plat::CanvasRenderMode::Camera);
-    dimCanvas->SetWorldCamera(&dimCamera->Camera());
+    dimCanvas->SetWorldCamera(&dimCamera->View());
     dimCanvasObject->AddComponent<plat::CanvasScaler>();
     auto dimImageObject = plat::GameObject::CreateUi("HighlighterDim", &dimCanvasObject->Transform());
     auto& dimRect = dynamic_cast<plat::RectTransform&>(dimImageObject->Transform());
@@ -217,24 +220,16 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
                                                   static_cast<kestrel::engine::EngineCamera*>(dimCamera.Get())}) {
         plat::render::Camera configured;
         ui->ConfigureCamera(configured, *hud);
-        plat::render::Camera& own = camera->Camera();
-        own.SetOrthographicSize(configured.OrthographicSize());
-        own.SetClipPlanes(configured.NearClip(), configured.FarClip());
+        camera->orthographic = true;
+        camera->orthographicSize = configured.OrthographicSize();
+        camera->nearClipPlane = configured.NearClip();
+        camera->farClipPlane = configured.FarClip();
         camera->Transform()->SetPosition(configured.Position());
     }
 
+    // The world renderer draws every camera component, the highlight copies too, in one frame of the engine.
     auto shoot = [&](const char* name) {
-        renderer.BeginFrame(device->DrawableSize());
-        std::vector<plat::render::Camera*> drawn;
-        std::vector<plat::Ref<kestrel::engine::EngineCamera>> all{grid, diceCamera, hudCamera, dimCamera};
-        for (auto* source : std::initializer_list<IHighlightCamera*>{grid.Get(), diceCamera.Get(), hudCamera.Get()})
-            if (auto copy = source->HighlighterCamera()) all.push_back(copy);
-        for (auto& camera : all)
-            if (camera->GameObject().ActiveInHierarchy()) drawn.push_back(&camera->Camera());
-        std::vector<const plat::render::Camera*> viewers(drawn.begin(), drawn.end());
-        plat::WorldRenderer::Collect(renderer.Items(), viewers);
-        ui->Draw(renderer.Items());
-        renderer.RenderCameras(drawn);
+        frames(1);
         auto shot = device->Screenshot();
         shot.SavePng((Root() / "build" / name).string());
         return shot;
@@ -255,7 +250,7 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
 
     // The raised die keeps its colours; the other dice and the board go dark.
     auto at = [&](const plat::render::Image& image, glm::vec3 world) {
-        glm::vec3 screen = grid->Camera().WorldToScreenPoint(world);
+        glm::vec3 screen = grid->WorldToScreenPoint(world);
         return image.Pixel(int(screen.x), image.Height() - 1 - int(screen.y));
     };
     auto sum = [](plat::render::Color32 c) { return int(c.x) + int(c.y) + int(c.z); };

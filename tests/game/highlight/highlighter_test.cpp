@@ -23,8 +23,8 @@ TEST_F(HighlighterTest, FadesInRaisesAndFadesOutBeforeReturning) {
     EXPECT_EQ(button->Layer(), Layers::Hud().Highlight()->Index());
     // The copies draw after the dim: their own depth plus the dim camera's.
     auto gridCopy = gridCamera->HighlighterCamera();
-    EXPECT_EQ(gridCopy->Camera().Depth(), 11.0f);
-    EXPECT_EQ(hudCamera->HighlighterCamera()->Camera().Depth(), 13.0f);
+    EXPECT_EQ(gridCopy->depth, 11.0f);
+    EXPECT_EQ(hudCamera->HighlighterCamera()->depth, 13.0f);
     EXPECT_TRUE(shown->IsPending());
     Frames(33);
     EXPECT_TRUE(shown->IsResolved());
@@ -41,7 +41,7 @@ TEST_F(HighlighterTest, FadesInRaisesAndFadesOutBeforeReturning) {
     EXPECT_FALSE(highlighter->Highlighting());
     EXPECT_FALSE(dimCamera->Enabled());
     EXPECT_FALSE(highlighterDim->GameObject().ActiveSelf());
-    EXPECT_EQ(gridCopy->Camera().Depth(), 1.0f);  // set back for the next time
+    EXPECT_EQ(gridCopy->depth, 1.0f);  // set back for the next time
 }
 
 TEST_F(HighlighterTest, UnhighlightWithNothingOrAtOnce) {

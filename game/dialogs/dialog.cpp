@@ -299,7 +299,7 @@ void Dialog::SetLayer(bool top) {
     plat::render::Camera* camera = nullptr;
     if (OverlayCamera) {
         layer = &(top ? OverlayCamera->TopLayer() : OverlayCamera->GetLayer());
-        camera = top ? &OverlayCamera->TopCamera() : &OverlayCamera->Camera();
+        camera = top ? &OverlayCamera->TopCamera().View() : &OverlayCamera->Camera().View();
     }
     if (auto canvas = Canvas()) {
         canvas->SetRenderMode(plat::CanvasRenderMode::Camera);

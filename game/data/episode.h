@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/data/level_meta.h"
-#include "game/data/resource_manager.h"
+#include "framework/io/resource_manager.h"
 
 namespace Harrowdel {
 

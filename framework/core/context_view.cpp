@@ -44,7 +44,7 @@ plat::Ref<RootContext> RootContextView::CreateContext() {
 }
 
 void RootContextView::Awake() {
-    resources_ = GameObject().GetOrAddComponent<context::ResourceManager>();
+    resources_ = GameObject().GetOrAddComponent<io::ResourceManager>();
     starter_ = GameObject().GetOrAddComponent<context::CoroutineStarter>();
     appState_ = GameObject().GetOrAddComponent<context::AppState>();
     starter_->SetKeepAlive(true);
@@ -77,8 +77,8 @@ void RootContext::DoMapBindings() {
         .ToValue(plat::Ref<IRootCoroutineStarter>(view->RootStarter()))
         .CrossContext();
     Injection()
-        .Bind<IRootResourceManager>()
-        .ToValue(plat::Ref<IRootResourceManager>(view->ResourceManager()))
+        .Bind<io::IRootResourceManager>()
+        .ToValue(plat::Ref<io::IRootResourceManager>(view->ResourceManager()))
         .CrossContext();
     Injection().Bind<IAppState>().ToValue(plat::Ref<IAppState>(view->AppState())).CrossContext();
 }
@@ -94,9 +94,9 @@ void SceneContext::MapBindings() {
     }
     auto view = ContextView();
     Injection().Bind<ICoroutineStarter>().ToValue(view->CoroutineStarter());
-    Injection().Bind<IResourceManager>().ToValue(plat::Ref<IResourceManager>(view->ResourceManager()));
-    auto root = Injection().GetInstance<IRootResourceManager>();
-    view->ResourceManager()->SetParent(plat::Ref<IResourceManager>(root));
+    Injection().Bind<io::IResourceManager>().ToValue(plat::Ref<io::IResourceManager>(view->ResourceManager()));
+    auto root = Injection().GetInstance<io::IRootResourceManager>();
+    view->ResourceManager()->SetParent(plat::Ref<io::IResourceManager>(root));
     DoMapBindings();
 }
 
@@ -107,9 +107,9 @@ void SceneContext::DoLaunch() {
 namespace detail {
 
 void SceneContextViewBase::Build(const plat::Ref<RootContextView>& root) {
-    resources_ = GameObject().GetOrAddComponent<context::ResourceManager>();
+    resources_ = GameObject().GetOrAddComponent<io::ResourceManager>();
     starter_ = GameObject().GetOrAddComponent<context::CoroutineStarter>();
-    resources_->SetParent(plat::Ref<IResourceManager>(root->ResourceManager()));
+    resources_->SetParent(plat::Ref<io::IResourceManager>(root->ResourceManager()));
     auto context = CreateContext();
     if (!context) throw std::logic_error("a scene view made no context");
     SetContext(context);

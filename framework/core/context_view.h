@@ -8,7 +8,7 @@
 #include "framework/core/app_state.h"
 #include "framework/core/coroutine_starter.h"
 #include "framework/core/game_context.h"
-#include "framework/core/resource_manager.h"
+#include "framework/io/resource_manager.h"
 #include "platform/inject/view.h"
 
 namespace kestrel::context {
@@ -20,7 +20,7 @@ class GameContextView : public plat::ContextView {
     // The context made last by a scene view; it does not keep the context alive.
     static plat::Ref<SceneContext> ActiveSceneContext();
 
-    virtual plat::Ref<context::ResourceManager> ResourceManager() const = 0;
+    virtual plat::Ref<io::ResourceManager> ResourceManager() const = 0;
     virtual plat::Ref<ICoroutineStarter> CoroutineStarter() const = 0;
 
   protected:
@@ -31,7 +31,7 @@ class RootContext;
 
 class RootContextView : public GameContextView {
   public:
-    plat::Ref<context::ResourceManager> ResourceManager() const override { return resources_; }
+    plat::Ref<io::ResourceManager> ResourceManager() const override { return resources_; }
     plat::Ref<ICoroutineStarter> CoroutineStarter() const override { return starter_; }
     plat::Ref<context::AppState> AppState() const { return appState_; }
     plat::Ref<context::CoroutineStarter> RootStarter() const { return starter_; }
@@ -45,7 +45,7 @@ class RootContextView : public GameContextView {
     void OnDestroy() override;
 
   private:
-    plat::Ref<context::ResourceManager> resources_;
+    plat::Ref<io::ResourceManager> resources_;
     plat::Ref<context::CoroutineStarter> starter_;
     plat::Ref<context::AppState> appState_;
     plat::Ref<context::RootContext> context_;
@@ -86,7 +86,7 @@ namespace detail {
 // The part of a scene view that does not depend on the root view's type.
 class SceneContextViewBase : public GameContextView {
   public:
-    plat::Ref<context::ResourceManager> ResourceManager() const override { return resources_; }
+    plat::Ref<io::ResourceManager> ResourceManager() const override { return resources_; }
     plat::Ref<ICoroutineStarter> CoroutineStarter() const override { return starter_; }
 
   protected:
@@ -97,7 +97,7 @@ class SceneContextViewBase : public GameContextView {
     void OnDestroy() override;
 
   private:
-    plat::Ref<context::ResourceManager> resources_;
+    plat::Ref<io::ResourceManager> resources_;
     plat::Ref<context::CoroutineStarter> starter_;
 };
 }  // namespace detail
@@ -120,7 +120,7 @@ class SubSceneContextView : public GameContextView {
   public:
     std::string startupScene;
 
-    plat::Ref<context::ResourceManager> ResourceManager() const override {
+    plat::Ref<io::ResourceManager> ResourceManager() const override {
         throw std::logic_error("a sub-scene has no resource manager of its own");
     }
     plat::Ref<ICoroutineStarter> CoroutineStarter() const override {

@@ -54,18 +54,19 @@ std::shared_ptr<Music> MusicSettings::GetFTUEMusic() const {
     return Loaded(ftue);
 }
 
-std::shared_ptr<Music> MusicSettings::GetMetaMusic(ProgressionMode mode) const {
-    return Loaded(mode == ProgressionMode::Hard ? metaNightmare : metaNormal);
+std::shared_ptr<Music> MusicSettings::GetMetaMusic(Harrowdel::ProgressionMode mode) const {
+    return Loaded(mode == Harrowdel::ProgressionMode::Hard ? metaNightmare : metaNormal);
 }
 
-std::shared_ptr<Music> MusicSettings::GetLevelMusic(ProgressionMode mode, const LevelMusicQuery& level) const {
+std::shared_ptr<Music> MusicSettings::GetLevelMusic(Harrowdel::ProgressionMode mode,
+                                                    const LevelMusicQuery& level) const {
     switch (level.type) {
-        case LevelType::Adventure:
+        case Harrowdel::LevelType::Adventure:
             return Loaded(level.episodeMusic.IsEmpty() ? levelNormal : level.episodeMusic);
-        case LevelType::Titan:
+        case Harrowdel::LevelType::Titan:
             return Loaded(levelTitan);
-        case LevelType::Sagamap:
-            return Loaded(mode == ProgressionMode::Hard ? levelNightmare : levelNormal);
+        case Harrowdel::LevelType::Sagamap:
+            return Loaded(mode == Harrowdel::ProgressionMode::Hard ? levelNightmare : levelNormal);
         default:
             return Loaded(levelNormal);
     }

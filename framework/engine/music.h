@@ -10,6 +10,7 @@
 
 #include "framework/core/coroutine_starter.h"
 #include "framework/engine/audio_player.h"
+#include "framework/engine/level_kinds.h"
 #include "platform/core/asset.h"
 #include "platform/inject/inject.h"
 #include "platform/inject/view.h"
@@ -26,21 +27,6 @@ class PreEnterLevelSignal : public plat::Signal<> {};
 }  // namespace Harrowdel
 
 namespace kestrel::audio {
-
-// What the music of a place depends on, numbered as the game's progression modes and level kinds.
-enum class ProgressionMode { Normal = 0, Hard = 1, Tutorial = 2 };
-enum class LevelType {
-    Tutorial,
-    Sagamap,
-    Tournament,
-    TimeMachine,
-    DailyEvent,
-    SpecialEvent,
-    RecurringEvent,
-    Adventure,
-    Titan,
-    Test
-};
 
 // A sound file of the content, decoded (or opened for streaming) on first use.
 struct SoundClip {
@@ -83,7 +69,7 @@ using MusicHandle = plat::Asset<Music>;
 
 // What a level's music depends on.
 struct LevelMusicQuery {
-    LevelType type = LevelType::Sagamap;
+    Harrowdel::LevelType type = Harrowdel::LevelType::Sagamap;
     // The episode's own music; empty when it has none.
     MusicHandle episodeMusic;
 };
@@ -93,8 +79,9 @@ class IMusicSettings {
     virtual ~IMusicSettings() = default;
     virtual std::shared_ptr<Music> GetSplashMusic() const = 0;
     virtual std::shared_ptr<Music> GetFTUEMusic() const = 0;
-    virtual std::shared_ptr<Music> GetMetaMusic(ProgressionMode mode) const = 0;
-    virtual std::shared_ptr<Music> GetLevelMusic(ProgressionMode mode, const LevelMusicQuery& level) const = 0;
+    virtual std::shared_ptr<Music> GetMetaMusic(Harrowdel::ProgressionMode mode) const = 0;
+    virtual std::shared_ptr<Music> GetLevelMusic(Harrowdel::ProgressionMode mode,
+                                                 const LevelMusicQuery& level) const = 0;
 };
 
 struct MusicSettings : IMusicSettings {
@@ -108,8 +95,8 @@ struct MusicSettings : IMusicSettings {
 
     std::shared_ptr<Music> GetSplashMusic() const override;
     std::shared_ptr<Music> GetFTUEMusic() const override;
-    std::shared_ptr<Music> GetMetaMusic(ProgressionMode mode) const override;
-    std::shared_ptr<Music> GetLevelMusic(ProgressionMode mode, const LevelMusicQuery& level) const override;
+    std::shared_ptr<Music> GetMetaMusic(Harrowdel::ProgressionMode mode) const override;
+    std::shared_ptr<Music> GetLevelMusic(Harrowdel::ProgressionMode mode, const LevelMusicQuery& level) const override;
 };
 
 class IBackgroundMusic {

@@ -11,31 +11,21 @@
 
 namespace Harrowdel {
 
-PLAT_RECORD(PrefabHandle, path);
 PLAT_RECORD(ResourceAssets, eventSystem, loadingOverlay, musicSettings, faceSettings, inGameSettings, highlightCanvas);
 PLAT_REGISTER(PrefabSpawner, plat::Component, prefab, resetToIdentity);
 PLAT_REGISTER(UnloadTextureOnDestroy, plat::Component);
 
-plat::Ref<plat::GameObject> PrefabHandle::Get(plat::AssetDatabase& assets, bool activate,
-                                              plat::Transform* parent) const {
-    if (path.empty()) return {};
-    plat::InstanceOptions options;
-    options.parent = parent;
-    options.activate = activate;
-    return plat::InstantiateTemplate(assets, path, options);
-}
-
 plat::Ref<plat::GameObject> ResourceAssets::GetEventSystem(plat::AssetDatabase& assets) const {
-    return eventSystem.Get(assets, true, nullptr);
+    return eventSystem.Instantiate(assets, true, nullptr);
 }
 
 plat::Ref<plat::GameObject> ResourceAssets::GetLoadingOverlay(plat::AssetDatabase& assets,
                                                               plat::Transform* parent) const {
-    return loadingOverlay.Get(assets, true, parent);
+    return loadingOverlay.Instantiate(assets, true, parent);
 }
 
 plat::Ref<plat::GameObject> ResourceAssets::GetHighlightCanvas(plat::AssetDatabase& assets) const {
-    return highlightCanvas.Get(assets, true, nullptr);
+    return highlightCanvas.Instantiate(assets, true, nullptr);
 }
 
 std::shared_ptr<kestrel::audio::IMusicSettings> ResourceAssets::LoadMusicSettings() const {
@@ -89,7 +79,7 @@ plat::AssetDatabase* PrefabSpawner::Assets = nullptr;
 
 void PrefabSpawner::Awake() {
     if (!Assets || prefab.Empty()) return;
-    auto copy = prefab.Get(*Assets, true, &Transform());
+    auto copy = prefab.Instantiate(*Assets, true, &Transform());
     if (copy && resetToIdentity) copy->Transform().ResetToIdentity();
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "framework/engine/music.h"
+#include "framework/io/resource_handle.h"
 #include "framework/util/pools.h"
 #include "platform/core/asset.h"
 #include "platform/scene/component.h"
@@ -25,22 +26,6 @@ class TextureAtlas;
 namespace Harrowdel {
 
 class ILoadingOverlay;
-
-// A template of scene objects named by its content path.
-struct PrefabHandle {
-    std::string path;
-
-    bool Empty() const { return path.empty(); }
-    // A copy of the template under `parent`, keeping the template's local pose; inactive unless `activate`.
-    plat::Ref<plat::GameObject> Get(plat::AssetDatabase& assets, bool activate, plat::Transform* parent) const;
-    template <class C>
-    plat::Ref<C> Get(plat::AssetDatabase& assets, bool activate, plat::Transform* parent) const {
-        auto object = Get(assets, activate, parent);
-        return object ? object->GetComponent<C>() : plat::Ref<C>();
-    }
-    bool operator<(const PrefabHandle& other) const { return path < other.path; }
-    bool operator==(const PrefabHandle& other) const { return path == other.path; }
-};
 
 class IResourceAssets {
   public:
@@ -67,13 +52,13 @@ class IResourceAssets {
 };
 
 struct ResourceAssets : IResourceAssets {
-    PrefabHandle eventSystem;
-    PrefabHandle loadingOverlay;
+    kestrel::io::PrefabHandle<> eventSystem;
+    kestrel::io::PrefabHandle<> loadingOverlay;
     plat::Asset<kestrel::audio::MusicSettings> musicSettings;
     // Paths of assets whose types belong to later areas.
     std::string faceSettings;
     std::string inGameSettings;
-    PrefabHandle highlightCanvas;
+    kestrel::io::PrefabHandle<> highlightCanvas;
 
     // The packaged resource path.
     static constexpr std::string_view Path = "ResourceAssets";
@@ -101,21 +86,21 @@ class PrefabHandlePooler {
         : assets_(&assets), container_(&container) {}
 
     // Makes `count` free instances ahead of use.
-    void Create(const PrefabHandle& handle, int count) {
+    void Create(const kestrel::io::PrefabHandle<>& handle, int count) {
         auto& pool = PoolOf(handle, count < 5 ? 4 : count);
         for (int i = 0; i < count; ++i) {
-            auto object = handle.Get(*assets_, false, container_);
+            auto object = handle.Instantiate(*assets_, false, container_);
             if (object) pool.Add(object->template GetComponent<T>());
         }
     }
     // An inactive instance under `parent`, reused when one is free; the caller activates it.
-    plat::Ref<T> Get(const PrefabHandle& handle, plat::Transform* parent) {
+    plat::Ref<T> Get(const kestrel::io::PrefabHandle<>& handle, plat::Transform* parent) {
         auto& pool = PoolOf(handle, 4);
         plat::Ref<T> instance;
         if (pool.FreeInstances() > 0 && pool.TryAcquire(instance) && instance) {
             instance->Transform().SetParent(parent, true);
         } else {
-            auto object = handle.Get(*assets_, false, parent);
+            auto object = handle.Instantiate(*assets_, false, parent);
             if (!object) return {};
             instance = object->template GetComponent<T>();
             if (!instance) return {};
@@ -146,13 +131,13 @@ class PrefabHandlePooler {
     // The templates are cached by the database, which keeps them; nothing to release here.
     void UnloadHandles() {}
     std::function<void(const plat::Ref<T>&)> Initializer;
-    int FreeCount(const PrefabHandle& handle) const {
+    int FreeCount(const kestrel::io::PrefabHandle<>& handle) const {
         auto found = pools_.find(handle);
         return found == pools_.end() ? 0 : found->second.FreeInstances();
     }
 
   private:
-    kestrel::util::Pool<plat::Ref<T>>& PoolOf(const PrefabHandle& handle, int capacity) {
+    kestrel::util::Pool<plat::Ref<T>>& PoolOf(const kestrel::io::PrefabHandle<>& handle, int capacity) {
         auto found = pools_.find(handle);
         if (found == pools_.end())
             found = pools_.emplace(handle, kestrel::util::Pool<plat::Ref<T>>(static_cast<std::size_t>(capacity))).first;
@@ -165,8 +150,8 @@ class PrefabHandlePooler {
 
     plat::AssetDatabase* assets_;  // the application's, which outlives every pooler
     plat::Transform* container_;   // owned by the pooler's owner
-    std::map<PrefabHandle, kestrel::util::Pool<plat::Ref<T>>> pools_;
-    std::map<const void*, std::pair<PrefabHandle, plat::Ref<T>>> sources_;
+    std::map<kestrel::io::PrefabHandle<>, kestrel::util::Pool<plat::Ref<T>>> pools_;
+    std::map<const void*, std::pair<kestrel::io::PrefabHandle<>, plat::Ref<T>>> sources_;
 };
 
 // The shader properties that the game sets on materials, as numbers looked up once.
@@ -181,7 +166,7 @@ struct ShaderProperties {
 // Makes a copy of a template under itself when it wakes.
 class PrefabSpawner : public plat::Component {
   public:
-    PrefabHandle prefab;
+    kestrel::io::PrefabHandle<> prefab;
     bool resetToIdentity = false;
     // Where templates come from; the application sets it once.
     static plat::AssetDatabase* Assets;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/core/range.h"
-#include "game/data/resource_handle.h"
+#include "framework/io/resource_handle.h"
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
 

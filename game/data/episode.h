@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/io/resource_manager.h"
 #include "game/data/level_meta.h"
-#include "game/data/resource_manager.h"
 
 namespace Harrowdel {
 

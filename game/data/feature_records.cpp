@@ -4,7 +4,6 @@
 
 namespace Harrowdel {
 
-PLAT_ENUM(ProgressionMode, Normal, Hard, Tutorial);
 PLAT_RECORD(ProgressRequirement, level, mode);
 
 PLAT_REGISTER(SkillFeature, RunewardLiveFeature);

@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/engine/level_kinds.h"
 #include "framework/util/time_values.h"
 #include "game/data/runeward_live_feature.h"
 
 namespace Harrowdel {
 
 using kestrel::util::TimeSpanVar;
-
-enum class ProgressionMode { Normal, Hard, Tutorial };
 
 // A number of completed levels in a mode; never met when the level is negative.
 struct ProgressRequirement {

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "game/data/resource_manager.h"
+#include "framework/io/resource_manager.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {

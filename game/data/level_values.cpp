@@ -5,8 +5,6 @@
 
 namespace Harrowdel {
 
-PLAT_ENUM(LevelType, Tutorial, Sagamap, Tournament, TimeMachine, DailyEvent, SpecialEvent, RecurringEvent, Adventure,
-          Titan, Test);
 PLAT_ENUM(ResourceType, Gold, Diamond);
 PLAT_RECORD(RewardModifiers, gold, diamonds, wyrdlots, energy, shards, experience, questExperience);
 PLAT_RECORD(HasLoot, loot, probability, maxAmount);

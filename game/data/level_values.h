@@ -1,26 +1,14 @@
 // Small records shared by the episode, level and occupant data and the reward code: the kind of play a level is
-// started for, loot entries and reward multipliers.
+// started for (defined with the framework's level kinds), loot entries and reward multipliers.
 #pragma once
 
 #include <vector>
 
+#include "framework/engine/level_kinds.h"
 #include "framework/util/rlist_wrapper.h"
 #include "game/data/board_records.h"
 
 namespace Harrowdel {
-
-enum class LevelType {
-    Tutorial = 0,
-    Sagamap = 1,
-    Tournament = 2,
-    TimeMachine = 3,
-    DailyEvent = 4,
-    SpecialEvent = 5,
-    RecurringEvent = 6,
-    Adventure = 7,
-    Titan = 8,
-    Test = 9
-};
 
 enum class ResourceType { Gold = 0, Diamond = 1 };
 

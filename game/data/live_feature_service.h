@@ -70,8 +70,8 @@ class ILiveFeatureService {
 
 }  // namespace kestrel::livefeature
 
+#include "framework/io/resource_manager.h"
 #include "game/data/bundle_loader.h"
-#include "game/data/resource_manager.h"
 #include "game/localization/lang_base.h"
 #include "platform/inject/inject.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/data/resource_handle.h"
+#include "framework/io/resource_handle.h"
 
 namespace kestrel::io {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/data/resource_handle.h"
+#include "framework/io/resource_handle.h"
 #include "game/effects/effect.h"
 
 namespace Harrowdel {

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "framework/io/resource_manager.h"
 #include "framework/util/random.h"
-#include "game/data/resource_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 

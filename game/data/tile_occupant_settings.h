@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/io/resource_manager.h"
 #include "game/data/level_values.h"
 #include "game/data/occupant_effects.h"
-#include "game/data/resource_manager.h"
 #include "platform/core/color.h"
 
 namespace Harrowdel {

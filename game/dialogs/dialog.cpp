@@ -6,7 +6,7 @@
 #include "framework/engine/layers.h"
 #include "framework/engine/platform_region.h"
 #include "framework/engine/target_framerate.h"
-#include "game/data/resource_manager.h"
+#include "framework/io/resource_manager.h"
 #include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_stack.h"

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/data/resource_handle.h"
-#include "game/data/resource_manager.h"
+#include "framework/io/resource_handle.h"
+#include "framework/io/resource_manager.h"
 #include "game/dialogs/direct_open_dialog.h"
 #include "game/dialogs/overlay.h"
 #include "platform/inject/injection_binder.h"

@@ -8,6 +8,9 @@
 #include "game/effects/combo_effect.h"
 #include "game/effects/effect_component.h"
 #include "game/effects/effect_target.h"
+#include "game/effects/order_effects.h"
+#include "game/effects/shadow_effects.h"
+#include "game/effects/sound_effects.h"
 #include "game/effects/state_effects.h"
 #include "game/effects/targeting_effect.h"
 #include "platform/core/log.h"
@@ -95,16 +98,16 @@ void EffectBinder::Install(bool crossContext) {
     BindEffect("PositionEffect", "PositionEffectInline", PlayerOf("PositionEffectInline"));
     BindEffect("RotateEffect", "RotateEffectInline", PlayerOf("RotateEffectInline"));
     BindEffect("ScaleEffect", "ScaleEffectInline", PlayerOf("ScaleEffectInline"));
-    BindEffect("ShadowHideEffect", "ShadowHideEffectInline", PlayerOf("ShadowHideEffectInline"));
+    BindEffect<ShadowHideEffect, ShadowHideEffectInline, ShadowHideEffectInline::Player>();
     BindEffect("ShakeEffect", "ShakeEffectInline", PlayerOf("ShakeEffectInline"));
-    BindEffect("SortingLayerEffect", "SortingLayerEffectInline", PlayerOf("SortingLayerEffectInline"));
-    BindEffect("SoundEffect", "SoundEffectInline", PlayerOf("SoundEffectInline"));
+    BindEffect<SortingLayerEffect, SortingLayerEffectInline, SortingLayerEffectInline::Player>();
+    BindEffect<SoundEffect, SoundEffectInline, SoundEffectInline::Player>();
     BindEffect("ToTargetEffect", "ToTargetEffectInline", PlayerOf("ToTargetEffectInline"));
     BindEffect("ToTargetParticleEffect", "ToTargetParticleEffectInline", PlayerOf("ToTargetParticleEffectInline"));
     BindEffect("TowardsEffect", "TowardsEffectInline", PlayerOf("TowardsEffectInline"));
     BindEffect<TimeEffect, TimeEffectInline, TimeEffectInline::Player>();
     BindEffect("ToTargetArcEffect", "ToTargetArcEffectInline", PlayerOf("ToTargetArcEffectInline"));
-    BindEffect("SiblingIndexEffect", "SiblingIndexEffectInline", PlayerOf("SiblingIndexEffectInline"));
+    BindEffect<SiblingIndexEffect, SiblingIndexEffectInline, SiblingIndexEffectInline::Player>();
     BindEffect<EngineEventEffect, EngineEventEffectInline, EngineEventEffectInline::Player>();
     BindEffect("ToTargetLineEffect", "ToTargetLineEffectInline", PlayerOf("ToTargetLineEffectInline"));
     BindEffect<ModifiableCameraShakeEffect, ModifiableCameraShakeEffectInline, CameraShakeEffectInline::Player>();

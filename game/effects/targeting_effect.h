@@ -12,7 +12,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/data/resource_manager.h"
+#include "framework/io/resource_manager.h"
 #include "game/effects/combo_effect.h"
 #include "game/effects/effect_target.h"
 #include "platform/scene/component.h"

@@ -23,7 +23,7 @@ class Builder {
         const std::string& name = node.Find("name")->AsString();
         bool ui = false;
         for (const Doc& component : node.Find("components")->AsList()) {
-            const TypeInfo* type = FindComponentType(*component.Find("type"));
+            const TypeInfo* type = FindComponentType(*component.Find(AssetDatabase::typeKey));
             if (rectType_ && type->IsA(*rectType_)) ui = true;
         }
         Ref<GameObject> object;
@@ -38,13 +38,13 @@ class Builder {
         object->SetActive(ancestors.empty() ? false : node.Find("active")->AsBool());
         ancestors.push_back(object);
         for (const Doc& component : node.Find("components")->AsList()) {
-            const TypeInfo* type = FindComponentType(*component.Find("type"));
+            const TypeInfo* type = FindComponentType(*component.Find(AssetDatabase::typeKey));
             Ref<Component> made;
             if (transformType_ && type->IsA(*transformType_)) {
                 // The transform comes with the object; the template only sets its fields.
                 made = Ref<Component>(&object->Transform());
                 if (!TypeRegistry::Of(*made)->IsA(*type))
-                    throw DocError(component.Find("type")->Place(),
+                    throw DocError(component.Find(AssetDatabase::typeKey)->Place(),
                                    fmt::format("{} cannot sit beside the object's transform", type->Name()));
             } else {
                 Scope::Use use(object->OwnerScope());

@@ -65,7 +65,7 @@ const Doc& AssetDatabase::Document(std::string_view path) {
 
 std::string AssetDatabase::TypeNameOf(std::string_view path) {
     const Doc& doc = Document(path);
-    const Doc* type = doc.Find("type");
+    const Doc* type = FindType(doc);
     if (!type) throw DocError(doc.Place(), "the file names no type (type: SomeType)");
     const std::string& name = type->AsString();
     if (name != templateType && !TypeRegistry::Find(name))
@@ -106,7 +106,7 @@ void AssetDatabase::UnloadAll() {
 
 void AssetDatabase::ReadAssetFields(const TypeInfo& type, const Doc& doc, void* self, ReadContext& context) {
     Doc fields = doc;
-    fields.Remove("type");
+    fields.Remove(TypeKeyOf(doc));
     ReadFields(type, fields, self, context);
 }
 
@@ -115,7 +115,7 @@ void AssetDatabase::LoadInto(AssetSlot& slot) {
     const Doc& doc = Document(path);
     std::string typeName = TypeNameOf(path);
     if (typeName == templateType)
-        throw DocError(doc.Find("type")->Place(), "this is an object template, not a data asset");
+        throw DocError(FindType(doc)->Place(), "this is an object template, not a data asset");
     const TypeInfo& type = *TypeRegistry::Find(typeName);
     ReadContext context = MakeReadContext();
     try {
@@ -133,7 +133,7 @@ void AssetDatabase::LoadInto(AssetSlot& slot) {
         }
     } catch (const std::logic_error& e) {
         slot.Clear();
-        throw DocError(doc.Find("type")->Place(), e.what());
+        throw DocError(FindType(doc)->Place(), e.what());
     } catch (...) {
         slot.Clear();
         throw;
@@ -142,7 +142,7 @@ void AssetDatabase::LoadInto(AssetSlot& slot) {
 
 void AssetDatabase::WrongType(std::string_view path, const std::string& wanted) {
     const Doc& doc = Document(path);
-    const Doc* type = doc.Find("type");
+    const Doc* type = FindType(doc);
     throw DocError(type ? type->Place() : doc.Place(),
                    fmt::format("the asset \"{}\" is {}, not {}", path, TypeNameOf(path), wanted));
 }

@@ -23,6 +23,15 @@ class AssetDatabase {
   public:
     // The type name that marks a file as an object template rather than a data asset.
     static constexpr std::string_view templateType = "Template";
+    // The key that names the type of a file or a component. "$type" cannot be a field's name, so it is always
+    // the type; plain "type" names it too where no "$type" is written, so a type with a field called type is
+    // written as {$type: Marker, type: Attack}.
+    static constexpr std::string_view typeKey = "$type";
+    static constexpr std::string_view plainTypeKey = "type";
+    // The key that names the type in this map: "$type" when present, else "type".
+    static std::string_view TypeKeyOf(const Doc& doc) { return doc.Find(typeKey) ? typeKey : plainTypeKey; }
+    // The value naming the type in this map, or null.
+    static const Doc* FindType(const Doc& doc) { return doc.Find(TypeKeyOf(doc)); }
 
     // Objects made for assets belong to scope, the root by default, so that they outlive scenes.
     explicit AssetDatabase(std::filesystem::path dataDir, Scope& scope = Scope::Root());
@@ -74,7 +83,8 @@ class AssetDatabase {
     // Writes shared records and Object assets of this database by their path.
     WriteContext MakeWriteContext();
 
-    // Fills an instance of type from a document's fields (all but `type:`), in the given context.
+    // Fills an instance of type from a document's fields (all but the key that names its type), in the given
+    // context.
     static void ReadAssetFields(const TypeInfo& type, const Doc& doc, void* self, ReadContext& context);
 
   private:

@@ -62,8 +62,9 @@ class Checker {
                 throw DocError(doc.Place(), e.what());
             }
         });
+        const std::string_view typeKey = AssetDatabase::TypeKeyOf(doc);
         for (auto& [key, value] : doc.AsMap()) {
-            if (key == "type") continue;
+            if (key == typeKey) continue;
             Guard([&] {
                 if (!self) {
                     if (!type.FindField(key))
@@ -92,7 +93,7 @@ class Checker {
     void CheckObject(const Doc& node, ReadContext& context) {
         ancestors_.push_back(&node);
         for (const Doc& component : node.Find("components")->AsList()) {
-            const Doc& typeName = *component.Find("type");
+            const Doc& typeName = *component.Find(AssetDatabase::typeKey);
             const TypeInfo* type = TypeRegistry::Find(typeName.AsString());
             if (!type || !type->IsObject()) {
                 Guard([&] {

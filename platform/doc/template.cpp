@@ -47,7 +47,7 @@ class Resolver {
             throw DocError(from.Place(), fmt::format("\"{}\" is {}, not a template", key, assets_.TypeNameOf(path)));
         chain_.push_back(key);
         Doc spec = doc;
-        spec.Remove("type");
+        spec.Remove(AssetDatabase::TypeKeyOf(doc));
         if (Doc* extends = spec.Find("extends")) {
             Doc base = *extends;
             spec.Remove("extends");
@@ -99,10 +99,10 @@ class Resolver {
         if (const Doc* components = spec.Find("components")) {
             Doc& list = *node.Find("components");
             for (const Doc& component : components->AsList()) {
-                const Doc* type = component.IsMap() ? component.Find("type") : nullptr;
+                const Doc* type = component.IsMap() ? AssetDatabase::FindType(component) : nullptr;
                 if (!type || !type->IsString())
                     throw DocError(component.Place(), "a component is a map that names its type (type: Image)");
-                list.Push(component);
+                list.Push(NamedByTypeKey(component));
             }
         }
         if (const Doc* children = spec.Find("children")) {
@@ -124,18 +124,31 @@ class Resolver {
             }
             Doc* component = nullptr;
             for (Doc& candidate : node.Find("components")->AsList())
-                if (candidate.Find("type")->AsString() == key) {
+                if (candidate.Find(AssetDatabase::typeKey)->AsString() == key) {
                     component = &candidate;
                     break;
                 }
             if (!component) throw DocError(value.Place(), fmt::format("{} has no component {}", Name(node), key));
             if (value.IsNull()) continue;
             for (auto& [field, fieldValue] : value.AsMap()) {
-                if (field == "type") throw DocError(fieldValue.Place(), "the type of a component cannot change");
+                if (field == AssetDatabase::typeKey)
+                    throw DocError(fieldValue.Place(), "the type of a component cannot change");
                 component->Set(field, fieldValue);
             }
         }
         Apply(node, objectKeys);
+    }
+
+    // A resolved component names its type by "$type" alone, so that a plain "type" in it is always a field.
+    static Doc NamedByTypeKey(const Doc& component) {
+        if (component.Find(AssetDatabase::typeKey)) return component;
+        const Doc& type = *component.Find(AssetDatabase::plainTypeKey);
+        Doc named = Doc::MakeMap();
+        named.SetPlace(component.Place());
+        named.Set(std::string(AssetDatabase::typeKey), type).SetPlace(type.Place());
+        for (auto& [key, value] : component.AsMap())
+            if (key != AssetDatabase::plainTypeKey) named.Set(key, value);
+        return named;
     }
 
     static std::string Name(const Doc& node) { return "\"" + node.Find("name")->AsString() + "\""; }

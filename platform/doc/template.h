@@ -16,6 +16,8 @@
 //         active: true
 //
 // An object's keys are name, active, components (a list of {type: ..., fields}), children, include and overrides.
+// A component whose type has a field called type names its type by the reserved key instead: {$type: Marker,
+// type: Attack}; a resolved component always names it by "$type".
 // ResolveTemplate expands all of it into a plain tree of {name, active, components, children}, every value keeping
 // the place it was written, so that a later error in a field still names the file and line that set it.
 #pragma once

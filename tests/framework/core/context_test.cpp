@@ -130,7 +130,7 @@ TEST_F(ContextTest, TheRootStartsAndLaunchesBeforeTheFirstSceneContextAndSurvive
     EXPECT_TRUE(splash->GetInstance<IScore>());
     EXPECT_TRUE(plat::Cast<TestSceneContext::ClockComponent>(splash->GetInstance<IClock>()));
     EXPECT_TRUE(splash->ContextView()->ResourceManager()->Parent() ==
-                plat::Ref<IResourceManager>(root->ResourceManager()));
+                plat::Ref<kestrel::io::IResourceManager>(root->ResourceManager()));
     EXPECT_TRUE(splash->GetInstance<plat::GameObject>()->Name() == "Anchor");
     EXPECT_FALSE(splash->TryGetInstance<Later>());
 
@@ -185,7 +185,7 @@ TEST_F(ContextTest, MisuseFailsWithExceptions) {
     EXPECT_THROW(Active()->BindProvider<int>(nullptr), std::invalid_argument);
     auto resources = Active()->ContextView()->ResourceManager();
     auto root = engine->Scenes().FindFirst<RootContextView>()->ResourceManager();
-    EXPECT_THROW(root->SetParent(plat::Ref<IResourceManager>(resources)), std::invalid_argument);
+    EXPECT_THROW(root->SetParent(plat::Ref<kestrel::io::IResourceManager>(resources)), std::invalid_argument);
 }
 
 }  // namespace

@@ -64,17 +64,18 @@ TEST_F(ContentTest, ResourceAssetsNameMusicForEveryPlaceAndTheClickSound) {
     std::vector<std::shared_ptr<Music>> all{
         settings->GetSplashMusic(),
         settings->GetFTUEMusic(),
-        settings->GetMetaMusic(ProgressionMode::Normal),
-        settings->GetMetaMusic(ProgressionMode::Hard),
-        settings->GetLevelMusic(ProgressionMode::Hard, {LevelType::Sagamap, {}}),
-        settings->GetLevelMusic(ProgressionMode::Normal, {LevelType::Titan, {}}),
-        settings->GetLevelMusic(ProgressionMode::Normal, {LevelType::Adventure, {}})};
+        settings->GetMetaMusic(Harrowdel::ProgressionMode::Normal),
+        settings->GetMetaMusic(Harrowdel::ProgressionMode::Hard),
+        settings->GetLevelMusic(Harrowdel::ProgressionMode::Hard, {Harrowdel::LevelType::Sagamap, {}}),
+        settings->GetLevelMusic(Harrowdel::ProgressionMode::Normal, {Harrowdel::LevelType::Titan, {}}),
+        settings->GetLevelMusic(Harrowdel::ProgressionMode::Normal, {Harrowdel::LevelType::Adventure, {}})};
     for (const auto& music : all) {
         ASSERT_TRUE(music);
         ASSERT_TRUE(music->Main());
         EXPECT_GT(music->Main()->Length(), 10.0f);
     }
-    EXPECT_NE(settings->GetMetaMusic(ProgressionMode::Normal), settings->GetLevelMusic(ProgressionMode::Normal, {}));
+    EXPECT_NE(settings->GetMetaMusic(Harrowdel::ProgressionMode::Normal),
+              settings->GetLevelMusic(Harrowdel::ProgressionMode::Normal, {}));
     auto click = assets->LoadRecord<SoundClip>(Harrowdel::Button2::DefaultSoundPath);
     ASSERT_TRUE(click->Clip());
     EXPECT_LT(click->Clip()->Length(), 0.5f);

@@ -11,6 +11,8 @@
 #include "game/effects/effect_provider.h"
 #include "game/effects/effector.h"
 #include "game/effects/explosion_effects.h"
+#include "game/effects/order_effects.h"
+#include "game/effects/shadow_effects.h"
 #include "game/effects/to_target_effects.h"
 #include "game/effects/transform_effects.h"
 #include "platform/content/template_instance.h"
@@ -21,6 +23,7 @@
 #include "platform/scene/engine.h"
 #include "platform/world/camera.h"
 #include "platform/world/line_renderer.h"
+#include "platform/world/sprite_library.h"
 #include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
@@ -101,6 +104,9 @@ class KindsContentTest : public ::testing::Test {
         BindKind<ColorEffect, ColorEffectInline, ColorEffectInline::Player>();
         BindKind<LightEffect, LightEffectInline, LightEffectInline::Player>();
         BindKind<ParticleEffect, ParticleEffectInline, ParticleEffectInline::Player>();
+        BindKind<ShadowHideEffect, ShadowHideEffectInline, ShadowHideEffectInline::Player>();
+        BindKind<SortingLayerEffect, SortingLayerEffectInline, SortingLayerEffectInline::Player>();
+        BindKind<SiblingIndexEffect, SiblingIndexEffectInline, SiblingIndexEffectInline::Player>();
         Effect::SetPlayerProvider(plat::Ref<IEffectExecutorProvider>(provider));
     }
     void Frame() {
@@ -176,6 +182,67 @@ TEST_F(KindsContentTest, ArrowRisesOverTheBoardAndLandsAsTheMonsterFlashes) {
     // The monster and its eye, each through its own sprite.
     ExpectPlayed(hit, {L::Start, L::ReturnStart, L::ReturnStart, L::ReturnEnd, L::ReturnEnd, L::End}, "flash");
     ExpectPlayed(shot, {L::Start, L::InvokeTarget, L::End}, "arrow");
+}
+
+TEST_F(KindsContentTest, ThrownDiceCastShadowsOnTheGroundAndALiftedPieceDrawsOverItsNeighbourForAWhile) {
+    if (!std::filesystem::exists(std::filesystem::path(HARROWDEL_DATA_DIR) / "art/board/images.json"))
+        GTEST_SKIP() << "the art is not baked";
+    plat::SpriteLibrary::SetSharedRoot(std::filesystem::path(HARROWDEL_DATA_DIR) / "art");
+    // Two dice from content, one high above the board and one just over it.
+    std::vector<plat::Ref<SimpleShadow>> shadows;
+    for (glm::vec3 at : {glm::vec3(-1.2f, 1.6f, 0), glm::vec3(1.2f, -0.9f, 0)}) {
+        auto die = plat::InstantiateTemplate(assets, "effects/casters/thrown-die");
+        die->Transform().SetPosition(at);
+        die->Transform().SetLocalScale({0.6f, 0.6f, 1});
+        die->FindChild("Shadow")->Transform().SetLocalPosition({0, -0.6f, 0.1f});
+        shadows.push_back(die->FindChild("Shadow")->GetComponent<SimpleShadow>());
+    }
+    Frames(2);
+    for (auto& shadow : shadows)
+        EXPECT_NEAR(shadow->Transform().Position().y, SimpleShadow::GROUND_LEVEL, 1e-4f) << "on the ground";
+    EXPECT_LT(shadows[0]->Transform().LossyScale().x, shadows[1]->Transform().LossyScale().x);
+    EXPECT_LT(shadows[0]->GameObject().GetComponent<plat::SpriteRenderer>()->color.a,
+              shadows[1]->GameObject().GetComponent<plat::SpriteRenderer>()->color.a);
+    Capture("shadows.png");
+
+    // The high die's shadow fades out and back as content says.
+    auto hide = assets.LoadObject<ShadowHideEffect>("effects/shadow_hide");
+    plat::Ref<IEffector> hidden = hide->Play(GameObjectRef(&shadows[0]->Transform().Parent()->GameObject()));
+    Frames(60);
+    ExpectPlayed(hidden, {L::Start, L::End}, "shadow_hide");
+    EXPECT_NEAR(shadows[0]->Opacity(), 1.0f, 1e-4f);
+
+    // Two overlapping pieces: the lifted one draws over its neighbour while the effect lasts.
+    auto left = Square("Left", {-0.3f, 2.6f, 0}, 1.0f, {0.85f, 0.3f, 0.25f, 1});
+    auto right = Square("Right", {0.3f, 2.6f, 0}, 1.0f, {0.25f, 0.45f, 0.85f, 1});
+    left->GetComponent<plat::SpriteRenderer>()->sortingOrder = 1;
+    right->GetComponent<plat::SpriteRenderer>()->sortingOrder = 2;
+    auto lift = assets.LoadObject<SortingLayerEffect>("effects/lift_to_top");
+    plat::Ref<IEffector> lifted = lift->Play(left);
+    Frames(5);
+    EXPECT_EQ(left->GetComponent<plat::SpriteRenderer>()->sortingOrder, 21);
+    plat::render::Image during = Capture("lift_midway.png");
+    Frames(40);
+    EXPECT_EQ(left->GetComponent<plat::SpriteRenderer>()->sortingOrder, 1);
+    plat::render::Image after = Capture("lift_after.png");
+    ExpectPlayed(lifted, {L::Start, L::End}, "lift_to_top");
+    // Where the two overlap, the red piece shows during the lift and the blue one after it.
+    auto pixel = [](const plat::render::Image& image, int x, int y) {
+        return image.Data() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width()) + static_cast<std::size_t>(x)) *
+                   4;
+    };
+    int x = during.Width() / 2, y = during.Height() / 2 - static_cast<int>(2.6f / 8.0f * during.Height());
+    EXPECT_GT(pixel(during, x, y)[0], pixel(during, x, y)[2]) << "red over blue mid-effect";
+    EXPECT_LT(pixel(after, x, y)[0], pixel(after, x, y)[2]) << "blue over red afterwards";
+
+    // The piece moves to the end of its row for good.
+    auto row = plat::GameObject::Create("Row");
+    left->Transform().SetParent(&row->Transform(), true);
+    right->Transform().SetParent(&row->Transform(), true);
+    plat::Ref<IEffector> moved = assets.LoadObject<SiblingIndexEffect>("effects/to_front")->Play(left);
+    EXPECT_EQ(left->Transform().SiblingIndex(), 1);
+    ExpectPlayed(moved, {L::Start, L::End}, "to_front");
 }
 
 TEST_F(KindsContentTest, EveryKindPlaysFromContentAndReportsItsStepsInOrder) {

@@ -1,16 +1,25 @@
 // The kinds of this area bound by the effect binder in a real scene context, played from content on scene objects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/core/context_view.h"
 #include "framework/core/coroutine_starter.h"
+#include "framework/engine/audio_player.h"
 #include "framework/engine/engine_services.h"
+#include "framework/io/resource_manager.h"
 #include "framework/util/tween_lib.h"
-#include "game/data/resource_manager.h"
 #include "game/effects/effect_binder.h"
 #include "game/effects/effect_component.h"
 #include "game/effects/effector.h"
+#include "game/effects/order_effects.h"
+#include "game/effects/shadow_effects.h"
+#include "game/effects/sound_effects.h"
 #include "game/effects/state_effects.h"
 #include "game/effects/targeting_effect.h"
+#include "platform/audio/mixer.h"
+#include "platform/content/template_instance.h"
+#include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -22,12 +31,18 @@ namespace {
 using L = EffectLifecycle;
 
 struct FightView : kestrel::context::GameContextView {
-    plat::Ref<kestrel::context::ResourceManager> ResourceManager() const override { return {}; }
+    plat::Ref<kestrel::io::ResourceManager> ResourceManager() const override { return {}; }
     plat::Ref<kestrel::context::ICoroutineStarter> CoroutineStarter() const override {
         return plat::Ref<kestrel::context::ICoroutineStarter>(starter);
     }
     plat::Ref<kestrel::context::CoroutineStarter> starter;
 };
+
+// The engine's audio sources hold on to the mixer, so it outlives every test's engine.
+plat::Mixer& SharedMixer() {
+    static plat::Mixer mixer(plat::MixerSettings{.sampleRate = 8000, .mute = true});
+    return mixer;
+}
 
 struct FightContext : kestrel::context::GameContext {
     explicit FightContext(plat::Ref<kestrel::context::GameContextView> view) : GameContext(std::move(view)) {}
@@ -36,6 +51,21 @@ struct FightContext : kestrel::context::GameContext {
     std::unique_ptr<EffectBinder> effects = std::make_unique<EffectBinder>(*this);
 
   protected:
+    // The root's audio player, which the sound kind's players take.
+    void BindAudio() {
+        kestrel::audio::MixerAsset asset;
+        asset.groups = {{"Music", "Master", 0.0f}, {"Sfx", "Master", 0.0f}};
+        kestrel::audio::AudioPlayerSettings settings{{{"Sfx"}, {"Music"}}, 8};
+        auto time = plat::New<kestrel::engine::EngineTime>();
+        auto folder = std::filesystem::temp_directory_path() / "scene_kinds_audio";
+        std::filesystem::create_directories(folder);
+        Injection().Bind<kestrel::audio::IAudioPlayer>().ToValue(
+            plat::Ref<kestrel::audio::IAudioPlayer>(plat::New<kestrel::audio::AudioPlayer>(
+                plat::New<kestrel::audio::EngineAudioMixer>(SharedMixer(), asset, settings.channels), starter, settings,
+                plat::New<kestrel::audio::SimplePlayPermission>(time, 0.0f),
+                kestrel::audio::AudioStorage{std::make_shared<plat::Preferences>(folder / "preferences.json"), folder},
+                time)));
+    }
     void DoMapBindings() override {
         Injection().Bind<kestrel::context::ICoroutineStarter>().ToValue(
             plat::Ref<kestrel::context::ICoroutineStarter>(starter));
@@ -44,6 +74,7 @@ struct FightContext : kestrel::context::GameContext {
         // The root's tween adapter, which the tweening kinds' players take.
         Injection().Bind<kestrel::util::ITweenLib>().To<kestrel::util::TweenLibImpl>().ToSingleton();
         Injection().Bind<kestrel::context::ChangingSceneSignal>().ToSingleton();
+        BindAudio();
         effects->Install(false);
     }
 };
@@ -95,18 +126,20 @@ class SceneKindsTest : public ::testing::Test {
         view->SetContext(plat::Ref<plat::Context>(context));
         context->Start();
 
-        monster = plat::GameObject::Create("Monster");
-        auto mouth = plat::GameObject::Create("Mouth");
-        mouth->Transform().SetParent(&monster->Transform(), false);
+        // The monster and its markers as authored.
+        monster = plat::InstantiateTemplate(assets, "effects/casters/spitter");
+        auto mouth = monster->FindChild("Mouth");
         mouth->Transform().SetLocalPosition({0.5f, 1.0f, 0.0f});
-        mouth->AddComponent<TargetingEffectOrigin>()->type = TargetingEffectOrigin::Type::Attack;
+        EXPECT_EQ(mouth->GetComponent<TargetingEffectOrigin>()->type, TargetingEffectOrigin::Type::Attack);
+        EXPECT_EQ(monster->FindChild("Crest")->GetComponent<TargetingEffectOrigin>()->type,
+                  TargetingEffectOrigin::Type::Skill);
         monster->Transform().SetPosition({2.0f, 0.0f, 0.0f});
         for (const char* name : {"Hero", "Sidekick"}) {
             auto hero = plat::GameObject::Create(name);
             hero->Transform().SetPosition({-2.0f, 0.0f, 0.0f});
             heroes.push_back(hero);
         }
-        monster->AddComponent<EffectTarget>()->targetGameObjects = heroes;
+        monster->GetComponent<EffectTarget>()->targetGameObjects = heroes;
         die = plat::GameObject::Create("Die");
     }
     void Frames(int n) {
@@ -140,7 +173,9 @@ class SceneKindsTest : public ::testing::Test {
 TEST_F(SceneKindsTest, TheBinderPoolsThreePlayersPerAssetKindAndMakesTheHolders) {
     auto& provider = *context->effects->Provider();
     for (std::type_index kind : {std::type_index(typeid(ActivateEffect)), std::type_index(typeid(EventEffect)),
-                                 std::type_index(typeid(TimeEffect)), std::type_index(typeid(EngineEventEffect))})
+                                 std::type_index(typeid(TimeEffect)), std::type_index(typeid(EngineEventEffect)),
+                                 std::type_index(typeid(ShadowHideEffect)), std::type_index(typeid(SortingLayerEffect)),
+                                 std::type_index(typeid(SiblingIndexEffect)), std::type_index(typeid(SoundEffect))})
         EXPECT_EQ(provider.FreeCount(kind), 3) << kind.name();
     EXPECT_EQ(provider.FreeCount(typeid(EventEffectInline)), 0) << "inline kinds fill on demand";
     EXPECT_EQ(provider.FreeCount(typeid(TargetingEffect)), 0);

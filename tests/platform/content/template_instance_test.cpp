@@ -24,6 +24,12 @@ struct TestPanel : Component {
 };
 PLAT_REGISTER(TestPanel, Component, title, label);
 
+struct TestMarker : Component {
+    std::string type;
+    int weight = 0;
+};
+PLAT_REGISTER(TestMarker, Component, type, weight);
+
 std::filesystem::path DataDir() {
     const char* root = std::getenv("HARROWDEL_ROOT");
     return std::filesystem::path(root ? root : ".") / "tests/platform/content/data";
@@ -66,6 +72,31 @@ TEST(TemplateInstance, ABadFieldNamesFileAndLineAndLeavesNothing) {
     int live = 0;
     for (auto& object : engine.Scenes().ActiveScene().RootObjects()) live += object ? 1 : 0;
     EXPECT_EQ(live, roots);
+}
+
+TEST(TemplateInstance, AComponentWithATypeFieldIsNamedByTheReservedKey) {
+    Engine engine;
+    AssetDatabase assets(DataDir());
+    Ref<GameObject> root = InstantiateTemplate(assets, "ui/marker");
+    ASSERT_TRUE(root);
+    Ref<TestMarker> marker = root->GetComponent<TestMarker>();
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->type, "Attack");
+    EXPECT_EQ(marker->weight, 2);
+    // The plain form still names the type where the component has no field of that name.
+    EXPECT_EQ(root->FindChild("Plain")->GetComponent<TestLabel>()->text, "plain form");
+
+    // An override sets the field, and the file itself may name its type by the reserved key.
+    Ref<GameObject> skill = InstantiateTemplate(assets, "ui/marker_skill");
+    EXPECT_EQ(skill->GetComponent<TestMarker>()->type, "Skill");
+    EXPECT_EQ(skill->GetComponent<TestMarker>()->weight, 2);
+
+    try {
+        InstantiateTemplate(assets, "ui/bad_marker");
+        FAIL();
+    } catch (const DocError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot change"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace plat::testing_instance

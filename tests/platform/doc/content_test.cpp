@@ -152,7 +152,8 @@ TEST(Templates, ExtendAndOverrideByChildPathAndComponentType) {
     AssetDatabase assets(DataDir("good"));
     Doc button = ResolveTemplate(assets, "ui/ok_button");
     EXPECT_EQ(button.Find("name")->AsString(), "OkButton");
-    EXPECT_EQ(button.Find("components")->AsList()[0].Find("type")->AsString(), "TestImage");
+    // A resolved component names its type by the reserved key.
+    EXPECT_EQ(button.Find("components")->AsList()[0].Find("$type")->AsString(), "TestImage");
     const Doc* label = FindTemplateObject(button, "Label");
     ASSERT_TRUE(label);
     const Doc& text = label->Find("components")->AsList()[0];

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/io/asset_bundle.h"
+#include "framework/io/resource_handle.h"
 #include "framework/util/pools.h"
-#include "game/data/asset_bundle.h"
-#include "game/data/resource_handle.h"
 #include "platform/core/promise.h"
 #include "platform/scene/component.h"
 
@@ -23,6 +23,10 @@ namespace kestrel::io {
 class IResourceManager {
   public:
     virtual ~IResourceManager() = default;
+    // The manager asked for what this one does not hold; the root's has none.
+    virtual plat::Ref<IResourceManager> Parent() const = 0;
+    // Throws std::invalid_argument when the manager would become its own ancestor.
+    virtual void SetParent(plat::Ref<IResourceManager> parent) = 0;
     virtual void SetLoadingAllowed(bool allowed) = 0;
     // Empties every container cached under these paths along the chain; they stay cached and load again.
     virtual void Unload(const std::vector<std::string>& paths) = 0;
@@ -106,8 +110,9 @@ class ResourceManager : public plat::Component, public IRootResourceManager {
     // The packaged resources that handles without a bundle key load from.
     void SetPackagedAssets(plat::AssetDatabase* assets) { packaged_ = assets; }
     plat::AssetDatabase* PackagedAssets() const;
+    plat::Ref<IResourceManager> Parent() const override { return plat::Ref<IResourceManager>(parent_); }
+    void SetParent(plat::Ref<IResourceManager> parent) override;
     ResourceManager* ParentManager() const { return parent_.Peek(); }
-    void SetParentManager(plat::Ref<plat::Object> parent);
 
     void SetLoadingAllowed(bool allowed) override { loadingAllowed_ = allowed; }
     bool LoadingAllowed() const { return loadingAllowed_; }

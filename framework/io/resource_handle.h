@@ -112,6 +112,7 @@ class ResourceHandle : public virtual IResourceHandle {
     const std::string& AssetBundle() const override { return assetBundle; }
     std::string ResourceTypeName() const override { return plat::TypeName<T>(); }
     bool operator==(const ResourceHandle& other) const { return handle == other.handle; }
+    bool operator<(const ResourceHandle& other) const { return handle < other.handle; }
 
     std::string resourceHandleGuid;
     std::string handle;
@@ -141,6 +142,14 @@ class PrefabHandle<void> : public ResourceHandle<PrefabAsset>, public IPrefabHan
     plat::Ref<plat::GameObject> Get(bool activate, plat::Transform* parent) override;
     // The template kept as one inactive object, made on first use.
     plat::Ref<plat::GameObject> PrototypeObject();
+    // A copy of the template read straight from these assets, for a handle that no manager has loaded: under
+    // `parent` with the template's local pose, inactive unless `activate`; empty for an empty handle.
+    plat::Ref<plat::GameObject> Instantiate(plat::AssetDatabase& assets, bool activate, plat::Transform* parent) const;
+    template <class C>
+    plat::Ref<C> Instantiate(plat::AssetDatabase& assets, bool activate, plat::Transform* parent) const {
+        auto object = Instantiate(assets, activate, parent);
+        return object ? object->template GetComponent<C>() : plat::Ref<C>();
+    }
 
   private:
     plat::Ref<plat::GameObject> prototype_;

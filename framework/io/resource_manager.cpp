@@ -1,4 +1,4 @@
-#include "game/data/resource_manager.h"
+#include "framework/io/resource_manager.h"
 
 #include <stdexcept>
 
@@ -23,13 +23,11 @@ plat::AssetDatabase* ResourceManager::PackagedAssets() const {
     return nullptr;
 }
 
-void ResourceManager::SetParentManager(plat::Ref<plat::Object> parent) {
-    parent_ = plat::Cast<ResourceManager>(parent);
-    for (auto* at = ParentManager(); at; at = at->ParentManager())
-        if (at == this) {
-            parent_ = {};
-            throw std::invalid_argument("a resource manager cannot be its own ancestor");
-        }
+void ResourceManager::SetParent(plat::Ref<IResourceManager> parent) {
+    plat::Ref<ResourceManager> manager = plat::Cast<ResourceManager>(parent);
+    for (auto* at = manager.Peek(); at; at = at->ParentManager())
+        if (at == this) throw std::invalid_argument("a resource manager cannot be its own ancestor");
+    parent_ = manager;
 }
 
 std::shared_ptr<IResource> ResourceManager::FindCached(const std::string& path) const {
@@ -149,6 +147,15 @@ plat::Ref<plat::GameObject> PrefabHandle<void>::Get(bool activate, plat::Transfo
     options.parent = parent;
     options.activate = activate;
     return plat::InstantiateTemplate(*asset->assets, asset->path, options);
+}
+
+plat::Ref<plat::GameObject> PrefabHandle<void>::Instantiate(plat::AssetDatabase& assets, bool activate,
+                                                            plat::Transform* parent) const {
+    if (Empty()) return {};
+    plat::InstanceOptions options;
+    options.parent = parent;
+    options.activate = activate;
+    return plat::InstantiateTemplate(assets, Path(), options);
 }
 
 plat::Ref<plat::GameObject> PrefabHandle<void>::PrototypeObject() {

@@ -118,8 +118,13 @@ class Checker {
 }  // namespace
 
 std::vector<DocError> CheckContent(AssetDatabase& assets) {
+    return CheckContent(assets, [](const std::string&) { return true; });
+}
+
+std::vector<DocError> CheckContent(AssetDatabase& assets, const std::function<bool(const std::string&)>& include) {
     Checker checker(assets);
-    for (const std::string& path : assets.Paths()) checker.CheckPath(path);
+    for (const std::string& path : assets.Paths())
+        if (include(path)) checker.CheckPath(path);
     return checker.Take();
 }
 

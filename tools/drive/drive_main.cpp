@@ -54,12 +54,27 @@ struct ScratchDataDirectory {
 // Loads every asset, resolves and instantiates every template, and runs a few frames so that they wake and start.
 int Check(Harrowdel::GameApp& game, plat::Host& host) {
     plat::AssetDatabase& assets = game.Assets();
-    std::vector<plat::DocError> problems = plat::CheckContent(assets);
+    // Each live-feature bundle is a folder whose references are its own, as the bundle loader reads it.
+    const std::string bundles = "LiveFeatures/";
+    std::vector<plat::DocError> problems =
+        plat::CheckContent(assets, [&](const std::string& path) { return !path.starts_with(bundles); });
+    std::vector<std::string> bundleProblems;
+    std::size_t files = 0;
+    for (const std::string& path : assets.Paths()) files += !path.starts_with(bundles);
+    std::error_code noFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(assets.DataDir() / bundles, noFolder)) {
+        if (!entry.is_directory()) continue;
+        plat::AssetDatabase bundle(entry.path());
+        files += bundle.Paths().size();
+        // Told with the bundle's folder in front, so that the place reads as a path under the data folder.
+        for (const plat::DocError& problem : plat::CheckContent(bundle))
+            bundleProblems.push_back(fmt::format("{}{}/{}", bundles, entry.path().filename().string(), problem.what()));
+    }
     int templates = 0;
     host.Engine().Scenes().Register("Check", [&](plat::Scene& scene) {
         for (const std::string& path : assets.Paths()) {
             try {
-                if (!assets.IsTemplate(path)) continue;
+                if (path.starts_with(bundles) || !assets.IsTemplate(path)) continue;
                 ++templates;
                 plat::InstantiateTemplate(assets, path, {.scene = &scene});
             } catch (const plat::DocError& e) {
@@ -74,10 +89,12 @@ int Check(Harrowdel::GameApp& game, plat::Host& host) {
     std::set<std::string> told;
     std::erase_if(problems, [&](const plat::DocError& e) { return !told.insert(e.what()).second; });
     for (const plat::DocError& problem : problems) std::cout << problem.what() << '\n';
+    for (const std::string& problem : bundleProblems) std::cout << problem << '\n';
     int errors = driver.ErrorsLogged();
-    bool ok = problems.empty() && errors == 0;
+    std::size_t count = problems.size() + bundleProblems.size();
+    bool ok = count == 0 && errors == 0;
     std::cout << fmt::format("check: {}, {} content files, {} templates, {} problems, {} errors logged\n",
-                             ok ? "ok" : "FAILED", assets.Paths().size(), templates, problems.size(), errors);
+                             ok ? "ok" : "FAILED", files, templates, count, errors);
     return ok ? 0 : 1;
 }
 

@@ -237,8 +237,8 @@ TEST_F(ReconnectTest, TheTokenIsRenewedOneHundredMinutesAfterEachLogin) {
     faults.Advance(std::chrono::minutes(1));
     countdowns->Update(60.0f);
     EXPECT_FALSE(renewal->Counter()) << "no countdown while the relogin is pending";
-    while (faults.Requests("/v1/auth/authenticate") < 2 && now < 200.0) Frame();
-    for (int i = 0; i < 50 && tokens->Data() == first; ++i) Frame();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (tokens->Data() == first && std::chrono::steady_clock::now() < deadline) Frame();
     EXPECT_EQ(faults.Requests("/v1/auth/authenticate"), 2);
     EXPECT_NE(tokens->Data(), first);
     ASSERT_TRUE(renewal->Counter()) << "the new token starts the next countdown";

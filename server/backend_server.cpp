@@ -124,6 +124,7 @@ struct BackendServer::State {
     }
 
     httplib::Server::HandlerResponse BeforeRouting(const httplib::Request& request, httplib::Response& response) {
+        faults.Arrived(request.path);
         if (faults.Silent()) {
             faults.Hold();
             AbortConnection(response);

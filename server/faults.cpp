@@ -78,6 +78,17 @@ void Faults::Clear() {
     released_.notify_all();
 }
 
+int Faults::Requests(const std::string& pathPrefix) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(
+        std::count_if(seen_.begin(), seen_.end(), [&](const std::string& path) { return Matches(path, pathPrefix); }));
+}
+
+void Faults::Arrived(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    seen_.push_back(path);
+}
+
 std::optional<Faults::Injected> Faults::Before(const std::string& path) {
     std::lock_guard lock(mutex_);
     if (maintenance_) return Injected{maintenanceStatus_, 0, true, maintenanceEnd_};

@@ -1,6 +1,7 @@
 // The server's clock and the faults that tests set from inside the process; nothing here is reachable over the network.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -31,6 +32,8 @@ class Faults {
     void SetPurchaseStatus(std::optional<int> status);
     // How long a held connection waits before it is dropped.
     void SetHoldLimit(std::chrono::milliseconds limit);
+    // How many requests whose path starts with `pathPrefix` have arrived, answered or not.
+    int Requests(const std::string& pathPrefix = "") const;
     // Clears every fault (not the clock) and lets held connections go.
     void Clear();
 
@@ -41,6 +44,8 @@ class Faults {
         bool maintenance = false;
         std::int64_t maintenanceEnd = 0;
     };
+    // Counts a request as it arrives.
+    void Arrived(const std::string& path);
     std::optional<Injected> Before(const std::string& path);
     bool Silent() const;
     bool LoseReply(const std::string& path);
@@ -70,6 +75,7 @@ class Faults {
     std::uint64_t generation_ = 0;
     std::optional<int> purchaseStatus_;
     std::chrono::milliseconds holdLimit_{60000};
+    std::deque<std::string> seen_;
 };
 
 }  // namespace server

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "framework/util/countdown.h"
 #include "platform/core/callback.h"
@@ -30,7 +32,22 @@ class IServerTime : public virtual util::IServerClock {
     virtual bool IsSynchronized() const = 0;
 };
 
-class ServerTime : public plat::Object, public IServerTime {
+// A clock that runs ahead or behind by a span added on request; for trying out timed features.
+class IModifiableServerTime : public virtual IServerTime {
+  public:
+    virtual void Modify(util::TimeSpan span) = 0;
+    // The spans added so far.
+    virtual util::TimeSpan Modification() const = 0;
+    virtual plat::Event<>& Modified() = 0;
+};
+
+// The text form of a clock's modification in the preference "ServerTimeMod": "[-][d.]hh:mm:ss[.fffffff]".
+std::optional<util::TimeSpan> ParseTimeSpan(std::string_view text);
+// The stored modification; absent or unreadable is zero.
+util::TimeSpan LoadServerTimeMod();
+void SaveServerTimeMod(util::TimeSpan span);
+
+class ServerTime : public plat::Object, public virtual IServerTime {
   public:
     explicit ServerTime(plat::Ref<engine::ITime> time);
 
@@ -51,7 +68,7 @@ class ServerTime : public plat::Object, public IServerTime {
 };
 
 // The device's UTC clock, for a game without a server.
-class OfflineTime : public plat::Object, public IServerTime {
+class OfflineTime : public plat::Object, public virtual IServerTime {
   public:
     std::int64_t CurrentMillis() const override;
     std::int64_t CurrentSeconds() const override { return CurrentMillis() / 1000; }
@@ -64,6 +81,47 @@ class OfflineTime : public plat::Object, public IServerTime {
 
   private:
     plat::Event<> synchronized_;
+};
+
+// The server's clock moved by the added spans: the current time counts them, the last sync does not.
+class ModifiableServerTime : public ServerTime, public IModifiableServerTime {
+  public:
+    using ServerTime::ServerTime;
+    plat::DateTime CurrentTime() const override;
+    void Modify(util::TimeSpan span) override;
+    util::TimeSpan Modification() const override { return modification_; }
+    plat::Event<>& Modified() override { return modified_; }
+
+  protected:
+    util::TimeSpan modification_{0};
+    plat::Event<> modified_;
+};
+
+// Keeps the modification in the preference "ServerTimeMod" across runs.
+class ModifiablePersistedServerTime : public ModifiableServerTime {
+  public:
+    explicit ModifiablePersistedServerTime(plat::Ref<engine::ITime> time);
+    void Modify(util::TimeSpan span) override;
+};
+
+// The device's clock moved by the added spans; its milliseconds stay the device's own.
+class ModifiableOfflineTime : public OfflineTime, public IModifiableServerTime {
+  public:
+    plat::DateTime CurrentTime() const override;
+    void Modify(util::TimeSpan span) override;
+    util::TimeSpan Modification() const override { return modification_; }
+    plat::Event<>& Modified() override { return modified_; }
+
+  protected:
+    util::TimeSpan modification_{0};
+    plat::Event<> modified_;
+};
+
+// Keeps the modification in "ServerTimeMod"; a change is saved without raising Modified.
+class ModifiablePersistedOfflineTime : public ModifiableOfflineTime {
+  public:
+    ModifiablePersistedOfflineTime();
+    void Modify(util::TimeSpan span) override;
 };
 
 }  // namespace kestrel::network

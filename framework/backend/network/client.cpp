@@ -7,10 +7,12 @@
 namespace kestrel::network {
 
 Client::Client(plat::Ref<context::IRootCoroutineStarter> routines,
-               plat::Ref<INetworkRequestMonitor> defaultRequestMonitor, plat::Ref<IRequestCreator> requestCreator)
+               plat::Ref<INetworkRequestMonitor> defaultRequestMonitor, plat::Ref<IRequestCreator> requestCreator,
+               plat::Ref<IResponseCache> responseCache)
     : routines_(std::move(routines)),
       requestCreator_(std::move(requestCreator)),
-      defaultRequestMonitor_(std::move(defaultRequestMonitor)) {}
+      defaultRequestMonitor_(std::move(defaultRequestMonitor)),
+      responseCache_(responseCache ? std::move(responseCache) : plat::New<InMemoryResponseCache>()) {}
 
 void Client::AddDefaultHeader(const std::string& header, const std::string& value) {
     requestCreator_->AddDefaultHeader(header, value);
@@ -93,8 +95,10 @@ plat::Routine Client::Send(plat::Ref<IDeferredRequestBase> request, RetryPolicyP
         }
         const std::string* eTag = GetHeader("ETag", response);
         try {
+            // Requests run with the cache policy Never, so the cache is offered the answer and keeps nothing.
             request->Complete(response, verdict ? &*verdict : nullptr,
-                              eTag ? std::optional<std::string>(*eTag) : std::nullopt);
+                              eTag ? std::optional<std::string>(*eTag) : std::nullopt, *responseCache_,
+                              CachePolicy::Never);
         } catch (const std::exception&) {
             // A body that is not what the caller expects fails the request rather than leaving it pending. The
             // reader's message may quote the body, which can hold a token, so it stays out of the log.

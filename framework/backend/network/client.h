@@ -10,6 +10,7 @@
 
 #include "framework/backend/network/network_promise.h"
 #include "framework/backend/network/request_monitor.h"
+#include "framework/backend/network/response_cache.h"
 #include "framework/backend/network/retry_policy.h"
 #include "framework/backend/network/web_request.h"
 #include "framework/core/coroutine_starter.h"
@@ -30,8 +31,9 @@ class IDeferredRequestBase {
     virtual void SetResponseHandler(std::function<bool(const Response&)> handler) = 0;
     // True when a response handler is set and takes the response.
     virtual bool ShortCircuit(const Response& response) const = 0;
-    // Decodes the body and settles the promise; throws when the body cannot be decoded.
-    virtual void Complete(const Response& response, const ResolvedError* verdict, std::optional<std::string> eTag) = 0;
+    // Decodes the body, offers it to the cache and settles the promise; throws when the body cannot be decoded.
+    virtual void Complete(const Response& response, const ResolvedError* verdict, std::optional<std::string> eTag,
+                          IResponseCache& cache, CachePolicy cachePolicy) = 0;
 };
 
 // A request record with its promise, client and monitor, until it is executed.
@@ -63,7 +65,8 @@ class DeferredRequest : public plat::Object, public IDeferredRequestBase {
     bool ShortCircuit(const Response& response) const override {
         return responseHandler_ && responseHandler_(response);
     }
-    void Complete(const Response& response, const ResolvedError* verdict, std::optional<std::string> eTag) override {
+    void Complete(const Response& response, const ResolvedError* verdict, std::optional<std::string> eTag,
+                  IResponseCache& cache, CachePolicy cachePolicy) override {
         T data{};
         const std::string& body = response.Content();
         if (!body.empty()) plat::FromJson(body, data);
@@ -73,6 +76,7 @@ class DeferredRequest : public plat::Object, public IDeferredRequestBase {
             plat::FromJson(*verdict->Data, substitute);
             value = static_cast<I>(substitute);
         }
+        cache.Cache(response.EngineRequest()->Url(), eTag, value, cachePolicy);
         Promise->Completed(std::move(value), response.StatusCode(), std::move(eTag));
     }
 
@@ -84,8 +88,6 @@ class DeferredRequest : public plat::Object, public IDeferredRequestBase {
     std::function<bool(const Response&)> responseHandler_;
     plat::Ref<INetworkRequestMonitor> monitor_;
 };
-
-enum class CachePolicy { Never = 0, Always = 1 };
 
 class IClient {
   public:
@@ -135,8 +137,9 @@ plat::Ref<NetworkPromise<I>> DeferredRequest<I, T>::Execute(const RetryPolicyPtr
 
 class Client : public plat::Object, public IClient {
   public:
+    // Without a cache, answers are offered to the shared in-memory one, which keeps nothing under the policy Never.
     Client(plat::Ref<context::IRootCoroutineStarter> routines, plat::Ref<INetworkRequestMonitor> defaultRequestMonitor,
-           plat::Ref<IRequestCreator> requestCreator);
+           plat::Ref<IRequestCreator> requestCreator, plat::Ref<IResponseCache> responseCache = nullptr);
 
     void AddDefaultHeader(const std::string& header, const std::string& value) override;
     void RemoveDefaultHeader(const std::string& header) override;
@@ -156,6 +159,7 @@ class Client : public plat::Object, public IClient {
     plat::Ref<context::IRootCoroutineStarter> routines_;
     plat::Ref<IRequestCreator> requestCreator_;
     plat::Ref<INetworkRequestMonitor> defaultRequestMonitor_;
+    plat::Ref<IResponseCache> responseCache_;
     bool forceTimeout_ = false;
 };
 

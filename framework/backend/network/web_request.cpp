@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/device/guid.h"
 #include "platform/net/http_client.h"
 #include "platform/scene/engine.h"
 
@@ -102,6 +103,45 @@ void RequestCreator::SetVerifyCertificates(bool verify) {
     verifyCertificates = verify;
 }
 
+namespace {
+bool BoundaryOccursIn(const std::vector<FileSection>& files, const std::string& boundary) {
+    for (const FileSection& file : files)
+        if (file.data.find(boundary) != std::string::npos || file.name.find(boundary) != std::string::npos ||
+            file.fileName.find(boundary) != std::string::npos)
+            return true;
+    return false;
+}
+}  // namespace
+
+// A fresh random boundary, drawn again in the unlikely case that a section holds it.
+std::string RequestCreator::MultipartBoundary(const std::vector<FileSection>& files) {
+    std::string boundary;
+    do {
+        std::string guid = plat::NewGuid();
+        std::erase(guid, '-');
+        boundary = "----kestrel" + guid;
+    } while (BoundaryOccursIn(files, boundary));
+    return boundary;
+}
+
+// Each section framed by the boundary with its disposition and type, then CR LF "--" boundary "--".
+std::string RequestCreator::MultipartBody(const std::vector<FileSection>& files, const std::string& boundary) {
+    std::string body;
+    for (const FileSection& file : files) {
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=\"" + file.name + "\"";
+        if (!file.fileName.empty()) body += "; filename=\"" + file.fileName + "\"";
+        body += "\r\n";
+        if (!file.contentType.empty()) body += "Content-Type: " + file.contentType + "\r\n";
+        body += "\r\n";
+        body += file.data;
+        body += "\r\n";
+    }
+    // The closing delimiter follows the last section's own line break: CR LF "--" boundary "--".
+    body += "--" + boundary + "--";
+    return body;
+}
+
 void RequestCreator::AddDefaultHeader(const std::string& header, const std::string& value) {
     defaultHeaders_[header] = value;
 }
@@ -119,8 +159,9 @@ plat::Ref<WebRequest> RequestCreator::Create(const IRequest& request, int timeou
     std::map<std::string, std::string> headers = defaultHeaders_;
     if (request.Method() == HTTPMethod::POST) {
         if (request.FileUpload()) {
-            // The platform frames the sections and names the boundary in the content type.
-            engine.files = *request.Files();
+            std::string boundary = MultipartBoundary(*request.Files());
+            engine.body = MultipartBody(*request.Files(), boundary);
+            headers["Content-Type"] = "multipart/form-data; boundary=" + boundary;
         } else {
             engine.body = request.Data().value_or("");
             headers["Content-Type"] = "application/json";

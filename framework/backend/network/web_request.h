@@ -98,6 +98,10 @@ class RequestCreator : public plat::Object, public IRequestCreator {
     static bool VerifyCertificates();
     static void SetVerifyCertificates(bool verify);
 
+    // A boundary that none of the sections contains, and the form body framed by it.
+    static std::string MultipartBoundary(const std::vector<FileSection>& files);
+    static std::string MultipartBody(const std::vector<FileSection>& files, const std::string& boundary);
+
   protected:
     // The certificate hook of each engine request; the plain creator keeps the platform's check.
     virtual void SetCertificateHandler(EngineRequest& request) {}

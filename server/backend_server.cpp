@@ -330,6 +330,8 @@ struct BackendServer::State {
 
     void Install() {
         http.set_payload_max_length(settings.maxRecordBytes);
+        // An idle kept-alive connection holds a worker until this runs out, and stopping waits for every worker.
+        http.set_keep_alive_timeout(1);
         http.set_pre_routing_handler(
             [this](const auto& request, auto& response) { return BeforeRouting(request, response); });
         auto bind = [this](void (State::*method)(const httplib::Request&, httplib::Response&)) {

@@ -1,0 +1,80 @@
+// The engine-analytics wrapper: names and fills the engine's custom analytics events, one operation per reported
+// moment. Its send step does nothing in this edition, so what it prepares never leaves the device.
+#pragma once
+
+#include <any>
+#include <map>
+#include <set>
+#include <string>
+
+#include "framework/engine/level_loader.h"
+#include "platform/core/object.h"
+
+namespace kestrel::payments {
+class Product;
+}
+
+namespace Harrowdel {
+
+enum class MetaButtonType { EnergyShop = 0, DiamondShop = 1, Calendar = 2, FortuneTeller = 3, TimeMachine = 4,
+                            Events = 5, SpecialOffer = 6 };
+
+class IRunewardEngineAnalytics {
+  public:
+    virtual ~IRunewardEngineAnalytics() = default;
+    virtual void SetCustomSegment(const std::string& segment) = 0;
+    virtual void SetPlayerClass(const std::string& playerClass) = 0;
+    virtual void FTUEProgressed(bool clear) = 0;
+    // TODO(player): LevelStarted, LevelFailed and LevelCompleted read the meta recorder and the player's mode.
+    virtual void PurchaseCompleted(const kestrel::payments::Product& product) = 0;
+    // TODO(offers): OfferReceived, OfferShown and OfferPurchased take the offer instances.
+    virtual void FacebookInvitePressed(bool fromPromo) = 0;
+    virtual void MetaButtonPressed(MetaButtonType button) = 0;
+    virtual void OSVersion(int version) = 0;
+    virtual void DeviceType(const std::string& type) = 0;
+    virtual void LevelLoadPerformance(float seconds) = 0;
+    virtual void MetaLoadPerformance(float seconds) = 0;
+};
+
+class RunewardEngineAnalytics : public plat::Object, public IRunewardEngineAnalytics {
+  public:
+    explicit RunewardEngineAnalytics(plat::Ref<kestrel::engine::IEngineLevelLoader> levelLoader);
+    ~RunewardEngineAnalytics() override;
+
+    void SetCustomSegment(const std::string& segment) override;
+    void SetPlayerClass(const std::string& playerClass) override;
+    void FTUEProgressed(bool clear) override;
+    void PurchaseCompleted(const kestrel::payments::Product& product) override;
+    void FacebookInvitePressed(bool fromPromo) override;
+    void MetaButtonPressed(MetaButtonType button) override;
+    void OSVersion(int version) override;
+    void DeviceType(const std::string& type) override;
+    void LevelLoadPerformance(float seconds) override;
+    void MetaLoadPerformance(float seconds) override;
+
+    // The last event prepared, for whoever wants to see it: its name and its data.
+    const std::string& LastEvent() const { return lastEvent_; }
+    const std::map<std::string, std::any>& Data() const { return data_; }
+    int FtueStep() const { return ftueStep_; }
+    // The suffix of the platform events: "Editor", "iOS" or "Android".
+    static std::string Platform();
+
+    static constexpr const char* LEVELSTART[2] = {"Custom.LevelStartNormal", "Custom.LevelStartHard"};
+    static constexpr const char* LEVELFAIL[2] = {"Custom.LevelFailNormal", "Custom.LevelFailHard"};
+    static constexpr const char* LEVELCOMPLETE[2] = {"Custom.LevelCompleteNormal", "Custom.LevelCompleteHard"};
+    static constexpr const char* LEVELCOMPLETE_FIRSTTIME[2] = {"Custom.LevelCompleteNormal.FirstTime",
+                                                               "Custom.LevelCompleteHard.FirstTime"};
+
+  private:
+    void SendCustomEvent(const std::string& name, bool includeData);
+    void OnSceneLoaded(const std::string& scene);
+    static float ClampLoadTime(float seconds);
+
+    plat::Ref<kestrel::engine::IEngineLevelLoader> levelLoader_;
+    std::map<std::string, std::any> data_;
+    std::set<MetaButtonType> pressedMetaButtons_;
+    std::string lastEvent_;
+    int ftueStep_ = 0;
+};
+
+}  // namespace Harrowdel

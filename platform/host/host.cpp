@@ -335,6 +335,7 @@ int Host::Run() {
         }
         RenderFrame();
         Present();
+        if (engine_->QuitRequested()) RequestQuit();
         SleepToNextFrame();
     }
     return 0;

@@ -61,6 +61,9 @@ class Engine {
     Event<>& ApplicationQuit() { return applicationQuit_; }
     void NotifyApplicationPause(bool paused) { applicationPause_.Dispatch(paused); }
     void NotifyApplicationQuit() { applicationQuit_.Dispatch(); }
+    // Asks the host to end the run after the current frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
 
     // Registers a step of the frame; steps of one phase run by order, then in the order added. The step is dropped
     // once its owner is freed, or by RemoveFrameSteps.
@@ -109,6 +112,7 @@ class Engine {
     Event<bool> applicationPause_;
     Event<> applicationQuit_;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace plat

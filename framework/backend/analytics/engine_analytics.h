@@ -16,8 +16,15 @@ class Product;
 
 namespace Harrowdel {
 
-enum class MetaButtonType { EnergyShop = 0, DiamondShop = 1, Calendar = 2, FortuneTeller = 3, TimeMachine = 4,
-                            Events = 5, SpecialOffer = 6 };
+enum class MetaButtonType {
+    EnergyShop = 0,
+    DiamondShop = 1,
+    Calendar = 2,
+    FortuneTeller = 3,
+    TimeMachine = 4,
+    Events = 5,
+    SpecialOffer = 6
+};
 
 class IRunewardEngineAnalytics {
   public:

@@ -28,9 +28,8 @@ class PaymentSync : public plat::Object, public kestrel::payments::IPurchaseSync
               kestrel::payments::OnPurchaseSyncComplete onComplete) override {
         auto answer = gameServer_->template Post<kestrel::payments::PurchaseSyncResponse>(
             detail::IapEndpoint{}, request, network::RetryPolicy::Always(), plat::ShortTypeName(typeid(T)));
-        answer->Then(this, [onComplete](const kestrel::payments::PurchaseSyncResponse& response) {
-            onComplete(response);
-        });
+        answer->Then(this,
+                     [onComplete](const kestrel::payments::PurchaseSyncResponse& response) { onComplete(response); });
         answer->Fail(this, [onComplete](const plat::Error&) {
             onComplete(kestrel::payments::PurchaseSyncResponse{-1, std::nullopt});
         });

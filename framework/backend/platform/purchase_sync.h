@@ -89,18 +89,16 @@ void AnswerVerification(const PurchaseSyncResponse& response, const OnPurhasedWi
 template <class T>
 class PurchaseSyncService : public plat::Object, public IPurchaseSyncService<T> {
   public:
-    explicit PurchaseSyncService(std::shared_ptr<IPurchaseSync<T>> purchaseSync)
-        : purchaseSync_(std::move(purchaseSync)) {}
+    explicit PurchaseSyncService(plat::Ref<IPurchaseSync<T>> purchaseSync) : purchaseSync_(std::move(purchaseSync)) {}
     void VerifyAndSync(ISyncRecord<T>& syncable, AbstractPurhaseSyncRequest<T>& request,
                        OnPurhasedWithSync onComplete) override {
         request.data = syncable.Data();
-        purchaseSync_->Sync(request, [onComplete](const PurchaseSyncResponse& response) {
-            AnswerVerification(response, onComplete);
-        });
+        purchaseSync_->Sync(
+            request, [onComplete](const PurchaseSyncResponse& response) { AnswerVerification(response, onComplete); });
     }
 
   protected:
-    std::shared_ptr<IPurchaseSync<T>> purchaseSync_;
+    plat::Ref<IPurchaseSync<T>> purchaseSync_;
 };
 
 // Saves the record and calls the purchase valid; a failed save answers RETRY, so the purchase stays pending.
@@ -114,7 +112,8 @@ class DummyPurchaseSyncService : public plat::Object, public IPurchaseSyncServic
         bool sandbox = sandbox_;
         saved->Then(this, [onComplete, sandbox] { onComplete(PurchaseVerificationStatus::VALID, sandbox, {}); });
         saved->Fail(this, [onComplete, sandbox](const plat::Error&) {
-            onComplete(PurchaseVerificationStatus::RETRY, sandbox, "Could not verify purchase at this time, it could work later");
+            onComplete(PurchaseVerificationStatus::RETRY, sandbox,
+                       "Could not verify purchase at this time, it could work later");
         });
     }
 

@@ -1,0 +1,157 @@
+// The game's analytics events: one class per event, with its parameter keys in a fixed order and a Send that fills
+// them and dispatches. No handler exists in this edition, so they are built and dispatched and go nowhere.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/backend/analytics/analytics.h"
+
+namespace Harrowdel {
+
+namespace analytics = kestrel::analytics;
+
+enum class IAPType { HardCurrencyBundle = 0, SpecialOffer = 1, Booster = 2, DiceOffer = 3, PermanentBooster = 4 };
+enum class IAPSource {
+    Unknown = 0,
+    DiamondShop = 1,
+    EnergyRefill = 2,
+    Revive = 3,
+    MissingResources = 4,
+    SpecialOffer = 5,
+    Booster = 6,
+    DiceOffer = 7,
+    PermanentBooster = 8
+};
+enum class AdPlacement {
+    FortuneTeller = 0,
+    ReviveDialog = 1,
+    EnergyRefillDialog = 2,
+    MissingResourcesDialog = 3,
+    WinDialog = 4,
+    EnergyShop = 5,
+    PrelevelInterstitial = 6
+};
+enum class OfferPurchasePath { Map = 0, Shop = 1, Promo = 2, PromoFromLevelFail = 3 };
+
+std::string NameOf(IAPType type);
+std::string NameOf(IAPSource source);
+std::string NameOf(AdPlacement placement);
+std::string NameOf(OfferPurchasePath path);
+
+// A design event with its keys given at construction; "EP" carries a level key.
+class BaseDesignEvent : public analytics::BaseEvent {
+  public:
+    static constexpr const char* LEVEL = "EP";
+    explicit BaseDesignEvent(const std::vector<std::string>& keys) { createKeys(keys); }
+    // TODO(levels): GetLevelKey reads the episode-list slice that holds the level.
+};
+
+class IAPCompleted : public analytics::BaseBusinessEvent {
+  public:
+    void Send(const kestrel::payments::Product& product, IAPType type, IAPSource source,
+              const std::optional<kestrel::payments::Receipt>& receipt, kestrel::payments::PurchaseEnvironment env);
+};
+
+class FirstPurchase : public BaseDesignEvent {
+  public:
+    FirstPurchase() : BaseDesignEvent({"productID", "iapSource", "progress"}) {}
+    void Send(const std::string& productId, IAPSource source, int progress);
+};
+
+class DailyRewardCollectedEvent : public analytics::BaseProgressEvent {
+  public:
+    void Send(int calendar, int day, int daysSince);
+};
+
+class AdOfferEvent : public BaseDesignEvent {
+  public:
+    AdOfferEvent() : BaseDesignEvent({"placement", "watched"}) {}
+    void Send(AdPlacement placement, bool watched);
+};
+
+class PatrolEvent : public BaseDesignEvent {
+  public:
+    enum class Action { Start = 0, Reroll = 1, Claim = 2 };
+    PatrolEvent() : BaseDesignEvent({"category", "action"}) {}
+    // TODO(patrols): take the patrol category itself once it exists; its name is what is sent.
+    void Send(const std::string& category, Action action);
+};
+
+class SideMissionStarted : public BaseDesignEvent {
+  public:
+    SideMissionStarted() : BaseDesignEvent({"playmode", "progressType", "progress", "clientVersion"}) {}
+    // The level type goes as its value, with its name.
+    void Send(analytics::EnumValue levelType, const std::string& progressType, int progression);
+};
+
+class QuestClaimed : public BaseDesignEvent {
+  public:
+    QuestClaimed() : BaseDesignEvent({"progressType", "progress"}) {}
+    void Send(const std::string& progressType, int progression);
+};
+
+class TutorialCompleted : public BaseDesignEvent {
+  public:
+    TutorialCompleted() : BaseDesignEvent({}) {}
+    void Send() { Dispatch(); }
+};
+class JoinGuild : public BaseDesignEvent {
+  public:
+    JoinGuild() : BaseDesignEvent({}) {}
+    void Send() { Dispatch(); }
+};
+class LeaveGuild : public BaseDesignEvent {
+  public:
+    LeaveGuild() : BaseDesignEvent({}) {}
+    void Send() { Dispatch(); }
+};
+
+class FirstTimeFunnel : public BaseDesignEvent {
+  public:
+    enum class Step { Splash = 0, Prologue = 1, Level = 2 };
+    FirstTimeFunnel() : BaseDesignEvent({"step", "duration"}) {}
+    // A tutorial level by its map number and sub-level index, started or completed.
+    void Send(int mapNumber, int subLevelIndex, bool completed);
+    void Send(Step step, int subStep);
+    // Forgets the time of the last funnel event, as a new run would.
+    static void ResetClock();
+
+  private:
+    void Send(int stepNumber, const std::string& stepName, int subStep);
+};
+
+class ErrorEvent : public BaseDesignEvent {
+  public:
+    enum class DialogAction { MaskClose = 0, Layout = 1, PreOpen = 2, Effect = 3 };
+    static std::string NameOf(DialogAction action);
+    ErrorEvent() : BaseDesignEvent({"category", "action"}) {}
+    void Send(const std::string& category, const std::string& action);
+};
+
+class SectionCompleted : public BaseDesignEvent {
+  public:
+    SectionCompleted() : BaseDesignEvent({"Section"}) {}
+    void Send(int mapNumber);
+};
+
+// The enemy group label of a failed level: the first bound above the count, "50+" from 50.
+std::string EnemyGroup(int enemyCount);
+
+class TournamentAnalyticEvent : public BaseDesignEvent {
+  public:
+    using BaseDesignEvent::BaseDesignEvent;
+};
+
+// "Attempt" first, then the tournament's name as a key without a value.
+class TournamentLifecyceEvent : public TournamentAnalyticEvent {
+  public:
+    static constexpr const char* Attempt = "Attempt";
+    TournamentLifecyceEvent() : TournamentAnalyticEvent({Attempt}) {}
+    void Send(const std::string& tournamentName, int attempt);
+};
+class TournamentStartedEvent : public TournamentLifecyceEvent {};
+class TournamentAttemptFinishedEvent : public TournamentLifecyceEvent {};
+
+}  // namespace Harrowdel

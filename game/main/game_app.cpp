@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "framework/backend/platform/one_sdk_plugin.h"
 #include "platform/content/template_scene.h"
 #include "platform/core/log.h"
 #include "platform/doc/asset_database.h"
@@ -27,6 +28,8 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
         serverUrl_ = local.url;
         plat::Log(plat::LogLevel::Info, "stand-in server at {}", serverUrl_);
     }
+    // The channel stand-in reports its paid orders to the same server the game talks to.
+    OneSDK::UseChannelStandIn({.gameServerUrl = serverUrl_});
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kStartScene, "scenes/start");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kUiTestScene, "scenes/ui_test_scene");
 }

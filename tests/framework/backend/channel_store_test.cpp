@@ -236,6 +236,9 @@ TEST_F(ChannelStoreTest, ALaterAnswerLeavesThePurchaseToTheServersPendingListAft
     auto record = plat::New<Record>();
     EXPECT_EQ(Verify(purchase, *record), payments::PurchaseVerificationStatus::RETRY);
     backend->Faults().SetPurchaseStatus(std::nullopt);
+    // A verification that the server refuses for good still answers, and leaves the purchase pending too.
+    backend->Faults().FailRequests(500, 1, "/v1/iap/Player");
+    EXPECT_EQ(Verify(purchase, *record), payments::PurchaseVerificationStatus::RETRY);
 
     // A restart: the new store knows only what the server reports, fetched once it is ready.
     OneSDKApi::DestroyInstance();

@@ -3,6 +3,7 @@
 
 #include "framework/backend/platform/purchase_sync.h"
 #include "framework/backend/platform/store.h"
+#include "platform/core/reflect.h"
 #include "platform/scene/engine.h"
 
 namespace kestrel::payments {
@@ -101,6 +102,63 @@ TEST(AnswerVerification, MapsTheServersStatusAndEnvironment) {
         EXPECT_EQ(sandbox, c.sandbox) << c.status;
         EXPECT_EQ(error, c.error) << c.status;
     }
+}
+
+struct Coins {
+    int gold = 0;
+};
+PLAT_RECORD(Coins, gold);
+
+struct CoinRecord : plat::Object, ISyncRecord<Coins> {
+    Coins coins;
+    bool saveFails = false;
+    const Coins& Data() const override { return coins; }
+    plat::Ref<plat::Promise<>> SaveNow() override {
+        auto saved = plat::MakePromise<>();
+        if (saveFails)
+            saved->ReportFail(std::runtime_error("offline"));
+        else
+            saved->Resolve();
+        return saved;
+    }
+};
+
+struct CoinRequest : AbstractPurhaseSyncRequest<Coins> {
+    void WriteReceipt(plat::Doc& doc, plat::WriteContext&) const override { doc = plat::Doc("r"); }
+};
+
+// Answers every request with a fixed status, keeping the data it was given.
+struct FixedSync : plat::Object, IPurchaseSync<Coins> {
+    int status = 0;
+    std::vector<int> sentGold;
+    void Sync(const AbstractPurhaseSyncRequest<Coins>& request, OnPurchaseSyncComplete onComplete) override {
+        sentGold.push_back(request.data.gold);
+        onComplete({status, "Production"});
+    }
+};
+
+TEST(PurchaseSyncService, SendsTheRecordAsItIsAtTheCallAndTheDummyRetriesAFailedSave) {
+    plat::Engine engine;
+    auto transport = plat::New<FixedSync>();
+    auto service = plat::New<PurchaseSyncService<Coins>>(plat::Ref<IPurchaseSync<Coins>>(transport));
+    auto record = plat::New<CoinRecord>();
+    record->coins.gold = 70;
+    CoinRequest request;
+    request.data.gold = 5;  // whatever the caller put there
+    std::vector<PurchaseVerificationStatus> answers;
+    auto collect = [&](PurchaseVerificationStatus status, bool, const std::optional<std::string>&) {
+        answers.push_back(status);
+    };
+    service->VerifyAndSync(*record, request, collect);
+    EXPECT_EQ(transport->sentGold, std::vector<int>{70});
+
+    auto dummy = plat::New<DummyPurchaseSyncService<Coins>>(true);
+    dummy->VerifyAndSync(*record, request, collect);
+    record->saveFails = true;
+    dummy->VerifyAndSync(*record, request, collect);
+    EXPECT_EQ(answers, (std::vector<PurchaseVerificationStatus>{PurchaseVerificationStatus::VALID,
+                                                                PurchaseVerificationStatus::VALID,
+                                                                PurchaseVerificationStatus::RETRY}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "framework/backend/analytics/engine_analytics.h"
+#include "framework/backend/platform/one_sdk_login_bridge.h"
 #include "framework/backend/platform/one_sdk_store.h"
 #include "framework/backend/platform/payment_sync.h"
 #include "framework/core/coroutine_starter.h"
@@ -293,6 +294,17 @@ TEST_F(ChannelStoreTest, AStoreWithoutAnInitialisedSdkStaysNotReady) {
     EXPECT_EQ(store->GetProductById("diamonds_small"), nullptr);
     EXPECT_TRUE(store->Purchase(nullptr)->IsFailed());
     EXPECT_THROW(store->Init({}, true), OneSDKException);
+}
+
+TEST_F(ChannelStoreTest, TheChannelLoginGoesThroughTheBridge) {
+    auto login = plat::New<OneSDKLoginService>(plat::Ref<kestrel::context::IRootCoroutineStarter>(starter),
+                                               std::make_shared<OneSDKApiLoginBridge>());
+    EXPECT_FALSE(login->IsLoggedIn());
+    auto done = login->Login();
+    RunUntil([&] { return !done->IsPending(); });
+    ASSERT_TRUE(done->IsResolved()) << done->Failure().What();
+    EXPECT_TRUE(login->IsLoggedIn());
+    EXPECT_EQ(login->Token(), "standin-user");
 }
 
 }  // namespace

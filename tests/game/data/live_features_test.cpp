@@ -8,6 +8,7 @@
 
 #include "game/data/event_timing.h"
 #include "game/data/feature_records.h"
+#include "game/data/meta_settings.h"
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
 #include "platform/core/log.h"

@@ -9,8 +9,8 @@ namespace Harrowdel {
 PLAT_ENUM(DailyLevelPlayable, No, NotPlayedToday, OnCooldown, Yes);
 PLAT_REGISTER(DailyLevelConfiguration, plat::Object, slots, goldLoot);
 PLAT_RECORD(DailyLevel, fortunesFavors, shards, config);
-PLAT_REGISTER(DailyLevelFeature, RunewardLiveFeature, levelPool, monday, tuesday, wednesday, thursday, friday,
-              saturday, sunday, refreshTime);
+PLAT_REGISTER(DailyLevelFeature, RunewardLiveFeature, levelPool, monday, tuesday, wednesday, thursday, friday, saturday,
+              sunday, refreshTime);
 
 namespace {
 const std::vector<plat::Ref<LevelMeta>> kNoSlots;

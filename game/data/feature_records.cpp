@@ -85,8 +85,7 @@ bool Contains(const std::vector<LevelType>& types, LevelType type) {
 
 DevicePlatform DevicePlatform::Current() {
     return DevicePlatform{GameSettings::IsIOS, GameSettings::IsAndroid, kestrel::util::Platform::IsAnyIPhone(),
-                          kestrel::util::Platform::IsAnyIPad(),
-                          kestrel::util::Platform::GetMajorOSVersion()};
+                          kestrel::util::Platform::IsAnyIPad(), kestrel::util::Platform::GetMajorOSVersion()};
 }
 
 void EnabledFeature::Init(const DevicePlatform& device) {
@@ -122,8 +121,7 @@ bool EnabledFeature::IsEnabled(FeatureId feature, const DevicePlatform& device) 
     if (!map) throw std::logic_error("EnabledFeature is asked before Init");
     auto versions = map->find(feature);
     if (versions == map->end()) return true;
-    return std::find(versions->second.begin(), versions->second.end(), device.majorOSVersion) ==
-           versions->second.end();
+    return std::find(versions->second.begin(), versions->second.end(), device.majorOSVersion) == versions->second.end();
 }
 
 int DiceFeature::GetCraftingCost(int evolution) const {

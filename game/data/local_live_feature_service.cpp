@@ -124,8 +124,8 @@ plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LocalLiveFeatureService::LoadFe
         }
     }
     if (needed.empty()) {
-        promise->ReportFail(std::runtime_error(
-            fmt::format("[LocalLiveFeatureService] The feature {} has no bundle", feature.key)));
+        promise->ReportFail(
+            std::runtime_error(fmt::format("[LocalLiveFeatureService] The feature {} has no bundle", feature.key)));
         return promise;
     }
     auto first = std::get<0>(needed.front()->Result());

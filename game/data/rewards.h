@@ -91,7 +91,16 @@ class RewardSettings : public RunewardLiveFeature, public IRewardSettings {
     float shardToGoldMultiplier = 1;
 };
 
-enum class RewardType { Energy = 0, Gold = 1, Diamond = 2, Shard = 3, Wyrdlot = 4, Experience = 5, StoryPage = 6, None = 7 };
+enum class RewardType {
+    Energy = 0,
+    Gold = 1,
+    Diamond = 2,
+    Shard = 3,
+    Wyrdlot = 4,
+    Experience = 5,
+    StoryPage = 6,
+    None = 7
+};
 
 class IRewardRandomizer {
   public:

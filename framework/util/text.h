@@ -25,6 +25,8 @@ std::size_t Utf16Length(std::string_view text);
 bool IsWhiteSpace(char32_t c);
 // The text without white space at either end.
 std::string_view TrimWhiteSpace(std::string_view text);
+// Simple Unicode case folding: one code point for one, so that places in a folded text are places in the original.
+char32_t FoldCase(char32_t c);
 
 namespace detail {
 template <class T>

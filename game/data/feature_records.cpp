@@ -1,5 +1,12 @@
 #include "game/data/feature_records.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "framework/util/ui_util.h"
+#include "game/data/game_settings.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
@@ -7,28 +14,21 @@ namespace Harrowdel {
 PLAT_RECORD(ProgressRequirement, level, mode);
 
 PLAT_REGISTER(SkillFeature, RunewardLiveFeature);
+PLAT_ENUM(FeatureId, RecoveryCodeSend, LocalNotifications);
+PLAT_RECORD(FeatureState, feature, iPhone, iPad, excludedIOSVersions, android, excludedAndroidVersions);
+PLAT_RECORD(PlayerLevel, requiredExperience, maxEnergy, maxDiceLevel, energyIncrease, freeGachaRolls, diceSlots,
+            energyRefreshSpeed);
+PLAT_RECORD(JournalFeature::Entry, level, page);
+
 PLAT_REGISTER(DiceFeature, RunewardLiveFeature, craftingCost1, craftingCost2, craftingCost3, blockInputBetweenRolls,
               backRowSkillChargeMod, dice, tutorialDice, gachaDice, commonDice, zadozeva);
-PLAT_REGISTER(DailyLevelFeature, RunewardLiveFeature, levelPool, refreshTime);
-PLAT_REGISTER(TutorialsFeature, RunewardLiveFeature, ftueLevelCount, maxLevelFailTipsShown, tipShowsForHide);
-PLAT_REGISTER(EnabledFeature, RunewardLiveFeature);
-PLAT_REGISTER(PlayerLevelsFeature, RunewardLiveFeature, energyToXpRatio);
+PLAT_REGISTER(TutorialsFeature, RunewardLiveFeature, ftueLevelCount, helpDialogLevelTypes, levelFailTips,
+              maxLevelFailTipsShown, tipShowsForHide);
+PLAT_REGISTER(EnabledFeature, RunewardLiveFeature, settings);
+PLAT_REGISTER(PlayerLevelsFeature, RunewardLiveFeature, energyToXpRatio, levels);
 PLAT_REGISTER(CalendarFeature, RunewardLiveFeature);
-PLAT_REGISTER(BlacklistFeature, RunewardLiveFeature, blacklistedNamesGlobal, blacklistedNamesChina);
-PLAT_REGISTER(QuestFeature, RunewardLiveFeature, numAdditionalQuests, numSisterShardRandomQuests);
-PLAT_REGISTER(IAPCatalogFeature, RunewardLiveFeature);
-PLAT_REGISTER(HardCurrencyShopFeature, RunewardLiveFeature, outOfGoldDiamondToGoldRate);
 PLAT_REGISTER(EnergySettings, RunewardLiveFeature, refillPrice, increaseAmount, increasePrice, adCooldown);
-PLAT_REGISTER(MetaSettingsFeature, RunewardLiveFeature, languagesGlobal, languagesChina, enableFbInvites,
-              ratingDialogDelay, rateDismissLimit, chinaFestivalEnabled, interstitialInterval, interstitialProbability,
-              chinaPrivacyUrl, wikiUrl, discordUrl, underpoweredTeamLimit, liveFeatureTestNumber, gachaLevel,
-              questsLevel, journalLevel, calendarLevel, tournamentLevel, fortuneTellerLevel, timeMachineLevel,
-              dailyLevelLevel, diceBagLevel, resourcesLevel, patrolLevel, shopLevel, bulletinLevel, playerProfileLevel,
-              interstitialLevel, guildLevel, sisterDieLevel);
 PLAT_REGISTER(OccupantsFeature, RunewardLiveFeature);
-PLAT_REGISTER(RewardSettings, RunewardLiveFeature, fortuneTellerInterval, alwaysShowFortuneTeller, maxEnergyProbability,
-              energyAmount, bonusChestMultiplier, treasureMultiplier, lootMultiplier, fortuneTellerMultiplier,
-              timeMachineMultiplier, shardToGoldMultiplier);
 PLAT_REGISTER(Tips, RunewardLiveFeature);
 PLAT_REGISTER(GachaSettingsFeature, RunewardLiveFeature);
 PLAT_REGISTER(RecurringEventFeature, RunewardLiveFeature);
@@ -36,19 +36,153 @@ PLAT_REGISTER(ShardShopFeature, RunewardLiveFeature);
 PLAT_REGISTER(TournamentFeature, RunewardLiveFeature);
 PLAT_REGISTER(HardModeFeature, RunewardLiveFeature);
 PLAT_REGISTER(BoosterFeature, RunewardLiveFeature);
-PLAT_REGISTER(JournalFeature, RunewardLiveFeature);
-PLAT_REGISTER(MapFeature, RunewardLiveFeature);
-PLAT_REGISTER(NotificationsFeature, RunewardLiveFeature, requiredLevel, sleepTimeStart, sleepTimeEnd,
-              dailyRewardRemainderTime, dailyRewardQuickRemainderDelay);
+PLAT_REGISTER(JournalFeature, RunewardLiveFeature, storyPages);
+PLAT_REGISTER(MapFeature, RunewardLiveFeature, levelButton, pages, tutorialPages);
 PLAT_REGISTER(LangFeature, RunewardLiveFeature);
 PLAT_REGISTER(SideMissionsFeature, RunewardLiveFeature);
-PLAT_REGISTER(DialogsFeature, RunewardLiveFeature);
+PLAT_REGISTER(DialogsFeature, RunewardLiveFeature, pendingPurchase, fbInvitePromo);
 PLAT_REGISTER(PatrolFeature, RunewardLiveFeature);
-PLAT_REGISTER(AutoPlayFeature, RunewardLiveFeature, specialActivationProb, doubleSpeedMultiplier, progressRequirement);
+PLAT_REGISTER(AutoPlayFeature, RunewardLiveFeature, specialActivationProb, progressRequirement, autoPlayBlocked,
+              doubleSpeedBlocked, doubleSpeedMultiplier);
 PLAT_REGISTER(ChallengeModeFeature, RunewardLiveFeature);
 PLAT_REGISTER(AvatarFeature, RunewardLiveFeature);
 PLAT_REGISTER(TitansFeature, RunewardLiveFeature);
 PLAT_REGISTER(BannerFeature, RunewardLiveFeature);
 PLAT_REGISTER(GuildFeature, RunewardLiveFeature);
+
+namespace {
+
+// The comma-separated major versions; every piece, an empty one too, must be a decimal integer.
+std::vector<int> ParseVersions(const std::string& text) {
+    std::vector<int> versions;
+    std::size_t at = 0;
+    while (true) {
+        auto comma = text.find(',', at);
+        std::string_view piece(text.data() + at, (comma == std::string::npos ? text.size() : comma) - at);
+        while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+        int value = 0;
+        auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+        if (piece.empty() || error != std::errc() || end != piece.data() + piece.size())
+            throw std::invalid_argument("not a version number: \"" + std::string(piece) + "\" in \"" + text + "\"");
+        versions.push_back(value);
+        if (comma == std::string::npos) return versions;
+        at = comma + 1;
+    }
+}
+
+void AddVersions(std::map<FeatureId, std::vector<int>>& map, const FeatureState& state, const std::string& text) {
+    if (!map.emplace(state.feature, ParseVersions(text)).second)
+        throw std::invalid_argument("the feature " + std::to_string(static_cast<int>(state.feature)) +
+                                    " lists its excluded versions twice");
+}
+
+bool Contains(const std::vector<LevelType>& types, LevelType type) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+}  // namespace
+
+DevicePlatform DevicePlatform::Current() {
+    return DevicePlatform{GameSettings::IsIOS, GameSettings::IsAndroid, kestrel::util::Platform::IsAnyIPhone(),
+                          kestrel::util::Platform::IsAnyIPad(), kestrel::util::Platform::GetMajorOSVersion()};
+}
+
+void EnabledFeature::Init(const DevicePlatform& device) {
+    iosVersions_.reset();
+    androidVersions_.reset();
+    if (device.ios)
+        iosVersions_.emplace();
+    else if (device.android)
+        androidVersions_.emplace();
+    for (auto& state : settings) {
+        if (iosVersions_ && (state.iPhone || state.iPad) && !state.excludedIOSVersions.empty())
+            AddVersions(*iosVersions_, state, state.excludedIOSVersions);
+        if (androidVersions_ && state.android && !state.excludedAndroidVersions.empty())
+            AddVersions(*androidVersions_, state, state.excludedAndroidVersions);
+    }
+}
+
+bool EnabledFeature::IsEnabled(FeatureId feature, const DevicePlatform& device) const {
+    auto state = std::find_if(settings.begin(), settings.end(), [&](auto& s) { return s.feature == feature; });
+    if (state == settings.end()) return true;
+    const std::map<FeatureId, std::vector<int>>* map = nullptr;
+    if (device.ios) {
+        if (!state->iPhone && !state->iPad) return false;
+        if (!state->iPhone && device.iPhone) return false;
+        if (!state->iPad && device.iPad) return false;
+        map = iosVersions_ ? &*iosVersions_ : nullptr;
+    } else if (device.android) {
+        if (!state->android) return false;
+        map = androidVersions_ ? &*androidVersions_ : nullptr;
+    } else {
+        return false;
+    }
+    if (!map) throw std::logic_error("EnabledFeature is asked before Init");
+    auto versions = map->find(feature);
+    if (versions == map->end()) return true;
+    return std::find(versions->second.begin(), versions->second.end(), device.majorOSVersion) == versions->second.end();
+}
+
+int DiceFeature::GetCraftingCost(int evolution) const {
+    switch (evolution) {
+        case 1:
+            return craftingCost1;
+        case 2:
+            return craftingCost2;
+        case 3:
+            return craftingCost3;
+        default:
+            return 0;
+    }
+}
+
+bool TutorialsFeature::ShouldShowLevelFailHelpDialog(LevelType type) const {
+    return Contains(helpDialogLevelTypes, type);
+}
+
+const PlayerLevel& PlayerLevelsFeature::GetLevel(int level) const {
+    std::size_t index = level >= 1 ? std::min<std::size_t>(levels.size(), static_cast<std::size_t>(level)) - 1 : 0;
+    if (levels.empty()) throw std::out_of_range("the player-level table is empty");
+    return levels[index];
+}
+
+int PlayerLevelsFeature::GetMinimumLevelForDiceSlot(int diceSlot) const {
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].diceSlots > diceSlot) return static_cast<int>(i) + 1;
+    return LevelCount();
+}
+
+TimeSpan EnergySettings::GetRefillInterval(float singleEnergyRefreshSeconds, float modifier) const {
+    float seconds = singleEnergyRefreshSeconds * modifier;
+    return TimeSpan(std::llround(static_cast<double>(seconds) * static_cast<double>(kestrel::util::kTicksPerSecond)));
+}
+
+TimeSpan EnergySettings::TimeUntilNextRefill(DateTime now, DateTime lastUpdate, float singleEnergyRefreshSeconds,
+                                             float modifier) const {
+    TimeSpan interval = GetRefillInterval(singleEnergyRefreshSeconds, modifier);
+    TimeSpan elapsed = kestrel::util::Between(lastUpdate, now);
+    if (elapsed >= interval) return std::chrono::milliseconds(10);
+    return interval - elapsed;
+}
+
+TimeSpan EnergySettings::GetAdCooldownLeft(TimeSpan sinceLastView) const {
+    TimeSpan left = TimeSpan(adCooldown) - sinceLastView;
+    return left > TimeSpan::zero() ? left : TimeSpan::zero();
+}
+
+int JournalFeature::StoryPageIndexAtLevel(int level) const {
+    for (auto& entry : storyPages)
+        if (entry.level == level) return entry.page;
+    return -1;
+}
+
+bool AutoPlayFeature::IsAutoPlayBlockedFor(LevelType type) const {
+    return Contains(autoPlayBlocked, type);
+}
+
+bool AutoPlayFeature::IsDoubleSpeedBlockedFor(LevelType type) const {
+    return Contains(doubleSpeedBlocked, type);
+}
 
 }  // namespace Harrowdel

@@ -1,15 +1,22 @@
 // The small settings records of the live features, each reached through the interface named after it.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/engine/level_kinds.h"
+#include "framework/io/resource_handle.h"
 #include "framework/util/time_values.h"
+#include "game/data/board_records.h"
+#include "game/data/level_values.h"
 #include "game/data/runeward_live_feature.h"
 
 namespace Harrowdel {
 
+using kestrel::util::DateTime;
+using kestrel::util::TimeSpan;
 using kestrel::util::TimeSpanVar;
 
 // A number of completed levels in a mode; never met when the level is negative.
@@ -30,62 +37,152 @@ class SkillFeature : public RunewardLiveFeature, public ISkillFeature {
 class IDiceFeature {
   public:
     virtual ~IDiceFeature() = default;
+    virtual const DiceHandle& TutorialDiceHandle() const = 0;
+    virtual const DiceHandle& GachaDiceHandle() const = 0;
+    virtual const DiceHandle& CommonDiceHandle() const = 0;
+    virtual const std::vector<DiceHandle>& DiceHandles() const = 0;
+    virtual bool BlockInputBetweenRolls() const = 0;
+    virtual int BackRowSkillChargeMod() const = 0;
+    virtual const DiceHandle& Zadozeva() const = 0;
+    virtual int TotalDiceCount() const = 0;
+    virtual int GetCraftingCost(int evolution) const = 0;
+    // TODO(dice): Elements, Progression and Load of the elements asset arrive with the dice collection.
 };
 
 class DiceFeature : public RunewardLiveFeature, public IDiceFeature {
   public:
+    const DiceHandle& TutorialDiceHandle() const override { return tutorialDice; }
+    const DiceHandle& GachaDiceHandle() const override { return gachaDice; }
+    const DiceHandle& CommonDiceHandle() const override { return commonDice; }
+    const std::vector<DiceHandle>& DiceHandles() const override { return dice; }
+    bool BlockInputBetweenRolls() const override { return blockInputBetweenRolls; }
+    int BackRowSkillChargeMod() const override { return backRowSkillChargeMod; }
+    const DiceHandle& Zadozeva() const override { return zadozeva; }
+    // The catalogue and Zadozeva.
+    int TotalDiceCount() const override { return static_cast<int>(dice.size()) + 1; }
+    // Evolutions 1 to 3 have a cost; any other costs nothing.
+    int GetCraftingCost(int evolution) const override;
+
     int craftingCost1 = 0;
     int craftingCost2 = 0;
     int craftingCost3 = 0;
     bool blockInputBetweenRolls = false;
     int backRowSkillChargeMod = 0;
-    std::vector<std::string> dice{};
-    std::string tutorialDice{};
-    std::string gachaDice{};
-    std::string commonDice{};
-    std::string zadozeva{};
-};
-
-class IDailyLevelFeature {
-  public:
-    virtual ~IDailyLevelFeature() = default;
-};
-
-class DailyLevelFeature : public RunewardLiveFeature, public IDailyLevelFeature {
-  public:
-    float levelPool = 0.0f;
-    TimeSpanVar refreshTime{};
+    std::vector<DiceHandle> dice{};
+    DiceHandle tutorialDice{};
+    DiceHandle gachaDice{};
+    DiceHandle commonDice{};
+    DiceHandle zadozeva{};
 };
 
 class ITutorialsFeature {
   public:
     virtual ~ITutorialsFeature() = default;
+    // TODO(tutorials): Tutorials, the available-tutorials asset, arrives with the tutorials.
+    virtual int FtueLevelCount() const = 0;
+    virtual const std::vector<kestrel::io::PrefabHandle<>>& LevelFailTips() const = 0;
+    virtual int MaxLevelFailTipsShown() const = 0;
+    virtual int TipShowsForHide() const = 0;
+    virtual bool ShouldShowLevelFailHelpDialog(LevelType type) const = 0;
 };
 
 class TutorialsFeature : public RunewardLiveFeature, public ITutorialsFeature {
   public:
+    int FtueLevelCount() const override { return ftueLevelCount; }
+    const std::vector<kestrel::io::PrefabHandle<>>& LevelFailTips() const override { return levelFailTips; }
+    int MaxLevelFailTipsShown() const override { return maxLevelFailTipsShown; }
+    int TipShowsForHide() const override { return tipShowsForHide; }
+    bool ShouldShowLevelFailHelpDialog(LevelType type) const override;
+
     int ftueLevelCount = 0;
+    std::vector<LevelType> helpDialogLevelTypes{};
+    std::vector<kestrel::io::PrefabHandle<>> levelFailTips{};
     int maxLevelFailTipsShown = 0;
     int tipShowsForHide = 0;
+};
+
+enum class FeatureId { RecoveryCodeSend = 0, LocalNotifications = 1 };
+
+// Where a feature may run: per platform, with the major OS versions it is kept off on.
+struct FeatureState {
+    FeatureId feature = FeatureId::RecoveryCodeSend;
+    bool iPhone = true;
+    bool iPad = true;
+    std::string excludedIOSVersions;
+    bool android = true;
+    std::string excludedAndroidVersions;
+};
+
+// The device as the feature switches see it; Current() is this build's.
+struct DevicePlatform {
+    bool ios = false;
+    bool android = false;
+    bool iPhone = false;
+    bool iPad = false;
+    int majorOSVersion = 0;
+
+    static DevicePlatform Current();
 };
 
 class IEnabledFeature {
   public:
     virtual ~IEnabledFeature() = default;
+    virtual void Init() = 0;
+    virtual bool IsEnabled(FeatureId feature) const = 0;
 };
 
 class EnabledFeature : public RunewardLiveFeature, public IEnabledFeature {
   public:
+    void Init() override { Init(DevicePlatform::Current()); }
+    bool IsEnabled(FeatureId feature) const override { return IsEnabled(feature, DevicePlatform::Current()); }
+    // Builds the current platform's map of excluded versions; throws on a piece that is not an integer and on a
+    // feature listed twice with versions.
+    void Init(const DevicePlatform& device);
+    bool IsEnabled(FeatureId feature, const DevicePlatform& device) const;
+
+    std::vector<FeatureState> settings{};
+
+  private:
+    std::optional<std::map<FeatureId, std::vector<int>>> iosVersions_;
+    std::optional<std::map<FeatureId, std::vector<int>>> androidVersions_;
+};
+
+// One row of the player-level table.
+struct PlayerLevel {
+    int requiredExperience = 0;
+    int maxEnergy = 0;
+    int maxDiceLevel = 0;
+    int energyIncrease = 0;
+    int freeGachaRolls = 0;
+    int diceSlots = 0;
+    float energyRefreshSpeed = 0.0f;
+
+    int RequiredExperience() const { return requiredExperience; }
+    int MaxEnergy() const { return maxEnergy; }
+    int DiceSlots() const { return diceSlots; }
 };
 
 class IPlayerLevelsFeature {
   public:
     virtual ~IPlayerLevelsFeature() = default;
+    // Level n >= 1 reads row min(LevelCount, n) - 1, n <= 0 the first; throws std::out_of_range on an empty table.
+    virtual const PlayerLevel& GetLevel(int level) const = 0;
+    virtual int GetMinimumLevelForDiceSlot(int diceSlot) const = 0;
+    virtual int GetRequiredExperience(int level) const = 0;
+    virtual int EnergyToXpRatio() const = 0;
+    virtual int LevelCount() const = 0;
 };
 
 class PlayerLevelsFeature : public RunewardLiveFeature, public IPlayerLevelsFeature {
   public:
+    const PlayerLevel& GetLevel(int level) const override;
+    int GetMinimumLevelForDiceSlot(int diceSlot) const override;
+    int GetRequiredExperience(int level) const override { return GetLevel(level).RequiredExperience(); }
+    int EnergyToXpRatio() const override { return energyToXpRatio; }
+    int LevelCount() const override { return static_cast<int>(levels.size()); }
+
     int energyToXpRatio = 0;
+    std::vector<PlayerLevel> levels{};
 };
 
 class ICalendarFeature {
@@ -98,97 +195,37 @@ class CalendarFeature : public RunewardLiveFeature, public ICalendarFeature {
   public:
 };
 
-class IBlacklistFeature {
-  public:
-    virtual ~IBlacklistFeature() = default;
-};
-
-class BlacklistFeature : public RunewardLiveFeature, public IBlacklistFeature {
-  public:
-    std::vector<std::string> blacklistedNamesGlobal{};
-    std::vector<std::string> blacklistedNamesChina{};
-};
-
-class IQuestFeature {
-  public:
-    virtual ~IQuestFeature() = default;
-};
-
-class QuestFeature : public RunewardLiveFeature, public IQuestFeature {
-  public:
-    int numAdditionalQuests = 0;
-    int numSisterShardRandomQuests = 0;
-};
-
-class IIAPCatalogFeature {
-  public:
-    virtual ~IIAPCatalogFeature() = default;
-};
-
-class IAPCatalogFeature : public RunewardLiveFeature, public IIAPCatalogFeature {
-  public:
-};
-
-class IHardCurrencyPriceSettings {
-  public:
-    virtual ~IHardCurrencyPriceSettings() = default;
-};
-
-class HardCurrencyShopFeature : public RunewardLiveFeature, public IHardCurrencyPriceSettings {
-  public:
-    float outOfGoldDiamondToGoldRate = 0.0f;
-};
-
 class IEnergySettings {
   public:
     virtual ~IEnergySettings() = default;
+    virtual int RefillPrice() const = 0;
+    virtual int IncreaseAmount() const = 0;
+    virtual int IncreasePrice() const = 0;
+    virtual TimeSpan GetRefillInterval(float singleEnergyRefreshSeconds) const = 0;
+    virtual TimeSpan GetRefillInterval(float singleEnergyRefreshSeconds, float modifier) const = 0;
+    virtual TimeSpan TimeUntilNextRefill(DateTime now, DateTime lastUpdate, float singleEnergyRefreshSeconds,
+                                         float modifier) const = 0;
+    virtual TimeSpan GetAdCooldownLeft(TimeSpan sinceLastView) const = 0;
 };
 
 class EnergySettings : public RunewardLiveFeature, public IEnergySettings {
   public:
+    int RefillPrice() const override { return refillPrice; }
+    int IncreaseAmount() const override { return increaseAmount; }
+    int IncreasePrice() const override { return increasePrice; }
+    TimeSpan GetRefillInterval(float singleEnergyRefreshSeconds) const override {
+        return GetRefillInterval(singleEnergyRefreshSeconds, 1.0f);
+    }
+    TimeSpan GetRefillInterval(float singleEnergyRefreshSeconds, float modifier) const override;
+    // A refill that is due reads 0.01 seconds, never zero.
+    TimeSpan TimeUntilNextRefill(DateTime now, DateTime lastUpdate, float singleEnergyRefreshSeconds,
+                                 float modifier) const override;
+    TimeSpan GetAdCooldownLeft(TimeSpan sinceLastView) const override;
+
     int refillPrice = 0;
     int increaseAmount = 0;
     int increasePrice = 0;
     TimeSpanVar adCooldown{};
-};
-
-class IMetaSettings {
-  public:
-    virtual ~IMetaSettings() = default;
-};
-
-class MetaSettingsFeature : public RunewardLiveFeature, public IMetaSettings {
-  public:
-    std::vector<std::string> languagesGlobal{};
-    std::vector<std::string> languagesChina{};
-    bool enableFbInvites = false;
-    float ratingDialogDelay = 0.0f;
-    int rateDismissLimit = 0;
-    bool chinaFestivalEnabled = false;
-    int interstitialInterval = 0;
-    float interstitialProbability = 0.0f;
-    std::string chinaPrivacyUrl{};
-    std::string wikiUrl{};
-    std::string discordUrl{};
-    float underpoweredTeamLimit = 0.0f;
-    int liveFeatureTestNumber = 0;
-    ProgressRequirement gachaLevel{};
-    ProgressRequirement questsLevel{};
-    ProgressRequirement journalLevel{};
-    ProgressRequirement calendarLevel{};
-    ProgressRequirement tournamentLevel{};
-    ProgressRequirement fortuneTellerLevel{};
-    ProgressRequirement timeMachineLevel{};
-    ProgressRequirement dailyLevelLevel{};
-    ProgressRequirement diceBagLevel{};
-    ProgressRequirement resourcesLevel{};
-    ProgressRequirement patrolLevel{};
-    ProgressRequirement shopLevel{};
-    ProgressRequirement bulletinLevel{};
-    ProgressRequirement playerProfileLevel{};
-    ProgressRequirement interstitialLevel{};
-    ProgressRequirement guildLevel{};
-    ProgressRequirement sisterDieLevel{};
 };
 
 class IOccupantsFeature {
@@ -198,25 +235,6 @@ class IOccupantsFeature {
 
 class OccupantsFeature : public RunewardLiveFeature, public IOccupantsFeature {
   public:
-};
-
-class IRewardSettings {
-  public:
-    virtual ~IRewardSettings() = default;
-};
-
-class RewardSettings : public RunewardLiveFeature, public IRewardSettings {
-  public:
-    int fortuneTellerInterval = 0;
-    bool alwaysShowFortuneTeller = true;
-    float maxEnergyProbability = 0.0f;
-    int energyAmount = 0;
-    float bonusChestMultiplier = 0.0f;
-    float treasureMultiplier = 1;
-    float lootMultiplier = 1;
-    float fortuneTellerMultiplier = 1;
-    float timeMachineMultiplier = 1;
-    float shardToGoldMultiplier = 1;
 };
 
 class ITips {
@@ -291,33 +309,48 @@ class BoosterFeature : public RunewardLiveFeature, public IBoosterFeature {
 class IJournalFeature {
   public:
     virtual ~IJournalFeature() = default;
+    virtual int StoryPageCount() const = 0;
+    // The page of the first entry at that level, or -1.
+    virtual int StoryPageIndexAtLevel(int level) const = 0;
 };
 
 class JournalFeature : public RunewardLiveFeature, public IJournalFeature {
   public:
+    // Text keys, formatted with a two-digit page or note number.
+    static constexpr const char* STORY_PAGE_TITLE_FORMAT = "Journal_Story_Title_{0:00}";
+    static constexpr const char* STORY_PAGE_BODY_FORMAT = "Journal_Story_Text_{0:00}";
+    static constexpr const char* NOTE_TITLE_FORMAT = "Journal_Note_Title_{0:00}";
+    static constexpr const char* NOTE_BODY_FORMAT = "Journal_Note_Text_{0:00}";
+
+    struct Entry {
+        int level = 0;
+        int page = 0;
+    };
+
+    int StoryPageCount() const override { return static_cast<int>(storyPages.size()); }
+    int StoryPageIndexAtLevel(int level) const override;
+
+    std::vector<Entry> storyPages{};
 };
 
 class IMapFeature {
   public:
     virtual ~IMapFeature() = default;
+    // TODO(meta): Settings, the map settings asset, arrives with the world map.
+    virtual const kestrel::io::PrefabHandle<>& LevelButton() const = 0;
+    virtual const std::vector<kestrel::io::PrefabHandle<>>& Pages() const = 0;
+    virtual const std::vector<kestrel::io::PrefabHandle<>>& TutorialPages() const = 0;
 };
 
 class MapFeature : public RunewardLiveFeature, public IMapFeature {
   public:
-};
+    const kestrel::io::PrefabHandle<>& LevelButton() const override { return levelButton; }
+    const std::vector<kestrel::io::PrefabHandle<>>& Pages() const override { return pages; }
+    const std::vector<kestrel::io::PrefabHandle<>>& TutorialPages() const override { return tutorialPages; }
 
-class INotificationsFeature {
-  public:
-    virtual ~INotificationsFeature() = default;
-};
-
-class NotificationsFeature : public RunewardLiveFeature, public INotificationsFeature {
-  public:
-    int requiredLevel = 0;
-    int sleepTimeStart = 0;
-    int sleepTimeEnd = 0;
-    TimeSpanVar dailyRewardRemainderTime{};
-    TimeSpanVar dailyRewardQuickRemainderDelay{};
+    kestrel::io::PrefabHandle<> levelButton{};
+    std::vector<kestrel::io::PrefabHandle<>> pages{};
+    std::vector<kestrel::io::PrefabHandle<>> tutorialPages{};
 };
 
 class ILangFeature {
@@ -342,10 +375,17 @@ class SideMissionsFeature : public RunewardLiveFeature, public ISideMissionsFeat
 class IDialogsFeature {
   public:
     virtual ~IDialogsFeature() = default;
+    virtual const kestrel::io::PrefabHandle<>& PendingPurchase() const = 0;
+    virtual const kestrel::io::PrefabHandle<>& FBInvitePromo() const = 0;
 };
 
 class DialogsFeature : public RunewardLiveFeature, public IDialogsFeature {
   public:
+    const kestrel::io::PrefabHandle<>& PendingPurchase() const override { return pendingPurchase; }
+    const kestrel::io::PrefabHandle<>& FBInvitePromo() const override { return fbInvitePromo; }
+
+    kestrel::io::PrefabHandle<> pendingPurchase{};
+    kestrel::io::PrefabHandle<> fbInvitePromo{};
 };
 
 class IPatrolFeature {
@@ -361,13 +401,26 @@ class PatrolFeature : public RunewardLiveFeature, public IPatrolFeature {
 class IAutoPlayFeature {
   public:
     virtual ~IAutoPlayFeature() = default;
+    virtual const ProgressRequirement& UnlockRequirement() const = 0;
+    virtual float SpecialActivationProb() const = 0;
+    virtual bool IsAutoPlayBlockedFor(LevelType type) const = 0;
+    virtual bool IsDoubleSpeedBlockedFor(LevelType type) const = 0;
+    virtual float DoubleSpeedMultiplier() const = 0;
 };
 
 class AutoPlayFeature : public RunewardLiveFeature, public IAutoPlayFeature {
   public:
+    const ProgressRequirement& UnlockRequirement() const override { return progressRequirement; }
+    float SpecialActivationProb() const override { return specialActivationProb; }
+    bool IsAutoPlayBlockedFor(LevelType type) const override;
+    bool IsDoubleSpeedBlockedFor(LevelType type) const override;
+    float DoubleSpeedMultiplier() const override { return doubleSpeedMultiplier; }
+
     float specialActivationProb = 0.25f;
     float doubleSpeedMultiplier = 2;
     ProgressRequirement progressRequirement{};
+    std::vector<LevelType> autoPlayBlocked{};
+    std::vector<LevelType> doubleSpeedBlocked{};
 };
 
 class IChallengeModeFeature {

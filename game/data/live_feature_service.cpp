@@ -130,7 +130,12 @@ plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureService::LoadFeature
             fmt::format("[LiveFeatureService] The bundle of feature {} was not loaded", feature.key)));
         return promise;
     }
-    auto& bundle = *first->second;
+    promise->Resolve(ReadRecord(*first->second, feature, type, lang ? &*lang : nullptr));
+    return promise;
+}
+
+plat::Ref<LiveFeature> ReadRecord(engine::IAssetBundle& bundle, const RemoteLiveFeatureInfo& feature,
+                                  const plat::TypeInfo& type, ILangBase* lang) {
     for (auto& name : bundle.GetAllAssetNames()) {
         auto& assets = bundle.Assets();
         if (assets.IsTemplate(name)) continue;
@@ -141,11 +146,9 @@ plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureService::LoadFeature
         record->info = LiveFeatureInfo(feature.key, feature.desc, feature.featureType);
         if (lang)
             if (const Harrowdel::ILiveLang* texts = record->Lang()) lang->Register(*texts);
-        promise->Resolve(record);
-        return promise;
+        return record;
     }
-    promise->Resolve(plat::Ref<LiveFeature>());
-    return promise;
+    return {};
 }
 
 plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureService::Get(const plat::TypeInfo& type) {

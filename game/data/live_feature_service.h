@@ -77,6 +77,11 @@ class ILiveFeatureService {
 
 namespace kestrel::livefeature {
 
+// The first asset of the bundle that is a record of that class, with the feature's info set and its texts merged
+// into lang when one is given; empty when the bundle has none.
+plat::Ref<LiveFeature> ReadRecord(engine::IAssetBundle& bundle, const RemoteLiveFeatureInfo& feature,
+                                  const plat::TypeInfo& type, ILangBase* lang);
+
 class LiveFeatureService : public plat::Object, public ILiveFeatureService {
   public:
     // Tries of each bundle location and of the configuration read before the start fails.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/backend/platform/one_sdk_plugin.h"
+#include "game/data/game_settings.h"
 #include "platform/content/template_scene.h"
 #include "platform/core/log.h"
 #include "platform/doc/asset_database.h"
@@ -18,6 +19,8 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     if (!std::filesystem::is_directory(dataDir_))
         throw std::runtime_error(fmt::format("no content at {}: build it, or pass --data-dir", dataDir_.string()));
     assets_ = std::make_unique<plat::AssetDatabase>(dataDir_);
+    // The live features, their bundles and the build number are read from the baked data folder.
+    GameSettings::SetPackagedFolder(dataDir_.string());
     plat::SpriteLibrary::SetSharedRoot(dataDir_ / "art");
     sprites_ = std::make_unique<plat::render::SpriteLibrary>(dataDir_);
     host_.LoadFonts(dataDir_ / "fonts");

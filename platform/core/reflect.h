@@ -235,18 +235,37 @@ TypeInfo& RegisterType(std::string qualifiedName) {
 #define PLAT_FE_46(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_45(M, T, __VA_ARGS__))
 #define PLAT_FE_47(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_46(M, T, __VA_ARGS__))
 #define PLAT_FE_48(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_47(M, T, __VA_ARGS__))
+#define PLAT_FE_49(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_48(M, T, __VA_ARGS__))
+#define PLAT_FE_50(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_49(M, T, __VA_ARGS__))
+#define PLAT_FE_51(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_50(M, T, __VA_ARGS__))
+#define PLAT_FE_52(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_51(M, T, __VA_ARGS__))
+#define PLAT_FE_53(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_52(M, T, __VA_ARGS__))
+#define PLAT_FE_54(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_53(M, T, __VA_ARGS__))
+#define PLAT_FE_55(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_54(M, T, __VA_ARGS__))
+#define PLAT_FE_56(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_55(M, T, __VA_ARGS__))
+#define PLAT_FE_57(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_56(M, T, __VA_ARGS__))
+#define PLAT_FE_58(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_57(M, T, __VA_ARGS__))
+#define PLAT_FE_59(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_58(M, T, __VA_ARGS__))
+#define PLAT_FE_60(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_59(M, T, __VA_ARGS__))
+#define PLAT_FE_61(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_60(M, T, __VA_ARGS__))
+#define PLAT_FE_62(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_61(M, T, __VA_ARGS__))
+#define PLAT_FE_63(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_62(M, T, __VA_ARGS__))
+#define PLAT_FE_64(M, T, a, ...) M(T, a) PLAT_EXPAND(PLAT_FE_63(M, T, __VA_ARGS__))
 #define PLAT_FE_PICK(_0, _1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, \
                      _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38, _39, \
-                     _40, _41, _42, _43, _44, _45, _46, _47, _48, N, ...)                                           \
+                     _40, _41, _42, _43, _44, _45, _46, _47, _48, _49, _50, _51, _52, _53, _54, _55, _56, _57, _58, \
+                     _59, _60, _61, _62, _63, _64, N, ...)                                                          \
     N
 #define PLAT_FOR_EACH(M, T, ...)                                                                                    \
     PLAT_EXPAND(PLAT_FE_PICK(                                                                                       \
-        _0 __VA_OPT__(, ) __VA_ARGS__, PLAT_FE_48, PLAT_FE_47, PLAT_FE_46, PLAT_FE_45, PLAT_FE_44, PLAT_FE_43,      \
-        PLAT_FE_42, PLAT_FE_41, PLAT_FE_40, PLAT_FE_39, PLAT_FE_38, PLAT_FE_37, PLAT_FE_36, PLAT_FE_35, PLAT_FE_34, \
-        PLAT_FE_33, PLAT_FE_32, PLAT_FE_31, PLAT_FE_30, PLAT_FE_29, PLAT_FE_28, PLAT_FE_27, PLAT_FE_26, PLAT_FE_25, \
-        PLAT_FE_24, PLAT_FE_23, PLAT_FE_22, PLAT_FE_21, PLAT_FE_20, PLAT_FE_19, PLAT_FE_18, PLAT_FE_17, PLAT_FE_16, \
-        PLAT_FE_15, PLAT_FE_14, PLAT_FE_13, PLAT_FE_12, PLAT_FE_11, PLAT_FE_10, PLAT_FE_9, PLAT_FE_8, PLAT_FE_7,    \
-        PLAT_FE_6, PLAT_FE_5, PLAT_FE_4, PLAT_FE_3, PLAT_FE_2, PLAT_FE_1, PLAT_FE_0)(M, T __VA_OPT__(, ) __VA_ARGS__))
+        _0 __VA_OPT__(, ) __VA_ARGS__, PLAT_FE_64, PLAT_FE_63, PLAT_FE_62, PLAT_FE_61, PLAT_FE_60, PLAT_FE_59,      \
+        PLAT_FE_58, PLAT_FE_57, PLAT_FE_56, PLAT_FE_55, PLAT_FE_54, PLAT_FE_53, PLAT_FE_52, PLAT_FE_51, PLAT_FE_50, \
+        PLAT_FE_49, PLAT_FE_48, PLAT_FE_47, PLAT_FE_46, PLAT_FE_45, PLAT_FE_44, PLAT_FE_43, PLAT_FE_42, PLAT_FE_41, \
+        PLAT_FE_40, PLAT_FE_39, PLAT_FE_38, PLAT_FE_37, PLAT_FE_36, PLAT_FE_35, PLAT_FE_34, PLAT_FE_33, PLAT_FE_32, \
+        PLAT_FE_31, PLAT_FE_30, PLAT_FE_29, PLAT_FE_28, PLAT_FE_27, PLAT_FE_26, PLAT_FE_25, PLAT_FE_24, PLAT_FE_23, \
+        PLAT_FE_22, PLAT_FE_21, PLAT_FE_20, PLAT_FE_19, PLAT_FE_18, PLAT_FE_17, PLAT_FE_16, PLAT_FE_15, PLAT_FE_14, \
+        PLAT_FE_13, PLAT_FE_12, PLAT_FE_11, PLAT_FE_10, PLAT_FE_9, PLAT_FE_8, PLAT_FE_7, PLAT_FE_6, PLAT_FE_5,      \
+        PLAT_FE_4, PLAT_FE_3, PLAT_FE_2, PLAT_FE_1, PLAT_FE_0)(M, T __VA_OPT__(, ) __VA_ARGS__))
 
 // A getter and setter listed among the fields: PLAT_PROPERTY(name, Getter, Setter), both members of the type.
 #define PLAT_PROPERTY(name, getter, setter) (name, getter, setter)

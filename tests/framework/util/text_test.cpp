@@ -31,6 +31,16 @@ TEST(Text, WhiteSpaceAndChunks) {
     EXPECT_TRUE(EndsWith_Fast("abc", "bc"));
 }
 
+// Folding maps each code point to one, beyond ASCII too, and leaves caseless ones alone.
+TEST(Text, FoldsCasePerCodePoint) {
+    EXPECT_EQ(FoldCase(U'A'), U'a');
+    EXPECT_EQ(FoldCase(U'\u0416'), U'\u0436');          // Cyrillic Zhe
+    EXPECT_EQ(FoldCase(U'\u03a3'), U'\u03c3');          // Greek Sigma
+    EXPECT_EQ(FoldCase(U'\U00010400'), U'\U00010428');  // Deseret, outside the first plane
+    EXPECT_EQ(FoldCase(U'\u4e2d'), U'\u4e2d');
+    EXPECT_EQ(FoldCase(U'*'), U'*');
+}
+
 TEST(Strings, JoinsAndParts) {
     EXPECT_EQ(Strings::Join(std::vector<std::string>{}), "");
     EXPECT_EQ(Strings::Join(std::vector<std::string>{"a", "b", "c"}, ", "), "a, b, c");

@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "game/data/daily_level_feature.h"
 #include "game/data/event_timing.h"
 #include "game/data/feature_records.h"
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
+#include "game/data/meta_settings.h"
+#include "game/data/notifications_feature.h"
+#include "game/data/quest_feature.h"
+#include "game/data/rewards.h"
+#include "game/data/shop_catalogue.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/device/atomic_file.h"
@@ -84,6 +90,71 @@ TEST_F(LiveFeaturesTest, EveryPackagedRecordIsBound) {
     auto saved = plat::ReadWholeFile(LiveFeatureService::SavedConfigurationPath());
     ASSERT_TRUE(saved);
     EXPECT_TRUE(LiveFeatureConfiguration::FromJsonText(*saved)->BundlesLoaded());
+}
+
+template <class T>
+plat::Ref<T> Packaged(Started& started) {
+    auto promise = started.service->Get<T>();
+    EXPECT_TRUE(promise->IsResolved()) << promise->Failure().What();
+    return promise->IsResolved() ? std::get<0>(promise->Result()) : plat::Ref<T>();
+}
+
+// The shipped records hold what the game relies on: sellable products with channel ids and yuan prices, packs,
+// positive maximum energy, every unlock, every weekday, every quest and every notification kind.
+TEST_F(LiveFeaturesTest, PackagedRecordsAreComplete) {
+    Started started(Root() / "content");
+    started.service->StartLiveFeatures(true, false);
+    ASSERT_TRUE(started.service->Completed()->IsResolved()) << started.service->Completed()->Failure().What();
+
+    auto catalogue = Packaged<Harrowdel::IAPCatalogFeature>(started);
+    auto mappings = catalogue->IdMappings();
+    EXPECT_EQ(mappings.size(), catalogue->products.size());
+    for (auto& product : catalogue->products) {
+        EXPECT_GE(product->oneSdkInfo.rmbPrice, 1) << product->ingameId;
+        for (int alias = 1; alias <= 19; ++alias) EXPECT_NE(product->ingameId, std::to_string(alias));
+    }
+    auto shop = Packaged<Harrowdel::HardCurrencyShopFeature>(started);
+    ASSERT_FALSE(shop->shopPacks.empty());
+    ASSERT_TRUE(shop->DirectPurchasePack().Product());
+    for (auto& pack : shop->shopPacks) EXPECT_TRUE(catalogue->FindProductInfo(pack.Product()->ingameId));
+    EXPECT_TRUE(catalogue->FindProductInfo(shop->DirectPurchasePack().Product()->ingameId));
+    EXPECT_EQ(shop->FindSuitableDiamondPack(0).Diamonds(), 60);
+
+    auto levels = Packaged<Harrowdel::PlayerLevelsFeature>(started);
+    ASSERT_GE(levels->LevelCount(), 1);
+    for (auto& level : levels->levels) EXPECT_GT(level.MaxEnergy(), 0);
+    auto rewards = Packaged<Harrowdel::RewardSettings>(started);
+    EXPECT_FALSE(rewards->ResourceRewards().empty());
+
+    auto meta = Packaged<Harrowdel::MetaSettingsFeature>(started);
+    EXPECT_FALSE(meta->SupportedLanguages().empty());
+    EXPECT_TRUE(meta->IsChinaFestivalActive(kestrel::util::DateTime::FromCivil(2025, 2, 4)));
+    std::vector<std::string> segments;
+    std::optional<std::string> main;
+    meta->GetUserSegments(Harrowdel::Player{}, kestrel::util::DateTime::FromCivil(2025, 2, 4), segments, main);
+    EXPECT_EQ(main, "newcomer");
+
+    auto daily = Packaged<Harrowdel::DailyLevelFeature>(started);
+    EXPECT_EQ(daily->All().size(), 7u);
+    EXPECT_EQ(daily->GetLevel(kestrel::util::DayOfWeek::Friday)->Shards(), Harrowdel::ElementType::Chaos);
+
+    auto quests = Packaged<Harrowdel::QuestFeature>(started);
+    EXPECT_EQ(quests->Quests().size(), 43u - 3u + 3u);
+    EXPECT_EQ(quests->SisterShardQuestRequirement(), "unique_first_patrol");
+    EXPECT_FALSE(quests->ProgressToaster().Empty());
+
+    auto notifications = Packaged<Harrowdel::NotificationsFeature>(started);
+    EXPECT_GT(notifications->SleepTimeStart(), notifications->SleepTimeEnd());
+    for (auto* def :
+         {&notifications->EnergyFull(), &notifications->DailyReward(), &notifications->DailyRewardRemainder(),
+          &notifications->DailyRewardQuickRemainder(), &notifications->PatrolNotification(),
+          &notifications->NewTitanNotification(), &notifications->TitanEnergyRegenNotification()})
+        EXPECT_TRUE(def->Enabled());
+    EXPECT_FALSE(notifications->Retention().empty());
+
+    auto enabled = Packaged<Harrowdel::EnabledFeature>(started);
+    enabled->Init();
+    EXPECT_TRUE(enabled->IsEnabled(Harrowdel::FeatureId::LocalNotifications));
 }
 
 TEST_F(LiveFeaturesTest, MissingRecordClassFailsAndGetAllIsEmpty) {

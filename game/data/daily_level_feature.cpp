@@ -1,0 +1,67 @@
+#include "game/data/daily_level_feature.h"
+
+#include <stdexcept>
+
+#include "platform/core/reflect.h"
+
+namespace Harrowdel {
+
+PLAT_ENUM(DailyLevelPlayable, No, NotPlayedToday, OnCooldown, Yes);
+PLAT_REGISTER(DailyLevelConfiguration, plat::Object, slots, goldLoot);
+PLAT_RECORD(DailyLevel, fortunesFavors, shards, config);
+PLAT_REGISTER(DailyLevelFeature, RunewardLiveFeature, levelPool, monday, tuesday, wednesday, thursday, friday, saturday,
+              sunday, refreshTime);
+
+namespace {
+const std::vector<plat::Ref<LevelMeta>> kNoSlots;
+}
+
+void DailyLevelConfiguration::Load(kestrel::io::IResourceManager& resources) {
+    if (!goldLoot.Empty()) resources.Load(goldLoot);
+}
+
+const std::vector<plat::Ref<LevelMeta>>& DailyLevel::Slots() const {
+    return config ? config->Slots() : kNoSlots;
+}
+
+plat::Ref<LevelMeta> DailyLevel::GetSlot(int progress) const {
+    auto& slots = Slots();
+    if (progress < 0 || progress >= static_cast<int>(slots.size()))
+        throw std::out_of_range("no daily level slot " + std::to_string(progress));
+    return slots[static_cast<std::size_t>(progress)];
+}
+
+void DailyLevelFeature::Load(kestrel::io::IResourceManager& resources) {
+    for (DailyLevel* day : {&monday, &tuesday, &wednesday, &thursday, &friday, &saturday, &sunday})
+        day->Load(resources);
+}
+
+IDailyLevel* DailyLevelFeature::GetLevel(DayOfWeek day) {
+    switch (day) {
+        case DayOfWeek::Sunday:
+            return &sunday.SetDayOfWeek(day);
+        case DayOfWeek::Monday:
+            return &monday.SetDayOfWeek(day);
+        case DayOfWeek::Tuesday:
+            return &tuesday.SetDayOfWeek(day);
+        case DayOfWeek::Wednesday:
+            return &wednesday.SetDayOfWeek(day);
+        case DayOfWeek::Thursday:
+            return &thursday.SetDayOfWeek(day);
+        case DayOfWeek::Friday:
+            return &friday.SetDayOfWeek(day);
+        case DayOfWeek::Saturday:
+            return &saturday.SetDayOfWeek(day);
+    }
+    return nullptr;
+}
+
+const std::vector<IDailyLevel*>& DailyLevelFeature::All() {
+    if (!all_) {
+        all_.emplace();
+        for (int day : {1, 2, 3, 4, 5, 6, 0}) all_->push_back(GetLevel(static_cast<DayOfWeek>(day)));
+    }
+    return *all_;
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,175 @@
+#include "game/data/local_live_feature_service.h"
+
+#include <fmt/format.h>
+
+#include "game/data/game_settings.h"
+#include "platform/core/log.h"
+#include "platform/device/atomic_file.h"
+
+namespace kestrel::livefeature {
+
+PLAT_REGISTER(LocalLiveFeatureService, plat::Object);
+
+LocalLiveFeatureService::LocalLiveFeatureService(plat::Ref<IBundleLoader> bundleLoader,
+                                                 plat::Ref<io::IRootResourceManager> resources)
+    : bundleLoader_(std::move(bundleLoader)), resources_(std::move(resources)) {
+    completed_->Finally(this, [this] { loadStarted_.RemoveAllListeners(); });
+}
+
+plat::Ref<plat::Promise<>> LocalLiveFeatureService::DownloadApproved() {
+    auto done = plat::MakePromise<>();
+    done->Resolve();
+    return done;
+}
+
+void LocalLiveFeatureService::StartLiveFeatures(bool, bool) {
+    if (started_) return;
+    started_ = true;
+    // TODO(backend): read through the packaged-file reader once it lands; one attempt, as its Once policy makes.
+    auto path = std::filesystem::path(Harrowdel::GameSettings::PackagedFolder()) / "LiveFeatures" / "config.json";
+    try {
+        auto text = plat::ReadWholeFile(path);
+        if (!text) throw std::runtime_error("the file is missing");
+        OnConfiguration(LiveFeatureConfiguration::FromJsonText(*text));
+    } catch (const std::exception& error) {
+        // Nothing retries a packaged file, so waiting would never end: the start fails and says why.
+        auto message = fmt::format("[LocalLiveFeatureService] Cannot read {}: {}", path.string(), error.what());
+        plat::WriteLog(plat::LogLevel::Error, message);
+        completed_->ReportFail(std::runtime_error(message));
+    }
+}
+
+void LocalLiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfiguration> config) {
+    config_ = std::move(config);
+    // TODO(analytics): hand GetExperiment to the analytics settings.
+    if (config_->BundlesLoaded()) {
+        completed_->Resolve();
+        return;
+    }
+    int total = 0;
+    for (auto& feature : config_->features) total += static_cast<int>(feature.assets.size());
+    loadAnalytics_.clear();
+    index_ = 1;
+    auto previous = plat::MakePromise<>();
+    previous->Resolve();
+    for (auto& feature : config_->features) {
+        for (auto& bundle : feature.assets) {
+            ++totalBundleCount_;
+            bundle.assetUrl = BundleLoader::PackagedUrl(bundle.assetUrl);
+            AssetBundleData* entry = &bundle;
+            auto loaded = plat::MakePromise<std::shared_ptr<engine::IAssetBundle>>();
+            auto* raw = loaded.Get();
+            previous->Then(raw, [this, entry, raw, total] {
+                loadStarted_.Dispatch(*entry);
+                auto load = bundleLoader_->LoadBundle(*entry, 1);
+                load->Then(raw, [this, entry, raw, total](const std::shared_ptr<engine::IAssetBundle>& got) {
+                    resources_->RegisterAssetBundle(entry->key, got);
+                    completed_->ReportProgress(static_cast<float>(index_) / static_cast<float>(total));
+                    ++index_;
+                    ++loadAnalytics_[got->DownloadedFrom()];
+                    ++bundlesLoaded_;
+                    raw->Resolve(got);
+                });
+                load->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+            });
+            previous->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+            if (!bundle.key.empty()) assetBundles_[bundle.key] = loaded;
+            auto next = plat::MakePromise<>();
+            auto* step = next.Get();
+            loaded->Then(step, [step](const std::shared_ptr<engine::IAssetBundle>&) { step->Resolve(); });
+            loaded->Fail(step, [step](const plat::Error& error) { step->ReportFail(error); });
+            previous = next;
+        }
+    }
+    previous->Then(this, [this] {
+        config_->SetBundlesLoaded(true);
+        completed_->Resolve();
+    });
+    previous->Fail(this, [this](const plat::Error& error) {
+        plat::WriteLog(plat::LogLevel::Error,
+                       fmt::format("Error Downloading LiveFeatures {}, {}", error.What(), error.What()));
+        plat::WriteLog(plat::LogLevel::Error, fmt::format("LiveFeature Error StackTrace {}", error.What()));
+        completed_->ReportFail(error);
+    });
+}
+
+plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LocalLiveFeatureService::LoadFeature(
+    const RemoteLiveFeatureInfo& feature, const plat::TypeInfo& type) {
+    auto promise = plat::MakePromise<plat::Ref<LiveFeature>>();
+    std::vector<BundlePromise> needed;
+    for (auto& bundle : feature.assets) {
+        auto found = assetBundles_.find(bundle.key);
+        if (found == assetBundles_.end()) {
+            promise->ReportFail(std::runtime_error(
+                fmt::format("[LocalLiveFeatureService] The bundle of feature {} was not loaded", feature.key)));
+            return promise;
+        }
+        needed.push_back(found->second);
+    }
+    for (auto& key : feature.assetDependencies) {
+        auto found = assetBundles_.find(key);
+        if (found == assetBundles_.end()) {
+            promise->ReportFail(std::runtime_error(fmt::format(
+                "[LocalLiveFeatureService] Feature {} depends on a bundle that does not exist: {}", feature.key, key)));
+            return promise;
+        }
+        needed.push_back(found->second);
+    }
+    // Get runs once Completed has resolved, so every bundle it needs has settled by now.
+    for (auto& bundle : needed) {
+        if (!bundle->IsResolved()) {
+            promise->ReportFail(bundle->IsFailed() ? bundle->Failure()
+                                                   : plat::Error(std::runtime_error("a bundle is still loading")));
+            return promise;
+        }
+    }
+    if (needed.empty()) {
+        promise->ReportFail(
+            std::runtime_error(fmt::format("[LocalLiveFeatureService] The feature {} has no bundle", feature.key)));
+        return promise;
+    }
+    auto first = std::get<0>(needed.front()->Result());
+    promise->Resolve(ReadRecord(*first, feature, type, lang ? &*lang : nullptr));
+    return promise;
+}
+
+plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LocalLiveFeatureService::Get(const plat::TypeInfo& type) {
+    auto promise = plat::MakePromise<plat::Ref<LiveFeature>>();
+    auto* raw = promise.Get();
+    const plat::TypeInfo* wanted = &type;
+    completed_->Then(raw, [this, raw, wanted] {
+        auto* feature = config_->GetType(*wanted);
+        if (!feature) {
+            raw->ReportFail(std::runtime_error("Requested feature (" + wanted->Name() + ") not available"));
+            return;
+        }
+        auto loaded = LoadFeature(*feature, *wanted);
+        loaded->Then(raw, [raw](const plat::Ref<LiveFeature>& record) { raw->Resolve(record); });
+        loaded->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+    });
+    completed_->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+    return promise;
+}
+
+plat::Ref<plat::Promise<std::vector<plat::Ref<LiveFeature>>>> LocalLiveFeatureService::GetAll(
+    const plat::TypeInfo& type) {
+    auto promise = plat::MakePromise<std::vector<plat::Ref<LiveFeature>>>();
+    auto* raw = promise.Get();
+    const plat::TypeInfo* wanted = &type;
+    completed_->Then(raw, [this, raw, wanted] {
+        std::vector<plat::Ref<LiveFeature>> records;
+        for (auto* feature : config_->GetTypes(*wanted)) {
+            auto loaded = LoadFeature(*feature, *wanted);
+            if (loaded->IsFailed()) {
+                raw->ReportFail(loaded->Failure());
+                return;
+            }
+            records.push_back(std::get<0>(loaded->Result()));
+        }
+        raw->Resolve(std::move(records));
+    });
+    completed_->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+    return promise;
+}
+
+}  // namespace kestrel::livefeature

@@ -91,7 +91,7 @@ TEST_F(EngineFixture, PulseRepeatsAtAnAbsoluteScaleAndCancelRestoresThePose) {
     Frames(10);
     EXPECT_FALSE(plat::Tweens().IsTweening(badge.Get()));
     Near(badge->Transform().LocalScale(), glm::vec3(2));
-    EXPECT_EQ(badge->GetComponent<OriginalTransform>()->OwnerCount(), 0);
+    EXPECT_FALSE(badge->GetComponent<kestrel::effects::OriginalTransform>()->HasTransformers());
 }
 
 TEST_F(EngineFixture, PulserGoneEndsItsPulseAtTheNextCompletion) {

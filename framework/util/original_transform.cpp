@@ -4,38 +4,87 @@
 
 #include "platform/core/reflect.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/scene/transform.h"
 
-namespace kestrel::util {
+namespace kestrel::effects {
 
 PLAT_REGISTER(OriginalTransform, plat::Component);
 
-OriginalTransform::OriginalTransform() {
-    SetUpdates(false);
+void OriginalTransform::SetOriginals(bool local, const void* transformer) {
+    local_ = local;
+    if (transformers_.empty()) Record();
+    if (transformer) transformers_.push_back(transformer);
 }
 
-void OriginalTransform::SetOriginals(const void* owner) {
-    if (owners_.empty()) {
-        plat::Transform& t = Transform();
-        localPosition = t.LocalPosition();
-        position = t.Position();
-        localScale = t.LocalScale();
-        worldScale = t.LossyScale();
-        localEulerAngles = t.LocalEulerAngles();
-        rotationIsLocal = true;
-        if (auto* rect = dynamic_cast<plat::RectTransform*>(&t)) anchoredPosition = rect->AnchoredPosition();
+void OriginalTransform::Record() {
+    const plat::Transform& transform = plat::Component::Transform();
+    transforms_.localPosition = transform.LocalPosition();
+    transforms_.position = transform.Position();
+    transforms_.localScale = transform.LocalScale();
+    transforms_.lossyScale = transform.LossyScale();
+    transforms_.rotation = local_ ? transform.LocalEulerAngles() : transform.EulerAngles();
+    if (auto* rect = dynamic_cast<const plat::RectTransform*>(&transform))
+        transforms_.anchoredPosition = rect->AnchoredPosition();
+}
+
+bool OriginalTransform::CanRevert(const void* transformer) const {
+    return transformers_.size() == 1 && transformers_.front() == transformer;
+}
+
+void OriginalTransform::RevertLocation(const void* transformer) {
+    if (CanRevert(transformer)) RevertLocation();
+}
+void OriginalTransform::RevertRotation(const void* transformer) {
+    if (CanRevert(transformer)) RevertRotation();
+}
+void OriginalTransform::RevertScale(const void* transformer) {
+    if (CanRevert(transformer)) RevertScale();
+}
+
+void OriginalTransform::RevertLocation() {
+    plat::Transform& transform = plat::Component::Transform();
+    if (local_) {
+        transform.SetLocalPosition(transforms_.localPosition);
+    } else {
+        transform.SetPosition(transforms_.position);
     }
-    if (owner && std::find(owners_.begin(), owners_.end(), owner) == owners_.end()) owners_.push_back(owner);
+    if (auto* rect = dynamic_cast<plat::RectTransform*>(&transform))
+        rect->SetAnchoredPosition(transforms_.anchoredPosition);
 }
 
-void OriginalTransform::Revert(const void* owner) {
-    if (owners_.size() == 1 && owners_.front() == owner) {
-        plat::Transform& t = Transform();
-        t.SetLocalPosition(localPosition);
-        if (auto* rect = dynamic_cast<plat::RectTransform*>(&t)) rect->SetAnchoredPosition(anchoredPosition);
-        t.SetLocalEulerAngles(localEulerAngles);
-        t.SetLocalScale(localScale);
+void OriginalTransform::RevertRotation() {
+    plat::Transform& transform = plat::Component::Transform();
+    if (local_) {
+        transform.SetLocalEulerAngles(transforms_.rotation);
+    } else {
+        transform.SetEulerAngles(transforms_.rotation);
     }
-    owners_.erase(std::remove(owners_.begin(), owners_.end(), owner), owners_.end());
 }
 
-}  // namespace kestrel::util
+void OriginalTransform::RevertScale() {
+    plat::Component::Transform().SetLocalScale(transforms_.localScale);
+}
+
+void OriginalTransform::ForceRevert() {
+    RevertLocation();
+    RevertRotation();
+    RevertScale();
+}
+
+void OriginalTransform::Revert(const void* transformer) {
+    if (CanRevert(transformer)) ForceRevert();
+    auto found = std::find(transformers_.begin(), transformers_.end(), transformer);
+    if (found != transformers_.end()) transformers_.erase(found);
+}
+
+void OriginalTransform::Reset() {
+    transformers_.clear();
+    local_ = true;
+    Record();
+}
+
+void OriginalTransform::Reset(plat::GameObject& gameObject) {
+    for (auto& each : gameObject.GetComponentsInChildren<OriginalTransform>(false)) each->Reset();
+}
+
+}  // namespace kestrel::effects

@@ -10,6 +10,8 @@
 
 namespace kestrel::util {
 
+using effects::OriginalTransform;
+
 PLAT_RECORD(TweenPulser, numPulses, pulseScale, singlePulseDuration, delayBetweenPulses, easeType);
 
 void TweenLibImpl::CancelAll(bool callComplete) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/engine/original_transform.h"
 #include "framework/util/object_ext.h"
+#include "framework/util/original_transform.h"
 #include "game/effects/effect_tweening.h"
 #include "platform/core/codec.h"
 #include "platform/scene/game_object.h"

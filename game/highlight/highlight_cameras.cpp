@@ -90,7 +90,7 @@ void CanvasHighlightCamera::Highlight(plat::GameObject& object) {
     plat::Transform* parent = rect->Parent();
     originalParents_.push_back(Placement{plat::Ref<plat::RectTransform>(rect), rect->SiblingIndex(),
                                          parent ? plat::Ref<plat::GameObject>(&parent->GameObject()) : nullptr});
-    object.GetOrAddComponent<kestrel::util::OriginalTransform>()->SetOriginals(&object);
+    object.GetOrAddComponent<kestrel::effects::OriginalTransform>()->SetOriginals(false, &object);
     rect->SetParent(&highlightCanvas_->Transform(), true);
 }
 
@@ -102,7 +102,7 @@ void CanvasHighlightCamera::Unhighlight() {
         plat::RectTransform& rect = *placement->rect;
         rect.SetParent(placement->parent ? &placement->parent->Transform() : nullptr, true);
         rect.SetSiblingIndex(placement->siblingIndex);
-        if (auto original = rect.GameObject().GetComponent<kestrel::util::OriginalTransform>()) {
+        if (auto original = rect.GameObject().GetComponent<kestrel::effects::OriginalTransform>()) {
             original->Revert(&rect.GameObject());
             original->DestroyImmediate();
         }

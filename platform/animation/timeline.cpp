@@ -41,7 +41,7 @@ void Timeline::Evaluate(float time, const std::map<std::string, Ref<Object>, std
             if (time < clip.start || time > clip.End()) continue;
             active.push_back({&clip, clip.clipIn + (time - clip.start) * clip.speed, clip.WeightAt(time)});
         }
-        (track.mixer ? *track.mixer : defaultMixer).Mix(target, active);
+        (track.mixer ? *track.mixer : defaultMixer).MixAt(target, time, active);
     }
 }
 

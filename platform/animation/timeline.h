@@ -50,6 +50,8 @@ class TrackMixer {
     virtual ~TrackMixer() = default;
     // Called once per evaluation with the clips active now (possibly none).
     virtual void Mix(Object* target, std::span<const ActiveClip> clips);
+    // The same with the timeline time, for mixers that also weigh clips already over; calls Mix by default.
+    virtual void MixAt(Object* target, float time, std::span<const ActiveClip> clips) { Mix(target, clips); }
 };
 
 struct TimelineTrack {

@@ -1,7 +1,7 @@
 // Original transforms shared by several effects, and the frame rate asked for by requesters.
 #include <gtest/gtest.h>
 
-#include "framework/engine/original_transform.h"
+#include "framework/util/original_transform.h"
 #include "framework/engine/target_framerate.h"
 #include "platform/scene/engine.h"
 

@@ -91,7 +91,27 @@ TEST_F(EngineFixture, PulseRepeatsAtAnAbsoluteScaleAndCancelRestoresThePose) {
     Frames(10);
     EXPECT_FALSE(plat::Tweens().IsTweening(badge.Get()));
     Near(badge->Transform().LocalScale(), glm::vec3(2));
-    EXPECT_EQ(badge->GetComponent<OriginalTransform>()->OwnerCount(), 0);
+    EXPECT_FALSE(badge->GetComponent<kestrel::effects::OriginalTransform>()->HasTransformers());
+}
+
+TEST_F(EngineFixture, PulseAndAnotherHolderShareOneRecordRestoredByTheLast) {
+    auto badge = plat::GameObject::Create("badge");
+    badge->Transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    TweenPulser pulser;
+    pulser.pulseScale = 1.5f;
+    pulser.singlePulseDuration = 0.2f;
+    pulser.Pulse(*badge);
+    int effect = 0;
+    auto record = badge->GetOrAddComponent<kestrel::effects::OriginalTransform>();
+    record->SetOriginals(&effect);
+    EXPECT_EQ(badge->GetComponents<kestrel::effects::OriginalTransform>().size(), 1u);
+    badge->Transform().SetLocalPosition({4.0f, 0.0f, 0.0f});
+    Frames(1);
+    pulser.Cancel(*badge);  // the effect still holds the object
+    EXPECT_EQ(badge->Transform().LocalPosition(), glm::vec3(4.0f, 0.0f, 0.0f));
+    record->Revert(&effect);
+    EXPECT_EQ(badge->Transform().LocalPosition(), glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(badge->Transform().LocalScale(), glm::vec3(1.0f));
 }
 
 TEST_F(EngineFixture, PulserGoneEndsItsPulseAtTheNextCompletion) {

@@ -95,7 +95,7 @@ TEST_F(CamerasTest, CanvasObjectsGoUnderOneHighlightCanvasAndComeBackInTheirForm
     EXPECT_EQ(&panel->Transform().Child(2), &third->Transform());
     EXPECT_EQ(elsewhere->Transform().Parent(), &other->Transform());
     EXPECT_NEAR(glm::distance(second->Transform().Position(), before), 0.0f, 1e-4f);
-    EXPECT_FALSE(second->GetComponent<kestrel::util::OriginalTransform>());
+    EXPECT_FALSE(second->GetComponent<kestrel::effects::OriginalTransform>());
     EXPECT_FALSE(highlightCanvas->GameObject().ActiveSelf());
     EXPECT_EQ(first->Layer(), Layers::Hud().Index());
 

@@ -141,6 +141,8 @@ plat::Ref<plat::Promise<>> Dialog::Show(bool fromStack) {
 
 plat::Routine Dialog::ShowRoutine(plat::Ref<plat::Promise<>> promise, bool reshow) {
     startTime_ = Now();
+    // A show that an immediate close or a deactivation cut short goes no further, however late its steps settle.
+    int generation = showGeneration_;
     BackgroundDimming::SetBlockBackAction(BackgroundDimming::BlockBackAction() + 1);
     holdsBackBlock_ = true;
     plat::Ref<plat::RectTransform> content = Content();
@@ -167,7 +169,8 @@ plat::Routine Dialog::ShowRoutine(plat::Ref<plat::Promise<>> promise, bool resho
         Close(fmt::format("Failed Opening a dialog {} because {}", Name(), error.What()));
         promise->ReportFail(error);
     };
-    layout->Then(this, [this, promise, reshow, scale, effect, playEffect, content, fail] {
+    layout->Then(this, [this, promise, reshow, scale, effect, playEffect, content, fail, generation] {
+        if (generation != showGeneration_) return;
         CheckForLongTime("Layout");
         plat::Ref<plat::Promise<>> preOpen;
         try {
@@ -177,10 +180,12 @@ plat::Routine Dialog::ShowRoutine(plat::Ref<plat::Promise<>> promise, bool resho
             fail(plat::Error(std::current_exception()));
             return;
         }
-        preOpen->Then(this, [this, promise, scale, effect, playEffect, content, fail] {
+        preOpen->Then(this, [this, promise, scale, effect, playEffect, content, fail, generation] {
+            if (generation != showGeneration_) return;
             CheckForLongTime("PreOpen");
             if (content) content->SetLocalScale(scale);
-            auto finish = [this, promise] {
+            auto finish = [this, promise, generation] {
+                if (generation != showGeneration_) return;
                 CheckForLongTime("Effect");
                 promise->Resolve();
             };
@@ -254,6 +259,8 @@ plat::Ref<plat::Promise<>> Dialog::Close(std::string closeAction) {
     // A close under way keeps its promise and its listeners; the mediator ignores the repeat.
     auto* core = dynamic_cast<DialogMediatorCore*>(Mediator());
     if (core && core->IsClosing() && closingPromise_) return closingPromise_;
+    // Nothing to close: neither shown nor waiting in the stack.
+    if (!IsOpen() && !DialogStack->IsOpen(this)) return Resolved();
     if (!closingPromise_) closingPromise_ = plat::MakePromise<>();
     closingPromise_->Reset();
     auto promise = closingPromise_;
@@ -263,6 +270,7 @@ plat::Ref<plat::Promise<>> Dialog::Close(std::string closeAction) {
 
 void Dialog::CloseImmediately(std::string) {
     plat::Ref<Dialog> keep(this);
+    ++showGeneration_;
     onClose_.Dispatch();
     if (settings.destroyOnClose) {
         GameObject().Destroy();
@@ -279,6 +287,7 @@ void Dialog::CloseImmediately(std::string) {
 void Dialog::OnDisable() {
     EngineComponent::OnDisable();
     // A show cut short never reaches the end of its chain, which would give the block back.
+    ++showGeneration_;
     ReleaseBackBlock();
     if (wantsHighFramerate_ && TargetFramerate) TargetFramerate->RequestHighLimit(plat::Ref<plat::Object>(this), false);
     wantsHighFramerate_ = false;
@@ -301,9 +310,10 @@ void Dialog::SetLayer(bool top) {
         layer = &(top ? OverlayCamera->TopLayer() : OverlayCamera->GetLayer());
         camera = top ? &OverlayCamera->TopCamera().View() : &OverlayCamera->Camera().View();
     }
-    if (auto canvas = Canvas()) {
+    auto canvas = Canvas();
+    if (canvas && camera) {
         canvas->SetRenderMode(plat::CanvasRenderMode::Camera);
-        if (camera) canvas->SetWorldCamera(camera);
+        canvas->SetWorldCamera(camera);
     }
     if (layer->Index() >= 0) layer->SetRecursive(GameObject(), SetLayerPredicate());
 }

@@ -12,8 +12,9 @@ void IDialogStack::ClearWhere(const std::function<bool(const plat::Ref<IDialog>&
 }
 
 void DialogStack::DialogOpened(plat::Ref<IDialog> dialog) {
+    // An empty entry would break every later lookup, so none opens nothing.
     auto top = Top();
-    if ((top && top->Equals(dialog.Peek())) || (!top && !dialog)) return;
+    if (!dialog || (top && top->Equals(dialog.Peek()))) return;
     auto found = std::find_if(openDialogs_.begin(), openDialogs_.end(),
                               [&](const plat::Ref<IDialog>& entry) { return entry->Equals(dialog.Peek()); });
     if (found != openDialogs_.end()) openDialogs_.erase(found);

@@ -20,6 +20,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
+#include "platform/world/sprite_library.h"
 
 namespace Harrowdel {
 
@@ -397,12 +398,17 @@ void Dialog::CreateLayoutElements() {
 void Dialog::UpdateAppearance() {
     DialogBase* frame = FrameBase();
     if (!frame) return;
-    if (frame->banner) frame->banner->GameObject().SetActive(settings.topBanner);
-    // TODO(art): bannerSprite and bottomButtonSprite replace the frame's images once sprites are named in content.
+    if (frame->banner) {
+        frame->banner->GameObject().SetActive(settings.topBanner);
+        if (!settings.bannerSprite.empty())
+            frame->banner->SetSprite(plat::SpriteLibrary::Shared().Find(settings.bannerSprite));
+    }
     if (frame->titleText && !settings.title.empty() && Lang) frame->titleText->SetText(Lang->Get(settings.title));
     if (frame->closeButton) frame->closeButton->GameObject().SetActive(settings.closeButton);
     if (!frame->bottomButton) return;
     frame->bottomButton->GameObject().SetActive(settings.bottomButton);
+    if (!settings.bottomButtonSprite.empty() && frame->bottomButtonImage)
+        frame->bottomButtonImage->SetSprite(plat::SpriteLibrary::Shared().Find(settings.bottomButtonSprite));
     if (frame->bottomButtonImage)
         frame->bottomButtonImage->GameObject().Transform().SetLocalScale(glm::vec3(settings.bottomButtonScale));
     if (TranslateButton() && frame->bottomButtonText && Lang)

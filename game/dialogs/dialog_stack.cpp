@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "game/highlight/highlight_cameras.h"
+#include "platform/core/reflect.h"
+#include "platform/world/camera.h"
+
 namespace Harrowdel {
+
+PLAT_REGISTER(DialogCamera, kestrel::engine::EngineComponent, dialog);
 
 void IDialogStack::ClearWhere(const std::function<bool(const plat::Ref<IDialog>&)>& matches) {
     // A copy, bottom first: a close may close others, which are then skipped.
@@ -65,6 +71,23 @@ void DialogStack::Clear() {
 
 void DialogStack::ClearAfter(const IDialog* afterThis) {
     while (!openDialogs_.empty() && !Top()->Equals(afterThis)) Top()->CloseImmediately(kClearStackAction);
+}
+
+plat::Ref<plat::Camera> DialogCamera::Camera() const {
+    return GameObject().GetComponent<plat::Camera>();
+}
+
+void DialogCamera::Start() {
+    EngineComponent::Start();
+    DialogSignal->AddListener(this, &DialogCamera::OnDialog);
+}
+
+void DialogCamera::OnDialog(int, bool, plat::Ref<IDialog>) {
+    auto camera = Camera();
+    if (!camera || !OverlayCamera) return;
+    auto top = DialogStack->Top();
+    bool onTop = dialog && top && top->Equals(dialog.Get());
+    camera->depth = OverlayCamera->TopCamera().Depth() - (onTop ? 0.0f : 1.0f);
 }
 
 }  // namespace Harrowdel

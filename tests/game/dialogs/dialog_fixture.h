@@ -16,6 +16,7 @@
 #include "game/data/resource_manager.h"
 #include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog_binder.h"
+#include "game/dialogs/dialog_command.h"
 #include "game/localization/lang.h"
 #include "platform/doc/asset_database.h"
 #include "platform/host/host.h"
@@ -106,6 +107,19 @@ class StackedProbeDialog : public DirectOpenDialog<std::string>, public virtual 
 using StackedProbeMediator = ProbeMediatorOf<StackedProbeDialog>;
 class StackedProbeProxy : public DialogProxyOf<StackedProbeDialog, std::string>, public virtual IStackedProbeDialog {};
 
+// The signal route to the first probe, with the body key as its payload.
+class ProbeSignal : public DialogSignal<std::string> {};
+class ProbeCommand : public DialogCommand<IProbeDialog, std::string> {
+  public:
+    static inline int made = 0;
+    ProbeCommand() { ++made; }
+
+  protected:
+    void OnShow(IProbeDialog& dialog) override {
+        if (auto* probe = dynamic_cast<ProbeDialog*>(&dialog)) probe->bodyKey = std::get<0>(Payload());
+    }
+};
+
 struct DialogsView : kestrel::context::GameContextView {
     plat::Ref<kestrel::context::ResourceManager> ResourceManager() const override { return {}; }
     plat::Ref<kestrel::context::ICoroutineStarter> CoroutineStarter() const override { return {}; }
@@ -133,6 +147,8 @@ struct DialogsContext : kestrel::context::GameContext {
         dialogs.BindDialog<IProbeDialog, ProbeDialog, ProbeMediator, ProbeProxy>("dialogs/probe");
         dialogs.BindDialog<IStackedProbeDialog, StackedProbeDialog, StackedProbeMediator, StackedProbeProxy>(
             "dialogs/probe_stacked");
+        dialogs.BindDialog<ProbeSignal, ProbeCommand, IProbeDialog, ProbeDialog, ProbeMediator>("dialogs/probe", false,
+                                                                                                DeepLink::DiceBag);
     }
 };
 

@@ -226,5 +226,31 @@ TEST_F(DialogFlowTest, ADialogDestroyedOnCloseIsLoadedAnewAndAStandaloneOpenNeed
     EXPECT_EQ(Answer(second), "OK");
 }
 
+TEST_F(DialogFlowTest, ASignalOpensItsDialogThroughACommandThatReusesTheDialogUnderTheOverlay) {
+    auto signal = Get<ProbeSignal>();
+    EXPECT_EQ(context->Injection().GetInstance<ProbeSignal>(DeepLink::DiceBag), signal);
+    ProbeCommand::made = 0;
+    int closed = 0;
+    signal->Dispatch(DialogOptions([&] { ++closed; }), "ExitGameText");
+    Frames(3);
+    EXPECT_EQ(ProbeCommand::made, 1);
+    ASSERT_TRUE(Stack()->Top());
+    auto* shown = dynamic_cast<ProbeDialog*>(const_cast<IDialog*>(Stack()->Top()->Identity()));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->bodyKey, "ExitGameText");
+    EXPECT_EQ(shown->State(), DialogState::Open);
+    Escape();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(Stack()->IsAnyDialogOpen());
+
+    signal->Open("LanguagesTitle");  // fresh options: no callback
+    Frames(3);
+    EXPECT_EQ(ProbeCommand::made, 2);
+    EXPECT_TRUE(Stack()->Top()->Equals(shown));  // the same object, found under the overlay
+    EXPECT_EQ(shown->bodyKey, "LanguagesTitle");
+    Escape();
+    EXPECT_EQ(closed, 1);
+}
+
 }  // namespace
 }  // namespace Harrowdel::testing

@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
-#include "game/data/resource_handle.h"
-#include "game/data/resource_manager.h"
+#include "framework/io/resource_handle.h"
+#include "framework/io/resource_manager.h"
 #include "game/dialogs/dialog.h"
 #include "game/dialogs/overlay.h"
 #include "platform/inject/command_binder.h"

@@ -87,7 +87,7 @@ void DialogCamera::OnDialog(int, bool, plat::Ref<IDialog>) {
     if (!camera || !OverlayCamera) return;
     auto top = DialogStack->Top();
     bool onTop = dialog && top && top->Equals(dialog.Get());
-    camera->depth = OverlayCamera->TopCamera().Depth() - (onTop ? 0.0f : 1.0f);
+    camera->depth = OverlayCamera->TopCamera().depth - (onTop ? 0.0f : 1.0f);
 }
 
 }  // namespace Harrowdel

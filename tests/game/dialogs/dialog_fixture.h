@@ -13,7 +13,7 @@
 #include "framework/core/context_view.h"
 #include "framework/engine/engine_services.h"
 #include "framework/engine/toucher.h"
-#include "game/data/resource_manager.h"
+#include "framework/io/resource_manager.h"
 #include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog_binder.h"
 #include "game/dialogs/dialog_command.h"
@@ -121,7 +121,7 @@ class ProbeCommand : public DialogCommand<IProbeDialog, std::string> {
 };
 
 struct DialogsView : kestrel::context::GameContextView {
-    plat::Ref<kestrel::context::ResourceManager> ResourceManager() const override { return {}; }
+    plat::Ref<kestrel::io::ResourceManager> ResourceManager() const override { return {}; }
     plat::Ref<kestrel::context::ICoroutineStarter> CoroutineStarter() const override { return {}; }
 };
 

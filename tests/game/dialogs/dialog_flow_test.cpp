@@ -37,9 +37,10 @@ TEST_F(DialogFlowTest, OpensThroughItsProxyFromTheTemplateAndEscapeClosesItWithO
     ASSERT_TRUE(probe);
     EXPECT_EQ(probe->GameObject().Transform().Parent(), &context->overlay->OverlayTransform());
     EXPECT_EQ(probe->State(), DialogState::Open);
-    EXPECT_TRUE(Shows("Leaving?"));
-    EXPECT_EQ(probe->body->Content(), "Leave Harrowdel already?\nThe dice will miss you.");
-    EXPECT_EQ(probe->BottomButtonText(), "OK");
+    EXPECT_TRUE(Shows(context->lang->Get("ExitGameTitle")));
+    EXPECT_EQ(probe->Title(), context->lang->Get("ExitGameTitle"));
+    EXPECT_EQ(probe->body->Content(), context->lang->Get("ExitGameText"));
+    EXPECT_EQ(probe->BottomButtonText(), context->lang->Get("Ok"));
     EXPECT_TRUE(Stack()->IsOnlyOne(proxy.Peek()));
     EXPECT_TRUE(Stack()->Top()->Equals(probe.Get()));
     EXPECT_TRUE(dimming->IsVisible());
@@ -64,7 +65,7 @@ TEST_F(DialogFlowTest, TheCloseAndBottomButtonsAnswerAndAClosedDialogAnswersNoMo
     auto answer = proxy->DirectOpen("ExitGameText");
     Frames(3);
     Probe()->Options().OnClose = [&] { ++onClose; };
-    TapText("OK");  // the bottom button answers like a prompt's first choice
+    TapText(context->lang->Get("Ok"));  // the bottom button answers like a prompt's first choice
     EXPECT_EQ(Answer(answer), "0");
     EXPECT_EQ(onClose, 1);
     auto again = Probe()->Close("late");  // closed: nothing to do
@@ -93,7 +94,7 @@ TEST_F(DialogFlowTest, ACloseUnderWayIgnoresEveryFurtherCloseAndAnswersOnce) {
     int onClose = 0;
     probe->Options().OnClose = [&] { ++onClose; };
     probe->slowHide = plat::MakePromise<>();
-    auto bottom = host->Ui().Find("OK");
+    auto bottom = host->Ui().Find(context->lang->Get("Ok"));
     ASSERT_TRUE(bottom);
     Tap(bottom->screenCentre);  // "0", hiding
     EXPECT_EQ(probe->State(), DialogState::Closing);
@@ -170,7 +171,7 @@ TEST_F(DialogFlowTest, ADialogOverAnotherHidesItToTheStackAndTheCloseBringsItBac
     EXPECT_TRUE(Stack()->GetPreviousOf(Probe().Get())->Equals(stacked.Get()));
     EXPECT_TRUE(TouchBlocked());
 
-    TapText("OK");
+    TapText(context->lang->Get("Ok"));
     EXPECT_EQ(Answer(upper), "0");
     Frames(3);
     EXPECT_EQ(stacked->State(), DialogState::Open);

@@ -155,10 +155,11 @@ TEST_F(TextCheckTest, FindsTextPastItsBoxOverAnotherOrTooSmall) {
     body.SetText(longText);
     EXPECT_NE(Problems(probe->GameObject()).find("reaches past its box"), std::string::npos);
 
-    body.SetText("Leave Harrowdel already?");
+    body.SetText(context->lang->Get("ExitGameTitle"));
     body.SetAlignment(plat::HorizontalAlign::Centre, plat::VerticalAlign::Top);
     rect.SetOffsetMax({-90, 40});  // its first line up into the banner
-    EXPECT_NE(Problems(probe->GameObject()).find("overlaps \"Leaving?\""), std::string::npos);
+    EXPECT_NE(Problems(probe->GameObject()).find("overlaps \"" + context->lang->Get("ExitGameTitle") + "\""),
+              std::string::npos);
 
     rect.SetOffsetMax({-90, -170});
     body.SetFontSize(24);

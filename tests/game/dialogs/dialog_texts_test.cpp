@@ -99,6 +99,10 @@ struct Case {
     const char* language;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << Dialogs()[c.dialog].name << " on " << c.screen->name << " in " << c.language;
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (std::size_t d = 0; d < Dialogs().size(); ++d)

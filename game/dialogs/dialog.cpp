@@ -20,6 +20,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
+#include "platform/world/sprite_library.h"
 
 namespace Harrowdel {
 
@@ -141,6 +142,8 @@ plat::Ref<plat::Promise<>> Dialog::Show(bool fromStack) {
 
 plat::Routine Dialog::ShowRoutine(plat::Ref<plat::Promise<>> promise, bool reshow) {
     startTime_ = Now();
+    // A show that an immediate close or a deactivation cut short goes no further, however late its steps settle.
+    int generation = showGeneration_;
     BackgroundDimming::SetBlockBackAction(BackgroundDimming::BlockBackAction() + 1);
     holdsBackBlock_ = true;
     plat::Ref<plat::RectTransform> content = Content();
@@ -167,7 +170,8 @@ plat::Routine Dialog::ShowRoutine(plat::Ref<plat::Promise<>> promise, bool resho
         Close(fmt::format("Failed Opening a dialog {} because {}", Name(), error.What()));
         promise->ReportFail(error);
     };
-    layout->Then(this, [this, promise, reshow, scale, effect, playEffect, content, fail] {
+    layout->Then(this, [this, promise, reshow, scale, effect, playEffect, content, fail, generation] {
+        if (generation != showGeneration_) return;
         CheckForLongTime("Layout");
         plat::Ref<plat::Promise<>> preOpen;
         try {
@@ -177,10 +181,12 @@ plat::Routine Dialog::ShowRoutine(plat::Ref<plat::Promise<>> promise, bool resho
             fail(plat::Error(std::current_exception()));
             return;
         }
-        preOpen->Then(this, [this, promise, scale, effect, playEffect, content, fail] {
+        preOpen->Then(this, [this, promise, scale, effect, playEffect, content, fail, generation] {
+            if (generation != showGeneration_) return;
             CheckForLongTime("PreOpen");
             if (content) content->SetLocalScale(scale);
-            auto finish = [this, promise] {
+            auto finish = [this, promise, generation] {
+                if (generation != showGeneration_) return;
                 CheckForLongTime("Effect");
                 promise->Resolve();
             };
@@ -254,6 +260,8 @@ plat::Ref<plat::Promise<>> Dialog::Close(std::string closeAction) {
     // A close under way keeps its promise and its listeners; the mediator ignores the repeat.
     auto* core = dynamic_cast<DialogMediatorCore*>(Mediator());
     if (core && core->IsClosing() && closingPromise_) return closingPromise_;
+    // Nothing to close: neither shown nor waiting in the stack.
+    if (!IsOpen() && !DialogStack->IsOpen(this)) return Resolved();
     if (!closingPromise_) closingPromise_ = plat::MakePromise<>();
     closingPromise_->Reset();
     auto promise = closingPromise_;
@@ -263,6 +271,7 @@ plat::Ref<plat::Promise<>> Dialog::Close(std::string closeAction) {
 
 void Dialog::CloseImmediately(std::string) {
     plat::Ref<Dialog> keep(this);
+    ++showGeneration_;
     onClose_.Dispatch();
     if (settings.destroyOnClose) {
         GameObject().Destroy();
@@ -279,6 +288,7 @@ void Dialog::CloseImmediately(std::string) {
 void Dialog::OnDisable() {
     EngineComponent::OnDisable();
     // A show cut short never reaches the end of its chain, which would give the block back.
+    ++showGeneration_;
     ReleaseBackBlock();
     if (wantsHighFramerate_ && TargetFramerate) TargetFramerate->RequestHighLimit(plat::Ref<plat::Object>(this), false);
     wantsHighFramerate_ = false;
@@ -301,9 +311,10 @@ void Dialog::SetLayer(bool top) {
         layer = &(top ? OverlayCamera->TopLayer() : OverlayCamera->GetLayer());
         camera = top ? &OverlayCamera->TopCamera().View() : &OverlayCamera->Camera().View();
     }
-    if (auto canvas = Canvas()) {
+    auto canvas = Canvas();
+    if (canvas && camera) {
         canvas->SetRenderMode(plat::CanvasRenderMode::Camera);
-        if (camera) canvas->SetWorldCamera(camera);
+        canvas->SetWorldCamera(camera);
     }
     if (layer->Index() >= 0) layer->SetRecursive(GameObject(), SetLayerPredicate());
 }
@@ -387,12 +398,17 @@ void Dialog::CreateLayoutElements() {
 void Dialog::UpdateAppearance() {
     DialogBase* frame = FrameBase();
     if (!frame) return;
-    if (frame->banner) frame->banner->GameObject().SetActive(settings.topBanner);
-    // TODO(art): bannerSprite and bottomButtonSprite replace the frame's images once sprites are named in content.
+    if (frame->banner) {
+        frame->banner->GameObject().SetActive(settings.topBanner);
+        if (!settings.bannerSprite.empty())
+            frame->banner->SetSprite(plat::SpriteLibrary::Shared().Find(settings.bannerSprite));
+    }
     if (frame->titleText && !settings.title.empty() && Lang) frame->titleText->SetText(Lang->Get(settings.title));
     if (frame->closeButton) frame->closeButton->GameObject().SetActive(settings.closeButton);
     if (!frame->bottomButton) return;
     frame->bottomButton->GameObject().SetActive(settings.bottomButton);
+    if (!settings.bottomButtonSprite.empty() && frame->bottomButtonImage)
+        frame->bottomButtonImage->SetSprite(plat::SpriteLibrary::Shared().Find(settings.bottomButtonSprite));
     if (frame->bottomButtonImage)
         frame->bottomButtonImage->GameObject().Transform().SetLocalScale(glm::vec3(settings.bottomButtonScale));
     if (TranslateButton() && frame->bottomButtonText && Lang)

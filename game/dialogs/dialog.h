@@ -222,6 +222,8 @@ class Dialog : public kestrel::engine::EngineComponent, public virtual IDialog {
     bool scalingDelayed_ = false;
     float startTime_ = 0;
     int layoutAttempts_ = 0;
+    // Counts the cut-offs of shows: an immediate close or a deactivation ends the show under way.
+    int showGeneration_ = 0;
     // Whether this dialog's show still holds one count of the back-action block.
     bool holdsBackBlock_ = false;
     // Whether this dialog asked for the high frame rate and has not withdrawn it.

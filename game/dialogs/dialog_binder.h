@@ -5,12 +5,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
 #include "framework/core/context_view.h"
 #include "framework/core/game_context.h"
 #include "game/dialogs/background_dimming.h"
+#include "game/dialogs/dialog_command.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 
@@ -52,10 +54,28 @@ class DialogBinder {
     }
     // A dialog placed in the scene, bound as it is.
     template <class TViewInterface, class TView, class TMediator>
-    void BindSceneDialog() {
+    void BindDialog() {
         context_->Mediation().Bind<TView>().template To<TMediator>();
         if (auto found = FindInScene<TView>())
             context_->Injection().Bind<TViewInterface>().ToValue(plat::Ref<TViewInterface>(found));
+    }
+    // A plain template handle of the interface, for whoever opens the dialog itself.
+    template <class TViewInterface, class TView, class TMediator>
+    void BindDialog(const std::string& dialog, bool preload) {
+        BindHandle<TViewInterface>(dialog, preload);
+        context_->Mediation().Bind<TView>().template To<TMediator>();
+    }
+    // The signal route: every dispatch of TSignal runs a TCommand that finds or makes the dialog and opens it. With a
+    // link, the context's signal is also bound under that name.
+    template <class TSignal, class TCommand, class TViewInterface, class TView, class TMediator>
+    void BindDialog(const std::string& dialog = {}, bool preload = false, std::optional<DeepLink> link = {}) {
+        BindHandle<TViewInterface>(dialog, preload);
+        context_->Commands().Bind<TSignal>().template To<TCommand>();
+        context_->Mediation().Bind<TView>().template To<TMediator>();
+        if (link) {
+            plat::Ref<TSignal> signal = context_->Injection().GetInstance<TSignal>();
+            context_->Injection().Bind<TSignal>().ToValue(signal).ToName(*link);
+        }
     }
 
   private:
@@ -78,6 +98,13 @@ class DialogBinder {
         auto promise = plat::MakePromise<std::shared_ptr<kestrel::io::PrefabHandle<TView>>>();
         promise->Resolve(handle);
         context_->Injection().Bind<DialogHandlePromise<TView>>().ToValue(promise);
+    }
+    template <class T>
+    void BindHandle(const std::string& path, bool preload) {
+        auto handle = std::make_shared<kestrel::io::PrefabHandle<T>>();
+        handle->SetPath(path);
+        if (preload) PreloadTemplate(*handle);
+        context_->Injection().Bind<std::shared_ptr<kestrel::io::PrefabHandle<T>>>().ToValue(handle);
     }
     void PreloadTemplate(kestrel::io::PrefabHandle<>& handle);
 

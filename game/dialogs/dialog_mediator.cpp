@@ -82,7 +82,8 @@ void DialogMediatorCore::Disabled() {
 
 void DialogMediatorCore::Close(std::string closeAction) {
     // A second close while one runs would rerun the flow and replace the first answer.
-    if (closing_) return;
+    Dialog* view = DialogView();
+    if (closing_ || !view || (!view->IsOpen() && !DialogStack->IsOpen(view))) return;
     closeAction_ = std::move(closeAction);
     Close();
 }
@@ -94,7 +95,8 @@ void DialogMediatorCore::Close() {
 void DialogMediatorCore::Close(std::function<void()> onClose) {
     if (closing_) return;
     Dialog* view = DialogView();
-    if (!view) return;
+    // A dialog that is neither shown nor in the stack has closed already; closing it again would answer twice.
+    if (!view || (!view->IsOpen() && !DialogStack->IsOpen(view))) return;
     Close(view->Hide(false), std::move(onClose));
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "framework/engine/loading_overlay.h"
 #include "framework/engine/view_mediator.h"
 #include "game/dialogs/dialog.h"
 
@@ -14,7 +15,6 @@ class IToucher;
 
 namespace Harrowdel {
 
-class ILoadingOverlay;
 class IOverlay;
 
 inline constexpr const char* kDefaultCloseAction = "OK";

@@ -16,8 +16,6 @@
 
 namespace Harrowdel {
 
-class IMaskedTransition;
-
 // A dialog template, named by its path.
 using DialogHandle = kestrel::io::PrefabHandle<IDialog>;
 
@@ -53,7 +51,7 @@ class DialogProxyBase : public DialogProxy {
     plat::Inject<DialogHandlePromise<D>> PrefabHandlePromise;
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
     plat::InjectOptional<IOverlay> Overlay;
-    plat::InjectOptional<IMaskedTransition> MaskedTransition;
+    // TODO(motion): the scene's masked transition, handed to dialogs that use one (IMaskedTransition).
     plat::Inject<IDialogStack> DialogStack;
     plat::Inject<DialogCountSignal> DialogCount;
 
@@ -132,8 +130,6 @@ class DialogProxyBase : public DialogProxy {
 
     void SetUp(D& dialog) {
         if (Overlay) dialog.GameObject().Transform().SetParent(&Overlay->OverlayTransform(), false);
-        if (dialog.UseMaskedTransition() && MaskedTransition)
-            dialog.SetMaskedTransition(plat::Ref<plat::Object>(plat::AsObject(MaskedTransition.Get().Peek())));
     }
 
   private:
@@ -144,7 +140,8 @@ class DialogProxyBase : public DialogProxy {
         PrefabHandlePromise->Then(this, [this, promise, async](std::shared_ptr<kestrel::io::PrefabHandle<D>> handle) {
             handle_ = handle;
             auto instantiate = [this, promise] {
-                auto made = handle_->GetTyped(false, nullptr);
+                plat::Ref<plat::GameObject> object = handle_->Get(false, nullptr);
+                plat::Ref<D> made = object ? object->template GetComponent<D>() : plat::Ref<D>();
                 if (!made) {
                     promise->ReportFail(plat::Error(std::runtime_error("No dialog template at " + handle_->Path())));
                     return;

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "game/highlight/highlight_cameras.h"
+#include "platform/core/reflect.h"
+#include "platform/world/camera.h"
+
 namespace Harrowdel {
+
+PLAT_REGISTER(DialogCamera, kestrel::engine::EngineComponent, dialog);
 
 void IDialogStack::ClearWhere(const std::function<bool(const plat::Ref<IDialog>&)>& matches) {
     // A copy, bottom first: a close may close others, which are then skipped.
@@ -12,8 +18,9 @@ void IDialogStack::ClearWhere(const std::function<bool(const plat::Ref<IDialog>&
 }
 
 void DialogStack::DialogOpened(plat::Ref<IDialog> dialog) {
+    // An empty entry would break every later lookup, so none opens nothing.
     auto top = Top();
-    if ((top && top->Equals(dialog.Peek())) || (!top && !dialog)) return;
+    if (!dialog || (top && top->Equals(dialog.Peek()))) return;
     auto found = std::find_if(openDialogs_.begin(), openDialogs_.end(),
                               [&](const plat::Ref<IDialog>& entry) { return entry->Equals(dialog.Peek()); });
     if (found != openDialogs_.end()) openDialogs_.erase(found);
@@ -64,6 +71,23 @@ void DialogStack::Clear() {
 
 void DialogStack::ClearAfter(const IDialog* afterThis) {
     while (!openDialogs_.empty() && !Top()->Equals(afterThis)) Top()->CloseImmediately(kClearStackAction);
+}
+
+plat::Ref<plat::Camera> DialogCamera::Camera() const {
+    return GameObject().GetComponent<plat::Camera>();
+}
+
+void DialogCamera::Start() {
+    EngineComponent::Start();
+    DialogSignal->AddListener(this, &DialogCamera::OnDialog);
+}
+
+void DialogCamera::OnDialog(int, bool, plat::Ref<IDialog>) {
+    auto camera = Camera();
+    if (!camera || !OverlayCamera) return;
+    auto top = DialogStack->Top();
+    bool onTop = dialog && top && top->Equals(dialog.Get());
+    camera->depth = OverlayCamera->TopCamera().depth - (onTop ? 0.0f : 1.0f);
 }
 
 }  // namespace Harrowdel

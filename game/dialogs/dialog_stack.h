@@ -9,6 +9,10 @@
 #include "game/dialogs/dialog.h"
 #include "platform/core/callback.h"
 
+namespace plat {
+class Camera;
+}
+
 namespace Harrowdel {
 
 // The count after the change, whether a dialog opened (true) or closed, and that dialog.
@@ -86,6 +90,27 @@ class DialogStack : public plat::Object, public IDialogStack {
 
     std::vector<plat::Ref<IDialog>> openDialogs_;
     plat::Event<> dialogsChange_;
+};
+
+class IOverlayCamera;
+
+// On a dialog that draws through a camera of its own: the camera sits level with the top overlay camera while its
+// dialog is on top, and one step below it otherwise.
+class DialogCamera : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<Dialog> dialog;
+    plat::Inject<DialogCountSignal> DialogSignal;
+    plat::InjectOptional<IOverlayCamera> OverlayCamera;
+    plat::Inject<IDialogStack> DialogStack;
+
+    // The camera on this object.
+    plat::Ref<plat::Camera> Camera() const;
+
+  protected:
+    void Start() override;
+
+  private:
+    void OnDialog(int count, bool opened, plat::Ref<IDialog> changed);
 };
 
 }  // namespace Harrowdel

@@ -43,7 +43,7 @@ class DirectOpenDialogBase : public Dialog, public virtual IDirectOpenDialogBase
 };
 
 template <class... Args>
-class DirectOpenDialog : public DirectOpenDialogBase, public IDirectOpenDialog<Args...> {
+class DirectOpenDialog : public DirectOpenDialogBase, public virtual IDirectOpenDialog<Args...> {
   public:
     CloseActionPromise DirectOpen(Args... args) override {
         DoDialogOptions();

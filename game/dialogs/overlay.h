@@ -16,7 +16,8 @@ class IOverlay {
     template <class T>
     plat::Ref<T> FindComponent() {
         plat::Ref<plat::Object> found = FindCached(typeid(T), [this]() -> plat::Ref<plat::Object> {
-            return OverlayTransform().GameObject().template GetComponentInChildren<T>(true);
+            plat::Ref<T> found = OverlayTransform().GameObject().template GetComponentInChildren<T>(true);
+            return found ? plat::Ref<plat::Object>(plat::AsObject(found.Peek())) : plat::Ref<plat::Object>();
         });
         return plat::Cast<T>(found);
     }

@@ -13,6 +13,8 @@
 #include "platform/ui/mask.h"
 #include "platform/ui/ui_system.h"
 
+#include <map>
+
 namespace plat {
 
 namespace {
@@ -58,6 +60,9 @@ void UiSystem::Draw(render::DrawList& list) {
 }
 
 void UiSystem::DrawCanvases(render::DrawList& list, bool overlay, bool others) {
+    // Canvases of one sorting order follow each other whole, as they are hit: a later one's items come after every
+    // item of an earlier one instead of interleaving with them.
+    std::map<int, int> nextOrder;
     for (const Ref<Canvas>& canvas : Canvases()) {
         bool isOverlay = canvas->RenderMode() == CanvasRenderMode::ScreenOverlay;
         if (isOverlay ? !overlay : !others) continue;
@@ -65,9 +70,11 @@ void UiSystem::DrawCanvases(render::DrawList& list, bool overlay, bool others) {
         context.list = &list;
         context.system = this;
         context.sortingLayer = canvas->SortingOrder();
+        context.order = nextOrder[context.sortingLayer];
         // Overlay items sit on the UI's own layer; canvases that a game camera draws keep their object's layer.
         context.layer = isOverlay ? kUiLayer : canvas->GameObject().Layer();
         DrawTree(canvas->GameObject(), context);
+        nextOrder[context.sortingLayer] = context.order;
     }
 }
 

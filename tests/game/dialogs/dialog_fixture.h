@@ -1,0 +1,185 @@
+// The game's dialog set-up off screen: a host with the game's fonts and art, a scene context that installs the
+// dialog services through its binder and registers two probe dialogs by template path, the overlay they are
+// parented under, the background dimming, a toucher and the text lookup in either language.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/context_view.h"
+#include "framework/engine/engine_services.h"
+#include "framework/engine/toucher.h"
+#include "framework/io/resource_manager.h"
+#include "game/dialogs/background_dimming.h"
+#include "game/dialogs/dialog_binder.h"
+#include "game/dialogs/dialog_command.h"
+#include "game/localization/lang.h"
+#include "platform/doc/asset_database.h"
+#include "platform/host/host.h"
+#include "platform/render/sprite_library.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
+
+namespace Harrowdel::testing {
+
+// The probe: a title, a body text given by key when opened, a bottom button.
+class IProbeDialog : public virtual IDirectOpenDialog<std::string> {};
+class ProbeDialog : public DirectOpenDialog<std::string>, public virtual IProbeDialog {
+  public:
+    plat::Ref<plat::Text> body;
+    std::string bodyKey;
+    // When set, a hide that closes the dialog waits for it, as a hide effect would.
+    plat::Ref<plat::Promise<>> slowHide;
+
+    using DirectOpenDialog<std::string>::Hide;
+    plat::Ref<plat::Promise<>> Hide(bool toStack, plat::Ref<plat::GameObject> content) override {
+        if (!slowHide || toStack) return DirectOpenDialog<std::string>::Hide(toStack, content);
+        SetState(DialogState::Closing);
+        OnClosing().Dispatch();
+        BackgroundDim(false);
+        auto gate = plat::MakePromise<>();
+        slowHide->Then(this, [this, gate] {
+            SetState(DialogState::Closed);
+            gate->Resolve();
+        });
+        return gate;
+    }
+
+  protected:
+    void DoDirectOpen(std::string key) override {
+        bodyKey = key;
+        if (body && Lang) body->SetText(Lang->Get(key));
+    }
+};
+
+// What a probe's mediator saw, and a bottom button that answers like a prompt's primary choice.
+template <class D>
+class ProbeMediatorOf : public DialogMediator<D> {
+  public:
+    std::vector<bool> preOpens;
+    int opens = 0;
+    int doCloses = 0;
+    int backPresses = 0;
+    // When set, the preparation of the next show waits for it.
+    static inline plat::Ref<plat::Promise<>> holdNextPreOpen;
+
+    void OnRegister() override {
+        DialogMediator<D>::OnRegister();
+        if (auto bottom = this->View()->BottomButton())
+            bottom->onClick.AddListener(this, [this] { this->Close(std::string("0")); });
+    }
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override {
+        preOpens.push_back(reshow);
+        auto ready = DialogMediator<D>::OnPreOpen(reshow);
+        if (!holdNextPreOpen) return ready;
+        return std::exchange(holdNextPreOpen, {});
+    }
+
+  protected:
+    void OnOpen() override {
+        DialogMediator<D>::OnOpen();
+        ++opens;
+    }
+    void DoClose() override { ++doCloses; }
+    void OnBackButtonPressed() override { ++backPresses; }
+};
+
+using ProbeMediator = ProbeMediatorOf<ProbeDialog>;
+class ProbeProxy : public DialogProxyOf<ProbeDialog, std::string>, public virtual IProbeDialog {};
+
+// The second probe is destroyed on close and leaves the one below it in view.
+class IStackedProbeDialog : public virtual IDirectOpenDialog<std::string> {};
+class StackedProbeDialog : public DirectOpenDialog<std::string>, public virtual IStackedProbeDialog {
+  public:
+    plat::Ref<plat::Text> body;
+
+  protected:
+    void DoDirectOpen(std::string key) override {
+        if (body && Lang) body->SetText(Lang->Get(key));
+    }
+};
+using StackedProbeMediator = ProbeMediatorOf<StackedProbeDialog>;
+class StackedProbeProxy : public DialogProxyOf<StackedProbeDialog, std::string>, public virtual IStackedProbeDialog {};
+
+// The signal route to the first probe, with the body key as its payload.
+class ProbeSignal : public DialogSignal<std::string> {};
+class ProbeCommand : public DialogCommand<IProbeDialog, std::string> {
+  public:
+    static inline int made = 0;
+    ProbeCommand() { ++made; }
+
+  protected:
+    void OnShow(IProbeDialog& dialog) override {
+        if (auto* probe = dynamic_cast<ProbeDialog*>(&dialog)) probe->bodyKey = std::get<0>(Payload());
+    }
+};
+
+struct DialogsView : kestrel::context::GameContextView {
+    plat::Ref<kestrel::io::ResourceManager> ResourceManager() const override { return {}; }
+    plat::Ref<kestrel::context::ICoroutineStarter> CoroutineStarter() const override { return {}; }
+};
+
+struct DialogsContext : kestrel::context::GameContext {
+    using GameContext::GameContext;
+    DialogBinder dialogs{*this};
+    plat::Ref<kestrel::io::ResourceManager> resources;
+    plat::Ref<kestrel::touch::Toucher> toucher;
+    plat::Ref<Overlay> overlay;
+    plat::Ref<Lang> lang;
+    plat::Input* input = nullptr;
+
+  protected:
+    void DoMapBindings() override {
+        dialogs.Install();
+        Injection().Bind<kestrel::io::IResourceManager>().ToValue(plat::Ref<kestrel::io::IResourceManager>(resources));
+        Injection().Bind<kestrel::touch::IToucher>().ToValue(plat::Ref<kestrel::touch::IToucher>(toucher));
+        Injection().Bind<IOverlay>().ToValue(plat::Ref<IOverlay>(overlay));
+        Injection().Bind<ILang>().ToValue(plat::Ref<ILang>(lang));
+        Injection().Bind<kestrel::engine::IInput>().ToValue(
+            plat::Ref<kestrel::engine::IInput>(plat::New<kestrel::engine::EngineInput>(input)));
+        Injection().Bind<kestrel::engine::ITime>().To<kestrel::engine::EngineTime>().ToSingleton();
+        dialogs.BindDialog<IProbeDialog, ProbeDialog, ProbeMediator, ProbeProxy>("dialogs/probe");
+        dialogs.BindDialog<IStackedProbeDialog, StackedProbeDialog, StackedProbeMediator, StackedProbeProxy>(
+            "dialogs/probe_stacked");
+        dialogs.BindDialog<ProbeSignal, ProbeCommand, IProbeDialog, ProbeDialog, ProbeMediator>("dialogs/probe", false,
+                                                                                                DeepLink::DiceBag);
+    }
+};
+
+// The built game data: fonts and art.
+std::filesystem::path DataDir();
+
+class DialogFixture : public ::testing::Test {
+  public:
+    explicit DialogFixture(glm::ivec2 window = {540, 960}, std::string language = "en");
+    ~DialogFixture() override;
+
+    void Frames(int count = 1);
+    // A tap through the UI's hit testing, in pixels from the bottom left.
+    void Tap(glm::vec2 at);
+    void TapText(std::string_view text);
+    void Escape();
+    bool Shows(std::string_view pathOrText) const;
+    void Screenshot(const std::filesystem::path& file);
+
+    template <class I>
+    plat::Ref<I> Get() {
+        return context->Injection().GetInstance<I>();
+    }
+    plat::Ref<IDialogStack> Stack() { return Get<IDialogStack>(); }
+
+    std::filesystem::path assetsDir;
+    std::unique_ptr<plat::Host> host;
+    std::unique_ptr<plat::AssetDatabase> assets;
+    std::unique_ptr<plat::render::SpriteLibrary> sprites;
+    plat::Ref<DialogsContext> context;
+    plat::Ref<BackgroundDimming> dimming;
+};
+
+}  // namespace Harrowdel::testing

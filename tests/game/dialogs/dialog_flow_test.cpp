@@ -1,0 +1,257 @@
+// Dialogs as the game runs them: opened through their proxies from templates, stacked, closed by their buttons, by
+// Escape and by a tap on the dim, each answering its opener once.
+#include <gtest/gtest.h>
+
+#include "dialog_fixture.h"
+#include "platform/ui/selectable.h"
+
+namespace Harrowdel::testing {
+namespace {
+
+class DialogFlowTest : public DialogFixture {
+  protected:
+    plat::Ref<ProbeDialog> Probe() { return plat::Cast<ProbeProxy>(Get<IProbeDialog>())->Instance(); }
+    plat::Ref<StackedProbeDialog> Stacked() {
+        return plat::Cast<StackedProbeProxy>(Get<IStackedProbeDialog>())->Instance();
+    }
+    static ProbeMediator& MediatorOf(ProbeDialog& dialog) { return *dialog.GameObject().GetComponent<ProbeMediator>(); }
+    static StackedProbeMediator& MediatorOf(StackedProbeDialog& dialog) {
+        return *dialog.GameObject().GetComponent<StackedProbeMediator>();
+    }
+    bool TouchBlocked() { return context->toucher->Block(); }
+    // The answer of a close, or "" while it is pending.
+    static std::string Answer(const CloseActionPromise& promise) {
+        return promise->IsResolved() ? std::get<0>(promise->Result()) : std::string();
+    }
+    // A point on the dim, outside every dialog's content.
+    glm::vec2 OnTheDim() const { return {12, 12}; }
+};
+
+TEST_F(DialogFlowTest, OpensThroughItsProxyFromTheTemplateAndEscapeClosesItWithOk) {
+    auto proxy = Get<IProbeDialog>();
+    EXPECT_EQ(proxy, Get<IProbeDialog>());  // one proxy per context
+    EXPECT_FALSE(proxy->IsOpen());
+    auto answer = proxy->DirectOpen("ExitGameText");
+    Frames(3);
+    auto probe = Probe();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->GameObject().Transform().Parent(), &context->overlay->OverlayTransform());
+    EXPECT_EQ(probe->State(), DialogState::Open);
+    EXPECT_TRUE(Shows(context->lang->Get("ExitGameTitle")));
+    EXPECT_EQ(probe->Title(), context->lang->Get("ExitGameTitle"));
+    EXPECT_EQ(probe->body->Content(), context->lang->Get("ExitGameText"));
+    EXPECT_EQ(probe->BottomButtonText(), context->lang->Get("Ok"));
+    EXPECT_TRUE(Stack()->IsOnlyOne(proxy.Peek()));
+    EXPECT_TRUE(Stack()->Top()->Equals(probe.Get()));
+    EXPECT_TRUE(dimming->IsVisible());
+    EXPECT_TRUE(TouchBlocked());
+    EXPECT_EQ(MediatorOf(*probe).preOpens, std::vector<bool>{false});
+    EXPECT_EQ(MediatorOf(*probe).opens, 1);
+    Screenshot(std::filesystem::temp_directory_path() / "harrowdel-dialog-open.png");
+
+    Escape();
+    EXPECT_EQ(Answer(answer), "OK");
+    EXPECT_EQ(MediatorOf(*probe).doCloses, 1);
+    EXPECT_FALSE(Stack()->IsAnyDialogOpen());
+    EXPECT_FALSE(probe->GameObject().ActiveSelf());
+    EXPECT_FALSE(dimming->IsVisible());
+    EXPECT_FALSE(TouchBlocked());
+    EXPECT_EQ(BackgroundDimming::BlockBackAction(), 0);
+}
+
+TEST_F(DialogFlowTest, TheCloseAndBottomButtonsAnswerAndAClosedDialogAnswersNoMore) {
+    auto proxy = Get<IProbeDialog>();
+    int onClose = 0;
+    auto answer = proxy->DirectOpen("ExitGameText");
+    Frames(3);
+    Probe()->Options().OnClose = [&] { ++onClose; };
+    TapText(context->lang->Get("Ok"));  // the bottom button answers like a prompt's first choice
+    EXPECT_EQ(Answer(answer), "0");
+    EXPECT_EQ(onClose, 1);
+    auto again = Probe()->Close("late");  // closed: nothing to do
+    EXPECT_TRUE(again->IsResolved());
+    EXPECT_EQ(MediatorOf(*Probe()).doCloses, 1);
+
+    // Opened again, the options are fresh and the close button closes with OK.
+    answer = proxy->DirectOpen("ExitGameText");
+    Frames(3);
+    EXPECT_FALSE(Probe()->Options().OnClose);
+    auto close = Probe()->CloseDialogButton();
+    ASSERT_TRUE(close);
+    auto found = host->Ui().Find("Close");
+    ASSERT_TRUE(found);
+    Tap(found->screenCentre);
+    EXPECT_EQ(Answer(answer), "OK");
+    EXPECT_EQ(onClose, 1);
+}
+
+// However fast the player taps: while the hide runs, another close, the close button and back change nothing.
+TEST_F(DialogFlowTest, ACloseUnderWayIgnoresEveryFurtherCloseAndAnswersOnce) {
+    auto proxy = Get<IProbeDialog>();
+    auto answer = proxy->DirectOpen("ExitGameText");
+    Frames(3);
+    auto probe = Probe();
+    int onClose = 0;
+    probe->Options().OnClose = [&] { ++onClose; };
+    probe->slowHide = plat::MakePromise<>();
+    auto bottom = host->Ui().Find(context->lang->Get("Ok"));
+    ASSERT_TRUE(bottom);
+    Tap(bottom->screenCentre);  // "0", hiding
+    EXPECT_EQ(probe->State(), DialogState::Closing);
+    auto closing = probe->Close("1");
+    Tap(bottom->screenCentre);
+    Escape();
+    Tap(OnTheDim());
+    EXPECT_TRUE(answer->IsPending());
+    EXPECT_TRUE(closing->IsPending());
+    probe->slowHide->Resolve();
+    EXPECT_EQ(Answer(answer), "0");
+    EXPECT_TRUE(closing->IsResolved());
+    EXPECT_EQ(onClose, 1);
+    EXPECT_EQ(MediatorOf(*probe).doCloses, 1);
+    Frames(2);
+    EXPECT_EQ(MediatorOf(*probe).doCloses, 1);
+    EXPECT_FALSE(Stack()->IsAnyDialogOpen());
+}
+
+TEST_F(DialogFlowTest, ATapOnTheDimIsABackPressUnlessTheBackActionIsHeld) {
+    auto answer = Get<IProbeDialog>()->DirectOpen("ExitGameText");
+    Frames(3);
+    BackgroundDimming::SetBlockBackAction(1);
+    Tap(OnTheDim());
+    EXPECT_TRUE(answer->IsPending());
+    BackgroundDimming::SetBlockBackAction(-3);
+    EXPECT_EQ(BackgroundDimming::BlockBackAction(), 0);
+    Tap(OnTheDim());
+    EXPECT_EQ(Answer(answer), "OK");
+}
+
+// While the show runs the back action is held and the back button waits; a clearing cut it short and gives both
+// blocks back.
+TEST_F(DialogFlowTest, AShowCutShortByAClearingReleasesTheTouchAndBackBlocks) {
+    auto proxy = Get<IProbeDialog>();
+    auto gate = plat::MakePromise<>();
+    ProbeMediator::holdNextPreOpen = gate;
+    auto answer = proxy->DirectOpen("ExitGameText");
+    Frames(3);
+    EXPECT_EQ(Probe()->State(), DialogState::Opening);
+    EXPECT_EQ(BackgroundDimming::BlockBackAction(), 1);
+    EXPECT_TRUE(TouchBlocked());
+    Escape();
+    Tap(OnTheDim());
+    EXPECT_TRUE(answer->IsPending());
+
+    Stack()->Clear();
+    EXPECT_EQ(Answer(answer), "ClearStack");
+    EXPECT_EQ(BackgroundDimming::BlockBackAction(), 0);
+    EXPECT_FALSE(TouchBlocked());
+    EXPECT_FALSE(dimming->IsVisible());
+    gate->Resolve();  // a preparation that ends late opens nothing
+    Frames(2);
+    EXPECT_FALSE(Stack()->IsAnyDialogOpen());
+    EXPECT_EQ(MediatorOf(*Probe()).opens, 0);
+
+    // The next opening shows as usual.
+    answer = proxy->DirectOpen("ExitGameText");
+    Frames(3);
+    EXPECT_EQ(Probe()->State(), DialogState::Open);
+    Escape();
+    EXPECT_EQ(Answer(answer), "OK");
+}
+
+TEST_F(DialogFlowTest, ADialogOverAnotherHidesItToTheStackAndTheCloseBringsItBack) {
+    auto lower = Get<IStackedProbeDialog>()->DirectOpen("LanguagesTitle");
+    Frames(3);
+    auto stacked = Stacked();
+    auto upper = Get<IProbeDialog>()->DirectOpen("ExitGameText");
+    Frames(3);
+    EXPECT_EQ(stacked->State(), DialogState::Closed);
+    EXPECT_FALSE(stacked->GameObject().ActiveSelf());
+    EXPECT_EQ(Stack()->DialogCount(), 2);
+    EXPECT_TRUE(Stack()->GetPreviousOf(Probe().Get())->Equals(stacked.Get()));
+    EXPECT_TRUE(TouchBlocked());
+
+    TapText(context->lang->Get("Ok"));
+    EXPECT_EQ(Answer(upper), "0");
+    Frames(3);
+    EXPECT_EQ(stacked->State(), DialogState::Open);
+    EXPECT_TRUE(Stack()->IsOnlyOne(stacked.Get()));
+    EXPECT_EQ(MediatorOf(*stacked).preOpens, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(dimming->IsVisible());
+    EXPECT_TRUE(lower->IsPending());
+    Escape();
+    EXPECT_EQ(Answer(lower), "OK");
+    EXPECT_FALSE(TouchBlocked());
+}
+
+TEST_F(DialogFlowTest, ADialogThatShowsStackedDialogsLeavesTheOneBelowInViewButNotInteractable) {
+    auto lower = Get<IProbeDialog>()->DirectOpen("ExitGameText");
+    Frames(3);
+    auto probe = Probe();
+    auto upper = Get<IStackedProbeDialog>()->DirectOpen("LanguagesTitle");
+    Frames(3);
+    EXPECT_EQ(probe->State(), DialogState::Open);
+    EXPECT_TRUE(probe->GameObject().ActiveSelf());
+    EXPECT_FALSE(probe->CanvasGroup()->Interactable());
+    Screenshot(std::filesystem::temp_directory_path() / "harrowdel-dialog-stacked.png");
+
+    Tap(OnTheDim());  // the top one answers
+    EXPECT_EQ(Answer(upper), "OK");
+    EXPECT_TRUE(lower->IsPending());
+    EXPECT_TRUE(probe->CanvasGroup()->Interactable());
+    EXPECT_EQ(MediatorOf(*probe).preOpens, std::vector<bool>{false});
+    EXPECT_TRUE(dimming->IsVisible());
+}
+
+TEST_F(DialogFlowTest, ADialogDestroyedOnCloseIsLoadedAnewAndAStandaloneOpenNeedsAnEmptyStack) {
+    auto proxy = Get<IStackedProbeDialog>();
+    auto first = proxy->DirectOpen("LanguagesTitle");
+    Frames(3);
+    plat::Ref<StackedProbeDialog> firstInstance = Stacked();
+    auto refused = Get<IProbeDialog>()->OpenStandalone("ExitGameText");
+    ASSERT_TRUE(refused->IsFailed());
+    EXPECT_NE(refused->Failure().What().find("Dialog stack is not empty. Unable to open standalone dialog"),
+              std::string::npos);
+    Escape();
+    EXPECT_EQ(Answer(first), "OK");
+    Frames(2);
+    EXPECT_FALSE(Stacked());
+    EXPECT_TRUE(proxy->Close("nothing loaded")->IsResolved());
+
+    auto second = proxy->OpenStandalone("LanguagesTitle");
+    Frames(3);
+    ASSERT_TRUE(Stacked());
+    EXPECT_NE(Stacked().Peek(), firstInstance.Peek());
+    EXPECT_TRUE(Stack()->IsOpen(proxy.Peek()));
+    Escape();
+    EXPECT_EQ(Answer(second), "OK");
+}
+
+TEST_F(DialogFlowTest, ASignalOpensItsDialogThroughACommandThatReusesTheDialogUnderTheOverlay) {
+    auto signal = Get<ProbeSignal>();
+    EXPECT_EQ(context->Injection().GetInstance<ProbeSignal>(DeepLink::DiceBag), signal);
+    ProbeCommand::made = 0;
+    int closed = 0;
+    signal->Dispatch(DialogOptions([&] { ++closed; }), "ExitGameText");
+    Frames(3);
+    EXPECT_EQ(ProbeCommand::made, 1);
+    ASSERT_TRUE(Stack()->Top());
+    auto* shown = dynamic_cast<ProbeDialog*>(const_cast<IDialog*>(Stack()->Top()->Identity()));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->bodyKey, "ExitGameText");
+    EXPECT_EQ(shown->State(), DialogState::Open);
+    Escape();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(Stack()->IsAnyDialogOpen());
+
+    signal->Open("LanguagesTitle");  // fresh options: no callback
+    Frames(3);
+    EXPECT_EQ(ProbeCommand::made, 2);
+    EXPECT_TRUE(Stack()->Top()->Equals(shown));  // the same object, found under the overlay
+    EXPECT_EQ(shown->bodyKey, "LanguagesTitle");
+    Escape();
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing

@@ -1,0 +1,183 @@
+// Every dialog, opened in each written language on the narrowest, the reference and the widest screens, shows its
+// texts whole: nothing truncated, past its box or off the screen, no two texts over each other, and nothing set below
+// the body size. A new dialog joins by adding a row to kDialogs (and its registration to the fixture's context).
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialog_fixture.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/text/text_layout.h"
+
+namespace Harrowdel::testing {
+namespace {
+
+constexpr float kSlack = 1.0f;      // canvas units a glyph may reach past its box through rounding
+constexpr float kBodySize = 34.0f;  // the smallest text size the art allows
+
+struct DialogRow {
+    const char* name;
+    std::function<CloseActionPromise(DialogFixture&)> open;
+    // The open dialog's object.
+    std::function<plat::GameObject*(DialogFixture&)> object;
+};
+
+template <class I, class P>
+DialogRow Row(const char* name, std::string argument) {
+    return {name, [argument](DialogFixture& f) { return f.Get<I>()->DirectOpen(argument); },
+            [](DialogFixture& f) -> plat::GameObject* {
+                auto instance = plat::Cast<P>(f.Get<I>())->Instance();
+                return instance ? &instance->GameObject() : nullptr;
+            }};
+}
+
+const std::vector<DialogRow>& Dialogs() {
+    static const std::vector<DialogRow> rows{
+        Row<IProbeDialog, ProbeProxy>("probe", "ExitGameText"),
+        Row<IStackedProbeDialog, StackedProbeProxy>("stacked probe", "LanguagesTitle"),
+    };
+    return rows;
+}
+
+struct Screen {
+    const char* name;
+    glm::ivec2 size;
+};
+const Screen kScreens[] = {{"9x16", {540, 960}}, {"9x21", {540, 1260}}, {"3x4", {720, 960}}};
+const char* const kLanguages[] = {"en", "zh"};
+
+struct Shown {
+    std::string what;
+    glm::vec2 min, max;  // world space
+};
+
+// What is wrong with the texts under root, one line each.
+std::vector<std::string> TextProblems(plat::GameObject& root, glm::vec2 screenMin, glm::vec2 screenMax) {
+    std::vector<std::string> problems;
+    std::vector<Shown> shown;
+    for (auto& text : root.GetComponentsInChildren<plat::Text>()) {
+        if (text->VisibleText().empty()) continue;
+        std::string what = fmt::format("\"{}\" ({})", text->VisibleText(), text->GameObject().Name());
+        const plat::TextLayout* layout = text->Layout();
+        if (!layout) {
+            problems.push_back(what + " has no layout");
+            continue;
+        }
+        glm::vec2 box = text->Rect().Size();
+        const plat::TextRect& b = layout->bounds;
+        if (layout->truncated) problems.push_back(what + " is truncated");
+        if (b.x < -kSlack || b.y < -kSlack || b.x + b.width > box.x + kSlack || b.y + b.height > box.y + kSlack)
+            problems.push_back(fmt::format("{} reaches past its box: {}x{} at ({}, {}) in {}x{}", what, b.width,
+                                           b.height, b.x, b.y, box.x, box.y));
+        if (layout->fontSize + 0.01f < kBodySize)
+            problems.push_back(fmt::format("{} is set at {}, below {}", what, layout->fontSize, kBodySize));
+        // The shown lines in world space: the box's top-left is the origin, y down.
+        plat::Rect rect = text->Rect().Rect();
+        glm::vec3 a = text->Transform().TransformPoint({rect.x + b.x, rect.y + rect.height - b.y - b.height, 0});
+        glm::vec3 c = text->Transform().TransformPoint({rect.x + b.x + b.width, rect.y + rect.height - b.y, 0});
+        Shown entry{what, glm::min(glm::vec2(a), glm::vec2(c)), glm::max(glm::vec2(a), glm::vec2(c))};
+        if (entry.min.x < screenMin.x - kSlack || entry.min.y < screenMin.y - kSlack ||
+            entry.max.x > screenMax.x + kSlack || entry.max.y > screenMax.y + kSlack)
+            problems.push_back(what + " runs off the screen");
+        for (const Shown& other : shown) {
+            bool apart = entry.max.x <= other.min.x || other.max.x <= entry.min.x || entry.max.y <= other.min.y ||
+                         other.max.y <= entry.min.y;
+            if (!apart) problems.push_back(what + " overlaps " + other.what);
+        }
+        shown.push_back(entry);
+    }
+    return problems;
+}
+
+struct Case {
+    std::size_t dialog;
+    const Screen* screen;
+    const char* language;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << Dialogs()[c.dialog].name << " on " << c.screen->name << " in " << c.language;
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (std::size_t d = 0; d < Dialogs().size(); ++d)
+        for (const Screen& screen : kScreens)
+            for (const char* language : kLanguages) cases.push_back({d, &screen, language});
+    return cases;
+}
+
+class DialogTextsTest : public DialogFixture, public ::testing::WithParamInterface<Case> {
+  protected:
+    DialogTextsTest() : DialogFixture(GetParam().screen->size, GetParam().language) {}
+};
+
+TEST_P(DialogTextsTest, ShowsEveryTextWhole) {
+    const DialogRow& row = Dialogs()[GetParam().dialog];
+    auto answer = row.open(*this);
+    Frames(4);
+    plat::GameObject* dialog = row.object(*this);
+    ASSERT_TRUE(dialog && dialog->ActiveInHierarchy()) << row.name << " did not open";
+    EXPECT_TRUE(answer->IsPending());
+    auto& screen = dynamic_cast<plat::RectTransform&>(dialog->Transform());
+    auto corners = screen.WorldCorners();
+    std::vector<std::string> problems = TextProblems(*dialog, glm::vec2(corners[0]), glm::vec2(corners[2]));
+    for (const std::string& problem : problems) ADD_FAILURE() << problem;
+    std::string file =
+        fmt::format("harrowdel-dialog-{}-{}-{}.png", row.name, GetParam().screen->name, GetParam().language);
+    for (char& c : file)
+        if (c == ' ') c = '_';
+    Screenshot(std::filesystem::temp_directory_path() / file);
+}
+
+// The check itself: a body too long for its box, one moved over the title, one set too small.
+class TextCheckTest : public DialogFixture {
+  protected:
+    std::string Problems(plat::GameObject& dialog) {
+        Frames(1);
+        auto corners = dynamic_cast<plat::RectTransform&>(dialog.Transform()).WorldCorners();
+        std::string all;
+        for (auto& problem : TextProblems(dialog, glm::vec2(corners[0]), glm::vec2(corners[2]))) all += problem + "\n";
+        return all;
+    }
+};
+
+TEST_F(TextCheckTest, FindsTextPastItsBoxOverAnotherOrTooSmall) {
+    Get<IProbeDialog>()->DirectOpen("ExitGameText");
+    Frames(4);
+    auto probe = plat::Cast<ProbeProxy>(Get<IProbeDialog>())->Instance();
+    auto& body = *probe->body;
+    auto& rect = dynamic_cast<plat::RectTransform&>(body.GameObject().Transform());
+    EXPECT_EQ(Problems(probe->GameObject()), "");
+
+    std::string longText;
+    for (int i = 0; i < 30; ++i) longText += "The river is high tonight and the ferryman wants his toll. ";
+    body.SetText(longText);
+    EXPECT_NE(Problems(probe->GameObject()).find("reaches past its box"), std::string::npos);
+
+    body.SetText(context->lang->Get("ExitGameTitle"));
+    body.SetAlignment(plat::HorizontalAlign::Centre, plat::VerticalAlign::Top);
+    rect.SetOffsetMax({-90, 40});  // its first line up into the banner
+    EXPECT_NE(Problems(probe->GameObject()).find("overlaps \"" + context->lang->Get("ExitGameTitle") + "\""),
+              std::string::npos);
+
+    rect.SetOffsetMax({-90, -170});
+    body.SetFontSize(24);
+    EXPECT_NE(Problems(probe->GameObject()).find("is set at 24, below 34"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDialogs, DialogTextsTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name = fmt::format("{}_{}_{}", Dialogs()[info.param.dialog].name,
+                                                            info.param.screen->name, info.param.language);
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace Harrowdel::testing

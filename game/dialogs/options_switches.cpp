@@ -34,9 +34,16 @@ void KnobDesaturation::SetWeight(float value) {
     image->SetColour({shown, baseColour.w});
 }
 
-// The first switch's knob defines the offset of the whole group.
+// The first switch's knob defines the offset of the whole group. A dialog may set its switches before the group
+// wakes, so the first of the two takes it.
 void OptionsSwitches::Awake() {
     EngineComponent::Awake();
+    TakeOffset();
+}
+
+void OptionsSwitches::TakeOffset() {
+    if (offsetTaken_) return;
+    offsetTaken_ = true;
     auto toggles = Toggles();
     if (!toggles.empty() && toggles.front() && toggles.front()->toggle)
         offset = toggles.front()->toggle->AnchoredPosition().x;
@@ -65,6 +72,7 @@ float OptionsSwitches::Weight(const OptionsToggle& toggle) const {
 
 void OptionsSwitches::SetToggleState(bool state, OptionsToggle& toggle, bool instant) {
     if (toggle.State == state) return;
+    TakeOffset();
     toggle.State = state;
     for (auto id : toggle.tweens) plat::Tweens().Cancel(id, false);
     toggle.tweens.clear();

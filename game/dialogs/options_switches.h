@@ -57,7 +57,9 @@ class OptionsSwitches : public kestrel::engine::EngineComponent {
     void OnDestroy() override;
 
   private:
+    void TakeOffset();
     KnobDesaturation& Desaturation(OptionsToggle& toggle);
+    bool offsetTaken_ = false;
     std::map<const plat::RectTransform*, KnobDesaturation> desatMats_;
 };
 

@@ -25,6 +25,9 @@ class OptionsToggle : public kestrel::engine::EngineComponent {
     std::vector<plat::TweenId> tweens;
     // The shown state.
     bool State = true;
+
+    // A switch needs nothing injected, so it works in any scene.
+    bool RequiresContext() const override { return false; }
 };
 
 // How far a knob is greyed out: 0 in full colour, 1 grey. Stands for the grey-out material of a knob's image,
@@ -51,6 +54,7 @@ class OptionsSwitches : public kestrel::engine::EngineComponent {
     void SetToggleState(bool state, OptionsToggle& toggle, bool instant);
     // The grey-out weight of a knob, 0 before it was first animated.
     float Weight(const OptionsToggle& toggle) const;
+    bool RequiresContext() const override { return false; }
 
   protected:
     void Awake() override;

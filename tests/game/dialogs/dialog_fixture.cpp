@@ -32,6 +32,8 @@ std::filesystem::path AssembleAssets() {
     std::filesystem::create_directories(dir);
     std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "ui", dir / "ui",
                           std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "Dialogs", dir / "Dialogs",
+                          std::filesystem::copy_options::recursive);
     std::filesystem::copy(std::filesystem::path(DIALOG_TEST_DATA), dir, std::filesystem::copy_options::recursive);
     return dir;
 }

@@ -14,9 +14,15 @@
 #include "framework/engine/engine_services.h"
 #include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"
+#include "game/dialogs/account_dialogs.h"
 #include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog_binder.h"
 #include "game/dialogs/dialog_command.h"
+#include "game/dialogs/occupant_info_dialog.h"
+#include "game/dialogs/options_dialog.h"
+#include "game/dialogs/pause_menu.h"
+#include "game/dialogs/prompt_dialog.h"
+#include "game/dialogs/rate_dialog.h"
 #include "game/localization/lang.h"
 #include "platform/doc/asset_database.h"
 #include "platform/host/host.h"
@@ -149,6 +155,31 @@ struct DialogsContext : kestrel::context::GameContext {
             "dialogs/probe_stacked");
         dialogs.BindDialog<ProbeSignal, ProbeCommand, IProbeDialog, ProbeDialog, ProbeMediator>("dialogs/probe", false,
                                                                                                 DeepLink::DiceBag);
+        // The general dialogs, as the scenes that show them register them.
+        dialogs.BindDialog<IPromptDialog, PromptDialog, PromptDialogMediator, PromptDialogProxy>(
+            "Dialogs/General/PromptDialog");
+        dialogs.BindDialog<IRulesDialog, RulesDialog, RulesDialogMediator, RulesDialogProxy>(
+            "Dialogs/General/RulesDialog");
+        dialogs.BindDialog<IPauseMenu, PauseMenu, PauseMenuMediator, PauseMenuProxy>("Dialogs/InGame/PauseMenu");
+        dialogs
+            .BindDialog<IOccupantInfoDialog, OccupantInfoDialog, OccupantInfoDialogMediator, OccupantInfoDialogProxy>(
+                "Dialogs/InGame/OccupantInfoDialog");
+        dialogs.BindDialog<IOptionsDialog, OptionsDialog, OptionsDialogMediator, OptionsDialogProxy>(
+            "Dialogs/Meta/OptionsDialog");
+        dialogs.BindDialog<IRateDialog, RateDialog, RateDialogMediator, RateDialogProxy>("Dialogs/Meta/RateDialog");
+        dialogs
+            .BindDialog<IMessageEventDialog, MessageEventDialog, MessageEventDialogMediator, MessageEventDialogProxy>(
+                "Dialogs/Meta/MessageEventDialog");
+        dialogs.BindDialog<IDeleteAccountDialog, DeleteAccountDialog, DeleteAccountDialogMediator,
+                           DeleteAccountDialogProxy>("Dialogs/Meta/DeleteAccountDialog");
+        dialogs.BindDialog<ISocialLinksDialog, SocialLinksDialog, SocialLinksDialogMediator, SocialLinksDialogProxy>(
+            "Dialogs/Meta/SocialLinksDialog");
+        dialogs.BindDialog<IAppleLoginDialog, AppleLoginDialog, AppleLoginDialogMediator, AppleLoginDialogProxy>(
+            "Dialogs/Meta/AppleLoginDialog");
+        dialogs.BindDialog<IFacebookLoginDialog, FacebookLoginDialog, FacebookLoginDialogMediator,
+                           FacebookLoginDialogProxy>("Dialogs/Meta/FacebookLoginDialog");
+        dialogs.BindDialog<IOptionsFacebookDialog, OptionsFacebookDialog, OptionsFacebookDialogMediator,
+                           OptionsFacebookDialogProxy>("Dialogs/Meta/OptionsFacebookDialog");
     }
 };
 

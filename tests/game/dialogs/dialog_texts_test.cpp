@@ -26,19 +26,77 @@ struct DialogRow {
     std::function<plat::GameObject*(DialogFixture&)> object;
 };
 
-template <class I, class P>
-DialogRow Row(const char* name, std::string argument) {
-    return {name, [argument](DialogFixture& f) { return f.Get<I>()->DirectOpen(argument); },
+template <class I, class P, class... A>
+DialogRow Row(const char* name, A... arguments) {
+    return {name, [arguments...](DialogFixture& f) { return f.Get<I>()->DirectOpen(arguments...); },
             [](DialogFixture& f) -> plat::GameObject* {
                 auto instance = plat::Cast<P>(f.Get<I>())->Instance();
                 return instance ? &instance->GameObject() : nullptr;
             }};
 }
 
+// The prompt a player sees when leaving the game, with the texts its opener passes already localised.
+PromptDialogArgs ExitPrompt(ILang& lang) {
+    PromptDialogArgs args;
+    args.title = lang.ExitGameTitle();
+    args.body = lang.ExitGameText();
+    args.primary = lang.Yes();
+    args.secondary = lang.Cancel();
+    args.defaultOption = PromptOption::Secondary;
+    return args;
+}
+
+RulesDialogArgs TournamentRulesArgs() {
+    RulesDialogArgs args;
+    args.title = "Tournament";
+    args.rules = {"TournamentRulesAll", "TournamentRuleScoreMultiplier", "TournamentRuleMultiplierReset"};
+    return args;
+}
+
+OccupantInfoSubject HeartbreakerVampire() {
+    auto settings = plat::New<MonsterSettings>();
+    settings->attackStrength = 3;
+    settings->initialHealth = 5;
+    settings->initialArmor = 2;
+    OccupantInfoSubject subject;
+    subject.settings = settings;
+    subject.name = "ValentineVampire";
+    subject.health = 4;
+    subject.armor = 2;
+    return subject;
+}
+
+MetaMessage CompletedMessage() {
+    MetaMessage message;
+    message.id = "completed";
+    message.title = "Completed";
+    message.description = "CompletedMessage";
+    message.reward = {120, 30};
+    message.titleColor.color = {0.290f, 0.184f, 0.118f, 1};
+    message.descriptionColor.color = {0.169f, 0.114f, 0.078f, 1};
+    return message;
+}
+
 const std::vector<DialogRow>& Dialogs() {
     static const std::vector<DialogRow> rows{
-        Row<IProbeDialog, ProbeProxy>("probe", "ExitGameText"),
-        Row<IStackedProbeDialog, StackedProbeProxy>("stacked probe", "LanguagesTitle"),
+        Row<IProbeDialog, ProbeProxy>("probe", std::string("ExitGameText")),
+        Row<IStackedProbeDialog, StackedProbeProxy>("stacked probe", std::string("LanguagesTitle")),
+        {"prompt", [](DialogFixture& f) { return f.Get<IPromptDialog>()->DirectOpen(ExitPrompt(*f.Get<ILang>())); },
+         [](DialogFixture& f) -> plat::GameObject* {
+             auto instance = plat::Cast<PromptDialogProxy>(f.Get<IPromptDialog>())->Instance();
+             return instance ? &instance->GameObject() : nullptr;
+         }},
+        Row<IRulesDialog, RulesDialogProxy>("rules", TournamentRulesArgs()),
+        Row<IPauseMenu, PauseMenuProxy>("pause menu"),
+        Row<IOccupantInfoDialog, OccupantInfoDialogProxy>("occupant info", HeartbreakerVampire()),
+        Row<IOptionsDialog, OptionsDialogProxy>("options"),
+        Row<IRateDialog, RateDialogProxy>("rate"),
+        Row<IMessageEventDialog, MessageEventDialogProxy>("message event", CompletedMessage()),
+        Row<IDeleteAccountDialog, DeleteAccountDialogProxy>("delete account"),
+        Row<ISocialLinksDialog, SocialLinksDialogProxy>("social links"),
+        Row<IAppleLoginDialog, AppleLoginDialogProxy>("apple login"),
+        Row<IFacebookLoginDialog, FacebookLoginDialogProxy>("facebook login"),
+        Row<IOptionsFacebookDialog, OptionsFacebookDialogProxy>("options facebook"),
     };
     return rows;
 }

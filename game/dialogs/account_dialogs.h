@@ -1,0 +1,134 @@
+// The small dialogs around the player's account and the game's channels: deleting the account on this device, the
+// social links, and the Sign in with Apple and Facebook dialogs, which this edition registers but never opens.
+#pragma once
+
+#include "framework/backend/identity/credentials.h"
+#include "framework/backend/identity/external_login.h"
+#include "framework/core/app_state.h"
+#include "framework/engine/loading_overlay.h"
+#include "framework/engine/toucher.h"
+#include "game/data/feature_records.h"
+#include "game/dialogs/dialog_mediator.h"
+#include "game/dialogs/dialog_proxy.h"
+#include "platform/device/url_opener.h"
+
+namespace plat {
+class Toggle;
+}
+
+namespace Harrowdel {
+
+class IDeleteAccountDialog : public virtual IDirectOpenDialog<> {};
+
+class DeleteAccountDialog : public DirectOpenDialog<>, public IDeleteAccountDialog {
+  public:
+    plat::Ref<plat::Button> deleteButton;
+    plat::Ref<plat::Button> cancelButton;
+    plat::Ref<plat::Toggle> contactSupportToDeleteAccount;
+    plat::Ref<plat::GameObject> contactSupportRoot;
+
+    plat::Event<>* DeleteClicked();
+    bool ContactSupport() const;
+
+  protected:
+    void Awake() override;
+};
+
+class DeleteAccountDialogMediator : public DialogMediator<DeleteAccountDialog> {
+  public:
+    plat::InjectOptional<kestrel::network::IAuthDataPersistor> AuthDataPersistor;
+    plat::InjectOptional<kestrel::context::IAppState> AppResumeController;
+    plat::InjectOptional<kestrel::network::IExternalLoginServiceProvider> ServiceProvider;
+    // TODO(support): with the contact-support toggle on, the support controller starts a data-deletion request.
+
+    void OnRegister() override;
+    // Logs out of every external login, then deletes the stored credentials and restarts, whatever the logouts say.
+    void DeleteAccount();
+};
+
+class DeleteAccountDialogProxy : public DialogProxyOf<DeleteAccountDialog>, public IDeleteAccountDialog {};
+
+class ISocialLinksDialog : public virtual IDirectOpenDialog<> {};
+
+class SocialLinksDialog : public DirectOpenDialog<>, public ISocialLinksDialog {
+  public:
+    plat::Ref<plat::Button> fbLink;
+    plat::Ref<plat::Button> discordLink;
+
+    plat::Event<>* FbLink();
+    plat::Event<>* DiscordLink();
+};
+
+class SocialLinksDialogMediator : public DialogMediator<SocialLinksDialog> {
+  public:
+    static constexpr const char* kDiscordQuest = "dcv";
+
+    plat::InjectOptional<plat::Promise<plat::Ref<MetaSettingsFeature>>> MetaSettingsPromise;
+    // TODO(quests): the Discord link first advances the quest "dcv" (ProgressSync) and opens the page once saved.
+
+    void OnRegister() override;
+
+  private:
+    plat::UrlOpener urls_;
+};
+
+class SocialLinksDialogProxy : public DialogProxyOf<SocialLinksDialog>, public ISocialLinksDialog {};
+
+// A login dialog: one button, usable only while the service is not logged in.
+class LoginDialog : public DirectOpenDialog<> {
+  public:
+    plat::Ref<plat::Button> loginButton;
+
+    plat::Event<>* LoginClicked();
+    void SetState(bool isLoggedIn);
+};
+
+class IAppleLoginDialog : public virtual IDirectOpenDialog<> {};
+class AppleLoginDialog : public LoginDialog, public IAppleLoginDialog {};
+
+class AppleLoginDialogMediator : public DialogMediator<AppleLoginDialog> {
+  public:
+    // TODO(backend): the login button runs IAppleLogin.LoginFromDialog and resumes the app on success.
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+};
+
+class AppleLoginDialogProxy : public DialogProxyOf<AppleLoginDialog>, public IAppleLoginDialog {};
+
+class IFacebookLoginDialog : public virtual IDirectOpenDialog<> {};
+class FacebookLoginDialog : public LoginDialog, public IFacebookLoginDialog {};
+
+class FacebookLoginDialogMediator : public DialogMediator<FacebookLoginDialog> {
+  public:
+    // TODO(social): when the social-media service is logged in, its profile is fetched and announced.
+    void OnRegister() override;
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+};
+
+class FacebookLoginDialogProxy : public DialogProxyOf<FacebookLoginDialog>, public IFacebookLoginDialog {};
+
+class IOptionsFacebookDialog : public virtual IDirectOpenDialog<> {};
+
+class OptionsFacebookDialog : public LoginDialog, public IOptionsFacebookDialog {
+  public:
+    plat::Ref<plat::Button> inviteButton;
+    plat::Ref<plat::Button> visitButton;
+
+    plat::Event<>* InviteClicked();
+    plat::Event<>* VisitClicked();
+    plat::Ref<plat::GameObject> InviteButton() const;
+    // Login usable while logged out, invites while logged in.
+    void SetState(bool isLoggedIn);
+};
+
+class OptionsFacebookDialogMediator : public DialogMediator<OptionsFacebookDialog> {
+  public:
+    plat::InjectOptional<plat::Promise<plat::Ref<MetaSettingsFeature>>> MetaSettingsPromise;
+    // TODO(social): the login, invite and visit buttons have no action; a logged-in service announces its profile.
+
+    void OnRegister() override;
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+};
+
+class OptionsFacebookDialogProxy : public DialogProxyOf<OptionsFacebookDialog>, public IOptionsFacebookDialog {};
+
+}  // namespace Harrowdel

@@ -1,0 +1,74 @@
+// The level's pause menu: it freezes the level while open, switches music, sound and the dice-face hints, resumes, or
+// leaves the level for the map.
+#pragma once
+
+#include "framework/engine/audio_player.h"
+#include "framework/engine/level_loader.h"
+#include "framework/engine/loading_overlay.h"
+#include "framework/engine/music.h"
+#include "framework/engine/toucher.h"
+#include "game/dialogs/dialog_mediator.h"
+#include "game/dialogs/dialog_proxy.h"
+#include "game/dialogs/options_switches.h"
+
+namespace Harrowdel {
+
+class IPauseMenu : public virtual IDirectOpenDialog<> {};
+
+class PauseMenu : public DirectOpenDialog<>, public IPauseMenu {
+  public:
+    static constexpr float kContentHeight = 1355.0f;
+
+    plat::Ref<AudioSwitches> audioSwitches;
+    plat::Ref<PauseMenuSwitches> pauseSwitches;
+    plat::Ref<plat::Button> backToMapButton;
+
+    plat::Ref<plat::Button> MusicButton() const;
+    plat::Ref<plat::Button> SoundButton() const;
+    plat::Ref<plat::Button> FaceInfoButton() const;
+    plat::Ref<plat::Button> BackToMapButton() const { return backToMapButton; }
+    void SetState(bool music, bool sound, bool faces, bool instant);
+
+  protected:
+    void Start() override;
+};
+
+class PauseMenuMediator : public DialogMediator<PauseMenu> {
+  public:
+    static constexpr float kExitFade = 0.3f;
+    // Hands the screen-sleep timeout back to the system's own setting; -1 would keep the screen always on.
+    static constexpr int kSystemSleepTimeout = -2;
+
+    plat::InjectOptional<kestrel::engine::IEngineLevelLoader> LevelLoader;
+    plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
+    plat::InjectOptional<kestrel::audio::IBackgroundMusic> BackgroundMusic;
+    plat::InjectOptional<ILang> Lang;
+    plat::InjectOptional<kestrel::engine::ITime> Time;
+    // TODO(player): the dice-face hint switch reads and flips the device-local setting (ILocalDeviceData).
+    // TODO(player): leaving saves the player record's doubleSpeed and the flushed loot (ISyncable<Player>).
+    // TODO(level): the game recorder flushes the level's loot into the inventory when the level is left.
+    // TODO(device): the screen-sleep timeout is remembered, set to kSystemSleepTimeout and restored on close.
+
+    void OnRegister() override;
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+    // Leaves the level for the map.
+    virtual void BackToMap();
+    // The dice-face hint setting as the switch shows it.
+    bool FaceInfo() const { return faceInfo_; }
+
+  protected:
+    void DoClose() override;
+    void OnBackButtonPressed() override;
+    plat::Routine ExitRoutine(bool savePlayer);
+    void RefreshSwitches(bool instant);
+
+  private:
+    void ToggleMute(const char* channel);
+    bool faceInfo_ = false;
+    int sleepTimeoutBeforeOpen_ = 0;
+    plat::RoutineHandle exit_;
+};
+
+class PauseMenuProxy : public DialogProxyOf<PauseMenu>, public IPauseMenu {};
+
+}  // namespace Harrowdel

@@ -1,0 +1,92 @@
+#include "game/dialogs/rate_dialog.h"
+
+#include <charconv>
+
+#include "platform/core/reflect.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(RateDialog, Dialog, rateButton);
+PLAT_REGISTER(MessageEventDialog, Dialog, eventTitle, eventDescription, gold, diamonds, goldAmount, diamondsAmount,
+              goldIcon, diamondsIcon);
+PLAT_RECORD(MessageTextColor, color, shadow, outline);
+PLAT_RECORD(ResourceReward, gold, diamonds);
+PLAT_RECORD(MetaMessage, id, reward, title, description, titleColor, descriptionColor, dialogColor);
+
+void RateDialogMediator::OnRegister() {
+    DialogMediator::OnRegister();
+    if (view->rateButton) view->rateButton->onClick.AddListener(this, [this] { Close(); });
+    if (auto bottom = view->BottomButton()) bottom->onClick.AddListener(this, [this] { Close(); });
+}
+
+namespace {
+
+int ParseAmount(const plat::Ref<plat::Text>& text) {
+    if (!text) return 0;
+    const std::string& shown = text->Content();
+    int value = 0;
+    std::from_chars(shown.data(), shown.data() + shown.size(), value);
+    return value;
+}
+
+void Paint(const plat::Ref<plat::Text>& text, const MessageTextColor& colors) {
+    if (!text) return;
+    text->SetColour(glm::vec4(colors.color.r, colors.color.g, colors.color.b, colors.color.a));
+    text->SetShadowColour(glm::vec4(colors.shadow.r, colors.shadow.g, colors.shadow.b, colors.shadow.a));
+    text->SetOutlineColour(glm::vec4(colors.outline.r, colors.outline.g, colors.outline.b, colors.outline.a));
+}
+
+}  // namespace
+
+int MessageEventDialog::Gold() const {
+    return ParseAmount(goldAmount);
+}
+int MessageEventDialog::Diamonds() const {
+    return ParseAmount(diamondsAmount);
+}
+
+void MessageEventDialog::SetAmount(int amount, const plat::Ref<plat::Text>& text,
+                                   const plat::Ref<plat::GameObject>& row) {
+    if (text) text->SetText(std::to_string(amount));
+    if (row) row->SetActive(amount > 0);
+}
+
+void MessageEventDialog::DoDirectOpen(MetaMessage message) {
+    message_ = std::move(message);
+    SetColors(message_.dialogColor);
+}
+
+void MessageEventDialog::OnEnable() {
+    DirectOpenDialog::OnEnable();
+    if (eventTitle) eventTitle->SetText(Lang ? Lang->Get(message_.title) : message_.title);
+    Paint(eventTitle, message_.titleColor);
+    if (eventDescription) eventDescription->SetText(Lang ? Lang->Get(message_.description) : message_.description);
+    Paint(eventDescription, message_.descriptionColor);
+}
+
+// One click claims at most once per dialog view.
+void MessageEventDialogMediator::OnRegister() {
+    DialogMediator::OnRegister();
+    if (auto claim = view->ClaimButton()) claim->onClick.AddListener(this, [this] { Claim(); });
+}
+
+plat::Ref<plat::Promise<>> MessageEventDialogMediator::OnPreOpen(bool reshow) {
+    const auto& reward = view->Message().reward;
+    view->SetGold(reward.Gold());
+    view->SetDiamonds(reward.Diamonds());
+    view->UpdateColors();
+    if (auto claim = view->ClaimButton()) claim->SetInteractable(true);
+    return DialogMediator::OnPreOpen(reshow);
+}
+
+void MessageEventDialogMediator::Claim() {
+    if (auto claim = view->ClaimButton()) claim->SetInteractable(false);
+    ++claims_;
+    // TODO(meta): the gold and diamond counters add the shown amounts from the icons before the close.
+    Close(std::string(CloseAction));
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,108 @@
+// Two small meta dialogs: the request to rate the game in the store, and a message from the game's makers with a gold
+// and diamond reward to claim.
+#pragma once
+
+#include <string>
+
+#include "framework/engine/loading_overlay.h"
+#include "framework/engine/toucher.h"
+#include "game/dialogs/dialog_mediator.h"
+#include "game/dialogs/dialog_proxy.h"
+#include "platform/core/color.h"
+
+namespace Harrowdel {
+
+class IRateDialog : public virtual IDirectOpenDialog<> {};
+
+class RateDialog : public DirectOpenDialog<>, public IRateDialog {
+  public:
+    plat::Ref<plat::Button> rateButton;
+};
+
+class RateDialogMediator : public DialogMediator<RateDialog> {
+  public:
+    // TODO(player): each new dialog view appends the normal-mode progress to the player's rateReminderLevels.
+    // TODO(player): the rate button sets hasRated, opens the integration's RateURL, and every close saves the player.
+    void OnRegister() override;
+
+  protected:
+    void OnBackButtonPressed() override { Close(); }
+};
+
+class RateDialogProxy : public DialogProxyOf<RateDialog>, public IRateDialog {};
+
+// A text colour with its shadow and outline.
+struct MessageTextColor {
+    plat::Color color{1, 1, 1, 1};
+    plat::Color shadow{0, 0, 0, 0};
+    plat::Color outline{0, 0, 0, 0};
+};
+
+// Gold and diamonds; negative parts count as 0.
+struct ResourceReward {
+    int gold = 0;
+    int diamonds = 0;
+    int Gold() const { return gold < 0 ? 0 : gold; }
+    int Diamonds() const { return diamonds < 0 ? 0 : diamonds; }
+};
+
+// A message of the live features: texts by key, colours and a reward.
+struct MetaMessage {
+    std::string id;
+    ResourceReward reward;
+    std::string title;
+    std::string description;
+    MessageTextColor titleColor;
+    MessageTextColor descriptionColor;
+    std::shared_ptr<DialogColor> dialogColor;
+};
+
+class IMessageEventDialog : public virtual IDirectOpenDialog<MetaMessage> {};
+
+class MessageEventDialog : public DirectOpenDialog<MetaMessage>, public IMessageEventDialog {
+  public:
+    plat::Ref<plat::Text> eventTitle;
+    plat::Ref<plat::Text> eventDescription;
+    plat::Ref<plat::GameObject> gold;
+    plat::Ref<plat::GameObject> diamonds;
+    plat::Ref<plat::Text> goldAmount;
+    plat::Ref<plat::Text> diamondsAmount;
+    plat::Ref<plat::Image> goldIcon;
+    plat::Ref<plat::Image> diamondsIcon;
+
+    plat::Ref<plat::Button> ClaimButton() { return BottomButton(); }
+    // The shown amounts, read back from their texts.
+    int Gold() const;
+    int Diamonds() const;
+    void SetGold(int amount) { SetAmount(amount, goldAmount, gold); }
+    void SetDiamonds(int amount) { SetAmount(amount, diamondsAmount, diamonds); }
+    const MetaMessage& Message() const { return message_; }
+    // The amount as a decimal number; its row shows only above 0.
+    static void SetAmount(int amount, const plat::Ref<plat::Text>& text, const plat::Ref<plat::GameObject>& row);
+
+  protected:
+    void DoDirectOpen(MetaMessage message) override;
+    void OnEnable() override;
+
+  private:
+    MetaMessage message_;
+};
+
+class MessageEventDialogMediator : public DialogMediator<MessageEventDialog> {
+  public:
+    static constexpr const char* CloseAction = "CLAIMED";
+    // TODO(meta): the resource bar (IResourceContainer) is held non-interactable while the reward flies into it.
+    // TODO(player): the claim adds the reward to the inventory with the source LIVEEVENTMESSAGE.
+
+    void OnRegister() override;
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+    int Claims() const { return claims_; }
+
+  private:
+    void Claim();
+    int claims_ = 0;
+};
+
+class MessageEventDialogProxy : public DialogProxyOf<MessageEventDialog, MetaMessage>, public IMessageEventDialog {};
+
+}  // namespace Harrowdel

@@ -1,0 +1,246 @@
+// The general dialogs as the game opens them: the prompt's answers and placing, the rules' sections, the switches of
+// the pause menu and the options, the message's claim, and deleting the account.
+#include <gtest/gtest.h>
+
+#include "dialog_fixture.h"
+#include "framework/backend/identity/credentials.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/ui/selectable.h"
+
+namespace Harrowdel::testing {
+namespace {
+
+template <class P, class I>
+auto InstanceOf(DialogFixture& f) {
+    return plat::Cast<P>(f.Get<I>())->Instance();
+}
+
+std::string Answer(const CloseActionPromise& promise) {
+    return promise->IsResolved() ? std::get<0>(promise->Result()) : std::string("(pending)");
+}
+
+float X(const plat::Ref<plat::Button>& button) {
+    return button->GameObject().GetComponent<plat::RectTransform>()->AnchoredPosition().x;
+}
+
+class GeneralDialogsTest : public DialogFixture {};
+
+TEST_F(GeneralDialogsTest, PromptCentresALoneButtonAndBackGivesOnlyAShownDefault) {
+    struct Case {
+        std::optional<std::string> primary, secondary;
+        PromptOption back;
+        const char* answer;  // after Escape
+        int buttons;
+    };
+    const Case cases[] = {
+        {"Yes", "Cancel", PromptOption::Secondary, "1", 2},
+        {"Yes", "Cancel", PromptOption::Primary, "0", 2},
+        {std::nullopt, "Cancel", PromptOption::Secondary, "1", 1},
+        {std::nullopt, "Cancel", PromptOption::Primary, "(pending)", 1},
+        {"", std::nullopt, PromptOption::None, "(pending)", 1},
+    };
+    for (const Case& c : cases) {
+        PromptDialogArgs args;
+        args.title = "Leaving?";
+        args.body = "Leave already?";
+        args.primary = c.primary;
+        args.secondary = c.secondary;
+        args.defaultOption = c.back;
+        auto answer = Get<IPromptDialog>()->DirectOpen(args);
+        Frames(3);
+        auto prompt = InstanceOf<PromptDialogProxy, IPromptDialog>(*this);
+        EXPECT_EQ(prompt->ButtonCount(), c.buttons);
+        EXPECT_EQ(prompt->primaryButton->GameObject().ActiveSelf(), c.primary.has_value());
+        if (c.buttons == 1) {
+            EXPECT_EQ(X(c.primary ? prompt->primaryButton : prompt->secondaryButton), 0.0f);
+        } else {
+            EXPECT_GT(X(prompt->primaryButton), 0.0f);
+            EXPECT_EQ(X(prompt->primaryButton), -X(prompt->secondaryButton));
+        }
+        Escape();
+        EXPECT_EQ(Answer(answer), c.answer);
+        if (answer->IsPending()) {
+            (c.primary ? prompt->primaryButton : prompt->secondaryButton)->Press();
+            Frames(2);
+            EXPECT_EQ(Answer(answer), c.primary ? "0" : "1");
+        }
+    }
+}
+
+TEST_F(GeneralDialogsTest, PromptSizesToItsBodyWithinACapAndEveryOpeningStartsFromTheDesign) {
+    PromptDialogArgs args;
+    args.title = "Rules";
+    args.primary = "OK";
+    for (int i = 0; i < 80; ++i) args.body += "The river is high tonight and the ferryman wants his toll. ";
+    args.autoResize = true;
+    args.minSize = 12;
+    args.leftAlign = true;
+    Get<IPromptDialog>()->DirectOpen(args);
+    Frames(3);
+    auto prompt = InstanceOf<PromptDialogProxy, IPromptDialog>(*this);
+    EXPECT_EQ(prompt->Content()->SizeDelta().y, PromptDialog::kMaxAutoHeight + PromptDialog::kAutoHeightMargin);
+    EXPECT_EQ(prompt->contentLabel->MinFontSize(), 12.0f);
+    EXPECT_EQ(prompt->contentLabel->Horizontal(), plat::HorizontalAlign::Left);
+    prompt->primaryButton->Press();
+    Frames(2);
+
+    PromptDialogArgs plain;
+    plain.body = "Short.";
+    plain.primary = "OK";
+    Get<IPromptDialog>()->DirectOpen(plain);
+    Frames(3);
+    EXPECT_EQ(prompt->Content()->SizeDelta().y, 760.0f);
+    EXPECT_EQ(prompt->contentLabel->MinFontSize(), 34.0f);
+    EXPECT_EQ(prompt->contentLabel->Horizontal(), plat::HorizontalAlign::Centre);
+}
+
+TEST_F(GeneralDialogsTest, RulesShowOneSectionEachOrOneJoinedSection) {
+    struct Case {
+        std::vector<std::string> rules;
+        bool concatenate;
+        std::vector<std::string> sections;
+    };
+    const Case cases[] = {
+        {{"Yes", "Cancel"}, false, {"Yes", "Cancel"}},
+        {{"Yes", "Cancel"}, true, {"Yes\n\nCancel"}},
+        {{"Yes"}, true, {"Yes"}},
+        {{}, true, {""}},
+        {{}, false, {}},
+    };
+    for (const Case& c : cases) {
+        auto answer = Get<IRulesDialog>()->DirectOpen(RulesDialogArgs{"Tournament", c.rules, c.concatenate, {}});
+        Frames(3);
+        auto rules = InstanceOf<RulesDialogProxy, IRulesDialog>(*this);
+        std::vector<std::string> shown;
+        for (auto& section : rules->Sections())
+            shown.push_back(section->GetComponentInChildren<plat::Text>()->Content());
+        EXPECT_EQ(shown, c.sections);
+        EXPECT_EQ(rules->bigTitle->Content(), "Rules");  // the default large title
+        Escape();
+        EXPECT_EQ(Answer(answer), "OK");
+    }
+}
+
+TEST_F(GeneralDialogsTest, PauseMenuFreezesTheLevelUntilItClosesAndItsSwitchMovesOnRealTime) {
+    auto time = Get<kestrel::engine::ITime>();
+    auto answer = Get<IPauseMenu>()->DirectOpen();
+    Frames(3);
+    auto menu = InstanceOf<PauseMenuProxy, IPauseMenu>(*this);
+    EXPECT_EQ(time->TimeScale(), 0.0f);
+    EXPECT_EQ(menu->Content()->SizeDelta().y, PauseMenu::kContentHeight);
+    auto& faces = *menu->pauseSwitches->facesToggle;
+    auto& knob = *faces.toggle;
+    float offset = menu->pauseSwitches->offset;
+    ASSERT_GT(offset, 0.0f);
+    EXPECT_FALSE(faces.State);  // shown at once, without animation
+    EXPECT_EQ(knob.AnchoredPosition().x, -offset);
+    EXPECT_EQ(menu->pauseSwitches->Weight(faces), 1.0f);
+
+    menu->FaceInfoButton()->Press();
+    Frames(9);  // 0.15 s
+    EXPECT_TRUE(faces.State);
+    EXPECT_GT(knob.AnchoredPosition().x, -offset);
+    EXPECT_LT(knob.AnchoredPosition().x, offset);
+    menu->FaceInfoButton()->Press();  // back from where the knob stands
+    Frames(30);
+    EXPECT_FALSE(faces.State);
+    EXPECT_EQ(knob.AnchoredPosition().x, -offset);
+    EXPECT_EQ(menu->pauseSwitches->Weight(faces), 1.0f);
+    EXPECT_TRUE(faces.tweens.size() == 2);
+
+    Escape();  // presses the bottom button: resume
+    Frames(2);
+    EXPECT_EQ(Answer(answer), "OK");
+    EXPECT_EQ(time->TimeScale(), 1.0f);
+}
+
+TEST_F(GeneralDialogsTest, OptionsOpenWithTheirSwitchesSetAndTheSocialButtonStacksItsDialog) {
+    auto answer = Get<IOptionsDialog>()->DirectOpen();
+    Frames(3);
+    auto options = InstanceOf<OptionsDialogProxy, IOptionsDialog>(*this);
+    EXPECT_TRUE(options->audioSwitches->musicToggle->State);
+    EXPECT_FALSE(options->chinaSupportButton->GameObject().ActiveSelf());  // no support in this edition
+    options->NotificationsClicked()->Dispatch();
+    Frames(1);
+    EXPECT_FALSE(options->preferenceSwitches->notificationsToggle->State);
+
+    TapText("Join the community");
+    Frames(3);
+    auto social = InstanceOf<SocialLinksDialogProxy, ISocialLinksDialog>(*this);
+    ASSERT_TRUE(social);
+    EXPECT_EQ(Stack()->DialogCount(), 2);
+    EXPECT_TRUE(Stack()->Top()->Equals(social.Get()));
+    EXPECT_FALSE(options->GameObject().ActiveSelf());  // hidden to the stack
+    Escape();
+    Frames(3);
+    EXPECT_TRUE(Stack()->IsOnlyOne(options.Get()));
+    EXPECT_TRUE(options->GameObject().ActiveSelf());
+    EXPECT_TRUE(answer->IsPending());
+}
+
+TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClosesOnce) {
+    MetaMessage message;
+    message.title = "Completed";
+    message.description = "CompletedMessage";
+    message.reward = {30, -4};
+    auto answer = Get<IMessageEventDialog>()->DirectOpen(message);
+    Frames(3);
+    auto dialog = InstanceOf<MessageEventDialogProxy, IMessageEventDialog>(*this);
+    auto& mediator = *dialog->GameObject().GetComponent<MessageEventDialogMediator>();
+    EXPECT_EQ(dialog->eventTitle->Content(), "Completed");
+    EXPECT_EQ(dialog->Gold(), 30);
+    EXPECT_TRUE(dialog->gold->ActiveSelf());
+    EXPECT_FALSE(dialog->diamonds->ActiveSelf());
+    dialog->ClaimButton()->Press();
+    dialog->ClaimButton()->Press();
+    Frames(3);
+    EXPECT_EQ(Answer(answer), "CLAIMED");
+    EXPECT_EQ(mediator.Claims(), 1);
+}
+
+struct Credentials : plat::Object, kestrel::network::IAuthDataPersistor {
+    int deletes = 0;
+    std::shared_ptr<kestrel::network::UserDataV1> Get() override { return {}; }
+    void Set(const kestrel::network::UserDataV1&) override {}
+    bool Exists() const override { return deletes == 0; }
+    void Delete() override { ++deletes; }
+};
+
+struct Restarts : plat::Object, kestrel::context::IAppState {
+    int restarts = 0;
+    plat::Event<> suspend, shutdown;
+    plat::Event<kestrel::context::ResumeType> resume;
+    plat::Event<>& Suspend() override { return suspend; }
+    plat::Event<kestrel::context::ResumeType>& Resume() override { return resume; }
+    plat::Event<>& Shutdown() override { return shutdown; }
+    void ForceRestart() override { ++restarts; }
+};
+
+TEST_F(GeneralDialogsTest, DeletingAccountRemovesCredentialsAndRestartsUnlessSupportIsAskedAndCancelAnswersNothing) {
+    auto credentials = plat::New<Credentials>();
+    auto restarts = plat::New<Restarts>();
+    context->Injection().Bind<kestrel::network::IAuthDataPersistor>().ToValue(
+        plat::Ref<kestrel::network::IAuthDataPersistor>(credentials));
+    context->Injection().Bind<kestrel::context::IAppState>().ToValue(plat::Ref<kestrel::context::IAppState>(restarts));
+
+    auto answer = Get<IDeleteAccountDialog>()->DirectOpen();
+    Frames(3);
+    auto dialog = InstanceOf<DeleteAccountDialogProxy, IDeleteAccountDialog>(*this);
+    EXPECT_FALSE(dialog->contactSupportRoot->ActiveSelf());
+    TapText("Cancel");
+    Frames(2);
+    EXPECT_EQ(Answer(answer), "");
+
+    Get<IDeleteAccountDialog>()->DirectOpen();
+    Frames(3);
+    dialog->contactSupportToDeleteAccount->SetIsOnWithoutNotify(true);
+    dialog->deleteButton->Press();
+    EXPECT_EQ(credentials->deletes, 0);
+    dialog->contactSupportToDeleteAccount->SetIsOnWithoutNotify(false);
+    dialog->deleteButton->Press();
+    EXPECT_EQ(credentials->deletes, 1);
+    EXPECT_EQ(restarts->restarts, 1);
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing

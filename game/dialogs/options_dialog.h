@@ -8,6 +8,7 @@
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/toucher.h"
 #include "game/data/feature_records.h"
+#include "game/data/meta_settings.h"
 #include "game/dialogs/account_dialogs.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"

@@ -39,7 +39,7 @@ struct MessageTextColor {
 };
 
 // Gold and diamonds; negative parts count as 0.
-struct ResourceReward {
+struct EventReward {
     int gold = 0;
     int diamonds = 0;
     int Gold() const { return gold < 0 ? 0 : gold; }
@@ -47,9 +47,9 @@ struct ResourceReward {
 };
 
 // A message of the live features: texts by key, colours and a reward.
-struct MetaMessage {
+struct EventMessage {
     std::string id;
-    ResourceReward reward;
+    EventReward reward;
     std::string title;
     std::string description;
     MessageTextColor titleColor;
@@ -57,9 +57,9 @@ struct MetaMessage {
     std::shared_ptr<DialogColor> dialogColor;
 };
 
-class IMessageEventDialog : public virtual IDirectOpenDialog<MetaMessage> {};
+class IMessageEventDialog : public virtual IDirectOpenDialog<EventMessage> {};
 
-class MessageEventDialog : public DirectOpenDialog<MetaMessage>, public IMessageEventDialog {
+class MessageEventDialog : public DirectOpenDialog<EventMessage>, public IMessageEventDialog {
   public:
     plat::Ref<plat::Text> eventTitle;
     plat::Ref<plat::Text> eventDescription;
@@ -76,16 +76,16 @@ class MessageEventDialog : public DirectOpenDialog<MetaMessage>, public IMessage
     int Diamonds() const;
     void SetGold(int amount) { SetAmount(amount, goldAmount, gold); }
     void SetDiamonds(int amount) { SetAmount(amount, diamondsAmount, diamonds); }
-    const MetaMessage& Message() const { return message_; }
+    const EventMessage& Message() const { return message_; }
     // The amount as a decimal number; its row shows only above 0.
     static void SetAmount(int amount, const plat::Ref<plat::Text>& text, const plat::Ref<plat::GameObject>& row);
 
   protected:
-    void DoDirectOpen(MetaMessage message) override;
+    void DoDirectOpen(EventMessage message) override;
     void OnEnable() override;
 
   private:
-    MetaMessage message_;
+    EventMessage message_;
 };
 
 class MessageEventDialogMediator : public DialogMediator<MessageEventDialog> {
@@ -103,6 +103,6 @@ class MessageEventDialogMediator : public DialogMediator<MessageEventDialog> {
     int claims_ = 0;
 };
 
-class MessageEventDialogProxy : public DialogProxyOf<MessageEventDialog, MetaMessage>, public IMessageEventDialog {};
+class MessageEventDialogProxy : public DialogProxyOf<MessageEventDialog, EventMessage>, public IMessageEventDialog {};
 
 }  // namespace Harrowdel

@@ -66,8 +66,8 @@ OccupantInfoSubject HeartbreakerVampire() {
     return subject;
 }
 
-MetaMessage CompletedMessage() {
-    MetaMessage message;
+EventMessage CompletedMessage() {
+    EventMessage message;
     message.id = "completed";
     message.title = "Completed";
     message.description = "CompletedMessage";

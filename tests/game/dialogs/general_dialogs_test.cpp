@@ -179,7 +179,7 @@ TEST_F(GeneralDialogsTest, OptionsOpenWithTheirSwitchesSetAndTheSocialButtonStac
 }
 
 TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClosesOnce) {
-    MetaMessage message;
+    EventMessage message;
     message.title = "Completed";
     message.description = "CompletedMessage";
     message.reward = {30, -4};

@@ -5,6 +5,7 @@
 #include "game/dialogs/dialog_stack.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_trigger.h"
 #include "platform/ui/graphic.h"
 
 namespace Harrowdel {
@@ -37,6 +38,15 @@ void BackgroundDimming::SetUp() {
     for (auto& element : elements)
         if (element)
             if (auto aware = element->GetComponent<BlurAware>()) cachedAwares_.push_back(aware);
+}
+
+void BackgroundDimming::Start() {
+    EngineComponent::Start();
+    if (!canvas) return;
+    if (auto trigger = canvas->GameObject().GetComponentInChildren<plat::EventTrigger>(true))
+        trigger->Add(plat::EventTriggerType::PointerClick).callback.AddListener(this, [this](plat::PointerEventData&) {
+            Tap();
+        });
 }
 
 bool BackgroundDimming::IsVisible() const {

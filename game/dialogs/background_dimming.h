@@ -77,6 +77,8 @@ class BackgroundDimming : public kestrel::engine::EngineComponent,
 
   protected:
     void Awake() override;
+    // Hooks the tap to the pointer trigger on or under the dim canvas, if there is one.
+    void Start() override;
 
   private:
     void SetUp();

@@ -149,6 +149,8 @@ void FontLibrary::AddFamily(const FontFamily& family) {
 }
 
 const FontFamily* FontLibrary::FindFamily(std::string_view name) const {
+    // Components that name no font take the first family.
+    if (name.empty()) return impl_->families.empty() ? nullptr : &impl_->families.front();
     for (const FontFamily& family : impl_->families)
         if (family.name == name) return &family;
     return nullptr;

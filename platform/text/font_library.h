@@ -84,6 +84,7 @@ class FontLibrary {
                           std::span<const std::string> boldPaths = {});
     // Families by name, for components that name their font in content.
     void AddFamily(const FontFamily& family);
+    // "" finds the first family added.
     const FontFamily* FindFamily(std::string_view name) const;
 
     // The face's name as found in the file (family and style).

@@ -24,21 +24,25 @@ Canvas* Canvas::Of(const plat::GameObject& object) {
     return found;
 }
 
-void CanvasScaler::Apply(glm::vec2 screenPixels) {
-    Ref<Canvas> canvas = GameObject().GetComponent<Canvas>();
-    if (!canvas || canvas->RenderMode() == CanvasRenderMode::World) return;
-    ScreenArea area = ClampAspect(screenPixels, minAspect_, maxAspect_);
-    float scale = CanvasScaleFactor(area.size, reference_, mode_, match_);
-    canvas->SetScaleFactor(scale);
-    canvas->SetScreenOrigin(area.origin);
+void Canvas::FitToScreen(glm::vec2 origin, glm::vec2 pixels) {
+    if (renderMode_ == CanvasRenderMode::World) return;
+    screenOrigin_ = origin;
     auto* rect = dynamic_cast<RectTransform*>(&Transform());
-    if (!rect) return;
-    glm::vec2 units = area.size / scale;
+    if (!rect || scaleFactor_ <= 0.0f) return;
+    glm::vec2 units = pixels / scaleFactor_;
     if (rect->SizeDelta() != units) rect->SetSizeDelta(units);
     if (rect->Pivot() != glm::vec2(0.5f)) rect->SetPivot(glm::vec2(0.5f));
     rect->SetLocalPosition(glm::vec3(units * 0.5f, 0.0f));
     rect->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     rect->SetLocalScale(glm::vec3(1.0f));
+}
+
+void CanvasScaler::Apply(glm::vec2 screenPixels) {
+    Ref<Canvas> canvas = GameObject().GetComponent<Canvas>();
+    if (!canvas || canvas->RenderMode() == CanvasRenderMode::World) return;
+    ScreenArea area = ClampAspect(screenPixels, minAspect_, maxAspect_);
+    canvas->SetScaleFactor(CanvasScaleFactor(area.size, reference_, mode_, match_));
+    canvas->FitToScreen(area.origin, area.size);
 }
 
 GroupState GroupStateOf(const GameObject& object) {

@@ -45,6 +45,9 @@ class Canvas : public Component {
 
     // The root canvas of an object, or null.
     static Canvas* Of(const plat::GameObject& object);
+    // Places a screen or camera canvas over a part of the screen at its scale factor: its rectangle becomes that
+    // part's size in canvas units, its lower left corner the world origin. World canvases keep their own placement.
+    void FitToScreen(glm::vec2 origin, glm::vec2 pixels);
 
   private:
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenOverlay;

@@ -287,7 +287,12 @@ void UiSystem::CancelPointer() {
 
 void UiSystem::RebuildLayout() {
     for (const Ref<Canvas>& canvas : Canvases()) {
-        if (Ref<CanvasScaler> scaler = canvas->GameObject().GetComponent<CanvasScaler>()) scaler->Apply(screen_);
+        // A root canvas covers the screen with or without a scaler; without one it keeps its own scale factor.
+        if (Ref<CanvasScaler> scaler = canvas->GameObject().GetComponent<CanvasScaler>()) {
+            scaler->Apply(screen_);
+        } else if (screen_.x > 0.0f && screen_.y > 0.0f) {
+            canvas->FitToScreen({0.0f, 0.0f}, screen_);
+        }
         if (auto* rect = dynamic_cast<RectTransform*>(&canvas->Transform())) LayoutRebuilder::Rebuild(*rect);
     }
 }

@@ -47,6 +47,15 @@ class UiTextTest : public UiTest {
 
 std::unique_ptr<FontLibrary> UiTextTest::fonts_;
 
+TEST_F(UiTextTest, ATextNamingNoFontTakesTheFirstFamily) {
+    Ref<Text> text = Label("Roll", {400, 50});
+    text->SetFontName("");
+    ASSERT_NE(text->Layout(), nullptr);
+    EXPECT_FALSE(text->Layout()->vertices.empty());
+    text->SetFontName("missing");
+    EXPECT_EQ(text->Layout(), nullptr);
+}
+
 TEST_F(UiTextTest, PreferredSizeDrivesLayoutAndWrapsToWidth) {
     Ref<Text> text = Label("Roll <b>three</b> dice, then pick the best two.", {400, 50});
     glm::vec2 wide = text->PreferredSize();

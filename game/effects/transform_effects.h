@@ -11,8 +11,8 @@
 
 #include "framework/core/coroutine_starter.h"
 #include "framework/engine/engine_services.h"
-#include "framework/util/original_transform.h"
 #include "framework/util/easing.h"
+#include "framework/util/original_transform.h"
 #include "framework/util/tween_lib.h"
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"

@@ -1,8 +1,8 @@
 // Original transforms shared by several effects, and the frame rate asked for by requesters.
 #include <gtest/gtest.h>
 
-#include "framework/util/original_transform.h"
 #include "framework/engine/target_framerate.h"
+#include "framework/util/original_transform.h"
 #include "platform/scene/engine.h"
 
 namespace {

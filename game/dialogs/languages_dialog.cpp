@@ -94,6 +94,10 @@ void LangSelector::ToggleClicked(plat::Ref<LanguageToggle> toggle, const std::st
     preferences.Save();
     if (plat::Ref<plat::CanvasGroup> group = GameObject().GetComponentInParent<plat::CanvasGroup>(true))
         group->SetInteractable(false);
+    // The back key and a tap on the dim close through the close button, past the canvas group: closing now would
+    // end the pause and lose the restart, so the button goes quiet too.
+    if (plat::Ref<Dialog> dialog = GameObject().GetComponentInParent<Dialog>(true))
+        if (plat::Ref<plat::Button> close = dialog->CloseDialogButton()) close->SetInteractable(false);
     (void)StartRoutine(RestartAfterDelay(plat::Ref<LangSelector>(this)));
 }
 

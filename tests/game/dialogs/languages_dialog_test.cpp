@@ -44,12 +44,15 @@ TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurren
     EXPECT_EQ(Shown(*dialog->langSelector), (std::vector<std::string>{"zh=汉语*", "en=English"}));
 }
 
-TEST_F(LanguagesDialogTest, AChoiceIsSavedAtOnceLocksTheDialogAndRestartsOnceAfterThePause) {
+TEST_F(LanguagesDialogTest, AChoiceIsSavedAtOnceLocksTheDialogBackKeyIncludedAndRestartsOnceAfterThePause) {
     auto dialog = Open();
     TapText("English");
     EXPECT_EQ(Saved(), "en");
     EXPECT_FALSE(dialog->CanvasGroup()->Interactable());
     EXPECT_TRUE(Restarts().empty());
+    Escape();  // neither the back key nor a tap on the dim ends the pause
+    Tap({12, 12});
+    EXPECT_EQ(dialog->State(), DialogState::Open);
     Pause();
     EXPECT_EQ(Restarts(), std::vector<bool>{true});
     TapText("汉语");

@@ -141,7 +141,7 @@ void LanguagesDialogMediator::OnRegister() {
 
 void BindLanguagesDialog(DialogBinder& dialogs) {
     dialogs.BindDialog<ILanguagesDialog, LanguagesDialog, LanguagesDialogMediator, LanguagesDialogProxy>(
-        "dialogs/languages");
+        "Dialogs/Meta/LanguagesDialog");
 }
 
 }  // namespace Harrowdel

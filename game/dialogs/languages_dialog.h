@@ -98,7 +98,7 @@ class LanguagesDialogMediator : public DialogMediator<LanguagesDialog> {
     void OnRegister() override;
 };
 
-// The dialog's one registration, from its template "dialogs/languages".
+// The dialog's one registration, from its template "Dialogs/Meta/LanguagesDialog".
 void BindLanguagesDialog(DialogBinder& dialogs);
 
 }  // namespace Harrowdel

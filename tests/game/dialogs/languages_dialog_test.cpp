@@ -44,6 +44,19 @@ TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurren
     EXPECT_EQ(Shown(*dialog->langSelector), (std::vector<std::string>{"zh=汉语*", "en=English"}));
 }
 
+TEST_F(LanguagesDialogTest, TheOptionsDialogsLanguagesButtonOpensIt) {
+    Get<IOptionsDialog>()->DirectOpen();
+    Frames(4);
+    auto options = plat::Cast<OptionsDialogProxy>(Get<IOptionsDialog>())->Instance();
+    ASSERT_TRUE(options && options->languagesButton);
+    options->languagesButton->Press();
+    Frames(4);
+    auto languages = plat::Cast<LanguagesDialogProxy>(Get<ILanguagesDialog>())->Instance();
+    ASSERT_TRUE(languages);
+    EXPECT_EQ(languages->State(), DialogState::Open);
+    EXPECT_TRUE(Stack()->Top()->Equals(languages.Get()));
+}
+
 TEST_F(LanguagesDialogTest, AChoiceIsSavedAtOnceLocksTheDialogBackKeyIncludedAndRestartsOnceAfterThePause) {
     auto dialog = Open();
     TapText("English");

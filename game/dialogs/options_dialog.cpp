@@ -67,6 +67,10 @@ void OptionsDialogMediator::OnRegister() {
             if (auto* clicks = view->WikiClicked()) clicks->AddListener(this, [this, wiki] { OpenUrl(wiki); });
             if (auto* clicks = view->PrivacyClicked()) clicks->AddListener(this, [this, privacy] { OpenUrl(privacy); });
         });
+    if (auto* clicks = view->LanguagesClicked())
+        clicks->AddListener(this, [this] {
+            if (LanguagesDialog) LanguagesDialog->DirectOpen();
+        });
     if (auto* clicks = view->SocialClicked())
         clicks->AddListener(this, [this] {
             if (SocialLinksDialog) SocialLinksDialog->DirectOpen();

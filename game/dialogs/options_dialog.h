@@ -12,6 +12,7 @@
 #include "game/dialogs/account_dialogs.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
+#include "game/dialogs/languages_dialog.h"
 #include "game/dialogs/options_switches.h"
 #include "platform/device/url_opener.h"
 
@@ -64,7 +65,7 @@ class OptionsDialogMediator : public DialogMediator<OptionsDialog> {
     plat::InjectOptional<ISocialLinksDialog> SocialLinksDialog;
     plat::InjectOptional<plat::Promise<plat::Ref<MetaSettingsFeature>>> MetaSettingsPromise;
     // TODO(player): the notifications switch reads and flips ILocalDeviceData.SkipNotifications, saved at once.
-    // TODO(localization): the languages button opens ILanguagesDialog.
+    plat::InjectOptional<ILanguagesDialog> LanguagesDialog;
     // TODO(player): the account button opens IAccountDialog with every option shown and no completion action.
     // TODO(meta): the credits button opens ICreditsDialog.
 

@@ -4,8 +4,11 @@
 
 #include "framework/backend/platform/one_sdk_plugin.h"
 #include "game/data/game_settings.h"
+#include "game/dialogs/languages_dialog.h"
+#include "game/main/game_root.h"
 #include "platform/content/template_scene.h"
 #include "platform/core/log.h"
+#include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
 #include "platform/host/host.h"
 #include "platform/render/sprite_library.h"
@@ -33,6 +36,13 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     }
     // The channel stand-in reports its paid orders to the same server the game talks to.
     OneSDK::UseChannelStandIn({.gameServerUrl = serverUrl_});
+    // A language named on the command line is the player's choice from the first screen on.
+    if (!language_.empty()) {
+        plat::Preferences preferences(plat::Preferences::DefaultFile());
+        preferences.SetString(kLanguagePreference, language_);
+        preferences.Save();
+    }
+    GameRootView::Configure({.assets = assets_.get(), .preferencesFile = plat::Preferences::DefaultFile()});
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kStartScene, "scenes/start");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kUiTestScene, "scenes/ui_test_scene");
 }

@@ -10,6 +10,7 @@
 namespace Harrowdel {
 
 PLAT_REGISTER(SceneLink, plat::Component, scene);
+PLAT_REGISTER(LanguagesButton, kestrel::engine::EngineComponent);
 
 void SceneLink::Awake() {
     if (plat::Ref<plat::Button> button = GameObject().GetComponent<plat::Button>())
@@ -20,6 +21,15 @@ void SceneLink::Awake() {
 
 void SceneLink::OnClick() {
     plat::Engine::Current().Scenes().LoadScene(scene);
+}
+
+void LanguagesButton::Start() {
+    if (plat::Ref<plat::Button> button = GameObject().GetComponent<plat::Button>())
+        button->onClick.AddListener(this, &LanguagesButton::OnClick);
+}
+
+void LanguagesButton::OnClick() {
+    (void)Languages->DirectOpen();
 }
 
 }  // namespace Harrowdel

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "framework/engine/component.h"
+#include "game/dialogs/languages_dialog.h"
 #include "platform/scene/component.h"
 
 namespace Harrowdel {
@@ -15,6 +17,18 @@ class SceneLink : public plat::Component {
 
   protected:
     void Awake() override;
+
+  private:
+    void OnClick();
+};
+
+// Opens the language dialog when the Button on its object is clicked.
+class LanguagesButton : public kestrel::engine::EngineComponent {
+  public:
+    plat::Inject<ILanguagesDialog> Languages;
+
+  protected:
+    void Start() override;
 
   private:
     void OnClick();

@@ -4,8 +4,11 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "game/main/game_app.h"
 #include "game/main/test_scene_views.h"
+#include "platform/device/data_directory.h"
 #include "platform/doc/asset_database.h"
 #include "platform/doc/content_check.h"
 #include "platform/drive/driver.h"
@@ -27,6 +30,10 @@ class Scenario : public ::testing::Test {
     static Harrowdel::GameOptions Options() {
         Harrowdel::GameOptions options;
         options.server = "http://127.0.0.1:9";  // no backend needed
+        options.language = "en";
+        // The language choice is stored on the device: a folder of the test's own, not the tester's.
+        plat::SetDataDirectory(std::filesystem::temp_directory_path() /
+                               ("harrowdel-scenario-" + std::to_string(::getpid())));
         return options;
     }
     int Play(const std::string& script) {
@@ -49,8 +56,8 @@ TEST_F(Scenario, RollButtonIsTappedByItsText) {
     std::filesystem::path shot = std::filesystem::temp_directory_path() / "harrowdel-scenario-roll.png";
     std::filesystem::remove(shot);
     ASSERT_EQ(Play("frames 2\n"
-                   "expect \"Tap to begin\"\n"
-                   "tap \"Tap to begin\"\n"
+                   "expect \"Tap anywhere to go on\"\n"
+                   "tap \"Tap anywhere to go on\"\n"
                    "wait \"Roll the dice\"\n"
                    "expect \"Rolls: 0\"\n"
                    "tap \"Roll the dice\"\n"
@@ -78,7 +85,8 @@ TEST_F(Scenario, RollButtonIsTappedByItsText) {
 // What the player cannot touch, the driver cannot either: the chest's button lies under a lock, and the list's
 // later rows are hidden by its mask.
 TEST_F(Scenario, CoveredAndMaskedObjectsAreNotReached) {
-    ASSERT_EQ(Play("wait \"Tap to begin\"\ntap \"Tap to begin\"\nwait \"Open the chest\"\n"), 0) << out_.str();
+    ASSERT_EQ(Play("wait \"Tap anywhere to go on\"\ntap \"Tap anywhere to go on\"\nwait \"Open the chest\"\n"), 0)
+        << out_.str();
     ASSERT_EQ(Play("tap \"Open the chest\"\ntap \"Open the chest\"\nexpect \"Chest opened: 0\"\n"), 0) << out_.str();
     EXPECT_EQ(Counter("Canvas/ChestCount")->count, 0);
     EXPECT_EQ(Counter("Canvas/Play")->count, 0);

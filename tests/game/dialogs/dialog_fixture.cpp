@@ -86,6 +86,8 @@ DialogFixture::DialogFixture(glm::ivec2 window, std::string language) {
         context->lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
         context->lang->SetLanguage(language);
         context->input = &host->Input();
+        context->preferences = std::make_shared<plat::Preferences>(assetsDir / "preferences.json");
+        context->resumer = plat::New<RecordingResumer>();
         view->SetContext(plat::Ref<plat::Context>(context));
         context->Start();
     });

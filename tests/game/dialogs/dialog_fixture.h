@@ -18,12 +18,14 @@
 #include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog_binder.h"
 #include "game/dialogs/dialog_command.h"
+#include "game/dialogs/languages_dialog.h"
 #include "game/dialogs/occupant_info_dialog.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/pause_menu.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
 #include "game/localization/lang.h"
+#include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
 #include "platform/host/host.h"
 #include "platform/render/sprite_library.h"
@@ -126,6 +128,12 @@ class ProbeCommand : public DialogCommand<IProbeDialog, std::string> {
     }
 };
 
+// Counts the restarts asked of it instead of restarting.
+struct RecordingResumer : plat::Object, IAppResumeController {
+    std::vector<bool> resumes;
+    void Resume(bool doRefresh) override { resumes.push_back(doRefresh); }
+};
+
 struct DialogsView : kestrel::context::GameContextView {
     plat::Ref<kestrel::io::ResourceManager> ResourceManager() const override { return {}; }
     plat::Ref<kestrel::context::ICoroutineStarter> CoroutineStarter() const override { return {}; }
@@ -139,6 +147,8 @@ struct DialogsContext : kestrel::context::GameContext {
     plat::Ref<Overlay> overlay;
     plat::Ref<Lang> lang;
     plat::Input* input = nullptr;
+    std::shared_ptr<plat::Preferences> preferences;
+    plat::Ref<RecordingResumer> resumer;
 
   protected:
     void DoMapBindings() override {
@@ -150,6 +160,9 @@ struct DialogsContext : kestrel::context::GameContext {
         Injection().Bind<kestrel::engine::IInput>().ToValue(
             plat::Ref<kestrel::engine::IInput>(plat::New<kestrel::engine::EngineInput>(input)));
         Injection().Bind<kestrel::engine::ITime>().To<kestrel::engine::EngineTime>().ToSingleton();
+        Injection().Bind<std::shared_ptr<plat::Preferences>>().ToValue(preferences);
+        Injection().Bind<IAppResumeController>().ToValue(plat::Ref<IAppResumeController>(resumer));
+        BindLanguagesDialog(dialogs);
         dialogs.BindDialog<IProbeDialog, ProbeDialog, ProbeMediator, ProbeProxy>("dialogs/probe");
         dialogs.BindDialog<IStackedProbeDialog, StackedProbeDialog, StackedProbeMediator, StackedProbeProxy>(
             "dialogs/probe_stacked");

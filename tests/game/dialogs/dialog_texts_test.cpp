@@ -97,6 +97,7 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IAppleLoginDialog, AppleLoginDialogProxy>("apple login"),
         Row<IFacebookLoginDialog, FacebookLoginDialogProxy>("facebook login"),
         Row<IOptionsFacebookDialog, OptionsFacebookDialogProxy>("options facebook"),
+        Row<ILanguagesDialog, LanguagesDialogProxy>("languages"),
     };
     return rows;
 }

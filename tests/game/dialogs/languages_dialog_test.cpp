@@ -1,0 +1,108 @@
+// The language dialog: the written languages in their own names with the current one on, a choice saved at once
+// that locks the dialog and asks for a restart after the pause, and nothing more once the dialog is gone.
+#include <gtest/gtest.h>
+
+#include "dialog_fixture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
+
+namespace Harrowdel::testing {
+namespace {
+
+class LanguagesDialogTest : public DialogFixture {
+  protected:
+    LanguagesDialogTest() : DialogFixture({540, 960}, "zh") {}
+
+    plat::Ref<LanguagesDialog> Open() {
+        answer_ = Get<ILanguagesDialog>()->DirectOpen();
+        Frames(4);
+        return plat::Cast<LanguagesDialogProxy>(Get<ILanguagesDialog>())->Instance();
+    }
+    static std::vector<std::string> Shown(const LangSelector& selector) {
+        std::vector<std::string> shown;
+        for (const auto& toggle : selector.Languages())
+            shown.push_back(toggle->LanguageShort() + "=" + toggle->Language() + (toggle->Toggle()->IsOn() ? "*" : ""));
+        return shown;
+    }
+    std::string Saved() const { return context->preferences->GetString(kLanguagePreference); }
+    const std::vector<bool>& Restarts() const { return context->resumer->resumes; }
+    // Long enough for the pause between the choice and the restart.
+    void Pause() { Frames(60); }
+
+    CloseActionPromise answer_;
+};
+
+TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurrentOneOn) {
+    auto dialog = Open();
+    ASSERT_TRUE(dialog && dialog->langSelector);
+    EXPECT_EQ(Shown(*dialog->langSelector), (std::vector<std::string>{"zh=汉语*", "en=English"}));
+    EXPECT_TRUE(Shows("语言"));  // the title, in the running language
+    TapText("汉语");             // the toggle that is on already
+    Pause();
+    EXPECT_EQ(Saved(), "");
+    EXPECT_TRUE(Restarts().empty());
+    EXPECT_EQ(Shown(*dialog->langSelector), (std::vector<std::string>{"zh=汉语*", "en=English"}));
+}
+
+TEST_F(LanguagesDialogTest, TheOptionsDialogsLanguagesButtonOpensIt) {
+    Get<IOptionsDialog>()->DirectOpen();
+    Frames(4);
+    auto options = plat::Cast<OptionsDialogProxy>(Get<IOptionsDialog>())->Instance();
+    ASSERT_TRUE(options && options->languagesButton);
+    options->languagesButton->Press();
+    Frames(4);
+    auto languages = plat::Cast<LanguagesDialogProxy>(Get<ILanguagesDialog>())->Instance();
+    ASSERT_TRUE(languages);
+    EXPECT_EQ(languages->State(), DialogState::Open);
+    EXPECT_TRUE(Stack()->Top()->Equals(languages.Get()));
+}
+
+TEST_F(LanguagesDialogTest, AChoiceIsSavedAtOnceLocksTheDialogBackKeyIncludedAndRestartsOnceAfterThePause) {
+    auto dialog = Open();
+    TapText("English");
+    EXPECT_EQ(Saved(), "en");
+    EXPECT_FALSE(dialog->CanvasGroup()->Interactable());
+    EXPECT_TRUE(Restarts().empty());
+    Escape();  // neither the back key nor a tap on the dim ends the pause
+    Tap({12, 12});
+    EXPECT_EQ(dialog->State(), DialogState::Open);
+    Pause();
+    EXPECT_EQ(Restarts(), std::vector<bool>{true});
+    TapText("汉语");
+    Pause();
+    EXPECT_EQ(Saved(), "en");
+    EXPECT_EQ(Restarts(), std::vector<bool>{true});
+    EXPECT_TRUE(answer_->IsPending());  // the restart ends the dialog, not a close
+}
+
+TEST_F(LanguagesDialogTest, ADialogGoneDuringThePauseRestartsNothingAndTheChoiceStaysSaved) {
+    auto dialog = Open();
+    TapText("English");
+    dialog->GameObject().DestroyImmediate();
+    Pause();
+    EXPECT_TRUE(Restarts().empty());
+    EXPECT_EQ(Saved(), "en");
+}
+
+TEST_F(LanguagesDialogTest, TheCurrentLanguageIsFoundIgnoringCaseElseTheFirstToggleIsOn) {
+    auto dialog = Open();
+    plat::Transform* parent = dialog->langSelector->GameObject().Transform().Parent();
+    auto copy = [&] { return dialog->langSelector->GameObject().Clone<LangSelector>({.parent = parent}); };
+
+    auto upper = copy();
+    upper->AddLanguage("EN", "English");
+    upper->AddLanguage("ZH", "汉语");
+    upper->Initialize();
+    EXPECT_EQ(Shown(*upper), (std::vector<std::string>{"EN=English", "ZH=汉语*"}));
+
+    auto without = copy();
+    without->AddLanguage("en", "English");
+    without->AddLanguage("xx", "Xx");
+    without->Initialize();
+    EXPECT_EQ(Shown(*without), (std::vector<std::string>{"en=English*", "xx=Xx"}));
+    EXPECT_TRUE(Restarts().empty());  // switching on at the start chooses nothing
+    EXPECT_EQ(Saved(), "");
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing

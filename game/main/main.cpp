@@ -2,7 +2,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <random>
 
+#include "framework/util/random.h"
 #include "game/main/game_app.h"
 #include "platform/host/host.h"
 
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     try {
+        // Every draw of the game comes from this source; the driver seeds it instead, so its runs repeat.
+        kestrel::util::GlobalRandom().Seed((std::uint64_t{std::random_device{}()} << 32) | std::random_device{}());
         plat::Host host({.title = "Harrowdel", .windowSize = options.window});
         Harrowdel::GameApp game(options, host);
         game.Start();

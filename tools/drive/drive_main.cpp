@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "framework/util/random.h"
 #include "game/main/game_app.h"
 #include "platform/content/template_instance.h"
 #include "platform/core/log.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
         std::vector<plat::ScriptCommand> commands;
         if (script->parsed()) commands = plat::ParseScript(ReadScript(scriptFile));
 
+        kestrel::util::GlobalRandom().Seed(seed);
         ScratchDataDirectory scratch;
         if (!player.empty()) std::filesystem::copy_file(player, scratch.path / "player.json");
         plat::Host host({.title = "Harrowdel", .windowSize = options.window, .offscreen = true, .virtualClock = true});

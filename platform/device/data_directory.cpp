@@ -24,7 +24,7 @@ Override& TheOverride() {
 
 fs::path DefaultDataDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    // The base directory specification says to ignore a relative value.
+    // The XDG base directory rules say to ignore a relative value.
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "harrowdel";
     const char* home = std::getenv("HOME");
     if (home && *home) return fs::path(home) / ".local" / "share" / "harrowdel";

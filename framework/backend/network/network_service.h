@@ -38,6 +38,15 @@ class INetworkService {
         return request->Execute(retryPolicy);
     }
 
+    // Sends a request built on this service's client, with headers of the caller's own, under the same monitor and
+    // answer checks as Get and Post.
+    template <class I, class T>
+    plat::Ref<NetworkPromise<I>> Send(const plat::Ref<DeferredRequest<I, T>>& request,
+                                      const RetryPolicyPtr& retryPolicy) {
+        Prepare(*request, retryPolicy, false);
+        return request->Execute(retryPolicy);
+    }
+
     virtual plat::Event<>& Connected() = 0;
     virtual bool IsConnected() const = 0;
     virtual void ForceTimeout(bool force) = 0;

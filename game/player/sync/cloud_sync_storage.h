@@ -1,0 +1,46 @@
+// The game server as the storage of synced records: a load is a GET of the record's resource, a save a POST of its
+// JSON, each conditional on the record's entity tag, whose reply tag becomes the record's tag. Per record at most one
+// write is in flight and one is queued behind it. A refused tag (412) is final: the write is not repeated, since the
+// same tag would be refused again.
+#pragma once
+
+#include <map>
+
+#include "framework/backend/network/game_server.h"
+#include "framework/backend/network/network_service.h"
+#include "game/player/sync/sync_service.h"
+
+namespace kestrel::sync::storage {
+
+class CloudSyncStorage : public plat::Object, public virtual IOnlineSyncService {
+  public:
+    explicit CloudSyncStorage(plat::Ref<network::IGameService> network);
+
+    bool IsConnected() const override;
+    plat::Ref<plat::Promise<bool>> Load(plat::Ref<ISyncableResult> syncable,
+                                        network::RetryPolicyPtr retryPolicy) override;
+    plat::Ref<plat::Promise<>> Save(plat::Ref<ISyncableResult> syncable, network::RetryPolicyPtr retryPolicy) override;
+
+    // "/v1/share/{service}/{key}" for a shareable record, else "/v1/sync/{key}".
+    static std::string GetURI(const ISyncableResult& syncable);
+
+  protected:
+    // One write, without queueing.
+    virtual plat::Ref<plat::Promise<>> DoSave(plat::Ref<ISyncableResult> syncable, network::RetryPolicyPtr retryPolicy);
+
+  private:
+    plat::Ref<network::IGameService> network_;
+    std::map<const ISyncableResult*, plat::Ref<plat::Promise<>>> savingSyncables_;
+    std::map<const ISyncableResult*, plat::Ref<plat::Promise<>>> pendingSyncables_;
+};
+
+}  // namespace kestrel::sync::storage
+
+namespace Harrowdel {
+
+class HarrowdelSyncService : public kestrel::sync::storage::CloudSyncStorage {
+  public:
+    explicit HarrowdelSyncService(plat::Ref<IGameServer> server);
+};
+
+}  // namespace Harrowdel

@@ -1,0 +1,123 @@
+// A record as storages see it: its name, its file, its entity tag and its data. The untyped face lets one storage
+// serve records of every type; the typed face gives the record itself. Data is held by shared pointer, because a
+// load replaces the record object and holders of the old one must be able to tell.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/doc.h"
+#include "platform/core/object.h"
+#include "platform/core/type_name.h"
+#include "platform/doc/json.h"
+
+namespace kestrel::sync {
+
+class ISyncableResult {
+  public:
+    virtual ~ISyncableResult() = default;
+
+    // The simple name of the record's type: "Player".
+    virtual std::string Key() const = 0;
+    // The local file of the record: the persistent data path, "/", the key.
+    virtual std::string GetFileName() const = 0;
+    // Empty when the record never came from or went to a storage.
+    virtual const std::string& ETag() const = 0;
+    virtual void SetETag(std::string eTag) = 0;
+    // Whether the tag came from this client's own last load or save.
+    virtual bool ETagFromLastSave() const = 0;
+    virtual void SetETagFromLastSave(bool fromLastSave) = 0;
+    virtual const std::vector<std::uint8_t>& InMemoryHash() const = 0;
+    virtual void SetInMemoryHash(std::vector<std::uint8_t> hash) = 0;
+
+    // The untyped data, for storages. Objects handed in must be of the record's type.
+    virtual std::type_index DataType() const = 0;
+    virtual std::shared_ptr<void> DataObject() const = 0;
+    virtual void SetDataObject(std::shared_ptr<void> data) = 0;
+    // Installs a record as if it had been loaded.
+    virtual void InitializeObject(std::shared_ptr<void> data) = 0;
+    // A new default record.
+    virtual std::shared_ptr<void> NewDataObject() const = 0;
+    // A new record read from a document; throws the reader's DocError.
+    virtual std::shared_ptr<void> ReadDataObject(const plat::Doc& doc) const = 0;
+    virtual plat::Doc WriteData() const = 0;
+    // The record's own text form, named in sync errors.
+    virtual std::string ToString() const = 0;
+};
+
+// The typed face.
+template <class T>
+class ISyncableResultOf : public virtual ISyncableResult {
+  public:
+    virtual const std::shared_ptr<T>& Data() const = 0;
+    virtual void SetData(std::shared_ptr<T> data) = 0;
+    virtual void Initialize(std::shared_ptr<T> data) = 0;
+};
+
+// The untyped face over a typed record; the shared part of every record class.
+template <class T>
+class TypedSyncableResult : public virtual ISyncableResultOf<T> {
+  public:
+    std::string Key() const override { return plat::ShortTypeName(typeid(T)); }
+    std::string GetFileName() const override;
+    const std::string& ETag() const override { return eTag_; }
+    void SetETag(std::string eTag) override { eTag_ = std::move(eTag); }
+    bool ETagFromLastSave() const override { return eTagFromLastSave_; }
+    void SetETagFromLastSave(bool fromLastSave) override { eTagFromLastSave_ = fromLastSave; }
+    const std::vector<std::uint8_t>& InMemoryHash() const override { return inMemoryHash_; }
+    void SetInMemoryHash(std::vector<std::uint8_t> hash) override { inMemoryHash_ = std::move(hash); }
+
+    const std::shared_ptr<T>& Data() const override { return data_; }
+    void SetData(std::shared_ptr<T> data) override { data_ = std::move(data); }
+
+    std::type_index DataType() const override { return typeid(T); }
+    std::shared_ptr<void> DataObject() const override { return data_; }
+    void SetDataObject(std::shared_ptr<void> data) override { SetData(std::static_pointer_cast<T>(std::move(data))); }
+    void InitializeObject(std::shared_ptr<void> data) override {
+        this->Initialize(std::static_pointer_cast<T>(std::move(data)));
+    }
+    std::shared_ptr<void> NewDataObject() const override { return std::make_shared<T>(); }
+    std::shared_ptr<void> ReadDataObject(const plat::Doc& doc) const override {
+        auto data = std::make_shared<T>();
+        plat::ReadContext context = plat::RecordReadContext();
+        plat::Codec<T>::Read(doc, *data, context);
+        return data;
+    }
+    plat::Doc WriteData() const override {
+        plat::Doc doc;
+        plat::WriteContext context;
+        if (data_) plat::Codec<T>::Write(doc, *data_, context);
+        return doc;
+    }
+    std::string ToString() const override { return "Syncable<" + Key() + ">"; }
+
+  protected:
+    std::shared_ptr<T> data_ = std::make_shared<T>();
+
+  private:
+    std::string eTag_;
+    bool eTagFromLastSave_ = false;
+    std::vector<std::uint8_t> inMemoryHash_;
+};
+
+// The persistent data path, "/", the key.
+std::string SyncFileName(const std::string& key);
+
+template <class T>
+std::string TypedSyncableResult<T>::GetFileName() const {
+    return SyncFileName(Key());
+}
+
+// A plain holder of a second copy of a record; Initialize only sets the data.
+template <class T>
+class SyncableResult : public plat::Object, public TypedSyncableResult<T> {
+  public:
+    SyncableResult() = default;
+    explicit SyncableResult(std::string eTag) { this->SetETag(std::move(eTag)); }
+    void Initialize(std::shared_ptr<T> data) override { this->SetData(std::move(data)); }
+};
+
+}  // namespace kestrel::sync

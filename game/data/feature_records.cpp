@@ -45,7 +45,6 @@ PLAT_REGISTER(PatrolFeature, RunewardLiveFeature);
 PLAT_REGISTER(AutoPlayFeature, RunewardLiveFeature, specialActivationProb, progressRequirement, autoPlayBlocked,
               doubleSpeedBlocked, doubleSpeedMultiplier);
 PLAT_REGISTER(ChallengeModeFeature, RunewardLiveFeature);
-PLAT_REGISTER(AvatarFeature, RunewardLiveFeature);
 PLAT_REGISTER(TitansFeature, RunewardLiveFeature);
 PLAT_REGISTER(BannerFeature, RunewardLiveFeature);
 PLAT_REGISTER(GuildFeature, RunewardLiveFeature);

@@ -433,15 +433,7 @@ class ChallengeModeFeature : public RunewardLiveFeature, public IChallengeModeFe
   public:
 };
 
-class IAvatarFeature {
-  public:
-    virtual ~IAvatarFeature() = default;
-    // TODO(social): the operations of this record arrive with its area.
-};
-
-class AvatarFeature : public RunewardLiveFeature, public IAvatarFeature {
-  public:
-};
+// The avatar collection's record is in game/social/avatar_feature.h.
 
 class ITitansFeature {
   public:

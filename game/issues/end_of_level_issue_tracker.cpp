@@ -1,0 +1,169 @@
+#include "game/issues/end_of_level_issue_tracker.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "framework/engine/level_kinds.h"
+#include "platform/core/codec.h"
+
+namespace Harrowdel::Debugging {
+
+int EndOfLevelIssueTracker::SplashContextVisits = 0;
+int EndOfLevelIssueTracker::MetaContextVisits = 0;
+int EndOfLevelIssueTracker::LevelContextVisits = 0;
+
+namespace {
+
+std::string LevelTypeName(LevelType type) {
+    if (auto* names = plat::EnumNames(typeid(LevelType))) {
+        for (auto& [name, value] : *names)
+            if (value == static_cast<std::int64_t>(type)) return name;
+    }
+    return std::to_string(static_cast<int>(type));
+}
+
+}  // namespace
+
+EndOfLevelIssueTracker::EndOfLevelIssueTracker(plat::Ref<kestrel::util::ICountdownService> countdownService,
+                                               plat::Ref<ILocalDeviceData> localDeviceData,
+                                               plat::Ref<IMetaRecorder> metaRecorder)
+    : countdownService_(std::move(countdownService)), localDeviceData_(std::move(localDeviceData)) {
+    sb_.reserve(64);
+    RecordLevelData(metaRecorder ? metaRecorder->SelectedLevel() : std::nullopt);
+    SaveEntry();
+    // TODO(level): listen, in this order, to the roll end ("roll", and the first-roll flag), the dialog stack's
+    // changes (RecordOpenDialog), occupant destroyed ("kill"), treasure ("get"), occupant created ("new", after the
+    // first roll), targeting ("target", after the first roll, on a new monster) and skill executed ("skill"); the
+    // kill, get and new data are the occupant's short id and the number of occupants on the grid.
+    // TODO(quests): the log's tail lists the quest service's readiness characters.
+}
+
+void EndOfLevelIssueTracker::RecordLevelData(const std::optional<SelectedLevel>& level) {
+    sb_.clear();
+    if (!level) {
+        AddString(nullptr, 6);
+        sb_ += '/';
+        AddString(nullptr, 15);
+        return;
+    }
+    AddString(LevelTypeName(level->type), 6);
+    sb_ += '/';
+    bool hasDefinition = level->levelMeta && !level->levelMeta->Level().Empty();
+    AddString(hasDefinition ? level->levelMeta->Level().Name().c_str() : nullptr, 15);
+}
+
+void EndOfLevelIssueTracker::AddString(const char* text, std::size_t maxLength) {
+    if (!text) {
+        sb_ += '#';
+        return;
+    }
+    std::string_view view(text);
+    sb_.append(view.substr(0, std::min(view.size(), maxLength)));
+}
+
+void EndOfLevelIssueTracker::RecordAction(const char* action, const char* first, const char* second) {
+    sb_.clear();
+    sb_ += "=A/";
+    AddString(action, 10);
+    if (first) {
+        sb_ += '/';
+        AddString(first, 4);
+    }
+    if (second) {
+        sb_ += '/';
+        AddString(second, 4);
+    }
+    SaveEntry();
+}
+
+void EndOfLevelIssueTracker::RecordEvent(const char* event, const char* first, const char* second) {
+    sb_.clear();
+    sb_ += "=E/";
+    AddString(event, 10);
+    if (first) {
+        sb_ += '/';
+        AddString(first, 4);
+    }
+    if (second) {
+        sb_ += '/';
+        AddString(second, 4);
+    }
+    SaveEntry();
+}
+
+void EndOfLevelIssueTracker::RecordOpenDialog(bool pauseMenuOpen, bool occupantInfoOpen, bool reviveOpen) {
+    if (pauseMenuOpen)
+        RecordAction(EndOfLevelIssueAction::OpenPauseMenu);
+    else if (occupantInfoOpen)
+        RecordAction(EndOfLevelIssueAction::OpenOccupantInfo);
+    else if (reviveOpen)
+        RecordAction(EndOfLevelIssueAction::Revive);
+}
+
+void EndOfLevelIssueTracker::RecordWinPhase(const char* phase, const std::optional<std::string>& extraData) {
+    sb_.clear();
+    sb_ += "=P/";
+    AddString(phase, 10);
+    if (extraData && !extraData->empty()) AddString(*extraData, 4);
+    SaveEntry();
+}
+
+void EndOfLevelIssueTracker::RecordError(const std::string& context, const std::exception& e) {
+    sb_.clear();
+    sb_ += "=Err{";
+    sb_ += context;
+    sb_ += '/';
+    sb_ += e.what();
+    sb_ += '}';
+    SaveEntry();
+}
+
+void EndOfLevelIssueTracker::SaveEntry() {
+    if (logged_) return;
+    log_.push_back(sb_);
+    while (static_cast<int>(log_.size()) > MaxEntries) log_.erase(log_.begin() + 1);
+    CreateOrResetTimer(true);
+}
+
+void EndOfLevelIssueTracker::StartLogTimer() {
+    CreateOrResetTimer(false);
+}
+
+void EndOfLevelIssueTracker::CreateOrResetTimer(bool onlyIfAlreadyExists) {
+    int seconds = kCountdownSeconds;
+    if (!counter_) {
+        if (onlyIfAlreadyExists) return;
+    } else {
+        int remaining = counter_->RemainingSeconds();
+        seconds = remaining + 1 < kCountdownSeconds ? remaining + 1 : kCountdownSeconds;
+        counter_->Cancel(false);
+    }
+    counter_ = countdownService_->Countdown(std::chrono::seconds(seconds), false, {}, false);
+    counter_->OnComplete(this, &EndOfLevelIssueTracker::WriteLog);
+}
+
+void EndOfLevelIssueTracker::ForceWriteLog() {
+    if (counter_) counter_->Cancel(false);
+    WriteLog();
+}
+
+void EndOfLevelIssueTracker::Dispose() {
+    sb_.clear();
+    log_.clear();
+    if (counter_) counter_->Cancel(false);
+}
+
+void EndOfLevelIssueTracker::WriteLog() {
+    if (logged_) return;
+    logged_ = true;
+    sb_.clear();
+    for (auto& entry : log_) sb_ += entry;
+    log_.clear();
+    sb_ += fmt::format(" ({},{},{}) (", SplashContextVisits, MetaContextVisits, LevelContextVisits);
+    // TODO(quests): the readiness characters of the quest service's ready promises, separated by ",".
+    sb_ += ')';
+    localDeviceData_->RecordEndOfLevelIssueLog(sb_);
+}
+
+}  // namespace Harrowdel::Debugging

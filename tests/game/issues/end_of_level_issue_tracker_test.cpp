@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -17,7 +19,8 @@ struct Recorder : plat::Object, IMetaRecorder {
 
 // A tracker over the real countdown service and device data, in a data folder of its own.
 struct TrackerTest : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "harrowdel_issue_tracker_test";
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("harrowdel_issue_tracker_" + std::to_string(::getpid()));
     plat::Ref<kestrel::util::CountdownService> countdowns = plat::New<kestrel::util::CountdownService>();
     plat::Ref<LocalDeviceData> device;
     plat::Ref<Recorder> recorder = plat::New<Recorder>();

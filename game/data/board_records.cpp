@@ -11,7 +11,6 @@ PLAT_RECORD(ForceRoll, force, faces, explicitDice);
 PLAT_RECORD(ExecuteSkill, execute, cancel, diceIndex, targetColumn, targetDistance);
 PLAT_RECORD(FortunesFavor, enabled, fire, earth, water, air, chaos);
 PLAT_RECORD(DiceTemplate, diceName);
-PLAT_RECORD(Dice, type, level, startEvolution, evolution, shards, positions, hardPositions);
 PLAT_RECORD(HealthSkillInvocation, healthPercentage, armorPercentage, skill);
 PLAT_REGISTER(CascadeRule, plat::Object, acceleration, initialSpeed, maxSpeed, delay);
 PLAT_REGISTER(Loot, plat::Object, amount);

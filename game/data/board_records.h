@@ -8,6 +8,7 @@
 
 #include "framework/core/range.h"
 #include "framework/io/resource_handle.h"
+#include "game/data/dice_record.h"
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
 
@@ -91,23 +92,6 @@ class DiceHandle : public kestrel::io::ResourceHandle<DiceTemplate>, public IDic
     using ResourceHandle::ResourceHandle;
     std::string DiceName() const override { return Name(); }
     bool Empty() const override { return ResourceHandle::Empty(); }
-};
-
-// One die of the player's record: type, level, evolution, shards and team positions.
-struct Dice {
-    std::string type;
-    int level = 1;
-    int startEvolution = 0;
-    int evolution = 0;
-    int shards = 0;
-    std::vector<int> positions;
-    std::vector<int> hardPositions;
-
-    Dice() = default;
-    Dice(std::string type, int level, int evolution, int teamPosition)
-        : type(std::move(type)), level(level), evolution(evolution), positions{teamPosition} {}
-    int Evolution() const { return evolution; }
-    bool Owned() const { return evolution > 0; }
 };
 
 // How an occupant falls in a cascade.

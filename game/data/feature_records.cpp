@@ -16,8 +16,17 @@ PLAT_RECORD(ProgressRequirement, level, mode);
 PLAT_REGISTER(SkillFeature, RunewardLiveFeature);
 PLAT_ENUM(FeatureId, RecoveryCodeSend, LocalNotifications);
 PLAT_RECORD(FeatureState, feature, iPhone, iPad, excludedIOSVersions, android, excludedAndroidVersions);
-PLAT_RECORD(PlayerLevel, requiredExperience, maxEnergy, maxDiceLevel, energyIncrease, freeGachaRolls, diceSlots,
-            energyRefreshSpeed);
+[[maybe_unused]] static const bool playerLevelRegistered = [] {
+    plat::TypeInfo& info = plat::detail::RegisterType<PlayerLevel, void>(plat::TypeName<PlayerLevel>());
+    info.AddField<PlayerLevel>("requiredExperince", &PlayerLevel::requiredExperience);
+    info.AddField<PlayerLevel>("maxEnergy", &PlayerLevel::maxEnergy);
+    info.AddField<PlayerLevel>("maxDiceLevel", &PlayerLevel::maxDiceLevel);
+    info.AddField<PlayerLevel>("energyIncrease", &PlayerLevel::energyIncrease);
+    info.AddField<PlayerLevel>("freeGachaRolls", &PlayerLevel::freeGachaRolls);
+    info.AddField<PlayerLevel>("diceSlots", &PlayerLevel::diceSlots);
+    info.AddField<PlayerLevel>("energyRefreshSpeed", &PlayerLevel::energyRefreshSpeed);
+    return true;
+}();
 PLAT_RECORD(JournalFeature::Entry, level, page);
 
 PLAT_REGISTER(DiceFeature, RunewardLiveFeature, craftingCost1, craftingCost2, craftingCost3, blockInputBetweenRolls,

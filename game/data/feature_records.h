@@ -148,18 +148,49 @@ class EnabledFeature : public RunewardLiveFeature, public IEnabledFeature {
 };
 
 // One row of the player-level table.
-struct PlayerLevel {
+class IPlayerLevel {
+  public:
+    virtual ~IPlayerLevel() = default;
+    virtual int RequiredExperience() const = 0;
+    virtual int MaxEnergy() const = 0;
+    virtual int MaxDiceLevel() const = 0;
+    virtual int EnergyIncrease() const = 0;
+    virtual int FreeGachaRolls() const = 0;
+    virtual int DiceSlots() const = 0;
+    virtual int EnergyRefreshSpeed() const = 0;
+};
+
+// Authored under the keys listed in feature_records.cpp; the requirement's key keeps its designers' spelling.
+struct PlayerLevel : IPlayerLevel {
     int requiredExperience = 0;
     int maxEnergy = 0;
     int maxDiceLevel = 0;
     int energyIncrease = 0;
     int freeGachaRolls = 0;
     int diceSlots = 0;
-    float energyRefreshSpeed = 0.0f;
+    int energyRefreshSpeed = 0;
 
-    int RequiredExperience() const { return requiredExperience; }
-    int MaxEnergy() const { return maxEnergy; }
-    int DiceSlots() const { return diceSlots; }
+    int RequiredExperience() const override { return requiredExperience; }
+    void SetRequiredExperience(int value) { requiredExperience = value; }
+    int MaxEnergy() const override { return maxEnergy; }
+    void SetMaxEnergy(int value) { maxEnergy = value; }
+    int MaxDiceLevel() const override { return maxDiceLevel; }
+    int EnergyIncrease() const override { return energyIncrease; }
+    int FreeGachaRolls() const override { return freeGachaRolls; }
+    int DiceSlots() const override { return diceSlots; }
+    int EnergyRefreshSpeed() const override { return energyRefreshSpeed; }
+};
+
+// A change of player level by an experience addition: from, to, the experience left within the level reached,
+// the energy before the change (only when the level rose) and the row reached (only from an addition made).
+struct ExperienceLevelUpInfo {
+    int fromLevel = 0;
+    int toLevel = 0;
+    int xpReminded = 0;
+    int originalEnergy = 0;
+    const IPlayerLevel* playerLevel = nullptr;
+
+    bool didLevelUp() const { return fromLevel < toLevel; }
 };
 
 class IPlayerLevelsFeature {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/dice_record.h"
 #include "game/data/meta_recorder.h"
 #include "platform/core/color.h"
 
@@ -108,6 +109,9 @@ class ILevelDifficulty {
 class IDicePositioner {
   public:
     virtual ~IDicePositioner() = default;
+    // The die's slot in the team this positioner manages, -1 when it is not in it.
+    virtual int GetPosition(const Dice& dice) const = 0;
+    virtual void SetPosition(Dice& dice, int slot) const = 0;
 };
 
 class ILevelParameters {

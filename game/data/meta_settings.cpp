@@ -7,7 +7,6 @@ namespace Harrowdel {
 
 PLAT_RECORD(SegmentConditions, name, mainPriority, level, normalProgress, hardProgress, diceCount, averageDiceLevel,
             averageDiceEvolution, timePlayed);
-PLAT_RECORD(ResourceReward, diamonds, gold);
 PLAT_RECORD(MetaMessage, id, reward, title, titleColor, description, descriptionColor, dialogColor);
 PLAT_REGISTER(MetaSettingsFeature, RunewardLiveFeature, languagesGlobal, languagesChina, enableFbInvites,
               fbInvitePromoMinLevel, fbInvitePromoCooldown, fbPromoMaxCount, ratingLevels, ratingDialogDelay,
@@ -27,26 +26,26 @@ bool MetaSettingsFeature::IsChinaFestivalActive(DateTime date) const {
     return DateTime(chinaFestivalStartDate).ticks <= date.ticks && date.ticks <= DateTime(chinaFestivalEndDate).ticks;
 }
 
-void MetaSettingsFeature::GetUserSegments(const Player& player, DateTime now, std::vector<std::string>& segments,
+void MetaSettingsFeature::GetUserSegments(const IPlayerFacts& player, DateTime now, std::vector<std::string>& segments,
                                           std::optional<std::string>& main) const {
     segments.clear();
     main.reset();
     int owned = 0, levelSum = 0, evolutionSum = 0;
-    for (auto& die : player.dice) {
-        if (die.evolution <= 0) continue;
+    for (auto& die : player.DiceList()) {
+        if (!die || die->Evolution() <= 0) continue;
         ++owned;
-        levelSum += die.level;
-        evolutionSum += die.evolution;
+        levelSum += die->Level();
+        evolutionSum += die->Evolution();
     }
     float averageLevel = owned == 0 ? 0.0f : static_cast<float>(levelSum) / static_cast<float>(owned);
     float averageEvolution = owned == 0 ? 0.0f : static_cast<float>(evolutionSum) / static_cast<float>(owned);
     TimeSpan played = GameSettings::IsDebug ? TimeSpan(std::chrono::hours(24 * 365))
-                                            : kestrel::util::Between(player.timeOfCreation, now);
-    int normal = player.progression.GetTotalProgress(ProgressionMode::Normal);
-    int hard = player.progression.GetTotalProgress(ProgressionMode::Hard);
+                                            : kestrel::util::Between(player.TimeOfCreation(), now);
+    int normal = player.ProgressionValue().GetTotalProgress(ProgressionMode::Normal);
+    int hard = player.ProgressionValue().GetTotalProgress(ProgressionMode::Hard);
     int bestPriority = 0;
     for (auto& entry : conditions) {
-        if (entry.name.empty() || player.playerLevel < entry.level || normal < entry.normalProgress ||
+        if (entry.name.empty() || player.PlayerLevelValue() < entry.level || normal < entry.normalProgress ||
             averageEvolution < entry.averageDiceEvolution || averageLevel < entry.averageDiceLevel ||
             owned < entry.diceCount || hard < entry.hardProgress || played < TimeSpan(entry.timePlayed))
             continue;

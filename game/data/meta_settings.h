@@ -8,7 +8,8 @@
 
 #include "framework/util/time_values.h"
 #include "game/data/feature_records.h"
-#include "game/data/player_record.h"
+#include "game/data/player_facts.h"
+#include "game/data/resources.h"
 #include "platform/core/color.h"
 
 namespace Harrowdel {
@@ -88,7 +89,7 @@ class IMetaSettings {
     virtual const std::string& DiscordURL() const = 0;
     virtual float UnderpoweredTeamLimit() const = 0;
     // The names of every segment the player is in, and the main one, the first of the highest priority.
-    virtual void GetUserSegments(const Player& player, DateTime now, std::vector<std::string>& segments,
+    virtual void GetUserSegments(const IPlayerFacts& player, DateTime now, std::vector<std::string>& segments,
                                  std::optional<std::string>& main) const = 0;
 };
 
@@ -129,7 +130,7 @@ class MetaSettingsFeature : public RunewardLiveFeature, public IMetaSettings {
     const std::string& WikiURL() const override { return wikiUrl; }
     const std::string& DiscordURL() const override { return discordUrl; }
     float UnderpoweredTeamLimit() const override { return underpoweredTeamLimit; }
-    void GetUserSegments(const Player& player, DateTime now, std::vector<std::string>& segments,
+    void GetUserSegments(const IPlayerFacts& player, DateTime now, std::vector<std::string>& segments,
                          std::optional<std::string>& main) const override;
 
     std::vector<std::string> languagesGlobal{};

@@ -26,7 +26,7 @@ int RewardSettings::EnergyAmount() const {
     return static_cast<int>(energyMultiplier.RandomValue() * static_cast<float>(energyAmount));
 }
 
-RewardRandomizer::RewardRandomizer(std::shared_ptr<const Player> player,
+RewardRandomizer::RewardRandomizer(std::shared_ptr<const IPlayerFacts> player,
                                    plat::Ref<plat::Promise<plat::Ref<RewardSettings>>> settings,
                                    plat::Ref<plat::Promise<plat::Ref<PlayerLevelsFeature>>> levels,
                                    plat::Ref<kestrel::util::IRandomizer> random)
@@ -36,7 +36,7 @@ RewardRandomizer::RewardRandomizer(std::shared_ptr<const Player> player,
 }
 
 Reward RewardRandomizer::GetReward(const RewardModifiers* modifiers) {
-    float energy = static_cast<float>(player_->energy);
+    float energy = static_cast<float>(player_->EnergyValue());
     float max = static_cast<float>(player_->GetMaxEnergy(*levels_));
     // With a maximum of 0 the chance is not a number, the comparison fails and a resource is drawn.
     float chance = (1.0f - energy / max) * settings_->MaxEnergyProbability();
@@ -60,7 +60,11 @@ Reward RewardRandomizer::ResourceReward(const RewardModifiers* modifiers) {
             product = product * static_cast<float>(entry.baseAmount);
             int amount = static_cast<int>(product);
             GameResources resources;
-            (gold ? resources.gold : resources.diamonds) = amount;
+            if (gold) {
+                resources.SetGold(amount);
+            } else {
+                resources.SetDiamonds(amount);
+            }
             return Reward(resources, 0);
         }
         total -= entry.probability;
@@ -69,11 +73,11 @@ Reward RewardRandomizer::ResourceReward(const RewardModifiers* modifiers) {
 }
 
 RewardService::RewardService(plat::Ref<IEpisodeList> episodes,
-                             plat::Ref<plat::Promise<std::shared_ptr<const Player>>> player,
+                             plat::Ref<plat::Promise<std::shared_ptr<const IPlayerFacts>>> player,
                              plat::Ref<plat::Promise<std::shared_ptr<const IAvailableDice>>> dice,
                              plat::Ref<kestrel::util::IRandomizer> random)
     : episodes_(std::move(episodes)), random_(OrGlobal(std::move(random))) {
-    player->Then(this, [this](const std::shared_ptr<const Player>& record) {
+    player->Then(this, [this](const std::shared_ptr<const IPlayerFacts>& record) {
         player_ = record;
         CheckReady();
     });
@@ -93,7 +97,7 @@ void RewardService::CheckReady() {
 
 float RewardService::EpisodeMultiplier(RewardType type) const {
     auto& slice = episodes_->GetSlice(ProgressionMode::Normal);
-    auto episode = slice.EpisodeByProgress(player_->progression.GetTotalProgress(ProgressionMode::Normal));
+    auto episode = slice.EpisodeByProgress(player_->ProgressionValue().GetTotalProgress(ProgressionMode::Normal));
     if (!episode) return 1.0f;
     auto& modifiers = episode->RewardModifiers();
     switch (type) {
@@ -122,7 +126,7 @@ int RewardService::GetQuestAmount(RewardType type, int baseAmount, bool progress
     float multiplier = EpisodeMultiplier(type);
     if (type == RewardType::Experience) {
         auto& slice = episodes_->GetSlice(ProgressionMode::Normal);
-        auto episode = slice.EpisodeByProgress(player_->progression.GetTotalProgress(ProgressionMode::Normal));
+        auto episode = slice.EpisodeByProgress(player_->ProgressionValue().GetTotalProgress(ProgressionMode::Normal));
         multiplier = episode ? episode->RewardModifiers().questExperience : 1.0f;
     }
     return static_cast<int>(std::ceil(multiplier * static_cast<float>(baseAmount)));
@@ -135,8 +139,8 @@ std::optional<std::string> RewardService::GetRewardDice(const IDiceHandle* handl
     const std::string zadozeva = dice_->ZadozevaDiceHandle().DiceName();
     for (auto& die : dice_->DiceHandles()) {
         if (die.DiceName() == zadozeva) continue;
-        const Dice* owned = player_->FindDice(die.DiceName(), true);
-        if (!owned || dice_->ShardsToMaxAll(die.DiceName(), owned->level, owned->evolution, owned->shards) >= 1)
+        std::shared_ptr<Dice> owned = player_->FindDice(die.DiceName(), true);
+        if (!owned || dice_->ShardsToMaxAll(die.DiceName(), owned->Level(), owned->Evolution(), owned->Shards()) >= 1)
             candidates.push_back(&die);
     }
     if (candidates.empty() && fallbackToAnyDice)

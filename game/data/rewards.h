@@ -12,7 +12,8 @@
 #include "game/data/board_records.h"
 #include "game/data/episode_list.h"
 #include "game/data/level_values.h"
-#include "game/data/player_record.h"
+#include "game/data/player_facts.h"
+#include "game/data/resources.h"
 #include "platform/core/promise.h"
 
 namespace Harrowdel {
@@ -112,7 +113,8 @@ class IRewardRandomizer {
 // The fortune teller's draw; every draw in [0, 1] may give either end.
 class RewardRandomizer : public plat::Object, public IRewardRandomizer {
   public:
-    RewardRandomizer(std::shared_ptr<const Player> player, plat::Ref<plat::Promise<plat::Ref<RewardSettings>>> settings,
+    RewardRandomizer(std::shared_ptr<const IPlayerFacts> player,
+                     plat::Ref<plat::Promise<plat::Ref<RewardSettings>>> settings,
                      plat::Ref<plat::Promise<plat::Ref<PlayerLevelsFeature>>> levels,
                      plat::Ref<kestrel::util::IRandomizer> random = {});
     Reward GetReward(const RewardModifiers* modifiers) override;
@@ -120,7 +122,7 @@ class RewardRandomizer : public plat::Object, public IRewardRandomizer {
   private:
     Reward ResourceReward(const RewardModifiers* modifiers);
 
-    std::shared_ptr<const Player> player_;
+    std::shared_ptr<const IPlayerFacts> player_;
     plat::Ref<RewardSettings> settings_;
     plat::Ref<PlayerLevelsFeature> levels_;
     plat::Ref<kestrel::util::IRandomizer> random_;
@@ -148,7 +150,8 @@ class IRewardService {
 
 class RewardService : public plat::Object, public IRewardService {
   public:
-    RewardService(plat::Ref<IEpisodeList> episodes, plat::Ref<plat::Promise<std::shared_ptr<const Player>>> player,
+    RewardService(plat::Ref<IEpisodeList> episodes,
+                  plat::Ref<plat::Promise<std::shared_ptr<const IPlayerFacts>>> player,
                   plat::Ref<plat::Promise<std::shared_ptr<const IAvailableDice>>> dice,
                   plat::Ref<kestrel::util::IRandomizer> random = {});
     int GetAmount(RewardType type, int baseAmount, bool progressMultiplier) const override;
@@ -161,7 +164,7 @@ class RewardService : public plat::Object, public IRewardService {
     void CheckReady();
 
     plat::Ref<IEpisodeList> episodes_;
-    std::shared_ptr<const Player> player_;
+    std::shared_ptr<const IPlayerFacts> player_;
     std::shared_ptr<const IAvailableDice> dice_;
     plat::Ref<kestrel::util::IRandomizer> random_;
     plat::Ref<plat::Promise<>> ready_ = plat::MakePromise<>();

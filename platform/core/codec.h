@@ -185,7 +185,16 @@ struct Codec<std::vector<T>> {
     static void Read(const Doc& doc, std::vector<T>& value, ReadContext& context) {
         value.clear();
         if (doc.IsNull()) return;
-        for (const Doc& item : doc.AsList()) Codec<T>::Read(item, value.emplace_back(), context);
+        for (const Doc& item : doc.AsList()) {
+            if constexpr (std::is_same_v<T, bool>) {
+                // A list of flags packs its bits, so each one is read into a plain bool first.
+                bool flag = false;
+                Codec<bool>::Read(item, flag, context);
+                value.push_back(flag);
+            } else {
+                Codec<T>::Read(item, value.emplace_back(), context);
+            }
+        }
     }
     static void Write(Doc& doc, const std::vector<T>& value, WriteContext& context) {
         doc = Doc::MakeList();
@@ -196,8 +205,12 @@ struct Codec<std::vector<T>> {
         }
     }
     static void Copy(std::vector<T>& to, const std::vector<T>& from, CloneContext& context) {
-        to.resize(from.size());
-        for (std::size_t i = 0; i < from.size(); ++i) Codec<T>::Copy(to[i], from[i], context);
+        if constexpr (std::is_same_v<T, bool>) {
+            to = from;
+        } else {
+            to.resize(from.size());
+            for (std::size_t i = 0; i < from.size(); ++i) Codec<T>::Copy(to[i], from[i], context);
+        }
     }
 };
 

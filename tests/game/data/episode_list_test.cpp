@@ -93,8 +93,8 @@ TEST_F(TwoEpisodes, NumbersAndIndexLookups) {
     EXPECT_TRUE(built.list->IsOpen(start, first->levels[0]));
     EXPECT_FALSE(built.list->IsCompleted(start, first->levels[0]));
     EXPECT_FALSE(built.list->IsOpen(start, first->levels[1]));
-    start.temporaryMode = ProgressionMode::Hard;
-    start.completedLevels = 5;
+    start.SetMode(ProgressionMode::Hard, true);
+    start.LevelsCompleted = 5;
     EXPECT_FALSE(built.list->IsCompleted(start, first->levels[0]));
 }
 

@@ -87,9 +87,9 @@ TEST(LevelMetaTest, FixedTeamExcludedDiceAndRolls) {
     auto team = level->DiceModels();
     ASSERT_EQ(team.size(), 5u);
     std::vector<int> positions;
-    for (auto& die : team) positions.push_back(die.positions.front());
+    for (auto& die : team) positions.push_back(die.Position());
     EXPECT_EQ(positions, (std::vector<int>{0, 1, 3, 4, 5}));
-    EXPECT_EQ(team[2].type, "die3");
+    EXPECT_EQ(team[2].Type(), "die3");
     EXPECT_FALSE(level->HasExcludedDice());
     EXPECT_FALSE(level->IsDiceExcluded("die0"));
     Rolls roll;

@@ -16,6 +16,7 @@
 #include "game/data/quest_feature.h"
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
+#include "game/player/player.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/device/atomic_file.h"

@@ -8,14 +8,15 @@
 #include "game/data/meta_settings.h"
 #include "game/data/quest_feature.h"
 #include "game/data/rewards.h"
+#include "game/player/player.h"
 #include "platform/doc/asset_database.h"
 
 namespace {
 
 using namespace Harrowdel;
 
-Dice Owned(int level, int evolution) {
-    Dice die("d", level, evolution, 0);
+std::shared_ptr<Dice> Owned(int level, int evolution) {
+    auto die = std::make_shared<Dice>("d", level, evolution, 0);
     return die;
 }
 
@@ -29,6 +30,8 @@ SegmentConditions Segment(std::string name, int priority) {
 TEST(MetaSettingsTest, SegmentsAndTheMainOne) {
     auto meta = plat::New<MetaSettingsFeature>();
     Player player;
+    // Hard mode open with nothing completed, so that entries asking for 0 hard levels match.
+    player.progression.hardModeProgress = 0;
     auto now = DateTime::FromCivil(2024, 6, 1);
     player.timeOfCreation = DateTime::FromCivil(2024, 5, 1);
     std::vector<std::string> segments{"old"};
@@ -97,7 +100,8 @@ struct Fortune {
     plat::Ref<Scripted> random = plat::New<Scripted>();
     plat::Ref<RewardRandomizer> randomizer;
     Fortune() {
-        levels->levels = {PlayerLevel{.maxEnergy = 20}};
+        levels->levels.resize(1);
+        levels->levels[0].maxEnergy = 20;
         settings->maxEnergyProbability = 0.5f;
         settings->energyAmount = 4;
         auto s = plat::MakePromise<plat::Ref<RewardSettings>>();
@@ -115,7 +119,7 @@ TEST(RewardRandomizerTest, EnergyChanceFollowsTheMissingEnergy) {
     EXPECT_EQ(f.randomizer->GetReward(nullptr).Energy(), 4);
     f.random->values = {0.001f};  // then the empty table gives nothing
     auto nothing = f.randomizer->GetReward(nullptr);
-    EXPECT_EQ(nothing.Energy() + nothing.Resources().gold + nothing.Resources().diamonds, 0);
+    EXPECT_EQ(nothing.Energy() + nothing.Resources().Gold() + nothing.Resources().Diamonds(), 0);
     f.player->energy = 0;  // empty: the whole probability, both ends included
     f.random->values = {0.5f};
     EXPECT_EQ(f.randomizer->GetReward(nullptr).Energy(), 4);
@@ -130,18 +134,18 @@ TEST(RewardRandomizerTest, WeightedTableInSinglePrecision) {
     f.settings->resourceRewards = {Resource{ResourceType::Gold, 1, 100, {1, 1, 0}},
                                    Resource{ResourceType::Diamond, 3, 10, {1, 1, 0}}};
     f.random->values = {1.0f, 0.25f, 0.0f};  // not energy; the first row at exactly 1 in 4
-    EXPECT_EQ(f.randomizer->GetReward(nullptr).Resources().gold, 100);
+    EXPECT_EQ(f.randomizer->GetReward(nullptr).Resources().Gold(), 100);
     f.random->values = {1.0f, 0.26f, 1.0f, 0.0f};  // the second row is then tested against 3 / 3
     RewardModifiers mods;
     mods.diamonds = 1.5f;
     auto reward = f.randomizer->GetReward(&mods);
-    EXPECT_EQ(reward.Resources().diamonds, 15);
-    EXPECT_EQ(reward.Resources().gold, 0);
+    EXPECT_EQ(reward.Resources().Diamonds(), 15);
+    EXPECT_EQ(reward.Resources().Gold(), 0);
     // 0.7 x 3 x 10 is 20.9999.. in single precision: truncation keeps 20.
     f.settings->resourceRewards = {Resource{ResourceType::Gold, 1, 10, {3, 3, 0}}};
     f.random->values = {1.0f, 1.0f, 0.0f};
     mods.gold = 0.7f;
-    EXPECT_EQ(f.randomizer->GetReward(&mods).Resources().gold, static_cast<int>(0.7f * 3.0f * 10.0f));
+    EXPECT_EQ(f.randomizer->GetReward(&mods).Resources().Gold(), static_cast<int>(0.7f * 3.0f * 10.0f));
 }
 
 class Catalogue : public IAvailableDice {
@@ -183,7 +187,7 @@ struct Rewards {
         episode->rewardModifiers.questExperience = 3.0f;
         auto episodes = plat::MakePromise<std::vector<EpisodeRef>>();
         auto list = plat::New<EpisodeList>(episodes, plat::Ref<kestrel::io::IRootResourceManager>(resources));
-        auto playerPromise = plat::MakePromise<std::shared_ptr<const Player>>();
+        auto playerPromise = plat::MakePromise<std::shared_ptr<const IPlayerFacts>>();
         auto dicePromise = plat::MakePromise<std::shared_ptr<const IAvailableDice>>();
         service = plat::New<RewardService>(plat::Ref<IEpisodeList>(list), playerPromise, dicePromise,
                                            plat::Ref<kestrel::util::IRandomizer>(random));
@@ -197,7 +201,7 @@ struct Rewards {
 TEST(RewardServiceTest, AmountsScaleByTheEpisodeOfTheProgress) {
     Rewards r;
     ASSERT_TRUE(r.service->Ready()->IsResolved());
-    r.player->progression.completedLevels = 1;
+    r.player->progression.LevelsCompleted = 1;
     EXPECT_EQ(r.service->GetAmount(RewardType::Gold, 10, true), 13);
     EXPECT_EQ(r.service->GetAmount(RewardType::Gold, 10, false), 10);
     EXPECT_EQ(r.service->GetAmount(RewardType::Wyrdlot, 3, true), 3);
@@ -210,10 +214,10 @@ TEST(RewardServiceTest, RewardDiceSkipZadozevaAndMaxedDice) {
     Rewards r;
     DiceHandle given("dice/earth");
     EXPECT_EQ(r.service->GetRewardDice(&given, false), "earth");
-    r.player->dice = {Dice("fire", 10, 5, 0)};
+    r.player->dice = {std::make_shared<Dice>("fire", 10, 5, 0)};
     r.random->values = {0.0f};
     EXPECT_EQ(r.service->GetRewardDice(nullptr, false), "water");
-    r.player->dice.push_back(Dice("water", 10, 5, 0));
+    r.player->dice.push_back(std::make_shared<Dice>("water", 10, 5, 0));
     EXPECT_EQ(r.service->GetRewardDice(nullptr, false), std::nullopt);
     r.random->values = {0.99f};
     EXPECT_EQ(r.service->GetRewardDice(nullptr, true), "water");

@@ -73,7 +73,7 @@ TEST(EnergySettingsTest, RefillTimesAndAdCooldown) {
 TEST(PlayerLevelsFeatureTest, LevelsClampAndDiceSlots) {
     auto levels = plat::New<PlayerLevelsFeature>();
     EXPECT_THROW(levels->GetLevel(1), std::out_of_range);
-    for (int i = 1; i <= 30; ++i) levels->levels.push_back(PlayerLevel{.requiredExperience = i * 100});
+    for (int i = 1; i <= 30; ++i) levels->levels.emplace_back().requiredExperience = i * 100;
     EXPECT_EQ(levels->GetRequiredExperience(0), 100);
     EXPECT_EQ(levels->GetRequiredExperience(1), 100);
     EXPECT_EQ(levels->GetRequiredExperience(31), 3000);

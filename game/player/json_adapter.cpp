@@ -1,0 +1,36 @@
+#include "game/player/json_adapter.h"
+
+namespace Harrowdel {
+
+std::mutex& JsonLibJson::JsonLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::string JsonLibJson::WriteText(const plat::Doc& doc) {
+    std::lock_guard<std::mutex> hold(JsonLock());
+    plat::JsonWriteOptions options = writeOptions_;
+    options.maxDepth = 25;
+    return plat::WriteJson(doc, options);
+}
+
+void JsonLibJson::ReadText(std::string_view data,
+                           const std::function<void(const plat::Doc&, plat::ReadContext&)>& read) {
+    std::lock_guard<std::mutex> hold(JsonLock());
+    plat::ReadContext context = plat::RecordReadContext();
+    read(plat::ParseJson(data, plat::RecordJsonReadOptions()), context);
+}
+
+std::string EngineJSON::WriteText(const plat::Doc& doc) {
+    plat::JsonWriteOptions options;
+    options.indent = 4;
+    return plat::WriteJson(doc, options);
+}
+
+void EngineJSON::ReadText(std::string_view data,
+                          const std::function<void(const plat::Doc&, plat::ReadContext&)>& read) {
+    plat::ReadContext context = plat::RecordReadContext();
+    read(plat::ParseJson(data), context);
+}
+
+}  // namespace Harrowdel

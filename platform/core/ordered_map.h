@@ -1,0 +1,119 @@
+// A map that keeps its entries in insertion order, as stored records list them: the first entry that matches a
+// search is the first one added, and a document writes the entries back in the order they were read or added.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/codec.h"
+
+namespace plat {
+
+template <class K, class V>
+class OrderedMap {
+  public:
+    using key_type = K;
+    using mapped_type = V;
+    using value_type = std::pair<K, V>;
+    using iterator = typename std::vector<value_type>::iterator;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
+
+    OrderedMap() = default;
+    OrderedMap(std::initializer_list<value_type> entries) {
+        for (auto& entry : entries) (*this)[entry.first] = entry.second;
+    }
+
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
+
+    iterator find(const K& key) {
+        return std::find_if(entries_.begin(), entries_.end(), [&](const value_type& e) { return e.first == key; });
+    }
+    const_iterator find(const K& key) const {
+        return std::find_if(entries_.begin(), entries_.end(), [&](const value_type& e) { return e.first == key; });
+    }
+    bool contains(const K& key) const { return find(key) != end(); }
+    // The value of the key, appended with a default value when the key is new.
+    V& operator[](const K& key) {
+        auto found = find(key);
+        if (found != end()) return found->second;
+        return entries_.emplace_back(key, V{}).second;
+    }
+    const V* Get(const K& key) const {
+        auto found = find(key);
+        return found == end() ? nullptr : &found->second;
+    }
+    // Appends the key when it is new; the flag tells whether it was.
+    std::pair<iterator, bool> try_emplace(const K& key) {
+        auto found = find(key);
+        if (found != end()) return {found, false};
+        entries_.emplace_back(key, V{});
+        return {std::prev(entries_.end()), true};
+    }
+    // Removes the key; the others keep their order.
+    std::size_t erase(const K& key) {
+        auto found = find(key);
+        if (found == end()) return 0;
+        entries_.erase(found);
+        return 1;
+    }
+    iterator erase(const_iterator at) { return entries_.erase(at); }
+
+    bool operator==(const OrderedMap&) const = default;
+
+  private:
+    std::vector<value_type> entries_;
+};
+
+namespace detail {
+// Insertion order is the order to keep, so the shared map codec's sorting does not apply.
+template <class K, class T>
+struct OrderedMapCodec {
+    using M = OrderedMap<K, T>;
+    static std::string Name() { return "a map"; }
+    static void Read(const Doc& doc, M& value, ReadContext& context) {
+        value.clear();
+        if (doc.IsNull()) return;
+        for (auto& [key, item] : doc.AsMap()) {
+            RejectNullEntry<T>(item);
+            K parsed;
+            if constexpr (std::is_integral_v<K>) {
+                parsed = ParseIntKey<K>(key, item);
+            } else {
+                parsed = key;
+            }
+            auto [slot, added] = value.try_emplace(parsed);
+            if (!added) throw DocError(item.Place(), fmt::format("the key \"{}\" is given twice", key));
+            Codec<T>::Read(item, slot->second, context);
+        }
+    }
+    static void Write(Doc& doc, const M& value, WriteContext& context) {
+        doc = Doc::MakeMap();
+        Doc::Map& map = doc.AsMap();
+        map.reserve(value.size());
+        for (auto& [key, item] : value) {
+            Doc written;
+            Codec<T>::Write(written, item, context);
+            map.emplace_back(KeyText(key), std::move(written));
+        }
+    }
+    static void Copy(M& to, const M& from, CloneContext& context) {
+        to.clear();
+        for (auto& [key, item] : from) Codec<T>::Copy(to[key], item, context);
+    }
+};
+}  // namespace detail
+
+// Written and read like the other maps ({"3": 1}), in insertion order.
+template <class K, class T>
+    requires detail::IsMapKey<K>
+struct Codec<OrderedMap<K, T>> : detail::OrderedMapCodec<K, T> {};
+
+}  // namespace plat

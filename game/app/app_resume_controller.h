@@ -29,7 +29,7 @@ class AppResumeController : public plat::Object, public IAppResumeController, pu
     plat::Inject<kestrel::context::IAppState> AppState;
     plat::Inject<kestrel::network::IUpdaterService> UpdaterService;
     plat::Inject<ILoadingOverlay> LoadingOverlay;
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
+    plat::InjectOptional<kestrel::util::ITweenLib> tweenLib;
 
     plat::Event<>& PreRestart() override { return preRestart_; }
     void Resume(bool doRefresh) override { Resume(doRefresh, true, true); }

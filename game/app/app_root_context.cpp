@@ -37,6 +37,7 @@
 #include "game/dialogs/languages_dialog.h"
 #include "game/localization/lang.h"
 #include "game/shop/offer_feature.h"
+#include "game/social/avatar_feature.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
 #include "platform/scene/engine.h"

@@ -16,6 +16,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "platform/core/type_name.h"
 #include "platform/inject/injection_binder.h"
 
 namespace Harrowdel {
@@ -26,7 +27,8 @@ class IExecutable {
     virtual ~IExecutable() = default;
 };
 
-// An executor bound to one data object.
+// An executor bound to one data object. Executor interfaces derive from it virtually, data interfaces from
+// IExecutable likewise.
 class IExecutor : public virtual IExecutable {
   public:
     virtual plat::Ref<IExecutable> Executable() const = 0;
@@ -49,9 +51,11 @@ class AbstractExecutor : public AbstractExecutorBase {
     plat::Ref<IExecutable> Executable() const override { return executable_; }
     void SetExecutable(const plat::Ref<IExecutable>& executable) override {
         plat::Ref<E> typed = plat::Cast<E>(executable);
-        if (executable.IsReadable() && !typed.IsReadable())
+        if (executable.IsReadable() && !typed.IsReadable()) {
+            const IExecutable& data = *executable.Get();
             throw std::invalid_argument("the executor does not run a data object of class " +
-                                        std::string(typeid(*executable.Get()).name()));
+                                        plat::TypeName(typeid(data)));
+        }
         executable_ = executable;
         typedExecutable_ = typed;
     }
@@ -111,7 +115,8 @@ class ExecutorProvider : public plat::Object, public IExecutorProvider<E, T> {
 
     plat::Ref<E> Executor(const plat::Ref<T>& executable, const plat::BindingName& name = {}) override {
         if (!executable.IsReadable()) return {};
-        plat::Ref<E> executor = Get(typeid(*executable.Get()), name);
+        const T& data = *executable.Get();
+        plat::Ref<E> executor = Get(typeid(data), name);
         if (executor.IsReadable()) executor->SetExecutable(plat::Ref<IExecutable>(executable));
         return executor;
     }
@@ -129,7 +134,8 @@ class ExecutorProvider : public plat::Object, public IExecutorProvider<E, T> {
         if (auto found = instances_.find(key); found != instances_.end()) return found->second;
         plat::Ref<E> executor = plat::Cast<E>(injectionBinder_->GetInstance(type, name));
         if (!executor.IsReadable()) return {};
-        if (AlwaysSingleton() || IsSingletonType(typeid(*executor.Get()), executor)) instances_.emplace(key, executor);
+        const E& made = *executor.Get();
+        if (AlwaysSingleton() || IsSingletonType(typeid(made), executor)) instances_.emplace(key, executor);
         return executor;
     }
 

@@ -97,6 +97,12 @@ class GameContext : public plat::Context {
         return Injection().Bind<I>().template To<C>().ToSingleton();
     }
     void BindEagerSingleton(std::type_index from, std::type_index to);
+    // Binds I to the one instance that make returns, made at launch in registration order like the others.
+    template <class I, class F>
+    plat::Binding<I> BindEagerProvider(F make) {
+        eagerSingletons_.push_back(typeid(I));
+        return Injection().Bind<I>().ToProvider(std::move(make)).ToSingleton();
+    }
     template <class I>
     void UnbindEagerSingleton() {
         auto found = std::find(eagerSingletons_.begin(), eagerSingletons_.end(), std::type_index(typeid(I)));

@@ -118,14 +118,17 @@ void LevelMeta::InitSubLevels() {
     }
 }
 
-std::string LevelMeta::GetLocalizedName(ILang& lang, LevelMeta& level) {
-    if (AsciiLower(lang.UseLevelGeneric()) == "true") return lang.LevelGeneric(level.SagaMapNumber());
-    std::string name = level.LevelName();
+bool LevelMeta::IsTrueText(const std::string& text) {
+    return AsciiLower(text) == "true";
+}
+
+std::string LevelMeta::LocalizedNameKey() const {
+    std::string name = LevelName();
     if (name.ends_with("Nightmare")) {
         auto lower = AsciiLower(name);
         name = name.substr(0, lower.find("nightmare"));
     }
-    return lang.Get(name);
+    return name;
 }
 
 }  // namespace Harrowdel

@@ -8,7 +8,6 @@
 
 #include "framework/engine/overriding.h"
 #include "framework/util/coordinate.h"
-#include "game/data/lang_interface.h"
 #include "game/data/media_assets.h"
 #include "game/data/tile_occupant_settings.h"
 
@@ -187,7 +186,16 @@ class LevelMeta : public plat::Object {
     void Unload();
     // The display name: the generic numbered name when "UseLevelGeneric" says true, else the text of the level's
     // name without its "Nightmare" suffix.
-    static std::string GetLocalizedName(ILang& lang, LevelMeta& level);
+    // L is the game's text lookup (ILang).
+    template <class L>
+    static std::string GetLocalizedName(L& lang, LevelMeta& level) {
+        if (IsTrueText(lang.UseLevelGeneric())) return lang.LevelGeneric(level.SagaMapNumber());
+        return lang.Get(level.LocalizedNameKey());
+    }
+    // The text key of the name: the layout's name without a "Nightmare" suffix.
+    std::string LocalizedNameKey() const;
+    // "true" in any case.
+    static bool IsTrueText(const std::string& text);
     void InitLevelOrder(int number) {
         sagaMapNumber = number;
         subLevelIndex = 0;

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "framework/backend/platform/one_sdk_plugin.h"
+#include "game/app/app_root_context.h"
 #include "game/data/game_settings.h"
 #include "game/dialogs/languages_dialog.h"
-#include "game/main/game_root.h"
 #include "platform/content/template_scene.h"
 #include "platform/core/log.h"
 #include "platform/device/preferences.h"
@@ -42,7 +42,11 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
         preferences.SetString(kLanguagePreference, language_);
         preferences.Save();
     }
-    GameRootView::Configure({.assets = assets_.get(), .preferencesFile = plat::Preferences::DefaultFile()});
+    // TODO(step6): the restart goes to "Splash" once the boot and splash scenes lead the game.
+    AppRootContextView::Configure({.assets = assets_.get(),
+                                   .preferencesFile = plat::Preferences::DefaultFile(),
+                                   .serverUrl = serverUrl_,
+                                   .restartScene = kStartScene});
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kStartScene, "scenes/start");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kUiTestScene, "scenes/ui_test_scene");
 }

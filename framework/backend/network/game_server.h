@@ -65,12 +65,35 @@ class GameServerSettings : public plat::Object, public IGameServerSettings {
     std::string url_;
 };
 
-// What the game server needs of the app's resume handling: a refreshing resume restarts from the splash unless a
-// purchase or the like blocks it.
+// The app's resume handling and the one restart of the whole application. A refreshing resume restarts from the
+// splash unless a purchase or the like blocks it; screens that must not be interrupted register as blockers. The
+// defaults serve stand-ins that only watch for restarts.
 class IAppResumeController {
   public:
     virtual ~IAppResumeController() = default;
+    // Resume(doRefresh, true, true).
     virtual void Resume(bool doRefresh) = 0;
+    virtual void Resume(bool doRefresh, bool synchronizeSession, bool allowQuickResume) {
+        (void)synchronizeSession;
+        (void)allowQuickResume;
+        if (doRefresh) Resume(true);
+    }
+    // True once after each resume that was not reported yet.
+    virtual bool HandleResume() { return false; }
+    // Adds the blocker (again) or removes its first occurrence; an empty or destroyed blocker is ignored.
+    virtual void SetRefreshBlock(plat::Ref<plat::Object> blocker, bool doBlock) {
+        (void)blocker;
+        (void)doBlock;
+    }
+    // Forgets every blocker and restarts.
+    virtual void ForceResume() { Resume(true); }
+    // Restarts from the splash at once, whatever blocks.
+    virtual void ForceRestart() { Resume(true); }
+    // Raised once just before the next restart; its listeners are then dropped.
+    virtual plat::Event<>& PreRestart() { return preRestart_; }
+
+  private:
+    plat::Event<> preRestart_;
 };
 
 class IGameServer : public virtual network::IGameService {

@@ -17,12 +17,11 @@ plat::Ref<LevelMeta> MakeLevel(const std::string& layout) {
     return level;
 }
 
-struct FakeLang : ILang {
+struct FakeLang {
     std::string generic;
-    std::string Get(const std::string& key, const std::map<std::string, std::string>& parameters) override {
-        if (key == "UseLevelGeneric") return generic;
-        return parameters.empty() ? key : key + "=" + parameters.begin()->second;
-    }
+    std::string UseLevelGeneric() { return generic; }
+    std::string LevelGeneric(int level) { return "LevelGeneric=" + std::to_string(level); }
+    std::string Get(const std::string& key) { return key; }
 };
 
 TEST(LevelMetaTest, ChainsRepeatsAndTemporaryNext) {

@@ -28,12 +28,11 @@ std::filesystem::path Root() {
 }
 
 // A text table that answers every key with the key itself.
-struct EchoLang : ILang {
+struct EchoLang {
     std::string generic = "false";
-    std::string Get(const std::string& key, const std::map<std::string, std::string>& parameters) override {
-        if (key == "UseLevelGeneric") return generic;
-        return parameters.empty() ? key : key + ":" + parameters.begin()->second;
-    }
+    std::string UseLevelGeneric() { return generic; }
+    std::string LevelGeneric(int level) { return "LevelGeneric:" + std::to_string(level); }
+    std::string Get(const std::string& key) { return key; }
 };
 
 class LevelsContentTest : public ::testing::Test {

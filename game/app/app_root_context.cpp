@@ -1,0 +1,417 @@
+#include "game/app/app_root_context.h"
+
+#include "framework/backend/identity/server_time.h"
+#include "framework/backend/identity/updater_service.h"
+#include "framework/backend/network/game_server.h"
+#include "framework/backend/network/streaming_assets_service.h"
+#include "framework/backend/platform/integration.h"
+#include "framework/core/coroutine_starter.h"
+#include "framework/core/log.h"
+#include "framework/core/promise_util.h"
+#include "framework/engine/engine_services.h"
+#include "framework/engine/level_loader.h"
+#include "framework/engine/loading_overlay.h"
+#include "framework/engine/resource_assets.h"
+#include "framework/engine/target_framerate.h"
+#include "framework/util/random.h"
+#include "framework/util/tween_lib.h"
+#include "game/app/app_resume_controller.h"
+#include "game/app/bind_keys.h"
+#include "game/app/meta_recorder.h"
+#include "game/data/analytics_flags_feature.h"
+#include "game/data/blacklist_feature.h"
+#include "game/data/bundle_loader.h"
+#include "game/data/daily_level_feature.h"
+#include "game/data/episode_feature.h"
+#include "game/data/episode_list.h"
+#include "game/data/feature_records.h"
+#include "game/data/game_settings.h"
+#include "game/data/in_game_settings.h"
+#include "game/data/level_parameters.h"
+#include "game/data/live_feature_service.h"
+#include "game/data/meta_settings.h"
+#include "game/data/notifications_feature.h"
+#include "game/data/quest_feature.h"
+#include "game/data/rewards.h"
+#include "game/data/shop_catalogue.h"
+#include "game/dialogs/languages_dialog.h"
+#include "game/localization/lang.h"
+#include "game/shop/offer_feature.h"
+#include "game/social/avatar_feature.h"
+#include "platform/device/preferences.h"
+#include "platform/doc/asset_database.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+
+namespace Harrowdel {
+
+using kestrel::livefeature::ILiveFeatureService;
+
+namespace {
+AppRootSetup& SetupSlot() {
+    static AppRootSetup setup;
+    return setup;
+}
+
+// The text lookup in the language the preferences name, else in the default language.
+plat::Ref<Lang> MakeLang(const plat::Preferences& preferences) {
+    auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
+    std::string chosen = preferences.GetString(kLanguagePreference);
+    if (!chosen.empty() && lang->HasLanguage(chosen))
+        lang->SetLanguage(chosen);
+    else
+        lang->SetLanguage(lang->DefaultLanguage());
+    return lang;
+}
+}  // namespace
+
+void AppRootContextView::Configure(AppRootSetup setup) {
+    SetupSlot() = std::move(setup);
+}
+
+const AppRootSetup& AppRootContextView::Setup() {
+    return SetupSlot();
+}
+
+plat::Ref<kestrel::context::RootContext> AppRootContextView::CreateContext() {
+    return plat::New<AppRootContext>(plat::Ref<kestrel::context::RootContextView>(this));
+}
+
+AppRootContext::AppRootContext(plat::Ref<kestrel::context::RootContextView> view) : RootContext(std::move(view)) {
+    plat::Engine::Current().Time().SetTimeScale(1.0f);
+}
+
+template <class I, class T>
+void AppRootContext::BindFeature(plat::Callback<const plat::Ref<I>&> action) {
+    auto service = Injection().GetInstance<ILiveFeatureService>();
+    auto source = service->template Get<T>();
+    auto promise = plat::MakePromise<plat::Ref<I>>();
+    plat::Promise<plat::Ref<I>>* raw = promise.Get();
+    source->Then(raw, [raw](const plat::Ref<T>& record) { raw->Resolve(plat::Ref<I>(record)); });
+    source->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+    Injection().template Bind<plat::Promise<plat::Ref<I>>>().ToValue(promise).CrossContext();
+    if (!action.IsEmpty()) promise->Then(this, [action](const plat::Ref<I>& record) { action.Invoke(record); });
+}
+
+template <class I, class T>
+void AppRootContext::BindFeatureWithContents(plat::Callback<const plat::Ref<I>&> action) {
+    BindFeature<I, T>();
+    auto promise = Injection().template GetInstance<plat::Promise<plat::Ref<I>>>();
+    promise->Then(this, [this, action](const plat::Ref<I>& record) {
+        Injection().template Bind<I>().ToValue(record).CrossContext();
+        if (!action.IsEmpty()) action.Invoke(record);
+    });
+}
+
+template <class I, class T>
+void AppRootContext::BindFeatures() {
+    auto service = Injection().GetInstance<ILiveFeatureService>();
+    auto source = service->template GetAll<T>();
+    auto promise = plat::MakePromise<std::vector<plat::Ref<I>>>();
+    auto* raw = promise.Get();
+    source->Then(raw, [raw](const std::vector<plat::Ref<T>>& records) {
+        std::vector<plat::Ref<I>> typed(records.begin(), records.end());
+        raw->Resolve(std::move(typed));
+    });
+    source->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+    Injection().template Bind<plat::Promise<std::vector<plat::Ref<I>>>>().ToValue(promise).CrossContext();
+}
+
+void AppRootContext::DoMapBindings() {
+    RootContext::DoMapBindings();
+    OnBeforeBindings();
+    const AppRootSetup& setup = AppRootContextView::Setup();
+    plat::AssetDatabase* assets = setup.assets;
+    std::shared_ptr<ResourceAssets> resourceAssets = assets ? ResourceAssets::Load(*assets) : nullptr;
+    if (resourceAssets) {
+        Bind<std::shared_ptr<IResourceAssets>>()
+            .ToValue(std::shared_ptr<IResourceAssets>(resourceAssets))
+            .CrossContext();
+        if (auto events = resourceAssets->GetEventSystem(*assets)) events->KeepAcrossLoads();
+        if (auto overlay = resourceAssets->GetLoadingOverlay(*assets, &ViewObject().Transform())) {
+            auto component = overlay->GetComponent<ILoadingOverlay>();
+            if (component) Bind<ILoadingOverlay>().ToValue(component).CrossContext();
+        }
+        Bind<std::shared_ptr<kestrel::audio::IMusicSettings>>()
+            .ToValue(resourceAssets->LoadMusicSettings())
+            .CrossContext();
+    }
+    Bind<kestrel::context::ChangingSceneSignal>()
+        .ToValue(plat::New<kestrel::context::ChangingSceneSignal>())
+        .CrossContext();
+    // TODO(step6): IRecoveryService to RecoveryService, once account recovery has landed.
+    // TODO(step6): IEngineJson to EngineJSON, once the JSON adapters have landed.
+    effectBinder.Install(true);
+    plat::Ref<kestrel::integration::IIntegration> integration = InitIntegration();
+    if (integration) Bind<kestrel::integration::IIntegration>().ToValue(integration).CrossContext();
+    // TODO(step7): the provider of the resource panel (IResourceContainer), once the panel exists.
+    // TODO(step6): IPlayerModificationController to PlayerModificationController, once modifications have landed.
+
+    BindResourcesAndIO();
+    BindServerTime();
+    BindNetwork();
+    BindSecurity();
+    BindLocalization();
+    BindEngineWrappers();
+    BindSocial(integration);
+    BindPerformanceOptimizations();
+    BindHelpshift();
+    BindLiveFeatureService();
+    BindAnalytics();
+    BindOnlineGameplay();
+    BindGameplay();
+    BindGameServer();
+    BindPayments();
+    BindPlayer();
+    BindLiveFeatures();
+    BindAudio();
+    BindNotifications();
+    BindCheats();
+    BindAds(integration);
+
+    Bind<plat::Promise<>>()
+        .ToName(BindKeys::Start)
+        .ToValue(CombineStartRequirements(GetStartRequirements()))
+        .CrossContext();
+    // TODO(quests): bind the cross-context quest services.
+    OnAfterBindings();
+    if (auto input = TryGetInstance<kestrel::engine::IInput>()) input->SetMultiTouchEnabled(false);
+}
+
+void AppRootContext::DoLaunch() {
+    InitializeStore();
+    // TODO(step6): ISocialMediaService.SetNameField("first_name"), once the social service has landed.
+}
+
+std::vector<plat::Ref<plat::Promise<>>> AppRootContext::GetStartRequirements() {
+    return StartRequirementsOf(Injection());
+}
+
+plat::Ref<kestrel::integration::IIntegration> AppRootContext::InitIntegration() {
+    plat::AssetDatabase* assets = AppRootContextView::Setup().assets;
+    if (!assets) return {};
+    return plat::Ref<kestrel::integration::IIntegration>(
+        assets->LoadObject<kestrel::integration::Integration>("Integration-China-Android"));
+}
+
+void AppRootContext::BindResourcesAndIO() {
+    // TODO(step6): IJson (with the dice converter), ICipher and ICipherJson, ILocalDeviceData, once they land.
+    const AppRootSetup& setup = AppRootContextView::Setup();
+    auto preferences = std::make_shared<plat::Preferences>(
+        setup.preferencesFile.empty() ? plat::Preferences::DefaultFile() : setup.preferencesFile);
+    Bind<std::shared_ptr<plat::Preferences>>().ToValue(preferences).CrossContext();
+    Bind<kestrel::util::IRandomWeighted>().To<kestrel::util::RandomWeighted>().ToSingleton().CrossContext();
+}
+
+void AppRootContext::BindServerTime() {
+    if (GameSettings::Online) {
+        Bind<kestrel::network::IServerTime>()
+            .ToProvider(
+                [this] { return plat::New<kestrel::network::ServerTime>(GetInstance<kestrel::engine::ITime>()); })
+            .ToSingleton()
+            .CrossContext();
+    } else {
+        Bind<kestrel::network::IServerTime>().To<kestrel::network::OfflineTime>().ToSingleton().CrossContext();
+    }
+}
+
+void AppRootContext::BindNetwork() {
+    BindEagerProvider<IAppResumeController>([] {
+        auto controller = plat::New<AppResumeController>();
+        controller->SetRestartScene(AppRootContextView::Setup().restartScene);
+        return controller;
+    }).CrossContext();
+    // TODO(step6): the rest of the network group binds as the clients and persistors land.
+}
+
+void AppRootContext::BindOfflineNetwork() {}
+
+void AppRootContext::BindSecurity() {
+    // TODO(step6): the salt table of the enciphered local save, once it has landed.
+}
+
+void AppRootContext::BindLocalization() {
+    auto preferences = GetInstance<std::shared_ptr<plat::Preferences>>();
+    // TODO(step6): the language from ILocalDeviceData, once it has landed; the preferences hold it until then.
+    plat::Ref<Lang> lang = MakeLang(*preferences);
+    Bind<ILang>().ToValue(plat::Ref<ILang>(lang)).CrossContext();
+    Bind<kestrel::ILangBase>().ToValue(plat::Ref<kestrel::ILangBase>(lang)).CrossContext();
+    Bind<LanguageChangedSignal>().ToSingleton().CrossContext();
+}
+
+void AppRootContext::BindEngineWrappers() {
+    // TODO(resources): ICaching to EngineCaching.
+    Bind<kestrel::engine::IInput>().To<kestrel::engine::EngineInput>().ToSingleton().CrossContext();
+    Bind<kestrel::engine::ITime>().To<kestrel::engine::EngineTime>().ToSingleton().CrossContext();
+    Bind<kestrel::engine::IPhysics>().To<kestrel::engine::EnginePhysics>().ToSingleton().CrossContext();
+    Bind<kestrel::engine::IEngineLevelLoader>()
+        .ToProvider([this] {
+            return plat::New<kestrel::engine::EngineLevelLoader>(GetInstance<kestrel::context::ChangingSceneSignal>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    Bind<kestrel::util::IRandomizer>().To<kestrel::util::Randomizer>().ToSingleton().CrossContext();
+}
+
+void AppRootContext::BindSocial(const plat::Ref<kestrel::integration::IIntegration>& integration) {
+    (void)integration;
+    // TODO(step6): the social group, once the social service, profiles and avatars have landed.
+    BindOfflineSocial();
+}
+
+void AppRootContext::BindOfflineSocial() {}
+
+void AppRootContext::BindPerformanceOptimizations() {
+    Bind<kestrel::performance::ITargetFramerate>()
+        .To<kestrel::performance::TargetFramerate>()
+        .ToSingleton()
+        .CrossContext();
+}
+
+void AppRootContext::BindHelpshift() {
+    BindEagerSingleton<IHelpshiftController, DummyHelpshiftController>().CrossContext();
+}
+
+void AppRootContext::BindLiveFeatureService() {
+    Bind<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>()
+        .ToValue(plat::MakePromise<plat::Ref<kestrel::network::IServerTime>>())
+        .CrossContext();
+    Bind<kestrel::livefeature::IBundleLoader>().To<kestrel::livefeature::BundleLoader>().ToSingleton().CrossContext();
+    // TODO(step6): IPersistor<LiveFeatureConfiguration> to JsonFilePersistor, once persistors have landed.
+    Bind<kestrel::network::IStreamingAssetsService>()
+        .ToProvider([this] {
+            return plat::New<kestrel::network::StreamingAssetsService>(
+                GetInstance<kestrel::context::IRootCoroutineStarter>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    Bind<ILiveFeatureService>()
+        .ToProvider([this] {
+            return plat::New<kestrel::livefeature::LiveFeatureService>(
+                GetInstance<kestrel::livefeature::IBundleLoader>(), GetInstance<kestrel::io::IRootResourceManager>());
+        })
+        .ToSingleton()
+        .CrossContext();
+}
+
+void AppRootContext::BindAnalytics() {
+    // TODO(step6): IAnalyticsSettings, the analytics flags feature, IAnalytics and the engine analytics.
+}
+
+void AppRootContext::BindOnlineGameplay() {
+    // TODO(tournaments): ITournamentService to TournamentService.
+    // TODO(social): IFriendDataProvider to GameFriendDataProvider.
+    // TODO(shop): IBoosterService to BoosterService.
+}
+
+void AppRootContext::BindGameplay() {
+    // TODO(level): the in-game settings, face settings and critical hits from the resource assets.
+    Bind<ILevelParameters>().To<DefaultLevelParameters>().ToSingleton().CrossContext();
+    Bind<PlayerLevelInitializedSignal>().ToSingleton().CrossContext();
+    BindEagerProvider<IMetaRecorder>([this] {
+        return plat::New<MetaRecorder>(GetInstance<kestrel::io::IRootResourceManager>(), GetInstance<IEpisodeList>(),
+                                       GetInstance<ILevelParameters>(), GetInstance<PlayerLevelInitializedSignal>(),
+                                       GetInstance<kestrel::engine::IEngineLevelLoader>(),
+                                       GetInstance<plat::Promise<plat::Ref<ITutorialsFeature>>>());
+    }).CrossContext();
+    // TODO(step6): the shared progress, the synced player and its promises, and the player providers.
+}
+
+void AppRootContext::BindGameServer() {
+    if (!GameSettings::Online) {
+        BindOfflineGameServer();
+        return;
+    }
+    // TODO(step6): IGameServerSettings, RequestMonitor, SilentErrorHandler, IGameServer, ILeaderboardService.
+}
+
+void AppRootContext::BindOfflineGameServer() {}
+
+void AppRootContext::BindPayments() {
+    // TODO(purchases): the purchase handler, the purchase sync and the store of the payment platform.
+}
+
+void AppRootContext::BindPlayer() {
+    // PlayerLevelInitializedSignal is bound with the gameplay group, which the meta recorder needs.
+    // TODO(step6): IPlayerLoader to PlayerLoader and the "Initial" player, once they land.
+}
+
+void AppRootContext::BindLiveFeatures() {
+    // TODO(quests): IQuestProgressDelta to QuestProgressDelta, eager.
+    BindFeatureWithContents<ISkillFeature, SkillFeature>();
+    BindFeatureWithContents<IDiceFeature, DiceFeature>();
+    BindFeatureWithContents<IDailyLevelFeature, DailyLevelFeature>();
+    BindFeature<ITutorialsFeature, TutorialsFeature>();
+    BindFeatureWithContents<IEnabledFeature, EnabledFeature>();
+    BindFeatures<IEpisode, EpisodeFeature>();
+    Bind<IEpisodeList>()
+        .ToProvider([this] {
+            return plat::New<EpisodeList>(GetInstance<plat::Promise<std::vector<EpisodeRef>>>(),
+                                          GetInstance<kestrel::io::IRootResourceManager>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    BindFeatureWithContents<IResourcePriceSettings, ResourcePriceSettings>();
+    BindFeatureWithContents<IPlayerLevelsFeature, PlayerLevelsFeature>();
+    BindFeatureWithContents<ICalendarFeature, CalendarFeature>();
+    BindFeatureWithContents<IBlacklistFeature, BlacklistFeature>();
+    BindFeatureWithContents<IQuestFeature, QuestFeature>();
+    BindFeatureWithContents<IIAPCatalogFeature, IAPCatalogFeature>();
+    BindFeatureWithContents<IHardCurrencyPriceSettings, HardCurrencyShopFeature>();
+    BindFeatureWithContents<IEnergySettings, EnergySettings>();
+    BindFeatureWithContents<IMetaSettings, MetaSettingsFeature>();
+    BindFeatureWithContents<IOccupantsFeature, OccupantsFeature>();
+    BindFeatureWithContents<IRewardSettings, RewardSettings>();
+    BindFeatureWithContents<ITips, Tips>();
+    BindFeatureWithContents<IGachaSettingsFeature, GachaSettingsFeature>();
+    BindFeatureWithContents<IRecurringEventFeature, RecurringEventFeature>();
+    BindFeatureWithContents<IShardShopFeature, ShardShopFeature>();
+    BindFeatureWithContents<ITournamentFeature, TournamentFeature>();
+    BindFeatureWithContents<IHardModeFeature, HardModeFeature>();
+    BindFeatureWithContents<IBoosterFeature, BoosterFeature>();
+    BindFeatureWithContents<IJournalFeature, JournalFeature>();
+    BindFeatureWithContents<IMapFeature, MapFeature>();
+    BindFeatureWithContents<INotificationsFeature, NotificationsFeature>();
+    BindFeatureWithContents<ILangFeature, LangFeature>();
+    BindFeatureWithContents<ISideMissionsFeature, SideMissionsFeature>();
+    BindFeatureWithContents<IDialogsFeature, DialogsFeature>();
+    BindFeatureWithContents<IPatrolFeature, PatrolFeature>();
+    BindFeatureWithContents<IAutoPlayFeature, AutoPlayFeature>();
+    BindFeatureWithContents<IChallengeModeFeature, ChallengeModeFeature>();
+    BindFeature<IAvatarFeature, AvatarFeature>();
+    BindFeature<ITitansFeature, TitansFeature>();
+    BindFeature<IBannerFeature, BannerFeature>();
+    BindFeature<IGuildFeature, GuildFeature>();
+    Bind<plat::Promise<plat::Ref<IOfferFeature>>>()
+        .ToValue(plat::MakePromise<plat::Ref<IOfferFeature>>())
+        .CrossContext();
+    BindFeature<IOfferFeatureContainer, Offers::OfferFeatureContainer>(
+        plat::Callback<const plat::Ref<IOfferFeatureContainer>&>(
+            this, [this](const plat::Ref<IOfferFeatureContainer>& container) {
+                plat::Ref<IOfferFeature> feature = container->GetFeature();
+                Bind<IOfferFeature>().ToValue(feature).CrossContext();
+                GetInstance<plat::Promise<plat::Ref<IOfferFeature>>>()->Resolve(feature);
+            }));
+    // TODO(gacha): IGachaService to GachaService, per request.
+    // TODO(events): IRecurringEventService and ISpecialEventService.
+    // TODO(gacha): IShardShopService to ShardShopService.
+}
+
+void AppRootContext::BindAudio() {
+    // TODO(step6): the audio channels, mixer, play permission, audio player and background music.
+}
+
+void AppRootContext::BindNotifications() {
+    // TODO(step6): IMobileNotifications and the eager notification scheduler.
+}
+
+void AppRootContext::BindAds(const plat::Ref<kestrel::integration::IIntegration>& integration) {
+    (void)integration;
+    // TODO(ads): the channel SDK's video ads and IAdsService.
+}
+
+void AppRootContext::InitializeStore() {
+    // TODO(purchases): initialise the bound store from the purchase catalogue once it has loaded.
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,69 @@
+#include "game/app/scene_context.h"
+
+#include "framework/backend/platform/one_sdk_store.h"
+#include "game/app/bind_keys.h"
+#include "game/data/feature_records.h"
+#include "game/data/game_settings.h"
+#include "game/data/meta_recorder.h"
+#include "game/dialogs/prompt_dialog.h"
+#include "platform/core/codec.h"
+#include "platform/tween/tween_driver.h"
+#include "platform/tween/tween_engine.h"
+#include "platform/world/camera.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(AbstractContextView, plat::Component, levelUpDialog, diceInfoDialog, energyShop, prompt,
+              facebookDisconnection, dimCamera, overlayCamera, hudCamera);
+
+SceneLauncher::SceneLauncher(kestrel::context::SceneContext& context, bool bindQuiter)
+    : context_(&context), bindQuiter_(bindQuiter) {
+    Prepare();
+}
+
+void SceneLauncher::Prepare() {
+    plat::Tweens().CancelAll();
+}
+
+void SceneLauncher::Launch(bool appExit, plat::Callback<> launchAction) {
+    StartPromise start = GetStartPromise(context_->Injection());
+    if (!launchAction.IsEmpty()) {
+        plat::Object* owner = launchAction.Owner().Peek();
+        start->Finally(owner ? owner : context_, [launchAction] { launchAction.Invoke(); });
+    }
+    if (!bindQuiter_) return;
+    // TODO(step6): bind the game closer in this scene and, with appExit, start its back-button routine.
+    (void)appExit;
+}
+
+AbstractSceneContext::AbstractSceneContext(plat::Ref<kestrel::context::GameContextView> view)
+    : HarrowdelSceneContext(std::move(view)) {}
+
+void AbstractSceneContext::DoMapBindings() {
+    HarrowdelSceneContext::DoMapBindings();
+    plat::Ref<AbstractContextView> view = plat::Cast<AbstractContextView>(ContextView());
+    // The cross-context binder always yields the most recent gameplay scene context.
+    Injection().Unbind<AbstractSceneContext>();
+    Injection().Bind<AbstractSceneContext>().ToValue(plat::Ref<AbstractSceneContext>(this)).CrossContext();
+    // TODO(step7): EnergyChangedSignal, ResourcesChangedSignal, ShardMeterCollectSignal and PlayerLevelSignal, each
+    // a singleton of the scene, with the channel store reporting every level-up of PlayerLevelSignal.
+    dialogBinder.Install();
+    // TODO(dice): the dice info dialog from view->diceInfoDialog.
+    // TODO(step7): the level-up dialog from view->levelUpDialog.
+    // TODO(shop): the energy shop from view->energyShop.
+    if (view && !view->prompt.Path().empty())
+        dialogBinder.BindDialog<IPromptDialog, PromptDialog, PromptDialogMediator, PromptDialogProxy>(view->prompt);
+    // TODO(step7): the list of BlurAware, by value.
+    Injection().Bind<std::string>().ToName(BindKeys::Loading).ToValue(std::string("LoadingScreen"));
+    Injection().Bind<std::string>().ToName(BindKeys::Splash).ToValue(std::string("Splash"));
+    // TODO(step6): IExperience to Experience, a singleton of the scene.
+    plat::Ref<IMetaRecorder> recorder = Injection().GetInstance<IMetaRecorder>();
+    BindProvider<std::optional<Harrowdel::SelectedLevel>>(
+        kestrel::context::Provider<std::optional<Harrowdel::SelectedLevel>>(
+            [recorder] { return recorder ? recorder->SelectedLevel() : std::optional<Harrowdel::SelectedLevel>(); }));
+    // TODO(dice): fetch the available-dice loader; bind the promises of the available dice and of the elements.
+    effectBinder.Install(false);
+    // TODO(dice): resolve the elements from the dice feature and, when LoadDice, load DiceInUse first.
+}
+
+}  // namespace Harrowdel

@@ -68,19 +68,7 @@ void MetaRecorder::GoToNextLevel(Progression* progression) {
         int total = progression->GetTotalProgress(mode);
         plat::Ref<LevelMeta> root = copy.levelMeta ? copy.levelMeta->RootLevel() : nullptr;
         if (root && total < root->SagaMapNumber()) {
-            // TODO(step6): Progression.IncreaseProgress(mode) and FirstTimeFlowCompleted, once the player record
-            // has landed; until then the fields are raised here.
-            switch (mode) {
-                case ProgressionMode::Hard:
-                    ++progression->hardProgress;
-                    break;
-                case ProgressionMode::Tutorial:
-                    ++progression->tutorialProgress;
-                    break;
-                default:
-                    ++progression->completedLevels;
-                    break;
-            }
+            progression->IncreaseProgress(mode);
             (void)tutorialsFeature_;
         }
     }

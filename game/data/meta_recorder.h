@@ -13,7 +13,7 @@
 namespace Harrowdel {
 
 class ILevelParameters;
-struct Progression;
+class Progression;
 
 // Dispatched once per run by the player loader with the episode and the level that the player plays next.
 class PlayerLevelInitializedSignal : public plat::Signal<plat::Ref<IEpisode>, plat::Ref<LevelMeta>> {};

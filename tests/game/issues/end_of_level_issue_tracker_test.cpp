@@ -15,6 +15,27 @@ namespace {
 struct Recorder : plat::Object, IMetaRecorder {
     std::optional<Harrowdel::SelectedLevel> selected;
     const std::optional<Harrowdel::SelectedLevel>& SelectedLevel() const override { return selected; }
+
+    plat::Event<const Harrowdel::SelectedLevel&> selectedEvent;
+    plat::Event<const LevelResult&> completedEvent;
+    std::vector<LevelResult> results;
+    plat::Event<const Harrowdel::SelectedLevel&>& LevelSelected() override { return selectedEvent; }
+    plat::Event<const LevelResult&>& LevelCompleted() override { return completedEvent; }
+    const std::vector<LevelResult>& LevelResults() const override { return results; }
+    const std::optional<Harrowdel::SelectedLevel>& SelectedLevelPrevious() const override { return selected; }
+    plat::Ref<ILevelParameters> LevelParameters() const override { return nullptr; }
+    int LevelEnergyCost() const override { return 0; }
+    int MetaSceneVisitedCount() const override { return 0; }
+    bool IsEnteringLevel() const override { return false; }
+    void SetIsEnteringLevel(bool) override {}
+    bool HasShownHelpDialog() const override { return false; }
+    void SetHasShownHelpDialog(bool) override {}
+    bool IsReturningFromEndFlow() const override { return false; }
+    void SetIsReturningFromEndFlow(bool) override {}
+    void SelectLevel(LevelType, plat::Ref<LevelMeta>, plat::Ref<ILevelParameters>, int, plat::Ref<IEpisode>) override {}
+    void SelectNextLevel() override {}
+    void RecordResult(bool, bool) override {}
+    void GoToNextLevel(Progression*) override {}
 };
 
 // A tracker over the real countdown service and device data, in a data folder of its own.

@@ -179,10 +179,10 @@ TEST_F(GeneralDialogsTest, OptionsOpenWithTheirSwitchesSetAndTheSocialButtonStac
 }
 
 TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClosesOnce) {
-    EventMessage message;
+    MetaMessage message;
     message.title = "Completed";
     message.description = "CompletedMessage";
-    message.reward = {30, -4};
+    message.reward = ResourceReward(-4, 30);  // diamonds first
     auto answer = Get<IMessageEventDialog>()->DirectOpen(message);
     Frames(3);
     auto dialog = InstanceOf<MessageEventDialogProxy, IMessageEventDialog>(*this);

@@ -82,6 +82,7 @@ plat::Ref<plat::Promise<>> MessageEventDialogMediator::OnPreOpen(bool reshow) {
 void MessageEventDialogMediator::Claim() {
     if (auto claim = view->ClaimButton()) claim->SetInteractable(false);
     ++claims_;
+    if (Inventory) Inventory->Add(view->Message().reward.AsResources(), ResourceSource::LIVEEVENTMESSAGE);
     // TODO(meta): the gold and diamond counters add the shown amounts from the icons before the close.
     Close(std::string(CloseAction));
 }

@@ -9,6 +9,7 @@
 #include "game/data/meta_settings.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
+#include "game/player/inventory.h"
 #include "platform/core/color.h"
 
 namespace Harrowdel {
@@ -67,7 +68,8 @@ class MessageEventDialogMediator : public DialogMediator<MessageEventDialog> {
   public:
     static constexpr const char* CloseAction = "CLAIMED";
     // TODO(meta): the resource bar (IResourceContainer) is held non-interactable while the reward flies into it.
-    // TODO(player): the claim adds the reward to the inventory with the source LIVEEVENTMESSAGE.
+    // Takes the claimed reward; a scene without the player's services shows the message only.
+    plat::InjectOptional<IInventoryController> Inventory;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;

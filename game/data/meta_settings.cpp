@@ -7,7 +7,7 @@ namespace Harrowdel {
 
 PLAT_RECORD(SegmentConditions, name, mainPriority, level, normalProgress, hardProgress, diceCount, averageDiceLevel,
             averageDiceEvolution, timePlayed);
-PLAT_RECORD(MetaMessage, id, reward, title, titleColor, description, descriptionColor, dialogColor);
+PLAT_RECORD(MetaMessage, id, reward, title, description, titleColor, descriptionColor, dialogColor);
 PLAT_REGISTER(MetaSettingsFeature, RunewardLiveFeature, languagesGlobal, languagesChina, enableFbInvites,
               fbInvitePromoMinLevel, fbInvitePromoCooldown, fbPromoMaxCount, ratingLevels, ratingDialogDelay,
               rateDismissLimit, chinaFestivalEnabled, chinaFestivalStartDate, chinaFestivalEndDate, gachaLevel,

@@ -2,11 +2,13 @@
 // advert pacing, links, and the conditions that sort players into segments.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/util/time_values.h"
+#include "game/data/dialog_color.h"
 #include "game/data/feature_records.h"
 #include "game/data/player_facts.h"
 #include "game/data/resources.h"
@@ -29,24 +31,23 @@ struct SegmentConditions {
     TimeSpanVar timePlayed{};
 };
 
-// A message with a reward, marked read under its id.
+// A message from the designers with a reward, marked read under its id; the message dialog shows it.
 struct MetaMessage {
     std::string id;
     ResourceReward reward;
     std::string title;
-    plat::Color titleColor{1, 1, 1, 1};
     std::string description;
-    plat::Color descriptionColor{1, 1, 1, 1};
-    // TODO(dialogs): the colour set of the dialog frame arrives with the dialogs.
-    std::string dialogColor;
+    MessageTextColor titleColor;
+    MessageTextColor descriptionColor;
+    std::shared_ptr<Harrowdel::DialogColor> dialogColor;
 
     const std::string& Id() const { return id; }
     const ResourceReward& Reward() const { return reward; }
     const std::string& Title() const { return title; }
     const std::string& Description() const { return description; }
-    plat::Color TitleColor() const { return titleColor; }
-    plat::Color DescriptionColor() const { return descriptionColor; }
-    const std::string& DialogColor() const { return dialogColor; }
+    const MessageTextColor& TitleColor() const { return titleColor; }
+    const MessageTextColor& DescriptionColor() const { return descriptionColor; }
+    const std::shared_ptr<Harrowdel::DialogColor>& DialogColor() const { return dialogColor; }
 };
 
 class IMetaSettings {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/engine/overriding.h"
+#include "game/data/dialog_color.h"
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
 #include "platform/ui/layout.h"
@@ -25,31 +26,6 @@ class Camera;
 namespace Harrowdel {
 
 class IEffect;
-
-// A colour set of dialogs; dialog-specific sets derive from it.
-class IDialogColor {
-  public:
-    virtual ~IDialogColor() = default;
-    virtual const kestrel::engine::OverridingColor& SmokeLayerColor() const = 0;
-    virtual plat::Color TitleBannerColor() const = 0;
-    virtual plat::Color FrameColor() const = 0;
-    virtual plat::Color FillColor() const = 0;
-    virtual bool UseSeparateFillColor() const = 0;
-};
-
-struct DialogColor : IDialogColor {
-    const kestrel::engine::OverridingColor& SmokeLayerColor() const override { return smokeLayerColor; }
-    plat::Color TitleBannerColor() const override { return titleBannerColor; }
-    plat::Color FrameColor() const override { return frameColor; }
-    plat::Color FillColor() const override { return fillColor; }
-    bool UseSeparateFillColor() const override { return useSeparateFillColor; }
-
-    kestrel::engine::OverridingColor smokeLayerColor;
-    plat::Color titleBannerColor;
-    plat::Color frameColor;
-    plat::Color fillColor;
-    bool useSeparateFillColor = false;
-};
 
 // A size for screens up to a width-to-height ratio.
 struct AspectLayout {

@@ -12,9 +12,6 @@ namespace Harrowdel {
 PLAT_REGISTER(RateDialog, Dialog, rateButton);
 PLAT_REGISTER(MessageEventDialog, Dialog, eventTitle, eventDescription, gold, diamonds, goldAmount, diamondsAmount,
               goldIcon, diamondsIcon);
-PLAT_RECORD(MessageTextColor, color, shadow, outline);
-PLAT_RECORD(EventReward, gold, diamonds);
-PLAT_RECORD(EventMessage, id, reward, title, description, titleColor, descriptionColor, dialogColor);
 
 void RateDialogMediator::OnRegister() {
     DialogMediator::OnRegister();
@@ -54,7 +51,7 @@ void MessageEventDialog::SetAmount(int amount, const plat::Ref<plat::Text>& text
     if (row) row->SetActive(amount > 0);
 }
 
-void MessageEventDialog::DoDirectOpen(EventMessage message) {
+void MessageEventDialog::DoDirectOpen(MetaMessage message) {
     message_ = std::move(message);
     SetColors(message_.dialogColor);
 }
@@ -85,6 +82,7 @@ plat::Ref<plat::Promise<>> MessageEventDialogMediator::OnPreOpen(bool reshow) {
 void MessageEventDialogMediator::Claim() {
     if (auto claim = view->ClaimButton()) claim->SetInteractable(false);
     ++claims_;
+    if (Inventory) Inventory->Add(view->Message().reward.AsResources(), ResourceSource::LIVEEVENTMESSAGE);
     // TODO(meta): the gold and diamond counters add the shown amounts from the icons before the close.
     Close(std::string(CloseAction));
 }

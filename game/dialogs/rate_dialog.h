@@ -6,8 +6,10 @@
 
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/toucher.h"
+#include "game/data/meta_settings.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
+#include "game/player/inventory.h"
 #include "platform/core/color.h"
 
 namespace Harrowdel {
@@ -31,35 +33,9 @@ class RateDialogMediator : public DialogMediator<RateDialog> {
 
 class RateDialogProxy : public DialogProxyOf<RateDialog>, public IRateDialog {};
 
-// A text colour with its shadow and outline.
-struct MessageTextColor {
-    plat::Color color{1, 1, 1, 1};
-    plat::Color shadow{0, 0, 0, 0};
-    plat::Color outline{0, 0, 0, 0};
-};
+class IMessageEventDialog : public virtual IDirectOpenDialog<MetaMessage> {};
 
-// Gold and diamonds; negative parts count as 0.
-struct EventReward {
-    int gold = 0;
-    int diamonds = 0;
-    int Gold() const { return gold < 0 ? 0 : gold; }
-    int Diamonds() const { return diamonds < 0 ? 0 : diamonds; }
-};
-
-// A message of the live features: texts by key, colours and a reward.
-struct EventMessage {
-    std::string id;
-    EventReward reward;
-    std::string title;
-    std::string description;
-    MessageTextColor titleColor;
-    MessageTextColor descriptionColor;
-    std::shared_ptr<DialogColor> dialogColor;
-};
-
-class IMessageEventDialog : public virtual IDirectOpenDialog<EventMessage> {};
-
-class MessageEventDialog : public DirectOpenDialog<EventMessage>, public IMessageEventDialog {
+class MessageEventDialog : public DirectOpenDialog<MetaMessage>, public IMessageEventDialog {
   public:
     plat::Ref<plat::Text> eventTitle;
     plat::Ref<plat::Text> eventDescription;
@@ -76,23 +52,24 @@ class MessageEventDialog : public DirectOpenDialog<EventMessage>, public IMessag
     int Diamonds() const;
     void SetGold(int amount) { SetAmount(amount, goldAmount, gold); }
     void SetDiamonds(int amount) { SetAmount(amount, diamondsAmount, diamonds); }
-    const EventMessage& Message() const { return message_; }
+    const MetaMessage& Message() const { return message_; }
     // The amount as a decimal number; its row shows only above 0.
     static void SetAmount(int amount, const plat::Ref<plat::Text>& text, const plat::Ref<plat::GameObject>& row);
 
   protected:
-    void DoDirectOpen(EventMessage message) override;
+    void DoDirectOpen(MetaMessage message) override;
     void OnEnable() override;
 
   private:
-    EventMessage message_;
+    MetaMessage message_;
 };
 
 class MessageEventDialogMediator : public DialogMediator<MessageEventDialog> {
   public:
     static constexpr const char* CloseAction = "CLAIMED";
     // TODO(meta): the resource bar (IResourceContainer) is held non-interactable while the reward flies into it.
-    // TODO(player): the claim adds the reward to the inventory with the source LIVEEVENTMESSAGE.
+    // Takes the claimed reward; a scene without the player's services shows the message only.
+    plat::InjectOptional<IInventoryController> Inventory;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
@@ -103,6 +80,6 @@ class MessageEventDialogMediator : public DialogMediator<MessageEventDialog> {
     int claims_ = 0;
 };
 
-class MessageEventDialogProxy : public DialogProxyOf<MessageEventDialog, EventMessage>, public IMessageEventDialog {};
+class MessageEventDialogProxy : public DialogProxyOf<MessageEventDialog, MetaMessage>, public IMessageEventDialog {};
 
 }  // namespace Harrowdel

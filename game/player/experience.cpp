@@ -1,16 +1,17 @@
 #include "game/player/experience.h"
 
+#include "game/social/social_service.h"
+
 namespace Harrowdel {
 
-Experience::Experience(PlayerPromise playerPromise, PlayerLevelsPromise levels,
-                       plat::Ref<IInventoryController> inventory, ExperienceHooks hooks)
-    : inventoryController(std::move(inventory)), hooks(std::move(hooks)) {
-    playerPromise->Then(this, [this](const std::shared_ptr<Player>& record) { player = record; });
+Experience::Experience(SyncedPlayer player, PlayerLevelsPromise levels, plat::Ref<IInventoryController> inventory,
+                       plat::Ref<ISocialService> socialService)
+    : player(std::move(player)), inventoryController(std::move(inventory)), socialService(std::move(socialService)) {
     levels->Then(this, [this](const plat::Ref<PlayerLevelsFeature>& table) { playerLevels = table; });
 }
 
 ExperienceLevelUpInfo Experience::GetLevelUpInfo(int xpAddition) const {
-    return GetLevelUpInfo(player->playerLevel, player->experience, xpAddition, player->energy);
+    return GetLevelUpInfo(Record().playerLevel, Record().experience, xpAddition, Record().energy);
 }
 
 ExperienceLevelUpInfo Experience::GetLevelUpInfo(int startLevel, int startXp, int xpAddition,
@@ -34,29 +35,29 @@ ExperienceLevelUpInfo Experience::GetLevelUpInfo(int startLevel, int startXp, in
 
 ExperienceLevelUpInfo Experience::AddExperience(int amount, bool save) {
     ExperienceLevelUpInfo info = GetLevelUpInfo(amount);
-    player->experience = info.xpReminded;
+    Record().experience = info.xpReminded;
     // An addition that covers several levels raises the player through each of them, so every level's energy and
     // rolls are granted and the experience left belongs to the level reached.
     for (int level = info.fromLevel; level < info.toLevel; ++level) AddLevels(1, false);
-    if (save && hooks.save) hooks.save();
-    info.playerLevel = &playerLevels->GetLevel(player->playerLevel);
+    if (save) player->Save(nullptr);
+    info.playerLevel = &playerLevels->GetLevel(Record().playerLevel);
     return info;
 }
 
 void Experience::AddLevels(int amount, bool resetXp) {
-    int from = player->playerLevel;
+    int from = Record().playerLevel;
     int top = playerLevels->LevelCount();
     int level = from + amount;
     if (level < 1) level = 1;
     if (level >= top) level = top;
-    player->playerLevel = level;
+    Record().playerLevel = level;
     if (amount >= 1) {
         const PlayerLevel& row = playerLevels->GetLevel(level);
-        if (IsMaxLevelReached()) player->experience = 0;
+        if (IsMaxLevelReached()) Record().experience = 0;
         inventoryController->AddEnergy(row.EnergyIncrease(), ResourceSource::LEVELUP);
-        player->freeGachaRolls += row.FreeGachaRolls();
+        Record().freeGachaRolls += row.FreeGachaRolls();
     }
-    if (resetXp) player->experience = 0;
+    if (resetXp) Record().experience = 0;
     LevelChanged(from, level);
 }
 
@@ -71,7 +72,7 @@ bool Experience::IsDiceSlotOpenForLevel(int level, int diceSlot) const {
 }
 
 int Experience::TotalExperience() const {
-    return GetTotalXpRequiredForLevel(player->playerLevel) + player->experience;
+    return GetTotalXpRequiredForLevel(Record().playerLevel) + Record().experience;
 }
 
 int Experience::GetTotalXpRequiredForLevel(int level) const {
@@ -104,8 +105,7 @@ int Experience::GetXpRemainder(int totalXp) const {
 }
 
 void Experience::LevelChanged(int, int) {
-    // TODO(step6): ISocialService::UpdatePlayerLevel once the social service lands.
-    if (hooks.updatePlayerLevel) hooks.updatePlayerLevel();
+    if (socialService) socialService->UpdatePlayerLevel();
 }
 
 }  // namespace Harrowdel

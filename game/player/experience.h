@@ -11,6 +11,8 @@
 
 namespace Harrowdel {
 
+class ISocialService;
+
 class IExperience {
   public:
     virtual ~IExperience() = default;
@@ -36,32 +38,21 @@ class IExperience {
     virtual void LevelChanged(int from, int to) = 0;
 };
 
-// Saves and profile updates reach their owners through these hooks until the synced record and the social
-// service are bound.
-struct ExperienceHooks {
-    // A deferred save of the player record.
-    std::function<void()> save;
-    // Tells the social profile the player's new level.
-    std::function<void()> updatePlayerLevel;
-};
-
 class Experience : public plat::Object, public IExperience {
   public:
-    // TODO(step6): take the synced record (ISyncable<Player>) and ISocialService once they land; until then the
-    // hooks stand for their Save and UpdatePlayerLevel.
-    Experience(PlayerPromise player, PlayerLevelsPromise levels, plat::Ref<IInventoryController> inventory,
-               ExperienceHooks hooks = {});
+    Experience(SyncedPlayer player, PlayerLevelsPromise levels, plat::Ref<IInventoryController> inventory,
+               plat::Ref<ISocialService> socialService);
 
     ExperienceLevelUpInfo GetLevelUpInfo(int xpAddition) const override;
     ExperienceLevelUpInfo GetLevelUpInfo(int startLevel, int startXp, int xpAddition,
                                          int originalEnergy) const override;
     ExperienceLevelUpInfo AddExperience(int amount, bool save) override;
     void AddLevels(int amount, bool resetXp) override;
-    int CurrentLevel() const override { return player->playerLevel; }
-    int CurrentExperience() const override { return player->experience; }
-    int RequiredToNextLevel() const override { return Required(player->playerLevel); }
+    int CurrentLevel() const override { return Record().playerLevel; }
+    int CurrentExperience() const override { return Record().experience; }
+    int RequiredToNextLevel() const override { return Required(Record().playerLevel); }
     int EnergyToXpRatio() const override { return playerLevels->EnergyToXpRatio(); }
-    bool IsMaxLevelReached() const override { return player->playerLevel >= playerLevels->LevelCount(); }
+    bool IsMaxLevelReached() const override { return Record().playerLevel >= playerLevels->LevelCount(); }
     std::vector<int> DiceSlotLevels() const override;
     bool IsDiceSlotOpenForLevel(int level, int diceSlot) const override;
     int TotalExperience() const override;
@@ -75,10 +66,13 @@ class Experience : public plat::Object, public IExperience {
   private:
     int Required(int level) const { return playerLevels->GetRequiredExperience(level); }
 
-    std::shared_ptr<Player> player;
+    // The record of the run: the synced record's data, read at each use.
+    Player& Record() const { return *player->Data(); }
+
+    SyncedPlayer player;
     plat::Ref<PlayerLevelsFeature> playerLevels;
     plat::Ref<IInventoryController> inventoryController;
-    ExperienceHooks hooks;
+    plat::Ref<ISocialService> socialService;
 };
 
 // Raised with the old and the new level; nothing in this edition binds or dispatches it.

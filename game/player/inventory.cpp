@@ -113,8 +113,8 @@ InventoryController::InventoryController(PlayerPromise playerPromise, PlayerLeve
                                          plat::Ref<kestrel::network::IServerTime> serverTime,
                                          std::shared_ptr<const IAvailableDice> availableDice)
     : serverTime(std::move(serverTime)), availableDice(std::move(availableDice)) {
-    playerPromise->Then(this, [this](const std::shared_ptr<Player>& record) {
-        player = record;
+    playerPromise->Then(this, [this](const SyncedPlayer& record) {
+        player = record->Data();
         CheckReady();
     });
     levels->Then(this, [this](const plat::Ref<PlayerLevelsFeature>& table) {

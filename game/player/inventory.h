@@ -12,6 +12,7 @@
 #include "game/data/resources.h"
 #include "game/data/rewards.h"
 #include "game/player/player.h"
+#include "game/player/sync/syncable.h"
 #include "platform/core/object.h"
 #include "platform/core/promise.h"
 
@@ -118,14 +119,14 @@ class InventoryEventDispatcher : public plat::Object, public IInventoryEventDisp
     plat::Ref<kestrel::analytics::IAnalytics> analytics;
 };
 
-// The player record arrives as the synced record's data, which loading replaces once per run; the controller then
+// The synced player record. Loading replaces its data once per run, before this promise resolves; the controller then
 // keeps that object.
-using PlayerPromise = plat::Ref<plat::Promise<std::shared_ptr<Player>>>;
+using SyncedPlayer = plat::Ref<kestrel::sync::ISyncable<Player>>;
+using PlayerPromise = plat::Ref<plat::Promise<SyncedPlayer>>;
 using PlayerLevelsPromise = plat::Ref<plat::Promise<plat::Ref<PlayerLevelsFeature>>>;
 
 class InventoryController : public plat::Object, public IInventoryController {
   public:
-    // TODO(step6): the root hands over the promise of the synced player record (ISyncable<Player>) once it lands.
     InventoryController(PlayerPromise player, PlayerLevelsPromise levels,
                         plat::Ref<kestrel::network::IServerTime> serverTime,
                         std::shared_ptr<const IAvailableDice> availableDice);

@@ -7,8 +7,11 @@ std::mutex& JsonLibJson::JsonLock() {
     return lock;
 }
 
-std::string JsonLibJson::WriteText(const plat::Doc& doc) {
+std::string JsonLibJson::WriteText(const std::function<void(plat::Doc&, plat::WriteContext&)>& write) {
     std::lock_guard<std::mutex> hold(JsonLock());
+    plat::Doc doc;
+    plat::WriteContext context;
+    write(doc, context);
     plat::JsonWriteOptions options = writeOptions_;
     options.maxDepth = 25;
     return plat::WriteJson(doc, options);
@@ -21,7 +24,10 @@ void JsonLibJson::ReadText(std::string_view data,
     read(plat::ParseJson(data, plat::RecordJsonReadOptions()), context);
 }
 
-std::string EngineJSON::WriteText(const plat::Doc& doc) {
+std::string EngineJSON::WriteText(const std::function<void(plat::Doc&, plat::WriteContext&)>& write) {
+    plat::Doc doc;
+    plat::WriteContext context;
+    write(doc, context);
     plat::JsonWriteOptions options;
     options.indent = 4;
     return plat::WriteJson(doc, options);

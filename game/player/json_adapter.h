@@ -2,6 +2,7 @@
 // server exchanges and the local files; EngineJSON serves the engine-side settings written in the engine's form.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -17,10 +18,8 @@ class IJson {
 
     template <class T>
     std::string Serialize(const T& obj) {
-        plat::Doc doc;
-        plat::WriteContext context;
-        plat::Codec<T>::Write(doc, obj, context);
-        return WriteText(doc);
+        return WriteText(
+            [&](plat::Doc& doc, plat::WriteContext& context) { plat::Codec<T>::Write(doc, obj, context); });
     }
     // A new T with the text's members set over its defaults.
     template <class T>
@@ -35,8 +34,8 @@ class IJson {
                  [&](const plat::Doc& doc, plat::ReadContext& context) { plat::Codec<T>::Read(doc, value, context); });
     }
 
-    // The text of a written document.
-    virtual std::string WriteText(const plat::Doc& doc) = 0;
+    // Hands a document to fill with the adapter's settings and returns its text.
+    virtual std::string WriteText(const std::function<void(plat::Doc&, plat::WriteContext&)>& write) = 0;
     // Parses the text and hands the document to read with the adapter's settings.
     virtual void ReadText(std::string_view data,
                           const std::function<void(const plat::Doc&, plat::ReadContext&)>& read) = 0;
@@ -52,7 +51,7 @@ class JsonLibJson : public virtual IJson {
     bool PrettyPrint() const { return writeOptions_.indent >= 0; }
     void SetPrettyPrint(bool pretty) { writeOptions_.indent = pretty ? 2 : -1; }
 
-    std::string WriteText(const plat::Doc& doc) override;
+    std::string WriteText(const std::function<void(plat::Doc&, plat::WriteContext&)>& write) override;
     void ReadText(std::string_view data,
                   const std::function<void(const plat::Doc&, plat::ReadContext&)>& read) override;
 
@@ -65,7 +64,7 @@ class JsonLibJson : public virtual IJson {
 // The engine's own form: indented, keys quoted, as the engine-side settings were written.
 class EngineJSON : public virtual IEngineJson {
   public:
-    std::string WriteText(const plat::Doc& doc) override;
+    std::string WriteText(const std::function<void(plat::Doc&, plat::WriteContext&)>& write) override;
     void ReadText(std::string_view data,
                   const std::function<void(const plat::Doc&, plat::ReadContext&)>& read) override;
 };

@@ -2,6 +2,8 @@
 // the game server. The keys, their order and their forms are listed in player.cpp.
 #pragma once
 
+#include "platform/core/codec.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -90,11 +92,11 @@ class Player : public IPlayerFacts {
     // Declared with the record and held by no member.
     struct LegacyOfferData {
         NullableText id;
-        std::int64_t startTime = 0;
+        plat::WideInt startTime = 0;
     };
     struct OfferPromotionData {
         NullableText id;
-        std::int64_t time = 0;
+        plat::WideInt time = 0;
     };
     using TournamentScore = Harrowdel::TournamentScore;
 
@@ -114,7 +116,7 @@ class Player : public IPlayerFacts {
     Harrowdel::Progression progression;
     int energy = 0;
     // Server milliseconds from which energy regenerates.
-    std::int64_t lastEnergyUpdate = 0;
+    plat::WideInt lastEnergyUpdate = 0;
     bool maxEnergyPurchased = false;
     GameResources resources;
     int freeGachaRolls = 0;
@@ -132,10 +134,10 @@ class Player : public IPlayerFacts {
     DateTime lastFbInvitePromo;
     bool hasSentFbInvites = false;
     std::vector<std::string> seenTips;
-    std::int64_t lastAdView = 0;
+    plat::WideInt lastAdView = 0;
     DateTime lastFortuneTellerAdWatch;
     bool hasSeenFortuneTeller = false;
-    std::int64_t lastEnergyAdView = 0;
+    plat::WideInt lastEnergyAdView = 0;
     GachaOutput lastGachaOutput;
     int lastReadStoryPage = -1;
     int lastFoundStoryPage = -1;

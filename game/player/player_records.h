@@ -2,6 +2,8 @@
 // level type, calendar rewards, read messages and the shard shop; and the shareable progress record.
 #pragma once
 
+#include "platform/core/codec.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -76,7 +78,7 @@ class PlayerQuests {
   public:
     bool NewQuests = false;
     // Unix milliseconds of the last daily refresh.
-    std::int64_t Refreshed = 0;
+    plat::WideInt Refreshed = 0;
     std::vector<std::string> Claimed;
     std::vector<std::string> DailyClaimed;
     plat::OrderedMap<std::string, int> Progress;
@@ -112,7 +114,7 @@ class PlayerStatistics {
 class DailyRewardCollected {
   public:
     // Unix milliseconds of the last collection.
-    std::int64_t Collected = 0;
+    plat::WideInt Collected = 0;
     int CollectedCount = 0;
     std::vector<int> Days;
     std::vector<std::string> Dice;
@@ -147,7 +149,7 @@ struct PlayerShardOffer {
 class ShardPurchases {
   public:
     // Unix milliseconds of the last shop refresh.
-    std::int64_t LastRefresh = 0;
+    plat::WideInt LastRefresh = 0;
 
     const std::vector<PlayerShardOffer>& Offers() const { return offers_; }
     std::vector<PlayerShardOffer>& Offers() { return offers_; }

@@ -1,6 +1,8 @@
 // One patrol slot's state as the player record stores it: the patrol it holds, the dice sent and when it started.
 #pragma once
 
+#include "platform/core/codec.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,9 +47,9 @@ struct PatrolState : IPatrolState {
     std::optional<std::vector<std::optional<std::string>>> dice;
     std::vector<ElementType> elements;
     // Ticks of 100 ns since 1 January of year 1; 0 while not started.
-    std::int64_t activationTime = 0;
-    std::int64_t duration = 0;
-    std::int64_t rerollTime = 0;
+    plat::WideInt activationTime = 0;
+    plat::WideInt duration = 0;
+    plat::WideInt rerollTime = 0;
 
     PatrolCategory Category() const override { return category; }
     const std::string& Name() const override { return name; }

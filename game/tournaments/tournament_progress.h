@@ -2,6 +2,8 @@
 // tournament last joined.
 #pragma once
 
+#include "platform/core/codec.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +20,7 @@ class TournamentProgress {
     std::optional<std::string> TournamentId;
     int Period = 0;
     // Unix milliseconds when the last level of a run was cleared.
-    std::int64_t LastPlayed = 0;
+    plat::WideInt LastPlayed = 0;
     int DifficultyIndex = 0;
     int Attempts = 1;
     int Damage = 0;

@@ -17,7 +17,7 @@
 
 namespace Harrowdel {
 
-struct Player;
+class Player;
 
 // A version of two to four parts; absent parts are -1, so 2.0.1 is below 2.0.1.0. No version (an empty or
 // unreadable text) is below every version.

@@ -66,12 +66,12 @@ OccupantInfoSubject HeartbreakerVampire() {
     return subject;
 }
 
-EventMessage CompletedMessage() {
-    EventMessage message;
+MetaMessage CompletedMessage() {
+    MetaMessage message;
     message.id = "completed";
     message.title = "Completed";
     message.description = "CompletedMessage";
-    message.reward = {120, 30};
+    message.reward = ResourceReward(30, 120);  // diamonds first
     message.titleColor.color = {0.290f, 0.184f, 0.118f, 1};
     message.descriptionColor.color = {0.169f, 0.114f, 0.078f, 1};
     return message;

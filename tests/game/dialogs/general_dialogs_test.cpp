@@ -2,6 +2,8 @@
 // the pause menu and the options, the message's claim, and deleting the account.
 #include <gtest/gtest.h>
 
+#include "game/player/inventory.h"
+
 #include "dialog_fixture.h"
 #include "framework/backend/identity/credentials.h"
 #include "platform/scene/rect_transform.h"
@@ -178,11 +180,40 @@ TEST_F(GeneralDialogsTest, OptionsOpenWithTheirSwitchesSetAndTheSocialButtonStac
     EXPECT_TRUE(answer->IsPending());
 }
 
+// Records what a claim adds; nothing else is asked of it.
+struct Wallet : plat::Object, IInventoryController {
+    std::vector<std::pair<GameResources, ResourceSource>> added;
+    bool Has(const GameResources&) const override { return true; }
+    void Add(RewardType, int, ResourceSource) override {}
+    UndoAction AddShardsToDice(const std::string&, int, ResourceSource) override {
+        return [] {};
+    }
+    UndoAction Add(int, ResourceSource) override {
+        return [] {};
+    }
+    UndoAction Add(const GameResources& amount, ResourceSource source) override {
+        added.emplace_back(amount, source);
+        return [] {};
+    }
+    bool Consume(const GameResources&, ResourceSink, std::shared_ptr<Dice>) override { return true; }
+    int GetGold() const override { return 0; }
+    int GetDiamonds() const override { return 0; }
+    void AddEnergy(int, ResourceSource) override {}
+    bool ConsumeEnergy(int, ResourceSink) override { return true; }
+    int GetEnergy() const override { return 0; }
+    UndoAction AddLegacyOffer() override {
+        return [] {};
+    }
+    plat::Ref<plat::Promise<>> Ready() const override { return plat::MakePromise<>(); }
+};
+
 TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClosesOnce) {
-    EventMessage message;
+    MetaMessage message;
     message.title = "Completed";
     message.description = "CompletedMessage";
-    message.reward = {30, -4};
+    message.reward = ResourceReward(-4, 30);  // diamonds first
+    auto wallet = plat::New<Wallet>();
+    context->Injection().Bind<IInventoryController>().ToValue(plat::Ref<IInventoryController>(wallet));
     auto answer = Get<IMessageEventDialog>()->DirectOpen(message);
     Frames(3);
     auto dialog = InstanceOf<MessageEventDialogProxy, IMessageEventDialog>(*this);
@@ -196,6 +227,9 @@ TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClo
     Frames(3);
     EXPECT_EQ(Answer(answer), "CLAIMED");
     EXPECT_EQ(mediator.Claims(), 1);
+    ASSERT_EQ(wallet->added.size(), 1u);
+    EXPECT_EQ(wallet->added[0].first, GameResources(30, 0));
+    EXPECT_EQ(wallet->added[0].second, ResourceSource::LIVEEVENTMESSAGE);
 }
 
 struct Credentials : plat::Object, kestrel::network::IAuthDataPersistor {

@@ -44,7 +44,7 @@ struct Fixture {
     std::vector<std::string> sent;
     plat::Ref<AnalyticsAwareInventoryController> inventory;
     plat::Ref<Experience> experience;
-    int saves = 0;
+    plat::Ref<kestrel::sync::Syncable<Player>> synced = plat::New<kestrel::sync::Syncable<Player>>();
 
     Fixture() {
         for (int i = 0; i < 4; ++i) {
@@ -61,16 +61,17 @@ struct Fixture {
             auto* resource = dynamic_cast<kestrel::analytics::IResourceEvent*>(e.Get());
             if (resource) sent.push_back(resource->Currency() + " " + std::to_string(int(resource->Amount())));
         });
-        auto playerPromise = plat::MakePromise<std::shared_ptr<Player>>();
+        synced->SetData(player);
+        auto playerPromise = plat::MakePromise<SyncedPlayer>();
         auto levelsPromise = plat::MakePromise<plat::Ref<PlayerLevelsFeature>>();
         auto dispatcher = plat::New<InventoryEventDispatcher>(plat::Ref<kestrel::analytics::IAnalytics>(analytics));
         inventory = plat::New<AnalyticsAwareInventoryController>(
             playerPromise, levelsPromise, plat::Ref<kestrel::network::IServerTime>(time), catalogue,
             plat::Ref<IInventoryEventDispatcher>(dispatcher));
-        experience = plat::New<Experience>(playerPromise, levelsPromise, plat::Ref<IInventoryController>(inventory),
-                                           ExperienceHooks{.save = [this] { ++saves; }});
+        experience = plat::New<Experience>(SyncedPlayer(synced), levelsPromise,
+                                           plat::Ref<IInventoryController>(inventory), plat::Ref<ISocialService>());
         EXPECT_FALSE(inventory->Ready()->IsResolved());
-        playerPromise->Resolve(player);
+        playerPromise->Resolve(SyncedPlayer(synced));
         levelsPromise->Resolve(levels);
         EXPECT_TRUE(inventory->Ready()->IsResolved());
     }
@@ -104,7 +105,7 @@ TEST(ExperienceTest, AnAdditionGrantsEveryLevelItCovers) {
     EXPECT_EQ(f.player->energy, 5);
     EXPECT_EQ(f.player->freeGachaRolls, 1);
     EXPECT_EQ(info.playerLevel, &f.levels->levels[1]);
-    EXPECT_EQ(f.saves, 1);
+    EXPECT_TRUE(f.synced->SavePending());
 
     // From level 1, 350 covers level 2 (100) and level 3 (200) and leaves 50: both rows are granted, not only
     // the last one.
@@ -118,7 +119,6 @@ TEST(ExperienceTest, AnAdditionGrantsEveryLevelItCovers) {
     EXPECT_EQ(f.player->experience, 50);
     EXPECT_EQ(f.player->energy, 5 + 10);
     EXPECT_EQ(f.player->freeGachaRolls, 1 + 2);
-    EXPECT_EQ(f.saves, 1);
 
     f.experience->AddExperience(5000, false);
     EXPECT_EQ(f.player->playerLevel, 4);

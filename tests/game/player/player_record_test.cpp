@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "framework/io/text_asset.h"
@@ -91,6 +92,8 @@ TEST(PlayerRecordTest, AFilledRecordReadsBackUnchanged) {
     player.unlockedPatrolSlots = std::vector<bool>{true, false};
     player.patrolState.emplace().emplace_back().Init(PatrolCategory::Long, "Patrol_1_L_0", 5, 3, 2, {ElementType::Fire},
                                                      kestrel::util::TimeSpan(600), DateTime{});
+    const std::int64_t started = DateTime::FromCivil(2025, 1, 1).ticks;
+    player.patrolState->front().activationTime = started;
     player.tournamentProgress.StartLevel(true, 3, 100);
     player.tournamentProgress.CurrentEvidence().Add(ScoreEventType::Kill, "a1");
     player.CompletedTempTutorials = {"temporary"};
@@ -103,6 +106,8 @@ TEST(PlayerRecordTest, AFilledRecordReadsBackUnchanged) {
     EXPECT_NE(text.find(R"("dice":[{"type":"Orc","level":3,"startEvo":2,"evolution":2,"shards":11,)"
                         R"("positions":[-1],"hardModePositions":{"3":1,"0":2},"evolutionOffset":0}])"),
               std::string::npos);
+    EXPECT_NE(text.find(fmt::format(R"("activationTime":"{}")", started)), std::string::npos)
+        << "ticks beyond a double's exact range are written as text";
     EXPECT_EQ(text.find("temporary"), std::string::npos);
 
     Player back = Read(text);
@@ -110,6 +115,7 @@ TEST(PlayerRecordTest, AFilledRecordReadsBackUnchanged) {
     EXPECT_EQ(back.quests.GetProgress("dl"), 5);
     EXPECT_TRUE(back.IsPostClaimed("post"));
     EXPECT_EQ(back.patrolState->front().Slots(), 2);
+    EXPECT_EQ(back.patrolState->front().activationTime, started);
     EXPECT_EQ(back.tournamentProgress.Scores().front().ScoreEvents().size(), 1u);
     std::string again = Write(back);
     // Reading pads the die to nine slots, which the first write did not have; the rest must be the same.

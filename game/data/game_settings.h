@@ -32,11 +32,14 @@ struct AppVersion {
     auto operator<=>(const AppVersion&) const = default;
 };
 
-// The deployment values of the identity backend: application id, application secret and service address.
+// The deployment values of the identity backend (application id, application secret and service address), and the
+// values shared with the social services: the key of the social login token and the guild server's proof value.
 struct DeploymentValues {
     std::string appId;
     std::string appSecret;
     std::string serviceUrl;
+    std::string socialTokenKey;
+    std::string guildEvidence;
 };
 
 class GameSettings : public kestrel::context::IDeploymentSettings {

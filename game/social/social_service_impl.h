@@ -1,0 +1,119 @@
+// The social layer of this edition: the local profile built from the player record, generated profiles for
+// players without one, and empty friends and feeds; nothing reaches the social activity-feed service.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/backend/identity/server_time.h"
+#include "framework/backend/network/token_providers.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
+#include "game/social/avatar_service.h"
+#include "game/social/social_service.h"
+#include "platform/inject/inject.h"
+
+namespace Harrowdel {
+
+// The custom identity under which a player would log in to the social activity-feed service.
+struct SocialIdentity {
+    std::string provider;
+    std::string userId;
+    std::string token;
+};
+
+class SocialService : public plat::Object, public ISocialService {
+  public:
+    static constexpr int MaxBulletinPosts = 10;
+    static constexpr const char* VellumId = "vellum_prod";
+    static constexpr const char* SocialMediaId = "fb_prod";
+    static constexpr const char* BulletinId = "bulletin";
+    static constexpr int MAX_FRIENDS_PER_REQUEST = 10;
+    static constexpr int kMaxFriends = 50;
+    static constexpr kestrel::util::TimeSpan FriendRefreshTime = std::chrono::minutes(5);
+    static constexpr kestrel::util::TimeSpan kActivityInterval = std::chrono::minutes(15);
+
+    plat::Inject<kestrel::network::IDatabaseIdProvider> DatabaseIdProvider;
+    plat::Inject<kestrel::sync::ISyncable<Player>> PlayerRecord;
+    plat::Inject<IAvatarService> Avatars;
+    plat::Inject<kestrel::network::IServerTime> ServerTime;
+    // TODO(guilds): the guild network service, the social-media service and the root routine starter are held for
+    // the feeds and friend paging, which this edition does not run.
+
+    SocialService();
+
+    void Init() override;
+    bool IsReady() const override { return ready_->IsResolved(); }
+    DonePromise Ready() override { return ready_; }
+    kestrel::util::IDataProvider<ProfileRef>& PlayerProfile() override { return *playerProfileProvider_; }
+    DonePromise SetUserInfo(const std::string& avatarId, const std::string& name) override;
+    DonePromise UpdateProgress() override;
+    DonePromise UpdatePlayerLevel() override;
+    DonePromise UpdateTotalPower() override;
+    DonePromise UpdatePatronStatus() override;
+    DonePromise UpdateGuild(const std::string& guildId) override;
+    DonePromise UpdateTitanScore(int titanDamage, const std::string& titanBattleId) override;
+    DonePromise UpdateActivity() override;
+    kestrel::util::IDataProvider<int>& UnreadChatMessages() override { return *unreadChat_; }
+    kestrel::util::IDataProvider<int>& UnreadBulletinMessages() override { return *unreadBulletin_; }
+    void RefreshChat() override {}
+    void MarkChatMessagesRead() override;
+    void RefreshBulletin() override {}
+    kestrel::util::DateTime LastBulletinMessageReadTime() const override;
+    void MarkBulletinMessagesRead() override;
+    DonePromise SendMessage(const std::string& message, bool addToChat) override;
+    void SendInvite() override {}
+    // TODO(guilds): with friend paging, views see the friends once each avatar is loaded (a stream mapped through
+    // the avatar service); this edition fetches no friends.
+    kestrel::util::IDataStream<ProfileRef>& Friends() override { return *friends_; }
+    void RefreshFriends() override;
+    bool IsFriend(const ProfileRef& profile) override;
+    void ReportProfile(const ProfileRef&) override {}
+    void ReportMessage(const std::string&) override {}
+    int InvitedFriendsCount() const override { return 0; }
+    ProfilesPromise GetProfiles(const std::vector<std::string>& users, AvatarLoadingMode mode) override;
+    ProfileRef GenerateFakeProfile(const std::string& id, int playerLevel, int totalPower) override;
+    DonePromise AddFriend(const ProfileRef& profile) override;
+    DonePromise RemoveFriend(const ProfileRef& profile) override;
+    void RefreshPersonalFeed() override {}
+    DonePromise JoinGuildRequest(const std::string& guildId) override;
+    DonePromise RespondToJoinGuildRequest(const std::string& playerId, const std::string& password) override;
+
+    // Logs in under a database id; the same id again does nothing.
+    void Login(const std::string& userId);
+    const std::optional<SocialIdentity>& Identity() const { return identity_; }
+    // The identity's token: each byte of the id replaced by its right neighbour (the last by the first) XOR the
+    // key's byte at its position modulo the key's length, then Base64. The key comes from the deployment.
+    static std::string LoginToken(const std::string& userId, const std::string& key);
+    // The number behind an anonymous name and avatar: a stable 32-bit hash of the id, scrambled, made non-negative.
+    static std::int64_t AnonymousNumber(const std::string& userId);
+    // "Player " and the first seven digits of the number, zero-padded to seven.
+    static std::string AnonymousName(std::int64_t number);
+    // The first friend with that id; none without friend data, with a logged error.
+    ProfileRef GetFriend(const std::string& id);
+
+  private:
+    void OnDatabaseId(const kestrel::network::OptionalText& id);
+    void OnLoggedIn();
+    void LoadAvatar(const ProfileRef& profile, AvatarLoadingMode mode, IAvatarService::Completion onComplete);
+    // The local profile, or a failed promise "Profile not initialized" in `failed`.
+    plat::Ref<SocialProfile> ProfileOrFail(DonePromise& failed);
+    static DonePromise Resolved();
+
+    std::optional<std::string> userId_;
+    std::optional<SocialIdentity> identity_;
+    plat::Ref<SocialProfile> playerProfile_;
+    std::map<std::string, ProfileRef> userCache_;
+    DonePromise ready_;
+    plat::Ref<kestrel::util::DataProvider<ProfileRef>> playerProfileProvider_;
+    plat::Ref<kestrel::util::DataProvider<int>> unreadChat_;
+    plat::Ref<kestrel::util::DataProvider<int>> unreadBulletin_;
+    plat::Ref<kestrel::util::DataStream<ProfileRef>> friends_;
+    int friendCount_ = 0;
+    kestrel::util::DateTime lastFriendRefreshTime_{};
+    kestrel::util::DateTime lastActivityUpdate_{};
+};
+
+}  // namespace Harrowdel

@@ -1,0 +1,183 @@
+// The social service over a real login at the stand-in server: the database id it hands out makes the local profile.
+#include "game/social/social_service_impl.h"
+
+#include "game/social/deep_link_handler.h"
+#include "game/social/social_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/core/log.h"
+
+#include "tests/game/player/sync/sync_fixture.h"
+
+namespace Harrowdel {
+namespace {
+
+plat::render::Sprite kSprites[4];
+
+class SocialServiceTest : public testing::SyncFixture {
+  protected:
+    void SetUp() override {
+        SyncFixture::SetUp();
+        for (int i = 0; i < 4; ++i) feature->avatars.push_back(Avatar{&kSprites[i], "a" + std::to_string(i)});
+        featurePromise->Resolve(feature);
+        record = NewSyncable<Player>();
+        record->Initialize(std::make_shared<Player>());
+    }
+    plat::Ref<SocialService> Make() {
+        auto service = plat::New<SocialService>();
+        service->DatabaseIdProvider.Set(databaseId);
+        service->PlayerRecord.Set(record);
+        service->Avatars.Set(avatars);
+        service->ServerTime.Set(plat::New<kestrel::network::OfflineTime>());
+        return service;
+    }
+    Player& Data() { return *record->Data(); }
+
+    plat::Ref<AvatarFeature> feature = plat::New<AvatarFeature>();
+    AvatarFeaturePromise featurePromise = plat::MakePromise<plat::Ref<IAvatarFeature>>();
+    plat::Ref<AvatarService> avatars =
+        plat::New<AvatarService>(featurePromise, plat::New<OfflineFriendImageFetcher>(), nullptr);
+    plat::Ref<kestrel::sync::Syncable<Player>> record;
+};
+
+TEST_F(SocialServiceTest, TheLoggedInIdMakesAnAnonymousProfileThatIsTheSameEachRun) {
+    ASSERT_TRUE(databaseId->Data());
+    const std::string id = *databaseId->Data();
+    auto service = Make();
+    int dispatched = 0;
+    service->PlayerProfile().AddListener(service.Get(), [&](const ProfileRef&) { ++dispatched; });
+    EXPECT_FALSE(service->IsReady());
+    service->Init();
+    ASSERT_TRUE(service->IsReady());
+    ProfileRef profile = service->PlayerProfile().Data();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->Id(), id);
+    EXPECT_EQ(profile->PlayerId(), id);
+    EXPECT_TRUE(std::regex_match(profile->Name(), std::regex("Player [0-9]{7}"))) << profile->Name();
+    EXPECT_TRUE(profile->Avatar());
+    EXPECT_EQ(profile->PlayerLevel(), 1);
+    EXPECT_EQ(dispatched, 2) << "once for the profile, once for its avatar";
+
+    // The identity's token is made with the deployment's key, never from the id alone.
+    ASSERT_TRUE(service->Identity());
+    EXPECT_EQ(service->Identity()->provider, "vellum_prod");
+    EXPECT_EQ(service->Identity()->token, SocialService::LoginToken(id, GameSettings::Deployment().socialTokenKey));
+    EXPECT_NE(SocialService::LoginToken(id, "another-key13"), service->Identity()->token);
+
+    // The same id again changes nothing; a second service makes the same name and avatar.
+    service->Login(id);
+    EXPECT_EQ(service->PlayerProfile().Data(), profile);
+    auto again = Make();
+    again->Init();
+    EXPECT_EQ(again->PlayerProfile().Data()->Name(), profile->Name());
+    EXPECT_EQ(again->PlayerProfile().Data()->AvatarId(), profile->AvatarId());
+}
+
+TEST_F(SocialServiceTest, AStoredNameAndAvatarAreShownAndChangedOnlyWhenTheyDiffer) {
+    Data().playerName = "Mira";
+    Data().avatarId = "a2";
+    auto service = Make();
+    service->Init();
+    ProfileRef profile = service->PlayerProfile().Data();
+    EXPECT_EQ(profile->Name(), "Mira");
+    EXPECT_EQ(profile->Avatar().sprite, &kSprites[2]);
+
+    int dispatched = 0;
+    service->PlayerProfile().AddListener(service.Get(), [&](const ProfileRef&) { ++dispatched; });
+    dispatched = 0;
+    EXPECT_TRUE(service->SetUserInfo("a2", "Mira")->IsResolved());
+    EXPECT_EQ(dispatched, 0);
+    EXPECT_TRUE(service->SetUserInfo("a3", "Mira Fen")->IsResolved());
+    EXPECT_EQ(Data().playerName, "Mira Fen");
+    EXPECT_EQ(Data().avatarId, "a3");
+    EXPECT_EQ(profile->Avatar().sprite, &kSprites[3]);
+    EXPECT_EQ(dispatched, 1);
+    EXPECT_TRUE(service->SetUserInfo("a3", "")->IsFailed());
+}
+
+TEST_F(SocialServiceTest, ProfileUpdatesNeedTheProfileAndCopyThePlayerRecord) {
+    auto service = Make();
+    for (auto promise :
+         {service->UpdateProgress(), service->UpdatePlayerLevel(), service->UpdatePatronStatus(),
+          service->UpdateActivity(), service->UpdateTitanScore(5, "b1"), service->SendMessage("hi", true)})
+        EXPECT_EQ(promise->Failure().What(), "Profile not initialized");
+
+    service->Init();
+    auto* profile = dynamic_cast<SocialProfile*>(service->PlayerProfile().Data().Get());
+    Data().progression.SetProgress(ProgressionMode::Normal, 14);
+    Data().progression.SetProgress(ProgressionMode::Hard, 2);
+    Data().playerLevel = 6;
+    Data().spending.status = PlayerSpendingStatus::Spender;
+    EXPECT_TRUE(service->UpdateProgress()->IsResolved());
+    EXPECT_TRUE(service->UpdatePlayerLevel()->IsResolved());
+    EXPECT_TRUE(service->UpdatePatronStatus()->IsResolved());
+    EXPECT_EQ(profile->GetProgress(ProgressionMode::Normal), 14);
+    EXPECT_EQ(profile->GetProgress(ProgressionMode::Hard), 2);
+    EXPECT_EQ(profile->PlayerLevel(), 6);
+    EXPECT_TRUE(profile->Patron());
+
+    // Damage adds up within one titan battle and starts again with the next.
+    service->UpdateTitanScore(100, "b1");
+    service->UpdateTitanScore(50, "b1");
+    EXPECT_EQ(profile->TitanDamage(), 150);
+    service->UpdateTitanScore(70, "b2");
+    EXPECT_EQ(profile->TitanDamage(), 70);
+
+    EXPECT_EQ(service->SendMessage("hi", true)->Failure().What(), "Not joined to a guild");
+}
+
+TEST_F(SocialServiceTest, ProfilesComeFromTheCacheAndFriendsStayEmpty) {
+    auto service = Make();
+    service->Init();
+    auto none = service->GetProfiles({"x", "y"}, AvatarLoadingMode::LoadAndWait);
+    ASSERT_TRUE(none->IsResolved());
+    EXPECT_TRUE(std::get<0>(none->Result()).empty());
+
+    ProfileRef a = service->GenerateFakeProfile("pa", 7, 300);
+    ProfileRef b = service->GenerateFakeProfile("pb", 2, 40);
+    EXPECT_EQ(a->PlayerLevel(), 7);
+    EXPECT_EQ(a->TotalPower(), 300);
+    EXPECT_TRUE(a->Avatar());
+    auto found = service->GetProfiles({"pa", "zz", "pb"}, AvatarLoadingMode::None);
+    EXPECT_EQ(std::get<0>(found->Result()), (std::vector<ProfileRef>{b, a}));
+
+    plat::ExpectLoggedError noFriends("[SocialService] GetFriend (id: pa) called when friends.Data is null");
+    EXPECT_FALSE(service->IsFriend(a));
+    EXPECT_TRUE(service->RemoveFriend(a)->IsResolved());
+    EXPECT_EQ(noFriends.Seen(), 2);
+
+    service->MarkChatMessagesRead();
+    EXPECT_EQ(service->UnreadChatMessages().Data(), 0);
+    EXPECT_GT(Data().lastReadGuildMsg.ticks, 0);
+}
+
+TEST_F(SocialServiceTest, TheRootBindingsMakeOneServiceWithItsHelpers) {
+    auto binder = plat::New<plat::InjectionBinder>();
+    binder->Bind<kestrel::network::IDatabaseIdProvider>().ToValue(databaseId);
+    binder->Bind<kestrel::sync::ISyncable<Player>>().ToValue(record);
+    binder->Bind<kestrel::sync::ISyncService>().ToValue(storage);
+    binder->Bind<kestrel::context::IRootCoroutineStarter>().ToValue(starter);
+    binder->Bind<kestrel::network::IServerTime>().ToValue(plat::New<kestrel::network::OfflineTime>());
+    binder->Bind<AvatarFeatureResult>().ToValue(featurePromise);
+    BindSocialServices(*binder);
+    auto service = binder->GetInstance<ISocialService>();
+    EXPECT_EQ(service, binder->GetInstance<ISocialService>());
+    service->Init();
+    ASSERT_TRUE(service->IsReady());
+    EXPECT_TRUE(service->PlayerProfile().Data()->Avatar());
+    EXPECT_FALSE(binder->HasBinding<IDeepLinkHandler>());
+}
+
+TEST(SocialServiceNames, AnonymousNamesHaveSevenDigits) {
+    EXPECT_EQ(SocialService::AnonymousName(42), "Player 0000042");
+    EXPECT_EQ(SocialService::AnonymousName(1234567890), "Player 1234567");
+    EXPECT_GE(SocialService::AnonymousNumber("any id"), 0);
+    EXPECT_EQ(SocialService::AnonymousNumber("same"), SocialService::AnonymousNumber("same"));
+    EXPECT_EQ(SocialService::LoginToken("", "key"), "");
+}
+
+}  // namespace
+}  // namespace Harrowdel

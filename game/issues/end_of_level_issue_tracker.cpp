@@ -27,16 +27,21 @@ std::string LevelTypeName(LevelType type) {
 
 EndOfLevelIssueTracker::EndOfLevelIssueTracker(plat::Ref<kestrel::util::ICountdownService> countdownService,
                                                plat::Ref<ILocalDeviceData> localDeviceData,
-                                               plat::Ref<IMetaRecorder> metaRecorder)
-    : countdownService_(std::move(countdownService)), localDeviceData_(std::move(localDeviceData)) {
+                                               plat::Ref<IMetaRecorder> metaRecorder) {
+    this->countdownService.Set(std::move(countdownService));
+    this->localDeviceData.Set(std::move(localDeviceData));
+    this->metaRecorder.Set(std::move(metaRecorder));
+    PostConstruct();
+}
+
+void EndOfLevelIssueTracker::PostConstruct() {
     sb_.reserve(64);
     RecordLevelData(metaRecorder ? metaRecorder->SelectedLevel() : std::nullopt);
     SaveEntry();
-    // TODO(level): listen, in this order, to the roll end ("roll", and the first-roll flag), the dialog stack's
+    // TODO(level): listen, in this order, to the roll end ("roll", and a first-roll flag), the dialog stack's
     // changes (RecordOpenDialog), occupant destroyed ("kill"), treasure ("get"), occupant created ("new", after the
     // first roll), targeting ("target", after the first roll, on a new monster) and skill executed ("skill"); the
     // kill, get and new data are the occupant's short id and the number of occupants on the grid.
-    // TODO(quests): the log's tail lists the quest service's readiness characters.
 }
 
 void EndOfLevelIssueTracker::RecordLevelData(const std::optional<SelectedLevel>& level) {
@@ -139,7 +144,7 @@ void EndOfLevelIssueTracker::CreateOrResetTimer(bool onlyIfAlreadyExists) {
         seconds = remaining + 1 < kCountdownSeconds ? remaining + 1 : kCountdownSeconds;
         counter_->Cancel(false);
     }
-    counter_ = countdownService_->Countdown(std::chrono::seconds(seconds), false, {}, false);
+    counter_ = countdownService->Countdown(std::chrono::seconds(seconds), false, {}, false);
     counter_->OnComplete(this, &EndOfLevelIssueTracker::WriteLog);
 }
 
@@ -163,7 +168,7 @@ void EndOfLevelIssueTracker::WriteLog() {
     sb_ += fmt::format(" ({},{},{}) (", SplashContextVisits, MetaContextVisits, LevelContextVisits);
     // TODO(quests): the readiness characters of the quest service's ready promises, separated by ",".
     sb_ += ')';
-    localDeviceData_->RecordEndOfLevelIssueLog(sb_);
+    localDeviceData->RecordEndOfLevelIssueLog(sb_);
 }
 
 }  // namespace Harrowdel::Debugging

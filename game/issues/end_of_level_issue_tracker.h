@@ -11,6 +11,7 @@
 #include "game/data/meta_recorder.h"
 #include "game/player/local/local_device_data.h"
 #include "platform/core/object.h"
+#include "platform/inject/inject.h"
 
 namespace Harrowdel::Debugging {
 
@@ -67,8 +68,15 @@ class EndOfLevelIssueTracker : public plat::Object, public IEndOfLevelIssueTrack
     static int MetaContextVisits;
     static int LevelContextVisits;
 
+    plat::Inject<kestrel::util::ICountdownService> countdownService;
+    plat::Inject<ILocalDeviceData> localDeviceData;
+    plat::Inject<IMetaRecorder> metaRecorder;
+
+    EndOfLevelIssueTracker() = default;
     EndOfLevelIssueTracker(plat::Ref<kestrel::util::ICountdownService> countdownService,
                            plat::Ref<ILocalDeviceData> localDeviceData, plat::Ref<IMetaRecorder> metaRecorder);
+    // Records the level line, once the services are in.
+    void PostConstruct();
 
     void RecordWinPhase(const char* phase, const std::optional<std::string>& extraData = std::nullopt) override;
     void RecordError(const std::string& context, const std::exception& e) override;
@@ -93,8 +101,6 @@ class EndOfLevelIssueTracker : public plat::Object, public IEndOfLevelIssueTrack
     void WriteLog();
     void CreateOrResetTimer(bool onlyIfAlreadyExists);
 
-    plat::Ref<kestrel::util::ICountdownService> countdownService_;
-    plat::Ref<ILocalDeviceData> localDeviceData_;
     std::string sb_;
     std::vector<std::string> log_;
     plat::Ref<kestrel::util::ICounter> counter_;

@@ -12,16 +12,16 @@
 namespace Harrowdel::Debugging {
 namespace {
 
+// Only the selection is read; the rest of the recorder stays idle.
 struct Recorder : plat::Object, IMetaRecorder {
     std::optional<Harrowdel::SelectedLevel> selected;
-    const std::optional<Harrowdel::SelectedLevel>& SelectedLevel() const override { return selected; }
-
+    std::vector<LevelResult> results;
     plat::Event<const Harrowdel::SelectedLevel&> selectedEvent;
     plat::Event<const LevelResult&> completedEvent;
-    std::vector<LevelResult> results;
     plat::Event<const Harrowdel::SelectedLevel&>& LevelSelected() override { return selectedEvent; }
     plat::Event<const LevelResult&>& LevelCompleted() override { return completedEvent; }
     const std::vector<LevelResult>& LevelResults() const override { return results; }
+    const std::optional<Harrowdel::SelectedLevel>& SelectedLevel() const override { return selected; }
     const std::optional<Harrowdel::SelectedLevel>& SelectedLevelPrevious() const override { return selected; }
     plat::Ref<ILevelParameters> LevelParameters() const override { return nullptr; }
     int LevelEnergyCost() const override { return 0; }
@@ -148,6 +148,20 @@ TEST_F(TrackerTest, DisposeThrowsTheTrailAwayAndALeftSceneWritesNothing) {
     forced->ForceWriteLog();
     ASSERT_EQ(Logs().size(), 1u);
     EXPECT_EQ(Logs()[0], "#/#=A/menu (1,2,3) ()");
+}
+
+TEST_F(TrackerTest, TheLevelSceneBindingMakesOneTrackerWithItsLevelLine) {
+    recorder->selected = Harrowdel::SelectedLevel{{}, {}, LevelType::DailyEvent};
+    auto binder = plat::New<plat::InjectionBinder>();
+    binder->Bind<kestrel::util::ICountdownService>().ToValue(countdowns);
+    binder->Bind<ILocalDeviceData>().ToValue(device);
+    binder->Bind<IMetaRecorder>().ToValue(recorder);
+    binder->Bind<IEndOfLevelIssueTracker>().To<EndOfLevelIssueTracker>().ToSingleton();
+    auto tracker = binder->GetInstance<IEndOfLevelIssueTracker>();
+    EXPECT_EQ(tracker, binder->GetInstance<IEndOfLevelIssueTracker>());
+    tracker->ForceWriteLog();
+    ASSERT_EQ(Logs().size(), 1u);
+    EXPECT_EQ(Logs()[0], "DailyE/# (1,2,3) ()");
 }
 
 }  // namespace

@@ -7,6 +7,12 @@ namespace Harrowdel {
 PLAT_RECORD(Avatar, sprite, id);
 PLAT_REGISTER(AvatarFeature, RunewardLiveFeature, avatars);
 
+plat::render::SpriteRef Avatar::Sprite() const {
+    auto* library = plat::render::SpriteLibrary::Current();
+    if (!library || !library->Has(sprite)) return {};
+    return library->Find(sprite);
+}
+
 const Avatar& AvatarFeature::GetAvatar(const std::string& avatarId) const {
     static const Avatar none;
     for (auto& avatar : avatars)

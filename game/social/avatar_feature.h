@@ -9,11 +9,13 @@
 
 namespace Harrowdel {
 
+// One portrait: its baked image name, looked up when it is shown, so that the record loads without pictures.
 struct Avatar {
-    plat::render::SpriteRef sprite;
+    std::string sprite;
     std::string id;
 
-    const plat::render::SpriteRef& Sprite() const { return sprite; }
+    // The picture from the current sprite library; empty without one or for an unknown name.
+    plat::render::SpriteRef Sprite() const;
     const std::string& Id() const { return id; }
 };
 

@@ -2,24 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "platform/doc/asset_database.h"
+
 #include "framework/backend/analytics/game_events.h"
+#include "tests/game/social/avatar_fixture.h"
 
 namespace Harrowdel {
 namespace {
 
-// Stand-in sprites: only their identity matters to the service.
-plat::render::Sprite kSprites[12];
-
 struct AvatarServiceTest : ::testing::Test {
+    testing::AvatarPictures pictures;
     AvatarFeaturePromise featurePromise = plat::MakePromise<plat::Ref<IAvatarFeature>>();
-    plat::Ref<AvatarFeature> feature = plat::New<AvatarFeature>();
+    plat::Ref<AvatarFeature> feature = pictures.Collection(12);
     plat::Ref<kestrel::analytics::Analytics> analytics =
         plat::New<kestrel::analytics::Analytics>(plat::MakePromise<plat::Ref<kestrel::analytics::IAnalyticsFlags>>());
     plat::Ref<AvatarService> service;
     std::vector<std::string> errors;
 
     void SetUp() override {
-        for (int i = 0; i < 12; ++i) feature->avatars.push_back(Avatar{&kSprites[i], "a" + std::to_string(i)});
         analytics->OnEvent().AddListener(analytics.Get(), [this](const plat::Ref<kestrel::analytics::IEvent>& event) {
             for (auto& param : event->Data())
                 if (param.key == "action") errors.push_back(std::get<std::string>(param.value));
@@ -41,7 +43,7 @@ TEST_F(AvatarServiceTest, ListedIdsGetTheirAvatarAndOthersTheFirst) {
         auto profile = Profile(c.avatar);
         int completions = 0;
         service->LoadAvatar(profile, [&](const plat::Ref<ISocialProfile>&) { ++completions; });
-        EXPECT_EQ(profile->Avatar().sprite, &kSprites[c.sprite]) << c.avatar;
+        EXPECT_EQ(profile->Avatar(), pictures.Picture(c.sprite)) << c.avatar;
         EXPECT_EQ(completions, 1);
     }
     EXPECT_TRUE(errors.empty());
@@ -53,7 +55,7 @@ TEST_F(AvatarServiceTest, PictureAddressFallsBackToTheFirstAvatarAndIsReported) 
     bool completed = false;
     service->LoadAvatar(profile, [&](const plat::Ref<ISocialProfile>&) { completed = true; });
     EXPECT_TRUE(completed);
-    EXPECT_EQ(profile->Avatar().sprite, &kSprites[0]);
+    EXPECT_EQ(profile->Avatar(), pictures.Picture(0));
     EXPECT_EQ(errors,
               (std::vector<std::string>{std::string("Social, LoadAvatar-") + OfflineFriendImageFetcher::kMessage}));
 }
@@ -68,7 +70,7 @@ TEST_F(AvatarServiceTest, LoadingBeforeTheCollectionArrivesCompletesWhenItArrive
     EXPECT_FALSE(profile->Avatar());
     featurePromise->Resolve(feature);
     EXPECT_TRUE(completed);
-    EXPECT_EQ(profile->Avatar().sprite, &kSprites[3]);
+    EXPECT_EQ(profile->Avatar(), pictures.Picture(3));
     EXPECT_EQ(changes, 1);
     // The same sprite again raises nothing.
     service->LoadAvatar(profile, nullptr);
@@ -80,6 +82,18 @@ TEST_F(AvatarServiceTest, RandomAvatarIdWrapsTheHashAndIsEmptyBeforeTheCollectio
     featurePromise->Resolve(feature);
     EXPECT_EQ(service->RandomAvatarId(25), "a1");
     EXPECT_EQ(service->RandomAvatarId(11), "a11");
+}
+
+TEST(AvatarFeatureTest, EveryPackagedAvatarHasItsBakedPicture) {
+    testing::AvatarPictures pictures;
+    plat::AssetDatabase assets(HARROWDEL_DATA_DIR);
+    auto feature = assets.LoadObject<AvatarFeature>("LiveFeatures/avatars/avatars");
+    ASSERT_GE(feature->Avatars().size(), 8u);
+    std::set<std::string> ids;
+    for (auto& avatar : feature->Avatars()) {
+        EXPECT_TRUE(avatar.Sprite()) << avatar.id;
+        EXPECT_TRUE(ids.insert(avatar.id).second) << avatar.id;
+    }
 }
 
 TEST(AvatarFeatureTest, AnEmptyCollectionGivesAnEmptyAvatar) {

@@ -11,17 +11,15 @@
 #include "platform/core/log.h"
 
 #include "tests/game/player/sync/sync_fixture.h"
+#include "tests/game/social/avatar_fixture.h"
 
 namespace Harrowdel {
 namespace {
-
-plat::render::Sprite kSprites[4];
 
 class SocialServiceTest : public testing::SyncFixture {
   protected:
     void SetUp() override {
         SyncFixture::SetUp();
-        for (int i = 0; i < 4; ++i) feature->avatars.push_back(Avatar{&kSprites[i], "a" + std::to_string(i)});
         featurePromise->Resolve(feature);
         record = NewSyncable<Player>();
         record->Initialize(std::make_shared<Player>());
@@ -36,7 +34,8 @@ class SocialServiceTest : public testing::SyncFixture {
     }
     Player& Data() { return *record->Data(); }
 
-    plat::Ref<AvatarFeature> feature = plat::New<AvatarFeature>();
+    testing::AvatarPictures pictures;
+    plat::Ref<AvatarFeature> feature = pictures.Collection(4);
     AvatarFeaturePromise featurePromise = plat::MakePromise<plat::Ref<IAvatarFeature>>();
     plat::Ref<AvatarService> avatars =
         plat::New<AvatarService>(featurePromise, plat::New<OfflineFriendImageFetcher>(), nullptr);
@@ -83,7 +82,7 @@ TEST_F(SocialServiceTest, AStoredNameAndAvatarAreShownAndChangedOnlyWhenTheyDiff
     service->Init();
     ProfileRef profile = service->PlayerProfile().Data();
     EXPECT_EQ(profile->Name(), "Mira");
-    EXPECT_EQ(profile->Avatar().sprite, &kSprites[2]);
+    EXPECT_EQ(profile->Avatar(), pictures.Picture(2));
 
     int dispatched = 0;
     service->PlayerProfile().AddListener(service.Get(), [&](const ProfileRef&) { ++dispatched; });
@@ -93,7 +92,7 @@ TEST_F(SocialServiceTest, AStoredNameAndAvatarAreShownAndChangedOnlyWhenTheyDiff
     EXPECT_TRUE(service->SetUserInfo("a3", "Mira Fen")->IsResolved());
     EXPECT_EQ(Data().playerName, "Mira Fen");
     EXPECT_EQ(Data().avatarId, "a3");
-    EXPECT_EQ(profile->Avatar().sprite, &kSprites[3]);
+    EXPECT_EQ(profile->Avatar(), pictures.Picture(3));
     EXPECT_EQ(dispatched, 1);
     EXPECT_TRUE(service->SetUserInfo("a3", "")->IsFailed());
 }

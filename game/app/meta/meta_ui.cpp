@@ -87,12 +87,11 @@ void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& re
     unlocked_ = unlocked;
     if (button) button->SetInteractable(unlocked);
     if (lockBadge) lockBadge->SetActive(!unlocked);
-    if (lockedText) {
-        lockedText->GameObject().SetActive(!unlocked);
-        if (!unlocked) {
-            std::string level = requirement.level < 0 ? "?" : std::to_string(requirement.level);
-            if (Lang) lockedText->SetText(Lang->Get("AvailableAtLevel", {{"level", level}}));
-        }
+    if (lockedText && !unlocked) {
+        // A negative level never opens the entry: it shows the lock without a level.
+        bool opens = requirement.level >= 0;
+        if (plat::Transform* tag = lockedText->GameObject().Transform().Parent()) tag->GameObject().SetActive(opens);
+        if (opens && Lang) lockedText->SetText(Lang->Get("Level", {{"level", std::to_string(requirement.level)}}));
     }
     if (unlocked && !wasUnlocked) unlockedEvent_.Dispatch();
 }

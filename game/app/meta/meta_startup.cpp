@@ -51,7 +51,7 @@ void MetaStartupEvent::StopIssueTracking() {
 MetaStartup::MetaStartup() : completed_(plat::MakePromise<>()) {}
 
 void MetaStartup::Execute() {
-    // TODO(step6): localDeviceData->SetHasAccessedMeta(true) once the local device data lands.
+    localDeviceData->SetHasAccessedMeta(true);
     coroutineStarter->Start(Run());
 }
 
@@ -75,12 +75,15 @@ plat::Routine MetaStartup::Run() {
     }
     kestrel::debug::Log::Info("[MetaStartup] completed");
     completed_->Resolve();
-    // TODO(step6): localDeviceData->ClearMetaStartupIssueLogs() once the local device data lands.
+    localDeviceData->ClearMetaStartupIssueLogs();
 }
 
 void MetaStartup::MoveLeftoverIssueLogs() {
-    // TODO(step6): on the synced player record's promise, move ILocalDeviceData::GetMetaStartupIssueLogs into
-    // Player::metaStartupIssueLogs with AppendIssueLogs, clear the local log and Save.
+    std::vector<std::string> lines;
+    localDeviceData->GetMetaStartupIssueLogs(lines);
+    if (lines.empty()) return;
+    // TODO(step6): on the synced player record's promise, append the lines to Player::metaStartupIssueLogs with
+    // AppendIssueLogs, clear the local log and Save, once the player record lands.
 }
 
 void MetaStartup::OnTrackingStarted(const std::string& eventClass, const std::string& id) {
@@ -88,9 +91,9 @@ void MetaStartup::OnTrackingStarted(const std::string& eventClass, const std::st
     issueCounter_ = countdownService->Countdown(
         std::chrono::duration_cast<TimeSpan>(std::chrono::duration<float>(kIssueSeconds)), false, {}, false);
     std::string line = MetaStartupIssueLine(eventClass, id);
-    issueCounter_->OnComplete(this, [line] {
+    issueCounter_->OnComplete(this, [this, line] {
         kestrel::debug::Log::WarningFormat("[MetaStartup] start-up issue {}", line);
-        // TODO(step6): localDeviceData->RecordMetaStartupIssueLog(line) once the local device data lands.
+        localDeviceData->RecordMetaStartupIssueLog(line);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "framework/core/coroutine_starter.h"
 #include "framework/core/game_context.h"
 #include "framework/util/countdown.h"
+#include "game/player/local/local_device_data.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
@@ -76,10 +77,11 @@ class MetaStartup : public plat::Object, public IMetaStartup {
     static constexpr float kIssueSeconds = 3.0f;
     static constexpr std::size_t kKeptIssueLogs = 5;
 
-    // TODO(step6): inject ILocalDeviceData and the synced player record's promise once they land.
+    plat::Inject<ILocalDeviceData> localDeviceData;
     plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
     plat::Inject<MetaStartupEvents> starupEvents;
     plat::Inject<kestrel::util::ICountdownService> countdownService;
+    // TODO(step6): inject the synced player record's promise once the player record lands.
 
     MetaStartup();
     plat::Ref<plat::Promise<>> Completed() const override { return completed_; }

@@ -7,6 +7,7 @@
 #include "framework/core/context_view.h"
 #include "framework/core/log.h"
 #include "game/app/meta/unlock_startup_events.h"
+#include "platform/device/data_directory.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 
@@ -94,6 +95,7 @@ struct StartupContext : kestrel::context::GameContext {
         Bind<kestrel::util::ICountdownService>().ToValue(plat::Ref<kestrel::util::ICountdownService>(countdowns));
         Bind<IMetaUICanvas>().ToValue(plat::Ref<IMetaUICanvas>(canvas));
         Bind<IMapView>().ToValue(plat::Ref<IMapView>(map));
+        Bind<ILocalDeviceData>().template To<LocalDeviceData>().ToSingleton();
         binder.Install();
         (binder.BindEvent<Events>(), ...);
     }
@@ -104,6 +106,9 @@ class MetaStartupTest : public testing::Test {
     void SetUp() override {
         Journal().clear();
         Step::frame = 0;
+        dataDir = std::filesystem::temp_directory_path() / ("harrowdel-meta-startup-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        plat::SetDataDirectory(dataDir);
         engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
         root = plat::GameObject::Create("Meta");
         starter = root->AddComponent<kestrel::context::CoroutineStarter>();
@@ -116,6 +121,15 @@ class MetaStartupTest : public testing::Test {
     void TearDown() override {
         plat::RemoveLogSink(sink);
         engine.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    // What the device's local data holds now, read as the next start would.
+    std::vector<std::string> StoredIssueLines() {
+        auto stored = plat::New<LocalDeviceData>();
+        stored->PostConstruct();
+        std::vector<std::string> lines;
+        stored->GetMetaStartupIssueLogs(lines);
+        return lines;
     }
 
     template <class... Events>
@@ -153,6 +167,7 @@ class MetaStartupTest : public testing::Test {
     plat::Ref<CountdownService> countdowns;
     std::vector<std::string> logged;
     int sink = 0;
+    std::filesystem::path dataDir;
 };
 
 TEST_F(MetaStartupTest, EventsRunOneAfterAnotherInBindingOrderEachAtLeastAFrame) {
@@ -167,15 +182,17 @@ TEST_F(MetaStartupTest, EventsRunOneAfterAnotherInBindingOrderEachAtLeastAFrame)
     for (auto& event : *events) EXPECT_FALSE(event->Running());
 }
 
-TEST_F(MetaStartupTest, OnlyATrackedWaitOverThreeSecondsLeavesAnIssueLine) {
+TEST_F(MetaStartupTest, OnlyATrackedWaitOverThreeSecondsLeavesAnIssueLineUntilTheStartUpCompletes) {
     auto context = Launch<Almost, Slow, Quick>();
+    auto completed = context->template GetInstance<IMetaStartup>()->Completed();
+    // Almost waits 2.9 s tracked and writes nothing; Slow's line is on the device 3 s into its wait.
+    while (StoredIssueLines().empty() && completed->IsPending()) Frames(1);
+    EXPECT_EQ(StoredIssueLines(), std::vector<std::string>{"Slow/slow"});
+    EXPECT_EQ(Journal().back().rfind("Slow start", 0), 0u) << "written while Slow still waits";
     RunToEnd(context);
-    std::vector<std::string> issues;
-    for (auto& line : logged)
-        if (line.find("start-up issue") != std::string::npos) issues.push_back(line);
-    ASSERT_EQ(issues.size(), 1u);
-    EXPECT_NE(issues[0].find("Slow/slow"), std::string::npos);
+    EXPECT_TRUE(StoredIssueLines().empty());
     EXPECT_EQ(countdowns->CounterCount(), 0u);
+    EXPECT_TRUE(context->template GetInstance<ILocalDeviceData>()->HasAccessedMeta());
 }
 
 TEST_F(MetaStartupTest, AStepThatThrowsIsLoggedAndTheHudStillComesOn) {

@@ -1,5 +1,7 @@
 #include "game/app/meta/unlock_startup_events.h"
 
+#include "framework/core/log.h"
+
 namespace Harrowdel {
 
 bool MeetsProgressionRequirement(const Progression& progression, const ProgressRequirement& requirement) {
@@ -13,6 +15,10 @@ void Apply(IUnlockableFeature* entry, bool unlocked, const ProgressRequirement& 
 }  // namespace
 
 plat::Routine FeatureUnlockStartup::DoMetaStart() {
+    if (!metaSettings) {
+        kestrel::debug::Log::Warning("[FeatureUnlockStartup] No meta settings: the menu keeps its locks.");
+        co_return;
+    }
     Progression progress;
     const IMetaSettings& settings = *metaSettings;
     auto meets = [&](const ProgressRequirement& requirement) {

@@ -16,7 +16,8 @@ bool MeetsProgressionRequirement(const Progression& progression, const ProgressR
 class FeatureUnlockStartup : public MetaStartupEvent {
   public:
     plat::Inject<IMainMenuContents> menuContents;
-    plat::Inject<IMetaSettings> metaSettings;
+    // Absent when the live features failed to load: the entries then stay as the scene shows them.
+    plat::InjectOptional<IMetaSettings> metaSettings;
     // TODO(step6): inject the synced player record and read its progression here once it lands.
     // TODO(side missions): inject ISideMissionsService, wait for its Ready and unlock AdventureMenuUI by its
     // FirstUnlockLevel.

@@ -2,6 +2,7 @@
 
 #include "game/app/meta/meta_ui.h"
 #include "game/app/meta/scene_startup_events.h"
+#include "game/app/meta/service_startup_events.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
 #include "platform/core/reflect.h"
@@ -30,7 +31,7 @@ void MetaContext::DoMapBindings() {
 void MetaContext::BindStartupEvents() {
     Bind<TournamentRewardStartupSignal>().ToSingleton();
     startupBinder_.Install();
-    // TODO(social): BindEvent<SocialStartup>: wait for the social service, the network overlay after 3 s.
+    startupBinder_.BindEvent<SocialStartup>();
     // TODO(step6): BindEvent<AnalyticsStartup> once the player record and the local device data land.
     // TODO(dice): BindEvent<DialogStartup>: preload the dice box and the pre-level dialog.
     // TODO(gacha): BindEvent<ShardOfferStartup>: refresh the daily shard shop.

@@ -33,11 +33,11 @@ plat::Ref<kestrel::context::SceneContext> LevelContextView::CreateContext() {
 void LevelContext::DoMapBindings() {
     auto& view = dynamic_cast<LevelContextView&>(*ContextView());
     // TODO(social): IEndOfLevelIssueTracker to a singleton EndOfLevelIssueTracker.
-    Bind<LevelDice>().ToValue(dice_);
+    Bind<LevelDiceList>().ToValue(dice_);
     // TODO(quests): QuestBinder::BindLevelSpecific(*this), the in-level quest controllers.
     AbstractSceneContext::DoMapBindings();
     // TODO(board): LevelCreator to a singleton of itself.
-    BindFound<kestrel::ITimerService, kestrel::TimerService>();
+    BindFound<kestrel::timer::ITimerService, kestrel::timer::TimerService>();
     BindCameras(view);
     // TODO(touch): TargetingPlanes over the view's dice plane, ITargeting to a singleton Targeting.
     BindViews(view);
@@ -96,11 +96,12 @@ void LevelContext::BindBattleServices() {
     // TODO(board): IGridPulse, ICascader, IMonsterAttacker, the eager IGameCounter and IGameRecorder, the occupant
     // override and replace lists, the dice views' list, IBattleRules and IFractureCreator.
     // Every injection gets a new one.
-    Bind<std::shared_ptr<FortuneVoronoi>>().ToProvider([] { return std::make_shared<FortuneVoronoi>(); });
+    Bind<std::shared_ptr<Voronoi::FortuneVoronoi>>().ToProvider(
+        [] { return std::make_shared<Voronoi::FortuneVoronoi>(); });
     // TODO(board): the occupant, recipe and grid services, the healer, the targeters, the eager dice locker, lifter
     // and swayer, the dice examiner, interaction, highlighter and curse controller, the occupant mover (a new one
-    // per injection), the outliner, the phase start blockers and the stun particles named "StunParticles".
-    Bind<IHighlighter>().To<Highlighter>().ToSingleton();
+    // per injection), the outliner, IHighlighter to a singleton Highlighter over the level's views, the phase start
+    // blockers and the stun particles named "StunParticles".
 }
 
 void LevelContext::BindDialogs() {
@@ -133,10 +134,8 @@ void LevelContext::BindStrategies() {
     // TODO(level dialogs): IDicePositioner to a new DefaultDicePositioner when the parameters carry none.
     if (plat::Ref<IDicePositioner> positioner = parameters->DicePositioner())
         Bind<IDicePositioner>().ToValue(positioner);
-    if (plat::Ref<ILevelStrength> strength = parameters->GetLevelStrength())
-        Bind<ILevelStrength>().ToValue(strength);
-    else
-        Bind<ILevelStrength>().To<LazyLevelStrength>().ToSingleton();
+    if (plat::Ref<ILevelStrength> strength = parameters->GetLevelStrength()) Bind<ILevelStrength>().ToValue(strength);
+    // TODO(board): else ILevelStrength to a singleton LazyLevelStrength over the level's stat counter and dice.
     // TODO(board): a time scale other than 1 sets the time changer's, fetched here so it exists from the start.
     parameters->InjectExtra(*this);
     // TODO(board): the challenger from the challenge's executor, as ILevelChallenger and IOccupantReplacer.
@@ -152,7 +151,7 @@ std::vector<Harrowdel::Dice> LevelContext::DiceInUse() {
 
 void LevelContext::DoLaunch() {
     AbstractSceneContext::DoLaunch();
-    if (auto framerate = TryGetInstance<kestrel::engine::ITargetFramerate>()) framerate->ClearRequesters();
+    if (auto framerate = TryGetInstance<kestrel::performance::ITargetFramerate>()) framerate->ClearRequesters();
     if (auto overlay = TryGetInstance<ILoadingOverlay>()) overlay->Hide(plat::Ref<plat::Object>(this));
     sceneLauncher.Launch(false, plat::Callback<>(this, &LevelContext::Publish));
 }
@@ -169,7 +168,7 @@ void LevelContext::Publish() {
 }
 
 void LevelContext::OnDestroyed() {
-    if (auto framerate = TryGetInstance<kestrel::engine::ITargetFramerate>()) framerate->ClearRequesters();
+    if (auto framerate = TryGetInstance<kestrel::performance::ITargetFramerate>()) framerate->ClearRequesters();
     AbstractSceneContext::OnDestroyed();
 }
 

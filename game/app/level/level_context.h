@@ -8,6 +8,7 @@
 
 #include "game/app/scene_context.h"
 #include "game/data/board_records.h"
+#include "game/data/episode.h"
 
 namespace plat {
 class Camera;
@@ -24,7 +25,7 @@ class HighlighterDim;
 class Overlay;
 
 // The level's dice, shared by every service of the level that injects them.
-using LevelDice = std::shared_ptr<std::vector<Harrowdel::Dice>>;
+using LevelDiceList = std::shared_ptr<std::vector<Harrowdel::Dice>>;
 
 class LevelContextView : public AbstractContextView {
   public:
@@ -67,7 +68,7 @@ class LevelContext : public AbstractSceneContext {
     void BindStrategies();
     void Publish();
 
-    LevelDice dice_ = std::make_shared<std::vector<Harrowdel::Dice>>();
+    LevelDiceList dice_ = std::make_shared<std::vector<Harrowdel::Dice>>();
     plat::Ref<plat::Promise<plat::Ref<IEpisode>>> episode_;
 };
 

@@ -1,5 +1,6 @@
 #include "game/app/meta/meta_context.h"
 
+#include "framework/core/log.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/app/meta/scene_startup_events.h"
 #include "game/app/meta/service_startup_events.h"
@@ -9,17 +10,19 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(MetaContextView, plat::Component);
+PLAT_REGISTER(MetaContextView, AbstractContextView);
 
 plat::Ref<kestrel::context::SceneContext> MetaContextView::CreateContext() {
     return plat::New<MetaContext>(plat::Ref<kestrel::context::GameContextView>(this));
 }
 
 void MetaContext::DoMapBindings() {
-    SceneContext::DoMapBindings();
-    // TODO(step6): the common scene bindings name the scenes; drop these two with them.
-    Bind<std::string>().ToValue(std::string("Splash")).ToName("Splash");
-    Bind<std::string>().ToValue(std::string("LoadingScreen")).ToName("Loading");
+    AbstractSceneContext::DoMapBindings();
+    // TODO(step6): the account dialog (IAccountDialog) and the recovery code field's mediator.
+    // TODO(step6): drop these two scene-level stand-ins once the root binds the local device data and the countdowns.
+    if (!Injection().HasBinding<ILocalDeviceData>()) Bind<ILocalDeviceData>().To<LocalDeviceData>().ToSingleton();
+    if (!Injection().HasBinding<kestrel::util::ICountdownService>())
+        Bind<kestrel::util::ICountdownService>().To<kestrel::util::CountdownService>().ToSingleton();
     Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
     BindFromHierarchy<IMapView, MapView>();
@@ -31,7 +34,7 @@ void MetaContext::DoMapBindings() {
 void MetaContext::BindStartupEvents() {
     Bind<TournamentRewardStartupSignal>().ToSingleton();
     startupBinder_.Install();
-    startupBinder_.BindEvent<SocialStartup>();
+    startupBinder_.BindEvent<SocialStartup>(Injection().HasBinding<ISocialService>());
     // TODO(step6): BindEvent<AnalyticsStartup> once the player record and the local device data land.
     // TODO(dice): BindEvent<DialogStartup>: preload the dice box and the pre-level dialog.
     // TODO(gacha): BindEvent<ShardOfferStartup>: refresh the daily shard shop.
@@ -61,8 +64,12 @@ void MetaContext::BindStartupEvents() {
 }
 
 void MetaContext::DoLaunch() {
-    SceneContext::DoLaunch();
-    // TODO(step6): through the scene launcher, once "StartPromise" has settled.
+    AbstractSceneContext::DoLaunch();
+    sceneLauncher.Launch(true, plat::Callback<>(this, &MetaContext::RunStartup));
+}
+
+void MetaContext::RunStartup() {
+    kestrel::debug::Log::Info("[MetaContext] start-up");
     GetInstance<IMetaStartup>()->Execute();
 }
 

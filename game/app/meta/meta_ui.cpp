@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "framework/core/log.h"
-#include "game/data/lang_interface.h"
+#include "game/localization/lang.h"
 #include "platform/core/reflect.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/game_object.h"
@@ -91,7 +91,7 @@ void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& re
         // A negative level never opens the entry: it shows the lock without a level.
         bool opens = requirement.level >= 0;
         if (plat::Transform* tag = lockedText->GameObject().Transform().Parent()) tag->GameObject().SetActive(opens);
-        if (opens && Lang) lockedText->SetText(Lang->Get("Level", {{"level", std::to_string(requirement.level)}}));
+        if (opens && Lang) lockedText->SetText(Lang->Level(requirement.level));
     }
     if (unlocked && !wasUnlocked) unlockedEvent_.Dispatch();
 }

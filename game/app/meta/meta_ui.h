@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/engine/component.h"
-#include "game/data/lang_interface.h"
 #include "game/data/meta_settings.h"
+#include "game/localization/lang.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
 #include "platform/tween/ease.h"

@@ -16,7 +16,7 @@ plat::Routine SocialStartup::DoMetaStart() {
     float showOverlayAt = time.RealtimeSinceStartup() + kOverlaySeconds;
     while (!socialService->IsReady() && time.RealtimeSinceStartup() < showOverlayAt) co_await plat::NextFrame();
     if (socialService->IsReady()) co_return;
-    std::string message = lang->Get("NetworkErrorRetrying");
+    std::string message = lang->NetworkErrorRetrying();
     if (loadingOverlay->IsVisible())
         loadingOverlay->SetMessage(message);
     else

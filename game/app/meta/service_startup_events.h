@@ -3,7 +3,7 @@
 
 #include "framework/engine/loading_overlay.h"
 #include "game/app/meta/meta_startup.h"
-#include "game/data/lang_interface.h"
+#include "game/localization/lang.h"
 #include "game/social/social_service.h"
 
 namespace Harrowdel {

@@ -79,11 +79,21 @@ plat::Routine MetaStartup::Run() {
 }
 
 void MetaStartup::MoveLeftoverIssueLogs() {
+    // TODO(step6): the root binds the synced player record's promise with the player loader.
+    if (!playerPromise) return;
+    playerPromise.Get()->Then(this, &MetaStartup::MoveIssueLogsInto);
+}
+
+// Lines left by a start-up that never completed travel to the server with the record.
+void MetaStartup::MoveIssueLogsInto(const SyncedPlayer& player) {
     std::vector<std::string> lines;
     localDeviceData->GetMetaStartupIssueLogs(lines);
-    if (lines.empty()) return;
-    // TODO(step6): on the synced player record's promise, append the lines to Player::metaStartupIssueLogs with
-    // AppendIssueLogs, clear the local log and Save, once the player record lands.
+    if (lines.empty() || !player || !player->Data()) return;
+    localDeviceData->ClearMetaStartupIssueLogs();
+    auto& record = player->Data()->metaStartupIssueLogs;
+    if (!record) record.emplace();
+    AppendIssueLogs(*record, lines);
+    player->Save(nullptr);
 }
 
 void MetaStartup::OnTrackingStarted(const std::string& eventClass, const std::string& id) {

@@ -12,6 +12,8 @@
 #include "framework/core/game_context.h"
 #include "framework/util/countdown.h"
 #include "game/player/local/local_device_data.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
@@ -29,6 +31,9 @@ class IMetaStartupEvent {
     virtual bool Running() const = 0;
     virtual plat::Routine StartRoutine() = 0;
 };
+
+using SyncedPlayer = plat::Ref<kestrel::sync::ISyncable<Player>>;
+using PlayerPromise = plat::Promise<SyncedPlayer>;
 
 // The events of one visit, in binding order; each event appends itself once it is made.
 using MetaStartupEventList = std::vector<plat::Ref<IMetaStartupEvent>>;
@@ -81,7 +86,8 @@ class MetaStartup : public plat::Object, public IMetaStartup {
     plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
     plat::Inject<MetaStartupEvents> starupEvents;
     plat::Inject<kestrel::util::ICountdownService> countdownService;
-    // TODO(step6): inject the synced player record's promise once the player record lands.
+    // The synced player record, once loaded; absent in a game that has no player loader bound.
+    plat::InjectOptional<PlayerPromise> playerPromise;
 
     MetaStartup();
     plat::Ref<plat::Promise<>> Completed() const override { return completed_; }
@@ -90,6 +96,7 @@ class MetaStartup : public plat::Object, public IMetaStartup {
   private:
     plat::Routine Run();
     void MoveLeftoverIssueLogs();
+    void MoveIssueLogsInto(const SyncedPlayer& player);
     void OnTrackingStarted(const std::string& eventClass, const std::string& id);
     void OnTrackingEnded();
 

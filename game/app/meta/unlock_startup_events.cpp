@@ -19,7 +19,8 @@ plat::Routine FeatureUnlockStartup::DoMetaStart() {
         kestrel::debug::Log::Warning("[FeatureUnlockStartup] No meta settings: the menu keeps its locks.");
         co_return;
     }
-    Progression progress;
+    std::shared_ptr<Player> record = player ? player->Data() : nullptr;
+    Progression progress = record ? record->progression : Progression{};
     const IMetaSettings& settings = *metaSettings;
     auto meets = [&](const ProgressRequirement& requirement) {
         return MeetsProgressionRequirement(progress, requirement);
@@ -35,8 +36,8 @@ plat::Routine FeatureUnlockStartup::DoMetaStart() {
     bool patrol = meets(settings.PatrolLevel());
     bool bulletin = meets(settings.BulletinLevel());
     bool profile = meets(settings.PlayerProfileLevel());
-    // TODO(player): set Player::hasSeenFortuneTeller once fortuneTeller is met and it is still false.
-    (void)fortuneTeller;
+    // The next save carries it.
+    if (fortuneTeller && record && !record->hasSeenFortuneTeller) record->hasSeenFortuneTeller = true;
 
     IMainMenuContents& menu = *menuContents;
     Apply(menu.CalendarButton(), calendar, settings.CalendarLevel());

@@ -6,6 +6,8 @@
 #include "game/app/meta/meta_ui.h"
 #include "game/data/meta_settings.h"
 #include "game/data/progression.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
 
 namespace Harrowdel {
 
@@ -18,7 +20,8 @@ class FeatureUnlockStartup : public MetaStartupEvent {
     plat::Inject<IMainMenuContents> menuContents;
     // Absent when the live features failed to load: the entries then stay as the scene shows them.
     plat::InjectOptional<IMetaSettings> metaSettings;
-    // TODO(step6): inject the synced player record and read its progression here once it lands.
+    // Absent in a game without a player record: every entry then waits for its level.
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
     // TODO(side missions): inject ISideMissionsService, wait for its Ready and unlock AdventureMenuUI by its
     // FirstUnlockLevel.
 

@@ -88,6 +88,7 @@ struct StartupContext : kestrel::context::GameContext {
     plat::Ref<CountdownService> countdowns;
     plat::Ref<Canvas> canvas = plat::New<Canvas>();
     plat::Ref<Map> map = plat::New<Map>();
+    plat::Ref<PlayerPromise> player;
 
   protected:
     void DoMapBindings() override {
@@ -96,6 +97,7 @@ struct StartupContext : kestrel::context::GameContext {
         Bind<IMetaUICanvas>().ToValue(plat::Ref<IMetaUICanvas>(canvas));
         Bind<IMapView>().ToValue(plat::Ref<IMapView>(map));
         Bind<ILocalDeviceData>().template To<LocalDeviceData>().ToSingleton();
+        if (player) Bind<PlayerPromise>().ToValue(player);
         binder.Install();
         (binder.BindEvent<Events>(), ...);
     }
@@ -133,8 +135,9 @@ class MetaStartupTest : public testing::Test {
     }
 
     template <class... Events>
-    plat::Ref<StartupContext<Events...>> Launch() {
+    plat::Ref<StartupContext<Events...>> Launch(plat::Ref<PlayerPromise> player = {}) {
         auto context = plat::New<StartupContext<Events...>>(plat::Ref<kestrel::context::GameContextView>(view));
+        context->player = player;
         context->starter = starter;
         context->countdowns = countdowns;
         view->SetContext(plat::Ref<plat::Context>(context));
@@ -203,6 +206,27 @@ TEST_F(MetaStartupTest, AStepThatThrowsIsLoggedAndTheHudStillComesOn) {
     EXPECT_TRUE(context->map->canOpen);
     ASSERT_FALSE(logged.empty());
     EXPECT_NE(logged[0].find("Broken failed and was skipped (error: boom)"), std::string::npos);
+}
+
+TEST_F(MetaStartupTest, LinesOfAStartUpThatNeverCompletedMoveIntoThePlayerRecordKeepingTheNewestFive) {
+    {
+        auto previous = plat::New<LocalDeviceData>();
+        previous->PostConstruct();
+        previous->RecordMetaStartupIssueLog("SocialStartup/social");
+        previous->RecordMetaStartupIssueLog("QuestStartup/-");
+    }
+    auto record = std::make_shared<Player>();
+    record->metaStartupIssueLogs = std::vector<std::string>{"a", "b", "c", "d"};
+    auto synced = plat::New<kestrel::sync::Syncable<Player>>();
+    synced->Initialize(record);
+    auto player = plat::MakePromise<SyncedPlayer>();
+    player->Resolve(SyncedPlayer(synced));
+    auto context = Launch<Quick>(player);
+    Frames(1);
+    EXPECT_EQ(*record->metaStartupIssueLogs,
+              (std::vector<std::string>{"b", "c", "d", "SocialStartup/social", "QuestStartup/-"}));
+    EXPECT_TRUE(StoredIssueLines().empty());
+    EXPECT_TRUE(synced->SavePending());
 }
 
 TEST(MetaStartupIssueLogs, LinesNameTheClassAndIdAndTheRecordKeepsTheNewestFive) {

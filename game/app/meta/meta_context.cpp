@@ -35,7 +35,9 @@ void MetaContext::BindStartupEvents() {
     Bind<TournamentRewardStartupSignal>().ToSingleton();
     startupBinder_.Install();
     startupBinder_.BindEvent<SocialStartup>(Injection().HasBinding<ISocialService>());
-    // TODO(step6): BindEvent<AnalyticsStartup> once the player record and the local device data land.
+    // TODO(step6): always, once the root binds the engine analytics and the synced player record.
+    startupBinder_.BindEvent<AnalyticsStartup>(Injection().HasBinding<IRunewardEngineAnalytics>() &&
+                                               Injection().HasBinding<kestrel::sync::ISyncable<Player>>());
     // TODO(dice): BindEvent<DialogStartup>: preload the dice box and the pre-level dialog.
     // TODO(gacha): BindEvent<ShardOfferStartup>: refresh the daily shard shop.
     startupBinder_.BindEvent<EnsureFirstTimeFlow>();

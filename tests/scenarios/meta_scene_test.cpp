@@ -119,7 +119,7 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
     ASSERT_EQ(Play("frames 120\n"), 0) << out_.str();
     EXPECT_EQ(steps_, (std::vector<std::string>{"EnsureFirstTimeFlow", "FeatureUnlockStartup", "SceneActivationStartup",
                                                 "SceneParamsStartup", "MetaScrollStartup", "MapAnimationStartup",
-                                                "HudOn", "completed"}));
+                                                "RatingStartup", "HudOn", "completed"}));
     EXPECT_TRUE(canvas->Interactable());
     std::filesystem::path after = ScenarioData() / "meta_after_hud.png";
     ASSERT_EQ(Play("tap Play\nscreenshot " + after.string() + "\n"), 0) << out_.str();

@@ -2,6 +2,7 @@
 
 #include "framework/core/log.h"
 #include "game/app/meta/meta_ui.h"
+#include "game/app/meta/reward_startup_events.h"
 #include "game/app/meta/scene_startup_events.h"
 #include "game/app/meta/service_startup_events.h"
 #include "game/app/meta/unlock_startup_events.h"
@@ -23,6 +24,7 @@ void MetaContext::DoMapBindings() {
     if (!Injection().HasBinding<ILocalDeviceData>()) Bind<ILocalDeviceData>().To<LocalDeviceData>().ToSingleton();
     if (!Injection().HasBinding<kestrel::util::ICountdownService>())
         Bind<kestrel::util::ICountdownService>().To<kestrel::util::CountdownService>().ToSingleton();
+    dialogBinder.BindDialog<IRateDialog, RateDialog, RateDialogMediator, RateDialogProxy>("Dialogs/Meta/RateDialog");
     Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
     BindFromHierarchy<IMapView, MapView>();
@@ -50,7 +52,7 @@ void MetaContext::BindStartupEvents() {
     // TODO(events): BindEvent<DailyLevelStartup>: back to the daily-level dialog after such a level.
     startupBinder_.BindEvent<MetaScrollStartup>();
     startupBinder_.BindEvent<MapAnimationStartup>();
-    // TODO(step6): BindEvent<RatingStartup> once the player record lands.
+    startupBinder_.BindEvent<RatingStartup>();
     // TODO(titans): BindEvent<TitanFightStartup>: follow up a titan fight.
     // TODO(guilds): BindEvent<GuildStartup>: tell the player of a kick from the guild.
     // TODO(quests): BindEvent<QuestStartup>: refresh the quests, hand over pending daily-level progress.

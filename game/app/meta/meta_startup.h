@@ -11,6 +11,7 @@
 #include "framework/core/coroutine_starter.h"
 #include "framework/core/game_context.h"
 #include "framework/util/countdown.h"
+#include "game/player/inventory.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
@@ -31,9 +32,6 @@ class IMetaStartupEvent {
     virtual bool Running() const = 0;
     virtual plat::Routine StartRoutine() = 0;
 };
-
-using SyncedPlayer = plat::Ref<kestrel::sync::ISyncable<Player>>;
-using PlayerPromise = plat::Promise<SyncedPlayer>;
 
 // The events of one visit, in binding order; each event appends itself once it is made.
 using MetaStartupEventList = std::vector<plat::Ref<IMetaStartupEvent>>;
@@ -87,7 +85,7 @@ class MetaStartup : public plat::Object, public IMetaStartup {
     plat::Inject<MetaStartupEvents> starupEvents;
     plat::Inject<kestrel::util::ICountdownService> countdownService;
     // The synced player record, once loaded; absent in a game that has no player loader bound.
-    plat::InjectOptional<PlayerPromise> playerPromise;
+    plat::InjectOptional<plat::Promise<SyncedPlayer>> playerPromise;
 
     MetaStartup();
     plat::Ref<plat::Promise<>> Completed() const override { return completed_; }

@@ -88,7 +88,7 @@ struct StartupContext : kestrel::context::GameContext {
     plat::Ref<CountdownService> countdowns;
     plat::Ref<Canvas> canvas = plat::New<Canvas>();
     plat::Ref<Map> map = plat::New<Map>();
-    plat::Ref<PlayerPromise> player;
+    PlayerPromise player;
 
   protected:
     void DoMapBindings() override {
@@ -97,7 +97,7 @@ struct StartupContext : kestrel::context::GameContext {
         Bind<IMetaUICanvas>().ToValue(plat::Ref<IMetaUICanvas>(canvas));
         Bind<IMapView>().ToValue(plat::Ref<IMapView>(map));
         Bind<ILocalDeviceData>().template To<LocalDeviceData>().ToSingleton();
-        if (player) Bind<PlayerPromise>().ToValue(player);
+        if (player) Bind<plat::Promise<SyncedPlayer>>().ToValue(player);
         binder.Install();
         (binder.BindEvent<Events>(), ...);
     }
@@ -135,7 +135,7 @@ class MetaStartupTest : public testing::Test {
     }
 
     template <class... Events>
-    plat::Ref<StartupContext<Events...>> Launch(plat::Ref<PlayerPromise> player = {}) {
+    plat::Ref<StartupContext<Events...>> Launch(PlayerPromise player = {}) {
         auto context = plat::New<StartupContext<Events...>>(plat::Ref<kestrel::context::GameContextView>(view));
         context->player = player;
         context->starter = starter;

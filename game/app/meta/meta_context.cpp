@@ -1,0 +1,80 @@
+#include "game/app/meta/meta_context.h"
+
+#include "framework/core/log.h"
+#include "game/app/meta/meta_ui.h"
+#include "game/app/meta/reward_startup_events.h"
+#include "game/app/meta/scene_startup_events.h"
+#include "game/app/meta/service_startup_events.h"
+#include "game/app/meta/unlock_startup_events.h"
+#include "game/data/game_settings.h"
+#include "platform/core/reflect.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(MetaContextView, AbstractContextView);
+
+plat::Ref<kestrel::context::SceneContext> MetaContextView::CreateContext() {
+    return plat::New<MetaContext>(plat::Ref<kestrel::context::GameContextView>(this));
+}
+
+void MetaContext::DoMapBindings() {
+    AbstractSceneContext::DoMapBindings();
+    // TODO(step6): the account dialog (IAccountDialog) and the recovery code field's mediator.
+    // TODO(step6): drop these two scene-level stand-ins once the root binds the local device data and the countdowns.
+    if (!Injection().HasBinding<ILocalDeviceData>()) Bind<ILocalDeviceData>().To<LocalDeviceData>().ToSingleton();
+    if (!Injection().HasBinding<kestrel::util::ICountdownService>())
+        Bind<kestrel::util::ICountdownService>().To<kestrel::util::CountdownService>().ToSingleton();
+    dialogBinder.BindDialog<IRateDialog, RateDialog, RateDialogMediator, RateDialogProxy>("Dialogs/Meta/RateDialog");
+    Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
+    BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
+    BindFromHierarchy<IMapView, MapView>();
+    BindFromHierarchy<IMainMenuContents, MainMenuContents>();
+    BindStartupEvents();
+}
+
+// The running order of the start-up is the order of these calls.
+void MetaContext::BindStartupEvents() {
+    Bind<TournamentRewardStartupSignal>().ToSingleton();
+    startupBinder_.Install();
+    startupBinder_.BindEvent<SocialStartup>(Injection().HasBinding<ISocialService>());
+    // TODO(step6): always, once the root binds the engine analytics and the synced player record.
+    startupBinder_.BindEvent<AnalyticsStartup>(Injection().HasBinding<IRunewardEngineAnalytics>() &&
+                                               Injection().HasBinding<kestrel::sync::ISyncable<Player>>());
+    // TODO(dice): BindEvent<DialogStartup>: preload the dice box and the pre-level dialog.
+    // TODO(gacha): BindEvent<ShardOfferStartup>: refresh the daily shard shop.
+    startupBinder_.BindEvent<EnsureFirstTimeFlow>();
+    startupBinder_.BindEvent<FeatureUnlockStartup>();
+    startupBinder_.BindEvent<SceneActivationStartup>();
+    startupBinder_.BindEvent<SceneParamsStartup>();
+    // TODO(step6): BindEvent<ForceUpdateCheck> once the forced-update controller lands.
+    // TODO(gacha): BindEvent<GachaRewardStartup>: show a pending gacha result.
+    // TODO(purchases): BindEvent<UnclaimedPurchasesStartup>: complete unclaimed purchases.
+    // TODO(events): BindEvent<DailyLevelStartup>: back to the daily-level dialog after such a level.
+    startupBinder_.BindEvent<MetaScrollStartup>();
+    startupBinder_.BindEvent<MapAnimationStartup>();
+    startupBinder_.BindEvent<RatingStartup>();
+    // TODO(titans): BindEvent<TitanFightStartup>: follow up a titan fight.
+    // TODO(guilds): BindEvent<GuildStartup>: tell the player of a kick from the guild.
+    // TODO(quests): BindEvent<QuestStartup>: refresh the quests, hand over pending daily-level progress.
+    // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.
+    // TODO(tournaments): BindEvent<TournamentRewardStartup>: show a tournament reward, then the signal above.
+    // TODO(offers): BindEvent<OfferStartup>: promote offers.
+    // TODO(journal): BindEvent<JournalStartup>: refresh the journal's story pages.
+    // TODO(social): BindEvent<FBInvitePromoStartup>(GameSettings::Facebook), off in this edition.
+    // TODO(tutorials): BindEvent<MetaTutorialStartup>: start the meta tutorials, hold for a blocking one.
+    // TODO(notifications): BindEvent<NotificationsStartup>: register local notifications.
+    startupBinder_.BindEvent<HudOn>();
+    // TODO(quests): BindEvent<ToasterStartup>: quest toasts once quests are unlocked.
+}
+
+void MetaContext::DoLaunch() {
+    AbstractSceneContext::DoLaunch();
+    sceneLauncher.Launch(true, plat::Callback<>(this, &MetaContext::RunStartup));
+}
+
+void MetaContext::RunStartup() {
+    kestrel::debug::Log::Info("[MetaContext] start-up");
+    GetInstance<IMetaStartup>()->Execute();
+}
+
+}  // namespace Harrowdel

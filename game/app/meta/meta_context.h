@@ -1,0 +1,36 @@
+// The meta scene "Meta": its context binds the main menu, the map and the start-up events in their running order,
+// and runs the start-up once "StartPromise" has settled.
+#pragma once
+
+#include "framework/core/context_view.h"
+#include "game/app/meta/meta_startup.h"
+#include "game/app/scene_context.h"
+
+namespace Harrowdel {
+
+// Told by the tournament reward step that the start-up has passed it; the tournament menu listens.
+class TournamentRewardStartupSignal : public plat::Signal<> {};
+
+class MetaContextView : public AbstractContextView {
+  protected:
+    plat::Ref<kestrel::context::SceneContext> CreateContext() override;
+};
+
+class MetaContext : public AbstractSceneContext {
+  public:
+    explicit MetaContext(plat::Ref<kestrel::context::GameContextView> view)
+        : AbstractSceneContext(std::move(view)), startupBinder_(*this) {}
+
+  protected:
+    void DoMapBindings() override;
+    void DoLaunch() override;
+    bool LoadDice() override { return true; }
+
+  private:
+    void BindStartupEvents();
+    void RunStartup();
+
+    MetaStartupBinder startupBinder_;
+};
+
+}  // namespace Harrowdel

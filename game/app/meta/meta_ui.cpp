@@ -1,0 +1,109 @@
+#include "game/app/meta/meta_ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/core/log.h"
+#include "game/localization/lang.h"
+#include "platform/core/reflect.h"
+#include "platform/inject/inject.h"
+#include "platform/scene/game_object.h"
+#include "platform/tween/tween_driver.h"
+#include "platform/tween/tween_kinds.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, scrollSpeed);
+PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockBadge, lockedText);
+PLAT_REGISTER(MainMenuContents, kestrel::engine::EngineComponent, calendar, dice, events, adventure, tournament,
+              fortuneTeller, journal, quests, shop, bulletin, playerProfile, patrolDecoration, patrols);
+PLAT_REGISTER(MapView, kestrel::engine::EngineComponent, play);
+
+namespace {
+void SetUiInput(bool enabled) {
+    if (plat::UiSystem* ui = plat::UiSystem::Current()) ui->SetInputEnabled(enabled);
+}
+}  // namespace
+
+void MetaUICanvas::Awake() {
+    EngineComponent::Awake();
+    SetInteractable(false);
+    if (!positioned_) SetScrollPosToLeft();
+}
+
+void MetaUICanvas::SetScrollPosToLeft() {
+    positioned_ = true;
+    if (scroll) scroll->SetHorizontalNormalizedPosition(0.0f);
+}
+
+void MetaUICanvas::SetScrollPosToRight() {
+    positioned_ = true;
+    if (scroll) scroll->SetHorizontalNormalizedPosition(1.0f);
+}
+
+plat::Ref<plat::Promise<>> MetaUICanvas::ScrollToPosition(float x, plat::Ease ease) {
+    auto arrived = plat::MakePromise<>();
+    if (!scroll) {
+        arrived->Resolve();
+        return arrived;
+    }
+    float from = scroll->HorizontalNormalizedPosition();
+    float time = scrollSpeed > 0.0f ? std::abs(x - from) / scrollSpeed : 0.0f;
+    SetUiInput(false);
+    plat::Ref<plat::ScrollRect> target(scroll);
+    plat::tween::Value(plat::Tweens(), this, from, x, time,
+                       [target](float value) {
+                           if (target) target->SetHorizontalNormalizedPosition(value);
+                       })
+        .SetEase(ease)
+        .OnComplete(this, [arrived] {
+            SetUiInput(true);
+            arrived->Resolve();
+        });
+    return arrived;
+}
+
+void MetaUICanvas::SetInteractable(bool interactable) {
+    interactable_ = interactable;
+    if (menu) {
+        menu->SetInteractable(interactable);
+        menu->SetBlocksRaycasts(interactable);
+    }
+    if (scroll) scroll->SetHorizontal(interactable);
+    SetOptionsInteractable(interactable);
+}
+
+void MetaUICanvas::SetOptionsInteractable(bool interactable) {
+    if (options) options->SetInteractable(interactable);
+}
+
+void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& requirement) {
+    bool wasUnlocked = unlocked_;
+    unlocked_ = unlocked;
+    if (button) button->SetInteractable(unlocked);
+    if (lockBadge) lockBadge->SetActive(!unlocked);
+    if (lockedText && !unlocked) {
+        // A negative level never opens the entry: it shows the lock without a level.
+        bool opens = requirement.level >= 0;
+        if (plat::Transform* tag = lockedText->GameObject().Transform().Parent()) tag->GameObject().SetActive(opens);
+        if (opens && Lang) lockedText->SetText(Lang->Level(requirement.level));
+    }
+    if (unlocked && !wasUnlocked) unlockedEvent_.Dispatch();
+}
+
+void MapView::Awake() {
+    EngineComponent::Awake();
+    SetCanOpenLevel(false);
+}
+
+void MapView::SetCanOpenLevel(bool canOpen) {
+    canOpenLevel_ = canOpen;
+    if (play) play->SetInteractable(canOpen);
+}
+
+}  // namespace Harrowdel

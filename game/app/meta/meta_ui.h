@@ -1,0 +1,174 @@
+// What the meta scene's start-up needs of the meta shell: the main menu's canvas with its horizontal scroll and its
+// one switch for input, the menu entries that unlock with progress, and the world map's switches. The map and the
+// menu's own screens come with the meta shell; these keep the start-up's contract with them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/engine/component.h"
+#include "game/data/meta_settings.h"
+#include "game/localization/lang.h"
+#include "platform/core/promise.h"
+#include "platform/inject/inject.h"
+#include "platform/tween/ease.h"
+
+namespace plat {
+class Button;
+class CanvasGroup;
+class GameObject;
+class ScrollRect;
+class Selectable;
+class Text;
+}  // namespace plat
+
+namespace Harrowdel {
+
+class IMetaUICanvas {
+  public:
+    virtual ~IMetaUICanvas() = default;
+    virtual void SetScrollPosToLeft() = 0;
+    virtual void SetScrollPosToRight() = 0;
+    // Tweens the horizontal scroll to a normalised position at the canvas's scroll speed, with the UI's input off
+    // meanwhile; resolved when the scroll has arrived.
+    virtual plat::Ref<plat::Promise<>> ScrollToPosition(float x, plat::Ease ease) = 0;
+    // The whole menu: its entries, its scrolling and the options button.
+    virtual void SetInteractable(bool interactable) = 0;
+    virtual bool Interactable() const = 0;
+    virtual void SetOptionsInteractable(bool interactable) = 0;
+    // TODO(meta shell): ResourceContainerGroup, the resource bars' container, arrives with the HUD's resource views.
+};
+
+// The main menu's canvas: switched off, and scrolled to its left end, when it is made.
+class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMetaUICanvas {
+  public:
+    plat::ScrollRect* scroll = nullptr;
+    plat::CanvasGroup* menu = nullptr;
+    plat::Selectable* options = nullptr;
+    // Normalised scroll positions per second.
+    float scrollSpeed = 0.8f;
+
+    void SetScrollPosToLeft() override;
+    void SetScrollPosToRight() override;
+    plat::Ref<plat::Promise<>> ScrollToPosition(float x, plat::Ease ease) override;
+    void SetInteractable(bool interactable) override;
+    bool Interactable() const override { return interactable_; }
+    void SetOptionsInteractable(bool interactable) override;
+
+  protected:
+    void Awake() override;
+
+  private:
+    bool interactable_ = false;
+    bool positioned_ = false;
+};
+
+// A menu entry that unlocks with progress: locked, it shows a lock and the requirement and takes no taps.
+class IUnlockableFeature {
+  public:
+    virtual ~IUnlockableFeature() = default;
+    virtual void SetUnlocked(bool unlocked, const ProgressRequirement& requirement) = 0;
+    virtual bool Unlocked() const = 0;
+    virtual plat::Event<>& OnUnlocked() = 0;
+};
+
+class UnlockableFeature : public kestrel::engine::EngineComponent, public virtual IUnlockableFeature {
+  public:
+    plat::Button* button = nullptr;
+    plat::GameObject* lockBadge = nullptr;
+    plat::Text* lockedText = nullptr;
+    plat::InjectOptional<ILang> Lang;
+
+    void SetUnlocked(bool unlocked, const ProgressRequirement& requirement) override;
+    bool Unlocked() const override { return unlocked_; }
+    plat::Event<>& OnUnlocked() override { return unlockedEvent_; }
+
+  private:
+    bool unlocked_ = false;
+    plat::Event<> unlockedEvent_;
+};
+
+// The main menu's entries; an entry that the menu does not show yet is left unset.
+class IMainMenuContents {
+  public:
+    virtual ~IMainMenuContents() = default;
+    virtual IUnlockableFeature* CalendarButton() const = 0;
+    virtual IUnlockableFeature* DiceMenuUI() const = 0;
+    virtual IUnlockableFeature* EventsMenuUI() const = 0;
+    virtual IUnlockableFeature* AdventureMenuUI() const = 0;
+    virtual IUnlockableFeature* Tournament() const = 0;
+    virtual IUnlockableFeature* FortuneTeller() const = 0;
+    virtual IUnlockableFeature* JournalButton() const = 0;
+    virtual IUnlockableFeature* QuestsMenuUI() const = 0;
+    virtual IUnlockableFeature* ShopMenuUI() const = 0;
+    virtual IUnlockableFeature* BulletinMenuUI() const = 0;
+    virtual IUnlockableFeature* PlayerProfileButton() const = 0;
+    virtual IUnlockableFeature* PatrolDecoration() const = 0;
+    virtual int PatrolCount() const = 0;
+    virtual IUnlockableFeature* PatrolMenuUI(int index) const = 0;
+};
+
+class MainMenuContents : public kestrel::engine::EngineComponent, public virtual IMainMenuContents {
+  public:
+    UnlockableFeature* calendar = nullptr;
+    UnlockableFeature* dice = nullptr;
+    UnlockableFeature* events = nullptr;
+    UnlockableFeature* adventure = nullptr;
+    UnlockableFeature* tournament = nullptr;
+    UnlockableFeature* fortuneTeller = nullptr;
+    UnlockableFeature* journal = nullptr;
+    UnlockableFeature* quests = nullptr;
+    UnlockableFeature* shop = nullptr;
+    UnlockableFeature* bulletin = nullptr;
+    UnlockableFeature* playerProfile = nullptr;
+    UnlockableFeature* patrolDecoration = nullptr;
+    std::vector<UnlockableFeature*> patrols;
+
+    IUnlockableFeature* CalendarButton() const override { return calendar; }
+    IUnlockableFeature* DiceMenuUI() const override { return dice; }
+    IUnlockableFeature* EventsMenuUI() const override { return events; }
+    IUnlockableFeature* AdventureMenuUI() const override { return adventure; }
+    IUnlockableFeature* Tournament() const override { return tournament; }
+    IUnlockableFeature* FortuneTeller() const override { return fortuneTeller; }
+    IUnlockableFeature* JournalButton() const override { return journal; }
+    IUnlockableFeature* QuestsMenuUI() const override { return quests; }
+    IUnlockableFeature* ShopMenuUI() const override { return shop; }
+    IUnlockableFeature* BulletinMenuUI() const override { return bulletin; }
+    IUnlockableFeature* PlayerProfileButton() const override { return playerProfile; }
+    IUnlockableFeature* PatrolDecoration() const override { return patrolDecoration; }
+    int PatrolCount() const override { return static_cast<int>(patrols.size()); }
+    IUnlockableFeature* PatrolMenuUI(int index) const override { return patrols.at(static_cast<std::size_t>(index)); }
+};
+
+// The world map's switches that the start-up sets.
+class IMapView {
+  public:
+    virtual ~IMapView() = default;
+    // Holds back the map's reveal and advance animations while true.
+    virtual void SetBlockAnimation(bool block) = 0;
+    virtual bool IsAnimating() const = 0;
+    // Whether a level button opens the pre-level dialog; false until the start-up hands the map over.
+    virtual void SetCanOpenLevel(bool canOpen) = 0;
+    virtual bool CanOpenLevel() const = 0;
+};
+
+// The map until the world map's pages exist: it has no animations, and its play button answers only once the
+// start-up has handed the map over.
+class MapView : public kestrel::engine::EngineComponent, public virtual IMapView {
+  public:
+    plat::Selectable* play = nullptr;
+
+    void SetBlockAnimation(bool block) override { blockAnimation_ = block; }
+    bool IsAnimating() const override { return false; }
+    void SetCanOpenLevel(bool canOpen) override;
+    bool CanOpenLevel() const override { return canOpenLevel_; }
+
+  protected:
+    void Awake() override;
+
+  private:
+    bool blockAnimation_ = true;
+    bool canOpenLevel_ = false;
+};
+
+}  // namespace Harrowdel

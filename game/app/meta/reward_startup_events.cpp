@@ -1,0 +1,24 @@
+#include "game/app/meta/reward_startup_events.h"
+
+#include <algorithm>
+
+#include "game/data/game_settings.h"
+
+namespace Harrowdel {
+
+plat::Routine RatingStartup::DoMetaStart() {
+    if constexpr (GameSettings::IsAndroid && GameSettings::IsChina) co_return;
+    if (!player || !player->Data()) co_return;
+    const Player& record = *player->Data();
+    const std::vector<int>& asked = record.rateReminderLevels;
+    if (static_cast<int>(asked.size()) >= metaSettings->RateDismissLimit()) co_return;
+    int progress = record.progression.GetMaxProgress();
+    if (!asked.empty() && asked.back() >= progress) co_return;
+    const std::vector<int>& levels = metaSettings->RatingLevels();
+    if (std::find(levels.begin(), levels.end(), progress) == levels.end()) co_return;
+    co_await plat::WaitSeconds(metaSettings->RatingDialogDelay());
+    // The dialog notes the progress when it opens.
+    co_await rateDialog->DirectOpen();
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,89 @@
+#include "game/app/meta/service_startup_events.h"
+
+#include "framework/core/log.h"
+#include "game/app/meta/meta_startup.h"
+#include "platform/scene/engine.h"
+
+namespace Harrowdel {
+
+void SocialStartup::OnPlayerProfileDispatched(const ProfileRef&) {
+    socialService->PlayerProfile().RemoveListener(this, &SocialStartup::OnPlayerProfileDispatched);
+    socialService->UpdateActivity();
+}
+
+plat::Routine SocialStartup::DoMetaStart() {
+    socialService->PlayerProfile().AddListener(this, &SocialStartup::OnPlayerProfileDispatched);
+    StartIssueTracking("social");
+    const plat::Time& time = plat::Engine::Current().Time();
+    float showOverlayAt = time.RealtimeSinceStartup() + kOverlaySeconds;
+    while (!socialService->IsReady() && time.RealtimeSinceStartup() < showOverlayAt) co_await plat::NextFrame();
+    if (socialService->IsReady()) co_return;
+    std::string message = lang->NetworkErrorRetrying();
+    if (loadingOverlay->IsVisible())
+        loadingOverlay->SetMessage(message);
+    else
+        loadingOverlay->Show(plat::Ref<plat::Object>(this), false, message, std::nullopt, nullptr);
+    co_await socialService->Ready();
+    loadingOverlay->Hide(plat::Ref<plat::Object>(this));
+}
+
+double DaysBetween(plat::DateTime from, plat::DateTime to) {
+    return static_cast<double>(to.ticks - from.ticks) / static_cast<double>(plat::DateTime::TicksPerDay);
+}
+
+bool AnalyticsStartup::DoNotTrackRetentionDays() const {
+    const Harrowdel::Player& record = *Player->Data();
+    return record.lastActivity.ticks == 0 && (record.playerLevel > 1 || record.experience > 0);
+}
+
+plat::Routine AnalyticsStartup::DoMetaStart() {
+    plat::DateTime now = ServerTime->CurrentTime();
+    ReportLevelEndIssues();
+    Harrowdel::Player& record = *Player->Data();
+    if (DaysBetween(record.lastSegmentCheck, now) >= 1.0) SendUserSegments(record, now);
+    CountRetentionDay(record, now, DoNotTrackRetentionDays());
+    co_return;
+}
+
+void AnalyticsStartup::ReportLevelEndIssues() {
+    std::vector<std::string> lines;
+    LocalDeviceData->GetEndOfLevelIssueLogs(lines);
+    auto& record = Player->Data()->levelEndIssuesLogs;
+    if (!record) record.emplace();
+    if (lines.empty()) return;
+    AppendIssueLogs(*record, lines);
+    // The local lines go only once the record holding them is on the server.
+    plat::Ref<ILocalDeviceData> local = LocalDeviceData.Get();
+    Player->SaveNow(nullptr)->Then(this, [local] { local->ClearEndOfLevelIssueLogs(); });
+}
+
+void AnalyticsStartup::SendUserSegments(Harrowdel::Player& record, plat::DateTime now) {
+    try {
+        std::vector<std::string> segments;
+        std::optional<std::string> main;
+        MetaSettings->GetUserSegments(record, now, segments, main);
+        for (const auto& segment : segments) Analytics->SetCustomSegment(segment);
+        if (main && !main->empty()) Analytics->SetPlayerClass(*main);
+    } catch (const std::exception& e) {
+        kestrel::debug::Log::ErrorFormat("Failed to get/send user segment (error: {})", e.what());
+    }
+    record.lastSegmentCheck = now;
+}
+
+void AnalyticsStartup::CountRetentionDay(Harrowdel::Player& record, plat::DateTime now, bool doNotTrack) {
+    if (doNotTrack) {
+        record.lastActivity = now;
+        record.lastRetentionDay = -1;
+    } else if (record.lastActivity.ticks == 0) {
+        record.lastActivity = now;
+        record.lastRetentionDay = 0;
+    } else {
+        int days = static_cast<int>(DaysBetween(record.lastActivity, now));
+        if (record.lastRetentionDay + days > record.lastRetentionDay) {
+            record.lastActivity = now;
+            record.lastRetentionDay += days;
+        }
+    }
+}
+
+}  // namespace Harrowdel

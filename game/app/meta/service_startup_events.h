@@ -1,0 +1,59 @@
+// The start-up steps that bring services up to date without dialogs of their own.
+#pragma once
+
+#include "framework/backend/analytics/engine_analytics.h"
+#include "framework/backend/identity/server_time.h"
+#include "framework/engine/loading_overlay.h"
+#include "game/app/meta/meta_startup.h"
+#include "game/data/meta_settings.h"
+#include "game/localization/lang.h"
+#include "game/player/local/local_device_data.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
+#include "game/social/social_service.h"
+
+namespace Harrowdel {
+
+// Waits for the social service; after 3 s of real time the loading overlay says the network is retrying.
+class SocialStartup : public MetaStartupEvent {
+  public:
+    static constexpr float kOverlaySeconds = 3.0f;
+
+    plat::Inject<ISocialService> socialService;
+    // TODO(guilds): the guild service is injected here and not used.
+    plat::Inject<ILoadingOverlay> loadingOverlay;
+    plat::Inject<ILang> lang;
+
+    // Records the player's activity once per visit, as soon as the profile exists.
+    void OnPlayerProfileDispatched(const ProfileRef& profile);
+
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// Days from one date to another, fractions kept; counted in ticks, so the year-1 "never" date does not overflow.
+double DaysBetween(plat::DateTime from, plat::DateTime to);
+
+// Moves end-of-level issue lines into the record, sends the user segments at most once a day and counts the
+// retention day; the changed fields travel with the record's next save.
+class AnalyticsStartup : public MetaStartupEvent {
+  public:
+    plat::Inject<IRunewardEngineAnalytics> Analytics;
+    plat::Inject<kestrel::network::IServerTime> ServerTime;
+    plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
+    plat::Inject<IMetaSettings> MetaSettings;
+    plat::Inject<ILocalDeviceData> LocalDeviceData;
+
+    // No activity date on a player who already has progress: a record from before the days were counted.
+    bool DoNotTrackRetentionDays() const;
+    void ReportLevelEndIssues();
+
+  protected:
+    plat::Routine DoMetaStart() override;
+
+  private:
+    void SendUserSegments(Harrowdel::Player& record, plat::DateTime now);
+    static void CountRetentionDay(Harrowdel::Player& record, plat::DateTime now, bool doNotTrack);
+};
+
+}  // namespace Harrowdel

@@ -1,0 +1,58 @@
+// The start-up steps that decide what the player may touch: menu entries unlock by progress, and the HUD and the map
+// become interactable at the end.
+#pragma once
+
+#include "game/app/meta/meta_startup.h"
+#include "game/app/meta/meta_ui.h"
+#include "game/data/meta_settings.h"
+#include "game/data/progression.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
+
+namespace Harrowdel {
+
+// True when the level is 0 or more and the progress in its mode reaches it; a negative level locks for good.
+bool MeetsProgressionRequirement(const Progression& progression, const ProgressRequirement& requirement);
+
+// Locks or unlocks each main-menu entry by the player's progress.
+class FeatureUnlockStartup : public MetaStartupEvent {
+  public:
+    plat::Inject<IMainMenuContents> menuContents;
+    // Absent when the live features failed to load: the entries then stay as the scene shows them.
+    plat::InjectOptional<IMetaSettings> metaSettings;
+    // Absent in a game without a player record: every entry then waits for its level.
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
+    // TODO(side missions): inject ISideMissionsService, wait for its Ready and unlock AdventureMenuUI by its
+    // FirstUnlockLevel.
+
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// Switches the main menu and the map's level buttons on or off.
+class HudInteractable : public MetaStartupEvent {
+  public:
+    plat::Inject<IMetaUICanvas> metaUICanvas;
+    plat::Inject<IMapView> map;
+
+  protected:
+    explicit HudInteractable(bool interactable) : interactable_(interactable) {}
+    plat::Routine DoMetaStart() override;
+
+  private:
+    bool interactable_;
+};
+
+// The last step before the toasts: the player gets the screen.
+class HudOn : public HudInteractable {
+  public:
+    HudOn() : HudInteractable(true) {}
+};
+
+// Waits one frame: the splash has already chosen between the first-time flow and the meta scene.
+class EnsureFirstTimeFlow : public MetaStartupEvent {
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+}  // namespace Harrowdel

@@ -1,0 +1,139 @@
+// The meta scene in the real game, off screen: its start-up steps run in binding order, and its menu and play
+// button take taps only once the HUD is on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "framework/engine/audio_player.h"
+#include "framework/engine/engine_services.h"
+#include "game/app/app_root_context.h"
+#include "game/app/bind_keys.h"
+#include "game/app/meta/meta_startup.h"
+#include "game/app/meta/meta_ui.h"
+#include "game/data/live_feature_service.h"
+#include "game/main/game_app.h"
+#include "platform/device/data_directory.h"
+#include "platform/device/preferences.h"
+#include "platform/drive/driver.h"
+#include "platform/host/host.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/selectable.h"
+
+namespace {
+
+std::filesystem::path ScenarioData() {
+    return std::filesystem::temp_directory_path() / ("harrowdel-meta-scene-" + std::to_string(::getpid()));
+}
+
+class MetaScene : public ::testing::Test {
+  protected:
+    MetaScene() : host_({.windowSize = {540, 960}, .offscreen = true, .virtualClock = true}), game_(Options(), host_) {
+        sink_ = plat::AddLogSink([this](const plat::LogRecord& record) {
+            if (record.message.rfind("[MetaStartup] ", 0) == 0) steps_.push_back(record.message.substr(14));
+        });
+        game_.Start();
+    }
+    ~MetaScene() override {
+        plat::RemoveLogSink(sink_);
+        std::filesystem::remove_all(ScenarioData());
+    }
+    static Harrowdel::GameOptions Options() {
+        Harrowdel::GameOptions options;
+        options.server = "http://127.0.0.1:9";
+        options.language = "en";
+        std::filesystem::remove_all(ScenarioData());
+        plat::SetDataDirectory(ScenarioData());
+        return options;
+    }
+    int Play(const std::string& script) {
+        plat::Driver driver(host_, out_);
+        return driver.RunScript(plat::ParseScript(script));
+    }
+    plat::InjectionBinder& Root() {
+        auto view = host_.Engine().Scenes().FindFirst<Harrowdel::AppRootContextView>();
+        return view->Root()->Injection();
+    }
+    // What the splash hands the meta scene: the live features loaded from the package and "StartPromise" settled.
+    // Without a player in this build it fails, and the scene must start all the same.
+    void EnterMeta() {
+        // TODO(flows): the episodes' blurred backgrounds are not in the content yet.
+        missingBackgrounds_ = std::make_unique<plat::ExpectLoggedError>("Could not load resource");
+        ASSERT_EQ(Play("frames 2\n"), 0) << out_.str();
+        BindAudio();
+        auto features = Root().GetInstance<kestrel::livefeature::ILiveFeatureService>();
+        features->StartLiveFeatures(true, false);
+        for (int i = 0; i < 600 && features->Completed()->IsPending(); ++i) ASSERT_EQ(Play("frames 1\n"), 0);
+        ASSERT_TRUE(features->Completed()->IsResolved());
+        Root()
+            .GetInstance<plat::Promise<>>(Harrowdel::BindKeys::Start)
+            ->ReportFail(plat::Error(std::runtime_error("no player record in this build")));
+        // Added beside the first scene, as the splash adds it beside itself.
+        host_.Engine().Scenes().LoadScene("Meta", plat::LoadMode::Additive);
+    }
+    // TODO(step6): the root's audio group binds the player; until then the scenario makes it as the root will.
+    void BindAudio() {
+        if (Root().HasBinding<kestrel::audio::IAudioPlayer>()) return;
+        kestrel::audio::MixerAsset asset;
+        asset.groups = {{"Music", "Master", 0.0f}, {"Sfx", "Master", 0.0f}};
+        kestrel::audio::AudioPlayerSettings settings{{{"Sfx"}, {"Music"}}, 8};
+        auto time = plat::New<kestrel::engine::EngineTime>();
+        auto starter = Root().GetInstance<kestrel::context::IRootCoroutineStarter>();
+        Root()
+            .Bind<kestrel::audio::IAudioPlayer>()
+            .ToValue(plat::Ref<kestrel::audio::IAudioPlayer>(plat::New<kestrel::audio::AudioPlayer>(
+                plat::New<kestrel::audio::EngineAudioMixer>(host_.Mixer(), asset, settings.channels),
+                plat::Ref<kestrel::context::ICoroutineStarter>(starter), settings,
+                plat::New<kestrel::audio::SimplePlayPermission>(time, 0.0f),
+                kestrel::audio::AudioStorage{std::make_shared<plat::Preferences>(ScenarioData() / "audio.json"),
+                                             ScenarioData()},
+                time)))
+            .CrossContext();
+    }
+
+    plat::Host host_;
+    Harrowdel::GameApp game_;
+    std::ostringstream out_;
+    std::vector<std::string> steps_;
+    int sink_ = 0;
+    std::unique_ptr<plat::ExpectLoggedError> missingBackgrounds_;
+};
+
+TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
+    EnterMeta();
+    ASSERT_EQ(Play("wait Play\n"), 0) << out_.str();
+    auto play = host_.Engine().Scenes().Find("Map/Page/Play");
+    ASSERT_TRUE(play);
+    int taps = 0;
+    play->GetComponent<plat::Button>()->onClick.AddListener(play.Get(), [&taps] { ++taps; });
+    auto canvas = host_.Engine().Scenes().FindFirst<Harrowdel::MetaUICanvas>();
+    ASSERT_TRUE(canvas);
+    EXPECT_FALSE(canvas->Interactable());
+    std::filesystem::path before = ScenarioData() / "meta_before_hud.png";
+    ASSERT_EQ(Play("tap Play\nscreenshot " + before.string() + "\n"), 0) << out_.str();
+    EXPECT_EQ(taps, 0) << "the map answered before the HUD was on";
+
+    ASSERT_EQ(Play("frames 120\n"), 0) << out_.str();
+    EXPECT_EQ(steps_, (std::vector<std::string>{"EnsureFirstTimeFlow", "FeatureUnlockStartup", "SceneActivationStartup",
+                                                "SceneParamsStartup", "MetaScrollStartup", "MapAnimationStartup",
+                                                "RatingStartup", "HudOn", "completed"}));
+    EXPECT_TRUE(canvas->Interactable());
+    std::filesystem::path after = ScenarioData() / "meta_after_hud.png";
+    ASSERT_EQ(Play("tap Play\nscreenshot " + after.string() + "\n"), 0) << out_.str();
+    EXPECT_EQ(taps, 1);
+    // Without a player every entry waits for its level; the dice menu names the dice bag's.
+    auto dice = host_.Engine().Scenes().Find("Menu/Viewport/Content/Dice");
+    ASSERT_TRUE(dice);
+    EXPECT_FALSE(dice->GetComponent<Harrowdel::UnlockableFeature>()->Unlocked());
+    if (const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS")) {
+        std::filesystem::copy_file(before, std::filesystem::path(keep) / before.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(after, std::filesystem::path(keep) / after.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+}  // namespace

@@ -11,14 +11,18 @@
 #include "framework/engine/music.h"
 #include "framework/engine/target_framerate.h"
 #include "framework/io/resource_manager.h"
+#include "framework/util/time_values.h"
 #include "framework/util/ui_util.h"
 #include "game/app/splash/boot.h"
 #include "game/app/splash/splash_progress_view.h"
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
+#include "game/data/meta_settings.h"
 #include "game/dialogs/dialog_stack.h"
 #include "game/dialogs/prompt_dialog.h"
-#include "game/localization/lang.h"
+#include "game/localization/lang_base.h"
+#include "game/player/local/local_device_data.h"
+#include "game/player/local/player_state_migrations.h"
 #include "platform/core/codec.h"
 #include "platform/core/date_time.h"
 #include "platform/core/log.h"
@@ -56,7 +60,7 @@ bool DownloadNeedsPrompt(std::uint64_t bytes, float thresholdMegabytes) {
     return thresholdMegabytes < megabytes;
 }
 
-StartupFault ClassifyStartupFault(const plat::Error& error, ILang* lang) {
+StartupFault ClassifyStartupFault(const plat::Error& error, kestrel::ILangBase* lang) {
     auto text = [lang](const char* key, const kestrel::TextParams& params = {}) {
         return lang ? lang->Get(key, params) : std::string(key);
     };
@@ -64,6 +68,11 @@ StartupFault ClassifyStartupFault(const plat::Error& error, ILang* lang) {
     if (auto* maintenance = error.As<kestrel::network::MaintenanceBreakException>())
         return {StartupFault::Kind::Maintenance, text("NetworkErrorMaintenance", {maintenance->Duration()})};
     return {StartupFault::Kind::Retry, text("NetworkErrorRetrying")};
+}
+
+bool IsFestivalDay(plat::DateTime start, plat::DateTime end, plat::DateTime today) {
+    auto day = [](plat::DateTime date) { return date.ticks / plat::DateTime::TicksPerDay; };
+    return day(start) <= day(today) && day(today) <= day(end);
 }
 
 void SplashMediator::Start() {
@@ -96,11 +105,21 @@ void SplashMediator::SetExternalLogin(kestrel::network::ExternalLoginServiceName
 
 void SplashMediator::SendPlatformAnalytics() {
     try {
-        // TODO(step6): send once per UTC day, against the device data's last report date.
+        if (!LocalDeviceData) return;
+        plat::DateTime today = kestrel::util::UtcNow();
+        auto day = [](plat::DateTime date) { return date.ticks / plat::DateTime::TicksPerDay; };
+        if (day(today) <= day(LocalDeviceData->LastPlatformDataSentDate())) return;
         if (RunewardEngineAnalytics) RunewardEngineAnalytics->OSVersion(kestrel::util::Platform::GetMajorOSVersion());
+        LocalDeviceData->SetLastPlatformDataSentDate(today);
     } catch (const std::exception& error) {
         plat::Log(plat::LogLevel::Error, "Failed to send platform analytics (error: {})", error.what());
     }
+}
+
+void SplashMediator::OnMetaSettings(const plat::Ref<IMetaSettings>& settings) {
+    if (!settings || !LocalDeviceData) return;
+    LocalDeviceData->SetChinaFestivalStartDate(settings->ChinaFestivalStartDate());
+    LocalDeviceData->SetChinaFestivalEndDate(settings->ChinaFestivalEndDate());
 }
 
 void SplashMediator::ShowRetrying(const std::string& message) {
@@ -130,8 +149,10 @@ void SplashMediator::OpenAgeRating() {
 
 plat::Routine SplashMediator::Sequence() {
     plat::Ref<SplashView> view = View();
-    // TODO(step6): the festival runs between the device data's stored dates, which the meta settings update.
-    festival_ = false;
+    // The stored dates decide now; the meta settings' dates show from the next start on.
+    festival_ = LocalDeviceData && IsFestivalDay(LocalDeviceData->ChinaFestivalStartDate(),
+                                                 LocalDeviceData->ChinaFestivalEndDate(), kestrel::util::UtcNow());
+    if (MetaSettingsPromise) MetaSettingsPromise->Then(this, &SplashMediator::OnMetaSettings);
     view->SetVersion(GameSettings::FullVersionString());
     view->RefreshBackground(festival_);
     view->LocalizeBanner(Lang ? Lang->Language() : std::string(), festival_);
@@ -158,14 +179,21 @@ plat::Routine SplashMediator::Sequence() {
     view->PrewarmShaders();
     bar.SetVisibility(true);
     bar.SetAction(SplashAction::CheckData);
-    // TODO(step6): a stored record newer than the application stops here under the force-update dialog; then the
-    // cheat hook, the player loader's results and the social service's start.
+    // TODO(step6): a stored record newer than the application stops here under the force-update dialog.
+    if (PlayerProgressCheatController && PlayerProgressCheatController->IsCheatSelected())
+        PlayerProgressCheatController->PreparePlayerData();
+    // TODO(step6): the player loader's results, once its header and the dialogs' text lookup can meet in one file.
+    // TODO(social): start the social service once the player is dispatched.
     // TODO(step6): wait for the bundle cache, cleaned when the record's client version differs.
     bar.SetProgress(CACHE, 1.0f);
     bar.SetVisibility(true);
     bar.SetAction(SplashAction::LoadResources);
 
     co_await LoadLiveFeatures();
+    if (PlayerProgressCheatController && PlayerProgressCheatController->IsCheatSelected()) {
+        auto applied = PlayerProgressCheatController->ApplySelectedCheat();
+        while (applied->IsPending()) co_await plat::NextFrame();
+    }
 
     bar.SetVisibility(true);
     bar.SetAction(SplashAction::CheckData);
@@ -242,7 +270,7 @@ plat::Routine SplashMediator::ChannelLogin() {
     view->Progress().SetVisibility(false);
     SetExternalLogin(kestrel::network::ExternalLoginServiceName::onesdk);
     if (AuthenticationService) AuthenticationService->RefreshAuthData();
-    std::string label = Lang ? Lang->StartGame() : std::string("StartGame");
+    std::string label = Lang ? Lang->Get("StartGame") : std::string("StartGame");
     view->ShowOneSDKLoginView(
         plat::Callback<>(this,
                          [this] {

@@ -32,8 +32,14 @@ namespace kestrel::io {
 class IRootResourceManager;
 }
 
+namespace kestrel {
+class ILangBase;
+}
+
 namespace Harrowdel {
-class ILang;
+class ILocalDeviceData;
+class IMetaSettings;
+class IPlayerProgressCheatController;
 class IRunewardEngineAnalytics;
 class ILoadingOverlay;
 class IDialogStack;
@@ -70,7 +76,10 @@ struct StartupFault {
     Kind kind = Kind::Retry;
     std::string message;
 };
-StartupFault ClassifyStartupFault(const plat::Error& error, ILang* lang);
+StartupFault ClassifyStartupFault(const plat::Error& error, kestrel::ILangBase* lang);
+
+// Whether today's date lies within the festival's dates, both ends included; only the date parts count.
+bool IsFestivalDay(plat::DateTime start, plat::DateTime end, plat::DateTime today);
 
 class SplashMediator : public ViewMediator<SplashView> {
   public:
@@ -82,7 +91,7 @@ class SplashMediator : public ViewMediator<SplashView> {
     plat::InjectOptional<IRefreshAccessToken> RefreshAccessToken;
     plat::InjectOptional<kestrel::audio::IMusicSettings> MusicSettings;
     plat::InjectOptional<kestrel::audio::IBackgroundMusic> BackgroundMusic;
-    plat::InjectOptional<ILang> Lang;
+    plat::InjectOptional<kestrel::ILangBase> Lang;
     plat::InjectOptional<kestrel::engine::IEngineLevelLoader> LevelLoader;
     plat::InjectOptional<kestrel::livefeature::ILiveFeatureService> LiveFeatureService;
     plat::InjectOptional<ILoadingOverlay> LoadingOverlay;
@@ -91,8 +100,11 @@ class SplashMediator : public ViewMediator<SplashView> {
     plat::InjectOptional<IDialogStack> DialogStack;
     plat::InjectOptional<IPromptDialog> PromptDialog;
     plat::InjectOptional<plat::Promise<>> StartPromise{"StartPromise"};
-    // TODO(step6): inject the local device data, social service, player loader, synced player, progression,
-    // migrations, bundle cache, cheat hook and the force-update controller and dialog once their headers land.
+    plat::InjectOptional<ILocalDeviceData> LocalDeviceData;
+    plat::InjectOptional<plat::Promise<plat::Ref<IMetaSettings>>> MetaSettingsPromise;
+    plat::InjectOptional<IPlayerProgressCheatController> PlayerProgressCheatController;
+    // TODO(step6): inject the player loader, the social service, the synced player, progression, migrations, bundle
+    // cache and the force-update controller and dialog once their headers land.
 
     // Set when the font precache has rendered every size.
     bool FontsDone() const { return fontsDone_; }
@@ -116,6 +128,7 @@ class SplashMediator : public ViewMediator<SplashView> {
     void OnDownloadRequired(std::uint64_t bytes);
     void StartDownloading(std::uint64_t bytes);
     void OpenAgeRating();
+    void OnMetaSettings(const plat::Ref<IMetaSettings>& settings);
     // Says what went wrong while the splash tries again; no button, it goes once the attempt succeeds.
     void ShowRetrying(const std::string& message);
     void HideRetrying();

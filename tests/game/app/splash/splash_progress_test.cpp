@@ -71,5 +71,15 @@ TEST(DownloadPrompt, OnlyAboveTheThreshold) {
     EXPECT_FALSE(DownloadNeedsPrompt(0, 0.0f));
 }
 
+TEST(Festival, BothEndsIncludedByDate) {
+    using plat::DateTime;
+    DateTime start = DateTime::FromCivil(2024, 2, 1, 18, 30);
+    DateTime end = DateTime::FromCivil(2024, 2, 5, 6, 0);
+    EXPECT_FALSE(IsFestivalDay(start, end, DateTime::FromCivil(2024, 1, 31, 23, 59)));
+    EXPECT_TRUE(IsFestivalDay(start, end, DateTime::FromCivil(2024, 2, 1, 0, 0)));
+    EXPECT_TRUE(IsFestivalDay(start, end, DateTime::FromCivil(2024, 2, 5, 23, 59)));
+    EXPECT_FALSE(IsFestivalDay(start, end, DateTime::FromCivil(2024, 2, 6, 0, 0)));
+}
+
 }  // namespace
 }  // namespace Harrowdel::Splash

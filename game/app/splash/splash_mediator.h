@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/backend/analytics/analytics.h"
+#include "framework/backend/analytics/engine_analytics.h"
 #include "framework/backend/identity/authentication_service.h"
 #include "framework/backend/identity/credentials.h"
 #include "framework/backend/identity/refresh_access_token.h"
@@ -13,38 +15,20 @@
 #include "framework/backend/network/token_providers.h"
 #include "framework/backend/platform/one_sdk_api.h"
 #include "framework/engine/level_loader.h"
+#include "framework/engine/loading_overlay.h"
+#include "framework/engine/music.h"
 #include "framework/engine/view_mediator.h"
+#include "framework/io/resource_manager.h"
 #include "game/app/splash/splash_view.h"
+#include "game/data/live_feature_service.h"
+#include "game/data/meta_settings.h"
+#include "game/dialogs/dialog_stack.h"
+#include "game/dialogs/prompt_dialog.h"
+#include "game/localization/lang_base.h"
+#include "game/player/local/local_device_data.h"
+#include "game/player/local/player_state_migrations.h"
 #include "platform/core/promise.h"
 #include "platform/scene/routine.h"
-
-namespace kestrel::audio {
-class IMusicSettings;
-class IBackgroundMusic;
-}  // namespace kestrel::audio
-namespace kestrel::analytics {
-class IAnalytics;
-}
-namespace kestrel::livefeature {
-class ILiveFeatureService;
-}
-namespace kestrel::io {
-class IRootResourceManager;
-}
-
-namespace kestrel {
-class ILangBase;
-}
-
-namespace Harrowdel {
-class ILocalDeviceData;
-class IMetaSettings;
-class IPlayerProgressCheatController;
-class IRunewardEngineAnalytics;
-class ILoadingOverlay;
-class IDialogStack;
-class IPromptDialog;
-}  // namespace Harrowdel
 
 namespace Harrowdel::Splash {
 

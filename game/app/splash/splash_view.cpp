@@ -141,7 +141,8 @@ void SplashView::Replace(plat::Button& button, plat::Callback<> action) {
 void SplashView::ShowOneSDKLoginView(plat::Callback<> onLoginClicked, const std::string& playButtonText) {
     if (playButton) {
         Replace(*playButton, std::move(onLoginClicked));
-        if (auto label = playButton->GameObject().GetComponentInChildren<plat::Text>()) label->SetText(playButtonText);
+        if (auto label = playButton->GameObject().GetComponentInChildren<plat::Text>(true))
+            label->SetText(playButtonText);
     }
     SetActive(fbLoginButton, false);
     SetActive(appleLoginButton, false);

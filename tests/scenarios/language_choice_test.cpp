@@ -13,6 +13,8 @@
 #include "platform/device/preferences.h"
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
 
 namespace {
 
@@ -40,7 +42,8 @@ class LanguageChoice : public ::testing::Test {
         options.server = "http://127.0.0.1:9";  // no backend needed
         options.language = std::move(language);
         game_ = std::make_unique<Harrowdel::GameApp>(options, *host_);
-        game_->Start();
+        // The interim cover holds the language button until the game's own menus do.
+        host_->Engine().Scenes().LoadScene(Harrowdel::kStartScene);
     }
     int Play(const std::string& script) {
         plat::Driver driver(*host_, out_);

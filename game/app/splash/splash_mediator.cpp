@@ -183,7 +183,7 @@ plat::Routine SplashMediator::Sequence() {
     if (PlayerProgressCheatController && PlayerProgressCheatController->IsCheatSelected())
         PlayerProgressCheatController->PreparePlayerData();
     // TODO(step6): the player loader's results, once its header and the dialogs' text lookup can meet in one file.
-    // TODO(social): start the social service once the player is dispatched.
+    if (SocialService) SocialService->Init();
     // TODO(step6): wait for the bundle cache, cleaned when the record's client version differs.
     bar.SetProgress(CACHE, 1.0f);
     bar.SetVisibility(true);

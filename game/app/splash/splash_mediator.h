@@ -27,6 +27,7 @@
 #include "game/localization/lang_base.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/local/player_state_migrations.h"
+#include "game/social/social_service.h"
 #include "platform/core/promise.h"
 #include "platform/scene/routine.h"
 
@@ -87,7 +88,8 @@ class SplashMediator : public ViewMediator<SplashView> {
     plat::InjectOptional<ILocalDeviceData> LocalDeviceData;
     plat::InjectOptional<plat::Promise<plat::Ref<IMetaSettings>>> MetaSettingsPromise;
     plat::InjectOptional<IPlayerProgressCheatController> PlayerProgressCheatController;
-    // TODO(step6): inject the player loader, the social service, the synced player, progression, migrations, bundle
+    plat::InjectOptional<ISocialService> SocialService;
+    // TODO(step6): inject the player loader, the synced player, progression, migrations, bundle
     // cache and the force-update controller and dialog once their headers land.
 
     // Set when the font precache has rendered every size.

@@ -72,18 +72,20 @@ TEST_F(LanguageChoice, ChoosingEnglishRestartsInItAndTheChoiceOutlivesTheProcess
               0)
         << out_.str();
     EXPECT_EQ(SavedLanguage(), "en");  // at once, before the restart
-    ASSERT_EQ(Play("wait \"Tap anywhere to go on\"\n"
-                   "expect Language\n"
-                   "tap Language\n"
-                   "wait 汉语\n"
-                   "screenshot " +
-                   shot("harrowdel-languages-en.png") + "\n"),
-              0)
-        << out_.str();
+    // The restart goes through the splash, which now speaks English.
+    ASSERT_EQ(Play("wait \"Start game\"\n"), 0) << out_.str();
 
     Launch();
     EXPECT_EQ(Play("frames 2\nexpect \"Tap anywhere to go on\"\n"), 0) << out_.str();
-    ASSERT_EQ(Play("tap Language\nwait 汉语\ntap 汉语\nwait 点击任意处继续\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Language\n"
+                   "wait 汉语\n"
+                   "screenshot " +
+                   shot("harrowdel-languages-en.png") +
+                   "\n"
+                   "tap 汉语\n"
+                   "wait 开始游戏\n"),
+              0)
+        << out_.str();
     EXPECT_EQ(SavedLanguage(), "zh");
 }
 

@@ -167,8 +167,8 @@ plat::Routine SplashMediator::Sequence() {
     SendPlatformAnalytics();
 
     while (Boot::BootCount() > 0) co_await plat::NextFrame();
-    if (MusicSettings && BackgroundMusic)
-        if (auto music = MusicSettings->GetSplashMusic()) BackgroundMusic->Play(music, 0.0f);
+    if (MusicSettings && MusicSettings.Get() && BackgroundMusic)
+        if (auto music = MusicSettings.Get()->GetSplashMusic()) BackgroundMusic->Play(music, 0.0f);
     bootEnd_ = RealTime();
 
     co_await UpdateCheck();

@@ -74,7 +74,7 @@ class SplashMediator : public ViewMediator<SplashView> {
     plat::InjectOptional<kestrel::network::IAccessTokenProvider> AccessTokenProvider;
     plat::InjectOptional<kestrel::network::IAuthDataPersistor> AuthDataPersistor;
     plat::InjectOptional<IRefreshAccessToken> RefreshAccessToken;
-    plat::InjectOptional<kestrel::audio::IMusicSettings> MusicSettings;
+    plat::InjectOptional<std::shared_ptr<kestrel::audio::IMusicSettings>> MusicSettings;
     plat::InjectOptional<kestrel::audio::IBackgroundMusic> BackgroundMusic;
     plat::InjectOptional<kestrel::ILangBase> Lang;
     plat::InjectOptional<kestrel::engine::IEngineLevelLoader> LevelLoader;

@@ -2,6 +2,7 @@
 // and the download prompt's threshold.
 #include <gtest/gtest.h>
 
+#include "framework/backend/network/network_exception.h"
 #include "game/app/splash/splash_mediator.h"
 #include "game/app/splash/splash_progress_view.h"
 
@@ -79,6 +80,21 @@ TEST(Festival, BothEndsIncludedByDate) {
     EXPECT_TRUE(IsFestivalDay(start, end, DateTime::FromCivil(2024, 2, 1, 0, 0)));
     EXPECT_TRUE(IsFestivalDay(start, end, DateTime::FromCivil(2024, 2, 5, 23, 59)));
     EXPECT_FALSE(IsFestivalDay(start, end, DateTime::FromCivil(2024, 2, 6, 0, 0)));
+}
+
+// A blocked version goes to the update gate; a maintenance break says how long; anything else is tried again.
+TEST(StartupFault, BlockedVersionMaintenanceAndTheRest) {
+    using Kind = StartupFault::Kind;
+    EXPECT_EQ(ClassifyStartupFault(plat::Error(kestrel::network::UpdateRequiredException("blocked")), nullptr).kind,
+              Kind::UpdateRequired);
+    StartupFault maintenance = ClassifyStartupFault(
+        plat::Error(kestrel::network::MaintenanceBreakException("break", 0, 20 * 60 * 1000)), nullptr);
+    EXPECT_EQ(maintenance.kind, Kind::Maintenance);
+    EXPECT_EQ(maintenance.message, "NetworkErrorMaintenance");
+    for (const plat::Error& error :
+         {plat::Error(kestrel::network::NetworkException(500)), plat::Error(kestrel::network::NetworkException(401)),
+          plat::Error(kestrel::network::TooManyRequestsException(3)), plat::Error()})
+        EXPECT_EQ(ClassifyStartupFault(error, nullptr).kind, Kind::Retry) << error.What();
 }
 
 }  // namespace

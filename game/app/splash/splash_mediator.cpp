@@ -70,6 +70,15 @@ StartupFault ClassifyStartupFault(const plat::Error& error, kestrel::ILangBase* 
     return {StartupFault::Kind::Retry, text("NetworkErrorRetrying")};
 }
 
+NextScene ChooseNextScene(int tutorialProgress) {
+    if (tutorialProgress > 0) return {kMetaScene, true};
+    return {kFirstTimeFlowScene, false};
+}
+
+std::shared_ptr<Player> SplashMediator::LoadedPlayer() const {
+    return SyncedPlayer ? SyncedPlayer->Data() : nullptr;
+}
+
 bool IsFestivalDay(plat::DateTime start, plat::DateTime end, plat::DateTime today) {
     auto day = [](plat::DateTime date) { return date.ticks / plat::DateTime::TicksPerDay; };
     return day(start) <= day(today) && day(today) <= day(end);
@@ -179,10 +188,17 @@ plat::Routine SplashMediator::Sequence() {
     view->PrewarmShaders();
     bar.SetVisibility(true);
     bar.SetAction(SplashAction::CheckData);
-    // TODO(step6): a stored record newer than the application stops here under the force-update dialog.
+    if (std::shared_ptr<Player> player = LoadedPlayer(); player && player->clientVersion > GameSettings::Version()) {
+        plat::Log(plat::LogLevel::Warning,
+                  "[SplashMediator] The stored record ({}) is newer than the application ({}).",
+                  player->clientVersion.ToString(), GameSettings::Version().ToString());
+        // TODO(step6): open the force-update dialog in its ForceUpdate mode instead of the message.
+        ShowRetrying(Lang ? Lang->Get("ForceUpdateDesc") : std::string("ForceUpdateDesc"));
+        co_return;
+    }
     if (PlayerProgressCheatController && PlayerProgressCheatController->IsCheatSelected())
         PlayerProgressCheatController->PreparePlayerData();
-    // TODO(step6): the player loader's results, once its header and the dialogs' text lookup can meet in one file.
+    if (PlayerLoader) PlayerLoader->DispatchResults();
     if (SocialService) SocialService->Init();
     // TODO(step6): wait for the bundle cache, cleaned when the record's client version differs.
     bar.SetProgress(CACHE, 1.0f);
@@ -200,12 +216,14 @@ plat::Routine SplashMediator::Sequence() {
     co_await RunMigrations();
 
     bar.SetAction(SplashAction::SceneLoad);
-    // TODO(step6): "Meta" (additive) once the player's tutorial progress is above 0.
-    std::string next = kFirstTimeFlowScene;
-    bool additive = false;
+    std::shared_ptr<Player> player = LoadedPlayer();
+    NextScene chosen = ChooseNextScene(player ? player->progression.GetTotalProgress(ProgressionMode::Tutorial) : 0);
+    std::string next = chosen.name;
+    bool additive = chosen.additive;
     if (!plat::Engine::Current().Scenes().IsRegistered(next)) {
-        // TODO(step6): the first-time flow's scene; until it exists the toolkit's test scene follows.
+        // TODO(step6): the first-time flow's and the meta scene's own; until they exist the toolkit's test scene.
         next = "UiTestScene";
+        additive = false;
     }
     kestrel::engine::AsyncSceneLoadHandle load;
     if (LevelLoader) {
@@ -258,7 +276,10 @@ plat::Routine SplashMediator::Authenticate() {
     bar.SetProgress(AUTHENTICATION, 0.5f);
     if (AccessTokenProvider) AccessTokenProvider->Dispatch(token);
     bar.SetProgress(AUTHENTICATION, 0.75f);
-    // TODO(step6): wait for the player loader's Load.
+    if (PlayerLoader) {
+        auto load = PlayerLoader->Load();
+        while (load->IsPending()) co_await plat::NextFrame();
+    }
     bar.SetProgress(AUTHENTICATION, 1.0f);
 }
 

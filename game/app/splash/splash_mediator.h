@@ -27,6 +27,9 @@
 #include "game/localization/lang_base.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/local/player_state_migrations.h"
+#include "game/player/player.h"
+#include "game/player/sync/player_loader.h"
+#include "game/player/sync/syncable.h"
 #include "game/social/social_service.h"
 #include "platform/core/promise.h"
 #include "platform/scene/routine.h"
@@ -45,6 +48,14 @@ inline const std::vector<float> kProgressWeights{1.0f, 0.1f, 0.1f, 10.0f, 0.5f, 
 // The scene that follows the splash: the first-time flow until a tutorial level is done.
 inline constexpr const char* kMetaScene = "Meta";
 inline constexpr const char* kFirstTimeFlowScene = "FirstTimeFlow";
+
+// The scene after the splash and whether it loads beside the splash: the first-time flow, alone, until the player
+// has made progress in the tutorial.
+struct NextScene {
+    std::string name;
+    bool additive = false;
+};
+NextScene ChooseNextScene(int tutorialProgress);
 
 // Seconds between two attempts of a login or an update check that failed.
 inline constexpr float kRetryPause = 2.0f;
@@ -89,8 +100,10 @@ class SplashMediator : public ViewMediator<SplashView> {
     plat::InjectOptional<plat::Promise<plat::Ref<IMetaSettings>>> MetaSettingsPromise;
     plat::InjectOptional<IPlayerProgressCheatController> PlayerProgressCheatController;
     plat::InjectOptional<ISocialService> SocialService;
-    // TODO(step6): inject the player loader, the synced player, progression, migrations, bundle
-    // cache and the force-update controller and dialog once their headers land.
+    plat::InjectOptional<IPlayerLoader> PlayerLoader;
+    // The loaded record (named apart from its type, which it would hide).
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> SyncedPlayer;
+    // TODO(step6): inject the migrations, the bundle cache and the force-update controller and dialog once they land.
 
     // Set when the font precache has rendered every size.
     bool FontsDone() const { return fontsDone_; }
@@ -117,6 +130,8 @@ class SplashMediator : public ViewMediator<SplashView> {
     void OnMetaSettings(const plat::Ref<IMetaSettings>& settings);
     // Says what went wrong while the splash tries again; no button, it goes once the attempt succeeds.
     void ShowRetrying(const std::string& message);
+    // The record, once the loader has it; null before.
+    std::shared_ptr<Player> LoadedPlayer() const;
     void HideRetrying();
     float RealTime() const;
     ISplashProgressView* Bar() const;

@@ -82,6 +82,13 @@ TEST(Festival, BothEndsIncludedByDate) {
     EXPECT_FALSE(IsFestivalDay(start, end, DateTime::FromCivil(2024, 2, 6, 0, 0)));
 }
 
+TEST(NextScene, FirstTimeFlowAloneUntilTutorialProgress) {
+    EXPECT_EQ(ChooseNextScene(0).name, kFirstTimeFlowScene);
+    EXPECT_FALSE(ChooseNextScene(0).additive);
+    EXPECT_EQ(ChooseNextScene(1).name, kMetaScene);
+    EXPECT_TRUE(ChooseNextScene(1).additive);
+}
+
 // A blocked version goes to the update gate; a maintenance break says how long; anything else is tried again.
 TEST(StartupFault, BlockedVersionMaintenanceAndTheRest) {
     using Kind = StartupFault::Kind;

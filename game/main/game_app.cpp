@@ -4,6 +4,7 @@
 
 #include "framework/backend/platform/one_sdk_plugin.h"
 #include "game/app/app_root_context.h"
+#include "game/app/splash/boot.h"
 #include "game/data/game_settings.h"
 #include "game/dialogs/languages_dialog.h"
 #include "platform/content/template_scene.h"
@@ -42,11 +43,13 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
         preferences.SetString(kLanguagePreference, language_);
         preferences.Save();
     }
-    // TODO(step6): the restart goes to "Splash" once the boot and splash scenes lead the game.
+    // A restart goes back to the splash, whose start-up loads the player again.
     AppRootContextView::Configure({.assets = assets_.get(),
                                    .preferencesFile = plat::Preferences::DefaultFile(),
                                    .serverUrl = serverUrl_,
-                                   .restartScene = kStartScene});
+                                   .restartScene = Splash::kSplashScene});
+    plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kBootScene, "scenes/boot");
+    plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, Splash::kSplashScene, "scenes/splash");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kStartScene, "scenes/start");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kUiTestScene, "scenes/ui_test_scene");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, "Meta", "scenes/meta");
@@ -58,7 +61,7 @@ GameApp::~GameApp() {
 }
 
 void GameApp::Start() {
-    host_.Engine().Scenes().LoadScene(kStartScene);
+    host_.Engine().Scenes().LoadScene(kBootScene);
 }
 
 }  // namespace Harrowdel

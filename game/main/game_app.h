@@ -17,7 +17,9 @@ class SpriteLibrary;
 
 namespace Harrowdel {
 
-// The name of the scene shown until the game's own scenes exist, and of the toolkit's test scene it leads to.
+// The first scene of the run: the boot screen, which loads the splash beneath itself.
+inline constexpr const char* kBootScene = "Boot";
+// The interim cover that leads to the toolkit's test scene.
 inline constexpr const char* kStartScene = "Start";
 inline constexpr const char* kUiTestScene = "UiTestScene";
 

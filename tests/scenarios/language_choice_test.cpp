@@ -13,6 +13,8 @@
 #include "platform/device/preferences.h"
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
 
 namespace {
 
@@ -40,7 +42,8 @@ class LanguageChoice : public ::testing::Test {
         options.server = "http://127.0.0.1:9";  // no backend needed
         options.language = std::move(language);
         game_ = std::make_unique<Harrowdel::GameApp>(options, *host_);
-        game_->Start();
+        // The interim cover holds the language button until the game's own menus do.
+        host_->Engine().Scenes().LoadScene(Harrowdel::kStartScene);
     }
     int Play(const std::string& script) {
         plat::Driver driver(*host_, out_);
@@ -69,18 +72,20 @@ TEST_F(LanguageChoice, ChoosingEnglishRestartsInItAndTheChoiceOutlivesTheProcess
               0)
         << out_.str();
     EXPECT_EQ(SavedLanguage(), "en");  // at once, before the restart
-    ASSERT_EQ(Play("wait \"Tap anywhere to go on\"\n"
-                   "expect Language\n"
-                   "tap Language\n"
-                   "wait 汉语\n"
-                   "screenshot " +
-                   shot("harrowdel-languages-en.png") + "\n"),
-              0)
-        << out_.str();
+    // The restart goes through the splash, which now speaks English.
+    ASSERT_EQ(Play("wait \"Start game\"\n"), 0) << out_.str();
 
     Launch();
     EXPECT_EQ(Play("frames 2\nexpect \"Tap anywhere to go on\"\n"), 0) << out_.str();
-    ASSERT_EQ(Play("tap Language\nwait 汉语\ntap 汉语\nwait 点击任意处继续\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Language\n"
+                   "wait 汉语\n"
+                   "screenshot " +
+                   shot("harrowdel-languages-en.png") +
+                   "\n"
+                   "tap 汉语\n"
+                   "wait 开始游戏\n"),
+              0)
+        << out_.str();
     EXPECT_EQ(SavedLanguage(), "zh");
 }
 

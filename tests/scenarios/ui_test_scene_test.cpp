@@ -25,7 +25,8 @@ namespace {
 class Scenario : public ::testing::Test {
   protected:
     Scenario() : host_({.windowSize = {540, 960}, .offscreen = true, .virtualClock = true}), game_(Options(), host_) {
-        game_.Start();
+        // The interim cover, which leads to the test scene; the game itself now starts at its boot screen.
+        host_.Engine().Scenes().LoadScene(Harrowdel::kStartScene);
     }
     static Harrowdel::GameOptions Options() {
         Harrowdel::GameOptions options;

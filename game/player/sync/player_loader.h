@@ -5,15 +5,13 @@
 // newer copy is loaded.
 #pragma once
 
-#include "game/data/episode.h"
-#include "game/data/level_meta.h"
+// The signal it dispatches with the episode and level played next, PlayerLevelInitializedSignal, is the meta
+// recorder's, which listens to it.
+#include "game/data/meta_recorder.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"
 
 namespace Harrowdel {
-
-// Dispatched once per run with the episode and the level that the player plays next.
-class PlayerLevelInitializedSignal : public plat::Signal<plat::Ref<IEpisode>, plat::Ref<LevelMeta>> {};
 
 class IPlayerLoader {
   public:

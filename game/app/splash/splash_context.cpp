@@ -1,0 +1,69 @@
+#include "game/app/splash/splash_context.h"
+
+#include "framework/engine/audio_player.h"
+#include "framework/engine/toucher.h"
+#include "game/app/splash/splash_mediator.h"
+#include "game/app/splash/splash_view.h"
+#include "game/dialogs/account_dialogs.h"
+#include "game/dialogs/dialog_tab_buttons.h"
+#include "game/dialogs/overlay.h"
+#include "game/dialogs/prompt_dialog.h"
+#include "game/highlight/highlight_cameras.h"
+#include "game/issues/end_of_level_issue_tracker.h"
+#include "game/player/local/player_state_migrations.h"
+#include "platform/core/codec.h"
+#include "platform/core/reflect.h"
+#include "platform/scene/game_object.h"
+
+namespace Harrowdel::Splash {
+
+PLAT_REGISTER(SplashContextView, AbstractContextView, recoveryDialog, facebookDialog, appleDialog, deleteAccount);
+
+plat::Ref<kestrel::context::SceneContext> SplashContextView::CreateContext() {
+    ++Debugging::EndOfLevelIssueTracker::SplashContextVisits;
+    return plat::New<SplashContext>(plat::Ref<SplashContextView>(this));
+}
+
+SplashContext::SplashContext(plat::Ref<SplashContextView> view)
+    : HarrowdelSceneContext(plat::Ref<kestrel::context::GameContextView>(view), false), view_(std::move(view)) {}
+
+void SplashContext::DoMapBindings() {
+    HarrowdelSceneContext::DoMapBindings();
+    // The splash's own pictures (the festival cover, the localized banners) come from the packaged content.
+    if (auto view = plat::Cast<kestrel::context::GameContextView>(ContextView()))
+        if (auto resources = view->ResourceManager()) resources->SetPackagedAssets(AppRootContextView::Setup().assets);
+    Mediation().Bind<SplashView>().To<SplashMediator>();
+    BindFromHierarchy<IOverlay, Overlay>(nullptr, true);
+    Injection().Bind<OverlaySignal>().ToSingleton();
+    auto toucher = ViewObject().GetOrAddComponent<kestrel::touch::Toucher>();
+    Injection().Bind<kestrel::touch::IToucher>().ToValue(plat::Ref<kestrel::touch::IToucher>(toucher));
+    // TODO(tutorials): bind ITutorialState to the dummy state: no tutorial runs in the splash.
+    if (plat::Ref<plat::GameObject> camera = ViewObject().FindChild("SplashCamera")) {
+        auto overlayCamera = camera->GetOrAddComponent<OverlayCamera>();
+        Injection().Bind<IOverlayCamera>().ToValue(plat::Ref<IOverlayCamera>(overlayCamera));
+    }
+    dialogBinder.Install();
+    // TODO(step6): the migration dialog ("Dialogs/Migration/MigrationDialog") and the force-update dialog
+    // ("Dialogs/ForceUpdateDialog"), neither preloaded.
+    dialogBinder.BindDialog<IPromptDialog, PromptDialog, PromptDialogMediator, PromptDialogProxy>(view_->prompt);
+    // TODO(step6): the Facebook disconnection dialog, the account dialog (recoveryDialog) and the recovery code field.
+    dialogBinder
+        .BindDialog<IDeleteAccountDialog, DeleteAccountDialog, DeleteAccountDialogMediator, DeleteAccountDialogProxy>(
+            view_->deleteAccount);
+    dialogBinder
+        .BindDialog<IFacebookLoginDialog, FacebookLoginDialog, FacebookLoginDialogMediator, FacebookLoginDialogProxy>(
+            view_->facebookDialog);
+    dialogBinder.BindDialog<IAppleLoginDialog, AppleLoginDialog, AppleLoginDialogMediator, AppleLoginDialogProxy>(
+        view_->appleDialog);
+    // TODO(step6): the force-update controller, and the migrations filled once "StartPromise" resolves.
+    // TODO(step6): install unconditionally once the root binds the audio player that sound effects play through.
+    if (Injection().HasBinding(typeid(kestrel::audio::IAudioPlayer), {})) effectBinder.Install(false);
+    // TODO(step6): IPlayerProgressCheatController to the release build's NoPlayerProgressCheats, once it is built.
+}
+
+void SplashContext::DoLaunch() {
+    HarrowdelSceneContext::DoLaunch();
+    sceneLauncher.Launch(false);
+}
+
+}  // namespace Harrowdel::Splash

@@ -49,6 +49,8 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
                                    .restartScene = kStartScene});
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kStartScene, "scenes/start");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kUiTestScene, "scenes/ui_test_scene");
+    plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, "LoadingScreen", "scenes/loading_screen");
+    plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, "FirstTimeFlow", "scenes/first_time_flow");
 }
 
 GameApp::~GameApp() {

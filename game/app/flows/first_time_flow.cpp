@@ -8,8 +8,8 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(FirstTimeFlowContextView, kestrel::context::GameContextView, mapSwiper);
-PLAT_REGISTER(BookCoverView, plat::View, autoStartAfterDelay, loadingText, activateButton, bookIntroCamera,
+PLAT_REGISTER(FirstTimeFlowContextView, plat::Component, mapSwiper);
+PLAT_REGISTER(BookCoverView, plat::Component, autoStartAfterDelay, loadingText, activateButton, bookIntroCamera,
               bookIntroAnimator, bookParticles, hoverSound, openSound, whooshSound, hoverSoundFadeIn,
               hoverSoundEndDelay, hoverSoundFadeOut, openSoundDelay, closeCallbackDelay);
 PLAT_METHOD(BookCoverView, animationCompleted);

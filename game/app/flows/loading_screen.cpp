@@ -10,7 +10,7 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(LoadingScreenContextView, kestrel::context::GameContextView);
+PLAT_REGISTER(LoadingScreenContextView, plat::Component);
 PLAT_REGISTER(LoadingScreenView, kestrel::engine::EngineComponent, background, loadingText, tipBox, tipText, minTime,
               timeUntilNewTip, musicFadeOutTime, cheatButtonsRoot);
 
@@ -65,6 +65,7 @@ bool LoadingScreenMediator::IsReturningFromEndFlow() const {
 
 void LoadingScreenMediator::Start() {
     ViewMediator<LoadingScreenView>::Start();
+    if (!Time || !LevelLoader) return;
     startTime_ = Time->RealtimeSinceStartup();
     Time->SetTimeScale(1.0f);
     // TODO(step6): the next scene comes from IMetaRecorder::IsEnteringLevel; until then, anything but "Meta" enters.
@@ -100,7 +101,7 @@ void LoadingScreenMediator::Start() {
 }
 
 void LoadingScreenMediator::Update() {
-    if (loadRoutineStarted_) return;
+    if (loadRoutineStarted_ || !Time || !LevelLoader) return;
     loadRoutineStarted_ = true;
     StartRoutine(LoadRoutine());
 }

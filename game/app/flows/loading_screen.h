@@ -63,14 +63,15 @@ class LoadingScreenView : public kestrel::engine::EngineComponent {
 class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
   public:
     // TODO(step6): Player (ISyncable<Player>) for the save before a level, once the synced record lands.
-    plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
+    // TODO(step6): required once the app root binds them; the scene is checked without a root until then.
+    plat::InjectOptional<kestrel::engine::IEngineLevelLoader> LevelLoader;
     plat::Inject<ILang> Lang;
     plat::InjectOptional<kestrel::audio::IBackgroundMusic> BackgroundMusic;
     plat::Inject<ITipProvider> TipProvider;
     plat::InjectOptional<IMetaRecorder> MetaRecorder;
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
-    plat::Inject<kestrel::engine::ITime> Time;
+    plat::InjectOptional<kestrel::engine::ITime> Time;
 
     // The scene the load routine opens.
     const std::string& NextScene() const { return nextScene_; }

@@ -14,12 +14,16 @@ PLAT_REGISTER(Book, kestrel::engine::EngineComponent, activePage, inactivePage, 
               turnTravel);
 PLAT_REGISTER(MetaBackgroundCanvas, kestrel::engine::EngineComponent, background, group);
 
-void PageMediator::Fill(kestrel::io::PrefabHandle<>& asset) {
+std::string SpriteNameOf(const std::string& image) {
+    return image.rfind("art/", 0) == 0 ? image.substr(4) : image;
+}
+
+void PageMediator::Fill(Page& page, kestrel::io::IResourceManager& resources, kestrel::io::PrefabHandle<>& asset) {
     plat::Transform& holder =
-        view->content ? static_cast<plat::Transform&>(*view->content) : view->GameObject().Transform();
+        page.content ? static_cast<plat::Transform&>(*page.content) : page.GameObject().Transform();
     for (int i = holder.ChildCount() - 1; i >= 0; --i) holder.Child(i).GameObject().DestroyImmediate();
     if (asset.Empty()) return;
-    Resources->LoadPrefab(asset);
+    resources.LoadPrefab(asset);
     asset.Get(true, &holder);
 }
 
@@ -27,7 +31,7 @@ void BookMediator::OnRegister() {
     ViewMediator<Book>::OnRegister();
     PageTurn->AddListener(this, &BookMediator::OnPageTurn);
     // TODO(step6): send the first-time funnel step Prologue with the page counter (IRunewardEngineAnalytics).
-    ITutorialEpisode* episode = EpisodeProvider().Get();
+    plat::Ref<ITutorialEpisode> episode = EpisodeProvider();
     if (!episode) {
         kestrel::debug::Log::Error("[BookMediator] No tutorial episode to show.");
         return;
@@ -40,13 +44,8 @@ void BookMediator::OnRegister() {
 void BookMediator::FillPage(const plat::Ref<Page>& page, ITutorialEpisode& episode) {
     if (!page) return;
     page->GameObject().SetActive(true);
-    auto mediator = page->GameObject().GetComponent<PageMediator>();
-    if (!mediator) {
-        kestrel::debug::Log::Error("[BookMediator] A page has no mediator.");
-        return;
-    }
     kestrel::io::PrefabHandle<> asset = episode.PagePrefab();
-    mediator->Fill(asset);
+    PageMediator::Fill(*page, *Resources, asset);
     ++pageCounter_;
 }
 
@@ -90,7 +89,7 @@ plat::Routine BookMediator::Turn(ITutorialEpisode* next, bool forward) {
 plat::Ref<plat::Promise<>> MetaBackgroundCanvas::FadeIn(float time, float delay, const std::string& sprite) {
     auto done = plat::MakePromise<>();
     if (background && !sprite.empty()) {
-        auto found = plat::SpriteLibrary::Shared().Find(sprite);
+        auto found = plat::SpriteLibrary::Shared().Find(SpriteNameOf(sprite));
         if (found) background->SetSprite(found);
     }
     if (!group) {

@@ -33,8 +33,12 @@ class Page : public kestrel::engine::EngineComponent {
 class PageMediator : public ViewMediator<Page> {
   public:
     plat::Inject<kestrel::io::IResourceManager> Resources;
-    void Fill(kestrel::io::PrefabHandle<>& asset);
+    // Destroys the page's content and makes a new copy of the asset inside it.
+    static void Fill(Page& page, kestrel::io::IResourceManager& resources, kestrel::io::PrefabHandle<>& asset);
 };
+
+// The picture name that a sprite asset's image path gives ("art/board/x" is "board/x").
+std::string SpriteNameOf(const std::string& image);
 
 class Book : public kestrel::engine::EngineComponent {
   public:
@@ -55,6 +59,7 @@ class BookMediator : public ViewMediator<Book> {
     plat::Inject<plat::Provider<ITutorialEpisode>> EpisodeProvider;
     plat::Inject<PageTurnSignal> PageTurn;
     plat::Inject<PageTurnAnimationCompleted> TurnCompleted;
+    plat::Inject<kestrel::io::IResourceManager> Resources;
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
     plat::InjectOptional<kestrel::performance::ITargetFramerate> TargetFramerate;
 

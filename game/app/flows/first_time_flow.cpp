@@ -144,6 +144,7 @@ void FirstTimeFlowPageMediator::OnRegister() {
 }
 
 void FirstTimeFlowPageMediator::OnDisable() {
+    if (!TurnCompleted || !MapSwiper) return;
     TurnCompleted->RemoveListener(this, &FirstTimeFlowPageMediator::enableInteraction);
     MapSwiper->RemoveListener(plat::Callback<int>(this, &FirstTimeFlowPageMediator::onSwipe));
 }

@@ -110,7 +110,8 @@ class FirstTimeFlowPage : public kestrel::engine::EngineComponent, public IFirst
 
 class FirstTimeFlowPageMediator : public plat::Mediator<IFirstTimeFlowPage> {
   public:
-    plat::Inject<IMetaRecorder> MetaRecorder;
+    // TODO(step6): required once the app root binds the recorder.
+    plat::InjectOptional<IMetaRecorder> MetaRecorder;
     plat::Inject<plat::Provider<ITutorialEpisode>> EpisodeProvider;
     plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
     plat::Inject<PageTurnSignal> PageTurn;

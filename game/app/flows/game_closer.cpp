@@ -17,11 +17,11 @@ void GameCloser::StartCloser() {
 }
 
 bool GameCloser::BackDown() const {
-    return input_.BackButtonDown();
+    return input_->BackButtonDown();
 }
 
 bool GameCloser::BackUp() const {
-    return input_.BackButtonUp();
+    return input_->BackButtonUp();
 }
 
 plat::Routine GameCloser::BackButtonRoutine() {

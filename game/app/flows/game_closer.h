@@ -37,7 +37,7 @@ class GameCloser : public plat::Object {
     bool BackUp() const;
 
     plat::Ref<kestrel::context::ICoroutineStarter> starter_;
-    kestrel::engine::EngineInput input_;
+    plat::Ref<kestrel::engine::EngineInput> input_ = plat::New<kestrel::engine::EngineInput>();
     bool canExit_ = false;
     bool doBreak_ = false;
     bool blocked_ = false;

@@ -1,5 +1,7 @@
 #include "game/app/flows/loading_screen.h"
 
+#include "game/app/flows/book.h"
+
 #include <algorithm>
 
 #include "framework/core/log.h"
@@ -84,7 +86,7 @@ void LoadingScreenMediator::Start() {
         }
     }
     if (!sprite.empty() && View()->background) {
-        if (auto found = plat::SpriteLibrary::Shared().Find(sprite)) View()->background->SetSprite(found);
+        if (auto found = plat::SpriteLibrary::Shared().Find(SpriteNameOf(sprite))) View()->background->SetSprite(found);
     }
 
     std::string text = IsReturningFromEndFlow() ? Lang->Restoring() : Lang->Loading();
@@ -148,9 +150,8 @@ bool LoadingScreenMediator::ShowTip(const std::optional<std::string>& tip) {
 
 plat::Routine LoadingScreenMediator::LoadRoutine() {
     if (ResourceManager) ResourceManager->UnloadUnused();
-    if (IsEnteringLevel()) {
-        // TODO(step6): Player->SaveNow(RetryPolicy::Always()) and wait until it settles, resolved or failed.
-    }
+    // A failed save does not hold the level back: the routine goes on once the write has settled either way.
+    if (IsEnteringLevel() && Player) co_await Player->SaveNow(kestrel::network::RetryPolicy::Always());
     kestrel::engine::AsyncSceneLoadHandle handle = LevelLoader->LoadAsyncWithParams(nextScene_, true, false, {});
     while (!handle.IsReadyToActivate()) co_await plat::NextFrame();
     float minTime = IsReturningFromEndFlow() ? 5.0f : View()->MinTime();

@@ -16,7 +16,9 @@
 #include "game/app/flows/loading_dots.h"
 #include "game/app/flows/tip_provider.h"
 #include "game/data/meta_recorder.h"
+#include "game/data/player_record.h"
 #include "game/localization/lang.h"
+#include "game/player/sync/syncable.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
 
@@ -62,7 +64,8 @@ class LoadingScreenView : public kestrel::engine::EngineComponent {
 
 class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
   public:
-    // TODO(step6): Player (ISyncable<Player>) for the save before a level, once the synced record lands.
+    // TODO(step6): required once the app root binds the player record.
+    plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
     // TODO(step6): required once the app root binds them; the scene is checked without a root until then.
     plat::InjectOptional<kestrel::engine::IEngineLevelLoader> LevelLoader;
     plat::Inject<ILang> Lang;

@@ -33,7 +33,8 @@ void BookMediator::OnRegister() {
     // TODO(step6): send the first-time funnel step Prologue with the page counter (IRunewardEngineAnalytics).
     plat::Ref<ITutorialEpisode> episode = EpisodeProvider();
     if (!episode) {
-        kestrel::debug::Log::Error("[BookMediator] No tutorial episode to show.");
+        // TODO(step6): an error once the app root binds the episode list in every context, the content check's too.
+        kestrel::debug::Log::Warning("[BookMediator] No tutorial episode to show.");
         return;
     }
     episode->InitFirstPage();

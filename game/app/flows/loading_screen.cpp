@@ -67,7 +67,7 @@ bool LoadingScreenMediator::IsReturningFromEndFlow() const {
 
 void LoadingScreenMediator::Start() {
     ViewMediator<LoadingScreenView>::Start();
-    if (!Time || !LevelLoader) return;
+    if (!Time || !LevelLoader || !Lang) return;
     startTime_ = Time->RealtimeSinceStartup();
     Time->SetTimeScale(1.0f);
     // TODO(step6): the next scene comes from IMetaRecorder::IsEnteringLevel; until then, anything but "Meta" enters.
@@ -103,7 +103,7 @@ void LoadingScreenMediator::Start() {
 }
 
 void LoadingScreenMediator::Update() {
-    if (loadRoutineStarted_ || !Time || !LevelLoader) return;
+    if (loadRoutineStarted_ || !Time || !LevelLoader || !Lang) return;
     loadRoutineStarted_ = true;
     StartRoutine(LoadRoutine());
 }

@@ -68,7 +68,7 @@ class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
     plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
     // TODO(step6): required once the app root binds them; the scene is checked without a root until then.
     plat::InjectOptional<kestrel::engine::IEngineLevelLoader> LevelLoader;
-    plat::Inject<ILang> Lang;
+    plat::InjectOptional<ILang> Lang;
     plat::InjectOptional<kestrel::audio::IBackgroundMusic> BackgroundMusic;
     plat::Inject<ITipProvider> TipProvider;
     plat::InjectOptional<IMetaRecorder> MetaRecorder;

@@ -16,6 +16,7 @@ std::string Trim(const std::string& text) {
 }  // namespace
 
 void TipProvider::PostConstruct() {
+    if (!tipsPromise || !lang) return;
     tipsPromise->Then(this, [this](const plat::Ref<ITips>& tips) { tips_ = tips; });
 }
 

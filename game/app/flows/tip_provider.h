@@ -28,8 +28,9 @@ class ITipProvider {
 
 class TipProvider : public plat::Object, public ITipProvider {
   public:
-    plat::Inject<ILang> lang;
-    plat::Inject<plat::Promise<plat::Ref<ITips>>> tipsPromise;
+    // TODO(step6): required once the app root binds them in every context, the content check's too.
+    plat::InjectOptional<ILang> lang;
+    plat::InjectOptional<plat::Promise<plat::Ref<ITips>>> tipsPromise;
     plat::InjectOptional<plat::Promise<plat::Ref<IDiceFeature>>> diceFeaturePromise;
     // TODO(step6): the player record (ISyncable<Player>) for its seenTips and dice, and the provider of its
     // Progression, once the player record lands.

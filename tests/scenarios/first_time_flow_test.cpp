@@ -1,7 +1,7 @@
 // The first-time flow as a new player meets it: the closed book opens on a tap, a swipe to the left turns a page and
 // one to the right does not, and the last page's button leads through the loading screen toward the level. Until the
-// app root binds the episodes and the scene loader, the test hands them to the game's root itself, and stands in
-// an empty "Main" for the level scene.
+// splash leads here, the test starts the live features and opens the flow itself, and stands in an empty "Main" for
+// the level scene.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,17 +11,10 @@
 #include <sstream>
 
 #include "framework/core/context_view.h"
-#include "framework/engine/engine_services.h"
-#include "framework/engine/level_loader.h"
-#include "game/data/episode_feature.h"
 #include "game/data/episode_list.h"
-#include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
-#include "game/localization/lang.h"
 #include "game/main/game_app.h"
-#include "game/main/game_root.h"
 #include "platform/device/data_directory.h"
-#include "platform/device/preferences.h"
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
 
@@ -54,45 +47,20 @@ class FirstTimeFlow : public ::testing::Test {
         ASSERT_EQ(Play("frames 2\n"), 0) << out_.str();
         host_->Engine().Scenes().Register("Main", [](plat::Scene&) {});
         BindRootServices();
-        host_->Engine().Scenes().LoadScene("FirstTimeFlow");
+        // TODO(step6): a single load, as the splash makes it, once what the root binds outlives the first scene; it
+        // is made in that scene's scope today, so the start scene stays under the flow.
+        host_->Engine().Scenes().LoadScene("FirstTimeFlow", plat::LoadMode::Additive);
     }
 
-    // What the app root will bind: the episode list over the packaged live features, the scene loader and the clock.
+    // What the splash will do before the flow: start the live features from the package.
     void BindRootServices() {
         auto root = host_->Engine().Scenes().FindFirst<kestrel::context::RootContextView>();
         ASSERT_TRUE(root);
-        auto& binder = root->Root()->Injection();
-        auto resources = root->ResourceManager();
-        resources->SetPackagedAssets(&game_->Assets());
-        service_ = plat::New<kestrel::livefeature::LiveFeatureService>(
-            plat::Ref<kestrel::livefeature::IBundleLoader>(plat::New<kestrel::livefeature::BundleLoader>()),
-            plat::Ref<kestrel::io::IRootResourceManager>(resources));
-        auto records = service_->GetAll<EpisodeFeature>();
-        auto tips = service_->Get<Tips>();
-        auto tipsAsInterface = plat::MakePromise<plat::Ref<ITips>>();
-        auto episodes = plat::MakePromise<std::vector<EpisodeRef>>();
-        auto list = plat::New<EpisodeList>(episodes, plat::Ref<kestrel::io::IRootResourceManager>(resources));
-        service_->StartLiveFeatures(true, false);
-        ASSERT_TRUE(records->IsResolved());
-        std::vector<EpisodeRef> all;
-        for (auto& record : std::get<0>(records->Result())) all.emplace_back(record);
-        episodes->Resolve(all);
-        ASSERT_TRUE(tips->IsResolved());
-        tipsAsInterface->Resolve(plat::Ref<ITips>(std::get<0>(tips->Result())));
-        binder.Bind<plat::Promise<plat::Ref<ITips>>>().ToValue(tipsAsInterface).CrossContext();
-        binder.Bind<IEpisodeList>().ToValue(plat::Ref<IEpisodeList>(list)).CrossContext();
-        auto changing = plat::New<kestrel::context::ChangingSceneSignal>();
-        binder.Bind<kestrel::engine::IEngineLevelLoader>()
-            .ToValue(
-                plat::Ref<kestrel::engine::IEngineLevelLoader>(plat::New<kestrel::engine::EngineLevelLoader>(changing)))
-            .CrossContext();
-        binder.Bind<kestrel::engine::ITime>().To<kestrel::engine::EngineTime>().ToSingleton().CrossContext();
-        // The interim root makes its text lookup in the first scene's scope, so it goes with that scene; the test
-        // makes one that lives with the root.
-        plat::Scope::Use use(plat::Scope::Root());
-        plat::Ref<Lang> lang = MakeLang(plat::Preferences(plat::Preferences::DefaultFile()));
-        binder.Bind<ILang>().ToValue(plat::Ref<ILang>(lang)).CrossContext();
-        binder.Bind<kestrel::ILangBase>().ToValue(plat::Ref<kestrel::ILangBase>(lang)).CrossContext();
+        // TODO(step6): the root's resource manager reads the packaged content once the root sets it up.
+        root->ResourceManager()->SetPackagedAssets(&game_->Assets());
+        auto service = root->Root()->Injection().GetInstance<kestrel::livefeature::ILiveFeatureService>();
+        service->StartLiveFeatures(true, false);
+        ASSERT_TRUE(root->Root()->Injection().GetInstance<IEpisodeList>()->Ready()->IsResolved());
     }
 
     int Play(const std::string& script) {
@@ -106,7 +74,6 @@ class FirstTimeFlow : public ::testing::Test {
     std::filesystem::path folder_;
     std::unique_ptr<plat::Host> host_;
     std::unique_ptr<GameApp> game_;
-    plat::Ref<kestrel::livefeature::LiveFeatureService> service_;
     std::ostringstream out_;
 };
 

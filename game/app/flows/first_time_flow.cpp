@@ -1,6 +1,7 @@
 #include "game/app/flows/first_time_flow.h"
 
 #include "framework/core/log.h"
+#include "game/data/level_parameters.h"
 #include "game/highlight/highlight_cameras.h"
 #include "platform/core/reflect.h"
 #include "platform/tween/tween_driver.h"
@@ -59,8 +60,7 @@ void FirstTimeFlowContext::DoLaunch() {
     auto music = Injection().TryGetInstance<kestrel::audio::IBackgroundMusic>();
     auto settings = Injection().TryGetInstance<kestrel::audio::IMusicSettings>();
     if (music && settings) music->WaitAndPlay(settings->GetMetaMusic(ProgressionMode::Normal), 0.5f);
-    // TODO(step6): launch through the SceneLauncher (appExit true), which waits for "StartPromise" to settle.
-    FadeInBackground();
+    sceneLauncher_.Launch(true, plat::Callback<>(this, &FirstTimeFlowContext::FadeInBackground));
 }
 
 // The blurred picture of the first tutorial episode, or the canvas's own when it has none.
@@ -170,9 +170,15 @@ void FirstTimeFlowPageMediator::onSwipe(int direction) {
 
 void FirstTimeFlowPageMediator::OnClick() {
     // TODO(step6): IRunewardEngineAnalytics.FTUEProgressed with clear true.
-    // TODO(step6): MetaRecorder->SelectLevel(LevelType::Tutorial, view->Level(), no parameters, -1, no episode),
-    // set IsEnteringLevel and give the recorder's level parameters the level's team (LevelMeta::DiceModels).
-    kestrel::debug::Log::Info("[FirstTimeFlowPageMediator] Starting the tutorial level.");
+    // The page names its level by asset; the episode's own instance of it is the one the level lists know.
+    plat::Ref<LevelMeta> level = view->Level();
+    if (auto episode = plat::Cast<IEpisode>(EpisodeProvider())) {
+        for (const auto& own : episode->Levels())
+            if (own && own->LevelName() == level->LevelName()) level = own;
+    }
+    MetaRecorder->SelectLevel(LevelType::Tutorial, level, {}, -1, {});
+    MetaRecorder->SetIsEnteringLevel(true);
+    if (auto parameters = MetaRecorder->LevelParameters()) parameters->SetDice(level->DiceModels());
     LevelLoader->Load("LoadingScreen", false);
 }
 

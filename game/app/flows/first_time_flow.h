@@ -14,6 +14,7 @@
 #include "game/app/flows/game_closer.h"
 #include "game/app/flows/loading_dots.h"
 #include "game/app/flows/map_swiper.h"
+#include "game/app/scene_context.h"
 #include "game/data/episode_list.h"
 #include "game/data/meta_recorder.h"
 #include "game/localization/lang.h"
@@ -24,8 +25,7 @@
 
 namespace Harrowdel {
 
-// TODO(step6): derive from the game's AbstractContextView once it lands.
-class FirstTimeFlowContextView : public kestrel::context::SceneContextView<kestrel::context::RootContextView> {
+class FirstTimeFlowContextView : public AbstractContextView {
   public:
     plat::Ref<MapSwiper> mapSwiper;
 
@@ -47,6 +47,8 @@ class FirstTimeFlowContext : public kestrel::context::SceneContext {
   private:
     void FadeInBackground();
 
+    // Without the quit flag: the flow makes a closer of its own.
+    SceneLauncher sceneLauncher_{*this, false};
     plat::Ref<GameCloser> closer_;
 };
 
@@ -110,8 +112,7 @@ class FirstTimeFlowPage : public kestrel::engine::EngineComponent, public IFirst
 
 class FirstTimeFlowPageMediator : public plat::Mediator<IFirstTimeFlowPage> {
   public:
-    // TODO(step6): required once the app root binds the recorder.
-    plat::InjectOptional<IMetaRecorder> MetaRecorder;
+    plat::Inject<IMetaRecorder> MetaRecorder;
     plat::Inject<plat::Provider<ITutorialEpisode>> EpisodeProvider;
     plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
     plat::Inject<PageTurnSignal> PageTurn;

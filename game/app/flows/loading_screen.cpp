@@ -6,6 +6,7 @@
 
 #include "framework/core/log.h"
 #include "framework/util/random.h"
+#include "game/data/level_parameters.h"
 #include "game/data/media_assets.h"
 #include "platform/core/reflect.h"
 #include "platform/world/sprite_library.h"
@@ -28,7 +29,7 @@ void LoadingScreenContext::DoMapBindings() {
 
 void LoadingScreenContext::DoLaunch() {
     kestrel::context::SceneContext::DoLaunch();
-    // TODO(step6): launch through the SceneLauncher (appExit true, nothing to do), which waits for "StartPromise".
+    sceneLauncher_.Launch(true);
 }
 
 void LoadingScreenView::Awake() {
@@ -56,13 +57,11 @@ std::string FormatTip(std::string tip, const std::string& language) {
 }
 
 bool LoadingScreenMediator::IsEnteringLevel() const {
-    // TODO(step6): IMetaRecorder::IsEnteringLevel once the recorder lands.
-    return nextScene_ == "Main";
+    return MetaRecorder && MetaRecorder->IsEnteringLevel();
 }
 
 bool LoadingScreenMediator::IsReturningFromEndFlow() const {
-    // TODO(step6): IMetaRecorder::IsReturningFromEndFlow once the recorder lands.
-    return false;
+    return MetaRecorder && MetaRecorder->IsReturningFromEndFlow();
 }
 
 void LoadingScreenMediator::Start() {
@@ -70,20 +69,22 @@ void LoadingScreenMediator::Start() {
     if (!Time || !LevelLoader || !Lang) return;
     startTime_ = Time->RealtimeSinceStartup();
     Time->SetTimeScale(1.0f);
-    // TODO(step6): the next scene comes from IMetaRecorder::IsEnteringLevel; until then, anything but "Meta" enters.
-    nextScene_ = "Main";
+    nextScene_ = IsEnteringLevel() ? "Main" : "Meta";
     if (!IsEnteringLevel() && AudioPlayer) AudioPlayer->Stop("Sfx");
 
     // The level parameters' own blurred background, else that of the selected level's episode.
     std::string sprite;
     if (MetaRecorder && ResourceManager) {
         const auto& selected = MetaRecorder->SelectedLevel();
-        // TODO(step6): IMetaRecorder::LevelParameters()->BlurredBackground() first, when set.
-        if (selected && selected->episode) {
-            kestrel::io::SpriteHandle handle = selected->episode->BackgroundBlurred();
-            if (!handle.Empty())
-                if (auto asset = ResourceManager->Load(handle)) sprite = asset->image;
+        auto parameters = MetaRecorder->LevelParameters();
+        kestrel::io::SpriteHandle handle;
+        if (parameters && parameters->BlurredBackground()) {
+            handle = *parameters->BlurredBackground();
+        } else if (selected && selected->episode) {
+            handle = selected->episode->BackgroundBlurred();
         }
+        if (!handle.Empty())
+            if (auto asset = ResourceManager->Load(handle)) sprite = asset->image;
     }
     if (!sprite.empty() && View()->background) {
         if (auto found = plat::SpriteLibrary::Shared().Find(SpriteNameOf(sprite))) View()->background->SetSprite(found);
@@ -111,10 +112,12 @@ void LoadingScreenMediator::Update() {
 bool LoadingScreenMediator::ShowTip(int index) {
     if (index >= 0) return ShowTip(TipProvider->GetByIndex(index));
     if (!MetaRecorder || !MetaRecorder->SelectedLevel()) return ShowTip(std::optional<std::string>());
-    // TODO(step6): the player's mode (Progression::GetMode); in Tutorial mode, leaving a level refers to
-    // IMetaRecorder::SelectedLevelPrevious.
-    const SelectedLevel& reference = *MetaRecorder->SelectedLevel();
+    std::shared_ptr<Harrowdel::Player> record = Player ? Player->Data() : nullptr;
+    ProgressionMode mode = record ? record->progression.GetMode() : ProgressionMode::Normal;
     const SelectedLevel& selected = *MetaRecorder->SelectedLevel();
+    // Leaving a tutorial level refers to the level that was played, not to the one selected next.
+    bool usePrevious = mode == ProgressionMode::Tutorial && !IsEnteringLevel() && MetaRecorder->SelectedLevelPrevious();
+    const SelectedLevel& reference = usePrevious ? *MetaRecorder->SelectedLevelPrevious() : selected;
     int level = reference.levelMeta ? reference.levelMeta->SagaMapNumber() : -1;
     if (selected.episode) {
         const auto& min = selected.episode->MinTipsLevel();
@@ -129,8 +132,7 @@ bool LoadingScreenMediator::ShowTip(int index) {
     }
     switch (reference.type) {
         case LevelType::Sagamap:
-            // TODO(step6): -1 outside Normal mode.
-            return ShowTip(TipProvider->GetByLevel(level, showInterstitial_));
+            return ShowTip(TipProvider->GetByLevel(mode == ProgressionMode::Normal ? level : -1, showInterstitial_));
         case LevelType::Tutorial:
             return ShowTip(TipProvider->GetTutorialTip(level, IsEnteringLevel()));
         default:

@@ -15,17 +15,17 @@
 #include "framework/engine/view_mediator.h"
 #include "game/app/flows/loading_dots.h"
 #include "game/app/flows/tip_provider.h"
+#include "game/app/scene_context.h"
 #include "game/data/meta_recorder.h"
-#include "game/data/player_record.h"
 #include "game/localization/lang.h"
+#include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
 
-// TODO(step6): derive from the game's AbstractContextView once it lands.
-class LoadingScreenContextView : public kestrel::context::SceneContextView<kestrel::context::RootContextView> {
+class LoadingScreenContextView : public AbstractContextView {
   protected:
     plat::Ref<kestrel::context::SceneContext> CreateContext() override;
 };
@@ -37,6 +37,9 @@ class LoadingScreenContext : public kestrel::context::SceneContext {
   protected:
     void DoMapBindings() override;
     void DoLaunch() override;
+
+  private:
+    SceneLauncher sceneLauncher_{*this, false};
 };
 
 class LoadingScreenView : public kestrel::engine::EngineComponent {

@@ -29,11 +29,17 @@ std::optional<std::string> TipProvider::Localize(const std::string& key) const {
 
 std::optional<std::string> TipProvider::GetByLevel(int level, bool includeBuyToRemoveAdsTip) {
     if (!tips_) return std::nullopt;
-    // TODO(step6): end-game tips once the player owns IDiceFeature::Zadozeva (Player.HasDice), the total progress
-    // from Progression::GetMaxProgress, and the player's own seenTips, changed in place and saved with the record.
+    std::shared_ptr<Harrowdel::Player> record = player ? player->Data() : nullptr;
+    // The end-game tips once the player owns the special die; the catalogue has loaded before any loading screen.
     bool includeEndGameTips = false;
-    int totalProgress = 0;
-    auto key = tips_->GetTip(totalProgress, level, seenTips_, includeBuyToRemoveAdsTip, includeEndGameTips);
+    if (record && diceFeaturePromise && diceFeaturePromise->IsResolved()) {
+        const plat::Ref<IDiceFeature>& dice = std::get<0>(diceFeaturePromise->Result());
+        includeEndGameTips = dice && record->HasDice(dice->Zadozeva().DiceName());
+    }
+    int totalProgress = record ? record->progression.GetMaxProgress() : 0;
+    // The record's list changes in place and goes to the server with its next save.
+    std::vector<std::string>& seen = record ? record->seenTips : seenTips_;
+    auto key = tips_->GetTip(totalProgress, level, seen, includeBuyToRemoveAdsTip, includeEndGameTips);
     if (!key || key->empty()) return std::nullopt;
     return Localize(*key);
 }

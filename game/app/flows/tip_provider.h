@@ -10,6 +10,8 @@
 #include "game/data/feature_records.h"
 #include "game/data/progression.h"
 #include "game/localization/lang.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
 
@@ -32,8 +34,8 @@ class TipProvider : public plat::Object, public ITipProvider {
     plat::InjectOptional<ILang> lang;
     plat::InjectOptional<plat::Promise<plat::Ref<ITips>>> tipsPromise;
     plat::InjectOptional<plat::Promise<plat::Ref<IDiceFeature>>> diceFeaturePromise;
-    // TODO(step6): the player record (ISyncable<Player>) for its seenTips and dice, and the provider of its
-    // Progression, once the player record lands.
+    // TODO(step6): required once the app root binds the synced player record.
+    plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> player;
 
     void PostConstruct();
 
@@ -45,6 +47,7 @@ class TipProvider : public plat::Object, public ITipProvider {
     std::optional<std::string> Localize(const std::string& key) const;
 
     plat::Ref<ITips> tips_;
+    // Stands in for the record's list while no record is bound.
     std::vector<std::string> seenTips_;
 };
 

@@ -46,7 +46,7 @@ void FirstTimeFlowContext::AddSceneSpecificBindings() {
     auto episodes = Injection().ProviderOf<IEpisodeList>();
     BindProvider<ITutorialEpisode>(plat::Provider<ITutorialEpisode>([episodes]() -> plat::Ref<ITutorialEpisode> {
         plat::Ref<IEpisodeList> list = episodes();
-        if (!list) return {};
+        if (!list || !list->Ready()->IsResolved()) return {};
         const auto& tutorial = list->GetSlice(ProgressionMode::Tutorial).Episodes();
         if (tutorial.empty()) return {};
         return plat::Cast<ITutorialEpisode>(tutorial.front());
@@ -66,7 +66,7 @@ void FirstTimeFlowContext::DoLaunch() {
 // The blurred picture of the first tutorial episode, or the canvas's own when it has none.
 void FirstTimeFlowContext::FadeInBackground() {
     std::string sprite;
-    if (auto list = Injection().TryGetInstance<IEpisodeList>()) {
+    if (auto list = Injection().TryGetInstance<IEpisodeList>(); list && list->Ready()->IsResolved()) {
         const auto& tutorial = list->GetSlice(ProgressionMode::Tutorial).Episodes();
         if (!tutorial.empty()) {
             auto resources = Injection().TryGetInstance<kestrel::io::IResourceManager>();

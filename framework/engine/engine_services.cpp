@@ -69,6 +69,9 @@ bool EngineInput::BackButton() const {
 bool EngineInput::BackButtonUp() const {
     return Real().KeyReleased(plat::Key::Escape);
 }
+bool EngineInput::BackButtonDown() const {
+    return Real().KeyPressed(plat::Key::Escape);
+}
 
 std::optional<plat::RaycastHit> EnginePhysics::Raycast(const plat::Ray& ray) const {
     return plat::physics::Raycast(ray);

@@ -71,6 +71,8 @@ class IInput {
     // The escape key; the back key of a phone arrives as escape.
     virtual bool BackButton() const = 0;
     virtual bool BackButtonUp() const = 0;
+    // Whether the back key went down in this frame.
+    virtual bool BackButtonDown() const = 0;
 };
 
 class EngineInput : public plat::Object, public IInput {
@@ -88,6 +90,7 @@ class EngineInput : public plat::Object, public IInput {
     bool GetMouseButtonUp(int button) const override;
     bool BackButton() const override;
     bool BackButtonUp() const override;
+    bool BackButtonDown() const override;
 
   private:
     plat::Input& Real() const;

@@ -54,6 +54,8 @@ class ITutorialEpisode {
     virtual void InitFirstPage() = 0;
     // Advances to the next page; false when the current page is the last.
     virtual bool NextPage() = 0;
+    // The asset of the current page.
+    virtual const kestrel::io::PrefabHandle<>& PagePrefab() const = 0;
 };
 
 }  // namespace Harrowdel

@@ -38,7 +38,6 @@ PLAT_REGISTER(PlayerLevelsFeature, RunewardLiveFeature, energyToXpRatio, levels)
 PLAT_REGISTER(CalendarFeature, RunewardLiveFeature);
 PLAT_REGISTER(EnergySettings, RunewardLiveFeature, refillPrice, increaseAmount, increasePrice, adCooldown);
 PLAT_REGISTER(OccupantsFeature, RunewardLiveFeature);
-PLAT_REGISTER(Tips, RunewardLiveFeature);
 PLAT_REGISTER(GachaSettingsFeature, RunewardLiveFeature);
 PLAT_REGISTER(RecurringEventFeature, RunewardLiveFeature);
 PLAT_REGISTER(ShardShopFeature, RunewardLiveFeature);

@@ -271,11 +271,71 @@ class OccupantsFeature : public RunewardLiveFeature, public IOccupantsFeature {
 class ITips {
   public:
     virtual ~ITips() = default;
-    // TODO(tutorials): the operations of this record arrive with its area.
+    // A tip key for a level, or null; a key from the level's own list is added to alreadySeen, and a level that
+    // only uses its own list takes them out again once all were seen.
+    virtual std::optional<std::string> GetTip(int totalProgress, int targetLevel, std::vector<std::string>& alreadySeen,
+                                              bool includeBuyToRemoveAdsTip, bool includeEndGameTips) = 0;
+    // The key at that place of the feature's first translation, or null.
+    virtual std::optional<std::string> GetTip(int index) = 0;
+    // The enter or exit key of tutorial level 1 to 5, or null.
+    virtual std::optional<std::string> GetTutorialTip(int level, bool enter) = 0;
 };
 
 class Tips : public RunewardLiveFeature, public ITips {
   public:
+    enum class Category {
+        Beginner = 0,
+        BeginnerExtra = 1,
+        AlwaysAvailable = 2,
+        Episode1 = 3,
+        Episode2 = 4,
+        Episode3 = 5,
+        Episode3Exclusive = 6,
+        Episode5Exclusive = 7,
+        Episode7 = 8,
+    };
+    static constexpr int kCategoryCount = 9;
+
+    struct LevelSettings {
+        LevelSettings() = default;
+        explicit LevelSettings(int forLevel) : level(forLevel) {}
+        int level = 0;
+        bool onlyUseSpecific = false;
+        std::vector<std::string> specific{};
+        std::vector<Category> categories{};
+    };
+
+    struct ProgressSettings {
+        int startLevel = 0;
+        // Negative: no upper end.
+        int endLevel = -1;
+        Category category = Category::Beginner;
+    };
+
+    std::optional<std::string> GetTip(int totalProgress, int targetLevel, std::vector<std::string>& alreadySeen,
+                                      bool includeBuyToRemoveAdsTip, bool includeEndGameTips) override;
+    std::optional<std::string> GetTip(int index) override;
+    std::optional<std::string> GetTutorialTip(int level, bool enter) override;
+
+    // The keys of the first language of the feature's translations, in authored order.
+    std::vector<std::string> FirstTranslationKeys() const;
+    int KeysInSharedPool() const { return keysInSharedPool_; }
+
+    std::string categoryTipPrefix;
+    std::vector<LevelSettings> levels{};
+    std::vector<std::string> tutorialTipsEnter{};
+    std::vector<std::string> tutorialTipsExit{};
+    std::vector<ProgressSettings> progress{};
+    std::string buyToRemoveAds;
+
+  private:
+    void BuildKeyLists();
+    std::optional<std::string> FromSharedPool(int totalProgress, bool includeBuyToRemoveAdsTip,
+                                              bool includeEndGameTips) const;
+
+    std::optional<std::map<Category, std::vector<std::string>>> tips_;
+    std::optional<std::vector<std::string>> endGameTips_;
+    int keysInSharedPool_ = 0;
 };
 
 class IGachaSettingsFeature {

@@ -54,6 +54,8 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kUiTestScene, "scenes/ui_test_scene");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, "Meta", "scenes/meta");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, "Main", "scenes/main");
+    plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, "LoadingScreen", "scenes/loading_screen");
+    plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, "FirstTimeFlow", "scenes/first_time_flow");
 }
 
 GameApp::~GameApp() {

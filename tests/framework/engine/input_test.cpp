@@ -30,6 +30,7 @@ struct FakeInput : plat::Object, engine::IInput {
     bool GetMouseButtonUp(int) const override { return false; }
     bool BackButton() const override { return false; }
     bool BackButtonUp() const override { return false; }
+    bool BackButtonDown() const override { return false; }
 };
 
 // Records what it is handed, one letter a phase.

@@ -1,0 +1,174 @@
+#include "game/app/flows/loading_screen.h"
+
+#include "game/app/flows/book.h"
+
+#include <algorithm>
+
+#include "framework/core/log.h"
+#include "framework/util/random.h"
+#include "game/data/level_parameters.h"
+#include "game/data/media_assets.h"
+#include "platform/core/reflect.h"
+#include "platform/scene/engine.h"
+#include "platform/world/sprite_library.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(LoadingScreenContextView, plat::Component);
+PLAT_REGISTER(LoadingScreenView, kestrel::engine::EngineComponent, background, loadingText, tipBox, tipText, minTime,
+              timeUntilNewTip, musicFadeOutTime, cheatButtonsRoot);
+
+plat::Ref<kestrel::context::SceneContext> LoadingScreenContextView::CreateContext() {
+    return plat::New<LoadingScreenContext>(plat::Ref<kestrel::context::GameContextView>(this));
+}
+
+void LoadingScreenContext::DoMapBindings() {
+    kestrel::context::SceneContext::DoMapBindings();
+    Mediation().Bind<LoadingScreenView>().To<LoadingScreenMediator>();
+    Injection().Bind<ITipProvider>().To<TipProvider>();
+}
+
+void LoadingScreenContext::DoLaunch() {
+    kestrel::context::SceneContext::DoLaunch();
+    sceneLauncher_.Launch(true);
+}
+
+void LoadingScreenView::Awake() {
+    if (cheatButtonsRoot) cheatButtonsRoot->SetActive(false);
+    kestrel::engine::EngineComponent::Awake();
+}
+
+std::string FormatTip(std::string tip, const std::string& language) {
+    std::string out;
+    out.reserve(tip.size());
+    std::string lower = language;
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    bool japanese = lower == "ja";
+    for (std::size_t i = 0; i < tip.size(); ++i) {
+        if (tip[i] == '\\' && i + 1 < tip.size() && tip[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else if (tip[i] == '[' && japanese) {
+            out += " [";
+        } else {
+            out += tip[i];
+        }
+    }
+    return out;
+}
+
+bool LoadingScreenMediator::IsEnteringLevel() const {
+    return MetaRecorder && MetaRecorder->IsEnteringLevel();
+}
+
+bool LoadingScreenMediator::IsReturningFromEndFlow() const {
+    return MetaRecorder && MetaRecorder->IsReturningFromEndFlow();
+}
+
+void LoadingScreenMediator::Start() {
+    ViewMediator<LoadingScreenView>::Start();
+    if (!Time || !LevelLoader || !Lang) return;
+    startTime_ = Time->RealtimeSinceStartup();
+    Time->SetTimeScale(1.0f);
+    nextScene_ = IsEnteringLevel() ? "Main" : "Meta";
+    if (!IsEnteringLevel() && AudioPlayer) AudioPlayer->Stop("Sfx");
+
+    // The level parameters' own blurred background, else that of the selected level's episode.
+    std::string sprite;
+    if (MetaRecorder && ResourceManager) {
+        const auto& selected = MetaRecorder->SelectedLevel();
+        auto parameters = MetaRecorder->LevelParameters();
+        kestrel::io::SpriteHandle handle;
+        if (parameters && parameters->BlurredBackground()) {
+            handle = *parameters->BlurredBackground();
+        } else if (selected && selected->episode) {
+            handle = selected->episode->BackgroundBlurred();
+        }
+        if (!handle.Empty())
+            if (auto asset = ResourceManager->Load(handle)) sprite = asset->image;
+    }
+    if (!sprite.empty() && View()->background) {
+        if (auto found = plat::SpriteLibrary::Shared().Find(SpriteNameOf(sprite))) View()->background->SetSprite(found);
+    }
+
+    std::string text = IsReturningFromEndFlow() ? Lang->Restoring() : Lang->Loading();
+    if (View()->loadingText) View()->loadingText->StartDotAnimation(text);
+
+    // This edition is China on Android, which never shows an interstitial before a level.
+    showInterstitial_ = false;
+
+    if (IsReturningFromEndFlow()) {
+        ShowTip(std::optional<std::string>(Lang->RestoringGameTip()));
+    } else {
+        ShowTip(-1);
+    }
+}
+
+void LoadingScreenMediator::Update() {
+    if (loadRoutineStarted_ || !Time || !LevelLoader || !Lang) return;
+    loadRoutineStarted_ = true;
+    StartRoutine(LoadRoutine());
+}
+
+bool LoadingScreenMediator::ShowTip(int index) {
+    if (index >= 0) return ShowTip(TipProvider->GetByIndex(index));
+    if (!MetaRecorder || !MetaRecorder->SelectedLevel()) return ShowTip(std::optional<std::string>());
+    std::shared_ptr<Harrowdel::Player> record = Player ? Player->Data() : nullptr;
+    ProgressionMode mode = record ? record->progression.GetMode() : ProgressionMode::Normal;
+    const SelectedLevel& selected = *MetaRecorder->SelectedLevel();
+    // Leaving a tutorial level refers to the level that was played, not to the one selected next.
+    bool usePrevious = mode == ProgressionMode::Tutorial && !IsEnteringLevel() && MetaRecorder->SelectedLevelPrevious();
+    const SelectedLevel& reference = usePrevious ? *MetaRecorder->SelectedLevelPrevious() : selected;
+    int level = reference.levelMeta ? reference.levelMeta->SagaMapNumber() : -1;
+    if (selected.episode) {
+        const auto& min = selected.episode->MinTipsLevel();
+        const auto& max = selected.episode->MaxTipsLevel();
+        if (min.overriding && max.overriding) {
+            level = kestrel::util::GlobalRandom().Range(min.Value(), max.Value());
+        } else if (min.overriding && level < min.Value()) {
+            level = min.Value();
+        } else if (max.overriding && level > max.Value()) {
+            level = max.Value();
+        }
+    }
+    switch (reference.type) {
+        case LevelType::Sagamap:
+            return ShowTip(TipProvider->GetByLevel(mode == ProgressionMode::Normal ? level : -1, showInterstitial_));
+        case LevelType::Tutorial:
+            return ShowTip(TipProvider->GetTutorialTip(level, IsEnteringLevel()));
+        default:
+            return ShowTip(TipProvider->GetByLevel(-1, showInterstitial_));
+    }
+}
+
+bool LoadingScreenMediator::ShowTip(const std::optional<std::string>& tip) {
+    if (!tip || tip->empty()) {
+        if (View()->tipBox) View()->tipBox->SetActive(false);
+        return false;
+    }
+    if (View()->tipText) View()->tipText->SetText(FormatTip(*tip, Lang->Language()));
+    if (View()->tipBox) View()->tipBox->SetActive(true);
+    return true;
+}
+
+plat::Routine LoadingScreenMediator::LoadRoutine() {
+    if (ResourceManager) ResourceManager->UnloadUnused();
+    // A failed save does not hold the level back: the routine goes on once the write has settled either way.
+    if (IsEnteringLevel() && Player) co_await Player->SaveNow(kestrel::network::RetryPolicy::Always());
+    // TODO(meta): drop once the meta and level scenes are registered; until then there is nowhere to go.
+    if (!plat::Engine::Current().Scenes().IsRegistered(nextScene_)) {
+        kestrel::debug::Log::Warning("[LoadingScreenMediator] No scene \"" + nextScene_ + "\" to load yet.");
+        co_return;
+    }
+    kestrel::engine::AsyncSceneLoadHandle handle = LevelLoader->LoadAsyncWithParams(nextScene_, true, false, {});
+    while (!handle.IsReadyToActivate()) co_await plat::NextFrame();
+    float minTime = IsReturningFromEndFlow() ? 5.0f : View()->MinTime();
+    float fade = View()->MusicFadeOutTime();
+    float remaining = minTime - fade - (Time->RealtimeSinceStartup() - startTime_);
+    if (remaining > 0.0f) co_await plat::WaitSeconds(remaining);
+    if (BackgroundMusic) BackgroundMusic->Stop(fade);
+    co_await plat::WaitSeconds(fade);
+    handle.Activate();
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,107 @@
+// The loading screen between the meta and level scenes: a blurred background, an animated loading text and one tip;
+// it saves the player before a level, loads the next scene with its activation held, stays up for a minimum time,
+// fades the music out and activates the next scene, which then unloads this one.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/core/context_view.h"
+#include "framework/engine/audio_player.h"
+#include "framework/engine/engine_services.h"
+#include "framework/engine/level_loader.h"
+#include "framework/engine/music.h"
+#include "framework/engine/view_mediator.h"
+#include "game/app/flows/loading_dots.h"
+#include "game/app/flows/tip_provider.h"
+#include "game/app/scene_context.h"
+#include "game/data/meta_recorder.h"
+#include "game/localization/lang.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_text.h"
+
+namespace Harrowdel {
+
+class LoadingScreenContextView : public AbstractContextView {
+  protected:
+    plat::Ref<kestrel::context::SceneContext> CreateContext() override;
+};
+
+class LoadingScreenContext : public kestrel::context::SceneContext {
+  public:
+    using SceneContext::SceneContext;
+
+  protected:
+    void DoMapBindings() override;
+    void DoLaunch() override;
+
+  private:
+    SceneLauncher sceneLauncher_{*this, false};
+};
+
+class LoadingScreenView : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<plat::Image> background;
+    plat::Ref<LoadingDots> loadingText;
+    plat::Ref<plat::GameObject> tipBox;
+    plat::Ref<plat::Text> tipText;
+    float minTime = 1.0f;
+    float timeUntilNewTip = 6.0f;
+    float musicFadeOutTime = 0.3f;
+    plat::Ref<plat::GameObject> cheatButtonsRoot;
+
+    const plat::Ref<plat::Image>& Background() const { return background; }
+    const plat::Ref<LoadingDots>& LoadingText() const { return loadingText; }
+    const plat::Ref<plat::GameObject>& TipBox() const { return tipBox; }
+    const plat::Ref<plat::Text>& TipText() const { return tipText; }
+    float MinTime() const { return minTime; }
+    float TimeUntilNewTip() const { return timeUntilNewTip; }
+    float MusicFadeOutTime() const { return musicFadeOutTime; }
+
+  protected:
+    void Awake() override;
+};
+
+class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
+  public:
+    // TODO(step6): required once the app root binds the player record.
+    plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
+    // TODO(step6): required once the app root binds them; the scene is checked without a root until then.
+    plat::InjectOptional<kestrel::engine::IEngineLevelLoader> LevelLoader;
+    plat::InjectOptional<ILang> Lang;
+    plat::InjectOptional<kestrel::audio::IBackgroundMusic> BackgroundMusic;
+    plat::Inject<ITipProvider> TipProvider;
+    plat::InjectOptional<IMetaRecorder> MetaRecorder;
+    plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
+    plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
+    plat::InjectOptional<kestrel::engine::ITime> Time;
+
+    // The scene the load routine opens.
+    const std::string& NextScene() const { return nextScene_; }
+    bool ShowInterstitial() const { return showInterstitial_; }
+
+  protected:
+    void Start() override;
+    void Update() override;
+
+  private:
+    bool ShowTip(const std::optional<std::string>& tip);
+    bool ShowTip(int index);
+    plat::Routine LoadRoutine();
+    bool IsEnteringLevel() const;
+    bool IsReturningFromEndFlow() const;
+
+    float startTime_ = 0.0f;
+    bool loadRoutineStarted_ = false;
+    bool showInterstitial_ = false;
+    std::string nextScene_;
+};
+
+// What a tip text becomes on screen: "\n" written out turns into a line break, and in Japanese every "[" gets a
+// space before it.
+std::string FormatTip(std::string tip, const std::string& language);
+
+}  // namespace Harrowdel

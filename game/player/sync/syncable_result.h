@@ -9,12 +9,20 @@
 #include <typeindex>
 #include <vector>
 
+#include "game/player/local/cipher_json.h"
 #include "platform/core/doc.h"
 #include "platform/core/object.h"
 #include "platform/core/type_name.h"
 #include "platform/doc/json.h"
 
 namespace kestrel::sync {
+
+// A record type that writes its own binary image, so that a validated record can tell a change made behind its back.
+class IInMemoryValidatable {
+  public:
+    virtual ~IInMemoryValidatable() = default;
+    virtual void GetBytes(std::vector<std::uint8_t>& writer) const = 0;
+};
 
 class ISyncableResult {
   public:
@@ -46,6 +54,13 @@ class ISyncableResult {
     virtual plat::Doc WriteData() const = 0;
     // The record's own text form, named in sync errors.
     virtual std::string ToString() const = 0;
+    // A plain holder of a second copy of this record, carrying its tag.
+    virtual plat::Ref<ISyncableResult> NewResultHolder() const = 0;
+    // The record's text through the enciphered JSON (enciphered when the type is marked for it), and back.
+    virtual std::string SerializeWith(json::CipherJson& json) const = 0;
+    virtual std::shared_ptr<void> DeserializeWith(json::CipherJson& json, const std::string& text) const = 0;
+    // Appends the record's binary image; false when its type does not write one.
+    virtual bool WriteImage(std::vector<std::uint8_t>& bytes) const = 0;
 };
 
 // The typed face.
@@ -93,6 +108,21 @@ class TypedSyncableResult : public virtual ISyncableResultOf<T> {
         return doc;
     }
     std::string ToString() const override { return "Syncable<" + Key() + ">"; }
+    plat::Ref<ISyncableResult> NewResultHolder() const override;
+    std::string SerializeWith(json::CipherJson& json) const override { return json.Serialize(*data_); }
+    std::shared_ptr<void> DeserializeWith(json::CipherJson& json, const std::string& text) const override {
+        auto data = std::make_shared<T>();
+        json.Deserialize(text, *data);
+        return data;
+    }
+    bool WriteImage(std::vector<std::uint8_t>& bytes) const override {
+        if constexpr (std::is_base_of_v<IInMemoryValidatable, T>) {
+            if (data_) data_->GetBytes(bytes);
+            return true;
+        } else {
+            return false;
+        }
+    }
 
   protected:
     std::shared_ptr<T> data_ = std::make_shared<T>();
@@ -119,5 +149,10 @@ class SyncableResult : public plat::Object, public TypedSyncableResult<T> {
     explicit SyncableResult(std::string eTag) { this->SetETag(std::move(eTag)); }
     void Initialize(std::shared_ptr<T> data) override { this->SetData(std::move(data)); }
 };
+
+template <class T>
+plat::Ref<ISyncableResult> TypedSyncableResult<T>::NewResultHolder() const {
+    return plat::Ref<ISyncableResult>(plat::New<SyncableResult<T>>(ETag()));
+}
 
 }  // namespace kestrel::sync

@@ -9,11 +9,8 @@
 
 namespace Harrowdel::testing {
 
-struct Ledger {
-    int gold = 0;
-    std::string note = "fresh";
-};
 PLAT_RECORD(Ledger, gold, note);
+PLAT_RECORD(Vault, coins);
 
 namespace {
 

@@ -25,6 +25,18 @@ namespace fs = std::filesystem;
 namespace network = kestrel::network;
 namespace sync = kestrel::sync;
 
+// The records of these tests; the ledger's local file is enciphered, the vault guards its image with a hash.
+struct Ledger {
+    int gold = 0;
+    std::string note = "fresh";
+};
+struct Vault : kestrel::sync::IInMemoryValidatable {
+    int coins = 0;
+    void GetBytes(std::vector<std::uint8_t>& writer) const override {
+        for (int shift = 0; shift < 32; shift += 8) writer.push_back(static_cast<std::uint8_t>(coins >> shift));
+    }
+};
+
 struct CountingRestart : plat::Object, IAppResumeController {
     int refreshes = 0;
     void Resume(bool doRefresh) override { refreshes += doRefresh; }
@@ -133,3 +145,6 @@ class SyncFixture : public ::testing::Test {
 };
 
 }  // namespace Harrowdel::testing
+
+template <>
+struct kestrel::sync::json::CipherAttribute<Harrowdel::testing::Ledger> : std::true_type {};

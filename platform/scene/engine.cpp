@@ -76,6 +76,21 @@ void Engine::Frame() {
     for (auto& scene : scenes_->LoadedScenes()) scene->ObjectScope().Collect();
 }
 
+void Engine::HoldExit(const Object* holder) {
+    if (!holder) return;
+    ReleaseExit(holder);
+    exitHolders_.emplace_back(const_cast<Object*>(holder));
+}
+
+void Engine::ReleaseExit(const Object* holder) {
+    std::erase_if(exitHolders_, [holder](const Ref<Object>& held) { return held.Peek() == holder; });
+}
+
+bool Engine::ExitHeld() {
+    std::erase_if(exitHolders_, [](const Ref<Object>& held) { return !held; });
+    return !exitHolders_.empty();
+}
+
 bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (predicate()) return true;

@@ -64,6 +64,11 @@ class Engine {
     // Asks the host to end the run after the current frame.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Work begun as the run ends (a last save on its way to the server) holds the exit: the host goes on with
+    // frames, unseen, for a short while until no holder is left. A holder that is freed lets go.
+    void HoldExit(const Object* holder);
+    void ReleaseExit(const Object* holder);
+    bool ExitHeld();
 
     // Registers a step of the frame; steps of one phase run by order, then in the order added. The step is dropped
     // once its owner is freed, or by RemoveFrameSteps.
@@ -111,6 +116,7 @@ class Engine {
     std::vector<Ref<Object>> destroyQueue_;
     Event<bool> applicationPause_;
     Event<> applicationQuit_;
+    std::vector<Ref<Object>> exitHolders_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
 };

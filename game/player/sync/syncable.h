@@ -14,6 +14,7 @@
 #include "game/player/sync/sync_state.h"
 #include "platform/core/callback.h"
 #include "platform/inject/inject.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/routine.h"
 
 namespace kestrel::sync {
@@ -98,12 +99,17 @@ void Syncable<T>::SavePass() {
     SaveNow(std::move(policy));
 }
 
-// The process ends after this, so the write gets a single attempt.
+// The process ends after this, so the write gets a single attempt, and holds the exit while it is on its way.
 template <class T>
 void Syncable<T>::OnQuit() {
     if (!SavePending()) return;
     savedRetryPolicy_ = nullptr;
-    SaveNow(network::RetryPolicy::Once());
+    auto write = SaveNow(network::RetryPolicy::Once());
+    if (!write->IsPending() || !plat::Engine::Exists()) return;
+    plat::Engine::Current().HoldExit(this);
+    write->Finally(this, [this] {
+        if (plat::Engine::Exists()) plat::Engine::Current().ReleaseExit(this);
+    });
 }
 
 template <class T>

@@ -264,3 +264,24 @@ TEST_F(LifeCycle, SearchesByInterfaceInHierarchyOrder) {
 
 }  // namespace
 }  // namespace plat::test
+
+namespace plat::test {
+namespace {
+
+// Work begun at the end of a run holds the exit until it lets go, is destroyed, or is freed.
+TEST_F(LifeCycle, ExitHolders) {
+    auto save = GameObject::Create("Save");
+    auto other = GameObject::Create("Other");
+    EXPECT_FALSE(engine->ExitHeld());
+    engine->HoldExit(save.Get());
+    engine->HoldExit(save.Get());
+    engine->HoldExit(other.Get());
+    EXPECT_TRUE(engine->ExitHeld());
+    engine->ReleaseExit(save.Get());
+    EXPECT_TRUE(engine->ExitHeld()) << "held once however often it was held";
+    other->DestroyImmediate();
+    EXPECT_FALSE(engine->ExitHeld());
+}
+
+}  // namespace
+}  // namespace plat::test

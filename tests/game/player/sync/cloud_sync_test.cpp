@@ -182,6 +182,22 @@ TEST_F(CloudSyncTest, ThreeDeferredSavesWithinTenSecondsBecomeOneWriteOfTheLastD
     EXPECT_EQ(ServerCopy().gold, 3);
 }
 
+TEST_F(CloudSyncTest, APendingSaveIsWrittenOnQuitAndHoldsTheExitWhileOnItsWay) {
+    auto appState = plat::GameObject::Create("AppState")->AddComponent<kestrel::context::AppState>();
+    auto ledger = NewSyncable<Ledger>();
+    ledger->appState.Set(plat::Ref<kestrel::context::IAppState>(appState));
+    Settle(ledger->Load(nullptr));
+    ledger->StartSyncable();
+    Frame();
+    ledger->Data()->gold = 64;
+    ledger->Save(nullptr);
+    appState->OnQuit();
+    EXPECT_TRUE(engine->ExitHeld());
+    EXPECT_FALSE(ledger->SavePending());
+    ASSERT_TRUE(Until([&] { return !engine->ExitHeld(); }));
+    EXPECT_EQ(ServerCopy().gold, 64);
+}
+
 TEST_F(CloudSyncTest, ASaveWhoseReplyIsLostEndsInARefusedTagNotInAnEndlessWait) {
     auto ledger = NewSyncable<Ledger>();
     Settle(ledger->Load(nullptr));

@@ -7,9 +7,18 @@
 
 // The signal it dispatches with the episode and level played next, PlayerLevelInitializedSignal, is the meta
 // recorder's, which listens to it.
+#include "framework/backend/identity/authentication_service.h"
+#include "framework/backend/network/game_server.h"
+#include "framework/core/coroutine_starter.h"
+#include "game/data/episode.h"
+#include "game/data/episode_list.h"
+#include "game/data/level_meta.h"
 #include "game/data/meta_recorder.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"
+#include "platform/inject/inject.h"
 
 namespace Harrowdel {
 
@@ -20,6 +29,41 @@ class IPlayerLoader {
     virtual plat::Ref<plat::Promise<>> Load() = 0;
     // Publishes the record; called once, after Load has resolved.
     virtual void DispatchResults() = 0;
+};
+
+// The root's promises of the record and of the synced record, which the loader resolves.
+using PlayerPromise = plat::Promise<std::shared_ptr<Player>>;
+using SyncablePlayerPromise = plat::Promise<plat::Ref<kestrel::sync::ISyncable<Player>>>;
+
+class PlayerLoader : public plat::Object, public IPlayerLoader {
+  public:
+    plat::Ref<plat::Promise<>> Load() override;
+    void DispatchResults() override;
+
+    // The seconds before the next attempt after a failed load.
+    float RetryDelay() const { return retryDelay_; }
+
+    // The packaged record of a new player.
+    plat::Inject<std::shared_ptr<Player>> initialPlayer{"Initial"};
+    plat::Inject<kestrel::sync::ISyncable<Player>> player;
+    plat::Inject<PlayerPromise> resultPromise;
+    plat::Inject<SyncablePlayerPromise> syncableResultPromise;
+    plat::Inject<IEpisodeList> episodeList;
+    plat::Inject<PlayerLevelInitializedSignal> playerLevelInitialized;
+    plat::Inject<kestrel::network::IAuthenticationService> authenticationService;
+    plat::Inject<kestrel::context::IRootCoroutineStarter> coroutineStarter;
+    plat::InjectOptional<IAppResumeController> appResumer;
+
+  private:
+    void Attempt(plat::Ref<plat::Promise<>> promise);
+    void Loaded(bool found, plat::Promise<>* promise);
+    void Failed(const plat::Error& error, plat::Ref<plat::Promise<>> promise);
+    void CreateNewPlayer();
+    void OnSaveError(const plat::Error& error);
+    bool AllCompleted(ProgressionMode mode);
+    plat::Routine RetryAfter(float seconds, plat::Ref<plat::Promise<>> promise);
+
+    float retryDelay_ = 1.0f;
 };
 
 }  // namespace Harrowdel

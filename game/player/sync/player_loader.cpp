@@ -1,0 +1,109 @@
+#include "game/player/sync/player_loader.h"
+
+#include <algorithm>
+
+#include "framework/core/log.h"
+#include "framework/util/time_values.h"
+#include "game/data/game_settings.h"
+#include "game/player/sync/sync_state.h"
+#include "platform/doc/json.h"
+
+namespace Harrowdel {
+
+using kestrel::debug::Log;
+using kestrel::sync::SyncException;
+using kestrel::sync::SyncState;
+
+plat::Ref<plat::Promise<>> PlayerLoader::Load() {
+    auto promise = plat::MakePromise<>();
+    player->OnSaveError().AddListener(this, &PlayerLoader::OnSaveError);
+    Attempt(promise);
+    return promise;
+}
+
+void PlayerLoader::Attempt(plat::Ref<plat::Promise<>> promise) {
+    plat::Promise<>* raw = promise.Get();
+    auto load = player->Load(nullptr);
+    load->Then(raw, [this, raw](bool found) { Loaded(found, raw); });
+    load->Fail(raw, [this, promise](const plat::Error& error) { Failed(error, promise); });
+}
+
+void PlayerLoader::Loaded(bool found, plat::Promise<>* promise) {
+    if (found) {
+        if (player->Data()->clientVersion < GameSettings::MinimumSupportedVersion()) {
+            CreateNewPlayer();
+        } else {
+            player->Data()->Id = authenticationService->DataBaseId();
+        }
+    } else {
+        Log::Error("[PlayerLoader] Player state not found from server, creating new player.");
+        CreateNewPlayer();
+    }
+    promise->Resolve();
+}
+
+void PlayerLoader::Failed(const plat::Error& error, plat::Ref<plat::Promise<>> promise) {
+    Log::ErrorFormat("[PlayerLoader] Failed to load player state from server (error: {}).", error.What());
+    auto* sync = error.As<SyncException>();
+    if (sync && sync->State() == SyncState::ERROR_AUTHENTICATION) {
+        // The game server has asked for the restart, which logs in again; another load with this token would be
+        // refused again.
+        Log::Error("[PlayerLoader] The server refused the access token; loading waits for a new login.");
+        return;
+    }
+    float delay = retryDelay_;
+    retryDelay_ = std::min(retryDelay_ + 1.0f, 5.0f);
+    coroutineStarter->Start(RetryAfter(delay, std::move(promise)));
+}
+
+plat::Routine PlayerLoader::RetryAfter(float seconds, plat::Ref<plat::Promise<>> promise) {
+    plat::Ref<PlayerLoader> self(this);
+    co_await plat::WaitRealSeconds(seconds);
+    if (self) self->Attempt(promise);
+}
+
+void PlayerLoader::CreateNewPlayer() {
+    // A copy: the packaged record stays as it was for the next start of this process.
+    auto fresh = std::make_shared<Player>();
+    plat::FromJson(plat::ToJson(**initialPlayer), *fresh);
+    fresh->Id = authenticationService->DataBaseId();
+    fresh->timeOfCreation = kestrel::util::UtcNow();
+    fresh->clientVersion = GameSettings::Version();
+    fresh->spending.status = PlayerSpendingStatus::NonSpender;
+    player->Initialize(fresh);
+    player->Data()->ResetProgress();
+}
+
+// The server holds a newer copy than the one this run loaded: only a fresh start loads it.
+void PlayerLoader::OnSaveError(const plat::Error& error) {
+    auto* sync = error.As<SyncException>();
+    if (!sync || sync->State() != SyncState::ERROR_ETAG_MISMATCH) return;
+    Log::Error("[PlayerLoader] The server's player state changed since it was loaded; restarting to load it.");
+    if (appResumer) appResumer->ForceRestart();
+}
+
+bool PlayerLoader::AllCompleted(ProgressionMode mode) {
+    const Progression& progression = player->Data()->progression;
+    LevelRef level = episodeList->GetSlice(mode).LevelByIndex(progression.GetTotalProgress(mode));
+    return !level || level->IsPlayDisabled();
+}
+
+void PlayerLoader::DispatchResults() {
+    std::shared_ptr<Player> record = player->Data();
+    record->logins += 1;
+    resultPromise->Resolve(record);
+    syncableResultPromise->Resolve(player.Get());
+    episodeList->Ready()->Then(this, [this] {
+        Progression& progression = player->Data()->progression;
+        if (AllCompleted(ProgressionMode::Normal) && !AllCompleted(ProgressionMode::Hard)) {
+            progression.SetMode(ProgressionMode::Hard, false);
+            // At -1 no hard level is open.
+            if (progression.hardModeProgress < 0) progression.SetProgress(ProgressionMode::Hard, 0);
+        }
+        IEpisodeListSlice& slice = episodeList->GetSlice(progression);
+        LevelRef next = slice.Next(progression);
+        playerLevelInitialized->Dispatch(slice.EpisodeByLevel(next), next);
+    });
+}
+
+}  // namespace Harrowdel

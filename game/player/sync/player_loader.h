@@ -32,7 +32,6 @@ class IPlayerLoader {
 };
 
 // The root's promises of the record and of the synced record, which the loader resolves.
-using PlayerPromise = plat::Promise<std::shared_ptr<Player>>;
 using SyncablePlayerPromise = plat::Promise<plat::Ref<kestrel::sync::ISyncable<Player>>>;
 
 class PlayerLoader : public plat::Object, public IPlayerLoader {
@@ -46,7 +45,7 @@ class PlayerLoader : public plat::Object, public IPlayerLoader {
     // The packaged record of a new player.
     plat::Inject<std::shared_ptr<Player>> initialPlayer{"Initial"};
     plat::Inject<kestrel::sync::ISyncable<Player>> player;
-    plat::Inject<PlayerPromise> resultPromise;
+    plat::Inject<plat::Promise<std::shared_ptr<Player>>> resultPromise;
     plat::Inject<SyncablePlayerPromise> syncableResultPromise;
     plat::Inject<IEpisodeList> episodeList;
     plat::Inject<PlayerLevelInitializedSignal> playerLevelInitialized;

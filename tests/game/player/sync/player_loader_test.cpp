@@ -98,7 +98,7 @@ class PlayerLoaderTest : public SyncFixture {
     std::shared_ptr<Player> initial;
     plat::Ref<Syncable<Player>> synced;
     plat::Ref<PlayerLoader> loader;
-    plat::Ref<PlayerPromise> result;
+    plat::Ref<plat::Promise<std::shared_ptr<Player>>> result;
     plat::Ref<SyncablePlayerPromise> syncableResult;
     plat::Ref<PlayerLevelInitializedSignal> signal = plat::New<PlayerLevelInitializedSignal>();
     plat::Ref<Signalled> seen = plat::New<Signalled>();

@@ -6,6 +6,8 @@
 #include "game/data/episode_feature.h"
 #include "game/data/game_settings.h"
 #include "game/player/sync/player_loader.h"
+#include "game/player/sync/player_modifications.h"
+#include "game/player/sync/player_state_bindings.h"
 #include "platform/doc/asset_database.h"
 #include "sync_fixture.h"
 
@@ -246,6 +248,37 @@ TEST_F(PlayerLoaderTest, AFinishedNormalModeMovesToHardModeWithItsFirstLevelOpen
         ASSERT_TRUE(seen->level);
         EXPECT_FALSE(seen->level->IsPlayDisabled()) << "the next level can be played";
     }
+}
+
+TEST_F(PlayerLoaderTest, TheRootsBindingsLoadANewPlayerAndPublishIt) {
+    plat::ExpectLoggedError expected("[PlayerLoader] Player state not found from server");
+    auto binder = plat::New<plat::InjectionBinder>();
+    binder->Bind<IGameServer>().ToValue(plat::Ref<IGameServer>(gameServer));
+    binder->Bind<kestrel::context::IRootCoroutineStarter>().ToValue(
+        plat::Ref<kestrel::context::IRootCoroutineStarter>(starter));
+    binder->Bind<network::IAuthenticationService>().ToValue(plat::Ref<network::IAuthenticationService>(auth));
+    binder->Bind<IEpisodeList>().ToValue(plat::Ref<IEpisodeList>(episodeList));
+    binder->Bind<PlayerLevelInitializedSignal>().ToValue(signal);
+    binder->Bind<IAppResumeController>().ToValue(plat::Ref<IAppResumeController>(restart));
+    binder->Bind<std::shared_ptr<Player>>("Initial").ToValue(initial);
+    BindPlayerState(*binder, true);
+
+    auto bound = binder->GetInstance<IPlayerLoader>();
+    auto load = bound->Load();
+    Settle(load);
+    ASSERT_TRUE(load->IsResolved());
+    bound->DispatchResults();
+    auto record = binder->GetInstance<plat::Promise<std::shared_ptr<Player>>>();
+    ASSERT_TRUE(record->IsResolved());
+    auto syncable = binder->GetInstance<kestrel::sync::ISyncable<Player>>();
+    EXPECT_EQ(std::get<0>(record->Result()).get(), syncable->Data().get());
+    EXPECT_EQ(std::get<0>(record->Result())->logins, 5);
+
+    // The record's save routine runs from its construction: a deferred save is written within 10 seconds.
+    syncable->Save(nullptr);
+    RunFor(10.5);
+    ASSERT_TRUE(Until([&] { return syncable->ETagFromLastSave(); }));
+    EXPECT_EQ(Faults().Requests("/v1/sync/Player"), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/backend/network/token_providers.h"
+#include "game/player/player_records.h"
 #include "platform/core/object.h"
 
 namespace kestrel::sync {
@@ -31,18 +32,24 @@ class FileLocationProvider : public plat::Object, public IFileLocationProvider {
 };
 
 // A record type that friends' copies may be cached for: specialise with the duration in seconds.
-//     template <> struct Cached<PlayerProgress> { static constexpr std::int64_t DurationInSeconds = 3600; };
+//     template <> struct CachedAttribute<PlayerProgress> { static constexpr std::int64_t DurationInSeconds = 3600; };
 template <class T>
-struct Cached {};
+struct CachedAttribute {};
 
 // The cache duration of a type in seconds, or nothing when the type carries no mark.
 template <class T>
 constexpr std::optional<std::int64_t> GetCached() {
-    if constexpr (requires { Cached<T>::DurationInSeconds; }) {
-        return Cached<T>::DurationInSeconds;
+    if constexpr (requires { CachedAttribute<T>::DurationInSeconds; }) {
+        return CachedAttribute<T>::DurationInSeconds;
     } else {
         return std::nullopt;
     }
 }
+
+// Friends' copies of the shared progress are good for an hour.
+template <>
+struct CachedAttribute<Harrowdel::PlayerProgress> {
+    static constexpr std::int64_t DurationInSeconds = 3600;
+};
 
 }  // namespace kestrel::sync

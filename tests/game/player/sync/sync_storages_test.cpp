@@ -6,6 +6,7 @@
 #include "game/data/persistent_data.h"
 #include "game/player/local/cipher_json.h"
 #include "game/player/local/key_value_stores.h"
+#include "game/player/sync/file_location.h"
 #include "game/player/sync/local_sync_storages.h"
 #include "game/player/sync/shareable.h"
 #include "platform/device/crypto.h"
@@ -49,6 +50,16 @@ class SyncStoragesTest : public SyncFixture {
     }
     plat::Ref<sync::ISyncableValidator> validator = plat::New<sync::SyncableValidator>();
 };
+
+TEST_F(SyncStoragesTest, UserFilesLieUnderTheDatabaseIdAndOnlyTheSharedProgressIsCached) {
+    auto locations = plat::New<sync::FileLocationProvider>(databaseId);
+    EXPECT_EQ(locations->ApplicationPath(), folder.string());
+    EXPECT_EQ(locations->UserPath(), folder.string() + "/" + *databaseId->Data() + "/");
+    auto anonymous = plat::New<sync::FileLocationProvider>(plat::New<network::DatabaseIdProvider>());
+    EXPECT_EQ(anonymous->UserPath(), folder.string() + "/user/");
+    EXPECT_EQ(sync::GetCached<PlayerProgress>(), 3600);
+    EXPECT_FALSE(sync::GetCached<Ledger>().has_value());
+}
 
 TEST_F(SyncStoragesTest, AShareableRecordIsNamedAfterItsServiceInItsFileAndOnTheServer) {
     auto bridge = std::make_shared<ChannelBridge>();

@@ -39,18 +39,16 @@ class PlayerModificationsTest : public ::testing::Test {
         auto levels = plat::New<PlayerLevelsFeature>();
         levels->levels.resize(3);
         for (auto& level : levels->levels) level.maxEnergy = 50;
-        auto recordPromise = plat::MakePromise<std::shared_ptr<Player>>();
+        auto syncedPromise = plat::MakePromise<plat::Ref<sync::ISyncable<Player>>>();
         auto levelsPromise = plat::MakePromise<plat::Ref<PlayerLevelsFeature>>();
         inventory = plat::New<InventoryController>(
-            recordPromise, levelsPromise,
+            syncedPromise, levelsPromise,
             plat::New<kestrel::network::ServerTime>(plat::New<kestrel::engine::EngineTime>()), nullptr);
         synced = plat::New<sync::Syncable<Player>>();
         record = synced->Data();
         record->resources = GameResources(60, 40);
         record->energy = 20;
-        recordPromise->Resolve(record);
         levelsPromise->Resolve(levels);
-        auto syncedPromise = plat::MakePromise<plat::Ref<sync::ISyncable<Player>>>();
         controller = plat::New<PlayerModificationController>(
             plat::Ref<IInventoryController>(inventory),
             [this]() -> plat::Ref<IResourceContainer> {

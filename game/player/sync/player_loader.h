@@ -13,6 +13,7 @@
 #include "game/data/episode.h"
 #include "game/data/episode_list.h"
 #include "game/data/level_meta.h"
+#include "game/data/meta_recorder.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "platform/core/callback.h"
@@ -20,9 +21,6 @@
 #include "platform/inject/inject.h"
 
 namespace Harrowdel {
-
-// Dispatched once per run with the episode and the level that the player plays next.
-class PlayerLevelInitializedSignal : public plat::Signal<plat::Ref<IEpisode>, plat::Ref<LevelMeta>> {};
 
 class IPlayerLoader {
   public:

@@ -127,8 +127,11 @@ void AppRootContext::DoMapBindings() {
         Bind<std::shared_ptr<IResourceAssets>>()
             .ToValue(std::shared_ptr<IResourceAssets>(resourceAssets))
             .CrossContext();
-        if (auto events = resourceAssets->GetEventSystem(*assets)) events->KeepAcrossLoads();
+        // Both live as long as this root, so that a restart makes them afresh and frees the old ones.
+        plat::Scope& scope = RootView()->RootScope();
+        if (auto events = resourceAssets->GetEventSystem(*assets)) events->KeepAcrossLoads(scope);
         if (auto overlay = resourceAssets->GetLoadingOverlay(*assets, &ViewObject().Transform())) {
+            overlay->KeepAcrossLoads(scope);
             auto component = overlay->GetComponent<ILoadingOverlay>();
             if (component) Bind<ILoadingOverlay>().ToValue(component).CrossContext();
         }

@@ -49,6 +49,8 @@
 #include "game/dialogs/languages_dialog.h"
 #include "game/localization/lang.h"
 #include "game/network/network_error_controller.h"
+#include "game/player/local/cipher_json.h"
+#include "game/player/local/local_device_data.h"
 #include "game/shop/offer_feature.h"
 #include "game/social/avatar_feature.h"
 #include "platform/device/preferences.h"
@@ -211,11 +213,12 @@ plat::Ref<kestrel::integration::IIntegration> AppRootContext::InitIntegration() 
 }
 
 void AppRootContext::BindResourcesAndIO() {
-    // TODO(step6): IJson (with the dice converter), ICipher and ICipherJson, ILocalDeviceData, once they land.
+    // TODO(step6): IJson (with the dice converter), ICipher and ICipherJson.
     const AppRootSetup& setup = AppRootContextView::Setup();
     auto preferences = std::make_shared<plat::Preferences>(
         setup.preferencesFile.empty() ? plat::Preferences::DefaultFile() : setup.preferencesFile);
     Bind<std::shared_ptr<plat::Preferences>>().ToValue(preferences).CrossContext();
+    Bind<ILocalDeviceData>().To<LocalDeviceData>().ToSingleton().CrossContext();
     Bind<kestrel::util::IRandomWeighted>().To<kestrel::util::RandomWeighted>().ToSingleton().CrossContext();
 }
 
@@ -339,16 +342,18 @@ plat::Ref<kestrel::network::IVellumSettings> AppRootContext::ConnectionSettings(
 void AppRootContext::BindOfflineNetwork() {}
 
 void AppRootContext::BindSecurity() {
-    // TODO(step6): the salt table of the enciphered local save, once it has landed.
+    Bind<std::vector<std::string>>().ToValue(Salts::salts()).CrossContext();
 }
 
 void AppRootContext::BindLocalization() {
     auto preferences = GetInstance<std::shared_ptr<plat::Preferences>>();
-    // TODO(step6): the language from ILocalDeviceData, once it has landed; the preferences hold it until then.
     plat::Ref<Lang> lang = MakeLang(*preferences);
     Bind<ILang>().ToValue(plat::Ref<ILang>(lang)).CrossContext();
     Bind<kestrel::ILangBase>().ToValue(plat::Ref<kestrel::ILangBase>(lang)).CrossContext();
     Bind<LanguageChangedSignal>().ToSingleton().CrossContext();
+    // The device data keeps the language; it falls back to the former preference, then to the start language.
+    std::string stored = GetInstance<ILocalDeviceData>()->Language();
+    if (lang->HasLanguage(stored)) lang->SetLanguage(stored);
 }
 
 void AppRootContext::BindEngineWrappers() {

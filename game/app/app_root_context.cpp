@@ -236,11 +236,7 @@ void AppRootContext::BindServerTime() {
 
 void AppRootContext::BindNetwork() {
     namespace net = kestrel::network;
-    BindEagerProvider<IAppResumeController>([] {
-        auto controller = plat::New<AppResumeController>();
-        controller->SetRestartScene(AppRootContextView::Setup().restartScene);
-        return controller;
-    }).CrossContext();
+    BindEagerSingleton<IAppResumeController, AppResumeController>().CrossContext();
     // TODO(step6): IFileLocationProvider to FileLocationProvider.
     Bind<net::IDatabaseIdProvider>()
         .Bind<kestrel::sync::json::ICipherPassword>()

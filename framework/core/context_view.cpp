@@ -32,7 +32,7 @@ void GameContextView::SetActiveSceneContext(const plat::Ref<SceneContext>& conte
 plat::Ref<RootContext> RootContextView::Root() {
     if (context_.IsEmpty()) {
         // The root context lives with the root object, across scene loads, not in the scene that woke it.
-        plat::Scope::Use use(OwnerScope());
+        plat::Scope::Use use(RootScope());
         context_ = CreateContext();
         SetContext(context_);
     }
@@ -49,7 +49,9 @@ void RootContextView::Awake() {
     appState_ = GameObject().GetOrAddComponent<context::AppState>();
     starter_->SetKeepAlive(true);
     // TODO(engine wrappers): move the frame-rate meter's object under the root once that component exists.
-    GameObject().KeepAcrossLoads();
+    scope_ = std::make_unique<plat::Scope>(RootContext::Name);
+    GameObject().KeepAcrossLoads(*scope_);
+    plat::Scope::Use use(*scope_);
     auto context = Root();
     context->Start();
     context->Launch();
@@ -57,6 +59,7 @@ void RootContextView::Awake() {
 
 void RootContextView::OnDestroy() {
     if (resources_.IsReadable()) resources_->UnloadAll();
+    if (scope_ && plat::Engine::Exists()) plat::Engine::Current().EndScope(std::move(scope_));
     plat::ContextView::OnDestroy();
     context_.Reset();
 }

@@ -2,6 +2,7 @@
 // scene loads; each scene has one scene view, which makes sure the root exists before it builds the scene's context.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,9 @@ class RootContextView : public GameContextView {
     plat::Ref<context::CoroutineStarter> RootStarter() const { return starter_; }
     // The view's context, made on first use.
     plat::Ref<context::RootContext> Root();
+    // The lifetime of the root: the root object's tree, the context and everything it makes. It ends when the root
+    // object is destroyed, so a restart frees the whole old root, cycles included.
+    plat::Scope& RootScope() { return scope_ ? *scope_ : OwnerScope(); }
 
   protected:
     // Makes this view's root context; game roots return their own.
@@ -49,6 +53,7 @@ class RootContextView : public GameContextView {
     plat::Ref<context::CoroutineStarter> starter_;
     plat::Ref<context::AppState> appState_;
     plat::Ref<context::RootContext> context_;
+    std::unique_ptr<plat::Scope> scope_;
 };
 
 class RootContext : public GameContext {

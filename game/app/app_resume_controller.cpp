@@ -1,5 +1,7 @@
 #include "game/app/app_resume_controller.h"
 
+#include "game/app/app_root_context.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -34,6 +36,8 @@ DateTime DeviceLocalNow() {
     double real = plat::Engine::Exists() ? plat::Engine::Current().Time().RealTime() : 0.0;
     return {anchor.ticks + static_cast<std::int64_t>(real * kestrel::util::kTicksPerSecond), anchor.kind};
 }
+
+AppResumeController::AppResumeController() : restartScene_(AppRootContextView::Setup().restartScene) {}
 
 DateTime AppResumeController::Now() const {
     return clock_ ? clock_() : DeviceLocalNow();

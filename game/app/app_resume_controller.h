@@ -18,6 +18,9 @@ namespace Harrowdel {
 
 class AppResumeController : public plat::Object, public IAppResumeController, public plat::IPostConstruct {
   public:
+    // Restarts go to the scene the app root's set-up names.
+    AppResumeController();
+
     static constexpr kestrel::util::DateTime EPOCH{kestrel::util::kUnixEpochTicks,
                                                    kestrel::util::DateTimeKind::Unspecified};
     static constexpr int QUICKRESUMETIME = 120;
@@ -44,7 +47,7 @@ class AppResumeController : public plat::Object, public IAppResumeController, pu
 
     // The device's local time; tests set their own clock.
     void SetClock(std::function<kestrel::util::DateTime()> clock) { clock_ = std::move(clock); }
-    // Where a restart goes; the splash scene unless set.
+    // Where a restart goes.
     void SetRestartScene(std::string scene) { restartScene_ = std::move(scene); }
     std::size_t BlockerCount() const { return blockers_.size(); }
     int Restarts() const { return restarts_; }
@@ -62,7 +65,7 @@ class AppResumeController : public plat::Object, public IAppResumeController, pu
     std::vector<plat::Ref<plat::Object>> blockers_;
     plat::Event<> preRestart_;
     std::function<kestrel::util::DateTime()> clock_;
-    std::string restartScene_ = RestartScene;
+    std::string restartScene_;
     int restarts_ = 0;
 };
 

@@ -1,10 +1,21 @@
 #include "game/app/app_root_context.h"
 
+#include "framework/backend/identity/authentication_service.h"
+#include "framework/backend/identity/credentials.h"
+#include "framework/backend/identity/external_login_services.h"
+#include "framework/backend/identity/refresh_access_token.h"
 #include "framework/backend/identity/server_time.h"
 #include "framework/backend/identity/updater_service.h"
+#include "framework/backend/network/client.h"
 #include "framework/backend/network/game_server.h"
+#include "framework/backend/network/network_service.h"
+#include "framework/backend/network/request_monitor.h"
+#include "framework/backend/network/response_cache.h"
 #include "framework/backend/network/streaming_assets_service.h"
+#include "framework/backend/network/token_providers.h"
+#include "framework/backend/network/web_request.h"
 #include "framework/backend/platform/integration.h"
+#include "framework/backend/platform/one_sdk_login_bridge.h"
 #include "framework/core/coroutine_starter.h"
 #include "framework/core/log.h"
 #include "framework/core/promise_util.h"
@@ -13,6 +24,7 @@
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/resource_assets.h"
 #include "framework/engine/target_framerate.h"
+#include "framework/util/countdown.h"
 #include "framework/util/random.h"
 #include "framework/util/tween_lib.h"
 #include "game/app/app_resume_controller.h"
@@ -36,6 +48,9 @@
 #include "game/data/shop_catalogue.h"
 #include "game/dialogs/languages_dialog.h"
 #include "game/localization/lang.h"
+#include "game/network/network_error_controller.h"
+#include "game/player/local/cipher_json.h"
+#include "game/player/local/local_device_data.h"
 #include "game/shop/offer_feature.h"
 #include "game/social/avatar_feature.h"
 #include "platform/device/preferences.h"
@@ -127,8 +142,11 @@ void AppRootContext::DoMapBindings() {
         Bind<std::shared_ptr<IResourceAssets>>()
             .ToValue(std::shared_ptr<IResourceAssets>(resourceAssets))
             .CrossContext();
-        if (auto events = resourceAssets->GetEventSystem(*assets)) events->KeepAcrossLoads();
+        // Both live as long as this root, so that a restart makes them afresh and frees the old ones.
+        plat::Scope& scope = RootView()->RootScope();
+        if (auto events = resourceAssets->GetEventSystem(*assets)) events->KeepAcrossLoads(scope);
         if (auto overlay = resourceAssets->GetLoadingOverlay(*assets, &ViewObject().Transform())) {
+            overlay->KeepAcrossLoads(scope);
             auto component = overlay->GetComponent<ILoadingOverlay>();
             if (component) Bind<ILoadingOverlay>().ToValue(component).CrossContext();
         }
@@ -195,11 +213,12 @@ plat::Ref<kestrel::integration::IIntegration> AppRootContext::InitIntegration() 
 }
 
 void AppRootContext::BindResourcesAndIO() {
-    // TODO(step6): IJson (with the dice converter), ICipher and ICipherJson, ILocalDeviceData, once they land.
+    // TODO(step6): IJson (with the dice converter), ICipher and ICipherJson.
     const AppRootSetup& setup = AppRootContextView::Setup();
     auto preferences = std::make_shared<plat::Preferences>(
         setup.preferencesFile.empty() ? plat::Preferences::DefaultFile() : setup.preferencesFile);
     Bind<std::shared_ptr<plat::Preferences>>().ToValue(preferences).CrossContext();
+    Bind<ILocalDeviceData>().To<LocalDeviceData>().ToSingleton().CrossContext();
     Bind<kestrel::util::IRandomWeighted>().To<kestrel::util::RandomWeighted>().ToSingleton().CrossContext();
 }
 
@@ -216,27 +235,121 @@ void AppRootContext::BindServerTime() {
 }
 
 void AppRootContext::BindNetwork() {
-    BindEagerProvider<IAppResumeController>([] {
-        auto controller = plat::New<AppResumeController>();
-        controller->SetRestartScene(AppRootContextView::Setup().restartScene);
-        return controller;
+    namespace net = kestrel::network;
+    BindEagerSingleton<IAppResumeController, AppResumeController>().CrossContext();
+    // TODO(step6): IFileLocationProvider to FileLocationProvider.
+    Bind<net::IDatabaseIdProvider>()
+        .Bind<kestrel::sync::json::ICipherPassword>()
+        .To<net::DatabaseIdProvider>()
+        .ToSingleton()
+        .CrossContext();
+    Bind<net::IRequestCreator>().To<net::RequestCreator>().CrossContext();
+    Bind<net::INetworkRequestMonitor>()
+        .ToProvider([this] { return plat::New<net::RequestMonitor>(GetInstance<net::INetworkErrorHandler>()); })
+        .CrossContext();
+    Bind<net::IClient>()
+        .ToProvider([this] {
+            return plat::New<net::Client>(GetInstance<kestrel::context::IRootCoroutineStarter>(),
+                                          GetInstance<net::INetworkRequestMonitor>(),
+                                          GetInstance<net::IRequestCreator>(), GetInstance<net::IResponseCache>());
+        })
+        .CrossContext();
+    if (!GameSettings::Online) {
+        BindOfflineNetwork();
+        return;
+    }
+    Bind<net::IUserDataPersistor>()
+        .ToProvider([] { return plat::New<net::UserDataPersistor>(); })
+        .ToSingleton()
+        .CrossContext();
+    // TODO(backend): the validation of the server's certificate, once the stand-in serves over TLS.
+    Bind<net::IResponseCache>().To<net::InMemoryResponseCache>().ToSingleton().CrossContext();
+    Bind<net::IAuthDataPersistor>()
+        .ToProvider([this] { return plat::New<net::AuthDataPersistor>(GetInstance<net::IUserDataPersistor>()); })
+        .ToSingleton()
+        .CrossContext();
+    Bind<net::IAccessTokenProvider>().To<net::AccessTokenProvider>().ToSingleton().CrossContext();
+    Bind<net::IAuthenticationService>()
+        .ToProvider([this] {
+            return plat::New<net::AuthenticationService>(
+                GetInstance<net::IVellumService>(), GetInstance<net::IVellumSettings>(),
+                GetInstance<net::IAuthDataPersistor>(), GetInstance<net::IExternalLoginServiceProvider>(),
+                GetInstance<net::IDatabaseIdProvider>(), GetInstance<net::IAccessTokenProvider>(),
+                GetInstance<net::IUpdaterService>(), GetInstance<kestrel::context::IAppState>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    Bind<net::IVellumService>()
+        .ToProvider([this] {
+            return plat::New<net::VellumService>(GetInstance<net::IVellumSettings>(), GetInstance<net::IClient>(),
+                                                 GetInstance<net::IAccessTokenProvider>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    // TODO(step6): ILocalSyncService, ISyncService and IOnlineSyncService, once the sync services have landed.
+    Bind<net::IVellumSettings>().ToValue(ConnectionSettings()).CrossContext();
+    BindEagerProvider<IRefreshAccessToken>([this] {
+        return plat::New<RefreshAccessToken>(GetInstance<kestrel::util::ICountdownService>(),
+                                             GetInstance<net::IAuthenticationService>(),
+                                             GetInstance<net::IAccessTokenProvider>());
     }).CrossContext();
-    // TODO(step6): the rest of the network group binds as the clients and persistors land.
+    Bind<net::INetworkErrorHandler>()
+        .ToProvider(
+            [this] { return plat::New<NetworkErrorController>(GetInstance<ILoadingOverlay>(), GetInstance<ILang>()); })
+        .ToSingleton()
+        .CrossContext();
+    Bind<net::IUpdaterService>()
+        .ToProvider([this] {
+            return plat::New<net::RemoteUpdaterService>(GetInstance<net::IServerTime>(),
+                                                        GetInstance<net::IVellumService>(),
+                                                        GetInstance<net::IVellumSettings>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    Bind<IAppleLoginService>()
+        .ToProvider([] { return plat::New<AppleLoginService>(false); })
+        .ToSingleton()
+        .CrossContext();
+    // TODO(backend): IAppleLogin and IOneSDKLogin, the sign-in buttons' adapters.
+    Bind<IOneSDKLoginService>()
+        .ToProvider([this] {
+            return plat::New<OneSDKLoginService>(GetInstance<kestrel::context::IRootCoroutineStarter>(),
+                                                 std::make_shared<OneSDK::OneSDKApiLoginBridge>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    Bind<net::IExternalLoginServiceProvider>()
+        .ToProvider([this] {
+            return plat::New<ExternalLoginServiceProvider>(GetInstance<IAppleLoginService>(), nullptr,
+                                                           GetInstance<IOneSDKLoginService>());
+        })
+        .ToSingleton()
+        .CrossContext();
+}
+
+plat::Ref<kestrel::network::IVellumSettings> AppRootContext::ConnectionSettings() const {
+    DeploymentValues deployment = GameSettings::Deployment();
+    const std::string& url = AppRootContextView::Setup().serverUrl;
+    return plat::New<kestrel::network::VellumSettings>(
+        kestrel::network::ServerEnvironment::Prod, deployment.appId, GameSettings::ShortVersionString(),
+        deployment.appSecret, url.empty() ? deployment.serviceUrl : url, GameSettings::Facebook, false);
 }
 
 void AppRootContext::BindOfflineNetwork() {}
 
 void AppRootContext::BindSecurity() {
-    // TODO(step6): the salt table of the enciphered local save, once it has landed.
+    Bind<std::vector<std::string>>().ToValue(Salts::salts()).CrossContext();
 }
 
 void AppRootContext::BindLocalization() {
     auto preferences = GetInstance<std::shared_ptr<plat::Preferences>>();
-    // TODO(step6): the language from ILocalDeviceData, once it has landed; the preferences hold it until then.
     plat::Ref<Lang> lang = MakeLang(*preferences);
     Bind<ILang>().ToValue(plat::Ref<ILang>(lang)).CrossContext();
     Bind<kestrel::ILangBase>().ToValue(plat::Ref<kestrel::ILangBase>(lang)).CrossContext();
     Bind<LanguageChangedSignal>().ToSingleton().CrossContext();
+    // The device data keeps the language; it falls back to the former preference, then to the start language.
+    std::string stored = GetInstance<ILocalDeviceData>()->Language();
+    if (lang->HasLanguage(stored)) lang->SetLanguage(stored);
 }
 
 void AppRootContext::BindEngineWrappers() {
@@ -307,6 +420,19 @@ void AppRootContext::BindOnlineGameplay() {
 void AppRootContext::BindGameplay() {
     // TODO(level): the in-game settings, face settings and critical hits from the resource assets.
     Bind<ILevelParameters>().To<DefaultLevelParameters>().ToSingleton().CrossContext();
+    // TODO(step6): IStatCounter, ILevelChallenge and ILevelEnder, with the level's area.
+    Bind<kestrel::util::ICountdownService>()
+        .ToProvider([] {
+            auto countdowns = plat::New<kestrel::util::CountdownService>(
+                nullptr, [] { return plat::Engine::Current().Time().RealTime(); });
+            // Countdowns run in real time, so that a halted game does not stop them.
+            plat::Engine::Current().AddFrameStep(
+                plat::FramePhase::AfterUpdate, countdowns.Get(),
+                [raw = countdowns.Get()] { raw->Update(plat::Engine::Current().Time().UnscaledDeltaTime()); });
+            return countdowns;
+        })
+        .ToSingleton()
+        .CrossContext();
     Bind<PlayerLevelInitializedSignal>().ToSingleton().CrossContext();
     BindEagerProvider<IMetaRecorder>([this] {
         return plat::New<MetaRecorder>(GetInstance<kestrel::io::IRootResourceManager>(), GetInstance<IEpisodeList>(),
@@ -322,7 +448,29 @@ void AppRootContext::BindGameServer() {
         BindOfflineGameServer();
         return;
     }
-    // TODO(step6): IGameServerSettings, RequestMonitor, SilentErrorHandler, IGameServer, ILeaderboardService.
+    Bind<IGameServerSettings>()
+        .ToProvider([] {
+            const std::string& url = AppRootContextView::Setup().serverUrl;
+            return plat::New<GameServerSettings>(url.empty() ? GameSettings::Deployment().serviceUrl : url);
+        })
+        .ToSingleton()
+        .CrossContext();
+    Bind<kestrel::network::RequestMonitor>()
+        .ToProvider([this] {
+            return plat::New<kestrel::network::RequestMonitor>(GetInstance<kestrel::network::INetworkErrorHandler>());
+        })
+        .CrossContext();
+    Bind<kestrel::network::SilentErrorHandler>().To<kestrel::network::SilentErrorHandler>().CrossContext();
+    Bind<IGameServer>()
+        .ToProvider([this] {
+            return plat::New<GameServer>(
+                GetInstance<IGameServerSettings>(), GetInstance<kestrel::network::IClient>(),
+                GetInstance<kestrel::network::IAccessTokenProvider>(), GetInstance<IAppResumeController>(),
+                GetInstance<kestrel::network::RequestMonitor>(), GetInstance<kestrel::network::SilentErrorHandler>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    // TODO(tournaments): ILeaderboardService to LeaderboardService.
 }
 
 void AppRootContext::BindOfflineGameServer() {}

@@ -21,6 +21,9 @@ class AssetDatabase;
 namespace kestrel::integration {
 class IIntegration;
 }
+namespace kestrel::network {
+class IVellumSettings;
+}
 
 namespace Harrowdel {
 
@@ -86,6 +89,8 @@ class AppRootContext : public kestrel::context::RootContext {
     void BindOfflineNetwork();
     void BindOfflineSocial();
     void BindOfflineGameServer();
+    // The identity server's connection settings of this edition, at the server the start-up named.
+    plat::Ref<kestrel::network::IVellumSettings> ConnectionSettings() const;
 
     // Binds the promise of I to the live-feature service's promise of the record of class T; once the record has
     // loaded, I itself is bound to it (cross-context) and then the action runs.

@@ -69,7 +69,9 @@ void MetaRecorder::GoToNextLevel(Progression* progression) {
         plat::Ref<LevelMeta> root = copy.levelMeta ? copy.levelMeta->RootLevel() : nullptr;
         if (root && total < root->SagaMapNumber()) {
             progression->IncreaseProgress(mode);
-            (void)tutorialsFeature_;
+            if (mode == ProgressionMode::Tutorial && tutorialsFeature_ &&
+                root->SagaMapNumber() >= tutorialsFeature_->FtueLevelCount())
+                progression->FirstTimeFlowCompleted = true;
         }
     }
     levelCompleted_.Dispatch(copy);

@@ -8,6 +8,7 @@
 #include "game/data/feature_records.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
+#include "game/player/sync/player_loader.h"
 
 namespace Harrowdel {
 

@@ -207,6 +207,13 @@ void Scope::Take(Object& object) {
     }
 }
 
+std::map<std::string, std::size_t> Scope::LiveTypes() const {
+    std::map<std::string, std::size_t> counts;
+    for (const detail::Block* block : blocks_)
+        if (block->object) ++counts[TypeName(typeid(*block->object))];
+    return counts;
+}
+
 std::size_t Scope::LiveCountAll() {
     return liveAll;
 }

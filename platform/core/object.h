@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -242,6 +243,8 @@ class Scope {
 
     const std::string& Name() const { return name_; }
     std::size_t LiveCount() const { return blocks_.size(); }
+    // The live objects of this scope counted by type name, for finding what a leak is made of.
+    std::map<std::string, std::size_t> LiveTypes() const;
     // The count of live objects in every scope of the process.
     static std::size_t LiveCountAll();
 

@@ -24,6 +24,7 @@ Engine::Engine(EngineOptions options) {
 }
 
 Engine::~Engine() {
+    EndScopes();
     scenes_->Shutdown();
     live_.clear();
     pendingStart_.clear();
@@ -68,6 +69,7 @@ void Engine::Frame() {
     inFrame_ = false;
     scenes_->ProcessRequests();
     RunDestroys();
+    EndScopes();
     FreeEndedRoutines();
     Compact(live_);
     Compact(pendingStart_);
@@ -253,6 +255,21 @@ void Engine::FreeEndedRoutines() {
         } else {
             task->FreeFrame();
         }
+    }
+}
+
+void Engine::EndScope(std::unique_ptr<Scope> scope) {
+    if (scope) endingScopes_.push_back(std::move(scope));
+}
+
+void Engine::EndScopes() {
+    while (!endingScopes_.empty()) {
+        std::unique_ptr<Scope> scope = std::move(endingScopes_.front());
+        endingScopes_.erase(endingScopes_.begin());
+        for (auto& root : scenes_->KeptScene().RootObjects())
+            if (root && &root->OwnerScope() == scope.get()) root->DestroyImmediate();
+        FreeRoutinesOf(*scope);
+        scope->FreeAll();
     }
 }
 

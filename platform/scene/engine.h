@@ -90,6 +90,9 @@ class Engine {
     void Call(Component& component, void (Component::*method)(), const char* what);
     // Stops and frees the routine frames of the scope's components (before a scene's scope ends).
     void FreeRoutinesOf(const Scope& scope);
+    // Ends a scope between frames, as a scene's ends on unload: its kept objects are destroyed, its routines
+    // stopped, then everything it holds is freed.
+    void EndScope(std::unique_ptr<Scope> scope);
 
   private:
     struct Step {
@@ -114,6 +117,8 @@ class Engine {
     std::vector<RoutineHandle> routines_;       // running, in start order
     std::vector<RoutineHandle> ended_;          // stopped or finished, frames not yet freed
     std::vector<Ref<Object>> destroyQueue_;
+    std::vector<std::unique_ptr<Scope>> endingScopes_;
+    void EndScopes();
     Event<bool> applicationPause_;
     Event<> applicationQuit_;
     std::vector<Ref<Object>> exitHolders_;

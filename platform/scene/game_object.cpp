@@ -199,6 +199,23 @@ void GameObject::KeepAcrossLoads() {
     kept.AddRoot(root);
 }
 
+void GameObject::KeepAcrossLoads(Scope& scope) {
+    KeepAcrossLoads();
+    transform_->Root().GameObject().TakeInto(scope);
+}
+
+void GameObject::TakeInto(Scope& scope) {
+    scope.Take(*this);
+    for (auto& component : components_) {
+        if (!component.IsReadable()) continue;
+        scope.Take(*component);
+        for (auto& task : component->routines_)
+            if (task.IsReadable()) scope.Take(*task);
+    }
+    for (auto& child : transform_->children_)
+        if (child.IsReadable()) child->TakeInto(scope);
+}
+
 void GameObject::MoveToScene(Scene& scene) {
     scene_ = &scene;
     Scope& scope = scene.ObjectScope();

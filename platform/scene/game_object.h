@@ -147,6 +147,9 @@ class GameObject : public Object {
     void DestroyImmediate();
     // Moves the object (a root) into the scene that is kept across scene loads.
     void KeepAcrossLoads();
+    // The same, with the tree living in the given scope: it is freed whole when that scope ends (Engine::EndScope),
+    // cycles included.
+    void KeepAcrossLoads(Scope& scope);
 
     // Copies a live tree: components made through the type registry, listed fields copied, references inside the
     // tree pointing at the copies. What a component does not list (run-time state) is not copied.
@@ -172,6 +175,7 @@ class GameObject : public Object {
     void OnDestroyed() override;
 
   private:
+    void TakeInto(Scope& scope);
     friend class Component;
     friend class plat::Transform;
     friend class Scene;

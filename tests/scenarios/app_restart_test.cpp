@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -56,6 +57,7 @@ TEST_F(AppRestart, TwentyRestartsBuildTwentyFreshRootsAndLeaveNothingBehind) {
     plat::Ref<kestrel::context::RootContext> previous;
     int fresh = 0;
     std::size_t settled = 0;
+    std::map<std::string, std::size_t> settledTypes;
     for (int i = 0; i <= 20; ++i) {
         auto view = RootView();
         ASSERT_TRUE(view) << "after restart " << i;
@@ -77,10 +79,15 @@ TEST_F(AppRestart, TwentyRestartsBuildTwentyFreshRootsAndLeaveNothingBehind) {
         controller.Reset();
         Frames(4);
         // The first restarts fill the caches that live for the whole process; from then on the count holds.
-        if (i == 4) settled = plat::Scope::LiveCountAll();
+        if (i == 4) {
+            settled = plat::Scope::LiveCountAll();
+            settledTypes = plat::Scope::Root().LiveTypes();
+        }
     }
     EXPECT_EQ(fresh, 20);
-    EXPECT_LE(plat::Scope::LiveCountAll(), settled + 8) << "live objects grow with every restart";
+    EXPECT_LE(plat::Scope::LiveCountAll(), settled) << "live objects grow with every restart";
+    for (auto& [type, count] : plat::Scope::Root().LiveTypes())
+        EXPECT_LE(count, settledTypes[type]) << type << " grows with every restart";
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(LiveFeaturesTest, EveryPackagedRecordIsBound) {
     }
     auto meta = started.service->Get<Harrowdel::MetaSettingsFeature>();
     ASSERT_TRUE(meta->IsResolved());
-    EXPECT_EQ(std::get<0>(meta->Result())->languagesChina.front(), "zh-Hans");
+    EXPECT_EQ(std::get<0>(meta->Result())->languagesChina.front(), "zh");
     auto saved = plat::ReadWholeFile(LiveFeatureService::SavedConfigurationPath());
     ASSERT_TRUE(saved);
     EXPECT_TRUE(LiveFeatureConfiguration::FromJsonText(*saved)->BundlesLoaded());

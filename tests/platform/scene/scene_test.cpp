@@ -144,5 +144,32 @@ TEST_F(Scenes, AdditiveLoadsUnloadsAndRequestsInsideHandlersAreDeferred) {
     EXPECT_THROW(scenes.LoadScene("nowhere"), std::invalid_argument);
 }
 
+// A kept tree in a scope of its own is freed whole when that scope ends, even where its objects refer to each
+// other, and its routines stop; what lives in the root scope is left alone.
+TEST_F(Scenes, AKeptTreeInItsOwnScopeIsFreedWholeWhenTheScopeEnds) {
+    auto scope = std::make_unique<Scope>("app");
+    Ref<GameObject> app = GameObject::Create("app");
+    Ref<Probe> a = app->AddComponent<Probe>();
+    Ref<Probe> b = GameObject::Create("child")->AddComponent<Probe>();
+    b->Transform().SetParent(&app->Transform(), false);
+    a->target = b;
+    b->target = a;  // a cycle that nothing else would end
+    app->KeepAcrossLoads(*scope);
+    Ref<GameObject> other = GameObject::Create("other");
+    other->KeepAcrossLoads();
+    EXPECT_EQ(&app->OwnerScope(), scope.get());
+    EXPECT_EQ(&b->OwnerScope(), scope.get());
+    Frames();
+    std::size_t before = Scope::LiveCountAll();
+    engine->EndScope(std::move(scope));
+    EXPECT_TRUE(a) << "nothing happens before the frame ends";
+    Frames();
+    EXPECT_TRUE(a.IsFreed());
+    EXPECT_TRUE(b.IsFreed());
+    EXPECT_TRUE(other);
+    EXPECT_LT(Scope::LiveCountAll(), before);
+    EXPECT_FALSE(engine->Scenes().KeptScene().Find("app"));
+}
+
 }  // namespace
 }  // namespace plat::test

@@ -98,6 +98,7 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IFacebookLoginDialog, FacebookLoginDialogProxy>("facebook login"),
         Row<IOptionsFacebookDialog, OptionsFacebookDialogProxy>("options facebook"),
         Row<ILanguagesDialog, LanguagesDialogProxy>("languages"),
+        Row<IAccountDialog, AccountDialogProxy>("account", AccountDialogArgs{true, true, true, true, {}}),
     };
     return rows;
 }

@@ -26,6 +26,7 @@
 #include "game/dialogs/rate_dialog.h"
 #include "game/localization/lang.h"
 #include "game/player/local/account_dialog.h"
+#include "game/player/local/migration_dialog.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
 #include "platform/host/host.h"
@@ -195,6 +196,7 @@ struct DialogsContext : kestrel::context::GameContext {
         dialogs.BindDialog<IOptionsFacebookDialog, OptionsFacebookDialog, OptionsFacebookDialogMediator,
                            OptionsFacebookDialogProxy>("Dialogs/Meta/OptionsFacebookDialog");
         BindAccountDialog(dialogs, *this);
+        BindMigrationDialog(dialogs);
     }
 };
 

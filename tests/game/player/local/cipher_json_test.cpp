@@ -6,6 +6,7 @@
 
 #include "framework/core/data_provider.h"
 #include "game/player/local/cipher_json.h"
+#include "game/player/player.h"
 #include "platform/core/reflect.h"
 #include "platform/device/crypto.h"
 
@@ -123,6 +124,20 @@ TEST_F(CipherJsonTest, MarkedRecordsAreEncipheredAndReadOnlyWithTheirPassword) {
     EXPECT_ANY_THROW(cipher->Deserialize(first, wrong));
     password->Dispatch(std::string());
     EXPECT_ANY_THROW(cipher->Decrypt(first));
+}
+
+TEST_F(CipherJsonTest, ThePlayerRecordIsEncipheredOnlyWithAPassword) {
+    Harrowdel::Player player;
+    player.energy = 17;
+    std::string plain = cipher->Serialize(player);
+    EXPECT_TRUE(plain.starts_with("{"));
+    password->Dispatch(std::string("0123456789abcdef"));
+    std::string sealed = cipher->Serialize(player);
+    EXPECT_FALSE(sealed.starts_with("{"));
+    EXPECT_EQ(cipher->Decrypt(sealed), plain);
+    Harrowdel::Player read;
+    cipher->Deserialize(sealed, read);
+    EXPECT_EQ(read.energy, 17);
 }
 
 TEST_F(CipherJsonTest, UnmarkedTypesAndDamagedMessagesAreNeverTakenForCipherText) {

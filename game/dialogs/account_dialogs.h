@@ -19,6 +19,19 @@ class Toggle;
 
 namespace Harrowdel {
 
+// What the account dialog shows; the player state's account dialog implements it.
+struct AccountDialogArgs {
+    bool showExternalLogins = false;
+    bool showPlayerId = false;
+    // The own recovery code; never in the China edition.
+    bool allowRetrieve = false;
+    bool showDeleteAccount = false;
+    // Told true after a successful recovery, false when the dialog closes otherwise.
+    plat::Callback<bool> onComplete;
+};
+
+class IAccountDialog : public virtual IDirectOpenDialog<AccountDialogArgs> {};
+
 class IDeleteAccountDialog : public virtual IDirectOpenDialog<> {};
 
 class DeleteAccountDialog : public DirectOpenDialog<>, public IDeleteAccountDialog {

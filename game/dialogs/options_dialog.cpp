@@ -71,6 +71,10 @@ void OptionsDialogMediator::OnRegister() {
         clicks->AddListener(this, [this] {
             if (LanguagesDialog) LanguagesDialog->DirectOpen();
         });
+    if (auto* clicks = view->AccountClicked())
+        clicks->AddListener(this, [this] {
+            if (AccountDialog) AccountDialog->DirectOpen(AccountDialogArgs{true, true, true, true, {}});
+        });
     if (auto* clicks = view->SocialClicked())
         clicks->AddListener(this, [this] {
             if (SocialLinksDialog) SocialLinksDialog->DirectOpen();

@@ -66,7 +66,7 @@ class OptionsDialogMediator : public DialogMediator<OptionsDialog> {
     plat::InjectOptional<plat::Promise<plat::Ref<MetaSettingsFeature>>> MetaSettingsPromise;
     // TODO(player): the notifications switch reads and flips ILocalDeviceData.SkipNotifications, saved at once.
     plat::InjectOptional<ILanguagesDialog> LanguagesDialog;
-    // TODO(player): the account button opens IAccountDialog with every option shown and no completion action.
+    plat::InjectOptional<IAccountDialog> AccountDialog;
     // TODO(meta): the credits button opens ICreditsDialog.
 
     void OnRegister() override;

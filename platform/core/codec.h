@@ -147,6 +147,15 @@ struct Codec<std::string> {
     static void Copy(std::string& to, const std::string& from, CloneContext&) { to = from; }
 };
 
+// A document kept whole as it was read, for a field whose shape only its user knows (a value wrapped by the wire).
+template <>
+struct Codec<Doc> {
+    static std::string Name() { return "a document"; }
+    static void Read(const Doc& doc, Doc& value, ReadContext&) { value = doc; }
+    static void Write(Doc& doc, const Doc& value, WriteContext&) { doc = value; }
+    static void Copy(Doc& to, const Doc& from, CloneContext&) { to = from; }
+};
+
 // Enums are written by name when the enum registered its names (PLAT_ENUM), else as integers.
 const std::vector<std::pair<std::string, std::int64_t>>* EnumNames(std::type_index type);
 void RegisterEnumNames(std::type_index type, std::vector<std::pair<std::string, std::int64_t>> names);

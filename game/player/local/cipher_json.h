@@ -97,6 +97,14 @@ class DummyCipher : public plat::Object, public ICipher {
 }  // namespace kestrel::sync::json
 
 namespace Harrowdel {
+class Player;
+}  // namespace Harrowdel
+
+// The player record is kept enciphered wherever it is stored through the cipher.
+template <>
+struct kestrel::sync::json::CipherAttribute<Harrowdel::Player> : std::true_type {};
+
+namespace Harrowdel {
 
 // The 256 salts of the enciphered files: distinct lowercase version-4 UUID texts, fixed once and kept, since a text
 // can only be read with the table it was written with.

@@ -53,11 +53,14 @@ class PlayerStateMigration : public plat::Object {
 // The chain, in ascending version order, filled by injection once "StartPromise" resolves.
 class PlayerStateMigrations : public plat::Object {
   public:
-    // Binds every step class as a singleton and fills the list from the binder when the promise resolves.
+    // Binds every step class as a singleton and fills the list from the binder when the promise resolves; the
+    // binder must outlive the promise's listeners (the splash context holds both).
     static void Register(plat::InjectionBinder& binder, plat::Ref<PlayerStateMigrations> list,
                          plat::Ref<plat::Promise<>> startPromise);
 
     std::vector<plat::Ref<PlayerStateMigration>> steps;
+    // Whether "StartPromise" resolved, so that the run may stamp the record.
+    bool startResolved = false;
 };
 
 // One run of the chain over a record. The splash drives it a frame at a time: Begin, then ExecuteNext while it

@@ -48,14 +48,13 @@ class IRecoveryService {
 class RecoveryService : public plat::Object, public IRecoveryService {
   public:
     static constexpr const char* kPath = "/v1/auth/recovery";
+    static constexpr const char* kAuthFile = "auth.json";
     static constexpr const char* kOldAuthFile = "auth_old.json";
 
     plat::Inject<kestrel::network::IVellumService> server;
     plat::Inject<ILocalDeviceData> localDeviceData;
     plat::Inject<kestrel::network::IServerTime> serverTime;
     plat::Inject<kestrel::network::IAuthDataPersistor> authDataPersistor;
-    // The files behind the credentials: "auth.json" and the copy taken before a recovery.
-    plat::Inject<kestrel::network::IUserDataPersistor> authFile;
 
     plat::Ref<plat::Promise<std::string>> GetKey(bool forceRefresh) override;
     plat::Ref<plat::Promise<>> DoRecovery(const std::string& key) override;

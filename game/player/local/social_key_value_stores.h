@@ -144,6 +144,7 @@ class FacebookKeyValueStore : public plat::Object, public ISocialKeyValueStore {
 class KeyChainPersistor : public plat::Object, public IPersistor<Text> {
   public:
     static constexpr const char* kNotSupported = "PersistentStorage is not supported on this platform";
+    static constexpr const char* kApplicationIdentifier = "company.brambleworth.harrowdel";
     // The developer team id and the application's identifier, "<team>.<app>".
     std::string Identifier() const;
     Text Get() final;

@@ -25,6 +25,8 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
 #include "game/localization/lang.h"
+#include "game/player/local/account_dialog.h"
+#include "game/player/local/migration_dialog.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
 #include "platform/host/host.h"
@@ -193,6 +195,8 @@ struct DialogsContext : kestrel::context::GameContext {
                            FacebookLoginDialogProxy>("Dialogs/Meta/FacebookLoginDialog");
         dialogs.BindDialog<IOptionsFacebookDialog, OptionsFacebookDialog, OptionsFacebookDialogMediator,
                            OptionsFacebookDialogProxy>("Dialogs/Meta/OptionsFacebookDialog");
+        BindAccountDialog(dialogs, *this);
+        BindMigrationDialog(dialogs);
     }
 };
 

@@ -98,6 +98,12 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IFacebookLoginDialog, FacebookLoginDialogProxy>("facebook login"),
         Row<IOptionsFacebookDialog, OptionsFacebookDialogProxy>("options facebook"),
         Row<ILanguagesDialog, LanguagesDialogProxy>("languages"),
+        Row<IAccountDialog, AccountDialogProxy>("account", AccountDialogArgs{true, true, true, true, {}}),
+        Row<IMigrationDialog, MigrationDialogProxy>(
+            "migration", std::string("Harrowdel X.Y.Z"),
+            MigrationMessages{{"Next", "Welcome to Harrowdel X.Y.Z! Special events bring seasonal levels."},
+                              {"Cheers", "Here are some diamonds to celebrate!"}},
+            GameResources(0, 10)),
     };
     return rows;
 }

@@ -77,6 +77,19 @@ TEST(Json, RecordsWriteTheStoredFormAndReadItBack) {
     EXPECT_EQ(DateTime::FromCivil(2024, 3, 4).DayOfWeek(), 1);
 }
 
+struct Wrapped {
+    Doc Data;
+};
+PLAT_RECORD(Wrapped, Data);
+
+TEST(Json, ADocumentFieldKeepsAnyValueWhole) {
+    for (std::string text : {R"({"Data":{"b":[1,2.5,"x"],"a":null}})", R"({"Data":"text"})", R"({"Data":null})"}) {
+        Wrapped wrapped;
+        FromJson(text, wrapped);
+        EXPECT_EQ(ToJson(wrapped), text);
+    }
+}
+
 TEST(Json, StoredRecordsReadLeniently) {
     // Bare keys, unknown keys and nulls for value fields, as older records and other writers produce them.
     Stats stats;

@@ -1,0 +1,210 @@
+// Player-state migrations: which steps a stored version runs, in what order, what each changes, and when the run
+// stamps the record.
+#include "game/player/local/local_device_data.h"
+#include "game/player/local/player_state_migrations.h"
+#include "game/player/player.h"
+#include "platform/device/preferences.h"
+#include "platform/inject/injection_binder.h"
+#include "tests/game/player/local/local_test_support.h"
+
+namespace {
+
+using namespace Harrowdel;
+
+AppVersion Version(const std::string& text) {
+    return AppVersion::Parse(text);
+}
+
+std::shared_ptr<Dice> Die(const std::string& type, int level, int evolution, int shards = 0, int position = -1) {
+    auto die = std::make_shared<Dice>(type, level, evolution, position);
+    die->SetShards(shards);
+    return die;
+}
+
+class MigrationsTest : public persist_test::DataFolderTest {
+  protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        preferences = std::make_shared<plat::Preferences>(root / "prefs.json");
+        device = plat::New<LocalDeviceData>();
+        device->preferences.Set(preferences);
+        device->PostConstruct();
+        binder->Bind<ILocalDeviceData>().ToValue(plat::Ref<ILocalDeviceData>(device));
+        binder->Bind<std::shared_ptr<plat::Preferences>>().ToValue(preferences);
+        PlayerStateMigrations::Register(*binder, list, start);
+    }
+    // Runs the chain over the record as the splash does; gives whether the record is to be saved.
+    bool Run(Player& player, bool resolve = true) {
+        if (resolve) {
+            start->Resolve();
+        } else {
+            start->ReportFail(std::runtime_error("a feature did not load"));
+        }
+        PlayerStateMigrationRun run(player, list->steps, list->startResolved);
+        while (run.ExecuteNext()) {
+        }
+        return run.Finish();
+    }
+
+    plat::Ref<plat::InjectionBinder> binder = plat::New<plat::InjectionBinder>();
+    plat::Ref<PlayerStateMigrations> list = plat::New<PlayerStateMigrations>();
+    plat::Ref<plat::Promise<>> start = plat::MakePromise<>();
+    std::shared_ptr<plat::Preferences> preferences;
+    plat::Ref<LocalDeviceData> device;
+};
+
+TEST(MigrationVersions, AbsentPartsAreBelowZeroAndNoVersionIsBelowAll) {
+    EXPECT_TRUE(VersionBelow(ParseMigrationVersion("2.0.1"), ParseMigrationVersion("2.0.1.0")));
+    EXPECT_FALSE(VersionBelow(ParseMigrationVersion("2.0.1.5"), ParseMigrationVersion("2.0.1")));
+    EXPECT_TRUE(VersionBelow(ParseMigrationVersion("2.9"), ParseMigrationVersion("2.9.0")));
+    EXPECT_TRUE(VersionBelow(ParseMigrationVersion(""), ParseMigrationVersion("0.0")));
+    EXPECT_FALSE(VersionBelow(ParseMigrationVersion("1.0"), ParseMigrationVersion("garbage")));
+}
+
+TEST_F(MigrationsTest, ACurrentRecordRunsNothingAndIsNotSaved) {
+    Player player;
+    player.playerLevel = 15;
+    player.experience = 10;
+    EXPECT_FALSE(Run(player));
+    EXPECT_EQ(player.experience, 10);
+    EXPECT_EQ(player.clientVersion, GameSettings::Version());
+}
+
+TEST_F(MigrationsTest, ARecordAt290RunsTheLaterStepsInOrderAndEndsStampedOnce) {
+    Player player;
+    player.clientVersion = Version("2.9.0");
+    player.playerLevel = 15;  // 2.3.0 would add experience: it must not run
+    player.requestedGuild = "guild";
+    player.dice = {Die("Orc", 3, 2, 0, 1), Die("Orc", 4, 0, 7), Die("Imp", 1, 1, 0, 0)};
+    player.progression.SetProgress(ProgressionMode::Normal, 130);
+    EXPECT_TRUE(Run(player));
+    EXPECT_EQ(player.clientVersion, GameSettings::Version());
+    EXPECT_EQ(player.experience, 0);
+    EXPECT_EQ(player.dice[0]->StartEvo(), 0);  // 2.7.5 did not run
+    // 4.0.0: tutorial done, normal one lower; 5.0.0 then sees 129 and leaves the challenge mode alone.
+    EXPECT_EQ(player.progression.GetTotalProgress(ProgressionMode::Tutorial), 5);
+    EXPECT_EQ(player.progression.GetTotalProgress(ProgressionMode::Normal), 129);
+    EXPECT_EQ(player.challengeModeState, ChallengeModeState::Disabled);
+    EXPECT_EQ(player.completedTutorials, (std::vector<std::string>{"NormalUnlockedTutorial", "TwoDiceSlotsTutorial"}));
+    EXPECT_FALSE(player.requestedGuild);
+    // 5.1.0 rotated the saga-map slots; 5.1.1 folded the locked orc into the owned one.
+    ASSERT_EQ(player.dice.size(), 2u);
+    EXPECT_EQ(player.dice[0]->Position(), 2);
+    EXPECT_EQ(player.dice[1]->Position(), 0);  // slot 0 is not rotated
+    EXPECT_EQ(player.dice[0]->Level(), 6);
+    EXPECT_EQ(player.dice[0]->Shards(), 7);
+    // 3.1.0 ran while the record was below 3.1.0: no purchases is "Unknown"; 4.2.0 then sees an old record.
+    EXPECT_EQ(player.spending.status, PlayerSpendingStatus::Unknown);
+}
+
+TEST_F(MigrationsTest, AFailedStartPromiseRunsNothingAndDoesNotStampTheRecord) {
+    Player player;
+    player.clientVersion = Version("2.9.0");
+    EXPECT_FALSE(Run(player, false));
+    EXPECT_TRUE(list->steps.empty());
+    EXPECT_EQ(player.clientVersion, Version("2.9.0"));
+}
+
+TEST_F(MigrationsTest, EarlyStepsChangeWhatTheySayAndAFourPartVersionSkipsItsOwnStep) {
+    Player player;
+    player.clientVersion = Version("2.0.0");
+    player.playerLevel = 19;
+    player.quests.Claimed = {"q-5", "w-2-x", "plain"};
+    player.quests.DailyClaimed = {"d1"};
+    player.dice = {Die("Witch", 2, 1, 0, 3), Die("Yeti", 1, 0)};
+    Run(player);
+    EXPECT_EQ(player.experience, 900);
+    EXPECT_EQ(player.quests.Claimed, (std::vector<std::string>{"q-4", "w-1", "plain"}));
+    EXPECT_EQ(player.quests.DailyClaimed, (std::vector<std::string>{"d1/0"}));
+    EXPECT_EQ(player.dice[0]->StartEvo(), 3);
+    EXPECT_EQ(player.dice[1]->StartEvo(), 0);      // locked: no start evolution
+    EXPECT_EQ(player.dice[0]->FirePosition(), 4);  // 2.0.1 copied slot 3, which 5.1.0 turned into 4
+    EXPECT_EQ(player.dice[0]->TournamentPosition(), 4);
+
+    Player later;
+    later.clientVersion = Version("2.0.1.5");
+    later.dice = {Die("Imp", 1, 1, 0, 2)};
+    MigrationsTest::list->steps.clear();
+    PlayerStateMigrationRun run(later, list->steps, true);
+    EXPECT_TRUE(run.IsAnUpdate());
+}
+
+TEST_F(MigrationsTest, ProgressZeroAtFourStoresMinusOneAndNoOwnedDieResetsTheProgress) {
+    Player player;
+    player.clientVersion = Version("3.9.0");
+    player.dice = {Die("Imp", 1, 1)};
+    Run(player);
+    EXPECT_EQ(player.progression.GetTotalProgress(ProgressionMode::Normal), 0);
+
+    auto fresh = plat::New<PlayerStateMigrations>();
+    auto again = plat::MakePromise<>();
+    PlayerStateMigrations::Register(*binder, fresh, again);
+    again->Resolve();
+    Player noDice;
+    noDice.clientVersion = Version("3.9.0");
+    noDice.progression.SetProgress(ProgressionMode::Normal, 40);
+    PlayerStateMigrationRun run(noDice, fresh->steps, true);
+    run.Finish();
+    EXPECT_EQ(noDice.progression.GetTotalProgress(ProgressionMode::Normal), 0);
+    EXPECT_TRUE(noDice.completedTutorials.empty());
+}
+
+TEST_F(MigrationsTest, LegacyPreferencesMoveIntoTheDeviceDataInOneWriteAndAreDeleted) {
+    preferences->SetString("Lang", "en");
+    preferences->SetInt("SkipNotifications", 1);
+    preferences->SetInt("LastViewedStory", 4);
+    preferences->SetInt("HasSeenSlotUnlock_2", 1);
+    preferences->SetInt("FacesInfo", 1);
+    Player player;
+    player.clientVersion = Version("2.8.0");
+    Run(player);
+    auto reread = plat::New<LocalDeviceData>();
+    reread->PostConstruct();
+    EXPECT_EQ(reread->Language(), "en");
+    EXPECT_TRUE(reread->SkipNotifications());
+    EXPECT_EQ(reread->LastViewedStoryEntry(), 4);
+    EXPECT_EQ(reread->LastViewedNoteEntry(), -1);
+    EXPECT_TRUE(reread->HasSeenDiceSlotUnlock(2));
+    EXPECT_FALSE(reread->HasSeenDiceSlotUnlock(1));
+    EXPECT_TRUE(reread->ShowDiceFaceInfo());
+    plat::Preferences saved(root / "prefs.json");
+    for (const char* key : {"Lang", "SkipNotifications", "LastViewedStory", "HasSeenSlotUnlock_2", "FacesInfo"})
+        EXPECT_FALSE(saved.HasKey(key)) << key;
+}
+
+TEST_F(MigrationsTest, WithoutLegacyKeysTheDefaultsAreWritten) {
+    Player player;
+    player.clientVersion = Version("2.8.0");
+    Run(player);
+    ASSERT_TRUE(std::filesystem::exists(root / LocalDeviceData::FILENAME));
+    auto reread = plat::New<LocalDeviceData>();
+    reread->PostConstruct();
+    EXPECT_EQ(reread->Language(), "zh-Hans");
+    EXPECT_FALSE(reread->SkipNotifications());
+}
+
+TEST_F(MigrationsTest, FoldingLockedDiceWorksWhateverTheirOrder) {
+    Player player;
+    player.clientVersion = Version("5.1.0");
+    player.dice = {Die("Hydra", 1, 0, 3), Die("Hydra", 2, 2, 1), Die("Hydra", 0, 0, 5), Die("Naga", 3, 0, 2)};
+    Run(player);
+    ASSERT_EQ(player.dice.size(), 2u);
+    EXPECT_EQ(player.dice[0]->Type(), "Hydra");
+    EXPECT_EQ(player.dice[0]->Level(), 2);  // levels 1 and 0 add nothing
+    EXPECT_EQ(player.dice[0]->Shards(), 9);
+    EXPECT_EQ(player.dice[1]->Type(), "Naga");  // no owned Naga: kept
+}
+
+TEST_F(MigrationsTest, FiveOneZeroAtLevelFiveOnlyClearsTheGuildRequest) {
+    Player player;
+    player.clientVersion = Version("5.0.0");
+    player.playerLevel = 5;
+    player.requestedGuild = "g";
+    player.dice = {Die("Imp", 1, 1, 0, 1)};
+    Run(player);
+    EXPECT_FALSE(player.requestedGuild);
+    EXPECT_EQ(player.dice[0]->Position(), 1);
+    EXPECT_TRUE(player.completedTutorials.empty());
+}
+
+}  // namespace

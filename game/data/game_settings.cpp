@@ -89,7 +89,7 @@ DeploymentValues GameSettings::Deployment() {
     // Each deployment supplies its own values; without them the game talks to the stand-in server beside it.
     // The stand-in trusts only its own access tokens, so its social defaults open nothing.
     return DeploymentValues{DeploymentValue("HARROWDEL_APP_ID", "harrowdel-cn-android"),
-                            DeploymentValue("HARROWDEL_APP_SECRET", "local-stand-in-secret"),
+                            DeploymentValue("HARROWDEL_APP_SECRET", "harrowdel-local-secret"),
                             DeploymentValue("HARROWDEL_IDENTITY_URL", "http://127.0.0.1"),
                             DeploymentValue("HARROWDEL_SOCIAL_TOKEN_KEY", "localstand-in"),
                             DeploymentValue("HARROWDEL_GUILD_EVIDENCE", "localStandInGuildEvidence0")};

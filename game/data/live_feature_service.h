@@ -81,6 +81,10 @@ namespace kestrel::livefeature {
 // into lang when one is given; empty when the bundle has none.
 plat::Ref<LiveFeature> ReadRecord(engine::IAssetBundle& bundle, const RemoteLiveFeatureInfo& feature,
                                   const plat::TypeInfo& type, ILangBase* lang);
+// Settles promise with ReadRecord's record; a record whose content cannot be read fails that promise alone, so the
+// other features still get theirs.
+void ResolveRecord(plat::Promise<plat::Ref<LiveFeature>>& promise, engine::IAssetBundle& bundle,
+                   const RemoteLiveFeatureInfo& feature, const plat::TypeInfo& type, ILangBase* lang);
 
 class LiveFeatureService : public plat::Object, public ILiveFeatureService {
   public:
@@ -123,7 +127,8 @@ class LiveFeatureService : public plat::Object, public ILiveFeatureService {
     plat::Ref<io::IRootResourceManager> resources_;
     std::shared_ptr<LiveFeatureConfiguration> config_;
     std::map<std::string, std::shared_ptr<engine::IAssetBundle>> assetBundles_;
-    std::vector<AssetBundleData*> bundlesInCache_;
+    // The bundles to load in order, copied once their locations are resolved.
+    std::vector<AssetBundleData> bundlesInCache_;
     std::map<int, int> loadAnalytics_;
     LoadEvent loadStarted_;
     plat::Ref<plat::Promise<>> completed_ = plat::MakePromise<>();

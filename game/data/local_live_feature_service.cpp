@@ -27,16 +27,20 @@ void LocalLiveFeatureService::StartLiveFeatures(bool, bool) {
     started_ = true;
     // TODO(backend): read through the packaged-file reader once it lands; one attempt, as its Once policy makes.
     auto path = std::filesystem::path(Harrowdel::GameSettings::PackagedFolder()) / "LiveFeatures" / "config.json";
+    std::shared_ptr<LiveFeatureConfiguration> config;
     try {
         auto text = plat::ReadWholeFile(path);
         if (!text) throw std::runtime_error("the file is missing");
-        OnConfiguration(LiveFeatureConfiguration::FromJsonText(*text));
+        config = LiveFeatureConfiguration::FromJsonText(*text);
     } catch (const std::exception& error) {
         // Nothing retries a packaged file, so waiting would never end: the start fails and says why.
         auto message = fmt::format("[LocalLiveFeatureService] Cannot read {}: {}", path.string(), error.what());
         plat::WriteLog(plat::LogLevel::Error, message);
         completed_->ReportFail(std::runtime_error(message));
+        return;
     }
+    // Outside the read's error handling: what the load's listeners throw is theirs, not an unreadable file.
+    OnConfiguration(std::move(config));
 }
 
 void LocalLiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfiguration> config) {
@@ -56,14 +60,15 @@ void LocalLiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfigu
         for (auto& bundle : feature.assets) {
             ++totalBundleCount_;
             bundle.assetUrl = BundleLoader::PackagedUrl(bundle.assetUrl);
-            AssetBundleData* entry = &bundle;
+            // The chain outlives this call, so each step holds its own copy of the entry.
+            AssetBundleData entry = bundle;
             auto loaded = plat::MakePromise<std::shared_ptr<engine::IAssetBundle>>();
             auto* raw = loaded.Get();
             previous->Then(raw, [this, entry, raw, total] {
-                loadStarted_.Dispatch(*entry);
-                auto load = bundleLoader_->LoadBundle(*entry, 1);
+                loadStarted_.Dispatch(entry);
+                auto load = bundleLoader_->LoadBundle(entry, 1);
                 load->Then(raw, [this, entry, raw, total](const std::shared_ptr<engine::IAssetBundle>& got) {
-                    resources_->RegisterAssetBundle(entry->key, got);
+                    resources_->RegisterAssetBundle(entry.key, got);
                     completed_->ReportProgress(static_cast<float>(index_) / static_cast<float>(total));
                     ++index_;
                     ++loadAnalytics_[got->DownloadedFrom()];
@@ -129,7 +134,7 @@ plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LocalLiveFeatureService::LoadFe
         return promise;
     }
     auto first = std::get<0>(needed.front()->Result());
-    promise->Resolve(ReadRecord(*first, feature, type, lang ? &*lang : nullptr));
+    ResolveRecord(*promise, *first, feature, type, lang ? &*lang : nullptr);
     return promise;
 }
 

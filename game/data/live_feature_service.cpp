@@ -9,13 +9,16 @@
 
 namespace kestrel::livefeature {
 
-PLAT_REGISTER(LiveFeatureService, plat::Object);
+PLAT_REGISTER(LiveFeatureServiceBase, plat::Object);
+PLAT_REGISTER(LiveFeatureService, LiveFeatureServiceBase);
+
+LiveFeatureServiceBase::LiveFeatureServiceBase() {
+    completed_->Finally(this, [this] { loadStarted_.RemoveAllListeners(); });
+}
 
 LiveFeatureService::LiveFeatureService(plat::Ref<IBundleLoader> bundleLoader,
                                        plat::Ref<io::IRootResourceManager> resources)
-    : bundleLoader_(std::move(bundleLoader)), resources_(std::move(resources)) {
-    completed_->Finally(this, [this] { loadStarted_.RemoveAllListeners(); });
-}
+    : bundleLoader_(std::move(bundleLoader)), resources_(std::move(resources)) {}
 
 std::filesystem::path LiveFeatureService::SavedConfigurationPath() {
     return plat::DataDirectory() / "LiveFeatureConfiguration.json";
@@ -168,7 +171,7 @@ plat::Ref<LiveFeature> ReadRecord(engine::IAssetBundle& bundle, const RemoteLive
     return {};
 }
 
-plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureService::Get(const plat::TypeInfo& type) {
+plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureServiceBase::Get(const plat::TypeInfo& type) {
     auto promise = plat::MakePromise<plat::Ref<LiveFeature>>();
     auto* raw = promise.Get();
     const plat::TypeInfo* wanted = &type;
@@ -186,7 +189,8 @@ plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureService::Get(const p
     return promise;
 }
 
-plat::Ref<plat::Promise<std::vector<plat::Ref<LiveFeature>>>> LiveFeatureService::GetAll(const plat::TypeInfo& type) {
+plat::Ref<plat::Promise<std::vector<plat::Ref<LiveFeature>>>> LiveFeatureServiceBase::GetAll(
+    const plat::TypeInfo& type) {
     auto promise = plat::MakePromise<std::vector<plat::Ref<LiveFeature>>>();
     auto* raw = promise.Get();
     const plat::TypeInfo* wanted = &type;

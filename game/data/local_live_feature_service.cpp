@@ -8,13 +8,11 @@
 
 namespace kestrel::livefeature {
 
-PLAT_REGISTER(LocalLiveFeatureService, plat::Object);
+PLAT_REGISTER(LocalLiveFeatureService, LiveFeatureServiceBase);
 
 LocalLiveFeatureService::LocalLiveFeatureService(plat::Ref<IBundleLoader> bundleLoader,
                                                  plat::Ref<io::IRootResourceManager> resources)
-    : bundleLoader_(std::move(bundleLoader)), resources_(std::move(resources)) {
-    completed_->Finally(this, [this] { loadStarted_.RemoveAllListeners(); });
-}
+    : bundleLoader_(std::move(bundleLoader)), resources_(std::move(resources)) {}
 
 plat::Ref<plat::Promise<>> LocalLiveFeatureService::DownloadApproved() {
     auto done = plat::MakePromise<>();
@@ -135,45 +133,6 @@ plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LocalLiveFeatureService::LoadFe
     }
     auto first = std::get<0>(needed.front()->Result());
     ResolveRecord(*promise, *first, feature, type, lang ? &*lang : nullptr);
-    return promise;
-}
-
-plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LocalLiveFeatureService::Get(const plat::TypeInfo& type) {
-    auto promise = plat::MakePromise<plat::Ref<LiveFeature>>();
-    auto* raw = promise.Get();
-    const plat::TypeInfo* wanted = &type;
-    completed_->Then(raw, [this, raw, wanted] {
-        auto* feature = config_->GetType(*wanted);
-        if (!feature) {
-            raw->ReportFail(std::runtime_error("Requested feature (" + wanted->Name() + ") not available"));
-            return;
-        }
-        auto loaded = LoadFeature(*feature, *wanted);
-        loaded->Then(raw, [raw](const plat::Ref<LiveFeature>& record) { raw->Resolve(record); });
-        loaded->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
-    });
-    completed_->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
-    return promise;
-}
-
-plat::Ref<plat::Promise<std::vector<plat::Ref<LiveFeature>>>> LocalLiveFeatureService::GetAll(
-    const plat::TypeInfo& type) {
-    auto promise = plat::MakePromise<std::vector<plat::Ref<LiveFeature>>>();
-    auto* raw = promise.Get();
-    const plat::TypeInfo* wanted = &type;
-    completed_->Then(raw, [this, raw, wanted] {
-        std::vector<plat::Ref<LiveFeature>> records;
-        for (auto* feature : config_->GetTypes(*wanted)) {
-            auto loaded = LoadFeature(*feature, *wanted);
-            if (loaded->IsFailed()) {
-                raw->ReportFail(loaded->Failure());
-                return;
-            }
-            records.push_back(std::get<0>(loaded->Result()));
-        }
-        raw->Resolve(std::move(records));
-    });
-    completed_->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
     return promise;
 }
 

@@ -9,13 +9,16 @@
 
 namespace kestrel::livefeature {
 
-PLAT_REGISTER(LiveFeatureService, plat::Object);
+PLAT_REGISTER(LiveFeatureServiceBase, plat::Object);
+PLAT_REGISTER(LiveFeatureService, LiveFeatureServiceBase);
+
+LiveFeatureServiceBase::LiveFeatureServiceBase() {
+    completed_->Finally(this, [this] { loadStarted_.RemoveAllListeners(); });
+}
 
 LiveFeatureService::LiveFeatureService(plat::Ref<IBundleLoader> bundleLoader,
                                        plat::Ref<io::IRootResourceManager> resources)
-    : bundleLoader_(std::move(bundleLoader)), resources_(std::move(resources)) {
-    completed_->Finally(this, [this] { loadStarted_.RemoveAllListeners(); });
-}
+    : bundleLoader_(std::move(bundleLoader)), resources_(std::move(resources)) {}
 
 std::filesystem::path LiveFeatureService::SavedConfigurationPath() {
     return plat::DataDirectory() / "LiveFeatureConfiguration.json";
@@ -27,19 +30,22 @@ void LiveFeatureService::StartLiveFeatures(bool useStreamingAssetsFeatures, bool
     // TODO(backend): server mode reads "/v1/assets/" through the network service; this edition ships its content.
     auto path = std::filesystem::path(Harrowdel::GameSettings::PackagedFolder()) / "LiveFeatures" / "config.json";
     std::string lastError = "the file is missing";
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::shared_ptr<LiveFeatureConfiguration> config;
+    // Only the read is tried again: loading runs listeners, and what they throw must not start a second load over
+    // the first one.
+    for (int attempt = 0; attempt < kAttempts && !config; ++attempt) {
         try {
-            auto text = plat::ReadWholeFile(path);
-            if (text) {
-                OnConfiguration(LiveFeatureConfiguration::FromJsonText(*text));
-                return;
-            }
+            if (auto text = plat::ReadWholeFile(path)) config = LiveFeatureConfiguration::FromJsonText(*text);
         } catch (const std::exception& error) {
             lastError = error.what();
         }
     }
     // An unreadable packaged configuration cannot get better by waiting: the start fails and says why.
-    Fail(std::runtime_error(fmt::format("[LiveFeatureService] Cannot read {}: {}", path.string(), lastError)));
+    if (!config) {
+        Fail(std::runtime_error(fmt::format("[LiveFeatureService] Cannot read {}: {}", path.string(), lastError)));
+        return;
+    }
+    OnConfiguration(std::move(config));
 }
 
 void LiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfiguration> config) {
@@ -50,6 +56,7 @@ void LiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfiguratio
         return;
     }
     loadAnalytics_.clear();
+    bundlesInCache_.clear();
     bundlesLoaded_ = totalBundleCount_ = 0;
     totalBytesLoaded_ = totalBytesToLoad_ = 0;
     for (auto& feature : config_->features) {
@@ -64,7 +71,7 @@ void LiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfiguratio
             ++totalBundleCount_;
             totalBytesToLoad_ += bundle.bytes;
             bundle.assetUrl = BundleLoader::PackagedUrl(bundle.assetUrl);
-            bundlesInCache_.push_back(&bundle);
+            bundlesInCache_.push_back(bundle);
         }
     }
     loadingFromServer_ = false;
@@ -77,7 +84,8 @@ void LiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfiguratio
 }
 
 void LiveFeatureService::LoadNext() {
-    AssetBundleData& bundle = *bundlesInCache_[bundlesLoaded_];
+    // A copy: listeners and the loader's callbacks run inside this call and may reach back into the service.
+    AssetBundleData bundle = bundlesInCache_[bundlesLoaded_];
     loadStarted_.Dispatch(bundle);
     auto promise = bundleLoader_->LoadBundle(bundle, kAttempts);
     promise->Then(this, &LiveFeatureService::OnBundleLoaded);
@@ -130,8 +138,20 @@ plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureService::LoadFeature
             fmt::format("[LiveFeatureService] The bundle of feature {} was not loaded", feature.key)));
         return promise;
     }
-    promise->Resolve(ReadRecord(*first->second, feature, type, lang ? &*lang : nullptr));
+    ResolveRecord(*promise, *first->second, feature, type, lang ? &*lang : nullptr);
     return promise;
+}
+
+void ResolveRecord(plat::Promise<plat::Ref<LiveFeature>>& promise, engine::IAssetBundle& bundle,
+                   const RemoteLiveFeatureInfo& feature, const plat::TypeInfo& type, ILangBase* lang) {
+    plat::Ref<LiveFeature> record;
+    try {
+        record = ReadRecord(bundle, feature, type, lang);
+    } catch (const std::exception&) {
+        promise.ReportFail(plat::Error(std::current_exception()));
+        return;
+    }
+    promise.Resolve(record);
 }
 
 plat::Ref<LiveFeature> ReadRecord(engine::IAssetBundle& bundle, const RemoteLiveFeatureInfo& feature,
@@ -151,7 +171,7 @@ plat::Ref<LiveFeature> ReadRecord(engine::IAssetBundle& bundle, const RemoteLive
     return {};
 }
 
-plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureService::Get(const plat::TypeInfo& type) {
+plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureServiceBase::Get(const plat::TypeInfo& type) {
     auto promise = plat::MakePromise<plat::Ref<LiveFeature>>();
     auto* raw = promise.Get();
     const plat::TypeInfo* wanted = &type;
@@ -169,7 +189,8 @@ plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LiveFeatureService::Get(const p
     return promise;
 }
 
-plat::Ref<plat::Promise<std::vector<plat::Ref<LiveFeature>>>> LiveFeatureService::GetAll(const plat::TypeInfo& type) {
+plat::Ref<plat::Promise<std::vector<plat::Ref<LiveFeature>>>> LiveFeatureServiceBase::GetAll(
+    const plat::TypeInfo& type) {
     auto promise = plat::MakePromise<std::vector<plat::Ref<LiveFeature>>>();
     auto* raw = promise.Get();
     const plat::TypeInfo* wanted = &type;

@@ -81,14 +81,15 @@ namespace kestrel::livefeature {
 // into lang when one is given; empty when the bundle has none.
 plat::Ref<LiveFeature> ReadRecord(engine::IAssetBundle& bundle, const RemoteLiveFeatureInfo& feature,
                                   const plat::TypeInfo& type, ILangBase* lang);
+// Settles promise with ReadRecord's record; a record whose content cannot be read fails that promise alone, so the
+// other features still get theirs.
+void ResolveRecord(plat::Promise<plat::Ref<LiveFeature>>& promise, engine::IAssetBundle& bundle,
+                   const RemoteLiveFeatureInfo& feature, const plat::TypeInfo& type, ILangBase* lang);
 
-class LiveFeatureService : public plat::Object, public ILiveFeatureService {
+// What both services share: the completion, the progress counts, and handing out the records by class once every
+// bundle has loaded. A service reads its configuration, loads the bundles and says how one feature's record is read.
+class LiveFeatureServiceBase : public plat::Object, public ILiveFeatureService {
   public:
-    // Tries of each bundle location and of the configuration read before the start fails.
-    static constexpr int kAttempts = 3;
-
-    LiveFeatureService(plat::Ref<IBundleLoader> bundleLoader, plat::Ref<io::IRootResourceManager> resources);
-
     plat::Ref<plat::Promise<>> Completed() override { return completed_; }
     plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> Get(const plat::TypeInfo& type) override;
     plat::Ref<plat::Promise<std::vector<plat::Ref<LiveFeature>>>> GetAll(const plat::TypeInfo& type) override;
@@ -96,43 +97,63 @@ class LiveFeatureService : public plat::Object, public ILiveFeatureService {
     using ILiveFeatureService::GetAll;
     LoadEvent& LoadStarted() override { return loadStarted_; }
     util::IDataProvider<std::uint64_t>& DownloadRequired() override { return *downloadRequired_; }
-    plat::Ref<plat::Promise<>> DownloadApproved() override { return downloaded_; }
-    void StartLiveFeatures(bool useStreamingAssetsFeatures, bool fallbackToPreviouslyDownloaded) override;
     const std::map<int, int>& LoadAnalytics() const override { return loadAnalytics_; }
     int BundlesLoaded() const override { return bundlesLoaded_; }
     int TotalBundleCount() const override { return totalBundleCount_; }
-    bool LoadingFromServer() const override { return loadingFromServer_; }
-    std::shared_ptr<LiveFeatureConfiguration> Configuration() const { return config_; }
 
     // The text lookup that a loaded record's own texts merge into; without one they are not merged.
     plat::InjectOptional<ILangBase> lang;
 
+  protected:
+    LiveFeatureServiceBase();
+
+    // The record of one feature of the configuration, settled before it returns; runs once Completed has resolved.
+    virtual plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LoadFeature(const RemoteLiveFeatureInfo& feature,
+                                                                         const plat::TypeInfo& type) = 0;
+
+    std::shared_ptr<LiveFeatureConfiguration> config_;
+    std::map<int, int> loadAnalytics_;
+    LoadEvent loadStarted_;
+    plat::Ref<plat::Promise<>> completed_ = plat::MakePromise<>();
+    plat::Ref<util::DataProvider<std::uint64_t>> downloadRequired_ = plat::New<util::DataProvider<std::uint64_t>>();
+    bool started_ = false;
+    int bundlesLoaded_ = 0;
+    int totalBundleCount_ = 0;
+};
+
+class LiveFeatureService : public LiveFeatureServiceBase {
+  public:
+    // Tries of each bundle location and of the configuration read before the start fails.
+    static constexpr int kAttempts = 3;
+
+    LiveFeatureService(plat::Ref<IBundleLoader> bundleLoader, plat::Ref<io::IRootResourceManager> resources);
+
+    plat::Ref<plat::Promise<>> DownloadApproved() override { return downloaded_; }
+    void StartLiveFeatures(bool useStreamingAssetsFeatures, bool fallbackToPreviouslyDownloaded) override;
+    bool LoadingFromServer() const override { return loadingFromServer_; }
+    std::shared_ptr<LiveFeatureConfiguration> Configuration() const { return config_; }
+
     // Where the loaded configuration is saved: "LiveFeatureConfiguration.json" in the data folder.
     static std::filesystem::path SavedConfigurationPath();
+
+  protected:
+    // Reads the record from the feature's first bundle, once that has loaded.
+    plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LoadFeature(const RemoteLiveFeatureInfo& feature,
+                                                                 const plat::TypeInfo& type) override;
 
   private:
     void OnConfiguration(std::shared_ptr<LiveFeatureConfiguration> config);
     void LoadNext();
     void OnBundleLoaded(const std::shared_ptr<engine::IAssetBundle>& bundle);
     void Fail(const plat::Error& error);
-    // Loads the record of one feature from its first bundle, after its own bundles and dependencies.
-    plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LoadFeature(const RemoteLiveFeatureInfo& feature,
-                                                                 const plat::TypeInfo& type);
 
     plat::Ref<IBundleLoader> bundleLoader_;
     plat::Ref<io::IRootResourceManager> resources_;
-    std::shared_ptr<LiveFeatureConfiguration> config_;
     std::map<std::string, std::shared_ptr<engine::IAssetBundle>> assetBundles_;
-    std::vector<AssetBundleData*> bundlesInCache_;
-    std::map<int, int> loadAnalytics_;
-    LoadEvent loadStarted_;
-    plat::Ref<plat::Promise<>> completed_ = plat::MakePromise<>();
+    // The bundles to load in order, copied once their locations are resolved.
+    std::vector<AssetBundleData> bundlesInCache_;
     plat::Ref<plat::Promise<>> downloaded_ = plat::MakePromise<>();
-    plat::Ref<util::DataProvider<std::uint64_t>> downloadRequired_ = plat::New<util::DataProvider<std::uint64_t>>();
-    bool started_ = false;
     bool loadingFromServer_ = false;
-    int bundlesLoaded_ = 0;
-    int totalBundleCount_ = 0;
     std::uint64_t totalBytesToLoad_ = 0;
     std::uint64_t totalBytesLoaded_ = 0;
 };

@@ -8,13 +8,11 @@
 
 namespace kestrel::livefeature {
 
-PLAT_REGISTER(LocalLiveFeatureService, plat::Object);
+PLAT_REGISTER(LocalLiveFeatureService, LiveFeatureServiceBase);
 
 LocalLiveFeatureService::LocalLiveFeatureService(plat::Ref<IBundleLoader> bundleLoader,
                                                  plat::Ref<io::IRootResourceManager> resources)
-    : bundleLoader_(std::move(bundleLoader)), resources_(std::move(resources)) {
-    completed_->Finally(this, [this] { loadStarted_.RemoveAllListeners(); });
-}
+    : bundleLoader_(std::move(bundleLoader)), resources_(std::move(resources)) {}
 
 plat::Ref<plat::Promise<>> LocalLiveFeatureService::DownloadApproved() {
     auto done = plat::MakePromise<>();
@@ -27,16 +25,20 @@ void LocalLiveFeatureService::StartLiveFeatures(bool, bool) {
     started_ = true;
     // TODO(backend): read through the packaged-file reader once it lands; one attempt, as its Once policy makes.
     auto path = std::filesystem::path(Harrowdel::GameSettings::PackagedFolder()) / "LiveFeatures" / "config.json";
+    std::shared_ptr<LiveFeatureConfiguration> config;
     try {
         auto text = plat::ReadWholeFile(path);
         if (!text) throw std::runtime_error("the file is missing");
-        OnConfiguration(LiveFeatureConfiguration::FromJsonText(*text));
+        config = LiveFeatureConfiguration::FromJsonText(*text);
     } catch (const std::exception& error) {
         // Nothing retries a packaged file, so waiting would never end: the start fails and says why.
         auto message = fmt::format("[LocalLiveFeatureService] Cannot read {}: {}", path.string(), error.what());
         plat::WriteLog(plat::LogLevel::Error, message);
         completed_->ReportFail(std::runtime_error(message));
+        return;
     }
+    // Outside the read's error handling: what the load's listeners throw is theirs, not an unreadable file.
+    OnConfiguration(std::move(config));
 }
 
 void LocalLiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfiguration> config) {
@@ -56,14 +58,15 @@ void LocalLiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfigu
         for (auto& bundle : feature.assets) {
             ++totalBundleCount_;
             bundle.assetUrl = BundleLoader::PackagedUrl(bundle.assetUrl);
-            AssetBundleData* entry = &bundle;
+            // The chain outlives this call, so each step holds its own copy of the entry.
+            AssetBundleData entry = bundle;
             auto loaded = plat::MakePromise<std::shared_ptr<engine::IAssetBundle>>();
             auto* raw = loaded.Get();
             previous->Then(raw, [this, entry, raw, total] {
-                loadStarted_.Dispatch(*entry);
-                auto load = bundleLoader_->LoadBundle(*entry, 1);
+                loadStarted_.Dispatch(entry);
+                auto load = bundleLoader_->LoadBundle(entry, 1);
                 load->Then(raw, [this, entry, raw, total](const std::shared_ptr<engine::IAssetBundle>& got) {
-                    resources_->RegisterAssetBundle(entry->key, got);
+                    resources_->RegisterAssetBundle(entry.key, got);
                     completed_->ReportProgress(static_cast<float>(index_) / static_cast<float>(total));
                     ++index_;
                     ++loadAnalytics_[got->DownloadedFrom()];
@@ -129,46 +132,7 @@ plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LocalLiveFeatureService::LoadFe
         return promise;
     }
     auto first = std::get<0>(needed.front()->Result());
-    promise->Resolve(ReadRecord(*first, feature, type, lang ? &*lang : nullptr));
-    return promise;
-}
-
-plat::Ref<plat::Promise<plat::Ref<LiveFeature>>> LocalLiveFeatureService::Get(const plat::TypeInfo& type) {
-    auto promise = plat::MakePromise<plat::Ref<LiveFeature>>();
-    auto* raw = promise.Get();
-    const plat::TypeInfo* wanted = &type;
-    completed_->Then(raw, [this, raw, wanted] {
-        auto* feature = config_->GetType(*wanted);
-        if (!feature) {
-            raw->ReportFail(std::runtime_error("Requested feature (" + wanted->Name() + ") not available"));
-            return;
-        }
-        auto loaded = LoadFeature(*feature, *wanted);
-        loaded->Then(raw, [raw](const plat::Ref<LiveFeature>& record) { raw->Resolve(record); });
-        loaded->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
-    });
-    completed_->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
-    return promise;
-}
-
-plat::Ref<plat::Promise<std::vector<plat::Ref<LiveFeature>>>> LocalLiveFeatureService::GetAll(
-    const plat::TypeInfo& type) {
-    auto promise = plat::MakePromise<std::vector<plat::Ref<LiveFeature>>>();
-    auto* raw = promise.Get();
-    const plat::TypeInfo* wanted = &type;
-    completed_->Then(raw, [this, raw, wanted] {
-        std::vector<plat::Ref<LiveFeature>> records;
-        for (auto* feature : config_->GetTypes(*wanted)) {
-            auto loaded = LoadFeature(*feature, *wanted);
-            if (loaded->IsFailed()) {
-                raw->ReportFail(loaded->Failure());
-                return;
-            }
-            records.push_back(std::get<0>(loaded->Result()));
-        }
-        raw->Resolve(std::move(records));
-    });
-    completed_->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+    ResolveRecord(*promise, *first, feature, type, lang ? &*lang : nullptr);
     return promise;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/data/blacklist_feature.h"
 #include "game/data/daily_level_feature.h"
 #include "game/data/event_timing.h"
 #include "game/data/feature_records.h"
@@ -21,6 +22,7 @@
 #include "platform/core/reflect.h"
 #include "platform/device/atomic_file.h"
 #include "platform/device/data_directory.h"
+#include "platform/render/sprite_library.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ std::filesystem::path Root() {
 }
 
 struct Started {
+    // Records name sprites, which resolve against the library that is current while they load, as in the game.
+    plat::render::SpriteLibrary sprites{HARROWDEL_DATA_DIR, false};
     plat::Ref<kestrel::io::ResourceManager> resources = plat::New<kestrel::io::ResourceManager>();
     plat::Ref<LiveFeatureService> service;
     explicit Started(const std::filesystem::path& content) {
@@ -198,6 +202,37 @@ TEST_F(LiveFeaturesTest, UnreadableContentFailsAndEmptyContentCompletes) {
     Started empty(content);
     empty.service->StartLiveFeatures(true, false);
     EXPECT_TRUE(empty.service->Completed()->IsResolved());
+}
+
+// A record whose content cannot be read fails its own request only: the start completes once, every bundle stays
+// loaded and the other features still get their records.
+TEST_F(LiveFeaturesTest, UnreadableRecordFailsOnlyItsOwnRequest) {
+    auto content = data / "content";
+    std::filesystem::create_directories(content / "LiveFeatures/energy");
+    std::filesystem::create_directories(content / "LiveFeatures/blacklist");
+    plat::WriteFileAtomically(content / "LiveFeatures/energy/energy.yaml",
+                              "type: EnergySettings\nrefillPrice: 60\nrefillCost: 1\n");
+    plat::WriteFileAtomically(content / "LiveFeatures/blacklist/blacklist.yaml",
+                              "type: BlacklistFeature\nblacklistedNamesGlobal: [villain]\n");
+    plat::WriteFileAtomically(
+        content / "LiveFeatures/config.json",
+        R"({"features":[{"key":"energy","featureType":"Harrowdel.EnergySettings",)"
+        R"("assets":[{"key":"energy","assetUrl":"Assets/StreamingAssets/LiveFeatures/energy"}]},)"
+        R"({"key":"blacklist","featureType":"Harrowdel.BlacklistFeature",)"
+        R"("assets":[{"key":"blacklist","assetUrl":"Assets/StreamingAssets/LiveFeatures/blacklist"}]}]})");
+    Started started(content);
+    auto broken = started.service->Get<Harrowdel::EnergySettings>();
+    auto fine = started.service->Get<Harrowdel::BlacklistFeature>();
+    int completions = 0;
+    started.service->Completed()->Then(started.service.Get(), [&completions] { ++completions; });
+    started.service->StartLiveFeatures(true, false);
+    ASSERT_TRUE(started.service->Completed()->IsResolved()) << started.service->Completed()->Failure().What();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(started.service->BundlesLoaded(), 2);
+    ASSERT_TRUE(broken->IsFailed());
+    EXPECT_NE(broken->Failure().What().find("energy.yaml:3"), std::string::npos) << broken->Failure().What();
+    ASSERT_TRUE(fine->IsResolved()) << fine->Failure().What();
+    EXPECT_EQ(std::get<0>(fine->Result())->Info().key, "blacklist");
 }
 
 TEST(LiveFeatureConfigurationTest, ReadsWritesAndMatchesClasses) {

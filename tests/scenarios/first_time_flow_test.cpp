@@ -1,7 +1,7 @@
 // The first-time flow as a new player meets it: the closed book opens on a tap, a swipe to the left turns a page and
-// one to the right does not, and the last page's button leads through the loading screen toward the level. Until the
-// splash leads here, the test starts the live features and opens the flow itself, and stands in an empty "Main" for
-// the level scene.
+// one to the right does not, and the last page's button leads through the loading screen toward the level. With no
+// server to log in to, the test starts the live features and opens the flow itself, as the splash would, and stands
+// in an empty "Main" for the level scene.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -44,18 +44,22 @@ class FirstTimeFlow : public ::testing::Test {
         options.language = std::move(language);
         game_ = std::make_unique<GameApp>(options, *host_);
         game_->Start();
-        ASSERT_EQ(Play("frames 2\n"), 0) << out_.str();
+        // The boot screen makes no root: the splash, which it loads beneath itself a frame or two later, does.
+        for (int i = 0; i < 60 && !RootView(); ++i) ASSERT_EQ(Play("frames 1\n"), 0) << out_.str();
         host_->Engine().Scenes().Register("Main", [](plat::Scene&) {});
         BindRootServices();
-        // TODO(step6): a single load, as the splash makes it, once what the root binds outlives the first scene; it
-        // is made in that scene's scope today, so the start scene stays under the flow.
-        host_->Engine().Scenes().LoadScene("FirstTimeFlow", plat::LoadMode::Additive);
+        // A single load, as the splash makes it: the root outlives the boot screen and the splash.
+        host_->Engine().Scenes().LoadScene("FirstTimeFlow", plat::LoadMode::Single);
+    }
+
+    plat::Ref<kestrel::context::RootContextView> RootView() {
+        return host_->Engine().Scenes().FindFirst<kestrel::context::RootContextView>();
     }
 
     // What the splash will do before the flow: start the live features from the package.
     void BindRootServices() {
-        auto root = host_->Engine().Scenes().FindFirst<kestrel::context::RootContextView>();
-        ASSERT_TRUE(root);
+        auto root = RootView();
+        ASSERT_TRUE(root) << "no root after the boot screen";
         // TODO(step6): the root's resource manager reads the packaged content once the root sets it up.
         root->ResourceManager()->SetPackagedAssets(&game_->Assets());
         auto service = root->Root()->Injection().GetInstance<kestrel::livefeature::ILiveFeatureService>();

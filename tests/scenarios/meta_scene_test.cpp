@@ -62,7 +62,10 @@ class MetaScene : public ::testing::Test {
     void EnterMeta() {
         // TODO(flows): the episodes' blurred backgrounds are not in the content yet.
         missingBackgrounds_ = std::make_unique<plat::ExpectLoggedError>("Could not load resource");
-        ASSERT_EQ(Play("frames 2\n"), 0) << out_.str();
+        // The boot screen makes no root: the splash, which it loads beneath itself a frame or two later, does.
+        for (int i = 0; i < 60 && !host_.Engine().Scenes().FindFirst<Harrowdel::AppRootContextView>(); ++i)
+            ASSERT_EQ(Play("frames 1\n"), 0) << out_.str();
+        ASSERT_TRUE(host_.Engine().Scenes().FindFirst<Harrowdel::AppRootContextView>()) << "no root after the boot";
         BindAudio();
         auto features = Root().GetInstance<kestrel::livefeature::ILiveFeatureService>();
         features->StartLiveFeatures(true, false);

@@ -20,10 +20,6 @@ plat::Ref<kestrel::context::SceneContext> MetaContextView::CreateContext() {
 void MetaContext::DoMapBindings() {
     AbstractSceneContext::DoMapBindings();
     // TODO(step6): the account dialog (IAccountDialog) and the recovery code field's mediator.
-    // TODO(step6): drop these two scene-level stand-ins once the root binds the local device data and the countdowns.
-    if (!Injection().HasBinding<ILocalDeviceData>()) Bind<ILocalDeviceData>().To<LocalDeviceData>().ToSingleton();
-    if (!Injection().HasBinding<kestrel::util::ICountdownService>())
-        Bind<kestrel::util::ICountdownService>().To<kestrel::util::CountdownService>().ToSingleton();
     dialogBinder.BindDialog<IRateDialog, RateDialog, RateDialogMediator, RateDialogProxy>("Dialogs/Meta/RateDialog");
     Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();

@@ -2,6 +2,7 @@
 
 #include "framework/engine/audio_player.h"
 #include "framework/engine/toucher.h"
+#include "game/app/bind_keys.h"
 #include "game/app/splash/splash_mediator.h"
 #include "game/app/splash/splash_view.h"
 #include "game/dialogs/account_dialogs.h"
@@ -55,10 +56,14 @@ void SplashContext::DoMapBindings() {
             view_->facebookDialog);
     dialogBinder.BindDialog<IAppleLoginDialog, AppleLoginDialog, AppleLoginDialogMediator, AppleLoginDialogProxy>(
         view_->appleDialog);
-    // TODO(step6): the force-update controller, and the migrations filled once "StartPromise" resolves.
+    // TODO(step6): the force-update controller.
+    // The migrations are filled once "StartPromise" resolves; the list and its steps live with this context.
+    auto migrations = plat::New<PlayerStateMigrations>();
+    PlayerStateMigrations::Register(Injection(), migrations, Injection().GetInstance<plat::Promise<>>(BindKeys::Start));
+    Injection().Bind<PlayerStateMigrations>().ToValue(migrations);
     // TODO(step6): install unconditionally once the root binds the audio player that sound effects play through.
     if (Injection().HasBinding(typeid(kestrel::audio::IAudioPlayer), {})) effectBinder.Install(false);
-    // TODO(step6): IPlayerProgressCheatController to the release build's NoPlayerProgressCheats, once it is built.
+    Injection().Bind<IPlayerProgressCheatController>().To<NoPlayerProgressCheats>().ToSingleton();
 }
 
 void SplashContext::DoLaunch() {

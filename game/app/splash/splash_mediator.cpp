@@ -429,11 +429,29 @@ void SplashMediator::StartDownloading(std::uint64_t bytes) {
 plat::Routine SplashMediator::RunMigrations() {
     ISplashProgressView& bar = View()->Progress();
     bar.SetProgress(MIGRATIONS, 0.0f);
-    // TODO(step6): run the record's migrations (one a frame, each waiting while a dialog is open), then stamp and
-    // save the record when "StartPromise" resolved and the run is an update.
+    std::shared_ptr<Player> player = LoadedPlayer();
+    if (!player || !Migrations) {
+        bar.SetProgress(MIGRATIONS, 1.0f);
+        co_return;
+    }
+    // The steps are consumed: each runs at most once in a splash sequence.
+    std::vector<plat::Ref<PlayerStateMigration>> steps = std::move(Migrations->steps);
+    Migrations->steps.clear();
+    PlayerStateMigrationRun run(*player, steps, Migrations->startResolved);
+    while (run.ExecuteNext()) {
+        co_await plat::NextFrame();
+        // A step that opens the migration dialog holds the run until the player closes it.
+        while (DialogStack && DialogStack->IsAnyDialogOpen()) co_await plat::NextFrame();
+    }
     bar.SetProgress(MIGRATIONS, 0.5f);
+    if (run.Finish() && SyncedPlayer) {
+        auto save = SyncedPlayer->SaveNow(nullptr);
+        while (save->IsPending()) co_await plat::NextFrame();
+        if (save->IsFailed())
+            plat::Log(plat::LogLevel::Warning, "[SplashMediator] Saving the migrated record failed (error: {}).",
+                      save->Failure().What());
+    }
     bar.SetProgress(MIGRATIONS, 1.0f);
-    co_return;
 }
 
 }  // namespace Harrowdel::Splash

@@ -103,7 +103,8 @@ class SplashMediator : public ViewMediator<SplashView> {
     plat::InjectOptional<IPlayerLoader> PlayerLoader;
     // The loaded record (named apart from its type, which it would hide).
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> SyncedPlayer;
-    // TODO(step6): inject the migrations, the bundle cache and the force-update controller and dialog once they land.
+    plat::InjectOptional<PlayerStateMigrations> Migrations;
+    // TODO(step6): inject the bundle cache and the force-update controller and dialog once they land.
 
     // Set when the font precache has rendered every size.
     bool FontsDone() const { return fontsDone_; }

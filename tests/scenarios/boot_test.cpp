@@ -1,0 +1,104 @@
+// The real game boots as a new player meets it: boot screen, splash, the channel login, the stand-in server and a new
+// player, up to the first-time flow; a second start on the same device loads the same player and counts the login.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "framework/backend/identity/credentials.h"
+#include "framework/backend/platform/one_sdk_api.h"
+#include "game/app/app_root_context.h"
+#include "game/main/game_app.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
+#include "platform/device/data_directory.h"
+#include "platform/drive/driver.h"
+#include "platform/host/child_process.h"
+#include "platform/host/host.h"
+#include "platform/scene/engine.h"
+
+namespace {
+
+using namespace Harrowdel;
+
+// What the device keeps of one start: who logged in and the record the game then held.
+struct StartOutcome {
+    std::string userId;
+    int logins = -1;
+    int tutorialProgress = -1;
+};
+
+class Boot : public ::testing::Test {
+  protected:
+    Boot() : folder_(std::filesystem::temp_directory_path() / ("harrowdel-boot-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "device");
+        // One server for both starts, with a database of its own, so that it starts empty.
+        server_ = plat::StartLocalServer(plat::ExecutableDirectory() / "harrowdel-server", folder_ / "server.db");
+    }
+    ~Boot() override {
+        server_.process.Stop();
+        plat::SetDataDirectory({});
+        std::filesystem::remove_all(folder_);
+    }
+
+    // One run of the game from its first frame to the first-time flow; the device folder stays between runs.
+    StartOutcome Start(bool saveBeforeQuit) {
+        if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
+        plat::SetDataDirectory(folder_ / "device");
+        plat::Host host({.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
+        GameOptions options;
+        options.server = server_.url;
+        options.language = "zh";
+        GameApp game(options, host);
+        game.Start();
+        std::ostringstream out;
+        plat::Driver driver(host, out);
+        EXPECT_EQ(driver.RunScript(plat::ParseScript("wait 开始游戏\n"
+                                                     "tap 开始游戏\n"
+                                                     "wait FirstTimeFlow\n"
+                                                     "frames 30\n")),
+                  0)
+            << out.str();
+        StartOutcome outcome;
+        auto root = host.Engine().Scenes().FindFirst<AppRootContextView>();
+        if (!root) {
+            ADD_FAILURE() << "no root at the first-time flow";
+            return outcome;
+        }
+        plat::InjectionBinder& injection = root->Root()->Injection();
+        if (auto credentials = injection.GetInstance<kestrel::network::IAuthDataPersistor>()->Get())
+            outcome.userId = credentials->userId;
+        auto synced = injection.GetInstance<kestrel::sync::ISyncable<Player>>();
+        if (std::shared_ptr<Player> player = synced->Data()) {
+            outcome.logins = player->logins;
+            outcome.tutorialProgress = player->progression.GetTotalProgress(ProgressionMode::Tutorial);
+        }
+        if (saveBeforeQuit) {
+            auto save = synced->SaveNow(nullptr);
+            for (int i = 0; i < 600 && save->IsPending(); ++i) driver.Frames(1);
+            EXPECT_TRUE(save->IsResolved()) << "the record did not reach the server";
+        }
+        return outcome;
+    }
+
+    std::filesystem::path folder_;
+    plat::LocalServer server_;
+};
+
+TEST_F(Boot, ANewPlayerReachesTheFirstTimeFlowAndTheNextStartLoadsTheSamePlayer) {
+    StartOutcome first = Start(true);
+    ASSERT_FALSE(first.userId.empty()) << "the login made no user";
+    EXPECT_EQ(first.tutorialProgress, 0);
+    ASSERT_GE(first.logins, 0);
+
+    StartOutcome second = Start(false);
+    EXPECT_EQ(second.userId, first.userId) << "the second start logged in as someone else";
+    EXPECT_EQ(second.logins, first.logins + 1) << "the second start did not load the stored record";
+    EXPECT_EQ(second.tutorialProgress, 0);
+}
+
+}  // namespace

@@ -34,6 +34,7 @@ std::filesystem::path AssembleAssets() {
                           std::filesystem::copy_options::recursive);
     std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "Dialogs", dir / "Dialogs",
                           std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "Integration-China-Android.yaml", dir);
     std::filesystem::copy(std::filesystem::path(DIALOG_TEST_DATA), dir, std::filesystem::copy_options::recursive);
     return dir;
 }
@@ -88,6 +89,8 @@ DialogFixture::DialogFixture(glm::ivec2 window, std::string language) {
         context->input = &host->Input();
         context->preferences = std::make_shared<plat::Preferences>(assetsDir / "preferences.json");
         context->resumer = plat::New<RecordingResumer>();
+        context->integration = plat::Ref<kestrel::integration::IIntegration>(
+            assets->LoadObject<kestrel::integration::Integration>("Integration-China-Android"));
         view->SetContext(plat::Ref<plat::Context>(context));
         context->Start();
     });

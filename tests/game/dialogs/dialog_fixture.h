@@ -14,6 +14,7 @@
 #include "framework/engine/engine_services.h"
 #include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"
+#include "game/app/update/force_update_controller.h"
 #include "game/dialogs/account_dialogs.h"
 #include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog_binder.h"
@@ -151,6 +152,7 @@ struct DialogsContext : kestrel::context::GameContext {
     plat::Input* input = nullptr;
     std::shared_ptr<plat::Preferences> preferences;
     plat::Ref<RecordingResumer> resumer;
+    plat::Ref<kestrel::integration::IIntegration> integration;
 
   protected:
     void DoMapBindings() override {
@@ -164,6 +166,7 @@ struct DialogsContext : kestrel::context::GameContext {
         Injection().Bind<kestrel::engine::ITime>().To<kestrel::engine::EngineTime>().ToSingleton();
         Injection().Bind<std::shared_ptr<plat::Preferences>>().ToValue(preferences);
         Injection().Bind<IAppResumeController>().ToValue(plat::Ref<IAppResumeController>(resumer));
+        if (integration) Injection().Bind<kestrel::integration::IIntegration>().ToValue(integration);
         BindLanguagesDialog(dialogs);
         dialogs.BindDialog<IProbeDialog, ProbeDialog, ProbeMediator, ProbeProxy>("dialogs/probe");
         dialogs.BindDialog<IStackedProbeDialog, StackedProbeDialog, StackedProbeMediator, StackedProbeProxy>(
@@ -197,6 +200,7 @@ struct DialogsContext : kestrel::context::GameContext {
                            OptionsFacebookDialogProxy>("Dialogs/Meta/OptionsFacebookDialog");
         BindAccountDialog(dialogs, *this);
         BindMigrationDialog(dialogs);
+        BindForcedUpdate(*this, dialogs);
     }
 };
 

@@ -104,6 +104,8 @@ const std::vector<DialogRow>& Dialogs() {
             MigrationMessages{{"Next", "Welcome to Harrowdel X.Y.Z! Special events bring seasonal levels."},
                               {"Cheers", "Here are some diamonds to celebrate!"}},
             GameResources(0, 10)),
+        Row<IForceUpdateDialog, ForceUpdateDialogProxy>("force update", ForceUpdateDialog::Mode::ForceUpdate),
+        Row<IForceUpdateDialog, ForceUpdateDialogProxy>("update available", ForceUpdateDialog::Mode::UpdateAvailable),
     };
     return rows;
 }

@@ -7,6 +7,7 @@ A manifest lists the folder's images:
         size: [192, 192]            # baked width and height in pixels
         slice: [48, 48, 48, 48]     # optional nine-slice borders: left, top, right, bottom
         name: panel_parchment       # optional; defaults to the file's stem
+        blur: 18                    # optional; a Gaussian blur of that radius in baked pixels, for soft backgrounds
 """
 import re
 from dataclasses import dataclass, field
@@ -15,7 +16,7 @@ from pathlib import Path
 import yaml
 
 NAME_RULE = re.compile(r"^[a-z][a-z0-9_]*$")
-KNOWN_KEYS = {"file", "size", "slice", "name", "pivot"}
+KNOWN_KEYS = {"file", "size", "slice", "name", "pivot", "blur"}
 
 
 class ManifestError(Exception):
@@ -30,6 +31,7 @@ class Entry:
     height: int
     slice: list = field(default_factory=list)
     pivot: list = field(default_factory=list)
+    blur: float = 0.0
 
     @property
     def output(self) -> str:
@@ -101,6 +103,13 @@ def load_manifest(path: Path) -> list:
             left, top, right, bottom = entry.slice
             if min(entry.slice) < 0 or left + right >= width or top + bottom >= height:
                 _fail(path, fields["slice"], "slice borders must leave a middle")
+        if "blur" in fields:
+            try:
+                entry.blur = float(fields["blur"].value)
+            except ValueError:
+                _fail(path, fields["blur"], f"'blur' holds '{fields['blur'].value}', expected a number")
+            if entry.blur <= 0:
+                _fail(path, fields["blur"], "blur must be positive")
         if "pivot" in fields:
             entry.pivot = [float(v.value) for v in fields["pivot"].value]
         entries.append(entry)

@@ -24,7 +24,7 @@ def main() -> int:
         for entry in entries:
             lines.append(
                 f'harrowdel_bake_image("{folder}" "{entry.file}" "{entry.output}" '
-                f"{entry.width} {entry.height})\n")
+                f"{entry.width} {entry.height} {entry.blur:g})\n")
     text = "".join(lines)
     if not out.exists() or out.read_text() != text:
         out.write_text(text)

@@ -215,6 +215,9 @@ plat::Ref<kestrel::integration::IIntegration> AppRootContext::InitIntegration() 
 void AppRootContext::BindResourcesAndIO() {
     // TODO(step6): IJson (with the dice converter), ICipher and ICipherJson.
     const AppRootSetup& setup = AppRootContextView::Setup();
+    // What the live features name outside their bundles (the episodes' backgrounds) comes from the packaged content.
+    if (auto view = plat::Cast<kestrel::context::GameContextView>(ContextView()))
+        if (auto resources = view->ResourceManager()) resources->SetPackagedAssets(setup.assets);
     auto preferences = std::make_shared<plat::Preferences>(
         setup.preferencesFile.empty() ? plat::Preferences::DefaultFile() : setup.preferencesFile);
     Bind<std::shared_ptr<plat::Preferences>>().ToValue(preferences).CrossContext();

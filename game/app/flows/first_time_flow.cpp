@@ -22,6 +22,9 @@ plat::Ref<kestrel::context::SceneContext> FirstTimeFlowContextView::CreateContex
 
 void FirstTimeFlowContext::DoMapBindings() {
     kestrel::context::SceneContext::DoMapBindings();
+    // The episode's pictures (the blurred background) come from the packaged content.
+    if (auto resources = ContextView()->ResourceManager())
+        resources->SetPackagedAssets(AppRootContextView::Setup().assets);
     // TODO(step6): build OverlayCamera and HudCamera with the resource manager and the resource assets.
     BindFromHierarchy<IOverlayCamera>("Cameras/OverlayCamera");
     BindFromHierarchy<IHudCamera>("Cameras/HudCamera");

@@ -24,6 +24,9 @@ plat::Ref<kestrel::context::SceneContext> LoadingScreenContextView::CreateContex
 
 void LoadingScreenContext::DoMapBindings() {
     kestrel::context::SceneContext::DoMapBindings();
+    // The episode's pictures (the blurred background) come from the packaged content.
+    if (auto resources = ContextView()->ResourceManager())
+        resources->SetPackagedAssets(AppRootContextView::Setup().assets);
     Mediation().Bind<LoadingScreenView>().To<LoadingScreenMediator>();
     Injection().Bind<ITipProvider>().To<TipProvider>();
 }

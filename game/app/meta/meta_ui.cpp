@@ -18,7 +18,8 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, scrollSpeed);
+PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, scrollSpeed, entries,
+              inactiveAlpha, fadeTime);
 PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockBadge, lockedText);
 PLAT_REGISTER(MainMenuContents, kestrel::engine::EngineComponent, calendar, dice, events, adventure, tournament,
               fortuneTeller, journal, quests, shop, bulletin, playerProfile, patrolDecoration, patrols);
@@ -73,6 +74,15 @@ void MetaUICanvas::SetInteractable(bool interactable) {
     if (menu) {
         menu->SetInteractable(interactable);
         menu->SetBlocksRaycasts(interactable);
+    }
+    // The entries fade while the menu waits, so the player sees that it does not answer yet.
+    if (entries) {
+        plat::Tweens().Cancel(&entries->GameObject());
+        if (interactable) {
+            plat::tween::Alpha(plat::Tweens(), entries->GameObject(), 1.0f, fadeTime).SetEase(plat::Ease::OutQuad);
+        } else {
+            entries->SetAlpha(inactiveAlpha);
+        }
     }
     if (scroll) scroll->SetHorizontal(interactable);
     SetOptionsInteractable(interactable);

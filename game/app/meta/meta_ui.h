@@ -47,6 +47,11 @@ class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMe
     plat::Selectable* options = nullptr;
     // Normalised scroll positions per second.
     float scrollSpeed = 0.8f;
+    // The entries, faded to that opacity over the strip's dark wood while the menu takes no taps; they come back to
+    // full over the fade time.
+    plat::CanvasGroup* entries = nullptr;
+    float inactiveAlpha = 0.55f;
+    float fadeTime = 0.25f;
 
     void SetScrollPosToLeft() override;
     void SetScrollPosToRight() override;

@@ -140,7 +140,8 @@ void AccountDialogMediator::OnRegister() {
 plat::Ref<plat::Promise<>> AccountDialogMediator::OnPreOpen(bool reshow) {
     RefreshBlock();
     view->SetInteractable(true);
-    view->UpdateExternalLoginStatuses(false, false);
+    bool appleConnected = Player && Player->Data() && Player->Data()->appleConnected;
+    view->UpdateExternalLoginStatuses(appleConnected, false);
     ShowPlayerId();
     return DialogMediator::OnPreOpen(reshow);
 }
@@ -220,8 +221,7 @@ void AccountDialogMediator::OnApply(const std::string& code) {
                                Prompt(Lang ? Lang->AccountActionPostSuccess() : std::string(), std::nullopt,
                                       std::nullopt, PromptOption::Primary)
                                    ->Then(this, [this](const std::string&) {
-                                       // TODO(step6): ForceResume, which also clears the refresh blockers.
-                                       if (AppResume) AppResume->Resume(true);
+                                       if (AppResume) AppResume->ForceResume();
                                    });
                                return;
                            }

@@ -18,6 +18,8 @@
 #include "game/dialogs/dialog_binder.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/localization/lang_base.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
 #include "platform/render/sprite_library.h"
 
 namespace plat {
@@ -100,8 +102,9 @@ class AccountDialogMediator : public DialogMediator<AccountDialog> {
     plat::InjectOptional<IDeleteAccountDialog> DeleteAccountDialog;
     plat::InjectOptional<kestrel::network::IDatabaseIdProvider> PlayerId;
     plat::InjectOptional<ILang> Lang;
+    // Whether an Apple account is linked comes from the player record.
+    plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
     // TODO(social): the social-media service's login state and logout; Facebook is off in this edition.
-    // TODO(step6): Apple connected comes from the player record's appleConnected; Sign in with Apple is off.
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;

@@ -4,6 +4,8 @@
 
 #include "dialog_fixture.h"
 #include "game/player/local/recovery_service.h"
+#include "game/player/sync/syncable.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 
 namespace Harrowdel::testing {
@@ -18,6 +20,18 @@ struct NoRecoveryExpected : plat::Object, IRecoveryService {
     plat::Ref<plat::Promise<>> DoRecovery(const std::string&) override {
         ADD_FAILURE() << "a recovery was sent";
         return plat::MakePromise<>();
+    }
+};
+
+// Recovers every code at once.
+struct RecoveringService : plat::Object, IRecoveryService {
+    int recoveries = 0;
+    plat::Ref<plat::Promise<std::string>> GetKey(bool) override { return plat::MakePromise<std::string>(); }
+    plat::Ref<plat::Promise<>> DoRecovery(const std::string&) override {
+        ++recoveries;
+        auto done = plat::MakePromise<>();
+        done->Resolve();
+        return done;
     }
 };
 
@@ -83,6 +97,49 @@ TEST_F(AccountDialogTest, TheOverwritePromptDefaultsToCancelSoTheBackKeySendsNot
     Escape();
     Frames(30);
     EXPECT_FALSE(told);
+}
+
+TEST_F(AccountDialogTest, ARecoveryWithoutACallerRestartsThroughTheForcedResume) {
+    auto service = plat::New<RecoveringService>();
+    context->Injection().Unbind<IRecoveryService>();
+    context->Injection().Bind<IRecoveryService>().ToValue(plat::Ref<IRecoveryService>(service));
+    Get<IAccountDialog>()->DirectOpen(AccountDialogArgs{false, true, false, false, {}});
+    Frames(4);
+    auto dialog = Dialog();
+    ASSERT_TRUE(dialog);
+    dialog->RecoverClicked.Dispatch(std::string("ABCD-EFGH"));
+    Frames(4);
+    auto prompt = plat::Cast<PromptDialogProxy>(Get<IPromptDialog>())->Instance();
+    ASSERT_TRUE(prompt && prompt->State() == DialogState::Open);
+    prompt->primaryButton->Press();
+    Frames(30);
+    EXPECT_EQ(service->recoveries, 1);
+    ASSERT_TRUE(prompt->State() == DialogState::Open) << "the success prompt";
+    EXPECT_FALSE(prompt->Args().secondary);
+    EXPECT_EQ(context->resumer->forcedResumes, 0);
+    prompt->primaryButton->Press();
+    Frames(30);
+    // The forced resume also drops the blockers, so the restart cannot be held back.
+    EXPECT_EQ(context->resumer->forcedResumes, 1);
+    EXPECT_TRUE(context->resumer->resumes.empty());
+}
+
+TEST_F(AccountDialogTest, TheAppleButtonFollowsTheRecordsLink) {
+    auto player = plat::New<kestrel::sync::Syncable<Player>>();
+    // A provider, so that the record is handed out as it is, without a storage injected into it.
+    context->Injection().Bind<kestrel::sync::ISyncable<Player>>().ToProvider(
+        [player] { return plat::Ref<kestrel::sync::ISyncable<Player>>(player); });
+    for (bool linked : {true, false}) {
+        player->Data()->appleConnected = linked;
+        Get<IAccountDialog>()->DirectOpen(AccountDialogArgs{true, true, false, false, {}});
+        Frames(4);
+        auto dialog = Dialog();
+        ASSERT_TRUE(dialog && dialog->appleButton && dialog->appleButtonCanvasGroup);
+        EXPECT_EQ(dialog->appleButton->Interactable(), !linked);
+        EXPECT_FLOAT_EQ(dialog->appleButtonCanvasGroup->Alpha(), linked ? 0.3f : 1.0f);
+        Escape();
+        Frames(30);
+    }
 }
 
 }  // namespace

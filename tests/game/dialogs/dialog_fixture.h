@@ -134,7 +134,9 @@ class ProbeCommand : public DialogCommand<IProbeDialog, std::string> {
 // Counts the restarts asked of it instead of restarting.
 struct RecordingResumer : plat::Object, IAppResumeController {
     std::vector<bool> resumes;
+    int forcedResumes = 0;
     void Resume(bool doRefresh) override { resumes.push_back(doRefresh); }
+    void ForceResume() override { ++forcedResumes; }
 };
 
 struct DialogsView : kestrel::context::GameContextView {

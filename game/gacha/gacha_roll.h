@@ -11,7 +11,13 @@
 
 namespace Harrowdel {
 
-class IGachaBonus;
+// The gold and experience that come with a roll, whatever it draws.
+class IGachaBonus {
+  public:
+    virtual ~IGachaBonus() = default;
+    virtual int Gold() const = 0;
+    virtual int Xp() const = 0;
+};
 
 class IHasWeight {
   public:
@@ -53,7 +59,7 @@ struct GachaRollInfo {
     std::vector<std::shared_ptr<GachaRewardItem>> Choices;
     std::vector<std::shared_ptr<GachaRewardItem>> Scripted;
     std::shared_ptr<GachaRewardItem> Chosen;
-    // TODO(step6): the bonus record of the gacha settings (gold and experience) comes with the gacha's feature.
+    // TODO(gacha): the gacha settings' bonus record fills this when the roll is prepared.
     std::shared_ptr<const IGachaBonus> Bonus;
     ElementType boostedElement = ElementType::NoElement;
 

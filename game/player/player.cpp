@@ -117,7 +117,10 @@ namespace {
 }  // namespace
 
 Player::GachaOutput::GachaOutput(const GachaRollInfo& roll, int experience) : isPending(true), startXp(experience) {
-    // TODO(step6): gold and exp come from roll.Bonus once the gacha settings' bonus record lands.
+    if (roll.Bonus) {
+        gold = roll.Bonus->Gold();
+        exp = roll.Bonus->Xp();
+    }
     if (roll.Chosen) {
         startLevel = roll.Chosen->LevelUpInfo().fromLevel;
         originalEnergy = roll.Chosen->LevelUpInfo().originalEnergy;

@@ -183,6 +183,39 @@ struct DiceCase {
     std::vector<int> positions;
 };
 
+// The result of a roll kept until its reward screen: the bonus's gold and experience, the drawn item and the state
+// before the roll.
+TEST(PlayerRecordTest, TheLastRollKeepsItsBonusAndItsItem) {
+    struct Bonus : IGachaBonus {
+        int Gold() const override { return 150; }
+        int Xp() const override { return 40; }
+    };
+    GachaRollInfo roll;
+    roll.Bonus = std::make_shared<Bonus>();
+    roll.Chosen = std::make_shared<GachaRewardItem>("Imp", "imp", 10, 12, 2);
+    ExperienceLevelUpInfo levelUp;
+    levelUp.fromLevel = 3;
+    levelUp.toLevel = 4;
+    levelUp.originalEnergy = 17;
+    roll.Chosen->SetLevelUpInfo(levelUp);
+    Player::GachaOutput output(roll, 55);
+    EXPECT_TRUE(output.isPending);
+    EXPECT_EQ(output.gold, 150);
+    EXPECT_EQ(output.exp, 40);
+    EXPECT_EQ(output.startLevel, 3);
+    EXPECT_EQ(output.originalEnergy, 17);
+    EXPECT_EQ(output.startXp, 55);
+    EXPECT_EQ(output.diceName, "Imp");
+    EXPECT_EQ(output.evolution, 2);
+    EXPECT_EQ(output.shards, 12);
+
+    Player::GachaOutput bare(GachaRollInfo{}, 9);
+    EXPECT_TRUE(bare.isPending);
+    EXPECT_EQ(bare.gold, 0);
+    EXPECT_EQ(bare.startXp, 9);
+    EXPECT_FALSE(bare.diceName);
+}
+
 TEST(DiceConverterTest, ReadsCurrentAndOlderKeys) {
     const DiceCase cases[] = {
         {R"({"type":"Orc","level":1,"evolution":-2,"shards":0})", 0, 3, std::vector<int>(9, -1)},

@@ -1,5 +1,7 @@
 #include "game/app/app_root_context.h"
 
+#include "framework/backend/analytics/analytics.h"
+#include "framework/backend/analytics/engine_analytics.h"
 #include "framework/backend/identity/authentication_service.h"
 #include "framework/backend/identity/credentials.h"
 #include "framework/backend/identity/external_login_services.h"
@@ -24,6 +26,7 @@
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/resource_assets.h"
 #include "framework/engine/target_framerate.h"
+#include "framework/io/text_asset.h"
 #include "framework/util/countdown.h"
 #include "framework/util/random.h"
 #include "framework/util/tween_lib.h"
@@ -49,10 +52,16 @@
 #include "game/dialogs/languages_dialog.h"
 #include "game/localization/lang.h"
 #include "game/network/network_error_controller.h"
+#include "game/player/inventory.h"
+#include "game/player/json_adapter.h"
 #include "game/player/local/cipher_json.h"
 #include "game/player/local/local_device_data.h"
+#include "game/player/player.h"
+#include "game/player/sync/player_loader.h"
+#include "game/player/sync/player_state_bindings.h"
 #include "game/shop/offer_feature.h"
 #include "game/social/avatar_feature.h"
+#include "game/social/social_bindings.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
 #include "platform/scene/engine.h"
@@ -213,7 +222,19 @@ plat::Ref<kestrel::integration::IIntegration> AppRootContext::InitIntegration() 
 }
 
 void AppRootContext::BindResourcesAndIO() {
-    // TODO(step6): IJson (with the dice converter), ICipher and ICipherJson.
+    // TODO(dice): the dice converter on the JSON adapter's reader, once the dice catalogue has one.
+    auto json = std::make_shared<JsonLibJson>();
+    json->SetPrettyPrint(GameSettings::IsDebug);
+    Bind<std::shared_ptr<IJson>>().ToValue(std::shared_ptr<IJson>(json)).CrossContext();
+    // The cipher is keyed by the database id, which the network group binds; it is made on first use.
+    Bind<kestrel::sync::json::ICipher>()
+        .Bind<kestrel::sync::json::CipherJson>()
+        .ToProvider([this] {
+            return plat::New<kestrel::sync::json::CipherJson>(GetInstance<kestrel::sync::json::ICipherPassword>(),
+                                                              Salts::salts());
+        })
+        .ToSingleton()
+        .CrossContext();
     const AppRootSetup& setup = AppRootContextView::Setup();
     // What the live features name outside their bundles (the episodes' backgrounds) comes from the packaged content.
     if (auto view = plat::Cast<kestrel::context::GameContextView>(ContextView()))
@@ -371,8 +392,10 @@ void AppRootContext::BindEngineWrappers() {
 
 void AppRootContext::BindSocial(const plat::Ref<kestrel::integration::IIntegration>& integration) {
     (void)integration;
-    // TODO(step6): the social group, once the social service, profiles and avatars have landed.
+    // TODO(social): the Facebook URLs, the friend and post image caches and the guild, tournament-result and titan
+    // stand-ins, once those areas exist.
     BindOfflineSocial();
+    BindSocialServices(Injection());
 }
 
 void AppRootContext::BindOfflineSocial() {}
@@ -411,7 +434,20 @@ void AppRootContext::BindLiveFeatureService() {
 }
 
 void AppRootContext::BindAnalytics() {
-    // TODO(step6): IAnalyticsSettings, the analytics flags feature, IAnalytics and the engine analytics.
+    namespace analytics = kestrel::analytics;
+    Bind<analytics::IAnalyticsSettings>().To<analytics::AnalyticsSettings>().ToSingleton().CrossContext();
+    BindFeature<analytics::IAnalyticsFlags, analytics::AnalyticsFlagsFeature>();
+    Bind<analytics::IAnalytics>()
+        .ToProvider([this] {
+            return plat::New<analytics::Analytics>(GetInstance<plat::Promise<plat::Ref<analytics::IAnalyticsFlags>>>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    Bind<IRunewardEngineAnalytics>()
+        .ToProvider(
+            [this] { return plat::New<RunewardEngineAnalytics>(GetInstance<kestrel::engine::IEngineLevelLoader>()); })
+        .ToSingleton()
+        .CrossContext();
 }
 
 void AppRootContext::BindOnlineGameplay() {
@@ -443,7 +479,24 @@ void AppRootContext::BindGameplay() {
                                        GetInstance<kestrel::engine::IEngineLevelLoader>(),
                                        GetInstance<plat::Promise<plat::Ref<ITutorialsFeature>>>());
     }).CrossContext();
-    // TODO(step6): the shared progress, the synced player and its promises, and the player providers.
+    // The synced record, the shared progress and the promises the player loader resolves.
+    BindPlayerState(Injection(), GameSettings::Online);
+    // TODO(step7): the providers of the player's dice, progression and record.
+    Bind<IInventoryEventDispatcher>()
+        .ToProvider(
+            [this] { return plat::New<InventoryEventDispatcher>(GetInstance<kestrel::analytics::IAnalytics>()); })
+        .ToSingleton()
+        .CrossContext();
+    Bind<IInventoryController>()
+        .ToProvider([this] {
+            auto levels = GetInstance<ILiveFeatureService>()->Get<PlayerLevelsFeature>();
+            // TODO(dice): the available-dice catalogue, once it is bound; shards cannot be granted before.
+            return plat::New<AnalyticsAwareInventoryController>(GetInstance<SyncablePlayerPromise>(), levels,
+                                                                GetInstance<kestrel::network::IServerTime>(), nullptr,
+                                                                GetInstance<IInventoryEventDispatcher>());
+        })
+        .ToSingleton()
+        .CrossContext();
 }
 
 void AppRootContext::BindGameServer() {
@@ -483,8 +536,15 @@ void AppRootContext::BindPayments() {
 }
 
 void AppRootContext::BindPlayer() {
-    // PlayerLevelInitializedSignal is bound with the gameplay group, which the meta recorder needs.
-    // TODO(step6): IPlayerLoader to PlayerLoader and the "Initial" player, once they land.
+    // PlayerLevelInitializedSignal is bound with the gameplay group, which the meta recorder needs; the loader is
+    // bound there with the synced record.
+    plat::AssetDatabase* assets = AppRootContextView::Setup().assets;
+    auto initial = std::make_shared<Player>();
+    if (assets) {
+        auto text = assets->LoadRecord<kestrel::io::TextAsset>("InitialPlayer");
+        GetInstance<std::shared_ptr<IJson>>()->DeserializeInto(text->Text(), *initial);
+    }
+    Bind<std::shared_ptr<Player>>().ToName(BindKeys::Initial).ToValue(initial).CrossContext();
 }
 
 void AppRootContext::BindLiveFeatures() {

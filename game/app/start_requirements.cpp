@@ -11,6 +11,8 @@
 #include "game/data/meta_settings.h"
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
+#include "game/player/player.h"
+#include "game/player/sync/player_loader.h"
 #include "game/shop/offer_feature.h"
 #include "platform/inject/injection_binder.h"
 
@@ -31,8 +33,9 @@ StartPromise CombineStartRequirements(const std::vector<plat::Ref<plat::Promise<
 
 std::vector<plat::Ref<plat::Promise<>>> StartRequirementsOf(plat::InjectionBinder& binder) {
     std::vector<plat::Ref<plat::Promise<>>> requirements;
-    // TODO(step6): the player record's promise, once the player record and its loader are bound.
-    // TODO(step6): the synced player record's promise, once the synced record is bound.
+    requirements.push_back(
+        kestrel::promise::PromiseUtil::Done(binder.GetInstance<plat::Promise<std::shared_ptr<Player>>>()));
+    requirements.push_back(kestrel::promise::PromiseUtil::Done(binder.GetInstance<SyncablePlayerPromise>()));
     requirements.push_back(Requirement<kestrel::network::IServerTime>(binder));
     requirements.push_back(Requirement<IEnergySettings>(binder));
     requirements.push_back(binder.GetInstance<IEpisodeList>()->Ready());

@@ -146,6 +146,8 @@ void AppRootContext::DoMapBindings() {
     OnBeforeBindings();
     const AppRootSetup& setup = AppRootContextView::Setup();
     plat::AssetDatabase* assets = setup.assets;
+    // What the root loads (the episodes' pictures among them) comes from the packaged content.
+    if (assets) RootView()->ResourceManager()->SetPackagedAssets(assets);
     std::shared_ptr<ResourceAssets> resourceAssets = assets ? ResourceAssets::Load(*assets) : nullptr;
     if (resourceAssets) {
         Bind<std::shared_ptr<IResourceAssets>>()
@@ -603,6 +605,10 @@ void AppRootContext::BindLiveFeatures() {
                 Bind<IOfferFeature>().ToValue(feature).CrossContext();
                 GetInstance<plat::Promise<plat::Ref<IOfferFeature>>>()->Resolve(feature);
             }));
+    // A container that cannot load fails the offer feature too, so that "StartPromise" settles instead of waiting.
+    auto offers = GetInstance<plat::Promise<plat::Ref<IOfferFeature>>>();
+    GetInstance<plat::Promise<plat::Ref<IOfferFeatureContainer>>>()->Fail(
+        offers.Get(), [raw = offers.Get()](const plat::Error& error) { raw->ReportFail(error); });
     // TODO(gacha): IGachaService to GachaService, per request.
     // TODO(events): IRecurringEventService and ISpecialEventService.
     // TODO(gacha): IShardShopService to ShardShopService.

@@ -60,8 +60,6 @@ class FirstTimeFlow : public ::testing::Test {
     void BindRootServices() {
         auto root = RootView();
         ASSERT_TRUE(root) << "no root after the boot screen";
-        // TODO(step6): the root's resource manager reads the packaged content once the root sets it up.
-        root->ResourceManager()->SetPackagedAssets(&game_->Assets());
         auto service = root->Root()->Injection().GetInstance<kestrel::livefeature::ILiveFeatureService>();
         service->StartLiveFeatures(true, false);
         ASSERT_TRUE(root->Root()->Injection().GetInstance<IEpisodeList>()->Ready()->IsResolved());

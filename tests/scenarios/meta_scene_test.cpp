@@ -60,8 +60,6 @@ class MetaScene : public ::testing::Test {
     // What the splash hands the meta scene: the live features loaded from the package and "StartPromise" settled.
     // Without a player in this build it fails, and the scene must start all the same.
     void EnterMeta() {
-        // TODO(flows): the episodes' blurred backgrounds are not in the content yet.
-        missingBackgrounds_ = std::make_unique<plat::ExpectLoggedError>("Could not load resource");
         // The boot screen makes no root: the splash, which it loads beneath itself a frame or two later, does.
         for (int i = 0; i < 60 && !host_.Engine().Scenes().FindFirst<Harrowdel::AppRootContextView>(); ++i)
             ASSERT_EQ(Play("frames 1\n"), 0) << out_.str();
@@ -102,7 +100,6 @@ class MetaScene : public ::testing::Test {
     std::ostringstream out_;
     std::vector<std::string> steps_;
     int sink_ = 0;
-    std::unique_ptr<plat::ExpectLoggedError> missingBackgrounds_;
 };
 
 TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {

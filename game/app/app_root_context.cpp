@@ -146,8 +146,6 @@ void AppRootContext::DoMapBindings() {
     OnBeforeBindings();
     const AppRootSetup& setup = AppRootContextView::Setup();
     plat::AssetDatabase* assets = setup.assets;
-    // What the root loads (the episodes' pictures among them) comes from the packaged content.
-    if (assets) RootView()->ResourceManager()->SetPackagedAssets(assets);
     std::shared_ptr<ResourceAssets> resourceAssets = assets ? ResourceAssets::Load(*assets) : nullptr;
     if (resourceAssets) {
         Bind<std::shared_ptr<IResourceAssets>>()

@@ -95,8 +95,7 @@ class Boot : public ::testing::Test {
     plat::LocalServer server_;
 };
 
-// TODO(step6): enable once the root binds the player loader and the synced player record.
-TEST_F(Boot, DISABLED_ANewPlayerReachesTheFirstTimeFlowAndTheNextStartLoadsTheSamePlayer) {
+TEST_F(Boot, ANewPlayerReachesTheFirstTimeFlowAndTheNextStartLoadsTheSamePlayer) {
     StartOutcome first = Start(true);
     ASSERT_FALSE(first.userId.empty()) << "the login made no user";
     EXPECT_EQ(first.tutorialProgress, 0);

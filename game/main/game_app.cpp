@@ -47,7 +47,8 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     AppRootContextView::Configure({.assets = assets_.get(),
                                    .preferencesFile = plat::Preferences::DefaultFile(),
                                    .serverUrl = serverUrl_,
-                                   .restartScene = Splash::kSplashScene});
+                                   .restartScene = Splash::kSplashScene,
+                                   .mixer = &host_.Mixer()});
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kBootScene, "scenes/boot");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, Splash::kSplashScene, "scenes/splash");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kStartScene, "scenes/start");

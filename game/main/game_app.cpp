@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/backend/platform/one_sdk_plugin.h"
+#include "framework/engine/music.h"
 #include "game/app/app_root_context.h"
 #include "game/app/splash/boot.h"
 #include "game/data/game_settings.h"
@@ -26,6 +27,7 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     // The live features, their bundles and the build number are read from the baked data folder.
     GameSettings::SetPackagedFolder(dataDir_.string());
     plat::SpriteLibrary::SetSharedRoot(dataDir_ / "art");
+    kestrel::audio::SoundClip::SetContentFolder(dataDir_);
     sprites_ = std::make_unique<plat::render::SpriteLibrary>(dataDir_);
     host_.LoadFonts(dataDir_ / "fonts");
     if (serverUrl_.empty()) {

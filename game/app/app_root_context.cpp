@@ -21,9 +21,11 @@
 #include "framework/core/coroutine_starter.h"
 #include "framework/core/log.h"
 #include "framework/core/promise_util.h"
+#include "framework/engine/audio_player.h"
 #include "framework/engine/engine_services.h"
 #include "framework/engine/level_loader.h"
 #include "framework/engine/loading_overlay.h"
+#include "framework/engine/music.h"
 #include "framework/engine/resource_assets.h"
 #include "framework/engine/target_framerate.h"
 #include "framework/io/text_asset.h"
@@ -62,6 +64,7 @@
 #include "game/shop/offer_feature.h"
 #include "game/social/avatar_feature.h"
 #include "game/social/social_bindings.h"
+#include "platform/audio/mixer.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
 #include "platform/scene/engine.h"
@@ -75,6 +78,12 @@ namespace {
 AppRootSetup& SetupSlot() {
     static AppRootSetup setup;
     return setup;
+}
+
+// A mixer that never opens a device, for roots made without the host's.
+plat::Mixer& SilentMixer() {
+    static plat::Mixer mixer(plat::MixerSettings{.mute = true});
+    return mixer;
 }
 
 // The text lookup in the language the preferences name, else in the default language.
@@ -613,7 +622,42 @@ void AppRootContext::BindLiveFeatures() {
 }
 
 void AppRootContext::BindAudio() {
-    // TODO(step6): the audio channels, mixer, play permission, audio player and background music.
+    namespace audio = kestrel::audio;
+    audio::AudioPlayerSettings settings;
+    settings.channels = {{"Sfx"}, {"Music"}};
+    Bind<std::shared_ptr<audio::AudioPlayerSettings>>()
+        .ToValue(std::make_shared<audio::AudioPlayerSettings>(settings))
+        .CrossContext();
+    const AppRootSetup& setup = AppRootContextView::Setup();
+    auto asset = setup.assets ? setup.assets->LoadRecord<audio::MixerAsset>("Audio/Mixer") : nullptr;
+    if (!asset) {
+        asset = std::make_shared<audio::MixerAsset>();
+        asset->groups = {{"Sfx"}, {"Music"}};
+    }
+    Bind<audio::IAudioMixer>()
+        .ToValue(plat::Ref<audio::IAudioMixer>(
+            plat::New<audio::EngineAudioMixer>(setup.mixer ? *setup.mixer : SilentMixer(), *asset, settings.channels)))
+        .CrossContext();
+    Bind<audio::IPlayPermission>()
+        .ToValue(plat::Ref<audio::IPlayPermission>(
+            plat::New<audio::SimplePlayPermission>(GetInstance<kestrel::engine::ITime>(), 0.1f)))
+        .CrossContext();
+    BindEagerProvider<audio::IAudioPlayer>([this, settings] {
+        auto preferences = GetInstance<std::shared_ptr<plat::Preferences>>();
+        return plat::New<audio::AudioPlayer>(
+            GetInstance<audio::IAudioMixer>(), GetInstance<kestrel::context::IRootCoroutineStarter>(), settings,
+            GetInstance<audio::IPlayPermission>(), audio::AudioStorage{preferences, preferences->File().parent_path()},
+            GetInstance<kestrel::engine::ITime>());
+    }).CrossContext();
+    Bind<audio::IBackgroundMusic>()
+        .ToProvider([this] {
+            return plat::New<audio::BackgroundMusic>(GetInstance<audio::IAudioPlayer>(),
+                                                     GetInstance<kestrel::context::IRootCoroutineStarter>(),
+                                                     GetInstance<kestrel::engine::ITime>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    // The engine mixes for one listener everywhere; nothing is added to the root object.
 }
 
 void AppRootContext::BindNotifications() {

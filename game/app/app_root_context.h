@@ -16,7 +16,8 @@
 
 namespace plat {
 class AssetDatabase;
-}
+class Mixer;
+}  // namespace plat
 
 namespace kestrel::integration {
 class IIntegration;
@@ -35,6 +36,8 @@ struct AppRootSetup {
     std::string serverUrl;
     // The scene a restart loads.
     std::string restartScene = "Splash";
+    // The host's mixer, which outlives every root; without one the sounds play on a silent mixer.
+    plat::Mixer* mixer = nullptr;
 };
 
 class AppRootContextView : public kestrel::context::RootContextView {

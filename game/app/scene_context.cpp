@@ -4,8 +4,19 @@
 #include "game/app/bind_keys.h"
 #include "game/data/feature_records.h"
 #include "game/data/game_settings.h"
+#include "game/data/live_feature_service.h"
 #include "game/data/meta_recorder.h"
+#include "game/dialogs/account_dialogs.h"
+#include "game/dialogs/languages_dialog.h"
+#include "game/dialogs/options_dialog.h"
 #include "game/dialogs/prompt_dialog.h"
+#include "game/dialogs/rate_dialog.h"
+#include "game/player/experience.h"
+#include "game/player/inventory.h"
+#include "game/player/local/account_dialog.h"
+#include "game/player/local/migration_dialog.h"
+#include "game/player/player.h"
+#include "game/social/social_service.h"
 #include "platform/core/codec.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_engine.h"
@@ -53,10 +64,20 @@ void AbstractSceneContext::DoMapBindings() {
     // TODO(shop): the energy shop from view->energyShop.
     if (view && !view->prompt.Path().empty())
         dialogBinder.BindDialog<IPromptDialog, PromptDialog, PromptDialogMediator, PromptDialogProxy>(view->prompt);
+    BindSceneDialogs();
     // TODO(step7): the list of BlurAware, by value.
     Injection().Bind<std::string>().ToName(BindKeys::Loading).ToValue(std::string("LoadingScreen"));
     Injection().Bind<std::string>().ToName(BindKeys::Splash).ToValue(std::string("Splash"));
-    // TODO(step6): IExperience to Experience, a singleton of the scene.
+    Injection()
+        .Bind<IExperience>()
+        .ToProvider([this] {
+            auto levels =
+                Injection().GetInstance<kestrel::livefeature::ILiveFeatureService>()->Get<PlayerLevelsFeature>();
+            return plat::New<Experience>(Injection().GetInstance<kestrel::sync::ISyncable<Player>>(), levels,
+                                         Injection().GetInstance<IInventoryController>(),
+                                         Injection().GetInstance<ISocialService>());
+        })
+        .ToSingleton();
     plat::Ref<IMetaRecorder> recorder = Injection().GetInstance<IMetaRecorder>();
     BindProvider<std::optional<Harrowdel::SelectedLevel>>(
         kestrel::context::Provider<std::optional<Harrowdel::SelectedLevel>>(
@@ -64,6 +85,25 @@ void AbstractSceneContext::DoMapBindings() {
     // TODO(dice): fetch the available-dice loader; bind the promises of the available dice and of the elements.
     effectBinder.Install(false);
     // TODO(dice): resolve the elements from the dice feature and, when LoadDice, load DiceInUse first.
+}
+
+// The dialogs every gameplay scene can open from its menus, none preloaded.
+void AbstractSceneContext::BindSceneDialogs() {
+    dialogBinder.BindDialog<IOptionsDialog, OptionsDialog, OptionsDialogMediator, OptionsDialogProxy>(
+        "Dialogs/Meta/OptionsDialog");
+    BindLanguagesDialog(dialogBinder);
+    BindAccountDialog(dialogBinder, *this);
+    dialogBinder
+        .BindDialog<IDeleteAccountDialog, DeleteAccountDialog, DeleteAccountDialogMediator, DeleteAccountDialogProxy>(
+            "Dialogs/Meta/DeleteAccountDialog");
+    dialogBinder.BindDialog<ISocialLinksDialog, SocialLinksDialog, SocialLinksDialogMediator, SocialLinksDialogProxy>(
+        "Dialogs/Meta/SocialLinksDialog");
+    dialogBinder.BindDialog<IRulesDialog, RulesDialog, RulesDialogMediator, RulesDialogProxy>(
+        "Dialogs/General/RulesDialog");
+    dialogBinder
+        .BindDialog<IMessageEventDialog, MessageEventDialog, MessageEventDialogMediator, MessageEventDialogProxy>(
+            "Dialogs/Meta/MessageEventDialog");
+    BindMigrationDialog(dialogBinder);
 }
 
 }  // namespace Harrowdel

@@ -71,6 +71,7 @@ class AbstractSceneContext : public HarrowdelSceneContext {
     virtual bool LoadDice() { return false; }
     // The dice that the scene needs loaded first.
     virtual std::vector<Harrowdel::Dice> DiceInUse() { return {}; }
+    void BindSceneDialogs();
 
     DialogBinder dialogBinder{*this};
     EffectBinder effectBinder{*this};

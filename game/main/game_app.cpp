@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/backend/platform/one_sdk_plugin.h"
+#include "framework/engine/music.h"
 #include "game/app/app_root_context.h"
 #include "game/app/splash/boot.h"
 #include "game/data/game_settings.h"
@@ -26,6 +27,7 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     // The live features, their bundles and the build number are read from the baked data folder.
     GameSettings::SetPackagedFolder(dataDir_.string());
     plat::SpriteLibrary::SetSharedRoot(dataDir_ / "art");
+    kestrel::audio::SoundClip::SetContentFolder(dataDir_);
     sprites_ = std::make_unique<plat::render::SpriteLibrary>(dataDir_);
     host_.LoadFonts(dataDir_ / "fonts");
     if (serverUrl_.empty()) {
@@ -47,7 +49,8 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     AppRootContextView::Configure({.assets = assets_.get(),
                                    .preferencesFile = plat::Preferences::DefaultFile(),
                                    .serverUrl = serverUrl_,
-                                   .restartScene = Splash::kSplashScene});
+                                   .restartScene = Splash::kSplashScene,
+                                   .mixer = &host_.Mixer()});
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kBootScene, "scenes/boot");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, Splash::kSplashScene, "scenes/splash");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, kStartScene, "scenes/start");

@@ -194,6 +194,10 @@ bool Driver::Run(const ScriptCommand& command) {
         case ScriptVerb::Tree:
             out_ << Lookup().Tree();
             break;
+        case ScriptVerb::Allow:
+            // An error line that the game is meant to write (a new player, say) is logged as a warning from here on.
+            allowed_.push_back(std::make_unique<ExpectLoggedError>(command.args[0]));
+            break;
         case ScriptVerb::Screenshot: {
             host_.PumpEvents();
             host_.RenderFrame();

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/drive/scene_lookup.h"
 #include "platform/drive/script.h"
 #include "platform/input/input.h"
@@ -64,6 +66,7 @@ class Driver {
     int commands_ = 0;
     int frames_ = 0;
     int failures_ = 0;
+    std::vector<std::unique_ptr<ExpectLoggedError>> allowed_;
 };
 
 // A key by its script name: Escape (or Back), Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End,

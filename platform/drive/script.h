@@ -12,7 +12,7 @@
 
 namespace plat {
 
-enum class ScriptVerb { Tap, Hold, Drag, Swipe, Key, Wait, Expect, Frames, Clock, Suspend, Tree, Screenshot };
+enum class ScriptVerb { Tap, Hold, Drag, Swipe, Key, Wait, Expect, Frames, Clock, Suspend, Tree, Screenshot, Allow };
 
 struct ScriptCommand {
     ScriptVerb verb;

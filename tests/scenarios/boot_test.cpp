@@ -14,6 +14,7 @@
 #include "game/main/game_app.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "platform/core/log.h"
 #include "platform/device/data_directory.h"
 #include "platform/drive/driver.h"
 #include "platform/host/child_process.h"
@@ -96,7 +97,13 @@ class Boot : public ::testing::Test {
 };
 
 TEST_F(Boot, ANewPlayerReachesTheFirstTimeFlowAndTheNextStartLoadsTheSamePlayer) {
-    StartOutcome first = Start(true);
+    StartOutcome first;
+    {
+        // The loader writes this error line when it makes a new player; the second start must not.
+        plat::ExpectLoggedError newPlayer("[PlayerLoader] Player state not found from server");
+        first = Start(true);
+        EXPECT_EQ(newPlayer.Seen(), 1);
+    }
     ASSERT_FALSE(first.userId.empty()) << "the login made no user";
     EXPECT_EQ(first.tutorialProgress, 0);
     ASSERT_GE(first.logins, 0);

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "framework/backend/network/token_providers.h"
 #include "framework/engine/audio_player.h"
 #include "framework/engine/engine_services.h"
 #include "game/app/app_root_context.h"
@@ -15,6 +16,7 @@
 #include "game/app/meta/meta_ui.h"
 #include "game/data/live_feature_service.h"
 #include "game/main/game_app.h"
+#include "game/social/social_service.h"
 #include "platform/device/data_directory.h"
 #include "platform/device/preferences.h"
 #include "platform/drive/driver.h"
@@ -67,6 +69,10 @@ class MetaScene : public ::testing::Test {
         BindAudio();
         auto features = Root().GetInstance<kestrel::livefeature::ILiveFeatureService>();
         features->StartLiveFeatures(true, false);
+        // TODO(step6): these scenes are entered without the splash's login; the login's database id is handed over
+        // here, so that the social service, which the meta start-up waits for, logs in as after a real login.
+        Root().GetInstance<kestrel::network::IDatabaseIdProvider>()->Dispatch(std::string("scenario-player"));
+        Root().GetInstance<Harrowdel::ISocialService>()->Init();
         for (int i = 0; i < 600 && features->Completed()->IsPending(); ++i) ASSERT_EQ(Play("frames 1\n"), 0);
         ASSERT_TRUE(features->Completed()->IsResolved());
         Root()
@@ -117,9 +123,10 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
     EXPECT_EQ(taps, 0) << "the map answered before the HUD was on";
 
     ASSERT_EQ(Play("frames 120\n"), 0) << out_.str();
-    EXPECT_EQ(steps_, (std::vector<std::string>{"EnsureFirstTimeFlow", "FeatureUnlockStartup", "SceneActivationStartup",
-                                                "SceneParamsStartup", "MetaScrollStartup", "MapAnimationStartup",
-                                                "RatingStartup", "HudOn", "completed"}));
+    EXPECT_EQ(steps_, (std::vector<std::string>{"SocialStartup", "AnalyticsStartup", "EnsureFirstTimeFlow",
+                                                "FeatureUnlockStartup", "SceneActivationStartup", "SceneParamsStartup",
+                                                "MetaScrollStartup", "MapAnimationStartup", "RatingStartup", "HudOn",
+                                                "completed"}));
     EXPECT_TRUE(canvas->Interactable());
     std::filesystem::path after = ScenarioData() / "meta_after_hud.png";
     ASSERT_EQ(Play("tap Play\nscreenshot " + after.string() + "\n"), 0) << out_.str();

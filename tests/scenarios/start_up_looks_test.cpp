@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "framework/backend/network/token_providers.h"
 #include "framework/engine/audio_player.h"
 #include "framework/engine/engine_services.h"
 #include "game/app/app_root_context.h"
@@ -18,6 +19,7 @@
 #include "game/data/episode_list.h"
 #include "game/data/live_feature_service.h"
 #include "game/main/game_app.h"
+#include "game/social/social_service.h"
 #include "platform/device/data_directory.h"
 #include "platform/device/preferences.h"
 #include "platform/drive/driver.h"
@@ -87,6 +89,10 @@ class StartUpLooks : public ::testing::TestWithParam<Language> {
         ASSERT_EQ(Play("wait Splash\nframes 120\nscreenshot " + Shot("splash") + "\n"), 0) << out_.str();
         auto features = Root().GetInstance<kestrel::livefeature::ILiveFeatureService>();
         features->StartLiveFeatures(true, false);
+        // TODO(step6): these scenes are entered without the splash's login; the login's database id is handed over
+        // here, so that the social service, which the meta start-up waits for, logs in as after a real login.
+        Root().GetInstance<kestrel::network::IDatabaseIdProvider>()->Dispatch(std::string("scenario-player"));
+        Root().GetInstance<Harrowdel::ISocialService>()->Init();
         for (int i = 0; i < 600 && features->Completed()->IsPending(); ++i) ASSERT_EQ(Play("frames 1\n"), 0);
         ASSERT_TRUE(Root().GetInstance<IEpisodeList>()->Ready()->IsResolved());
     }

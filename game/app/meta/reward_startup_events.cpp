@@ -8,7 +8,7 @@ namespace Harrowdel {
 
 plat::Routine RatingStartup::DoMetaStart() {
     if constexpr (GameSettings::IsAndroid && GameSettings::IsChina) co_return;
-    if (!player || !player->Data()) co_return;
+    if (!player || !player->Data() || !metaSettings) co_return;
     const Player& record = *player->Data();
     const std::vector<int>& asked = record.rateReminderLevels;
     if (static_cast<int>(asked.size()) >= metaSettings->RateDismissLimit()) co_return;

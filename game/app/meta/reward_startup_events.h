@@ -12,7 +12,7 @@ namespace Harrowdel {
 class RatingStartup : public MetaStartupEvent {
   public:
     plat::Inject<IRateDialog> rateDialog;
-    plat::Inject<IMetaSettings> metaSettings;
+    plat::InjectOptional<IMetaSettings> metaSettings;
     // Read only where an edition asks for ratings.
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
 

@@ -58,6 +58,7 @@ void AnalyticsStartup::ReportLevelEndIssues() {
 }
 
 void AnalyticsStartup::SendUserSegments(Harrowdel::Player& record, plat::DateTime now) {
+    if (!MetaSettings) return;
     try {
         std::vector<std::string> segments;
         std::optional<std::string> main;

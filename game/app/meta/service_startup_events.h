@@ -41,7 +41,8 @@ class AnalyticsStartup : public MetaStartupEvent {
     plat::Inject<IRunewardEngineAnalytics> Analytics;
     plat::Inject<kestrel::network::IServerTime> ServerTime;
     plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
-    plat::Inject<IMetaSettings> MetaSettings;
+    // Absent only where the scene is built without the live features (the content check).
+    plat::InjectOptional<IMetaSettings> MetaSettings;
     plat::Inject<ILocalDeviceData> LocalDeviceData;
 
     // No activity date on a player who already has progress: a record from before the days were counted.

@@ -1,5 +1,7 @@
 #include "game/app/splash/splash_context.h"
 
+#include "game/app/update/force_update_controller.h"
+
 #include "framework/engine/audio_player.h"
 #include "framework/engine/toucher.h"
 #include "game/app/bind_keys.h"
@@ -44,8 +46,8 @@ void SplashContext::DoMapBindings() {
         Injection().Bind<IOverlayCamera>().ToValue(plat::Ref<IOverlayCamera>(overlayCamera));
     }
     dialogBinder.Install();
-    // TODO(step6): the migration dialog ("Dialogs/Migration/MigrationDialog") and the force-update dialog
-    // ("Dialogs/ForceUpdateDialog"), neither preloaded.
+    BindForcedUpdate(*this, dialogBinder);
+    // TODO(step6): the migration dialog ("Dialogs/Migration/MigrationDialog"), not preloaded.
     dialogBinder.BindDialog<IPromptDialog, PromptDialog, PromptDialogMediator, PromptDialogProxy>(view_->prompt);
     // TODO(step6): the Facebook disconnection dialog, the account dialog (recoveryDialog) and the recovery code field.
     dialogBinder

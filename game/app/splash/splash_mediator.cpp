@@ -192,8 +192,7 @@ plat::Routine SplashMediator::Sequence() {
         plat::Log(plat::LogLevel::Warning,
                   "[SplashMediator] The stored record ({}) is newer than the application ({}).",
                   player->clientVersion.ToString(), GameSettings::Version().ToString());
-        // TODO(step6): open the force-update dialog in its ForceUpdate mode instead of the message.
-        ShowRetrying(Lang ? Lang->Get("ForceUpdateDesc") : std::string("ForceUpdateDesc"));
+        OpenForcedUpdate();
         co_return;
     }
     if (PlayerProgressCheatController && PlayerProgressCheatController->IsCheatSelected())
@@ -264,8 +263,7 @@ plat::Routine SplashMediator::Authenticate() {
             StartupFault fault = ClassifyStartupFault(login->Failure(), Lang ? Lang.Get().Get() : nullptr);
             if (fault.kind == StartupFault::Kind::UpdateRequired) {
                 updateRequired_ = true;
-                // TODO(step6): open the force-update dialog in its ForceUpdate mode.
-                ShowRetrying(Lang ? Lang->Get("ForceUpdateDesc") : std::string("ForceUpdateDesc"));
+                OpenForcedUpdate();
                 co_return;
             }
             ShowRetrying(fault.message);
@@ -316,6 +314,16 @@ void SplashMediator::OnLoginAnswer(const OneSDK::OneSDKError& error) {
                          std::nullopt, nullptr);
 }
 
+// The start-up stops under the update dialog, which cannot be closed; without one the message stands on the overlay.
+void SplashMediator::OpenForcedUpdate() {
+    if (ForceUpdateDialog) {
+        HideRetrying();
+        ForceUpdateDialog->DirectOpen(ForceUpdateDialogMode::ForceUpdate);
+    } else {
+        ShowRetrying(Lang ? Lang->Get("ForceUpdateDesc") : std::string("ForceUpdateDesc"));
+    }
+}
+
 // The ping is repeated after a pause until it answers, so that the server time and the update gate always come.
 plat::Routine SplashMediator::UpdateCheck() {
     if (!UpdaterService) co_return;
@@ -329,7 +337,7 @@ plat::Routine SplashMediator::UpdateCheck() {
                   check->Failure().What());
         if (fault.kind == StartupFault::Kind::UpdateRequired) {
             updateRequired_ = true;
-            // TODO(step6): open the force-update dialog in its ForceUpdate mode.
+            OpenForcedUpdate();
             co_return;
         }
         ShowRetrying(fault.message);
@@ -390,7 +398,7 @@ plat::Routine SplashMediator::LoadLiveFeatures() {
     bar.SetProgress(LIVEFEATURES, 1.0f);
     if (Analytics)
         for (const auto& [source, count] : LiveFeatureService->LoadAnalytics())
-            kestrel::analytics::BundleDownloadEvent().Send(source, count);
+            plat::New<kestrel::analytics::BundleDownloadEvent>()->Send(source, count);
     if (StartPromise)
         while (StartPromise->IsPending()) co_await plat::NextFrame();
     co_await plat::NextFrame();

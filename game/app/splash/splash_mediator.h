@@ -20,6 +20,7 @@
 #include "framework/engine/view_mediator.h"
 #include "framework/io/resource_manager.h"
 #include "game/app/splash/splash_view.h"
+#include "game/app/update/force_update_dialog.h"
 #include "game/data/live_feature_service.h"
 #include "game/data/meta_settings.h"
 #include "game/dialogs/dialog_stack.h"
@@ -81,6 +82,7 @@ class SplashMediator : public ViewMediator<SplashView> {
   public:
     plat::InjectOptional<kestrel::network::IAuthenticationService> AuthenticationService;
     plat::InjectOptional<kestrel::network::IUpdaterService> UpdaterService;
+    plat::InjectOptional<IForceUpdateDialog> ForceUpdateDialog;
     plat::InjectOptional<plat::Promise<plat::Ref<kestrel::network::IServerTime>>> ServerTimePromise;
     plat::InjectOptional<kestrel::network::IAccessTokenProvider> AccessTokenProvider;
     plat::InjectOptional<kestrel::network::IAuthDataPersistor> AuthDataPersistor;
@@ -121,6 +123,7 @@ class SplashMediator : public ViewMediator<SplashView> {
     plat::Routine Authenticate();
     plat::Routine ChannelLogin();
     plat::Routine UpdateCheck();
+    void OpenForcedUpdate();
     plat::Routine PrecacheFonts();
     plat::Routine LoadLiveFeatures();
     plat::Routine RunMigrations();

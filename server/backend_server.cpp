@@ -26,6 +26,7 @@ struct HttpError : std::runtime_error {
 
 constexpr int kMaxJsonDepth = 64;
 constexpr std::size_t kMaxTextField = 256;
+constexpr std::size_t kMaxSharedUsers = 500;
 
 void Reply(httplib::Response& response, int status, const Json& body) {
     response.status = status;
@@ -312,6 +313,14 @@ struct BackendServer::State {
         Reply(response, 200, list);
     }
 
+    // Friends' shared records of one type. No player shares a record with anyone in this edition, so the answer,
+    // given only to a valid token, lists nobody.
+    void SharedRecords(const httplib::Request& request, httplib::Response& response) {
+        Authorize(request);
+        if (request.get_param_value_count("userId") > kMaxSharedUsers) throw HttpError(400, "too many users");
+        Reply(response, 200, Json::array());
+    }
+
     // The channel's report of a paid order, signed with the shared channel secret.
     void ChannelOrder(const httplib::Request& request, httplib::Response& response) {
         CheckSmallBody(request);
@@ -345,6 +354,7 @@ struct BackendServer::State {
         http.Post(R"(/v1/sync/([A-Za-z][A-Za-z0-9_]{0,63}))", bind(&State::SaveRecord));
         http.Post(R"(/v1/iap/([A-Za-z][A-Za-z0-9_]{0,63}))", bind(&State::VerifyPurchase));
         http.Get("/v1/products/pending", bind(&State::PendingPurchases));
+        http.Get(R"(/v1/share/([A-Za-z][A-Za-z0-9_]{0,63}))", bind(&State::SharedRecords));
         http.Post("/v1/channel/orders", bind(&State::ChannelOrder));
         // TODO(tournaments): POST /v1/tournament/, GET and POST /v1/tournament/{id}/score, GET
         // /v1/tournament/{id}/result, GET /v1/tournament/{id}.

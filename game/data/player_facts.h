@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/util/time_values.h"
@@ -17,6 +18,9 @@ class IPlayerFacts {
     virtual ~IPlayerFacts() = default;
     virtual int PlayerLevelValue() const = 0;
     virtual int EnergyValue() const = 0;
+    virtual int LoginCount() const = 0;
+    // The message of that id and period (or index) has been marked read.
+    virtual bool HasReadMessage(const std::string& messageId, int index) const = 0;
     virtual const Progression& ProgressionValue() const = 0;
     virtual const std::vector<std::shared_ptr<Dice>>& DiceList() const = 0;
     virtual kestrel::util::DateTime TimeOfCreation() const = 0;

@@ -9,23 +9,12 @@
 
 #include "framework/io/resource_handle.h"
 #include "framework/io/resource_manager.h"
+#include "game/data/deep_link.h"
 #include "game/dialogs/dialog.h"
 #include "game/dialogs/overlay.h"
 #include "platform/inject/command_binder.h"
 
 namespace Harrowdel {
-
-enum class DeepLink {
-    Shop = 0,
-    FortuneTeller = 1,
-    RateDialog = 2,
-    Credits = 3,
-    Options = 4,
-    DiceBag = 5,
-    Level = 6,
-    TimeMachine = 7,
-    FirstPurchase = 8
-};
 
 // The options of an opening, then the payloads; Open sends fresh options without a close callback.
 template <class... P>

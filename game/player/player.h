@@ -203,7 +203,7 @@ class Player : public IPlayerFacts {
     void GetSelectedDiceNames(const IDicePositioner& positioner, std::vector<std::string>& result) const;
     bool IsDiceSelected(const IDicePositioner& positioner, const std::string& name) const;
     bool IsAnyDiceSelected(const IDicePositioner& positioner, const std::vector<std::string>& names) const;
-    bool HasReadMessage(const std::string& messageId, int index) const;
+    bool HasReadMessage(const std::string& messageId, int index) const override;
     bool HasReadMessage(const std::string& messageId) const;
     void MarkMessageAsRead(const std::string& messageId, int index, const std::string& action);
     bool IsTutorialCompleted(const std::string& tutorialId) const;
@@ -217,6 +217,7 @@ class Player : public IPlayerFacts {
     // What the game data reads.
     int PlayerLevelValue() const override { return playerLevel; }
     int EnergyValue() const override { return energy; }
+    int LoginCount() const override { return logins; }
     const Harrowdel::Progression& ProgressionValue() const override { return progression; }
     const std::vector<std::shared_ptr<Harrowdel::Dice>>& DiceList() const override { return dice; }
     DateTime TimeOfCreation() const override { return timeOfCreation; }

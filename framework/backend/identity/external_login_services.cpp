@@ -12,11 +12,6 @@ plat::Ref<plat::Promise<>> Refused(const std::string& message) {
     promise->ReportFail(std::runtime_error(message));
     return promise;
 }
-plat::Ref<plat::Promise<>> NotSupported() {
-    auto promise = plat::MakePromise<>();
-    promise->ReportFail(std::logic_error("not supported"));
-    return promise;
-}
 }  // namespace
 
 OneSDKLoginService::OneSDKLoginService(plat::Ref<kestrel::context::IRootCoroutineStarter> routines,
@@ -94,16 +89,6 @@ plat::Ref<plat::Promise<>> AppleLoginService::Logout() {
     auto promise = plat::MakePromise<>();
     promise->Resolve();
     return promise;
-}
-
-plat::Ref<plat::Promise<>> OfflineSocialMediaService::Init() {
-    return NotSupported();
-}
-plat::Ref<plat::Promise<>> OfflineSocialMediaService::Login() {
-    return NotSupported();
-}
-plat::Ref<plat::Promise<>> OfflineSocialMediaService::Logout() {
-    return NotSupported();
 }
 
 ExternalLoginServiceProvider::ExternalLoginServiceProvider(plat::Ref<IAppleLoginService> apple,

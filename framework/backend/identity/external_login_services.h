@@ -1,5 +1,5 @@
 // The external login services of this edition: the China channel SDK's login, Sign in with Apple (switched off) and
-// the refusing stand-in of the social network's slot, with the provider that holds them under fixed names.
+// the provider that holds them, with the social network's slot, under fixed names.
 #pragma once
 
 #include <functional>
@@ -79,24 +79,6 @@ class AppleLoginService : public plat::Object, public IAppleLoginService {
   private:
     bool appleSignIn_;
     std::optional<std::string> token_;
-    plat::Event<> loggedIn_;
-};
-
-// The social network's slot while it is switched off: never logged in, and every request refused as not supported.
-// TODO(social): the profile, friend and user queries of the social-media service.
-class OfflineSocialMediaService : public plat::Object, public virtual network::IExternalLoginService {
-  public:
-    plat::Event<>& LoggedIn() override { return loggedIn_; }
-    std::optional<std::string> Token() const override { return std::nullopt; }
-    bool IsLoggedIn() const override { return false; }
-    plat::Ref<plat::Promise<>> Login() override;
-    plat::Ref<plat::Promise<>> Logout() override;
-    plat::Ref<plat::Promise<>> Init() override;
-    network::ExternalLoginServiceName GetServiceName() const override {
-        return network::ExternalLoginServiceName::none;
-    }
-
-  private:
     plat::Event<> loggedIn_;
 };
 

@@ -2,9 +2,7 @@
 
 namespace Harrowdel {
 
-namespace {
-// Every byte but the unreserved characters as "%" and two hexadecimal digits.
-std::string PercentEncode(const std::string& value) {
+std::string IGameServer::PercentEncode(const std::string& value) {
     std::string out;
     for (unsigned char c : value) {
         bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -17,7 +15,6 @@ std::string PercentEncode(const std::string& value) {
     }
     return out;
 }
-}  // namespace
 
 std::string IGameServer::CreateResource(const IEndpoint& endpoint, const std::vector<PathItem>& items) {
     std::string resource = "/" + endpoint.Version() + "/" + endpoint.Resource() + "/";

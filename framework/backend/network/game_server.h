@@ -122,6 +122,8 @@ class IGameServer : public virtual network::IGameService {
 
     // "/" version "/" resource "/", the plain items joined by "/", then the named ones as a percent-encoded query.
     static std::string CreateResource(const IEndpoint& endpoint, const std::vector<PathItem>& items);
+    // Every byte but the unreserved characters as "%" and two hexadecimal digits.
+    static std::string PercentEncode(const std::string& value);
 };
 
 class GameServer : public plat::Object, public IGameServer {

@@ -11,6 +11,7 @@
 
 #include "framework/backend/identity/authentication_service.h"
 #include "framework/backend/identity/external_login_services.h"
+#include "framework/backend/identity/offline_services.h"
 #include "framework/backend/identity/refresh_access_token.h"
 #include "framework/backend/identity/server_time.h"
 #include "framework/backend/network/game_server.h"

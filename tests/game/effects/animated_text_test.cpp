@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "framework/core/coroutine_starter.h"
+#include "framework/engine/auto_scale_text.h"
 #include "framework/engine/engine_services.h"
 #include "framework/util/tween_lib.h"
 #include "game/effects/animated_text.h"
@@ -88,6 +89,7 @@ TEST(AnimatedTextContent, ShowsItsFigureOnItsBadgeAndRisesWithItsEffect) {
     auto* value = floating->GameObject().FindChild("Value")->GetComponent<plat::Text>().Get();
     EXPECT_EQ(value->Content(), "-12");
     EXPECT_EQ(value->Colour(), glm::vec4(0.95f, 0.3f, 0.25f, 1.0f));
+    EXPECT_TRUE(dynamic_cast<kestrel::ui::AutoScaleText*>(value)) << "a long figure shrinks onto its badge";
     auto background = floating->GameObject().FindChild("Background")->GetComponent<plat::Image>();
     floating->SetBackground({});
     EXPECT_FALSE(background->SpriteSource());

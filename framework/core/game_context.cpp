@@ -28,6 +28,11 @@ void GameContext::BindEagerSingleton(std::type_index from, std::type_index to) {
     Injection().Bind(from).To(to).ToSingleton();
 }
 
+plat::Ref<io::ResourceManager> GameContext::ViewResources() const {
+    if (!contextView_.IsReadable()) throw std::logic_error("this context has no view");
+    return contextView_->ResourceManager();
+}
+
 plat::GameObject& GameContext::ViewObject() const {
     if (!contextView_.IsReadable() || !contextView_->HasGameObject())
         throw std::logic_error("this context has no view object");

@@ -11,6 +11,9 @@
 
 #include "framework/core/executor_binding.h"
 #include "framework/core/prefab_pool.h"
+#include "framework/core/promise_util.h"
+#include "framework/io/resource_manager.h"
+#include "platform/core/callback.h"
 #include "platform/inject/context.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -201,9 +204,103 @@ class GameContext : public plat::Context {
             plat::Ref<IPrefabPool<C>>(plat::New<PrefabPool<C>>(resource, std::move(poolName), std::move(parenter))));
     }
 
-    // TODO(live features): BindFeature, BindFeatures and BindFeatureProvider arrive with the live-feature service.
-    // TODO(resources): BindResource, BindPrefabInstance and the prefab handle and provider helpers arrive with the
-    // resource manager's loading.
+    // Binds the promise of I to the live-feature service's promise of the record of class C; the action, when given,
+    // runs once the record has loaded. The caller marks the binding cross-context where it wants that.
+    template <class I, class C, class Service>
+    plat::Binding<plat::Promise<plat::Ref<I>>> BindFeature(Service& service,
+                                                           plat::Callback<const plat::Ref<I>&> action = {}) {
+        auto promise = promise::PromiseUtil::ThenF(service.template Get<C>(),
+                                                   [](const plat::Ref<C>& record) { return plat::Ref<I>(record); });
+        if (!action.IsEmpty()) promise->Then(this, [action](const plat::Ref<I>& record) { action.Invoke(record); });
+        return Injection().Bind<plat::Promise<plat::Ref<I>>>().ToValue(promise);
+    }
+    // The same for every record of class C, as a promise of the list.
+    template <class I, class C, class Service>
+    plat::Binding<plat::Promise<std::vector<plat::Ref<I>>>> BindFeatures(
+        Service& service, plat::Callback<const std::vector<plat::Ref<I>>&> action = {}) {
+        auto promise =
+            promise::PromiseUtil::ThenF(service.template GetAll<C>(), [](const std::vector<plat::Ref<C>>& records) {
+                return std::vector<plat::Ref<I>>(records.begin(), records.end());
+            });
+        if (!action.IsEmpty())
+            promise->Then(this, [action](const std::vector<plat::Ref<I>>& records) { action.Invoke(records); });
+        return Injection().Bind<plat::Promise<std::vector<plat::Ref<I>>>>().ToValue(promise);
+    }
+    // Binds a provider of I that answers empty until the bound promise of TFeature has resolved, and the feature
+    // (empty when it is no I) from then on; it never waits.
+    template <class TFeature, class I = TFeature>
+    plat::Binding<Provider<I>> BindFeatureProvider() {
+        auto promise = Injection().GetInstance<plat::Promise<plat::Ref<TFeature>>>();
+        auto slot = std::make_shared<plat::Ref<I>>();
+        promise::PromiseUtil::ThenF(promise,
+                                    [slot](const plat::Ref<TFeature>& feature) { *slot = plat::Cast<I>(feature); });
+        return Injection().Bind<Provider<I>>().ToValue(Provider<I>([slot] { return *slot; }));
+    }
+
+    // Loads the asset at a packaged resource path with the view's resource manager and binds it by value: an
+    // Object under I, a record as a shared pointer of I.
+    template <class I, class S = I>
+    auto BindResource(const std::string& path, io::AssetPtr<S>* out = nullptr) {
+        io::AssetPtr<S> asset = ViewResources()->template Load<S>(path).Resource();
+        if (out) *out = asset;
+        if constexpr (std::is_base_of_v<plat::Object, S>) {
+            return Injection().Bind<I>().ToValue(plat::Ref<I>(asset));
+        } else {
+            return Injection().Bind<std::shared_ptr<I>>().ToValue(std::shared_ptr<I>(asset));
+        }
+    }
+    // Makes one active instance of the template at path under parent and binds I to its C component.
+    template <class I, class C = I>
+    plat::Binding<I> BindPrefabInstance(const std::string& path, plat::Transform* parent, plat::Ref<C>* out = nullptr) {
+        io::PrefabHandle<> handle = ViewResources()->LoadPrefab(path);
+        plat::Ref<plat::GameObject> instance = handle.Get(true, parent);
+        plat::Ref<C> component = instance ? instance->template GetComponent<C>() : plat::Ref<C>();
+        if (out) *out = component;
+        return Injection().Bind<I>().ToValue(plat::Ref<I>(component));
+    }
+    // A handle of the template resource in assetBundle (none when empty), shared by all who are handed it; with
+    // preload the view's resource manager loads it at once.
+    template <class I>
+    std::shared_ptr<io::PrefabHandle<I>> CreatePrefabHandle(std::string resource, std::string assetBundle,
+                                                            bool preload) {
+        auto handle = std::make_shared<io::PrefabHandle<I>>(std::move(resource));
+        handle->assetBundle = std::move(assetBundle);
+        if (preload) ViewResources()->LoadPrefab(*handle);
+        return handle;
+    }
+    template <class I>
+    plat::Binding<std::shared_ptr<io::PrefabHandle<I>>> BindPrefabHandle(std::string resource, bool preload) {
+        return Injection().Bind<std::shared_ptr<io::PrefabHandle<I>>>().ToValue(
+            CreatePrefabHandle<I>(std::move(resource), {}, preload));
+    }
+    // Binds an already resolved promise of such a handle.
+    template <class I>
+    plat::Binding<plat::Promise<std::shared_ptr<io::PrefabHandle<I>>>> BindPrefabHandlePromise(std::string resource,
+                                                                                               bool preload) {
+        return BindPrefabHandlePromise<I>(std::move(resource), {}, preload);
+    }
+    template <class I>
+    plat::Binding<plat::Promise<std::shared_ptr<io::PrefabHandle<I>>>> BindPrefabHandlePromise(std::string resource,
+                                                                                               std::string assetBundle,
+                                                                                               bool preload) {
+        return Injection().Bind<plat::Promise<std::shared_ptr<io::PrefabHandle<I>>>>().ToValue(
+            promise::PromiseUtil::Success(CreatePrefabHandle<I>(std::move(resource), std::move(assetBundle), preload)));
+    }
+    // Binds a provider of I that makes a new, injected instance of the template on every call, loading the
+    // template on the first call unless preloaded.
+    template <class I>
+    plat::Binding<Provider<I>> BindPrefabProvider(std::string resource, bool preload, bool activate) {
+        auto handle = std::make_shared<io::PrefabHandle<I>>(std::move(resource));
+        plat::Ref<io::ResourceManager> resources = ViewResources();
+        if (preload) resources->LoadPrefab(*handle);
+        plat::Ref<plat::InjectionBinder> injector(&Injection());
+        return Injection().Bind<Provider<I>>().ToValue(Provider<I>([handle, resources, injector, activate] {
+            if (!handle->Loaded() && resources) resources->LoadPrefab(*handle);
+            plat::Ref<I> instance = handle->GetTyped(activate, nullptr);
+            if (instance) injector->Inject(instance);
+            return instance;
+        }));
+    }
 
   protected:
     // Hooks of the start-up, in the order they run: core components, bindings, before launch, after launch.
@@ -217,6 +314,8 @@ class GameContext : public plat::Context {
     void MapBindings() override { DoMapBindings(); }
 
     plat::GameObject& ViewObject() const;
+    // The resource manager of the view that made this context.
+    plat::Ref<io::ResourceManager> ViewResources() const;
 
   private:
     plat::GameObject* FindDescendant(std::string_view name) const;

@@ -160,7 +160,9 @@ class PrefabHandle : public PrefabHandle<void> {
   public:
     using PrefabHandle<void>::PrefabHandle;
     using PrefabHandle<void>::Get;
-    plat::Ref<T> GetTyped(bool activate, plat::Transform* parent) { return Get<T>(activate, parent); }
+    plat::Ref<T> GetTyped(bool activate, plat::Transform* parent) {
+        return IPrefabHandle::template Get<T>(activate, parent);
+    }
     plat::Ref<T> Prototype() {
         auto object = PrototypeObject();
         return object ? object->template GetComponent<T>() : plat::Ref<T>();

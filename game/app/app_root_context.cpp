@@ -115,39 +115,12 @@ AppRootContext::AppRootContext(plat::Ref<kestrel::context::RootContextView> view
 }
 
 template <class I, class T>
-void AppRootContext::BindFeature(plat::Callback<const plat::Ref<I>&> action) {
-    auto service = Injection().GetInstance<ILiveFeatureService>();
-    auto source = service->template Get<T>();
-    auto promise = plat::MakePromise<plat::Ref<I>>();
-    plat::Promise<plat::Ref<I>>* raw = promise.Get();
-    source->Then(raw, [raw](const plat::Ref<T>& record) { raw->Resolve(plat::Ref<I>(record)); });
-    source->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
-    Injection().template Bind<plat::Promise<plat::Ref<I>>>().ToValue(promise).CrossContext();
-    if (!action.IsEmpty()) promise->Then(this, [action](const plat::Ref<I>& record) { action.Invoke(record); });
-}
-
-template <class I, class T>
 void AppRootContext::BindFeatureWithContents(plat::Callback<const plat::Ref<I>&> action) {
-    BindFeature<I, T>();
-    auto promise = Injection().template GetInstance<plat::Promise<plat::Ref<I>>>();
-    promise->Then(this, [this, action](const plat::Ref<I>& record) {
+    BindFeature<I, T>(*GetInstance<ILiveFeatureService>()).CrossContext();
+    GetInstance<plat::Promise<plat::Ref<I>>>()->Then(this, [this, action](const plat::Ref<I>& record) {
         Injection().template Bind<I>().ToValue(record).CrossContext();
         if (!action.IsEmpty()) action.Invoke(record);
     });
-}
-
-template <class I, class T>
-void AppRootContext::BindFeatures() {
-    auto service = Injection().GetInstance<ILiveFeatureService>();
-    auto source = service->template GetAll<T>();
-    auto promise = plat::MakePromise<std::vector<plat::Ref<I>>>();
-    auto* raw = promise.Get();
-    source->Then(raw, [raw](const std::vector<plat::Ref<T>>& records) {
-        std::vector<plat::Ref<I>> typed(records.begin(), records.end());
-        raw->Resolve(std::move(typed));
-    });
-    source->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
-    Injection().template Bind<plat::Promise<std::vector<plat::Ref<I>>>>().ToValue(promise).CrossContext();
 }
 
 void AppRootContext::DoMapBindings() {
@@ -445,7 +418,8 @@ void AppRootContext::BindLiveFeatureService() {
 void AppRootContext::BindAnalytics() {
     namespace analytics = kestrel::analytics;
     Bind<analytics::IAnalyticsSettings>().To<analytics::AnalyticsSettings>().ToSingleton().CrossContext();
-    BindFeature<analytics::IAnalyticsFlags, analytics::AnalyticsFlagsFeature>();
+    BindFeature<analytics::IAnalyticsFlags, analytics::AnalyticsFlagsFeature>(*GetInstance<ILiveFeatureService>())
+        .CrossContext();
     Bind<analytics::IAnalytics>()
         .ToProvider([this] {
             return plat::New<analytics::Analytics>(GetInstance<plat::Promise<plat::Ref<analytics::IAnalyticsFlags>>>());
@@ -557,13 +531,14 @@ void AppRootContext::BindPlayer() {
 }
 
 void AppRootContext::BindLiveFeatures() {
+    ILiveFeatureService& features = *GetInstance<ILiveFeatureService>();
     // TODO(quests): IQuestProgressDelta to QuestProgressDelta, eager.
     BindFeatureWithContents<ISkillFeature, SkillFeature>();
     BindFeatureWithContents<IDiceFeature, DiceFeature>();
     BindFeatureWithContents<IDailyLevelFeature, DailyLevelFeature>();
-    BindFeature<ITutorialsFeature, TutorialsFeature>();
+    BindFeature<ITutorialsFeature, TutorialsFeature>(features).CrossContext();
     BindFeatureWithContents<IEnabledFeature, EnabledFeature>();
-    BindFeatures<IEpisode, EpisodeFeature>();
+    BindFeatures<IEpisode, EpisodeFeature>(features).CrossContext();
     Bind<IEpisodeList>()
         .ToProvider([this] {
             return plat::New<EpisodeList>(GetInstance<plat::Promise<std::vector<EpisodeRef>>>(),
@@ -598,20 +573,22 @@ void AppRootContext::BindLiveFeatures() {
     BindFeatureWithContents<IPatrolFeature, PatrolFeature>();
     BindFeatureWithContents<IAutoPlayFeature, AutoPlayFeature>();
     BindFeatureWithContents<IChallengeModeFeature, ChallengeModeFeature>();
-    BindFeature<IAvatarFeature, AvatarFeature>();
-    BindFeature<ITitansFeature, TitansFeature>();
-    BindFeature<IBannerFeature, BannerFeature>();
-    BindFeature<IGuildFeature, GuildFeature>();
+    BindFeature<IAvatarFeature, AvatarFeature>(features).CrossContext();
+    BindFeature<ITitansFeature, TitansFeature>(features).CrossContext();
+    BindFeature<IBannerFeature, BannerFeature>(features).CrossContext();
+    BindFeature<IGuildFeature, GuildFeature>(features).CrossContext();
     Bind<plat::Promise<plat::Ref<IOfferFeature>>>()
         .ToValue(plat::MakePromise<plat::Ref<IOfferFeature>>())
         .CrossContext();
     BindFeature<IOfferFeatureContainer, Offers::OfferFeatureContainer>(
-        plat::Callback<const plat::Ref<IOfferFeatureContainer>&>(
-            this, [this](const plat::Ref<IOfferFeatureContainer>& container) {
-                plat::Ref<IOfferFeature> feature = container->GetFeature();
-                Bind<IOfferFeature>().ToValue(feature).CrossContext();
-                GetInstance<plat::Promise<plat::Ref<IOfferFeature>>>()->Resolve(feature);
-            }));
+        features, plat::Callback<const plat::Ref<IOfferFeatureContainer>&>(
+                      this,
+                      [this](const plat::Ref<IOfferFeatureContainer>& container) {
+                          plat::Ref<IOfferFeature> feature = container->GetFeature();
+                          Bind<IOfferFeature>().ToValue(feature).CrossContext();
+                          GetInstance<plat::Promise<plat::Ref<IOfferFeature>>>()->Resolve(feature);
+                      }))
+        .CrossContext();
     // A container that cannot load fails the offer feature too, so that "StartPromise" settles instead of waiting.
     auto offers = GetInstance<plat::Promise<plat::Ref<IOfferFeature>>>();
     GetInstance<plat::Promise<plat::Ref<IOfferFeatureContainer>>>()->Fail(

@@ -95,14 +95,10 @@ class AppRootContext : public kestrel::context::RootContext {
     // The identity server's connection settings of this edition, at the server the start-up named.
     plat::Ref<kestrel::network::IVellumSettings> ConnectionSettings() const;
 
-    // Binds the promise of I to the live-feature service's promise of the record of class T; once the record has
-    // loaded, I itself is bound to it (cross-context) and then the action runs.
+    // Binds the promise of I to the live-feature service's promise of the record of class T, cross-context; once
+    // the record has loaded, I itself is bound to it (cross-context) and then the action runs.
     template <class I, class T>
     void BindFeatureWithContents(plat::Callback<const plat::Ref<I>&> action = {});
-    template <class I, class T>
-    void BindFeature(plat::Callback<const plat::Ref<I>&> action = {});
-    template <class I, class T>
-    void BindFeatures();
 
     EffectBinder effectBinder{*this};
 };

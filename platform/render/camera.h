@@ -14,6 +14,11 @@
 namespace plat::render {
 
 enum class ClearFlags { Color, DepthOnly, Nothing };
+// How blended items are ordered back to front: by depth along the view axis (the default) or by distance from the
+// camera's position.
+enum class TransparencySortMode { Default, Perspective, Orthographic };
+// How opaque items would be ordered; everything this renderer draws is sorted as blended, so it is only kept.
+enum class OpaqueSortMode { Default, FrontToBack, NoDistanceSort };
 
 struct Ray {
     glm::vec3 origin{0.0f};
@@ -64,6 +69,10 @@ class Camera {
     void SetViewport(const Rect& normalized) { viewport_ = normalized; }
     ClearFlags Clear() const { return clear_; }
     void SetClear(ClearFlags flags) { clear_ = flags; }
+    TransparencySortMode TransparencySort() const { return transparencySort_; }
+    void SetTransparencySort(TransparencySortMode mode) { transparencySort_ = mode; }
+    OpaqueSortMode OpaqueSort() const { return opaqueSort_; }
+    void SetOpaqueSort(OpaqueSortMode mode) { opaqueSort_ = mode; }
     Color Background() const { return background_; }
     void SetBackground(const Color& c) { background_ = c; }
     // Cameras draw in increasing depth; later ones draw over earlier ones.
@@ -106,6 +115,11 @@ class Camera {
     Ray ScreenPointToRay(const glm::vec2& screen) const;
     // Distance in front of the camera along its forward axis: the depth used to sort.
     float ViewDepth(const glm::vec3& world) const { return glm::dot(world - position_, Forward()); }
+    // The depth that blended items are sorted by, farthest first, as the transparency sort mode says.
+    float SortDepth(const glm::vec3& world) const {
+        return transparencySort_ == TransparencySortMode::Perspective ? glm::length(world - position_)
+                                                                      : ViewDepth(world);
+    }
 
   private:
     glm::vec3 position_{0.0f, 0.0f, -10.0f};
@@ -117,6 +131,8 @@ class Camera {
     float far_ = 1000.0f;
     Rect viewport_{0.0f, 0.0f, 1.0f, 1.0f};
     ClearFlags clear_ = ClearFlags::Color;
+    TransparencySortMode transparencySort_ = TransparencySortMode::Default;
+    OpaqueSortMode opaqueSort_ = OpaqueSortMode::Default;
     Color background_{0.0f, 0.0f, 0.0f, 1.0f};
     float depth_ = 0.0f;
     std::uint32_t cullingMask_ = 0xffffffffu;

@@ -108,7 +108,7 @@ int Renderer::BuildBatches(Camera& camera) {
         if (r.indexCount == 0 || !camera.SeesLayer(r.layer)) continue;
         if (r.boundsRadius >= 0.0f && !frustum.IntersectsSphere(r.boundsCentre, r.boundsRadius)) continue;
         order_.push_back(i);
-        depth_[i] = camera.ViewDepth(r.sortPoint);
+        depth_[i] = camera.SortDepth(r.sortPoint);
     }
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
         const DrawRecord &ra = records[a], &rb = records[b];

@@ -58,6 +58,8 @@ void Camera::Sync() const {
     view_.SetViewport({rect.x, rect.y, rect.z, rect.w});
     view_.SetEnabled(IsActiveAndEnabled());
     view_.SetTarget(targetTexture);
+    view_.SetOpaqueSort(opaqueSortMode);
+    view_.SetTransparencySort(transparencySortMode);
     view_.SetScreenSize(Registry().screen);
 }
 
@@ -83,6 +85,8 @@ void Camera::CopyFrom(const Camera& other) {
     cullingMask = other.cullingMask;
     rect = other.rect;
     targetTexture = other.targetTexture;
+    opaqueSortMode = other.opaqueSortMode;
+    transparencySortMode = other.transparencySortMode;
     if (HasGameObject() && other.HasGameObject()) {
         Transform().SetPosition(other.Transform().Position());
         Transform().SetRotation(other.Transform().Rotation());
@@ -117,7 +121,9 @@ void Camera::SetScreenPixels(glm::ivec2 pixels) {
 }
 
 PLAT_ENUM(render::ClearFlags, Color, DepthOnly, Nothing);
+PLAT_ENUM(render::OpaqueSortMode, Default, FrontToBack, NoDistanceSort);
+PLAT_ENUM(render::TransparencySortMode, Default, Perspective, Orthographic);
 PLAT_REGISTER(Camera, Component, orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, depth,
-              clearFlags, backgroundColor, cullingMask, rect);
+              clearFlags, backgroundColor, cullingMask, rect, opaqueSortMode, transparencySortMode);
 
 }  // namespace plat

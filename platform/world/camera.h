@@ -30,6 +30,8 @@ class Camera : public Component {
     std::uint32_t cullingMask = 0xffffffffu;               // bit n: draws layer n
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};                // viewport: x, y, width, height as parts of the target
     std::shared_ptr<render::RenderTexture> targetTexture;  // null: the screen
+    render::OpaqueSortMode opaqueSortMode = render::OpaqueSortMode::Default;
+    render::TransparencySortMode transparencySortMode = render::TransparencySortMode::Default;
 
     // The render camera, brought up to date with the fields and the transform.
     render::Camera& View();

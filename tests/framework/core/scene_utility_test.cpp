@@ -2,9 +2,13 @@
 
 #include "framework/core/follow_transform.h"
 #include "framework/core/range.h"
+#include "framework/core/sorting_setters.h"
 #include "framework/util/random.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/world/camera.h"
+#include "platform/world/particle_renderer.h"
+#include "platform/world/sprite_renderer.h"
 
 namespace {
 
@@ -95,6 +99,40 @@ TEST_F(FollowTest, UniqueKeepsOneCopyAcrossReloads) {
         for (auto& root : scene->RootObjects()) copies += root && root->GetComponent<Music>() ? 1 : 0;
     EXPECT_EQ(copies, 1);
     EXPECT_FALSE(engine->Scenes().FindFirst<Unique>());
+}
+
+TEST_F(FollowTest, SortingSettingsReachTheRenderersAndTheCamera) {
+    auto sprite = plat::GameObject::Create("Sprite");
+    auto renderer = sprite->AddComponent<plat::SpriteRenderer>();
+    auto setter = sprite->AddComponent<SortingLayerSetter>();
+    setter->SetSortingLayerName("Hud");
+    EXPECT_EQ(renderer->sortingLayerName, "Hud");  // at once
+    setter->SetSortingOrder(4);
+    EXPECT_EQ(renderer->sortingOrder, 4);
+    EXPECT_FALSE(setter->IsDirty());
+    renderer->sortingOrder = 9;
+    sprite->SetActive(false);
+    sprite->SetActive(true);  // enabling refreshes
+    EXPECT_EQ(renderer->sortingOrder, 4);
+
+    auto sparks = plat::GameObject::Create("Sparks");
+    auto particles = sparks->AddComponent<plat::ParticleSystemRenderer>();
+    sparks->AddComponent<SortingLayerSetter>()->SetSortingLayerName("Dice");
+    EXPECT_EQ(particles->sortingLayerName, "Dice");
+    auto bare = plat::GameObject::Create("Bare")->AddComponent<SortingLayerSetter>();
+    bare->SetSortingOrder(2);  // nothing to set: only the mark clears
+    EXPECT_FALSE(bare->IsDirty());
+
+    auto eye = plat::GameObject::Create("Eye");
+    auto camera = eye->AddComponent<plat::Camera>();
+    auto modes = eye->AddComponent<SetCameraSortingMode>();
+    modes->transparencySortMode = plat::render::TransparencySortMode::Perspective;
+    modes->opaqueSortMode = plat::render::OpaqueSortMode::NoDistanceSort;
+    EXPECT_EQ(camera->transparencySortMode, plat::render::TransparencySortMode::Default);
+    Frames(1);
+    EXPECT_EQ(camera->transparencySortMode, plat::render::TransparencySortMode::Perspective);
+    EXPECT_EQ(camera->View().TransparencySort(), plat::render::TransparencySortMode::Perspective);
+    EXPECT_EQ(camera->View().OpaqueSort(), plat::render::OpaqueSortMode::NoDistanceSort);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // show texts.
 #include <gtest/gtest.h>
 
+#include "game/localization/asian_line_spacing.h"
 #include "game/localization/icon_tokens.h"
 #include "game/localization/lang.h"
 #include "game/localization/text_localizer.h"
@@ -96,6 +97,29 @@ TEST(Localizers, ShowTheKeyOfTheObjectOnceGivenALookup) {
     highlight->Lang.Set(plat::Ref<Harrowdel::ILang>(lang));
     highlight->SetKey("TeamPower");
     EXPECT_EQ(highlight->hex, "#E3AD00");
+}
+
+TEST(Localizers, AsianLineSpacingOnlyInKoreanJapaneseAndChinese) {
+    double now = 0;
+    plat::Engine engine(plat::EngineOptions{[&] { return now; }});
+    struct Case {
+        const char* language;
+        float expected;
+    };
+    for (Case c : {Case{"zh", 1.4f}, Case{"en", 1.0f}, Case{nullptr, 1.0f}}) {
+        auto object = plat::GameObject::CreateUi("Story");
+        auto text = object->AddComponent<plat::Text>();
+        text->SetLineSpacing(1.0f);
+        auto spacing = object->AddComponent<Harrowdel::AsianLineSpacing>();
+        spacing->lineSpacing = 1.4f;
+        if (c.language) {
+            plat::Ref<Lang> lang = plat::New<Lang>();
+            lang->SetLanguage(c.language);
+            spacing->Lang.Set(plat::Ref<Harrowdel::ILang>(lang));
+        }
+        spacing->PostConstruct();
+        EXPECT_EQ(text->LineSpacing(), c.expected) << (c.language ? c.language : "no lookup");
+    }
 }
 
 }  // namespace

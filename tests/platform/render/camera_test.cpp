@@ -91,4 +91,19 @@ TEST(Camera, CopyFromTakesEverySetting) {
 }
 
 }  // namespace
+TEST(Camera, SortDepthFollowsTheTransparencySortMode) {
+    Camera c;
+    c.SetPose({0, 0, 0}, glm::quat(1, 0, 0, 0));
+    glm::vec3 aside{3, 0, 4}, ahead{0, 0, 4.5f};
+    // Along the view axis the point aside is nearer; by distance the one ahead is.
+    for (TransparencySortMode mode : {TransparencySortMode::Default, TransparencySortMode::Orthographic}) {
+        c.SetTransparencySort(mode);
+        EXPECT_FLOAT_EQ(c.SortDepth(aside), c.ViewDepth(aside));
+        EXPECT_LT(c.SortDepth(aside), c.SortDepth(ahead));
+    }
+    c.SetTransparencySort(TransparencySortMode::Perspective);
+    EXPECT_FLOAT_EQ(c.SortDepth(aside), 5.0f);
+    EXPECT_GT(c.SortDepth(aside), c.SortDepth(ahead));
+}
+
 }  // namespace plat::render

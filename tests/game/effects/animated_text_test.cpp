@@ -1,0 +1,130 @@
+// The floating text of the kit, from content: its figure, colour and badge, and its show effect rising with it in
+// the off-screen host, captured midway.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "framework/core/coroutine_starter.h"
+#include "framework/engine/auto_scale_text.h"
+#include "framework/engine/engine_services.h"
+#include "framework/util/tween_lib.h"
+#include "game/effects/animated_text.h"
+#include "game/effects/combo_effect.h"
+#include "game/effects/effect_provider.h"
+#include "game/effects/effector.h"
+#include "game/effects/transform_effects.h"
+#include "platform/content/template_instance.h"
+#include "platform/doc/asset_database.h"
+#include "platform/host/host.h"
+#include "platform/render/image.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_library.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_text.h"
+#include "platform/world/sprite_library.h"
+
+namespace Harrowdel {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DataDir() {
+    if (const char* data = std::getenv("HARROWDEL_DATA")) return data;
+    return fs::path(HARROWDEL_CONTENT_DIR).parent_path() / "build/dev/data";
+}
+
+template <class E, class I, class P>
+void BindKind(plat::InjectionBinder& binder) {
+    binder.Bind<ISingleEffectPlayer>(PlayerBindingName<E>()).template To<P>();
+    binder.Bind<ISingleEffectPlayer>(PlayerBindingName<I>()).template To<P>();
+}
+
+TEST(AnimatedTextContent, ShowsItsFigureOnItsBadgeAndRisesWithItsEffect) {
+    plat::Host host({.windowSize = {360, 640}, .offscreen = true, .virtualClock = true, .audio = false});
+    if (fs::exists(DataDir() / "fonts")) host.LoadFonts(DataDir() / "fonts");
+    plat::SpriteLibrary::SetSharedRoot(DataDir() / "art");
+    plat::render::SpriteLibrary sprites(DataDir());  // the kit's sprites, by name, for content
+    plat::AssetDatabase assets{HARROWDEL_CONTENT_DIR};
+    plat::Ref<AnimatedText> floating;
+    plat::Ref<plat::InjectionBinder> binder;
+    plat::Ref<EffectExecutorProvider> provider;
+    host.Engine().Scenes().Register("board", [&](plat::Scene&) {
+        auto root = plat::GameObject::Create("Root");
+        auto starter = root->AddComponent<kestrel::context::CoroutineStarter>();
+        auto canvas = plat::GameObject::CreateUi("Canvas");
+        canvas->AddComponent<plat::Canvas>();
+        canvas->AddComponent<plat::CanvasScaler>();
+        plat::InstanceOptions options;
+        options.parent = &canvas->Transform();
+        auto object = plat::InstantiateTemplate(assets, "ui/animated_text", options);
+        floating = object->GetComponent<AnimatedText>();
+
+        binder = plat::New<plat::InjectionBinder>();
+        binder->Bind<kestrel::context::ICoroutineStarter>().ToValue(starter);
+        binder->Bind<kestrel::engine::ITime>().ToValue(plat::New<kestrel::engine::EngineTime>());
+        binder->Bind<kestrel::util::ITweenLib>().ToValue(plat::New<kestrel::util::TweenLibImpl>());
+        binder->Bind<ITweenContainer>().To<TweenContainer>();
+        provider = plat::New<EffectExecutorProvider>(binder, nullptr);
+        binder->Bind<IEffectExecutorProvider>().ToValue(provider);
+        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<ComboEffect>()).To<ComboEffect::Player<IComboEffect>>();
+        BindKind<PositionEffect, PositionEffectInline, PositionEffectInline::Player>(*binder);
+        BindKind<ScaleEffect, ScaleEffectInline, ScaleEffectInline::Player>(*binder);
+        Effect::SetPlayerProvider(plat::Ref<IEffectExecutorProvider>(provider));
+    });
+    host.Engine().Scenes().LoadScene("board");
+    auto frame = [&] {
+        host.PumpEvents();
+        host.RenderFrame();
+        host.Present();
+    };
+    frame();
+    ASSERT_TRUE(floating);
+
+    EXPECT_EQ(floating->Value(), "+25");
+    floating->SetValue("-12");
+    floating->SetColor({0.95f, 0.3f, 0.25f, 1.0f});
+    auto* value = floating->GameObject().FindChild("Value")->GetComponent<plat::Text>().Get();
+    EXPECT_EQ(value->Content(), "-12");
+    EXPECT_EQ(value->Colour(), glm::vec4(0.95f, 0.3f, 0.25f, 1.0f));
+    EXPECT_TRUE(dynamic_cast<kestrel::ui::AutoScaleText*>(value)) << "a long figure shrinks onto its badge";
+    auto background = floating->GameObject().FindChild("Background")->GetComponent<plat::Image>();
+    floating->SetBackground({});
+    EXPECT_FALSE(background->SpriteSource());
+    plat::render::SpriteRef badge = sprites.Find("tooltip");
+    ASSERT_TRUE(badge);
+    floating->SetBackground(badge);
+    EXPECT_TRUE(background->SpriteSource() == badge);
+
+    // Whoever shows it marks it animating until its effect completes.
+    plat::Ref<IEffect> show = floating->ShowEffect();
+    ASSERT_TRUE(show);
+    EXPECT_NEAR(show->GetDuration(), 0.8f, 1e-5f);
+    const float startY = floating->Transform().LocalPosition().y;
+    floating->SetAnimating(true);
+    plat::Ref<IEffector> effector = show->Play(plat::Ref<plat::GameObject>(&floating->GameObject()));
+    effector->OnComplete(floating.Get(), [&] { floating->SetAnimating(false); });
+    for (int i = 0; i < 12; ++i) frame();  // 0.2 s on the virtual clock
+    EXPECT_TRUE(floating->Animating());
+    EXPECT_GT(floating->Transform().LocalPosition().y, startY + 20.0f);
+    EXPECT_GT(floating->Transform().LocalScale().x, 1.0f) << "still swollen";
+    host.PumpEvents();
+    host.RenderFrame();
+    plat::render::Image shot = host.Screenshot();
+    host.Present();
+    auto folder = fs::temp_directory_path() / "harrowdel-effects";
+    fs::create_directories(folder);
+    shot.SavePng((folder / "animated_text_midway.png").string());
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_FALSE(floating->Animating());
+    EXPECT_NEAR(floating->Transform().LocalPosition().y, startY + 140.0f, 1e-3f);
+    EXPECT_EQ(floating->Transform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_TRUE(effector->Promise()->IsResolved());
+    Effect::SetPlayerProvider(nullptr);
+    floating.Reset();
+}
+
+}  // namespace
+}  // namespace Harrowdel

@@ -58,6 +58,7 @@
 #include "game/player/json_adapter.h"
 #include "game/player/local/cipher_json.h"
 #include "game/player/local/local_device_data.h"
+#include "game/player/local/recovery_service.h"
 #include "game/player/player.h"
 #include "game/player/sync/player_loader.h"
 #include "game/player/sync/player_state_bindings.h"
@@ -148,7 +149,8 @@ void AppRootContext::DoMapBindings() {
     Bind<kestrel::context::ChangingSceneSignal>()
         .ToValue(plat::New<kestrel::context::ChangingSceneSignal>())
         .CrossContext();
-    // TODO(step6): IRecoveryService to RecoveryService, once account recovery has landed.
+    // Account recovery moves this device's login to another account; the account dialogs ask it.
+    Bind<IRecoveryService>().To<RecoveryService>().ToSingleton().CrossContext();
     // TODO(step6): IEngineJson to EngineJSON, once the JSON adapters have landed.
     effectBinder.Install(true);
     plat::Ref<kestrel::integration::IIntegration> integration = InitIntegration();

@@ -94,14 +94,24 @@ class DiceHandle : public kestrel::io::ResourceHandle<DiceTemplate>, public IDic
     bool Empty() const override { return ResourceHandle::Empty(); }
 };
 
-// How an occupant falls in a cascade.
+// How an occupant falls in a cascade: it sets off at InitialSpeed once its delay (drawn from Delay) has passed,
+// gains Acceleration every second and never passes MaxSpeed.
 class ICascadeRule {
   public:
     virtual ~ICascadeRule() = default;
+    virtual float Acceleration() const = 0;
+    virtual float InitialSpeed() const = 0;
+    virtual float MaxSpeed() const = 0;
+    virtual const kestrel::util::Range& Delay() const = 0;
 };
 
 class CascadeRule : public plat::Object, public ICascadeRule {
   public:
+    float Acceleration() const override { return acceleration; }
+    float InitialSpeed() const override { return initialSpeed; }
+    float MaxSpeed() const override { return maxSpeed; }
+    const kestrel::util::Range& Delay() const override { return delay; }
+
     float acceleration = 0.0f;
     float initialSpeed = 0.0f;
     float maxSpeed = 0.0f;

@@ -1,0 +1,12 @@
+// Keeps the board's shared interfaces compiling on their own.
+#include "game/level/core/battle_rules.h"
+#include "game/level/core/cascader.h"
+#include "game/level/core/face_types.h"
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/grid_controller.h"
+#include "game/level/core/grid_pulse.h"
+#include "game/level/core/healer.h"
+#include "game/level/core/level_balancer.h"
+#include "game/level/core/level_challenges.h"
+#include "game/level/core/monster_attacker.h"
+#include "game/level/core/occupant_creator.h"

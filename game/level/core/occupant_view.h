@@ -3,7 +3,6 @@
 // and writes that state through ITileOccupantView and nothing else.
 #pragma once
 
-#include <any>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -31,7 +30,7 @@ class IRecipeExecutor;
 class IAttackModifier;
 class IDamageContext;
 
-enum class OccupantState {
+enum class OccupantState : int {
     Dying = 0,
     Moving = 1,
     TileReached = 2,
@@ -153,8 +152,8 @@ class ITileOccupantView : public virtual kestrel::engine::IComponent, public vir
     virtual const std::optional<OccupantReplaceGroup>& TransformTo() const = 0;
     virtual void SetTransformTo(std::optional<OccupantReplaceGroup> group) = 0;
     // Data a skill attaches to the occupant and reads back (hex revert, polymorph).
-    virtual const std::any& ExtraData() const = 0;
-    virtual void SetExtraData(std::any data) = 0;
+    virtual plat::Ref<plat::Object> ExtraData() const = 0;
+    virtual void SetExtraData(plat::Ref<plat::Object> data) = 0;
     virtual plat::Ref<plat::GameObject> Effectee() = 0;
     virtual bool VisibleOnGrid() const = 0;
     virtual void SetVisibleOnGrid(bool visible) = 0;
@@ -185,14 +184,15 @@ class ITileOccupantView : public virtual kestrel::engine::IComponent, public vir
     bool Is(std::initializer_list<OccupantState> states) const {
         return Is(std::span<const OccupantState>(states.begin(), states.size()));
     }
-    virtual int GetTotalDamage(int initialDamage, kestrel::geom::Coordinate target, const std::any& extraPayload) = 0;
+    virtual int GetTotalDamage(int initialDamage, kestrel::geom::Coordinate target,
+                               const plat::Ref<plat::Object>& extraPayload) = 0;
     // Centres the occupant over its tiles under its anchor tile.
     virtual void InitPosition(glm::vec2 tileSize) = 0;
     virtual void SetStateIf(OccupantState isCurrent, OccupantState changeTo) = 0;
     // Shows the damage on the frame; settles once shown.
     virtual plat::Ref<plat::Promise<>> Inflict(int totalDamage) = 0;
     virtual void DamageInflicted(kestrel::geom::Coordinate target, const plat::Ref<ITileView>& targetTile,
-                                 int totalDamage, const std::any& extraPayload) = 0;
+                                 int totalDamage, const plat::Ref<plat::Object>& extraPayload) = 0;
     // Parks the view under the graveyard, inactive; it stays readable until the level scene ends.
     virtual void DestroyView() = 0;
     virtual void ForceStun(bool visibleOnly) = 0;

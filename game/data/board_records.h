@@ -188,13 +188,8 @@ class OccupantSpawnSettings : public plat::Object, public IOccupantSpawnSettings
 // The view component of an occupant template; the level views give it its behaviour.
 class TileOccupantView : public plat::Component {};
 
-class IOccupantFrame {
-  public:
-    virtual ~IOccupantFrame() = default;
-};
-
-// The frame component drawn around an occupant.
-class OccupantFrame : public plat::Component, public IOccupantFrame {};
+// The frame component drawn around an occupant; its interface, IOccupantFrame, is the level views'.
+class OccupantFrame : public plat::Component {};
 
 // The challenge a level is played under.
 class ILevelChallenge {

@@ -1,7 +1,7 @@
-// What a die shows and what its next roll draws, and the service that decides faces ahead of a scripted roll.
+// The service that decides faces ahead of a scripted roll: it gives dice decided results (the die's result
+// interface lives with the die) so that the next roll plays the script while the rest stays random.
 #pragma once
 
-#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
 
@@ -11,22 +11,7 @@
 namespace Harrowdel {
 
 struct DesireFaces;
-
-// Face numbers run 1 to 6; any other value shows no face.
-class IDiceResult {
-  public:
-    virtual ~IDiceResult() = default;
-    virtual int Result() const = 0;
-    virtual void SetResult(int result) = 0;
-    // Draws the face of the next roll, stores it and returns it.
-    virtual int Roll() = 0;
-    // The die's local Euler angles when it came to rest.
-    virtual glm::vec3 Rotation() const = 0;
-    virtual void SetRotation(glm::vec3 rotation) = 0;
-    // The result the die goes back to when this one is reverted; none for an ordinary result.
-    virtual plat::Ref<IDiceResult> RevertTo() const = 0;
-    virtual void SetRevertTo(plat::Ref<IDiceResult> revert) = 0;
-};
+class IDiceResult;
 
 // Gives dice decided results so that the next roll plays a script; every call answers whether it could.
 class IResultForcer {

@@ -16,16 +16,11 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "game/data/executable.h"
 #include "platform/core/type_name.h"
 #include "platform/inject/injection_binder.h"
 
 namespace Harrowdel {
-
-// A data object that an executor runs.
-class IExecutable {
-  public:
-    virtual ~IExecutable() = default;
-};
 
 // An executor bound to one data object. Executor interfaces derive from it virtually, data interfaces from
 // IExecutable likewise.

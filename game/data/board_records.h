@@ -6,11 +6,19 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "framework/core/range.h"
 #include "framework/io/resource_handle.h"
 #include "game/data/dice_record.h"
+#include "game/data/executable.h"
+#include "game/effects/effect.h"
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
+
+namespace kestrel {
+class ILangBase;
+}
 
 namespace Harrowdel {
 
@@ -18,30 +26,103 @@ enum class FaceType { Sword = 0, Shield = 1, Star = 2, Lightning = 3, Empty = 4,
 
 enum class ElementType { NoElement = 0, Fire = 1, Water = 2, Earth = 3, Air = 4, Chaos = 5 };
 
+class Layer;
+
+// What a scripted roll raises above the dim: nothing, the dice it picks (with the script's extra objects), or only
+// the script's extra objects.
+enum class ForceRollHighlight { Normal = 0, Dice = 1, Highlightables = 2 };
+
 // One forced die face of a scripted roll.
 struct ForcedFace {
     FaceType face = FaceType::Sword;
     bool highlight = false;
+
+    ForcedFace() = default;
+    ForcedFace(FaceType face, bool highlight) : face(face), highlight(highlight) {}
+    FaceType Face() const { return face; }
+    bool Highlight() const { return highlight; }
 };
 
+// A wish of a scripted roll: at least `amount` dice show `face`; with `exactly`, no further die shows it.
+struct DesireFaces {
+    int amount = 0;
+    FaceType face = FaceType::Sword;
+    bool highlight = false;
+    bool exactly = false;
+
+    DesireFaces() = default;
+    DesireFaces(int amount, FaceType face) : amount(amount), face(face) {}
+    DesireFaces(int amount, FaceType face, bool highlight, bool exactly)
+        : amount(amount), face(face), highlight(highlight), exactly(exactly) {}
+    int Amount() const { return amount; }
+    void SetAmount(int value) { amount = value; }
+    FaceType Face() const { return face; }
+    bool Highlight() const { return highlight; }
+    bool Exactly() const { return exactly; }
+};
+
+// The script of one roll: forced faces, what to raise, and the texts around the roll.
 class IForceRoll {
   public:
     virtual ~IForceRoll() = default;
-    // Whether the roll is forced at all.
-    virtual bool Force() const = 0;
-    virtual const std::vector<ForcedFace>& Faces() const = 0;
+    virtual ForceRollHighlight BeforeRollHighlight() const = 0;
+    virtual const std::string& BeforeRoll() const = 0;
+    virtual bool BeforeClickClose() const = 0;
+    virtual ForceRollHighlight AfterRollHighlight() const = 0;
+    virtual const std::string& AfterRoll() const = 0;
+    virtual bool AfterClickClose() const = 0;
+    virtual const std::string& AfterTurn() const = 0;
     virtual bool ExplicitDice() const = 0;
+    virtual const std::vector<ForcedFace>& Faces() const = 0;
+    virtual const std::vector<Harrowdel::DesireFaces>& DesireFaces() const = 0;
+    // Whether the roll forces anything: some explicit face or some wish.
+    virtual bool Force() const = 0;
+    // The indices of the dice to raise, given the face each die shows (none for a die without a face), in the
+    // order of the level's dice. The tutorials' ForceRollHighlights reads the faces off the dice views.
+    virtual std::vector<int> GetHighlights(const std::vector<std::optional<FaceType>>& shownFaces) const = 0;
+    virtual const kestrel::io::PrefabHandle<>& TutorialHand() const = 0;
+    // The registered real render layer of the hand's layer name, or null when it is blank or unknown.
+    virtual const Layer* HandLayer() const = 0;
+    virtual float HandDelay() const = 0;
 };
 
-// A forced roll: the faces the dice show, in dice order.
+// A scripted roll as designers write it in levels and tutorials, or as code builds it.
 struct ForceRoll : IForceRoll {
-    bool force = false;
-    std::vector<ForcedFace> faces;
+    kestrel::io::PrefabHandle<> hand;
+    std::string handLayer;
+    float handDelay = 0.0f;
+    ForceRollHighlight beforeRollHighlight = ForceRollHighlight::Normal;
+    std::string beforeRoll;
+    bool beforeClickClose = false;
+    ForceRollHighlight afterRollHighlight = ForceRollHighlight::Normal;
+    std::string afterRoll;
+    bool afterClickClose = false;
+    std::string afterTurn;
     bool explicitDice = false;
+    std::vector<ForcedFace> faces;
+    std::vector<Harrowdel::DesireFaces> desireFaces;
 
-    bool Force() const override { return force; }
-    const std::vector<ForcedFace>& Faces() const override { return faces; }
+    ForceRoll() = default;
+    explicit ForceRoll(std::vector<Harrowdel::DesireFaces> desires) : desireFaces(std::move(desires)) {}
+
+    ForceRollHighlight BeforeRollHighlight() const override { return beforeRollHighlight; }
+    const std::string& BeforeRoll() const override { return beforeRoll; }
+    bool BeforeClickClose() const override { return beforeClickClose; }
+    ForceRollHighlight AfterRollHighlight() const override { return afterRollHighlight; }
+    const std::string& AfterRoll() const override { return afterRoll; }
+    bool AfterClickClose() const override { return afterClickClose; }
+    const std::string& AfterTurn() const override { return afterTurn; }
     bool ExplicitDice() const override { return explicitDice; }
+    void SetExplicitDice(bool value) { explicitDice = value; }
+    const std::vector<ForcedFace>& Faces() const override { return faces; }
+    void SetFaces(std::vector<ForcedFace> value) { faces = std::move(value); }
+    const std::vector<Harrowdel::DesireFaces>& DesireFaces() const override { return desireFaces; }
+    void SetDesireFaces(std::vector<Harrowdel::DesireFaces> value) { desireFaces = std::move(value); }
+    bool Force() const override { return !faces.empty() || !desireFaces.empty(); }
+    std::vector<int> GetHighlights(const std::vector<std::optional<FaceType>>& shownFaces) const override;
+    const kestrel::io::PrefabHandle<>& TutorialHand() const override { return hand; }
+    const Layer* HandLayer() const override;
+    float HandDelay() const override { return handDelay; }
 };
 
 // One skill use of a scripted turn: the die at diceIndex fires at column targetColumn, targetDistance rows from the
@@ -54,16 +135,18 @@ struct ExecuteSkill {
     int targetDistance = 0;
 };
 
+// A level's favoured elements: dice of these count double in the team's stats.
 class IFortunesFavor {
   public:
     virtual ~IFortunesFavor() = default;
     virtual bool Enabled() const = 0;
-    // The favoured elements, in element order.
-    virtual std::vector<ElementType> Elements() const = 0;
+    // Clears result, then adds the favoured elements in the order Fire, Earth, Water, Air, Chaos; none when off.
+    virtual void GetActive(std::vector<ElementType>& result) const = 0;
+    virtual bool IsActive(ElementType element) const = 0;
 };
 
 struct FortunesFavor : IFortunesFavor {
-    bool enabled = false;
+    bool enabled = true;
     bool fire = false;
     bool earth = false;
     bool water = false;
@@ -71,26 +154,33 @@ struct FortunesFavor : IFortunesFavor {
     bool chaos = false;
 
     bool Enabled() const override { return enabled; }
-    std::vector<ElementType> Elements() const override;
+    void GetActive(std::vector<ElementType>& result) const override;
+    bool IsActive(ElementType element) const override;
+    std::vector<ElementType> Active() const {
+        std::vector<ElementType> result;
+        GetActive(result);
+        return result;
+    }
 };
 
-// A die template, named by its type name.
-struct DiceTemplate {
-    std::string diceName;
-};
+class IDiceView;
 
 class IDiceHandle {
   public:
     virtual ~IDiceHandle() = default;
+    // The die's name: the handle's last path segment up to its first ".".
     virtual std::string DiceName() const = 0;
     virtual bool Empty() const = 0;
 };
 
-// A die template handle; the die's type name is the last part of its path.
-class DiceHandle : public kestrel::io::ResourceHandle<DiceTemplate>, public IDiceHandle {
+// The template of a die, by path; its DiceView component is the die's designer data (see game/dice).
+class DiceHandle : public kestrel::io::PrefabHandle<>, public IDiceHandle {
   public:
-    using ResourceHandle::ResourceHandle;
-    std::string DiceName() const override { return Name(); }
+    using PrefabHandle::PrefabHandle;
+    std::string DiceName() const override {
+        std::string name = Name();
+        return name.substr(0, name.find('.'));
+    }
     bool Empty() const override { return ResourceHandle::Empty(); }
 };
 
@@ -118,38 +208,167 @@ class CascadeRule : public plat::Object, public ICascadeRule {
     kestrel::util::Range delay;
 };
 
-class ILoot {
+class GameResources;
+class ITileOccupantView;
+class IBattleRules;
+
+// What an occupant drops. The looter draws it and a collector of its kind credits it.
+class ILoot : public virtual IExecutable {
   public:
-    virtual ~ILoot() = default;
+    // The concrete loot to drop; a kind may choose among variants.
+    virtual plat::Ref<ILoot> Instance() = 0;
+    // The random factor applied to an entry's maximum amount.
+    virtual const kestrel::util::Range& AmountMultiplier() const = 0;
+    virtual GameResources AsResources(int amount) const = 0;
 };
 
-// What an occupant drops; the looter gives it meaning.
-class Loot : public plat::Object, public ILoot {
+class Loot : public plat::Object, public virtual ILoot {
   public:
-    kestrel::util::Range amount{1.0f, 1.0f, 0};
+    plat::Ref<ILoot> Instance() override { return plat::Ref<ILoot>(this); }
+    const kestrel::util::Range& AmountMultiplier() const override { return amountMultiplier; }
+
+    kestrel::util::Range amountMultiplier{1.0f, 1.0f, 0};
 };
 
-class IRecipe {
+// An occupant's recipe: a row of ingredient icons that dice faces fill; full, it fires its kind's consequence.
+class IRecipe : public virtual IExecutable {
   public:
-    virtual ~IRecipe() = default;
+    // A new ingredient icon made from the record's template; the caller owns it. Empty without a template.
+    virtual plat::Ref<plat::GameObject> Ingredient() = 0;
+    virtual bool MultiUse() const = 0;
+    // Played on the recipe's icons when it fires.
+    virtual plat::Ref<Effect> RecipeFull() const = 0;
+    virtual const std::string& Name() const = 0;
+    virtual const std::string& ShortId() const = 0;
+    // Played on the occupant itself when the recipe fires; may be none.
+    virtual plat::Ref<Effect> RecipeFullOccupant() const = 0;
 };
 
-class Recipe : public plat::Object, public IRecipe {
+class Recipe : public plat::Object, public virtual IRecipe {
   public:
-    std::vector<FaceType> ingredients;
+    plat::Ref<plat::GameObject> Ingredient() override;
+    plat::Ref<Effect> RecipeFull() const override { return plat::Ref<Effect>(recipeFull.Get()); }
+    const std::string& Name() const override { return name; }
+    const std::string& ShortId() const override { return shortId; }
+    plat::Ref<Effect> RecipeFullOccupant() const override { return plat::Ref<Effect>(recipeFullOccupant.Get()); }
+
+    // The asset's own name, by which scores look a fired recipe up.
+    std::string name;
+    std::string shortId;
+    kestrel::io::PrefabHandle<> ingredientPrototype;
+    EffectHandle recipeFull;
+    EffectHandle recipeFullOccupant;
 };
 
-class IMonsterSkill {
+// A recipe that empties again after it fired and can fire once more.
+class IReusableRecipe : public virtual IRecipe {
   public:
-    virtual ~IMonsterSkill() = default;
-    // Loads the skill's own resources.
+    virtual plat::Ref<Effect> RecipeRefreshEffect() const = 0;
+};
+
+class ReusableRecipe : public Recipe, public virtual IReusableRecipe {
+  public:
+    bool MultiUse() const override { return true; }
+    plat::Ref<Effect> RecipeRefreshEffect() const override { return plat::Ref<Effect>(recipeRefreshEffect.Get()); }
+
+    EffectHandle recipeRefreshEffect;
+};
+
+// What an occupant does by itself after a countdown of turns, or when it dies. Kinds add their own numbers; the
+// executor bound to the kind's class does the work.
+class IMonsterSkill : public virtual IExecutable {
+  public:
+    // The numbers a description quotes: the level's force multiplier, the player's starting health, the occupant
+    // described and the battle rules that turn bar steps into hit points.
+    struct InfoParameters {
+        float forceMultiplier = 1.0f;
+        int playerMaxHealth = 0;
+        plat::Ref<ITileOccupantView> occupant;
+        plat::Ref<IBattleRules> battleRules;
+
+        InfoParameters() = default;
+        InfoParameters(float forceMultiplier, int playerMaxHealth, plat::Ref<ITileOccupantView> occupant,
+                       plat::Ref<IBattleRules> battleRules);
+    };
+    // The name and description the occupant info dialog shows.
+    struct InfoResult {
+        bool showNameAndCounter = true;
+        std::string name;
+        std::string description;
+
+        InfoResult() = default;
+        InfoResult(bool showNameAndCounter, std::string name, std::string description)
+            : showNameAndCounter(showNameAndCounter), name(std::move(name)), description(std::move(description)) {}
+    };
+
+    virtual const std::string& Name() const = 0;
+    virtual int Duration() const = 0;
+    virtual float ActivationEffectDelay() const = 0;
+    virtual plat::Ref<Effect> ActivateEffect() const = 0;
+    virtual const EffectHandle& ActivateEffectHandle() const = 0;
+    virtual bool CountDownInGroundZero() const = 0;
+    virtual bool ActivateOnDestroy() const = 0;
+    virtual bool WaitForEffect() const = 0;
+    virtual bool ReplaceAttack() const = 0;
+    virtual bool HideInfo() const = 0;
+    virtual bool SkipSort() const = 0;
+    // Loads the effects and templates the skill refers to.
     virtual void LoadResources(kestrel::io::IResourceManager& resources) = 0;
+    virtual bool BlockOtherSkills() const = 0;
+    virtual bool WaitForPrevious() const = 0;
+    virtual int Priority() const = 0;
+    virtual bool Interruptable() const = 0;
+    virtual InfoResult GetInfo(const InfoParameters& parameters, kestrel::ILangBase& lang) = 0;
 };
 
-class MonsterSkill : public plat::Object, public IMonsterSkill {
+class MonsterSkill : public plat::Object, public virtual IMonsterSkill {
   public:
-    void LoadResources(kestrel::io::IResourceManager&) override {}
-    int charge = 0;
+    static constexpr const char* SKILL_PREFIX = "OccupantSkill";
+    static constexpr const char* SKILL_DESC_POSTFIX = "Desc";
+
+    const std::string& Name() const override { return name; }
+    int Duration() const override { return duration; }
+    float ActivationEffectDelay() const override { return activationEffectDelay; }
+    plat::Ref<Effect> ActivateEffect() const override;
+    const EffectHandle& ActivateEffectHandle() const override { return activateEffectHandle; }
+    bool CountDownInGroundZero() const override { return countDownInGroundZero; }
+    bool ActivateOnDestroy() const override { return activateOnDestroy; }
+    bool WaitForEffect() const override { return waitForEffect; }
+    bool ReplaceAttack() const override { return replaceAttack; }
+    bool HideInfo() const override { return hideInfo; }
+    bool SkipSort() const override { return skipSort; }
+    void LoadResources(kestrel::io::IResourceManager& resources) override;
+    bool BlockOtherSkills() const override { return blockOtherSkills; }
+    bool WaitForPrevious() const override { return waitForPrevious; }
+    int Priority() const override { return priority; }
+    bool Interruptable() const override { return interruptable; }
+    InfoResult GetInfo(const InfoParameters& parameters, kestrel::ILangBase& lang) override;
+    // The description without a designer key: the text of GetDescriptionKey.
+    virtual std::string GetSkillDescription(const InfoParameters& parameters, kestrel::ILangBase& lang);
+    // The description under a designer key, for kinds that format their numbers into it; none by default.
+    virtual std::optional<std::string> GetSkillDescription(const InfoParameters& parameters, const std::string& key,
+                                                           kestrel::ILangBase& lang);
+    // "OccupantSkill" + Name + "Desc".
+    std::string GetDescriptionKey(kestrel::ILangBase& lang) const;
+
+    // The asset's own name, part of the default text keys.
+    std::string name;
+    int duration = 0;
+    float activationEffectDelay = 0.0f;
+    EffectHandle activateEffectHandle;
+    bool countDownInGroundZero = false;
+    bool activateOnDestroy = false;
+    bool waitForEffect = false;
+    bool replaceAttack = false;
+    bool hideInfo = false;
+    int priority = 0;
+    bool waitForPrevious = false;
+    bool blockOtherSkills = false;
+    bool hideCounterAndNameInInfo = false;
+    std::string overrideSkillNameKey;
+    std::string overrideSkillDescriptionKey;
+    bool skipSort = false;
+    bool interruptable = false;
 };
 
 class IHealthSkillInvocation {
@@ -157,10 +376,10 @@ class IHealthSkillInvocation {
     virtual ~IHealthSkillInvocation() = default;
     virtual float HealthPercentage() const = 0;
     virtual float ArmorPercentage() const = 0;
-    virtual plat::Ref<MonsterSkill> Skill() const = 0;
+    virtual plat::Ref<IMonsterSkill> Skill() const = 0;
 };
 
-// A skill a monster fires once its health and armor fall under the percentages.
+// A skill a monster fires once, when its armor and health have both fallen to these shares of their maximum.
 struct HealthSkillInvocation : IHealthSkillInvocation {
     float healthPercentage = 0.0f;
     float armorPercentage = 0.0f;
@@ -168,7 +387,14 @@ struct HealthSkillInvocation : IHealthSkillInvocation {
 
     float HealthPercentage() const override { return healthPercentage; }
     float ArmorPercentage() const override { return armorPercentage; }
-    plat::Ref<MonsterSkill> Skill() const override { return skill; }
+    plat::Ref<IMonsterSkill> Skill() const override {
+        return skill.IsEmpty() ? plat::Ref<IMonsterSkill>() : plat::Ref<IMonsterSkill>(skill);
+    }
+    // Due for a monster that has not used it yet: both values at or below their shares (in floating point).
+    bool IsDue(int armor, int maxArmor, int health, int maxHealth) const {
+        return static_cast<float>(armor) <= armorPercentage * static_cast<float>(maxArmor) &&
+               static_cast<float>(health) <= healthPercentage * static_cast<float>(maxHealth);
+    }
 };
 
 class IOccupantSpawnSettings {
@@ -205,12 +431,6 @@ class DefaultChallenge : public plat::Object, public ILevelChallenge {
 
   private:
     bool tutorialsEnabled_;
-};
-
-// A die on the level's dice tray.
-class IDiceView {
-  public:
-    virtual ~IDiceView() = default;
 };
 
 // The team's numbers against a level.

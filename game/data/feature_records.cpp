@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "framework/io/resource_manager.h"
 #include "framework/util/ui_util.h"
 #include "game/data/game_settings.h"
 #include "platform/core/reflect.h"
@@ -30,7 +31,7 @@ PLAT_RECORD(FeatureState, feature, iPhone, iPad, excludedIOSVersions, android, e
 PLAT_RECORD(JournalFeature::Entry, level, page);
 
 PLAT_REGISTER(DiceFeature, RunewardLiveFeature, craftingCost1, craftingCost2, craftingCost3, blockInputBetweenRolls,
-              backRowSkillChargeMod, dice, tutorialDice, gachaDice, commonDice, zadozeva);
+              backRowSkillChargeMod, dice, tutorialDice, gachaDice, commonDice, zadozeva, progression, elements);
 PLAT_REGISTER(TutorialsFeature, RunewardLiveFeature, ftueLevelCount, helpDialogLevelTypes, levelFailTips,
               maxLevelFailTipsShown, tipShowsForHide);
 PLAT_REGISTER(EnabledFeature, RunewardLiveFeature, settings);
@@ -129,6 +130,14 @@ bool EnabledFeature::IsEnabled(FeatureId feature, const DevicePlatform& device) 
     auto versions = map->find(feature);
     if (versions == map->end()) return true;
     return std::find(versions->second.begin(), versions->second.end(), device.majorOSVersion) == versions->second.end();
+}
+
+plat::Ref<IElements> DiceFeature::Elements() const {
+    return plat::Ref<IElements>(elements.Resource());
+}
+
+void DiceFeature::LoadElements(kestrel::io::IResourceManager& resources) {
+    if (!elements.Empty() && !elements.Loaded()) resources.Load<Harrowdel::Elements>(elements);
 }
 
 int DiceFeature::GetCraftingCost(int evolution) const {

@@ -10,6 +10,7 @@
 #include "framework/io/resource_handle.h"
 #include "framework/util/time_values.h"
 #include "game/data/board_records.h"
+#include "game/data/dice_progression.h"
 #include "game/data/level_values.h"
 #include "game/data/runeward_live_feature.h"
 
@@ -46,7 +47,10 @@ class IDiceFeature {
     virtual const DiceHandle& Zadozeva() const = 0;
     virtual int TotalDiceCount() const = 0;
     virtual int GetCraftingCost(int evolution) const = 0;
-    // TODO(dice): Elements, Progression and Load of the elements asset arrive with the dice collection.
+    // The default progression tables, and the element records once LoadElements ran.
+    virtual const IDiceProgression& Progression() const = 0;
+    virtual plat::Ref<IElements> Elements() const = 0;
+    virtual void LoadElements(kestrel::io::IResourceManager& resources) = 0;
 };
 
 class DiceFeature : public RunewardLiveFeature, public IDiceFeature {
@@ -62,6 +66,9 @@ class DiceFeature : public RunewardLiveFeature, public IDiceFeature {
     int TotalDiceCount() const override { return static_cast<int>(dice.size()) + 1; }
     // Evolutions 1 to 3 have a cost; any other costs nothing.
     int GetCraftingCost(int evolution) const override;
+    const IDiceProgression& Progression() const override { return progression; }
+    plat::Ref<IElements> Elements() const override;
+    void LoadElements(kestrel::io::IResourceManager& resources) override;
 
     int craftingCost1 = 0;
     int craftingCost2 = 0;
@@ -73,6 +80,8 @@ class DiceFeature : public RunewardLiveFeature, public IDiceFeature {
     DiceHandle gachaDice{};
     DiceHandle commonDice{};
     DiceHandle zadozeva{};
+    DiceProgression progression;
+    ElementsHandle elements;
 };
 
 class ITutorialsFeature {

@@ -9,6 +9,7 @@
 
 #include "framework/core/range.h"
 #include "framework/util/random.h"
+#include "game/data/available_dice.h"
 #include "game/data/board_records.h"
 #include "game/data/episode_list.h"
 #include "game/data/level_values.h"
@@ -126,16 +127,6 @@ class RewardRandomizer : public plat::Object, public IRewardRandomizer {
     plat::Ref<RewardSettings> settings_;
     plat::Ref<PlayerLevelsFeature> levels_;
     plat::Ref<kestrel::util::IRandomizer> random_;
-};
-
-// The dice catalogue as rewards read it.
-class IAvailableDice {
-  public:
-    virtual ~IAvailableDice() = default;
-    virtual const std::vector<DiceHandle>& DiceHandles() const = 0;
-    virtual const DiceHandle& ZadozevaDiceHandle() const = 0;
-    // The shards still needed to max the die's level and evolution, less those held; never below 0.
-    virtual int ShardsToMaxAll(const std::string& diceName, int level, int evolution, int shards) const = 0;
 };
 
 class IRewardService {

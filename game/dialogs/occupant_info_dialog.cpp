@@ -163,7 +163,7 @@ void OccupantInfoDialog::RefreshRecipe(OccupantInfoTexts& texts) {
     if (recipeName) recipeName->SetText(texts.GetRecipeName().value_or(""));
     // TODO(monsters): each icon shows its ingredient's recipe sprite.
     for (std::size_t i = 0; i < recipeIcons.size(); ++i)
-        if (recipeIcons[i]) recipeIcons[i]->GameObject().SetActive(i < recipe->ingredients.size());
+        if (recipeIcons[i]) recipeIcons[i]->GameObject().SetActive(i < occupant_.settings->DefaultIngredients().size());
 }
 
 plat::Ref<plat::Promise<>> OccupantInfoDialogMediator::OnPreOpen(bool reshow) {

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "game/level/core/phase.h"
+#include "framework/io/resource_handle.h"
 #include "platform/core/callback.h"
 #include "platform/core/color.h"
 #include "platform/core/promise.h"
@@ -143,11 +144,14 @@ struct SkillChargePayload {
     plat::Ref<plat::IPromise<>> chargePromise;
 };
 
+// The template of a floating text.
+using AnimatedTextTemplate = kestrel::io::PrefabHandle<AnimatedText>;
+
 // A floating text to show.
 class AnimatedTextSignalPayload {
   public:
     // At a world position, in white.
-    AnimatedTextSignalPayload(plat::Ref<AnimatedText> text, glm::vec3 position, std::string value,
+    AnimatedTextSignalPayload(AnimatedTextTemplate text, glm::vec3 position, std::string value,
                               std::string background = {}, bool anchoredPos = false)
         : text_(std::move(text)),
           position_(position),
@@ -155,7 +159,7 @@ class AnimatedTextSignalPayload {
           background_(std::move(background)),
           anchoredPos_(anchoredPos) {}
     // Attached to a parent, in its own colour.
-    AnimatedTextSignalPayload(plat::Ref<AnimatedText> text, glm::vec3 position, std::string value,
+    AnimatedTextSignalPayload(AnimatedTextTemplate text, glm::vec3 position, std::string value,
                               plat::Ref<kestrel::engine::ITransform> parent, plat::Color color,
                               std::string background = {})
         : text_(std::move(text)),
@@ -166,7 +170,7 @@ class AnimatedTextSignalPayload {
           color_(color),
           customColor_(true) {}
 
-    const plat::Ref<AnimatedText>& Text() const { return text_; }
+    const AnimatedTextTemplate& Text() const { return text_; }
     glm::vec3 Position() const { return position_; }
     const std::string& NumberValue() const { return textValue_; }
     // The sprite shown behind the text; empty for none.
@@ -177,7 +181,7 @@ class AnimatedTextSignalPayload {
     bool HasColor() const { return customColor_; }
 
   private:
-    plat::Ref<AnimatedText> text_;
+    AnimatedTextTemplate text_;
     glm::vec3 position_{0.0f};
     std::string textValue_;
     std::string background_;

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "framework/core/range.h"
+#include "framework/engine/music.h"
 #include "game/data/board_records.h"
+#include "game/level/core/level_signals.h"
 #include "game/level/core/phase.h"
 
 namespace Harrowdel {
@@ -14,7 +16,9 @@ namespace Harrowdel {
 class IEffect;
 class ISoundEffect;
 class ITargetingEffect;
-class AnimatedText;
+
+// A sound of the content, named by its asset path; may be empty.
+using SoundClipPtr = std::shared_ptr<kestrel::audio::SoundClip>;
 
 class IStartPhase : public virtual IPhase {};
 class IFirstTurnPhase : public virtual IPhase {};
@@ -53,7 +57,7 @@ struct ComboMod {
 
 class IComboPhase : public virtual IPhase {
   public:
-    virtual plat::Ref<AnimatedText> Text() const = 0;
+    virtual const AnimatedTextTemplate& Text() const = 0;
     // The table of a face type, or null for a type that has none.
     virtual const ComboMod* ModOfType(FaceType type) const = 0;
     virtual const ComboMod& Attacks() const = 0;
@@ -64,7 +68,7 @@ class IComboPhase : public virtual IPhase {
     virtual const ComboMod& Lightning() const = 0;
     virtual bool SwordComboAttacks() const = 0;
     // The sound of a combo of the given size; may be empty.
-    virtual const std::string& GetSound(int comboSize) const = 0;
+    virtual SoundClipPtr GetSound(int comboSize) const = 0;
     virtual float ReHighlightDelay() const = 0;
     virtual float ReHighlightEndDelay() const = 0;
 };
@@ -82,7 +86,7 @@ class IDiceHighlightPhase : public virtual IPhase {
     virtual plat::Ref<IEffect> DoubleSwordFaceEffect() const = 0;
     virtual plat::Ref<IEffect> DoubleSwordDiceEffect() const = 0;
     virtual float CriticalHitPhaseDelay() const = 0;
-    virtual const std::string& HighlightSound() const = 0;
+    virtual SoundClipPtr HighlightSound() const = 0;
 };
 
 class ISwordsHighlightPhase : public virtual IPhase {};

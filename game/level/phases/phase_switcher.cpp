@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/level/core/occupant_view.h"
 #include "platform/scene/engine.h"
 
 namespace Harrowdel {
@@ -17,6 +18,10 @@ void PhaseSwitcher::PostConstruct() {
 void PhaseSwitcher::OnDestroyed() {
     StopMainRoutine();
     plat::Object::OnDestroyed();
+}
+
+bool PhaseSwitcher::CanEnd() const {
+    return !gridController || !gridController->Exists(OccupantState::Emerging);
 }
 
 plat::Ref<IPhase> PhaseSwitcher::CurrentPhase() {

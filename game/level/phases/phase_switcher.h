@@ -8,6 +8,7 @@
 
 #include "framework/core/coroutine_starter.h"
 #include "game/app/executor.h"
+#include "game/level/core/grid_controller.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/phase.h"
 #include "platform/inject/inject.h"
@@ -27,11 +28,10 @@ class PhaseSwitcher : public plat::Object, public IPhaseSwitcher {
     plat::Inject<PhaseSignals> phaseSignals;
     plat::Inject<PhaseProvider> phaseProvider;
     plat::Inject<kestrel::context::ICoroutineStarter> routineStarter;
+    // A phase ends only once no occupant is still emerging; without a grid nothing holds it.
+    plat::InjectOptional<IGridController> gridController;
 
     void PostConstruct();
-
-    // A phase may end once this holds: the grid controller answers that no occupant is still emerging.
-    void SetCanEnd(std::function<bool()> canEnd) { canEnd_ = std::move(canEnd); }
 
     plat::Ref<IPhase> CurrentPhase();
     int CurrentIndex() const { return currentIndex_; }
@@ -50,7 +50,7 @@ class PhaseSwitcher : public plat::Object, public IPhaseSwitcher {
     plat::Routine PhaseRoutine();
     void DoPhaseEnd();
     bool IsSubPhase(const plat::Ref<IPhase>& phase);
-    bool CanEnd() const { return !canEnd_ || canEnd_(); }
+    bool CanEnd() const;
     void RemoveActive(const plat::Ref<IPhase>& phase);
     bool IsActive(const plat::Ref<IPhase>& phase) const;
     void StartMainRoutine();
@@ -61,7 +61,6 @@ class PhaseSwitcher : public plat::Object, public IPhaseSwitcher {
     bool jump_ = false;
     bool subPhase_ = false;
     std::vector<plat::Ref<IPhase>> activePhases_;
-    std::function<bool()> canEnd_;
     // The frame in which the main routine last began a phase; a cycle that never waits is given a frame.
     int lastFrame_ = -1;
     std::size_t phasesThisFrame_ = 0;

@@ -1,0 +1,48 @@
+#include "game/level/phases/phase_bindings.h"
+
+#include "game/level/core/level_signals.h"
+#include "game/level/phases/attack_phase.h"
+#include "game/level/phases/cascade_phases.h"
+#include "game/level/phases/combo_phase.h"
+#include "game/level/phases/deactivation_phases.h"
+#include "game/level/phases/defend_phase.h"
+#include "game/level/phases/dice_phases.h"
+#include "game/level/phases/end_phases.h"
+#include "game/level/phases/highlight_phases.h"
+#include "game/level/phases/locks_phase.h"
+#include "game/level/phases/monster_skill_charging_phase.h"
+#include "game/level/phases/monster_skill_phase.h"
+#include "game/level/phases/phase_switcher.h"
+#include "game/level/phases/recipe_phase.h"
+#include "game/level/phases/recipe_refresh_phase.h"
+#include "game/level/phases/start_phases.h"
+#include "game/level/phases/tutorial_phase.h"
+#include "game/level/phases/upkeep_phases.h"
+
+namespace Harrowdel {
+
+void BindPhases(kestrel::context::GameContext& context, const plat::Ref<ExecutionOrder>& order) {
+    if (!order) throw std::invalid_argument("the level has no execution order");
+    plat::InjectionBinder& binder = context.Injection();
+    binder.Bind<IExecutionOrder>().ToValue(plat::Ref<IExecutionOrder>(order));
+    auto provider = plat::New<SingletonExecutorProvider<IPhaseExecutor, IPhase>>(plat::Ref(&binder));
+    plat::Ref<PhaseExecutorProvider> phases(provider);
+    binder.Bind<PhaseExecutorProvider>().ToValue(phases);
+
+    // In the order the kinds are listed for the level.
+    BindPhase<ICascadePhase, CascadePhase, CascadePhaseExecutor>(binder, *order, phases);
+    BindPhase<ICollectPhase, CollectPhase, CollectPhaseExecutor>(binder, *order, phases);
+    BindPhase<IDefendPhase, DefendPhase, DefendPhaseExecutor>(binder, *order, phases);
+    // TODO(phases): the remaining kinds as their executors land.
+
+    binder.Bind<PhaseStartSignal>().ToSingleton();
+    binder.Bind<PhaseEndSignal>().ToSingleton();
+    binder.Bind<PhaseYieldSignal>().ToSingleton();
+    binder.Bind<PhaseResumeSignal>().ToSingleton();
+    binder.Bind<PhaseLifecycleSignal>().ToSingleton();
+    binder.Bind<PhaseSignals>().ToSingleton();
+    binder.Bind<PhaseStartBlockers>().ToSingleton();
+    context.BindEagerSingleton<IPhaseSwitcher, PhaseSwitcher>();
+}
+
+}  // namespace Harrowdel

@@ -33,7 +33,7 @@ class IBattleRules {
     virtual int TitanHitPointsMax() const = 0;
     // Points one attack of the monster takes from the player.
     virtual int MonsterAttackStrength(const plat::Ref<IMonsterView>& monster, bool ignoreStatuses) = 0;
-    virtual const ILevelStrength& LevelStrength() const = 0;
+    virtual plat::Ref<ILevelStrength> LevelStrength() const = 0;
     virtual float ForceMultiplier() const = 0;
     // Points one player hit takes from the monster.
     virtual int Damage(const plat::Ref<IMonsterView>& monster, float multiplier) = 0;

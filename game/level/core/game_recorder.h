@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace Harrowdel {
 class IDamageContext;
 class LevelMeta;
 class PlayerStatistics;
+
+// The level's dice in play, in the order of the player's chosen dice: one list per level scene, bound as a value.
+using LevelDiceViews = std::shared_ptr<std::vector<plat::Ref<IDiceView>>>;
 
 // How the next sword highlights treat critical hits: None leaves it to chance, Never forbids them, NextHit forces
 // one and falls back to None, NextRound and Forever force them for the rest of the level.

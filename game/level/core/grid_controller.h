@@ -10,7 +10,6 @@
 #pragma once
 
 #include <algorithm>
-#include <any>
 #include <functional>
 #include <vector>
 
@@ -86,14 +85,14 @@ class IGridController {
                                 bool retarget = true, bool processDeath = true,
                                 const plat::Ref<TileOccupantSettings>& replacer = {},
                                 const plat::Ref<IEffect>& overrideEffect = {},
-                                const std::any& extraPayload = {}) = 0;
+                                const plat::Ref<plat::Object>& extraPayload = {}) = 0;
     // Applies the hit; resolves, once the occupant's bars have shown it, with whether it killed.
     virtual plat::Ref<plat::IPromise<bool>> DamageOccupantP(const OccupantRef& occupant, Coordinate targetCoordinate,
                                                             int initialDamage, bool retarget = true,
                                                             bool processDeath = true,
                                                             const plat::Ref<TileOccupantSettings>& replacer = {},
                                                             const plat::Ref<IEffect>& overrideEffect = {},
-                                                            const std::any& extraPayload = {}) = 0;
+                                                            const plat::Ref<plat::Object>& extraPayload = {}) = 0;
     // Empties the occupant's bars and reports it collected at once; nothing for a dead one.
     virtual void CollectOccupant(const OccupantRef& occupant) = 0;
 

@@ -1,0 +1,64 @@
+// Falling into emptied cells, stepped once a frame by the cascade phase.
+#pragma once
+
+#include <vector>
+
+#include "game/level/core/cascader.h"
+#include "game/level/core/grid_controller.h"
+#include "game/level/core/level_signals.h"
+#include "platform/core/ordered_map.h"
+#include "platform/inject/inject.h"
+
+namespace Harrowdel {
+
+class Cascader : public plat::Object, public ICascader {
+  public:
+    plat::Inject<IGridController> gridController;
+    plat::Inject<OccupantDestroyedSignal> occupantDestroyedSignal;
+    plat::Inject<OccupantCreatedSignal> occupantCreatedSignal;
+
+    void PostConstruct();
+
+    bool Cascading() const override { return !movers_.empty() || !pendingMovers_.empty(); }
+    bool Vacated(const std::vector<Coordinate>& emptied, bool test) override { return Vacated(emptied, test, test); }
+    bool Vacated(const std::vector<Coordinate>& emptied, bool test, bool canCascadeToVacated) override;
+    void Vacated(const std::vector<Coordinate>& coords, Occupants& results) override;
+    const Occupants& Update() override;
+    void Reserve(const std::vector<Coordinate>& coordinates) override;
+    void ClearReservations() override { reservations_.clear(); }
+    void ForceCascade(const plat::Ref<ITileOccupantView>& occupant) override;
+    const std::vector<Coordinate>& Reservations() const override { return reservations_; }
+
+    void OnOccupantCreated(const plat::Ref<ITileOccupantView>& occupant);
+    void OnOccupantDestroyed(const plat::Ref<ITileOccupantView>& occupant, const Occupants& replacements);
+
+    const Occupants& Movers() const { return movers_; }
+    const Occupants& PendingMovers() const { return pendingMovers_; }
+
+  private:
+    static bool AddTo(Occupants& list, const plat::Ref<ITileOccupantView>& occupant);
+    void TilesEmptied(const std::vector<Coordinate>& coords, Occupants& movingOccupants, bool canCascadeToVacated);
+    bool CanCascade(Coordinate from, Coordinate to, const std::vector<Coordinate>& ignoreAvailability) const;
+    void Cascade(Coordinate from, Coordinate to, Occupants& moversList);
+    bool IsReserved(Coordinate cell) const;
+    // Every cell is not reserved, has a tile and the tile is empty.
+    bool IsAvailable(const std::vector<Coordinate>& cells) const;
+    // The same without the reservations.
+    bool IsFree(Coordinate cell) const;
+    void AddSnappers(std::vector<Coordinate>& vacated);
+    void UpdateMoverVelocity(std::vector<Coordinate>& vacated);
+    void StopMovers(std::vector<Coordinate>& vacated);
+    void RetargetMovers(std::vector<Coordinate>& vacated);
+    void Stop(const plat::Ref<ITileOccupantView>& mover, std::vector<Coordinate>& vacated);
+    bool IsForceStop(const plat::Ref<ITileOccupantView>& mover) const;
+
+    Occupants movers_;
+    Occupants pendingMovers_;
+    Occupants stoppers_;
+    Occupants startMoving_;
+    std::vector<Coordinate> reservations_;
+    std::vector<Coordinate> vacated_;
+    plat::OrderedMap<Coordinate, std::vector<Coordinate>> potentialNewOccupants_;
+};
+
+}  // namespace Harrowdel

@@ -1,0 +1,71 @@
+#include "game/level/board/level_creator.h"
+
+#include "game/level/core/grid_view.h"
+#include "game/level/core/occupant_view.h"
+#include "platform/core/log.h"
+
+namespace Harrowdel {
+
+using kestrel::geom::Coordinate;
+
+plat::Ref<plat::IPromise<>> LevelCreator::LoadLevel(plat::Ref<LevelMeta> meta) {
+    auto promise = plat::MakePromise<>();
+    coroutine->Start(LoadLevelRoutine(std::move(meta), promise));
+    return promise;
+}
+
+plat::Routine LevelCreator::LoadLevelRoutine(plat::Ref<LevelMeta> meta, plat::Ref<plat::IPromise<>> promise) {
+    meta->LoadLevelResources(*resourceManager);
+    if (plat::Ref<LevelEditorLevel> layout = meta->Level().Layout(); layout) {
+        if (std::vector<OccupantInformation>* placements = layout->MutableOccupants()) {
+            for (std::size_t i = 0; i < placements->size(); ++i) {
+                (*placements)[i].Load(*resourceManager);
+                co_await plat::NextFrame();
+            }
+        }
+    }
+    promise->Resolve();
+}
+
+plat::Ref<plat::IPromise<>> LevelCreator::Populate(plat::Ref<LevelMeta> meta, plat::Ref<LevelEditorLevel> level) {
+    PopulateGrid(*level);
+    auto promise = plat::MakePromise<>();
+    coroutine->Start(PopulateOccupants(std::move(meta), std::move(level), promise));
+    return promise;
+}
+
+void LevelCreator::PopulateGrid(const LevelEditorLevel& level) {
+    plat::Ref<IGridView> grid = gridController->Grid();
+    const int rows = level.Height() + gridController->VisibleHeight() + 1;
+    for (int row = 0; row < rows; ++row) grid->AddRow(row, level.Width(), row >= level.Height());
+    grid->Refresh();
+}
+
+plat::Routine LevelCreator::PopulateOccupants(plat::Ref<LevelMeta> meta, plat::Ref<LevelEditorLevel> level,
+                                              plat::Ref<plat::IPromise<>> promise) {
+    const std::vector<OccupantInformation> entries = level->Occupants();
+    for (const OccupantInformation& entry : entries) {
+        const bool hasSettings = entry.settings || entry.Settings();
+        if (!hasSettings) {
+            plat::Log(plat::LogLevel::Error,
+                      "Occupant settings at coordinate {} is null. Modify and save level {} in level editor",
+                      entry.Coordinate().ToString(), meta->Level().Name());
+            continue;
+        }
+        CreateOccupant(entry.Coordinate(), entry);
+        // TODO(titans): a titan spawns its companions here, stacked up from the far edge of its bottom row.
+        co_await plat::NextFrame();
+    }
+    promise->Resolve();
+}
+
+plat::Ref<ITileOccupantView> LevelCreator::CreateOccupant(Coordinate coord, const OccupantInformation& entry) {
+    plat::Ref<TileOccupantSettings> settings = entry.settings ? entry.settings : entry.Settings();
+    if (std::optional<TileOccupantSettingsHandle> replacement = replacer->ReplaceFor(*settings)) {
+        if (replacement->Empty()) return {};
+        return occupantCreator->Create(*replacement, coord);
+    }
+    return occupantCreator->Create(entry);
+}
+
+}  // namespace Harrowdel

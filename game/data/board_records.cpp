@@ -17,8 +17,6 @@ PLAT_REGISTER(Loot, plat::Object, amount);
 PLAT_REGISTER(Recipe, plat::Object, ingredients);
 PLAT_REGISTER(MonsterSkill, plat::Object, charge);
 PLAT_REGISTER(OccupantSpawnSettings, plat::Object, minOccupants, maxOccupants);
-PLAT_REGISTER(TileOccupantView, plat::Component);
-PLAT_REGISTER(OccupantFrame, plat::Component);
 PLAT_REGISTER(DefaultChallenge, plat::Object);
 
 std::vector<ElementType> FortunesFavor::Elements() const {

@@ -27,8 +27,6 @@ PLAT_REGISTER(MonsterSkill, plat::Object, name, duration, activationEffectDelay,
               waitForPrevious, blockOtherSkills, hideCounterAndNameInInfo, overrideSkillNameKey,
               overrideSkillDescriptionKey, skipSort, interruptable);
 PLAT_REGISTER(OccupantSpawnSettings, plat::Object, minOccupants, maxOccupants);
-PLAT_REGISTER(TileOccupantView, plat::Component);
-PLAT_REGISTER(OccupantFrame, plat::Component);
 PLAT_REGISTER(DefaultChallenge, plat::Object);
 
 std::vector<int> ForceRoll::GetHighlights(const std::vector<std::optional<FaceType>>& shownFaces) const {

@@ -411,11 +411,9 @@ class OccupantSpawnSettings : public plat::Object, public IOccupantSpawnSettings
     int maxOccupants = 0;
 };
 
-// The view component of an occupant template; the level views give it its behaviour.
-class TileOccupantView : public plat::Component {};
-
-// The frame component drawn around an occupant; its interface, IOccupantFrame, is the level views'.
-class OccupantFrame : public plat::Component {};
+// The view component of an occupant template and the frame drawn around an occupant: the level views define them.
+class TileOccupantView;
+class OccupantFrame;
 
 // The challenge a level is played under.
 class ILevelChallenge {

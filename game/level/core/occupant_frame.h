@@ -14,6 +14,7 @@
 #include "game/effects/effector.h"
 #include "game/effects/fracture_chunk.h"
 #include "game/effects/voronoi.h"
+#include "game/level/core/info_item.h"
 #include "platform/core/callback.h"
 #include "platform/core/color.h"
 #include "platform/core/promise.h"
@@ -22,7 +23,6 @@
 namespace Harrowdel {
 
 class ITileOccupantView;
-class IInfoItem;
 class IIngredient;
 
 // A row of hearts or shields that holds its value and shows one icon per StepsPerItem units. Changes step one icon at
@@ -58,10 +58,8 @@ class IMonsterHealthBar {
 };
 
 // An occupant's skill countdown badge; it keeps its own number.
-class IOccupantCounter : public virtual kestrel::engine::IComponent {
+class IOccupantCounter : public virtual IInfoItem {
   public:
-    // TODO(hud): also an IInfoItem once recipe_display.h lands.
-
     virtual int CountDown() const = 0;
     virtual void SetCountDown(int countDown) = 0;
     virtual bool Enabled() const = 0;

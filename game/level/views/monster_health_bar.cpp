@@ -1,0 +1,250 @@
+#include "game/level/views/monster_health_bar.h"
+
+#include <algorithm>
+
+#include "framework/core/sorting_setters.h"
+#include "platform/core/reflect.h"
+#include "platform/scene/game_object.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(MonsterHealthBarBase, kestrel::engine::EngineComponent, increaseEffect, decreaseEffect, interval, chunk,
+              chunkTexture);
+PLAT_REGISTER(MonsterHealthBar, MonsterHealthBarBase, absoluteMaxItems, toggleBar);
+PLAT_REGISTER(MonsterHealthProgressBar, plat::Component, progressBar, floatBar);
+
+namespace {
+
+plat::Ref<plat::Promise<>> Resolved() {
+    auto promise = plat::MakePromise<>();
+    promise->Resolve();
+    return promise;
+}
+
+int DivSteps(int value, int steps) {
+    return steps == 0 ? 0 : value / steps;
+}
+
+}  // namespace
+
+plat::Ref<IEffect> MonsterHealthBarBase::IncreaseEffect() {
+    return increaseEffect ? plat::Ref<IEffect>(increaseEffect.Get()) : nullptr;
+}
+
+plat::Ref<IEffect> MonsterHealthBarBase::DecreaseEffect() {
+    return decreaseEffect ? plat::Ref<IEffect>(decreaseEffect.Get()) : nullptr;
+}
+
+void MonsterHealthBarBase::Load(kestrel::io::IResourceManager&) {
+    // The effect handles are assets of the bar template, loaded on first use.
+}
+
+void MonsterHealthBarBase::UpdateSortingLayers() {
+    auto setter = GameObject().GetComponent<kestrel::util::SortingLayerSetter>();
+    if (!setter) return;
+    for (auto& renderer : GameObject().GetComponentsInChildren<plat::SpriteRenderer>(false)) {
+        renderer->sortingLayerName = setter->SortingLayerName();
+        renderer->sortingOrder = setter->SortingOrder();
+    }
+}
+
+void MonsterHealthBarBase::Start() {
+    EngineComponent::Start();
+    UpdateSortingLayers();
+}
+
+void MonsterHealthBarBase::OnDisable() {
+    FinishRunning();
+    disabled_.Dispatch();
+    disabled_.RemoveAllListeners();
+    EngineComponent::OnDisable();
+}
+
+SimpleHealthbar* MonsterHealthBar::ProgressBar() const {
+    return GameObject().GetComponent<SimpleHealthbar>().Peek();
+}
+
+void MonsterHealthBar::SetMax(int max) {
+    max_ = std::min(max, stepsPerItem_ * absoluteMaxItems);
+    int icons = std::min(DivSteps(max_, stepsPerItem_), SimpleHealthbar::MaxIconCount);
+    if (icons < 2) icons = 1;
+    if (SimpleHealthbar* row = ProgressBar(); row && row->MaxIcons() != icons) {
+        row->SetMaxIcons(icons);
+    }
+    UpdateSortingLayers();
+}
+
+void MonsterHealthBar::UpdateRow(int value) {
+    SimpleHealthbar* row = ProgressBar();
+    if (!row || max_ == 0) return;
+    row->targetValue = value == 0 ? 0.0f : std::clamp(float(value) / float(max_), 0.0f, 1.0f);
+}
+
+void MonsterHealthBar::UpdateValue(int from, int to, bool updateRow) {
+    current_ = std::min(to, max_);
+    if (updateRow) UpdateRow(current_);
+    listeners_.Dispatch(from, current_);
+}
+
+bool MonsterHealthBar::Toggle(int v) {
+    MonsterHealthBar* pair = toggleBar.Peek();
+    if (pair && pair->Priority() > Priority()) {
+        pair->GameObject().SetActive(pair->Current() > 0);
+        GameObject().SetActive(pair->Current() < 1);
+    } else {
+        GameObject().SetActive(v > 0);
+        if (pair) pair->GameObject().SetActive(v == 0 && pair->Current() > 0);
+    }
+    return GameObject().ActiveInHierarchy();
+}
+
+void MonsterHealthBar::Initialize(int toValue) {
+    FinishRunning();
+    initialValue_ = toValue;
+    UpdateValue(0, toValue, true);
+    Toggle(current_);
+}
+
+void MonsterHealthBar::SetValueInstant(int value) {
+    FinishRunning();
+    UpdateValue(current_, value, true);
+    Toggle(current_);
+}
+
+plat::Ref<plat::Promise<>> MonsterHealthBar::SetValue(int value, float delay, plat::Ref<IEffect> effect) {
+    // A change still stepping is finished first, so that this one starts from its end.
+    FinishRunning();
+    int from = current_;
+    if (value < from) return Decrease(from, value, delay, std::move(effect));
+    if (value == from) return Resolved();
+    SetMax(std::max(max_, value));
+    if (current_ >= max_) return Resolved();
+    return Increase(from, std::min(max_, value), delay, std::move(effect));
+}
+
+plat::Ref<plat::Promise<>> MonsterHealthBar::Increase(int from, int to, float delay, plat::Ref<IEffect> effect) {
+    if (!effect) effect = IncreaseEffect();
+    if (!Toggle(to) || !effect) {
+        UpdateValue(from, to, true);
+        return Resolved();
+    }
+    auto promise = plat::MakePromise<>();
+    Begin(from, to, delay, std::move(effect), promise);
+    return promise;
+}
+
+plat::Ref<plat::Promise<>> MonsterHealthBar::Decrease(int from, int to, float delay, plat::Ref<IEffect> effect) {
+    if (!effect) effect = DecreaseEffect();
+    if (!effect) {
+        UpdateValue(from, to, true);
+        return Resolved();
+    }
+    auto promise = plat::MakePromise<>();
+    if (!GameObject().ActiveInHierarchy()) {
+        promise->Resolve();
+        return promise;
+    }
+    Begin(from, to, delay, std::move(effect), promise);
+    return promise;
+}
+
+void MonsterHealthBar::Begin(int from, int to, float delay, plat::Ref<IEffect> effect,
+                             plat::Ref<plat::Promise<>> promise) {
+    running_ = Change{};
+    running_.promise = std::move(promise);
+    running_.to = to;
+    running_.delay = delay;
+    running_.effect = effect;
+    running_.carryOver = to < 0 && toggleBar && toggleBar->Current() > 0;
+    running_.done = false;
+    running_.routine = StartRoutine(Steps(from, to, delay, std::move(effect)));
+}
+
+void MonsterHealthBar::ResolveRunning() {
+    if (running_.promise.IsReadable() && !running_.promise->IsResolved()) running_.promise->Resolve();
+}
+
+void MonsterHealthBar::CarryOver() {
+    GameObject().SetActive(false);
+    MonsterHealthBar* pair = toggleBar.Peek();
+    if (!pair) return;
+    pair->GameObject().SetActive(true);
+    auto mine = running_.promise;
+    pair->SetValue(pair->Current() + running_.to, running_.delay, running_.effect)->Then(this, [mine] {
+        if (mine.IsReadable() && !mine->IsResolved()) mine->Resolve();
+    });
+}
+
+void MonsterHealthBar::FinishRunning() {
+    if (running_.done) return;
+    running_.done = true;
+    if (running_.routine) StopRoutine(running_.routine);
+    int to = running_.to;
+    bool increasing = to > current_;
+    if (running_.carryOver) {
+        UpdateValue(current_, 0, true);
+        if (MonsterHealthBar* pair = toggleBar.Peek()) pair->SetValueInstant(pair->Current() + to);
+    } else {
+        int end = increasing ? std::min(to, max_) : (to >= 0 ? to : std::min(current_, 0));
+        if (end != current_)
+            UpdateValue(current_, end, true);
+        else
+            UpdateRow(current_);
+    }
+    if (GameObject().ActiveSelf() || running_.carryOver) Toggle(current_);
+    ResolveRunning();
+}
+
+void MonsterHealthBar::PlayStep(const plat::Ref<IEffect>& effect, int at, int step, bool decreasing) {
+    SimpleHealthbar* row = ProgressBar();
+    if (!row || !effect) return;
+    int direction = decreasing ? -1 : 1;
+    auto icons = row->GetRenderers(DivSteps(at, stepsPerItem_), DivSteps(at + step, stepsPerItem_) - direction);
+    std::vector<plat::Ref<plat::GameObject>> objects;
+    for (auto& icon : icons) {
+        if (!icon) continue;
+        // TODO(hud): shatter the lost icon into two chunks through IFractureCreator once fracture.h lands.
+        plat::CloneOptions options;
+        options.parent = &icon->GameObject().Transform();
+        auto copy = icon->GameObject().Clone(options);
+        copy->Transform().ResetToIdentity();
+        objects.push_back(copy);
+    }
+    if (objects.empty()) return;
+    auto effector = effect->Play(objects);
+    if (!effector) return;
+    effector->Then(this, [objects] {
+        for (auto& object : objects)
+            if (object) object->Destroy();
+    });
+}
+
+plat::Routine MonsterHealthBar::Steps(int from, int to, float delay, plat::Ref<IEffect> effect) {
+    bool increase = from < to;
+    int direction = increase ? 1 : -1;
+    int step = direction * stepsPerItem_;
+    if (delay == 0.0f || step == 0) step = to - from;
+    bool carryOver = running_.carryOver;
+    auto promise = running_.promise;
+    while (current_ != to && (increase ? current_ < AbsoluteMaxValue() : current_ >= 1)) {
+        int prev = current_;
+        // The last step stops at the target, also for a change that is no whole number of icons.
+        int next = increase ? std::min(prev + step, to) : std::max(prev + step, to);
+        UpdateValue(prev, next, false);
+        PlayStep(effect, current_, next - prev, !increase);
+        UpdateRow(next);
+        if (!carryOver && (current_ == 0 || current_ == to) && !promise->IsResolved()) promise->Resolve();
+        if (current_ == to || (increase && current_ >= max_ && next > current_)) break;
+        co_await plat::WaitSeconds(delay);
+        Toggle(current_);
+    }
+    running_.done = true;
+    if (carryOver) CarryOver();
+    if (!promise->IsResolved()) {
+        UpdateValue(current_, current_, true);
+        Toggle(current_);
+        promise->Resolve();
+    }
+}
+
+}  // namespace Harrowdel

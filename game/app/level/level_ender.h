@@ -23,7 +23,7 @@ class LevelEnder : public plat::Object, public ILevelEnder {
     Harrowdel::Progression* Progression() final;
     plat::Ref<LevelMeta> Level() final;
     plat::Ref<IGameRecorder> GameRecorder() final;
-    plat::Ref<ISyncable<Harrowdel::Player>> Player() final;
+    plat::Ref<kestrel::sync::ISyncable<Harrowdel::Player>> Player() final;
     bool CompletedFirstTime() final { return completedFirstTime_; }
     void SetCompletedFirstTime(bool value) final { completedFirstTime_ = value; }
     bool BlockVictory() final { return blockVictory_; }
@@ -59,7 +59,7 @@ class LevelEnderDelegate : public plat::Object, public ILevelEnder {
     Harrowdel::Progression* Progression() final;
     plat::Ref<LevelMeta> Level() final;
     plat::Ref<IGameRecorder> GameRecorder() final;
-    plat::Ref<ISyncable<Harrowdel::Player>> Player() final;
+    plat::Ref<kestrel::sync::ISyncable<Harrowdel::Player>> Player() final;
     bool CompletedFirstTime() final;
     void SetCompletedFirstTime(bool value) final;
     bool BlockVictory() final;

@@ -4,8 +4,13 @@
 // a new attempt's energy, saves the player and loads the level scene anew.
 #pragma once
 
+#include "framework/engine/level_loader.h"
+#include "game/data/meta_recorder.h"
 #include "game/level/core/level_restart.h"
+#include "game/player/inventory.h"
+#include "game/player/sync/player_loader.h"
 #include "platform/inject/command_binder.h"
+#include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
 
 namespace Harrowdel {
@@ -29,9 +34,22 @@ class LevelSceneStartCommand : public plat::Command {
     plat::Routine UnloadLoadingScreen(plat::Ref<plat::Promise<>> done);
 };
 
+// The energy sink of a new attempt at a level of this type.
+ResourceSink RestartSink(LevelType type);
+
 class RestartCommand : public plat::Command {
   public:
+    plat::Inject<IMetaRecorder> MetaRecorder;
+    plat::Inject<SyncablePlayerPromise> Player;
+    plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
+    plat::Inject<IInventoryController> InventoryController;
+    // TODO(titans): ITitansService, which starts the battle of a titan level before its energy is spent.
+
+    // Once the player record is there: spends the attempt's energy, saves at once and loads the level scene anew.
     void Execute();
+
+  private:
+    void Restart(plat::Ref<kestrel::sync::ISyncable<Harrowdel::Player>> synced);
 };
 
 }  // namespace Harrowdel

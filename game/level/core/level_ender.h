@@ -5,6 +5,11 @@
 
 #include "platform/core/object.h"
 
+namespace kestrel::sync {
+template <class T>
+class ISyncable;
+}
+
 namespace Harrowdel {
 
 class IEpisode;
@@ -13,8 +18,6 @@ class IMetaRecorder;
 class LevelMeta;
 class Player;
 class Progression;
-template <class T>
-class ISyncable;
 
 class ILevelEnder {
   public:
@@ -35,7 +38,7 @@ class ILevelEnder {
     virtual Harrowdel::Progression* Progression() = 0;
     virtual plat::Ref<LevelMeta> Level() = 0;
     virtual plat::Ref<IGameRecorder> GameRecorder() = 0;
-    virtual plat::Ref<ISyncable<Harrowdel::Player>> Player() = 0;
+    virtual plat::Ref<kestrel::sync::ISyncable<Harrowdel::Player>> Player() = 0;
 
     // Whether this end completed the level for the first time; set by EndLevel.
     virtual bool CompletedFirstTime() = 0;

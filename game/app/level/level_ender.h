@@ -3,12 +3,33 @@
 // result recording and dialog while replacing what they need.
 #pragma once
 
+#include "game/data/meta_recorder.h"
+#include "game/issues/end_of_level_issue_tracker.h"
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/grid_controller.h"
+#include "game/level/core/health_bar.h"
 #include "game/level/core/level_ender.h"
+#include "game/level/core/level_signals.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
+#include "game/social/social_service.h"
+#include "platform/inject/inject.h"
 
 namespace Harrowdel {
 
 class LevelEnder : public plat::Object, public ILevelEnder {
   public:
+    // TODO(quests): IQuestService, which counts the complete-levels quest and the play-with-dice quests.
+    plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> player;
+    plat::Inject<IGameRecorder> gameRecorder;
+    plat::Inject<IMetaRecorder> metaRecorder;
+    plat::Inject<IGridController> gridController;
+    plat::Inject<IHealthBar> healthBar;
+    plat::Inject<LevelEndSignals> endSignals;
+    plat::InjectOptional<ISocialService> socialService;
+    // TODO(dice): IAvailableDice, whose excluded dice are refreshed after a won level.
+    plat::InjectOptional<Debugging::IEndOfLevelIssueTracker> endOfLevelIssueTracker;
+
     bool End() final;
     bool Victory() final;
     // Lost when force-ended as a loss, else when the player's health is below 1.
@@ -19,11 +40,11 @@ class LevelEnder : public plat::Object, public ILevelEnder {
     bool CollectStatistics() override { return true; }
     bool ForceEnded() final { return forceEnd_; }
 
-    plat::Ref<IMetaRecorder> MetaRecorder() final;
+    plat::Ref<IMetaRecorder> MetaRecorder() final { return metaRecorder.Get(); }
     Harrowdel::Progression* Progression() final;
-    plat::Ref<LevelMeta> Level() final;
-    plat::Ref<IGameRecorder> GameRecorder() final;
-    plat::Ref<kestrel::sync::ISyncable<Harrowdel::Player>> Player() final;
+    plat::Ref<LevelMeta> Level() final { return gameRecorder->Level(); }
+    plat::Ref<IGameRecorder> GameRecorder() final { return gameRecorder.Get(); }
+    plat::Ref<kestrel::sync::ISyncable<Harrowdel::Player>> Player() final { return player.Get(); }
     bool CompletedFirstTime() final { return completedFirstTime_; }
     void SetCompletedFirstTime(bool value) final { completedFirstTime_ = value; }
     bool BlockVictory() final { return blockVictory_; }
@@ -38,6 +59,7 @@ class LevelEnder : public plat::Object, public ILevelEnder {
     // Moves the temporary tutorials into the completed ones and, on a win, goes on to the next level; nothing for a
     // stage that has a next one.
     void Progress(bool win);
+    void RecordWinPhase(const char* step);
 
     bool forceEnd_ = false;
     bool forceResult_ = false;
@@ -45,30 +67,38 @@ class LevelEnder : public plat::Object, public ILevelEnder {
     bool blockVictory_ = false;
 };
 
+// The statistics record of the player that a finished level of this type counts into.
+PlayerStatistics& StatisticsOf(Harrowdel::Player& player, LevelType type);
+
 // Forwards every member to the plain ender bound under "Default"; a win's end is recorded in the issue trail first.
 class LevelEnderDelegate : public plat::Object, public ILevelEnder {
   public:
-    bool End() override;
-    bool Victory() override;
-    bool Failure() override;
-    bool SupportRevive() override;
-    bool ForceEnded() override;
-    bool CollectStatistics() override;
+    plat::Inject<ILevelEnder> Ender{"Default"};
+    plat::InjectOptional<Debugging::IEndOfLevelIssueTracker> EndOfLevelIssueTracker;
 
-    plat::Ref<IMetaRecorder> MetaRecorder() final;
-    Harrowdel::Progression* Progression() final;
-    plat::Ref<LevelMeta> Level() final;
-    plat::Ref<IGameRecorder> GameRecorder() final;
-    plat::Ref<kestrel::sync::ISyncable<Harrowdel::Player>> Player() final;
-    bool CompletedFirstTime() final;
-    void SetCompletedFirstTime(bool value) final;
-    bool BlockVictory() final;
-    void SetBlockVictory(bool value) final;
+    bool End() override { return Ender->End(); }
+    bool Victory() override { return Ender->Victory(); }
+    bool Failure() override { return Ender->Failure(); }
+    bool SupportRevive() override { return Ender->SupportRevive(); }
+    bool ForceEnded() override { return Ender->ForceEnded(); }
+    bool CollectStatistics() override { return Ender->CollectStatistics(); }
+
+    plat::Ref<IMetaRecorder> MetaRecorder() final { return Ender->MetaRecorder(); }
+    Harrowdel::Progression* Progression() final { return Ender->Progression(); }
+    plat::Ref<LevelMeta> Level() final { return Ender->Level(); }
+    plat::Ref<IGameRecorder> GameRecorder() final { return Ender->GameRecorder(); }
+    plat::Ref<kestrel::sync::ISyncable<Harrowdel::Player>> Player() final { return Ender->Player(); }
+    bool CompletedFirstTime() final { return Ender->CompletedFirstTime(); }
+    void SetCompletedFirstTime(bool value) final { Ender->SetCompletedFirstTime(value); }
+    bool BlockVictory() final { return Ender->BlockVictory(); }
+    void SetBlockVictory(bool value) final { Ender->SetBlockVictory(value); }
 
     void EndLevel(bool win) override;
-    void ForceEnd(bool win) override;
-    void DispatchDialogSignal(bool win, plat::Ref<IEpisode> episode, int levelIndex) final;
-    bool UpdateQuests(bool win) final;
+    void ForceEnd(bool win) override { Ender->ForceEnd(win); }
+    void DispatchDialogSignal(bool win, plat::Ref<IEpisode> episode, int levelIndex) final {
+        Ender->DispatchDialogSignal(win, std::move(episode), levelIndex);
+    }
+    bool UpdateQuests(bool win) final { return Ender->UpdateQuests(win); }
 };
 
 }  // namespace Harrowdel

@@ -1,5 +1,8 @@
 #include "game/app/level/level_context.h"
 
+#include "game/app/level/level_ender.h"
+#include "game/app/level/level_start.h"
+
 #include "framework/core/timer_service.h"
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/target_framerate.h"

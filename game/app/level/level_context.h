@@ -23,26 +23,65 @@ namespace Harrowdel {
 
 class HighlighterDim;
 class Overlay;
+// The level's own views and settings, each made by the area that owns it and bound here under its interface.
+class OutlineSettings;
+class ExecutionOrder;
+class Graveyard;
+class HasPlane;
+class TreasureCollection;
+class PopDownText;
+class LocksView;
+class DiceInfoButton;
+class RecipeWave;
+class HealthBar;
+class GridView;
+class DiceContainer;
+class YourTurn;
+class Hud;
+class EffectOverlay;
+class ResourceContainer;
+class XpContainer;
+class EnergyContainer;
+class DiceInfoContainer;
 
 // The level's dice, shared by every service of the level that injects them.
 using LevelDiceList = std::shared_ptr<std::vector<Harrowdel::Dice>>;
 
+// The level scene's root component: the references the level context binds, each set in the scene's template.
 class LevelContextView : public AbstractContextView {
   public:
-    // TODO(phases): outlineSettings (OutlineSettings) and executionOrder (ExecutionOrder), bound as
-    // IOutlineSettings and IExecutionOrder; the execution order holds one object of each phase class.
+    // Bound as IOutlineSettings.
+    OutlineSettings* outlineSettings = nullptr;
+    // Bound as IExecutionOrder: it holds one object of each phase class, in the order the turn runs them.
+    ExecutionOrder* executionOrder = nullptr;
     plat::Camera* gridCamera = nullptr;
     plat::Camera* diceCamera = nullptr;
-    // TODO(board): graveyard (Graveyard) as IGraveyard, its object under the name "~Graveyard".
+    // Bound as IGraveyard, and its object under the name "~Graveyard".
+    Graveyard* graveyard = nullptr;
     // The object that holds the animated texts.
     plat::GameObject* texts = nullptr;
-    // TODO(touch): dicePlane (HasPlane), wrapped in TargetingPlanes.
+    // The plane the dice are aimed along, wrapped in TargetingPlanes.
+    HasPlane* dicePlane = nullptr;
     HighlighterDim* highlighterDim = nullptr;
-    // TODO(views): treasureCollection, popDownText, locksView, diceInfoButton, recipeWave, healthBar, gridView,
-    // diceContainer, yourTurn, hud, effectOverlay, resourceContainer, xpContainer, energyContainer and diceFaces,
-    // each bound under its interface.
+    TreasureCollection* treasureCollection = nullptr;
+    PopDownText* popDownText = nullptr;
+    LocksView* locksView = nullptr;
+    DiceInfoButton* diceInfoButton = nullptr;
+    RecipeWave* recipeWave = nullptr;
+    HealthBar* healthBar = nullptr;
+    GridView* gridView = nullptr;
+    // Bound as IDiceContainer and IDiceOutliner, and as ISkillChargeIndicators.
+    DiceContainer* diceContainer = nullptr;
+    YourTurn* yourTurn = nullptr;
     kestrel::touch::Toucher* toucher = nullptr;
+    Hud* hud = nullptr;
     Overlay* overlay = nullptr;
+    EffectOverlay* effectOverlay = nullptr;
+    // Bound as IResourceContainer; its gold and diamond displays as named resources.
+    ResourceContainer* resourceContainer = nullptr;
+    XpContainer* xpContainer = nullptr;
+    EnergyContainer* energyContainer = nullptr;
+    DiceInfoContainer* diceFaces = nullptr;
 
   protected:
     plat::Ref<kestrel::context::SceneContext> CreateContext() override;

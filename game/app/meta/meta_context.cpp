@@ -24,6 +24,7 @@ void MetaContext::DoMapBindings() {
     Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
     BindFromHierarchy<IMapView, MapView>();
+    Mediation().Bind<MapView>().To<MapViewMediator>();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
     BindStartupEvents();
 }

@@ -24,6 +24,7 @@ PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockB
 PLAT_REGISTER(MainMenuContents, kestrel::engine::EngineComponent, calendar, dice, events, adventure, tournament,
               fortuneTeller, journal, quests, shop, bulletin, playerProfile, patrolDecoration, patrols);
 PLAT_REGISTER(MapView, kestrel::engine::EngineComponent, play);
+PLAT_REGISTER(MapViewMediator, plat::Component);
 
 namespace {
 void SetUiInput(bool enabled) {
@@ -114,6 +115,19 @@ void MapView::Awake() {
 void MapView::SetCanOpenLevel(bool canOpen) {
     canOpenLevel_ = canOpen;
     if (play) play->SetInteractable(canOpen);
+}
+
+void MapViewMediator::OnRegister() {
+    ViewMediator<MapView>::OnRegister();
+    if (auto* button = dynamic_cast<plat::Button*>(View()->play))
+        button->onClick.AddListener(this, &MapViewMediator::OnPlay);
+}
+
+void MapViewMediator::OnPlay() {
+    // The selection is the player's next level, made when the player record loaded and after every level's end.
+    if (!View()->CanOpenLevel() || !MetaRecorder->SelectedLevel()) return;
+    MetaRecorder->SetIsEnteringLevel(true);
+    LevelLoader->Load("LoadingScreen", false);
 }
 
 }  // namespace Harrowdel

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "framework/engine/component.h"
+#include "framework/engine/level_loader.h"
+#include "framework/engine/view_mediator.h"
+#include "game/data/meta_recorder.h"
 #include "game/data/meta_settings.h"
 #include "game/localization/lang.h"
 #include "platform/core/promise.h"
@@ -174,6 +177,19 @@ class MapView : public kestrel::engine::EngineComponent, public virtual IMapView
   private:
     bool blockAnimation_ = true;
     bool canOpenLevel_ = false;
+};
+
+// The map's play button enters the level the player plays next, through the loading screen.
+// TODO(dialogs): open the pre-level dialog instead, once it exists; its play button then leads on.
+class MapViewMediator : public ViewMediator<MapView> {
+  public:
+    plat::Inject<IMetaRecorder> MetaRecorder;
+    plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
+
+    void OnRegister() override;
+
+  private:
+    void OnPlay();
 };
 
 }  // namespace Harrowdel

@@ -1,0 +1,126 @@
+#include "game/app/level/level_ender.h"
+
+#include "game/level/core/monster_view.h"
+#include "game/level/core/occupant_view.h"
+#include "platform/core/reflect.h"
+#include "platform/core/type_name.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(LevelEnder, plat::Object);
+PLAT_REGISTER(LevelEnderDelegate, plat::Object);
+
+bool LevelEnder::End() {
+    return forceEnd_ || Failure() || Victory();
+}
+
+bool LevelEnder::Failure() {
+    if (forceEnd_ && !forceResult_) return true;
+    return healthBar->Health() < 1;
+}
+
+bool LevelEnder::Victory() {
+    if (forceEnd_ && forceResult_) return true;
+    if (blockVictory_) return false;
+    bool monstersLeft = gridController->Exists<IMonsterView>(
+        [](const plat::Ref<IMonsterView>& monster) { return !monster->Dead() && !monster->IgnoreLevelEnd(); });
+    const IGridController& grid = *gridController.Get();
+    bool itemsLeft = gridController->Exists<IItemView>([&grid](const plat::Ref<IItemView>& item) {
+        if (item->DestroyOnGroundZero() && grid.IsOnFrontRow(plat::Ref<ITileOccupantView>(item))) return false;
+        if (item->Dead()) return false;
+        auto settings = plat::Cast<IItemSettings>(item->Settings());
+        return settings && settings->CheckLevelEnd();
+    });
+    return !Failure() && !monstersLeft && !itemsLeft;
+}
+
+Harrowdel::Progression* LevelEnder::Progression() {
+    const auto& data = player->Data();
+    return data ? &data->progression : nullptr;
+}
+
+void LevelEnder::ForceEnd(bool win) {
+    forceEnd_ = true;
+    forceResult_ = win;
+}
+
+void LevelEnder::RecordWinPhase(const char* step) {
+    if (endOfLevelIssueTracker) endOfLevelIssueTracker->RecordWinPhase(step);
+}
+
+void LevelEnder::EndLevel(bool win) {
+    if (win) RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::DefaultLevelEnderStart);
+    Harrowdel::Progression* progression = Progression();
+    int total = progression ? progression->GetTotalProgress() : 0;
+    plat::Ref<LevelMeta> level = Level();
+    completedFirstTime_ = level && total < level->SagaMapNumber();
+    metaRecorder->RecordResult(win, completedFirstTime_);
+    UpdateQuests(false);
+    Progress(win);
+    const auto& selected = metaRecorder->SelectedLevel();
+    if (win && completedFirstTime_ && socialService && selected && selected->type == LevelType::Sagamap) {
+        // TODO(quests): IQuestService.Progress("cl"), the complete-levels quest, before the social progress.
+        socialService->UpdateProgress();
+    }
+    if (CollectStatistics() && player->Data() && selected)
+        gameRecorder->Counters().CollectStatistics(StatisticsOf(*player->Data(), selected->type));
+    if (win) RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::DefaultLevelEnderEnd);
+    DispatchDialogSignal(win, {}, 0);
+}
+
+void LevelEnder::Progress(bool win) {
+    plat::Ref<LevelMeta> level = Level();
+    if (level && !level->StoreProgress()) return;
+    if (const auto& data = player->Data()) {
+        auto& temporary = data->CompletedTempTutorials;
+        data->completedTutorials.insert(data->completedTutorials.end(), temporary.begin(), temporary.end());
+        temporary.clear();
+    }
+    if (!win) return;
+    metaRecorder->GoToNextLevel(Progression());
+    // TODO(dice): IAvailableDice.RefreshExcludedDice, once the dice catalogue keeps excluded dice.
+}
+
+void LevelEnder::DispatchDialogSignal(bool win, plat::Ref<IEpisode>, int) {
+    if (win) RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::DefaultLevelEnderDispatch);
+    const auto& selected = metaRecorder->SelectedLevel();
+    bool autoClose = selected && selected->levelMeta && selected->levelMeta->SkipLevelEnd();
+    endSignals->Dispatch(win, autoClose);
+}
+
+bool LevelEnder::UpdateQuests(bool) {
+    // TODO(quests): progress every matching sub-quest of the active play-with-dice quests for the dice that played
+    // (the player's selected dice under the parameters' positioner); true when one progressed.
+    return false;
+}
+
+PlayerStatistics& StatisticsOf(Harrowdel::Player& player, LevelType type) {
+    // TODO(player): the level parameters' own GetStatistics, which this stands in for by the level's type.
+    switch (type) {
+        case LevelType::Tournament:
+            return player.TournamentStatistics;
+        case LevelType::DailyEvent:
+            return player.DailyLevelStatistics;
+        case LevelType::TimeMachine:
+            return player.TimeMachineStatistics;
+        case LevelType::SpecialEvent:
+            return player.SpecialEventStatistics;
+        case LevelType::RecurringEvent:
+            return player.RecurringEventStatistics;
+        case LevelType::Adventure:
+            return player.SideMissionStatistics;
+        default:
+            return player.SagaMapStatistics;
+    }
+}
+
+void LevelEnderDelegate::EndLevel(bool win) {
+    if (win && EndOfLevelIssueTracker) {
+        const ILevelEnder& inner = *Ender.Get();
+        EndOfLevelIssueTracker->RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::LevelEnderDelegateEnd,
+                                               plat::ShortTypeName(typeid(inner)));
+    }
+    Ender->EndLevel(win);
+}
+
+}  // namespace Harrowdel

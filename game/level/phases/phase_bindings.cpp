@@ -9,6 +9,7 @@
 #include "game/level/phases/dice_phases.h"
 #include "game/level/phases/end_phases.h"
 #include "game/level/phases/highlight_phases.h"
+#include "game/level/phases/level_end_latch.h"
 #include "game/level/phases/locks_phase.h"
 #include "game/level/phases/monster_skill_charging_phase.h"
 #include "game/level/phases/monster_skill_phase.h"
@@ -33,6 +34,10 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
     BindPhase<ICascadePhase, CascadePhase, CascadePhaseExecutor>(binder, *order, phases);
     BindPhase<ICollectPhase, CollectPhase, CollectPhaseExecutor>(binder, *order, phases);
     BindPhase<IDefendPhase, DefendPhase, DefendPhaseExecutor>(binder, *order, phases);
+    BindPhase<IFirstTurnPhase, FirstTurnPhase, FirstTurnPhaseExecutor>(binder, *order, phases);
+    BindPhase<ILosePhase, LosePhase, LosePhaseExecutor>(binder, *order, phases);
+    BindPhase<IStartPhase, StartPhase, StartPhaseExecutor>(binder, *order, phases);
+    BindPhase<IWinPhase, WinPhase, WinPhaseExecutor>(binder, *order, phases);
     // TODO(phases): the remaining kinds as their executors land.
 
     binder.Bind<PhaseStartSignal>().ToSingleton();
@@ -42,6 +47,7 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
     binder.Bind<PhaseLifecycleSignal>().ToSingleton();
     binder.Bind<PhaseSignals>().ToSingleton();
     binder.Bind<PhaseStartBlockers>().ToSingleton();
+    binder.Bind<LevelEndLatch>().ToSingleton();
     context.BindEagerSingleton<IPhaseSwitcher, PhaseSwitcher>();
 }
 

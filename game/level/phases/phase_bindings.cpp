@@ -31,14 +31,27 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
     binder.Bind<PhaseExecutorProvider>().ToValue(phases);
 
     // In the order the kinds are listed for the level.
+    BindPhase<IAttackPhase, AttackPhase, AttackPhaseExecutor>(binder, *order, phases);
     BindPhase<ICascadePhase, CascadePhase, CascadePhaseExecutor>(binder, *order, phases);
     BindPhase<ICollectPhase, CollectPhase, CollectPhaseExecutor>(binder, *order, phases);
     BindPhase<IDefendPhase, DefendPhase, DefendPhaseExecutor>(binder, *order, phases);
+    BindPhase<IDiceHighlightPhase, DiceHighlightPhase, DiceHighlightPhaseExecutor>(binder, *order, phases);
     BindPhase<IFirstTurnPhase, FirstTurnPhase, FirstTurnPhaseExecutor>(binder, *order, phases);
+    BindPhase<IHealthPhase, HealthPhase, HealthPhaseExecutor>(binder, *order, phases);
+    BindPhase<ILocksPhase, LocksPhase, LocksPhaseExecutor>(binder, *order, phases);
     BindPhase<ILosePhase, LosePhase, LosePhaseExecutor>(binder, *order, phases);
+    BindPhase<IRollPhase, RollPhase, RollPhaseExecutor>(binder, *order, phases);
+    BindPhase<ISkillActivationPhase, SkillActivationPhase, SkillActivationPhaseExecutor>(binder, *order, phases);
+    BindPhase<IShieldsHighlightPhase, ShieldsHighlightPhase, ShieldsHighlightPhaseExecutor>(binder, *order, phases);
+    BindPhase<IShieldsDeactivationPhase, ShieldsDeactivationPhase, ShieldsDeactivationPhaseExecutor>(binder, *order,
+                                                                                                     phases);
     BindPhase<IStartPhase, StartPhase, StartPhaseExecutor>(binder, *order, phases);
+    BindPhase<IReadyDicePhase, ReadyDicePhase, ReadyDicePhaseExecutor>(binder, *order, phases);
+    BindPhase<ISwordsDeactivationPhase, SwordsDeactivationPhase, SwordsDeactivationPhaseExecutor>(binder, *order,
+                                                                                                  phases);
+    BindPhase<ISwordsHighlightPhase, SwordsHighlightPhase, SwordsHighlightPhaseExecutor>(binder, *order, phases);
     BindPhase<IWinPhase, WinPhase, WinPhaseExecutor>(binder, *order, phases);
-    // TODO(phases): the remaining kinds as their executors land.
+    // TODO(phases): combo, monster skill charging, monster skill, recipe, recipe refresh, tutorial and titan.
 
     binder.Bind<PhaseStartSignal>().ToSingleton();
     binder.Bind<PhaseEndSignal>().ToSingleton();

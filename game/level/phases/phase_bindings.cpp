@@ -34,6 +34,8 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
     BindPhase<IAttackPhase, AttackPhase, AttackPhaseExecutor>(binder, *order, phases);
     BindPhase<ICascadePhase, CascadePhase, CascadePhaseExecutor>(binder, *order, phases);
     BindPhase<ICollectPhase, CollectPhase, CollectPhaseExecutor>(binder, *order, phases);
+    BindPhase<IComboPhase, ComboPhase, ComboPhaseExecutor>(binder, *order, phases);
+    BindComboExecutors(binder);
     BindPhase<IDefendPhase, DefendPhase, DefendPhaseExecutor>(binder, *order, phases);
     BindPhase<IDiceHighlightPhase, DiceHighlightPhase, DiceHighlightPhaseExecutor>(binder, *order, phases);
     BindPhase<IFirstTurnPhase, FirstTurnPhase, FirstTurnPhaseExecutor>(binder, *order, phases);
@@ -51,7 +53,7 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
                                                                                                   phases);
     BindPhase<ISwordsHighlightPhase, SwordsHighlightPhase, SwordsHighlightPhaseExecutor>(binder, *order, phases);
     BindPhase<IWinPhase, WinPhase, WinPhaseExecutor>(binder, *order, phases);
-    // TODO(phases): combo, monster skill charging, monster skill, recipe, recipe refresh, tutorial and titan.
+    // TODO(phases): monster skill charging, monster skill, recipe, recipe refresh, tutorial and titan.
 
     binder.Bind<PhaseStartSignal>().ToSingleton();
     binder.Bind<PhaseEndSignal>().ToSingleton();

@@ -16,8 +16,8 @@
 #include "game/level/core/health_bar.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/phase_kinds.h"
-#include "game/localization/lang_base.h"
 #include "game/level/phases/phase_asset.h"
+#include "game/localization/lang_base.h"
 
 namespace Harrowdel {
 
@@ -76,7 +76,8 @@ class Combo : public plat::Object, public ICombo {
     FaceType ComboType() const override { return comboType_; }
     float Mod() const override {
         const int size = Size();
-        return size >= MinComboSize && size <= MaxComboSize ? mods_[static_cast<std::size_t>(size - MinComboSize)] : 0.0f;
+        return size >= MinComboSize && size <= MaxComboSize ? mods_[static_cast<std::size_t>(size - MinComboSize)]
+                                                            : 0.0f;
     }
     bool FullCombo() const override { return Size() == MaxComboSize; }
 

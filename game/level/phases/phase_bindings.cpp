@@ -41,6 +41,9 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
     BindPhase<IFirstTurnPhase, FirstTurnPhase, FirstTurnPhaseExecutor>(binder, *order, phases);
     BindPhase<IHealthPhase, HealthPhase, HealthPhaseExecutor>(binder, *order, phases);
     BindPhase<ILocksPhase, LocksPhase, LocksPhaseExecutor>(binder, *order, phases);
+    BindPhase<IMonsterSkillChargingPhase, MonsterSkillChargingPhase, MonsterSkillChargingPhaseExecutor>(binder, *order,
+                                                                                                        phases);
+    BindPhase<IMonsterSkillPhase, MonsterSkillPhase, MonsterSkillPhaseExecutor>(binder, *order, phases);
     BindPhase<ILosePhase, LosePhase, LosePhaseExecutor>(binder, *order, phases);
     BindPhase<IRollPhase, RollPhase, RollPhaseExecutor>(binder, *order, phases);
     BindPhase<ISkillActivationPhase, SkillActivationPhase, SkillActivationPhaseExecutor>(binder, *order, phases);
@@ -53,7 +56,7 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
                                                                                                   phases);
     BindPhase<ISwordsHighlightPhase, SwordsHighlightPhase, SwordsHighlightPhaseExecutor>(binder, *order, phases);
     BindPhase<IWinPhase, WinPhase, WinPhaseExecutor>(binder, *order, phases);
-    // TODO(phases): monster skill charging, monster skill, recipe, recipe refresh, tutorial and titan.
+    // TODO(phases): recipe, recipe refresh, tutorial and titan.
 
     binder.Bind<PhaseStartSignal>().ToSingleton();
     binder.Bind<PhaseEndSignal>().ToSingleton();
@@ -63,6 +66,7 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
     binder.Bind<PhaseSignals>().ToSingleton();
     binder.Bind<PhaseStartBlockers>().ToSingleton();
     binder.Bind<LevelEndLatch>().ToSingleton();
+    binder.Bind<ExecutedCounters>().ToSingleton();
     context.BindEagerSingleton<IPhaseSwitcher, PhaseSwitcher>();
 }
 

@@ -10,8 +10,10 @@
 
 #include <glm/glm.hpp>
 
-#include "game/level/core/phase.h"
 #include "framework/io/resource_handle.h"
+#include "game/level/core/phase.h"
+// The overlay menus' OverlaySignal is the dialogs' own.
+#include "game/dialogs/dialog_tab_buttons.h"
 #include "platform/core/callback.h"
 #include "platform/core/color.h"
 #include "platform/core/promise.h"
@@ -248,9 +250,6 @@ class AnimatedTextSignal : public plat::Signal<AnimatedTextPayloadPtr, plat::Ref
         return promise;
     }
 };
-
-// An overlay menu was shown or closed.
-class OverlaySignal : public plat::Signal<bool> {};
 
 // A callback for the start or end of phases of one type.
 struct PhaseAction {

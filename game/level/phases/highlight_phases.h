@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/util/random.h"
+#include "game/level/core/battle_rules.h"
+#include "game/level/core/dice_highlighter.h"
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/health_bar.h"
 #include "game/level/core/phase_kinds.h"
 #include "game/level/phases/phase_asset.h"
 
@@ -43,6 +48,49 @@ class ShieldsHighlightPhase : public Phase, public virtual IShieldsHighlightPhas
     float HighlightDuration() const override { return highlightDuration; }
     plat::Ref<IEffect> ShieldEffect() const override { return RefOf(shieldEffect); }
     plat::Ref<IEffect> HighlightSound() const override { return RefOf(highlightSound); }
+};
+
+// Lights the rolled faces, then gives every sword die its attack and a critical one its second blade.
+class DiceHighlightPhaseExecutor : public PhaseExecutor<IDiceHighlightPhase> {
+  public:
+    plat::Inject<LevelDiceViews> dice;
+    plat::Inject<IDiceHighlighter> diceHighlighter;
+    plat::Inject<IBattleRules> battleRules;
+    plat::Inject<IGameRecorder> gameRecorder;
+    plat::Inject<kestrel::util::IRandomizer> randomizer;
+
+  protected:
+    plat::Routine DoStart(plat::Ref<IDiceHighlightPhase> phase) override;
+
+  private:
+    CritMode GetCritMode();
+};
+
+// Sword dice become attacks: Attacking with one, Critical with more.
+class SwordsHighlightPhaseExecutor : public PhaseExecutor<ISwordsHighlightPhase> {
+  public:
+    plat::Inject<LevelDiceViews> dice;
+
+    bool Intercept() override;
+
+  protected:
+    plat::Routine DoStart(plat::Ref<ISwordsHighlightPhase> phase) override;
+};
+
+// Shield dice fly their shields to the health bar; the turn's shields are granted when the last one lands.
+class ShieldsHighlightPhaseExecutor : public PhaseExecutor<IShieldsHighlightPhase> {
+  public:
+    plat::Inject<IGameRecorder> gameRecorder;
+    plat::Inject<IHealthBar> healthBar;
+    plat::Inject<IBattleRules> battleRules;
+
+    bool Intercept() override;
+
+  protected:
+    plat::Routine DoStart(plat::Ref<IShieldsHighlightPhase> phase) override;
+
+  private:
+    bool granted_ = false;
 };
 
 }  // namespace Harrowdel

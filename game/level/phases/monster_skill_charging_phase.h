@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include <set>
+#include <vector>
+
+#include "game/level/core/grid_controller.h"
+#include "game/level/core/monster_skill.h"
+#include "game/level/core/occupant_frame.h"
 #include "game/level/core/phase_kinds.h"
 #include "game/level/phases/phase_asset.h"
 
@@ -14,6 +20,49 @@ class MonsterSkillChargingPhase : public Phase, public virtual IMonsterSkillChar
     EffectHandle countdownEffect;
 
     plat::Ref<IEffect> CountDownEffect() const override { return RefOf(countdownEffect); }
+};
+
+// Which skill counters have had their indicator activated for a firing since they last counted.
+// TODO(views): this is the counter's own Executed flag once IOccupantCounter carries it.
+class ExecutedCounters : public plat::Object {
+  public:
+    bool Executed(const plat::Ref<IOccupantCounter>& counter) const { return executed_.count(counter.Peek()) > 0; }
+    void SetExecuted(const plat::Ref<IOccupantCounter>& counter, bool executed) {
+        if (executed) {
+            executed_.insert(counter.Peek());
+        } else {
+            executed_.erase(counter.Peek());
+        }
+    }
+
+  private:
+    std::set<const IOccupantCounter*> executed_;
+};
+
+// Counts the visible monsters' skill counters down once a turn, and switches counters on and off.
+class MonsterSkillChargingPhaseExecutor : public PhaseExecutor<IMonsterSkillChargingPhase> {
+  public:
+    plat::Inject<IGridController> gridController;
+    plat::Inject<IMonsterSkillPhase> skillPhase;
+    plat::Inject<MonsterSkillExecutorProvider> monsterSkillProvider;
+    plat::Inject<ExecutedCounters> executedCounters;
+
+    bool Intercept() override;
+    int Turns() const { return turns_; }
+
+  protected:
+    plat::Routine DoStart(plat::Ref<IMonsterSkillChargingPhase> phase) override;
+
+  private:
+    int Threshold() const { return skillPhase->ActivateSkillCharge(); }
+    bool ShouldEnableSkill(const plat::Ref<ITileOccupantView>& occupant, IMonsterSkillExecutor& executor);
+    bool ShouldDisableSkill(const plat::Ref<ITileOccupantView>& occupant, IMonsterSkillExecutor& executor);
+    bool ShouldResetSkill(const plat::Ref<ITileOccupantView>& occupant);
+    bool ShouldCountdown(const plat::Ref<ITileOccupantView>& occupant);
+    void GetOccupantsWithSkills(std::vector<plat::Ref<ITileOccupantView>>& result);
+    void Pulse(const plat::Ref<ITileOccupantView>& occupant);
+
+    int turns_ = 0;
 };
 
 }  // namespace Harrowdel

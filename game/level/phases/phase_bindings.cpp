@@ -9,6 +9,7 @@
 #include "game/level/phases/dice_phases.h"
 #include "game/level/phases/end_phases.h"
 #include "game/level/phases/highlight_phases.h"
+#include "game/level/phases/level_end_latch.h"
 #include "game/level/phases/locks_phase.h"
 #include "game/level/phases/monster_skill_charging_phase.h"
 #include "game/level/phases/monster_skill_phase.h"
@@ -30,10 +31,32 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
     binder.Bind<PhaseExecutorProvider>().ToValue(phases);
 
     // In the order the kinds are listed for the level.
+    BindPhase<IAttackPhase, AttackPhase, AttackPhaseExecutor>(binder, *order, phases);
     BindPhase<ICascadePhase, CascadePhase, CascadePhaseExecutor>(binder, *order, phases);
     BindPhase<ICollectPhase, CollectPhase, CollectPhaseExecutor>(binder, *order, phases);
+    BindPhase<IComboPhase, ComboPhase, ComboPhaseExecutor>(binder, *order, phases);
+    BindComboExecutors(binder);
     BindPhase<IDefendPhase, DefendPhase, DefendPhaseExecutor>(binder, *order, phases);
-    // TODO(phases): the remaining kinds as their executors land.
+    BindPhase<IDiceHighlightPhase, DiceHighlightPhase, DiceHighlightPhaseExecutor>(binder, *order, phases);
+    BindPhase<IFirstTurnPhase, FirstTurnPhase, FirstTurnPhaseExecutor>(binder, *order, phases);
+    BindPhase<IHealthPhase, HealthPhase, HealthPhaseExecutor>(binder, *order, phases);
+    BindPhase<ILocksPhase, LocksPhase, LocksPhaseExecutor>(binder, *order, phases);
+    BindPhase<IMonsterSkillChargingPhase, MonsterSkillChargingPhase, MonsterSkillChargingPhaseExecutor>(binder, *order,
+                                                                                                        phases);
+    BindPhase<IMonsterSkillPhase, MonsterSkillPhase, MonsterSkillPhaseExecutor>(binder, *order, phases);
+    BindPhase<ILosePhase, LosePhase, LosePhaseExecutor>(binder, *order, phases);
+    BindPhase<IRollPhase, RollPhase, RollPhaseExecutor>(binder, *order, phases);
+    BindPhase<ISkillActivationPhase, SkillActivationPhase, SkillActivationPhaseExecutor>(binder, *order, phases);
+    BindPhase<IShieldsHighlightPhase, ShieldsHighlightPhase, ShieldsHighlightPhaseExecutor>(binder, *order, phases);
+    BindPhase<IShieldsDeactivationPhase, ShieldsDeactivationPhase, ShieldsDeactivationPhaseExecutor>(binder, *order,
+                                                                                                     phases);
+    BindPhase<IStartPhase, StartPhase, StartPhaseExecutor>(binder, *order, phases);
+    BindPhase<IReadyDicePhase, ReadyDicePhase, ReadyDicePhaseExecutor>(binder, *order, phases);
+    BindPhase<ISwordsDeactivationPhase, SwordsDeactivationPhase, SwordsDeactivationPhaseExecutor>(binder, *order,
+                                                                                                  phases);
+    BindPhase<ISwordsHighlightPhase, SwordsHighlightPhase, SwordsHighlightPhaseExecutor>(binder, *order, phases);
+    BindPhase<IWinPhase, WinPhase, WinPhaseExecutor>(binder, *order, phases);
+    // TODO(phases): recipe, recipe refresh, tutorial and titan.
 
     binder.Bind<PhaseStartSignal>().ToSingleton();
     binder.Bind<PhaseEndSignal>().ToSingleton();
@@ -42,6 +65,8 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
     binder.Bind<PhaseLifecycleSignal>().ToSingleton();
     binder.Bind<PhaseSignals>().ToSingleton();
     binder.Bind<PhaseStartBlockers>().ToSingleton();
+    binder.Bind<LevelEndLatch>().ToSingleton();
+    binder.Bind<ExecutedCounters>().ToSingleton();
     context.BindEagerSingleton<IPhaseSwitcher, PhaseSwitcher>();
 }
 

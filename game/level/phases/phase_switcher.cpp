@@ -44,6 +44,9 @@ void PhaseSwitcher::OnStarted() {
         for (const auto& phase : std::vector(*list))
             if (plat::Ref<IPhaseExecutor> executor = phaseProvider->Executor(phase)) executor->OnLevelStart();
     subPhase_ = false;
+    parked_ = false;
+    // Whichever hears the level start first, the new level is not over.
+    if (levelEndLatch) levelEndLatch->Reset();
     StartMainRoutine();
 }
 
@@ -72,6 +75,11 @@ plat::Routine PhaseSwitcher::MainRoutine() {
         co_await whileInPass_;
         jump_ = false;
         co_await SubPhasePass(Resume(), {});
+        if (levelEndLatch && levelEndLatch->Ended()) {
+            // Parked until the next level start, which begins a new main routine.
+            parked_ = true;
+            co_await plat::WaitUntil(this, [] { return false; });
+        }
         // A whole cycle in which nothing waited would spin within one frame; give it a frame instead.
         const int frame = plat::Engine::Exists() ? plat::Engine::Current().Time().FrameCount() : 0;
         if (frame != lastFrame_) {

@@ -11,6 +11,7 @@
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/phase.h"
+#include "game/level/phases/level_end_latch.h"
 #include "platform/inject/inject.h"
 
 namespace Harrowdel {
@@ -30,12 +31,15 @@ class PhaseSwitcher : public plat::Object, public IPhaseSwitcher {
     plat::Inject<kestrel::context::ICoroutineStarter> routineStarter;
     // A phase ends only once no occupant is still emerging; without a grid nothing holds it.
     plat::InjectOptional<IGridController> gridController;
+    // Once the level has ended, the cycle finishes its next sub-phase pass and then stands still.
+    plat::InjectOptional<LevelEndLatch> levelEndLatch;
 
     void PostConstruct();
 
     plat::Ref<IPhase> CurrentPhase();
     int CurrentIndex() const { return currentIndex_; }
     bool InSubPhasePass() const { return subPhase_; }
+    bool Parked() const { return parked_; }
     const std::vector<plat::Ref<IPhase>>& ActivePhases() const { return activePhases_; }
 
     void OnStarted();
@@ -60,6 +64,7 @@ class PhaseSwitcher : public plat::Object, public IPhaseSwitcher {
     plat::RoutineHandle currentRoutine_;
     bool jump_ = false;
     bool subPhase_ = false;
+    bool parked_ = false;
     std::vector<plat::Ref<IPhase>> activePhases_;
     // The frame in which the main routine last began a phase; a cycle that never waits is given a frame.
     int lastFrame_ = -1;

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "game/level/core/dice_container.h"
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/health_bar.h"
+#include "game/level/core/level_signals.h"
 #include "game/level/core/phase_kinds.h"
 #include "game/level/phases/phase_asset.h"
 
@@ -19,6 +23,39 @@ class SkillActivationPhase : public Phase, public virtual ISkillActivationPhase 
 
 class TitanPhase : public Phase, public virtual ITitanPhase {
   public:
+};
+
+// The health bar shows the damage and heals it has recorded but not yet shown.
+class HealthPhaseExecutor : public PhaseExecutor<IHealthPhase> {
+  public:
+    plat::Inject<IHealthBar> healthBar;
+
+    bool Intercept() override { return healthBar->PendingDamage() != 0; }
+
+  protected:
+    plat::Routine DoStart(plat::Ref<IHealthPhase>) override {
+        healthBar->UpdateHealth();
+        co_return;
+    }
+};
+
+// Lights up every unique skill die whose charge indicator has filled.
+class SkillActivationPhaseExecutor : public PhaseExecutor<ISkillActivationPhase> {
+  public:
+    struct PendingActivation {
+        plat::Ref<IDiceView> dice;
+        int charge = 0;
+    };
+
+    plat::Inject<ISkillChargeIndicators> indicators;
+    plat::Inject<SkillChargedSignal> skillCharged;
+    plat::Inject<LevelDiceViews> dice;
+
+    bool Intercept() override { return !Pending().empty(); }
+    std::vector<PendingActivation> Pending();
+
+  protected:
+    plat::Routine DoStart(plat::Ref<ISkillActivationPhase> phase) override;
 };
 
 }  // namespace Harrowdel

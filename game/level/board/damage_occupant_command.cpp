@@ -118,7 +118,9 @@ void DamageOccupantCommand::Execute(const DamagePayloadPtr& damage) {
                                          {EffectLifecycle::End})
                     .Once(this, [this] {
                         auto loot = std::move(loot_);
-                        for (const auto& callback : loot) callback->Collect();
+                        for (const auto& callback : loot)
+                            if (plat::Ref<ILootCollector> collector = callback->Collector(); collector)
+                                collector->Collect(callback, true);
                     });
             }
         }

@@ -9,11 +9,11 @@ namespace Harrowdel {
 
 using kestrel::geom::Coordinate;
 
-PLAT_REGISTER(TileView, kestrel::engine::EngineComponent, coordinate);
+PLAT_REGISTER(TileView, EffectView, coordinate);
 PLAT_REGISTER(GridView, kestrel::engine::EngineComponent, gravityMagnitude, tile, grid, targetingView, healthBarTile,
               tileSize, tileColor);
 PLAT_REGISTER(Graveyard, kestrel::engine::EngineComponent);
-PLAT_REGISTER(HealthBarTileView, kestrel::engine::EngineComponent, healthBar);
+PLAT_REGISTER(HealthBarTileView, EffectView);
 
 IGridView* TileView::Grid() {
     if (!grid_) {
@@ -164,14 +164,17 @@ Coordinate GridView::LocationOf(const plat::Ref<ITileView>& tileView) const {
 }
 
 void GridView::GetCurrentOutlines(std::vector<plat::Ref<IOutlineView>>& result) {
-    result.clear();
-    // TODO(hud): every IOutlineView under the board once outline_view.h lands.
+    result = GameObject().GetComponentsInChildren<IOutlineView>(false);
 }
 
 void GridView::SetOutlinesVisible(bool visible) {
     std::vector<plat::Ref<IOutlineView>> outlines;
     GetCurrentOutlines(outlines);
-    // TODO(hud): each outline keeps its colour with alpha 1 when visible, 0 otherwise.
+    for (auto& outline : outlines) {
+        glm::vec4 color = outline->Color();
+        color.w = visible ? 1.0f : 0.0f;
+        outline->SetColor(color);
+    }
 }
 
 void GridView::EnableTargeting(const std::vector<plat::Ref<ITileView>>& tiles) {
@@ -188,8 +191,7 @@ bool GridView::AcceptTarget(const plat::Ref<ITileView>& tileView) const {
 }
 
 plat::Ref<IOutlineView> GridView::TargetingView() const {
-    // TODO(hud): the outline view on targetingView once outline_view.h lands.
-    return nullptr;
+    return targetingView ? targetingView->GetComponent<IOutlineView>() : nullptr;
 }
 
 plat::Ref<ITileView> GridView::HealthBarTile() const {
@@ -225,8 +227,12 @@ glm::vec3 HealthBarTileView::Size() {
 }
 
 void HealthBarTileView::GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) {
-    result.clear();
-    if (healthBar) result.push_back(healthBar);
+    // The bar's own objects, asked for once.
+    if (!highlightablesTaken_ && HealthBar.Get()) {
+        highlightablesTaken_ = true;
+        HealthBar.Get()->GetHighlightGameObjects(highlightables_);
+    }
+    result = highlightables_;
 }
 
 }  // namespace Harrowdel

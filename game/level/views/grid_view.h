@@ -7,13 +7,16 @@
 
 #include "framework/engine/component.h"
 #include "game/level/core/grid_view.h"
+#include "game/level/core/health_bar.h"
 #include "game/level/core/occupant_view.h"
+#include "game/level/core/outline_view.h"
+#include "game/level/core/targeting.h"
 #include "platform/physics/collider.h"
 #include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
 
-class TileView : public kestrel::engine::EngineComponent, public ITileView {
+class TileView : public EffectView, public ITileView {
   public:
     static constexpr kestrel::geom::Coordinate NotPresentLocation{-1, -1};
 
@@ -103,12 +106,11 @@ class Graveyard : public kestrel::engine::EngineComponent, public IGraveyard {
 };
 
 // The player's health bar as a tile, so that targeting can reach the player; it is always empty.
-class HealthBarTileView : public kestrel::engine::EngineComponent, public ITileView {
+class HealthBarTileView : public EffectView, public ITileView {
   public:
     using Requires = plat::Requires<plat::BoxCollider>;
 
-    // TODO(hud): the injected IHealthBar, whose highlight objects this tile raises, once health_bar.h lands.
-    plat::Ref<plat::GameObject> healthBar;
+    plat::InjectOptional<IHealthBar> HealthBar;
     kestrel::geom::Coordinate coordinate;
     plat::Color color;
 
@@ -130,6 +132,8 @@ class HealthBarTileView : public kestrel::engine::EngineComponent, public ITileV
 
   private:
     plat::Ref<plat::BoxCollider> box_;
+    std::vector<plat::Ref<plat::GameObject>> highlightables_;
+    bool highlightablesTaken_ = false;
 };
 
 }  // namespace Harrowdel

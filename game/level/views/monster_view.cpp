@@ -122,8 +122,8 @@ void MonsterView::SetArmor(int value) {
 
 bool MonsterView::Silenced() const {
     if (TileOccupantView::Silenced()) return true;
-    // TODO(dice): only a skill whose Interruptable is set is silenced by a stun, once monster_skill.h lands.
-    return Stunned() && Skill();
+    plat::Ref<MonsterSkill> skill = Skill();
+    return Stunned() && skill && skill->Interruptable();
 }
 
 plat::Ref<plat::GameObject> MonsterView::BodyParts() {
@@ -181,11 +181,36 @@ void MonsterView::OnStun(bool isStunned, StunCause cause) {
         Play(OccupantAnimation::HitGround);
         return;
     }
-    // TODO(board): CanAttack becomes true when the battle rules' current attackers hold this monster.
-    if (cause == StunCause::Spawn && IsDiceBoss()) {
-        // TODO(dice): a dice boss whose spawn stun is refused starts its countdown through the charging phase's
-        // effect, once the monster skill executors land.
+    if (BattleRules.Get()) {
+        plat::Ref<IMonsterView> self(this);
+        for (auto& attacker : BattleRules.Get()->Attackers())
+            if (attacker == self) {
+                SetCanAttack(true);
+                break;
+            }
     }
+    if (cause == StunCause::Spawn && IsDiceBoss()) StartBossCountdown();
+}
+
+void MonsterView::StartBossCountdown() {
+    // A dice boss whose spawn stun was refused starts showing its skill countdown.
+    // TODO(dice): only when the monster skill executor is Enableable, once the executor provider is bound.
+    auto frame = OccupantFrame();
+    if (!frame.IsReadable() || !MonsterSkillChargingPhase.Get()) return;
+    auto counter = frame->Counter();
+    plat::Ref<IEffect> effect = MonsterSkillChargingPhase.Get()->CountDownEffect();
+    if (!counter.IsReadable() || !effect) return;
+    plat::Ref<IEffector> effector = effect->Play(plat::Ref<plat::GameObject>(&counter->GameObject()));
+    if (!effector) return;
+    auto enabled = std::make_shared<bool>(false);
+    effector->When(EffectLifecycle::ReturnStart).Do(this, [counter, enabled] {
+        if (*enabled || !counter.IsReadable()) return;
+        *enabled = true;
+        counter->SetEnabled(true);
+    });
+    effector->OnComplete(this, [counter] {
+        if (counter.IsReadable()) counter->Pulser().Pulse(counter->GameObject());
+    });
 }
 
 void MonsterView::Examined(bool examine) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "framework/engine/overriding.h"
+#include "game/level/core/battle_rules.h"
 #include "game/level/core/monster_view.h"
+#include "game/level/core/phase_kinds.h"
 #include "game/level/views/tile_occupant_view.h"
 #include "platform/scene/routine.h"
 #include "platform/world/sprite_renderer.h"
@@ -37,6 +39,10 @@ class MonsterViewRenderers : public plat::Component {
 
 class MonsterView : public TileOccupantView, public virtual IMonsterView {
   public:
+    // Asked for the current attackers when a stun ends.
+    plat::InjectOptional<IBattleRules> BattleRules;
+    // Gives the countdown effect a dice boss plays when it spawns.
+    plat::InjectOptional<IMonsterSkillChargingPhase> MonsterSkillChargingPhase;
     kestrel::engine::OverridingInt health;
     kestrel::engine::OverridingInt armor;
     plat::Ref<plat::GameObject> bodyParts;
@@ -111,6 +117,7 @@ class MonsterView : public TileOccupantView, public virtual IMonsterView {
 
   private:
     void SetAnimatorBool(int hash, bool value);
+    void StartBossCountdown();
     plat::Routine AttackPoseAfter(float wait);
 
     mutable plat::Ref<IMonsterSettings> cachedSettings_;

@@ -2,7 +2,9 @@
 // the frame's bars, can-attack across stuns and examination, body materials, and fired health skills.
 #include <gtest/gtest.h>
 
+#include "game/level/views/monster_counter.h"
 #include "game/level/views/monster_view.h"
+#include "platform/tween/tween_driver.h"
 #include "tests/game/level/views/views_fixture.h"
 
 namespace Harrowdel::testing {
@@ -121,6 +123,42 @@ TEST_F(MonsterViewTest, HealthSkillsAreRecordedOnceListed) {
     view->Invoke(listed[0]);
     EXPECT_TRUE(view->IsInvoked(listed[0]));
     EXPECT_FALSE(view->IsInvoked(listed[1]));
+}
+
+TEST_F(MonsterViewTest, TheCounterSkipsMonstersThatCannotHoldTheLevelBack) {
+    auto counterMediator = plat::GameObject::Create("Counter")->AddComponent<MonsterCounterMediator>();
+    struct Case {
+        int health;
+        bool ignoreLevelEnd, nightmare, counted;
+    };
+    for (Case c : {Case{3, false, false, true}, Case{0, false, false, false}, Case{0, false, true, true},
+                   Case{3, true, false, false}}) {
+        auto view = MakeMonster();
+        settings->ignoreLevelEnd = c.ignoreLevelEnd;
+        settings->isNightmare = c.nightmare;
+        view->SetHealth(c.health);
+        EXPECT_EQ(counterMediator->Filter(view), c.counted) << c.health << c.ignoreLevelEnd << c.nightmare;
+    }
+}
+
+TEST_F(MonsterViewTest, TheCounterWritesOnlyChangesAndFadesAfterItsDelay) {
+    auto object = plat::GameObject::Create("Counter");
+    auto counter = object->AddComponent<Free<MonsterCounter>>();
+    counter->canvasGroup = object->AddComponent<plat::CanvasGroup>();
+    counter->hideDelay = 0.2f;
+    counter->fadeTime = 0.1f;
+    counter->SetCount(4);
+    counter->SetCount(4);
+    EXPECT_EQ(counter->TextWrites(), 1);
+    counter->SetVisible(false, false);
+    Frames(2);
+    EXPECT_FLOAT_EQ(counter->canvasGroup->Alpha(), 1.0f);  // still waiting for the delay
+    counter->SetVisible(true, false);                      // back before the fade began: the fade is dropped
+    Frames(5);
+    EXPECT_FLOAT_EQ(counter->canvasGroup->Alpha(), 1.0f);
+    counter->SetVisible(false, false);
+    Frames(5);
+    EXPECT_FLOAT_EQ(counter->canvasGroup->Alpha(), 0.0f);
 }
 
 }  // namespace

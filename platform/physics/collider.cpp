@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 
 namespace plat {
@@ -159,5 +160,11 @@ std::optional<RayContact> EdgeCollider2D::Cast(const Ray& ray, float maxDistance
     if (nearest > edgeRadius_) return std::nullopt;
     return PlaneContact(Transform(), ray, hit->first);
 }
+
+// Boxes and spheres are written in content (board tiles, dice); the 2D shapes are made in code.
+PLAT_REGISTER(Collider, Component, PLAT_PROPERTY(isTrigger, IsTrigger, SetTrigger));
+PLAT_REGISTER(BoxCollider, Collider, PLAT_PROPERTY(center, Center, SetCenter), PLAT_PROPERTY(size, Size, SetSize));
+PLAT_REGISTER(SphereCollider, Collider, PLAT_PROPERTY(center, Center, SetCenter),
+              PLAT_PROPERTY(radius, Radius, SetRadius));
 
 }  // namespace plat

@@ -19,22 +19,6 @@ int Ceil(float value) {
     return static_cast<int>(std::ceil(value));
 }
 
-// TODO(dice): read the skill's flags directly once the monster skill record carries them.
-template <class S>
-bool ActsOnDestroy(const S& skill) {
-    if constexpr (requires { skill.ActivateOnDestroy(); })
-        return skill.ActivateOnDestroy();
-    else
-        return false;
-}
-template <class S>
-bool ReplacesAttack(const S& skill) {
-    if constexpr (requires { skill.ReplaceAttack(); })
-        return skill.ReplaceAttack();
-    else
-        return false;
-}
-
 bool Contains(const IBattleRules::Monsters* list, const plat::Ref<IMonsterView>& monster) {
     return list && std::find(list->begin(), list->end(), monster) != list->end();
 }
@@ -82,14 +66,14 @@ bool BattleRules::CanAttack(const plat::Ref<IMonsterView>& monster, bool ignoreS
     if (!ignoreSkill && monster->Attached()) {
         plat::Ref<MonsterSkill> skill = monster->Skill();
         if (skill.IsReadable() && gridController->IsVisible(monster->Location(), false) && !monster->Silenced() &&
-            !ActsOnDestroy(*skill)) {
+            !skill->ActivateOnDestroy()) {
             bool counterRunning = false;
             if (plat::Ref<IOccupantFrame> frame = monster->OccupantFrame(); frame.IsReadable())
                 if (plat::Ref<IOccupantCounter> counter = frame->Counter(); counter.IsReadable())
                     counterRunning = counter->Enabled();
             // A skill that fires this turn in place of the attack keeps the monster from striking.
             if (monster->SkillCountDown() <= skillPhase->ActivateSkillCharge() && counterRunning &&
-                ReplacesAttack(*skill))
+                skill->ReplaceAttack())
                 return false;
         }
     }

@@ -96,7 +96,7 @@ void GridController::AddOccupantIntoCoord(Coordinate coord, const OccupantRef& o
     plat::Ref<ITileView> tile = GetTile(coord);
     if (isOccupantsRealLocation) {
         occupant->SetLocation(coord);
-        if (tile.IsReadable()) occupant->SetParent(tile->Transform(), false);
+        if (tile.IsReadable()) occupant->SetParent(tile->Transform(), true);
     }
     if (tile.IsReadable()) tile->AddOccupant(occupant->Location());
 }

@@ -10,17 +10,14 @@
 #include "framework/engine/highlightable.h"
 #include "framework/util/coordinate.h"
 #include "framework/util/direction.h"
+#include "game/level/core/level_views_fwd.h"
+#include "game/level/core/targeting.h"
 #include "platform/core/color.h"
 
 namespace Harrowdel {
 
-class ITileOccupantView;
-class IOutlineView;
-
-class ITileView : public virtual IHighlightable {
+class ITileView : public virtual IHighlightable, public virtual IEffectView {
   public:
-    // TODO(hud): also an IEffectView once targeting.h lands.
-
     // False for the player's health-bar tile, which stands outside the grid.
     virtual bool GridTile() const = 0;
     // Records the occupant anchored at occupantLocation as covering this tile.

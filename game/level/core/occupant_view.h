@@ -17,6 +17,8 @@
 #include "framework/util/coordinate.h"
 #include "game/data/level_values.h"
 #include "game/data/tile_occupant_settings.h"
+#include "game/level/core/level_views_fwd.h"
+#include "game/level/core/recipe_display.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"
 
@@ -54,8 +56,6 @@ struct OccupantStateExtensions {
 // Animator triggers of an occupant; the trigger's name is the enumerator's name.
 enum class OccupantAnimation { HitGround = 0, AttackPose = 1, Strike = 2, Skill = 3, Idle = 4, Death = 5, Stunned = 6 };
 
-class ITileOccupantView;
-
 // The state-change event of an occupant: (view, previous, new).
 //
 // A listener is its owner plus its method (or lambda), so adding the same one twice keeps one. A dispatch calls the
@@ -92,9 +92,11 @@ class OccupantStateEvent {
     std::shared_ptr<const List> listeners_;
 };
 
-class ITileOccupantView : public virtual kestrel::engine::IComponent, public virtual ITileOccupantSettings {
+class ITileOccupantView : public virtual IHasRecipe, public virtual ITileOccupantSettings {
   public:
-    // TODO(hud): also an IHasRecipe and an IEffectView once recipe_display.h and targeting.h land.
+    // The recipe as the recipe icons know it, and as the settings name it.
+    using IHasRecipe::GetRecipe;
+    using ITileOccupantSettings::GetRecipe;
 
     virtual OccupantStateEvent& OccupantStateChange() = 0;
 

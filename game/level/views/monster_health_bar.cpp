@@ -5,6 +5,7 @@
 #include "framework/core/sorting_setters.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/world/sprite_library.h"
 
 namespace Harrowdel {
 
@@ -201,9 +202,30 @@ void MonsterHealthBar::PlayStep(const plat::Ref<IEffect>& effect, int at, int st
     int direction = decreasing ? -1 : 1;
     auto icons = row->GetRenderers(DivSteps(at, stepsPerItem_), DivSteps(at + step, stepsPerItem_) - direction);
     std::vector<plat::Ref<plat::GameObject>> objects;
+    const plat::render::Sprite* chunkSprite =
+        chunkTexture.empty() ? nullptr : plat::SpriteLibrary::Shared().Find(chunkTexture);
+    bool shatter = decreasing && chunk && chunkSprite && FractureCreator.Get();
     for (auto& icon : icons) {
         if (!icon) continue;
-        // TODO(hud): shatter the lost icon into two chunks through IFractureCreator once fracture.h lands.
+        if (shatter) {
+            // The lost icon breaks into two pieces drawn where the icon was.
+            auto pieces = plat::GameObject::Create("Chunks", &icon->GameObject().OwnerScene());
+            pieces->Transform().SetParent(&icon->GameObject().Transform(), false);
+            pieces->Transform().ResetToIdentity();
+            const plat::render::Sprite* sprite = icon->Sprite();
+            glm::vec2 size = sprite ? sprite->WorldSize() : glm::vec2(0.0f);
+            std::vector<plat::Ref<plat::GameObject>> made;
+            FractureCreator.Get()->CreateObjects(size, 2, chunk->GameObject(), pieces->Transform(),
+                                                 chunkSprite->texture, icon->SharedMaterial(), true, true, made);
+            for (auto& piece : made)
+                if (auto setter = piece->GetComponent<kestrel::util::SortingLayerSetter>()) {
+                    setter->SetSortingLayerName(icon->sortingLayerName);
+                    setter->SetSortingOrder(icon->sortingOrder);
+                }
+            pieces->SetLayer(icon->GameObject().Layer(), true);
+            objects.push_back(pieces);
+            continue;
+        }
         plat::CloneOptions options;
         options.parent = &icon->GameObject().Transform();
         auto copy = icon->GameObject().Clone(options);

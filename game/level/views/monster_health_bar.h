@@ -9,6 +9,7 @@
 #include "framework/engine/component.h"
 #include "game/effects/effect.h"
 #include "game/effects/fracture_chunk.h"
+#include "game/level/core/fracture.h"
 #include "game/level/core/occupant_frame.h"
 #include "game/level/views/simple_health_bar.h"
 #include "platform/scene/routine.h"
@@ -17,6 +18,8 @@ namespace Harrowdel {
 
 class MonsterHealthBarBase : public kestrel::engine::EngineComponent, public IMonsterHealthBar {
   public:
+    // Breaks lost icons into pieces when the bar has a chunk set-up.
+    plat::InjectOptional<IFractureCreator> FractureCreator;
     EffectHandle increaseEffect;
     EffectHandle decreaseEffect;
     float interval = 0.1f;

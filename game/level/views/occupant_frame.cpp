@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/level/core/recipe_display.h"
 #include "game/level/views/monster_health_bar.h"
 #include "game/level/views/occupant_counter.h"
 #include "platform/core/reflect.h"
@@ -54,9 +55,8 @@ void OccupantInfoContainer::Layout() {
 const std::vector<plat::Ref<plat::GameObject>>& OccupantInfoContainer::RecipeObjects() {
     if (!recipeObjects_) {
         recipeObjects_.emplace();
-        // TODO(hud): keep only the items that are IIngredient once recipe_display.h lands; the badge is no recipe.
         for (auto& item : items_)
-            if (item.IsReadable() && !plat::Cast<IOccupantCounter>(item))
+            if (item.IsReadable() && plat::Cast<IIngredient>(item))
                 recipeObjects_->push_back(plat::Ref<plat::GameObject>(&item->GameObject()));
     }
     return *recipeObjects_;
@@ -64,7 +64,8 @@ const std::vector<plat::Ref<plat::GameObject>>& OccupantInfoContainer::RecipeObj
 
 void OccupantInfoContainer::GetIngredients(std::vector<plat::Ref<IIngredient>>& result) {
     result.clear();
-    // TODO(hud): append the items that are IIngredient once recipe_display.h lands.
+    for (auto& item : items_)
+        if (auto ingredient = plat::Cast<IIngredient>(item)) result.push_back(ingredient);
 }
 
 void OccupantInfoContainer::LoadResources(kestrel::io::IResourceManager& resources) {

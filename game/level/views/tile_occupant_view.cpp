@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "framework/core/delayed_animation.h"
+#include "game/level/core/healer.h"
 #include "platform/animation/animator.h"
 #include "platform/core/reflect.h"
 
@@ -13,7 +14,7 @@ using kestrel::geom::Coordinate;
 
 PLAT_ENUM(OccupantState, Dying, Moving, TileReached, Stopped, Looting, Detached, Hurting, Emerging);
 PLAT_ENUM(OccupantAnimation, HitGround, AttackPose, Strike, Skill, Idle, Death, Stunned);
-PLAT_REGISTER(TileOccupantView, kestrel::engine::EngineComponent, overrideEffects, effectee, overrideInfoSettings);
+PLAT_REGISTER(TileOccupantView, HasRecipe, overrideEffects, effectee, overrideInfoSettings);
 PLAT_REGISTER(ItemView, TileOccupantView, collectableIcon, collectableImage);
 PLAT_REGISTER(ObstacleView, TileOccupantView);
 
@@ -148,8 +149,9 @@ plat::Ref<plat::Promise<>> TileOccupantView::Inflict(int totalDamage) {
 }
 
 bool TileOccupantView::Silenced() const {
-    // TODO(board): true when the attack modifier is exactly a Silence, once healer.h lands.
-    return false;
+    // Exactly a silence: other modifiers, kinds of silence included, do not silence.
+    IAttackModifier* modifier = attackModifier_.Peek();
+    return modifier && typeid(*modifier) == typeid(Silence);
 }
 
 plat::Ref<plat::GameObject> TileOccupantView::Effectee() {
@@ -169,8 +171,7 @@ bool TileOccupantView::CanBeStunned(StunCause cause) const {
 
 void TileOccupantView::StunSteps(StunCause cause) {
     plat::Ref<MonsterSkill> skill = Skill();
-    // TODO(dice): disable the counter only for a skill whose Interruptable is set, once monster_skill.h lands.
-    if (skill && !Silenced()) {
+    if (skill && skill->Interruptable() && !Silenced()) {
         auto frame = OccupantFrame();
         if (frame.IsReadable())
             if (auto counter = frame->Counter(); counter.IsReadable()) counter->SetEnabled(false);
@@ -251,18 +252,21 @@ void TileOccupantView::LoadResources(kestrel::io::IResourceManager& resources) {
 }
 
 void TileOccupantView::Start() {
-    EngineComponent::Start();
+    HasRecipe::Start();
     if (skipAutomaticCountdownInit) {
         skipAutomaticCountdownInit = false;
         return;
     }
-    // TODO(dice): the counter starts at the skill's Duration once monster_skill.h gives it.
+    auto frame = OccupantFrame();
+    plat::Ref<MonsterSkill> skill = Skill();
+    if (frame.IsReadable() && skill)
+        if (auto counter = frame->Counter(); counter.IsReadable()) counter->SetCountDown(skill->Duration());
 }
 
 void TileOccupantView::OnDestroy() {
     settings_.Reset();
     stateChange_.Clear();
-    EngineComponent::OnDestroy();
+    HasRecipe::OnDestroy();
 }
 
 plat::Ref<IItemEffects> ItemView::ItemEffects() {
@@ -281,7 +285,6 @@ bool ItemView::CheckLevelEnd() const {
 
 bool ItemView::DestroyOnGroundZero() {
     if (Indestructible()) return false;
-    // TODO(board): a recipe that is silenced (attack modifier exactly a Silence) also lets the item go.
     return !GetRecipe() || Silenced();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/engine/component.h"
@@ -14,12 +15,13 @@
 #include "game/data/tile_occupant_settings.h"
 #include "game/level/core/occupant_frame.h"
 #include "game/level/core/occupant_view.h"
+#include "game/level/core/recipe_display.h"
 #include "game/level/views/occupant_mover.h"
 #include "platform/inject/inject.h"
 
 namespace Harrowdel {
 
-class TileOccupantView : public kestrel::engine::EngineComponent, public virtual ITileOccupantView {
+class TileOccupantView : public HasRecipe, public virtual ITileOccupantView {
   public:
     // The object under which destroyed occupants are parked.
     plat::InjectOptional<plat::GameObject> Graveyard{"~Graveyard"};
@@ -149,6 +151,7 @@ class TileOccupantView : public kestrel::engine::EngineComponent, public virtual
     const RecipeHandle& GetRecipeHandle() const override { return settings_->GetRecipeHandle(); }
     plat::Ref<OccupantEffects> Effects() const override;
     plat::Ref<Recipe> GetRecipe() const override { return settings_ ? settings_->GetRecipe() : nullptr; }
+    plat::Ref<IRecipe> GetRecipe() override { return std::as_const(*this).GetRecipe(); }
     const std::vector<FaceType>& DefaultIngredients() const override { return settings_->DefaultIngredients(); }
     std::vector<HasLoot> Loots() const override;
     bool Replaceable() const override;

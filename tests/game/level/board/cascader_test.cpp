@@ -1,0 +1,98 @@
+// Falls on a 5 x 9 board, stepped by hand: a column settles on the front row, a chain stops behind a blocked
+// occupant, tests change nothing, reservations are never entered, and a mover blocked after leaving its tiles
+// stands on them again.
+#include <gtest/gtest.h>
+
+#include "game/level/board/cascader.h"
+#include "tests/game/level/board/board_fixture.h"
+
+namespace Harrowdel::testing {
+namespace {
+
+using Cell = kestrel::geom::Coordinate;
+
+class CascaderTest : public BoardFixture {
+  protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        cascader = plat::New<Cascader>();
+        cascader->gridController.Set(plat::Ref<IGridController>(controller));
+        cascader->occupantDestroyedSignal.Set(plat::New<OccupantDestroyedSignal>());
+        cascader->occupantCreatedSignal.Set(plat::New<OccupantCreatedSignal>());
+        cascader->PostConstruct();
+    }
+    // Steps until nothing cascades; the number of steps taken.
+    int Settle(int limit = 400) {
+        int steps = 0;
+        while (cascader->Cascading() && steps < limit) {
+            cascader->Update();
+            ++steps;
+        }
+        return steps;
+    }
+    void ExpectOn(const plat::Ref<ITileOccupantView>& occupant, Cell cell) {
+        EXPECT_EQ(occupant->Location(), cell);
+        EXPECT_EQ(controller->GetOccupant(cell), occupant);
+        EXPECT_TRUE(occupant->Is(OccupantState::Stopped));
+    }
+
+    plat::Ref<Cascader> cascader;
+};
+
+TEST_F(CascaderTest, NothingPendingMeansNothingMoves) {
+    EXPECT_FALSE(cascader->Cascading());
+    EXPECT_TRUE(cascader->Update().empty());
+}
+
+TEST_F(CascaderTest, AColumnFallsToTheFrontRowInOrder) {
+    plat::Ref<ITileOccupantView> lower = Place({2, 5});
+    plat::Ref<ITileOccupantView> upper = Place({2, 4});
+    EXPECT_TRUE(cascader->Vacated({Cell{2, 6}}, false));
+    EXPECT_LT(Settle(), 400);
+    ExpectOn(lower, {2, 8});
+    ExpectOn(upper, {2, 7});
+    for (int y = 0; y <= 6; ++y) EXPECT_FALSE(controller->GetOccupant(Cell{2, y})) << y;
+}
+
+TEST_F(CascaderTest, ATestCountsOccupiedCellsAsFreeAndQueuesNothing) {
+    Place({1, 7});
+    plat::Ref<ITileOccupantView> above = Place({1, 6});
+    EXPECT_TRUE(cascader->Vacated({Cell{1, 7}}, true));
+    EXPECT_FALSE(cascader->Cascading());
+    EXPECT_FALSE(cascader->Vacated({Cell{1, 7}}, false));
+    std::vector<plat::Ref<ITileOccupantView>> movers;
+    cascader->Vacated({Cell{1, 7}}, movers);
+    EXPECT_EQ(movers, (std::vector<plat::Ref<ITileOccupantView>>{above}));
+    EXPECT_FALSE(cascader->Cascading());
+}
+
+TEST_F(CascaderTest, AReservedCellIsNeverEntered) {
+    plat::Ref<ITileOccupantView> faller = Place({3, 5});
+    cascader->Reserve({Cell{3, 8}});
+    EXPECT_TRUE(cascader->Vacated({Cell{3, 6}}, false));
+    Settle();
+    ExpectOn(faller, {3, 7});
+    EXPECT_FALSE(controller->GetOccupant(Cell{3, 8}));
+    // An occupant whose next cells hold a reservation is not chosen at all.
+    EXPECT_FALSE(cascader->Vacated({Cell{3, 8}}, true));
+    cascader->ClearReservations();
+    EXPECT_TRUE(cascader->Vacated({Cell{3, 8}}, false));
+    Settle();
+    ExpectOn(faller, {3, 8});
+}
+
+TEST_F(CascaderTest, AMoverBlockedAfterLeavingItsTilesStandsOnThemAgain) {
+    plat::Ref<ITileOccupantView> faller = Place({0, 5});
+    ASSERT_TRUE(cascader->Vacated({Cell{0, 6}}, false));
+    // Once it is on its way, the cell beyond its next one is claimed.
+    while (cascader->Cascading() && !faller->Is(OccupantState::Moving)) cascader->Update();
+    cascader->Reserve({Cell{0, 7}});
+    Settle();
+    ExpectOn(faller, {0, 6});
+    std::vector<plat::Ref<ITileOccupantView>> found;
+    controller->GetOccupants(found, OccupantState::Stopped);
+    EXPECT_EQ(found, (std::vector<plat::Ref<ITileOccupantView>>{faller}));
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing

@@ -1,17 +1,15 @@
-// The service that decides faces ahead of a scripted roll: it gives dice decided results (the die's result
-// interface lives with the die) so that the next roll plays the script while the rest stays random.
+// The service that decides faces ahead of a scripted roll: it gives dice decided results so that the next roll
+// plays the script while the rest stays random.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "game/data/board_records.h"
+#include "game/dice/dice_result.h"
 #include "platform/core/object.h"
 
 namespace Harrowdel {
-
-struct DesireFaces;
-class IDiceResult;
 
 // Gives dice decided results so that the next roll plays a script; every call answers whether it could.
 class IResultForcer {

@@ -11,7 +11,9 @@
 #include "framework/engine/engine_services.h"
 #include "framework/engine/highlightable.h"
 #include "framework/engine/toucher.h"
-#include "game/level/core/level_signals.h"
+#include "game/dialogs/dialog_tab_buttons.h"
+#include "game/dice/dice_view.h"
+#include "game/level/core/grid_view.h"
 #include "game/level/core/touch_targeting.h"
 #include "platform/core/callback.h"
 #include "platform/core/object.h"
@@ -204,6 +206,15 @@ class TouchTargeter : public plat::Object,
 class GridTargeter : public TouchTargeter<ITileView>, public IGridTargeter {
   public:
     using TouchTargeter::TouchTargeter;
+};
+
+// The meta screens make theirs without the overlay signal.
+class DiceTargeter : public TouchTargeter<IDiceView>, public IDiceTargeter {
+  public:
+    using TouchTargeter::TouchTargeter;
+    DiceTargeter(plat::Ref<kestrel::touch::IToucher> toucher, plat::Ref<kestrel::engine::ICamera> camera,
+                 plat::Ref<kestrel::engine::IPhysics> physics, plat::Ref<kestrel::engine::ITime> time)
+        : TouchTargeter(std::move(toucher), std::move(camera), std::move(physics), std::move(time), {}) {}
 };
 
 // The HUD's elements are found by the pointer's hover, not by a ray: the hover sets Touched, and leaving an element

@@ -10,27 +10,16 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "step_time.h"
 
 namespace Harrowdel {
 namespace {
 
 using kestrel::touch::TouchInput;
 using kestrel::touch::TouchPhase;
+using testing::StepTime;
 
 struct Pad : plat::Component {};
-
-class StepTime : public plat::Object, public kestrel::engine::ITime {
-  public:
-    float delta = 0.02f;
-    float DeltaTime() const override { return delta; }
-    float RealtimeSinceStartup() const override { return 0.0f; }
-    float FixedTime() const override { return 0.0f; }
-    float UnscaledDeltaTime() const override { return delta; }
-    float TimeScale() const override { return 1.0f; }
-    void SetTimeScale(float) override {}
-    float FixedDeltaTime() const override { return 0.02f; }
-    float TimeSinceLevelLoad() const override { return 0.0f; }
-};
 
 // Writes every call as a line: "press A", "hold A 0.04", "release - 120", "blocked 1".
 class Recorder : public plat::Object,
@@ -64,7 +53,7 @@ class CameraComponent : public kestrel::engine::EngineCamera {};
 
 // An orthographic camera 10 units wide over 100 pixels looking at two pads side by side: A on the left half of the
 // screen, B on the right.
-class TouchTargeterTest : public testing::Test {
+class TouchTargeterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine = std::make_unique<plat::Engine>();

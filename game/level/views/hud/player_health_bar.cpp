@@ -75,7 +75,8 @@ class HealthBar::BarModification {
     std::function<void()> onComplete;
     const HealthBarTween* tween = nullptr;
     plat::Ref<AnimatedTextSignal> numberSignal;
-    plat::Ref<AnimatedText> number;
+    AnimatedTextTemplate number;
+    bool hasNumber = false;
     bool emitParticles = false;
     bool started = false;
     bool completed = false;
@@ -112,7 +113,7 @@ class HealthBar::BarModification {
 
   protected:
     void SendNumber(int value) {
-        if (!numberSignal || !number) return;
+        if (!numberSignal || !hasNumber || number.Empty()) return;
         numberSignal->Dispatch(
             std::make_shared<AnimatedTextSignalPayload>(number, numberOrigin, std::to_string(value)));
     }
@@ -186,7 +187,7 @@ class HealthBar::ShieldBarModification : public HealthBar::BarModification {
     void Start(plat::Object* owner) override {
         started = true;
         if (onStart) onStart(shieldDelta);
-        if (number) SendNumber(shieldDelta);
+        if (hasNumber) SendNumber(shieldDelta);
         RunValueTween(owner, from, to);
     }
 };
@@ -254,6 +255,7 @@ void HealthBar::ModifyHealth(int from, int to, int text, bool emitParticles) {
     bool damage = to < from;
     modification->tween = damage ? &potentialDamageTween : &healthIncreaseTween;
     modification->number = damage ? damageNumber : healNumber;
+    modification->hasNumber = true;
     modification->numberSignal = NumberSignal.Get();
     modification->numberOrigin = GameObject().Transform().Position();
     modification->emitParticles = emitParticles;
@@ -288,7 +290,8 @@ void HealthBar::ModifyShields(int delta, bool showNumber, bool emitParticles) {
     modification->gameObject = GameObjectRef(&shield->GameObject());
     modification->shieldImage = shield;
     modification->numberOrigin = shield->GameObject().Transform().Position();
-    modification->number = showNumber ? damageNumber : plat::Ref<AnimatedText>();
+    modification->number = damageNumber;
+    modification->hasNumber = showNumber;
     modification->numberSignal = NumberSignal.Get();
     modification->shieldDelta = std::abs(delta);
     modification->onUpdate = [this](float v) { TweenShield(v); };

@@ -52,8 +52,8 @@ class HealthBar : public kestrel::engine::EngineComponent, public IHealthBar {
 
     EffectHandle damageEffect;
     plat::Ref<plat::ParticleSystem> shieldActivationParticles;
-    plat::Ref<AnimatedText> healNumber;
-    plat::Ref<AnimatedText> damageNumber;
+    AnimatedTextTemplate healNumber;
+    AnimatedTextTemplate damageNumber;
     float animatedTextMaxTime = 0.3f;
     float animatedTextOffsets = 0.3f;
     HealthBarTween potentialDamageTween;

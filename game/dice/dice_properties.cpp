@@ -47,8 +47,8 @@ const IDiceProperties& PropertiesOf(const plat::Ref<IDiceView>& dice) {
 }  // namespace
 
 void DiceProperties::LoadResources(kestrel::io::IResourceManager& resources) {
-    for (SoundEffectHandle* sound : {&rollDice, &lockDice, &unlockDice})
-        if (!sound->Empty() && !sound->Loaded()) resources.Load<SoundEffect>(*sound);
+    for (SoundClipHandle* sound : {&rollDice, &lockDice, &unlockDice})
+        if (!sound->Empty() && !sound->Loaded()) resources.Load<kestrel::audio::SoundClip>(*sound);
     if (!curseEffect.Empty() && !curseEffect.Loaded()) resources.LoadPrefab(curseEffect);
 }
 

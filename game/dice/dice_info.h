@@ -12,6 +12,7 @@
 #include "framework/engine/highlightable.h"
 #include "game/highlight/highlighter.h"
 #include "platform/core/promise.h"
+#include "platform/inject/inject.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -100,7 +101,7 @@ class IDiceInfoContainer {
 
 class DiceInfoContainer : public kestrel::engine::EngineComponent, public IDiceInfoContainer {
   public:
-    plat::Inject<IHighlighter> highlighter;
+    plat::InjectOptional<IHighlighter> highlighter;
     Dim dim;
     InfoTween showInfoTween;
     InfoTween showCharacterTween;

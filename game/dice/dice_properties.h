@@ -11,7 +11,7 @@
 #include "framework/core/range.h"
 #include "framework/io/resource_handle.h"
 #include "game/effects/effect.h"
-#include "game/effects/sound_effects.h"
+#include "framework/engine/music.h"
 #include "platform/core/color.h"
 #include "platform/tween/ease.h"
 #include "platform/world/line_renderer.h"
@@ -19,6 +19,8 @@
 namespace Harrowdel {
 
 class IDiceView;
+
+using SoundClipHandle = kestrel::io::ResourceHandle<kestrel::audio::SoundClip>;
 
 class IDiceProperties {
   public:
@@ -64,9 +66,9 @@ class IDiceProperties {
     virtual const kestrel::util::Range& ReadySwayDuration() const = 0;
     virtual plat::Ease ReadySwayEasing() const = 0;
     // The loaded sounds, or none for an empty handle.
-    virtual plat::Ref<SoundEffect> RollDice() const = 0;
-    virtual plat::Ref<SoundEffect> LockDice() const = 0;
-    virtual plat::Ref<SoundEffect> UnlockDice() const = 0;
+    virtual std::shared_ptr<kestrel::audio::SoundClip> RollDice() const = 0;
+    virtual std::shared_ptr<kestrel::audio::SoundClip> LockDice() const = 0;
+    virtual std::shared_ptr<kestrel::audio::SoundClip> UnlockDice() const = 0;
     // The template of the curse shown on a cursed die; empty for none.
     virtual kestrel::io::PrefabHandle<>* CurseEffect() = 0;
     virtual void LoadResources(kestrel::io::IResourceManager& resources) = 0;
@@ -114,15 +116,15 @@ class DiceProperties : public plat::Object, public IDiceProperties {
     const kestrel::util::Range& ReadySwayAxis() const override { return readySwayAxis; }
     const kestrel::util::Range& ReadySwayDuration() const override { return readySwayDuration; }
     plat::Ease ReadySwayEasing() const override { return readySwayEasing; }
-    plat::Ref<SoundEffect> RollDice() const override { return rollDice.Resource(); }
-    plat::Ref<SoundEffect> LockDice() const override { return lockDice.Resource(); }
-    plat::Ref<SoundEffect> UnlockDice() const override { return unlockDice.Resource(); }
+    std::shared_ptr<kestrel::audio::SoundClip> RollDice() const override { return rollDice.Resource(); }
+    std::shared_ptr<kestrel::audio::SoundClip> LockDice() const override { return lockDice.Resource(); }
+    std::shared_ptr<kestrel::audio::SoundClip> UnlockDice() const override { return unlockDice.Resource(); }
     kestrel::io::PrefabHandle<>* CurseEffect() override { return curseEffect.Empty() ? nullptr : &curseEffect; }
     void LoadResources(kestrel::io::IResourceManager& resources) override;
 
-    SoundEffectHandle rollDice;
-    SoundEffectHandle lockDice;
-    SoundEffectHandle unlockDice;
+    SoundClipHandle rollDice;
+    SoundClipHandle lockDice;
+    SoundClipHandle unlockDice;
     kestrel::util::Range bounceForce{1.0f, 1.0f, 2};
     plat::Ease upEasing = plat::Ease::OutQuad;
     plat::Ease downEasing = plat::Ease::InQuad;

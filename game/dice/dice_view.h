@@ -71,6 +71,8 @@ class FaceView : public kestrel::engine::EngineComponent, public IFaceView {
     plat::Ref<plat::SpriteRenderer> Renderer();
 
     const IFaceVariant* face = nullptr;
+    // The picture shown; a die's mesh draws it, a flat face view shows it on its own sprite renderer.
+    std::string sprite;
 };
 
 // Marks the lock shown on a locked die.

@@ -9,6 +9,16 @@
 
 namespace plat {
 
+// Content gives scene objects their colliders like any other component.
+PLAT_REGISTER(Collider, Component, PLAT_PROPERTY(isTrigger, IsTrigger, SetTrigger));
+PLAT_REGISTER(BoxCollider, Collider, PLAT_PROPERTY(center, Center, SetCenter), PLAT_PROPERTY(size, Size, SetSize));
+PLAT_REGISTER(SphereCollider, Collider, PLAT_PROPERTY(center, Center, SetCenter),
+              PLAT_PROPERTY(radius, Radius, SetRadius));
+PLAT_REGISTER(PolygonCollider2D, Collider, PLAT_PROPERTY(points, Points, SetPoints),
+              PLAT_PROPERTY(offset, Offset, SetOffset));
+PLAT_REGISTER(EdgeCollider2D, Collider, PLAT_PROPERTY(points, Points, SetPoints),
+              PLAT_PROPERTY(edgeRadius, EdgeRadius, SetEdgeRadius));
+
 namespace {
 
 std::vector<Collider*>& ActiveList() {

@@ -1,0 +1,46 @@
+// The body of a 3D die: a cube with rounded edges on the die's mesh renderer, each face covered by the die's tile
+// and carrying the picture of the face view that sits on it. The faces' pictures follow their face views, so a die
+// given other faces shows them at once; everything is depth tested, so hidden faces stay hidden.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/engine/component.h"
+#include "platform/render/mesh.h"
+#include "platform/world/mesh_renderer.h"
+
+namespace Harrowdel {
+
+class DiceMesh : public kestrel::engine::EngineComponent {
+  public:
+    // Half the edge of the cube, and the radius of its rounded edges.
+    float halfSize = 1.0f;
+    float bevel = 0.2f;
+    // Steps across each rounded edge.
+    int bevelSteps = 3;
+    // The tile drawn on every face, under the face's picture.
+    std::string tileSprite = "dice/die_neutral";
+    // The picture's half extent as a share of the half edge, and how far it stands off the face.
+    float pictureSize = 0.62f;
+    float pictureLift = 0.004f;
+
+    // Rebuilds the mesh from the face views now.
+    void Rebuild();
+    // The triangles drawn, for tests and the benchmark.
+    const std::shared_ptr<plat::render::Mesh>& Mesh() const { return mesh; }
+
+  protected:
+    void Start() override;
+    void LateUpdate() override;
+
+  private:
+    std::string Signature();
+
+    std::shared_ptr<plat::render::Mesh> mesh;
+    std::string builtSignature;
+    plat::Color builtColor;
+};
+
+}  // namespace Harrowdel

@@ -15,6 +15,7 @@
 #include "platform/host/host.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/engine.h"
+#include "platform/world/sorting_layers.h"
 #include "platform/world/sprite_library.h"
 
 namespace Harrowdel {
@@ -30,6 +31,8 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     kestrel::audio::SoundClip::SetContentFolder(dataDir_);
     sprites_ = std::make_unique<plat::render::SpriteLibrary>(dataDir_);
     host_.LoadFonts(dataDir_ / "fonts");
+    // Every scene's renderers sort by the game's one list of layers.
+    plat::SortingLayerSettings::SetActive(assets_->LoadRecord<plat::SortingLayerSettings>("settings/sorting_layers"));
     if (serverUrl_.empty()) {
         plat::LocalServer local =
             plat::StartLocalServer(plat::ExecutableDirectory() / "harrowdel-server", dataDir_ / "server.db");

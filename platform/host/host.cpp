@@ -120,7 +120,7 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     // The scene layer cannot know tweens, so the host puts them into the frame.
     TweenDriver::Install(*engine_);
     // Likewise the cameras of the scenes draw in the frame's Draw phase.
-    WorldRenderer::Install(*engine_, *renderer_);
+    world_ = WorldRenderer::Install(*engine_, *renderer_);
     fonts_ = std::make_unique<plat::FontLibrary>(1024);
     ui_ = New<plat::UiSystem>(*engine_, *input_);
     ui_->SetFonts(fonts_.get());
@@ -267,12 +267,14 @@ void Host::PumpEvents() {
 void Host::RenderFrame() {
     if (options_.virtualClock && options_.targetFrameRate > 0) AdvanceClock(1.0 / options_.targetFrameRate);
     glm::ivec2 pixels = ScreenPixels();
-    renderer_->BeginFrame(pixels);
-    // A frame that no camera draws shows the background, not the last frame's leftovers.
-    render::Camera clear;
-    clear.SetBackground({0.0f, 0.0f, 0.0f, 1.0f});
-    clear.SetCullingMask(0);
-    renderer_->Render(clear);
+    if (drawing_) {
+        renderer_->BeginFrame(pixels);
+        // A frame that no camera draws shows the background, not the last frame's leftovers.
+        render::Camera clear;
+        clear.SetBackground({0.0f, 0.0f, 0.0f, 1.0f});
+        clear.SetCullingMask(0);
+        renderer_->Render(clear);
+    }
     input_->BeginFrame();
     ui_->SetScreenSize(glm::vec2(pixels));
     engine_->Frame();
@@ -304,7 +306,20 @@ void Host::LoadFonts(const std::filesystem::path& folder) {
 }
 
 void Host::Present() {
-    device_->Present();
+    if (drawing_) device_->Present();
+}
+
+void Host::SetDrawing(bool drawing) {
+    if (drawing == drawing_) return;
+    drawing_ = drawing;
+    // The world's cameras and the canvases draw through their Draw steps and the UI's renderer; both come and go.
+    if (drawing) {
+        engine_->AddFrameStep(FramePhase::Draw, world_.Get(), &WorldRenderer::Draw);
+        ui_->SetRenderer(renderer_.get());
+    } else {
+        engine_->RemoveFrameSteps(world_.Get());
+        ui_->SetRenderer(nullptr);
+    }
 }
 
 render::Image Host::Screenshot() const {

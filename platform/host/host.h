@@ -41,6 +41,8 @@ class GraphicsDevice;
 class Renderer;
 }  // namespace render
 
+class WorldRenderer;
+
 // Thrown when the host cannot start: no display, no OpenGL ES 3. The message is one line for the user.
 class HostError : public std::runtime_error {
   public:
@@ -105,6 +107,12 @@ class Host {
     void RenderFrame();
     // Shows the frame drawn by RenderFrame.
     void Present();
+    // Off, frames run everything but drawing: no camera or canvas is drawn and nothing is shown, so a run goes as
+    // fast as the game's own work allows. On by default.
+    void SetDrawing(bool drawing);
+    bool Drawing() const { return drawing_; }
+    // What the last frame cost the world's cameras on the processor, and what it drew.
+    const WorldRenderer& World() const { return *world_; }
     // Reads the frame drawn by RenderFrame (call before Present), top row first.
     render::Image Screenshot() const;
 
@@ -139,6 +147,8 @@ class Host {
     std::unique_ptr<plat::Engine> engine_;
     std::unique_ptr<plat::FontLibrary> fonts_;
     Ref<plat::UiSystem> ui_;
+    Ref<WorldRenderer> world_;
+    bool drawing_ = true;
     double virtualNow_ = 0.0;
     double nextFrame_ = 0.0;
     double lastMix_ = 0.0;

@@ -3,6 +3,8 @@
 //   harrowdel-drive [game options] [--seed N] [--player FILE] script FILE|-
 //   harrowdel-drive [game options] check
 //   harrowdel-drive [game options] [--seed N] monkey FRAMES
+//   harrowdel-drive [game options] sweep [--seeds N] [--levels PATTERN]
+//   harrowdel-drive [game options] bench [--level PATTERN] [--frames N]
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
 #include "platform/scene/engine.h"
+#include "tools/drive/level_runs.h"
 
 namespace {
 
@@ -120,6 +123,20 @@ int main(int argc, char** argv) {
     int monkeyFrames = 0;
     CLI::App* monkey = app.add_subcommand("monkey", "random touches, keys, suspends and clock jumps");
     monkey->add_option("FRAMES", monkeyFrames, "frames to play")->required()->check(CLI::PositiveNumber);
+    Harrowdel::Drive::SweepOptions sweepOptions;
+    CLI::App* sweep = app.add_subcommand("sweep", "auto play through the levels: wins, losses and turns of each");
+    sweep->add_option("--seeds", sweepOptions.seeds, "play each level once per seed, 1 to N (default 1)")
+        ->check(CLI::PositiveNumber);
+    sweep->add_option("--levels", sweepOptions.levels, "levels whose name or episode/name matches this glob");
+    sweep->add_option("--stall-frames", sweepOptions.stallFrames, "frames a level may run before it counts as stalled");
+    Harrowdel::Drive::BenchOptions benchOptions;
+    CLI::App* bench = app.add_subcommand("bench", "frame, load and memory figures, one `name value unit` a line");
+    bench->add_option("--level", benchOptions.level, "the fullest board among the levels matching this glob");
+    bench->add_option("--frames", benchOptions.frames, "frames measured with and without drawing (default 600)")
+        ->check(CLI::PositiveNumber);
+    int frameRate = 60;
+    app.add_option("--frame-rate", frameRate, "frames a second of the virtual clock (default 60)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -129,7 +146,11 @@ int main(int argc, char** argv) {
         kestrel::util::GlobalRandom().Seed(seed);
         ScratchDataDirectory scratch;
         if (!player.empty()) std::filesystem::copy_file(player, scratch.path / "player.json");
-        plat::Host host({.title = "Harrowdel", .windowSize = options.window, .offscreen = true, .virtualClock = true});
+        plat::Host host({.title = "Harrowdel",
+                         .windowSize = options.window,
+                         .offscreen = true,
+                         .virtualClock = true,
+                         .targetFrameRate = frameRate});
         Harrowdel::GameApp game(options, host);
         if (check->parsed()) return Check(game, host);
 
@@ -142,6 +163,10 @@ int main(int argc, char** argv) {
         } else if (monkey->parsed()) {
             status = driver.RunMonkey(monkeyFrames, seed);
             std::cout << driver.Summary("monkey") << '\n';
+        } else if (sweep->parsed()) {
+            status = Harrowdel::Drive::Sweep(host, driver, std::cout, sweepOptions);
+        } else if (bench->parsed()) {
+            status = Harrowdel::Drive::Bench(host, driver, std::cout, benchOptions);
         }
         return status;
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "game/app/scene_context.h"
 #include "game/data/board_records.h"
 #include "game/data/episode.h"
+#include "game/level/core/phase.h"
 
 namespace plat {
 class Camera;
@@ -25,7 +26,6 @@ class HighlighterDim;
 class Overlay;
 // The level's own views and settings, each made by the area that owns it and bound here under its interface.
 class OutlineSettings;
-class ExecutionOrder;
 class Graveyard;
 class HasPlane;
 class TreasureCollection;
@@ -52,8 +52,8 @@ class LevelContextView : public AbstractContextView {
   public:
     // Bound as IOutlineSettings.
     OutlineSettings* outlineSettings = nullptr;
-    // Bound as IExecutionOrder: it holds one object of each phase class, in the order the turn runs them.
-    ExecutionOrder* executionOrder = nullptr;
+    // Bound as IExecutionOrder: the phase objects of the turn, in the order it runs them.
+    plat::Ref<ExecutionOrder> executionOrder;
     plat::Camera* gridCamera = nullptr;
     plat::Camera* diceCamera = nullptr;
     // Bound as IGraveyard, and its object under the name "~Graveyard".
@@ -101,6 +101,9 @@ class LevelContext : public AbstractSceneContext {
   private:
     void BindCameras(LevelContextView& view);
     void BindViews(LevelContextView& view);
+    void BindMediators();
+    void BindCommands();
+    void BindSignals();
     void BindBattleServices();
     void BindDialogs();
     void BindEpisode();

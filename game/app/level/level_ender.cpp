@@ -9,6 +9,7 @@ namespace Harrowdel {
 
 PLAT_REGISTER(LevelEnder, plat::Object);
 PLAT_REGISTER(LevelEnderDelegate, plat::Object);
+PLAT_REGISTER(MonkeyLevelEnder, LevelEnder);
 
 bool LevelEnder::End() {
     return forceEnd_ || Failure() || Victory();
@@ -121,6 +122,15 @@ void LevelEnderDelegate::EndLevel(bool win) {
                                                plat::ShortTypeName(typeid(inner)));
     }
     Ender->EndLevel(win);
+}
+
+void MonkeyLevelEnder::EndLevel(bool win) {
+    // No progress, rewards or reports: the run only repeats the level.
+    if (win) {
+        endSignals->Dispatch(true, false);
+    } else {
+        LevelLoader->Load("Main", false);
+    }
 }
 
 }  // namespace Harrowdel

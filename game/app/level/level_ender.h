@@ -3,6 +3,7 @@
 // result recording and dialog while replacing what they need.
 #pragma once
 
+#include "framework/engine/level_loader.h"
 #include "game/data/meta_recorder.h"
 #include "game/issues/end_of_level_issue_tracker.h"
 #include "game/level/core/game_recorder.h"
@@ -99,6 +100,16 @@ class LevelEnderDelegate : public plat::Object, public ILevelEnder {
         Ender->DispatchDialogSignal(win, std::move(episode), levelIndex);
     }
     bool UpdateQuests(bool win) final { return Ender->UpdateQuests(win); }
+};
+
+// The ender of a level that plays itself: a win opens the win dialog and nothing more, a loss plays the level again.
+class MonkeyLevelEnder : public LevelEnder {
+  public:
+    plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
+
+    bool ReportLevelEnd() override { return false; }
+    bool CollectStatistics() override { return false; }
+    void EndLevel(bool win) override;
 };
 
 }  // namespace Harrowdel

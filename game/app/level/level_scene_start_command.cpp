@@ -1,0 +1,137 @@
+#include "game/app/level/level_start.h"
+
+#include <algorithm>
+
+#include "framework/backend/analytics/game_events.h"
+#include "framework/core/promise_all.h"
+#include "game/level/board/level_creator.h"
+#include "game/level/core/grid_view.h"
+#include "platform/core/reflect.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(LevelSceneStartCommand, plat::Command);
+
+void MergeOccupantOverrides(std::vector<OccupantOverride>& into, std::vector<OccupantOverride>& run,
+                            const std::vector<OccupantOverride>& episode) {
+    for (OccupantOverride& own : run) {
+        own.alwaysOverride = true;
+        into.push_back(own);
+    }
+    for (const OccupantOverride& theirs : episode) {
+        bool shadowed = std::ranges::any_of(into, [&](const OccupantOverride& held) {
+            return held.occupantHandle.Name() == theirs.occupantHandle.Name();
+        });
+        if (!shadowed) into.push_back(theirs);
+    }
+}
+
+int SideMissionProgress(const Harrowdel::Player& player, const std::string& mission) {
+    for (const auto& entry : player.sideMissions)
+        if (entry.name == mission) return entry.progress;
+    return 0;
+}
+
+int CountTitanAttempt(Harrowdel::Player& player, const std::string& titan) {
+    auto found =
+        std::ranges::find_if(player.allTitanAttempts, [&](const auto& record) { return record.name == titan; });
+    if (found == player.allTitanAttempts.end()) {
+        player.allTitanAttempts.push_back({titan, 0});
+        found = player.allTitanAttempts.end() - 1;
+    }
+    return ++found->attempts;
+}
+
+void LevelSceneStartCommand::Execute() {
+    DoExecute(*Player->Data());
+    GameRecorder->SetLevelStartTime(ServerTime->CurrentTime());
+    if (LevelMusic && LevelMusic.Get()) BackgroundMusic->Play(LevelMusic.Get(), 1.0f);
+}
+
+void LevelSceneStartCommand::DoExecute(Harrowdel::Player& player) {
+    Highlighter->Unhighlight();
+    const SelectedLevel selected = *MetaRecorder->SelectedLevel();
+    if (selected.episode) EpisodeInit(*selected.episode);
+    plat::Ref<LevelMeta> level = selected.levelMeta;
+    level->SetCurrent(level->Current() + 1);
+    if (LevelParameters->SendAnalytics()) SendStartedEvent(selected, player);
+
+    plat::Ref<plat::IPromise<>> loaded = LevelCreator->LoadLevel(level);
+    LevelLoaded->Dispatch(selected.episode, level, Player->Data());
+    plat::Ref<plat::IPromise<>> populated = LevelInit(level);
+    plat::Ref<plat::Promise<>> unloaded = plat::MakePromise<>();
+    loaded->Then(this, [this, unloaded] { Coroutine->Start(UnloadLoadingScreen(unloaded)); });
+    // The command lives on in these listeners until the level is ready.
+    kestrel::promise::All<>::Of({populated, unloaded})->Then(this, [this, level] {
+        LevelReady->Dispatch(level);
+        LevelStart->Dispatch();
+    });
+    GameRecorder->SetRewardExperience(RewardExperience(selected, player));
+}
+
+int LevelSceneStartCommand::RewardExperience(const SelectedLevel& selected, const Harrowdel::Player& player) const {
+    if (selected.type == LevelType::Tutorial) {
+        const LevelMeta& level = *selected.levelMeta;
+        bool firstTime = player.progression.GetTotalProgress(ProgressionMode::Tutorial) < level.SagaMapNumber();
+        return firstTime ? level.TutorialXpOverride() : 0;
+    }
+    return MetaRecorder->LevelEnergyCost() * Experience->EnergyToXpRatio();
+}
+
+void LevelSceneStartCommand::SendStartedEvent(const SelectedLevel& selected, Harrowdel::Player& player) {
+    if (!Analytics) return;
+    const LevelMeta& level = *selected.levelMeta;
+    switch (selected.type) {
+        case LevelType::Tutorial:
+            Analytics->Get<FirstTimeFunnel>()->Send(level.SagaMapNumber(), level.SubLevelIndex(), false);
+            break;
+        case LevelType::Sagamap:
+            // TODO(analytics): LevelStarted (episode list, level, the player's mode, and whether the level is
+            // replayed: its map number - 1 below the total progress in that mode).
+            break;
+        case LevelType::Adventure:
+            // TODO(events): SideMissionStarted (Adventure, the selected side mission's name, its progress read with
+            // SideMissionProgress); the side missions service names the selected mission.
+            break;
+        case LevelType::Titan:
+            // TODO(titans): count the attempt with CountTitanAttempt under the current titan's name, then send
+            // SideMissionStarted (Titan, the name, the new count).
+            break;
+        default:
+            // TODO(tournaments): Tournament; TODO(events): DailyEvent, SpecialEvent, RecurringEvent. TimeMachine and
+            // Test levels send nothing.
+            break;
+    }
+}
+
+void LevelSceneStartCommand::EpisodeInit(IEpisode& episode) {
+    auto& groups = episode.ReplaceGroups().list;
+    ReplaceGroups.Get()->insert(ReplaceGroups.Get()->end(), groups.begin(), groups.end());
+    MergeOccupantOverrides(*OccupantOverrides.Get(), LevelParameters->OccupantOverrides(),
+                           episode.OccupantOverrides().list);
+}
+
+plat::Ref<plat::IPromise<>> LevelSceneStartCommand::LevelInit(plat::Ref<LevelMeta> level) {
+    // A level that goes on in this scene may leave survivors of its last stage. Only clearing the tiles would keep
+    // them listed on the grid, where one on the front row would keep the new stage from falling into place.
+    std::vector<plat::Ref<ITileOccupantView>> leftovers = GridController->Occupants();
+    for (const auto& occupant : leftovers) GridController->DestroyOccupant(occupant);
+    plat::Ref<IGridView> grid = GridController->Grid();
+    for (int y = 0; y < grid->Height(); ++y)
+        for (int x = 0; x < grid->Width(); ++x)
+            if (plat::Ref<ITileView> tile = grid->TileAt(x, y)) tile->RemoveOccupant();
+    return LevelCreator->Populate(level, level->Level().Layout());
+}
+
+plat::Routine LevelSceneStartCommand::UnloadLoadingScreen(plat::Ref<plat::Promise<>> done) {
+    plat::SceneManager& scenes = plat::Engine::Current().Scenes();
+    if (scenes.IsLoaded(LoadingSceneName.Get())) {
+        plat::Ref<plat::SceneOperation> unloading = scenes.UnloadSceneAsync(LoadingSceneName.Get());
+        while (!unloading->IsDone()) co_await plat::NextFrame();
+    }
+    done->Resolve();
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,298 @@
+#include "tools/drive/level_runs.h"
+
+#include <fnmatch.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <set>
+
+#include "framework/core/context_view.h"
+#include "framework/engine/level_loader.h"
+#include "framework/util/random.h"
+#include "game/app/app_root_context.h"
+#include "game/app/level/level_context.h"
+#include "game/data/episode_list.h"
+#include "game/data/level_meta.h"
+#include "game/data/meta_recorder.h"
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/grid_controller.h"
+#include "game/level/core/occupant_view.h"
+#include "game/level/core/swipe_roller.h"
+#include "game/player/sync/player_loader.h"
+#include "platform/drive/driver.h"
+#include "platform/host/host.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/world/world_renderer.h"
+
+namespace Harrowdel::Drive {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct PlayableLevel {
+    plat::Ref<IEpisode> episode;
+    plat::Ref<LevelMeta> level;
+    std::string name;  // episode/level
+};
+
+plat::InjectionBinder& Root(plat::Host& host) {
+    auto view = host.Engine().Scenes().FindFirst<AppRootContextView>();
+    if (!view) throw std::runtime_error("the game has no root");
+    return view->Root()->Injection();
+}
+
+// From the boot screen through the splash's start to a loaded player, as a new player meets it.
+bool EnterGame(plat::Host& host, plat::Driver& driver, std::ostream& out) {
+    const char* script =
+        "allow \"[PlayerLoader] Player state not found from server\"\n"
+        "wait Login/Play\n"
+        "tap Login/Play\n";
+    if (driver.RunScript(plat::ParseScript(script)) != 0) return false;
+    plat::SceneManager& scenes = host.Engine().Scenes();
+    for (int i = 0; i < 3600; ++i) {
+        if (scenes.IsLoaded("FirstTimeFlow") || scenes.IsLoaded("Meta")) {
+            auto player = Root(host).GetInstance<SyncablePlayerPromise>();
+            if (player->IsResolved()) return true;
+        }
+        driver.Frame();
+    }
+    out << "the game did not reach a player in a minute\n";
+    return false;
+}
+
+std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std::string& pattern) {
+    std::vector<PlayableLevel> found;
+    auto list = root.GetInstance<IEpisodeList>();
+    std::set<LevelMeta*> seen;
+    for (ProgressionMode mode : {ProgressionMode::Tutorial, ProgressionMode::Normal}) {
+        for (const auto& episode : list->GetSlice(mode).Episodes()) {
+            if (!episode) continue;
+            for (const auto& level : episode->Levels()) {
+                if (!level || !seen.insert(level.Get()).second) continue;
+                std::string name = level->LevelName();
+                std::string qualified = episode->Name() + "/" + name;
+                if (fnmatch(pattern.c_str(), name.c_str(), 0) == 0 ||
+                    fnmatch(pattern.c_str(), qualified.c_str(), 0) == 0)
+                    found.push_back({plat::Ref<IEpisode>(episode), level, qualified});
+            }
+        }
+    }
+    return found;
+}
+
+void EnterLevel(plat::InjectionBinder& root, const PlayableLevel& playable) {
+    auto meta = root.GetInstance<IMetaRecorder>();
+    LevelType type = playable.episode->TutorialEpisode() ? LevelType::Tutorial : LevelType::Sagamap;
+    meta->SelectLevel(type, playable.level, nullptr, 0, playable.episode);
+    meta->SetIsEnteringLevel(true);
+    root.GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
+}
+
+// The level scene's context once it runs, else empty.
+plat::Ref<kestrel::context::SceneContext> LevelContextNow(plat::Host& host) {
+    auto view = host.Engine().Scenes().FindFirst<LevelContextView>();
+    if (!view) return {};
+    auto context = kestrel::context::GameContextView::ActiveSceneContext();
+    if (!context || context->ContextView().Get() != view.Get()) return {};
+    return context;
+}
+
+// A cell that two listed occupants both claim, as "x,y", or empty.
+std::string SharedCell(IGridController& grid) {
+    std::map<std::pair<int, int>, int> claims;
+    std::vector<kestrel::geom::Coordinate> cells;
+    for (const auto& occupant : grid.Occupants()) {
+        if (!occupant.IsReadable() || occupant->Dead()) continue;
+        occupant->GetAllLocation(cells);
+        for (const auto& cell : cells)
+            if (++claims[{cell.x, cell.y}] > 1) return fmt::format("{},{}", cell.x, cell.y);
+    }
+    return {};
+}
+
+struct GameOutcome {
+    std::string result;  // win, loss, stall, overlap
+    int turns = 0;
+    int frames = 0;
+};
+
+// Plays the level that is being entered with auto play on until the ender records its result.
+GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBinder& root, int stallFrames) {
+    auto meta = root.GetInstance<IMetaRecorder>();
+    const std::size_t resultsBefore = meta->LevelResults().size();
+    GameOutcome outcome;
+    bool autoPlay = false;
+    plat::Ref<IGameRecorder> recorder;
+    for (; outcome.frames < stallFrames; ++outcome.frames) {
+        driver.Frame();
+        if (meta->LevelResults().size() > resultsBefore) {
+            outcome.result = meta->LevelResults().back().victory ? "win" : "loss";
+            break;
+        }
+        auto context = LevelContextNow(host);
+        if (!context) continue;
+        plat::InjectionBinder& level = context->Injection();
+        // A level whose services cannot be made has already logged why; it cannot end.
+        try {
+            if (!autoPlay) {
+                if (auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(level.TryGetInstance<ISwipeRoller>())) {
+                    roller->SetAutoPlayEnabled(true);
+                    autoPlay = true;
+                }
+            }
+            if (!recorder) recorder = level.TryGetInstance<IGameRecorder>();
+            if (recorder) outcome.turns = recorder->RollCount();
+            if (outcome.frames % 10 == 0)
+                if (auto grid = level.TryGetInstance<IGridController>()) {
+                    std::string cell = SharedCell(*grid);
+                    if (!cell.empty()) {
+                        outcome.result = "overlap at " + cell;
+                        return outcome;
+                    }
+                }
+        } catch (const std::exception& e) {
+            outcome.result = std::string("broken: ") + e.what();
+            return outcome;
+        }
+    }
+    if (outcome.result.empty()) outcome.result = "stall";
+    return outcome;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    std::size_t index = std::min(values.size() - 1, static_cast<std::size_t>(fraction * double(values.size())));
+    return values[index];
+}
+
+// The resident memory of this process, in mebibytes.
+double ResidentMebibytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+int Sweep(plat::Host& host, plat::Driver& driver, std::ostream& out, const SweepOptions& options) {
+    host.SetDrawing(false);
+    if (!EnterGame(host, driver, out)) return 1;
+    plat::InjectionBinder& root = Root(host);
+    std::vector<PlayableLevel> levels = MatchingLevels(root, options.levels);
+    if (levels.empty()) {
+        out << "sweep: no level matches " << options.levels << '\n';
+        return 1;
+    }
+    int wins = 0;
+    int losses = 0;
+    int failed = 0;
+    for (int seed = 1; seed <= options.seeds; ++seed) {
+        for (const PlayableLevel& playable : levels) {
+            kestrel::util::GlobalRandom().Seed(static_cast<std::uint64_t>(seed));
+            int errorsBefore = driver.ErrorsLogged();
+            EnterLevel(root, playable);
+            GameOutcome outcome = PlayToEnd(host, driver, root, options.stallFrames);
+            int errors = driver.ErrorsLogged() - errorsBefore;
+            wins += outcome.result == "win";
+            losses += outcome.result == "loss";
+            bool ok = (outcome.result == "win" || outcome.result == "loss") && errors == 0;
+            failed += !ok;
+            out << fmt::format("{} seed {}: {}, {} turns, {} frames{}\n", playable.name, seed, outcome.result,
+                               outcome.turns, outcome.frames, errors ? fmt::format(", {} errors", errors) : "");
+        }
+    }
+    out << fmt::format("sweep: {}, {} games, {} wins, {} losses, {} failed, {} errors logged\n",
+                       failed == 0 && driver.ErrorsLogged() == 0 ? "ok" : "FAILED",
+                       options.seeds * static_cast<int>(levels.size()), wins, losses, failed, driver.ErrorsLogged());
+    return failed == 0 && driver.ErrorsLogged() == 0 ? 0 : 1;
+}
+
+int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const BenchOptions& options) {
+    if (!EnterGame(host, driver, out)) return 1;
+    plat::InjectionBinder& root = Root(host);
+    std::vector<PlayableLevel> levels = MatchingLevels(root, options.level);
+    if (levels.empty()) {
+        out << "bench: no level matches " << options.level << '\n';
+        return 1;
+    }
+    // The level with the most occupants is the fullest board.
+    const PlayableLevel& playable = *std::max_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
+        auto count = [](const PlayableLevel& p) {
+            auto layout = p.level->Level().Layout();
+            return layout ? layout->Occupants().size() : std::size_t(0);
+        };
+        return count(a) < count(b);
+    });
+    out << "level " << playable.name << '\n';
+
+    Clock::time_point loadStart = Clock::now();
+    EnterLevel(root, playable);
+    plat::Ref<IGameRecorder> recorder;
+    for (int i = 0; i < 3600 && !recorder; ++i) {
+        driver.Frame();
+        if (auto context = LevelContextNow(host)) recorder = context->Injection().TryGetInstance<IGameRecorder>();
+    }
+    double loadSeconds = SecondsSince(loadStart);
+    auto context = LevelContextNow(host);
+    if (!context) {
+        out << "bench: the level scene did not start\n";
+        return 1;
+    }
+    if (auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(context->Injection().TryGetInstance<ISwipeRoller>()))
+        roller->SetAutoPlayEnabled(true);
+
+    // Drawn frames: their whole time, the draw calls, and the processor's part with the world's rasterising aside.
+    std::vector<double> drawn;
+    std::vector<double> processor;
+    int drawCalls = 0;
+    for (int i = 0; i < options.frames; ++i) {
+        Clock::time_point start = Clock::now();
+        driver.Frame();
+        double seconds = SecondsSince(start);
+        drawn.push_back(seconds);
+        processor.push_back(seconds - host.World().LastFrame().submitSeconds);
+        drawCalls = std::max(drawCalls, host.Renderer().Stats().drawCalls);
+    }
+    // Frames without drawing: the game's own work.
+    host.SetDrawing(false);
+    std::vector<double> bare;
+    Clock::time_point bareStart = Clock::now();
+    for (int i = 0; i < options.frames; ++i) {
+        Clock::time_point start = Clock::now();
+        driver.Frame();
+        bare.push_back(SecondsSince(start));
+    }
+    double bareSeconds = SecondsSince(bareStart);
+    host.SetDrawing(true);
+
+    double drawnTotal = 0.0;
+    for (double s : drawn) drawnTotal += s;
+    out << fmt::format("level_load {:.1f} ms\n", loadSeconds * 1000.0);
+    out << fmt::format("frame_p50 {:.2f} ms\n", Percentile(drawn, 0.5) * 1000.0);
+    out << fmt::format("frame_p99 {:.2f} ms\n", Percentile(drawn, 0.99) * 1000.0);
+    out << fmt::format("frame_cpu_p99 {:.2f} ms\n", Percentile(processor, 0.99) * 1000.0);
+    out << fmt::format("frame_undrawn_p99 {:.3f} ms\n", Percentile(bare, 0.99) * 1000.0);
+    out << fmt::format("draw_calls_max {} calls\n", drawCalls);
+    out << fmt::format("fps_drawn {:.0f} fps\n", drawnTotal > 0 ? double(drawn.size()) / drawnTotal : 0.0);
+    out << fmt::format("fps_undrawn {:.0f} fps\n", bareSeconds > 0 ? double(bare.size()) / bareSeconds : 0.0);
+    out << fmt::format("memory_resident {:.1f} MiB\n", ResidentMebibytes());
+    out << fmt::format("bench: {}, {} errors logged\n", driver.ErrorsLogged() == 0 ? "ok" : "FAILED",
+                       driver.ErrorsLogged());
+    return driver.ErrorsLogged() == 0 ? 0 : 1;
+}
+
+}  // namespace Harrowdel::Drive

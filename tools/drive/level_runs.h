@@ -1,0 +1,41 @@
+// The driver's level verbs: auto-played sweeps through the levels, and the frame, load and memory figures of one
+// level on a full board.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace plat {
+class Driver;
+class Host;
+}  // namespace plat
+
+namespace Harrowdel::Drive {
+
+struct SweepOptions {
+    // Each level is played once per seed, seeds 1 to this.
+    int seeds = 1;
+    // Levels whose name (Level01, Tutorial03) or episode-qualified name (E01/Level01) matches this glob.
+    std::string levels = "*";
+    // Frames a level may run without ending before it counts as stalled.
+    int stallFrames = 60 * 60 * 10;
+};
+
+// Boots the game to a player, then plays every matching level with auto play on and prints one line per game
+// (level, seed, result, turns) and a summary. Non-zero when a game stalled, put two occupants on one cell or logged
+// an error.
+int Sweep(plat::Host& host, plat::Driver& driver, std::ostream& out, const SweepOptions& options);
+
+struct BenchOptions {
+    // The level the figures are taken on.
+    std::string level = "*";
+    int frames = 600;
+};
+
+// Boots the game, loads the level, auto-plays it and prints `name value unit` lines: frame times with and without
+// drawing, the processor time of a frame at the 99th percentile with rasterising aside, draw calls, the load time
+// of the level scene and the memory in use.
+int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const BenchOptions& options);
+
+}  // namespace Harrowdel::Drive

@@ -17,14 +17,23 @@ TARGETS = {
 }
 
 
-def stats(path: Path) -> dict:
-    result = subprocess.run(["sox", str(path), "-n", "remix", "-", "stats"],
+def figures_of(path: Path, *effects: str) -> dict:
+    result = subprocess.run(["sox", str(path), "-n", *effects, "stats"],
                             capture_output=True, text=True, check=True)
     figures = {}
     for line in result.stderr.splitlines():
-        match = re.match(r"^(.+?)\s{2,}(-?[\d.]+|-inf)\s*$", line)
+        # The first figure of a line is the only one for mono, the "Overall" one for more channels.
+        match = re.match(r"^(.+?)\s{2,}(-?[\d.]+|-inf)(\s+\S+)*\s*$", line)
         if match:
             figures[match.group(1).strip()] = float(match.group(2))
+    return figures
+
+
+def stats(path: Path) -> dict:
+    """The figures of the mono mix, except the peak, which is the loudest channel's: one side of a
+    stereo mix can peak higher than the mix of both shows."""
+    figures = figures_of(path, "remix", "-")
+    figures["Pk lev dB"] = figures_of(path)["Pk lev dB"]
     return figures
 
 

@@ -1,5 +1,6 @@
 #include "game/level/phases/combo_phase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/dice/dice_view.h"
@@ -57,7 +58,13 @@ void ComboPhaseExecutor::PostConstruct() {
         diceFeaturePromise->Then(this, [this](const plat::Ref<IDiceFeature>& feature) { diceFeature_ = feature; });
 }
 
+bool ComboPhaseExecutor::HasExecutor(FaceType type) const {
+    const ComboFaces& faces = comboFaces.Get();
+    return faces && std::find(faces->begin(), faces->end(), type) != faces->end();
+}
+
 plat::Ref<IComboExecutor> ComboPhaseExecutor::ExecutorOf(FaceType type) {
+    if (!HasExecutor(type)) return {};
     return executorProvider->Executor(typeid(ComboExecutor), plat::BindingName(type));
 }
 
@@ -72,7 +79,7 @@ plat::Ref<ICombo> ComboPhaseExecutor::FindCombo(const IComboPhase& phase) {
         if (static_cast<int>(comboDice.size()) < Combo::MinComboSize) continue;
         // Faces without a table or an executor (empty, random, loot, spiral) make no combo.
         const ComboMod* mod = phase.ModOfType(type);
-        if (!mod || !ExecutorOf(type)) return {};
+        if (!mod || !HasExecutor(type)) return {};
         return plat::New<Combo>(type, std::move(comboDice), *mod);
     }
     return {};
@@ -88,8 +95,10 @@ plat::Routine ComboPhaseExecutor::DoStart(plat::Ref<IComboPhase> phase) {
 }
 
 void BindComboExecutors(plat::InjectionBinder& binder) {
-    for (FaceType type : {FaceType::Sword, FaceType::Shield, FaceType::Lightning, FaceType::Star})
-        binder.Bind(typeid(ComboExecutor), plat::BindingName(type)).To<HealComboExecutor>();
+    auto faces = std::make_shared<const std::vector<FaceType>>(
+        std::vector<FaceType>{FaceType::Sword, FaceType::Shield, FaceType::Lightning, FaceType::Star});
+    for (FaceType type : *faces) binder.Bind(typeid(ComboExecutor), plat::BindingName(type)).To<HealComboExecutor>();
+    binder.Bind<ComboFaces>().ToValue(ComboFaces(faces));
     binder.Bind<ComboExecutorProvider>().ToValue(plat::Ref<ComboExecutorProvider>(
         plat::New<ExecutorProvider<IComboExecutor, ICombo>>(plat::Ref<plat::InjectionBinder>(&binder))));
 }

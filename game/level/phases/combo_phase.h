@@ -127,11 +127,15 @@ class HealComboExecutor : public ComboExecutor {
 
 using ComboExecutorProvider = IExecutorProvider<IComboExecutor, ICombo>;
 
+// The faces that have a combo executor bound; the provider cannot be asked about the others without failing.
+using ComboFaces = std::shared_ptr<const std::vector<FaceType>>;
+
 // Finds the turn's combo and runs its executor.
 class ComboPhaseExecutor : public PhaseExecutor<IComboPhase> {
   public:
     plat::Inject<LevelDiceViews> dice;
     plat::Inject<ComboExecutorProvider> executorProvider;
+    plat::Inject<ComboFaces> comboFaces;
     plat::InjectOptional<kestrel::touch::IToucher> toucher;
     plat::InjectOptional<plat::Promise<plat::Ref<IDiceFeature>>> diceFeaturePromise;
 
@@ -144,6 +148,7 @@ class ComboPhaseExecutor : public PhaseExecutor<IComboPhase> {
     plat::Routine DoStart(plat::Ref<IComboPhase> phase) override;
 
   private:
+    bool HasExecutor(FaceType type) const;
     plat::Ref<IComboExecutor> ExecutorOf(FaceType type);
 
     plat::Ref<IDiceFeature> diceFeature_;

@@ -18,15 +18,11 @@
 #include "game/level/core/monster_skill.h"
 #include "game/level/core/occupant_creator.h"
 #include "game/level/core/occupant_mover.h"
+#include "game/level/core/occupant_overrides.h"
 #include "game/level/core/recipe.h"
 #include "platform/inject/inject.h"
 
 namespace Harrowdel {
-
-// The run's view overrides and the scene's replace groups, filled by the level start before the first occupant.
-// TODO(scene): these are the scene's lists of game/level/core/occupant_overrides.h once it is on main.
-using OccupantOverrideList = std::shared_ptr<std::vector<OccupantOverride>>;
-using OccupantReplaceGroupList = std::shared_ptr<std::vector<OccupantReplaceGroup>>;
 
 class OccupantCreator : public plat::Object, public IOccupantCreator {
   public:

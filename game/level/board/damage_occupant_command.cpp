@@ -111,7 +111,7 @@ void DamageOccupantCommand::Execute(const DamagePayloadPtr& damage) {
                     p.Retarget() ? battleRules->FindTarget(o->Location().x, nullptr, 1) : plat::Ref<IMonsterView>();
                 gameRecorder->SetTarget(next, false);
             }
-            if (!o->Collectable()) loot_ = looter->Loot(o, true);
+            if (!o->Collectable() && looter) loot_ = looter->Loot(o, true);
             if (effector) {
                 effector
                     ->When<IEventEffect>([](IEventEffect& event) { return MarksEvent<EventPayloadLoot>(event); },

@@ -45,7 +45,8 @@ class DamageOccupantCommand : public plat::Command {
     plat::Inject<MonsterSkillExecutorProvider> monsterSkillProvider;
     plat::Inject<OccupantDestroyedSignal> occupantDestroyed;
     plat::Inject<OccupantCreatedSignal> occupantCreated;
-    plat::Inject<ILooter> looter;
+    // Optional: a level without loot settings has no looter, and its deaths drop nothing.
+    plat::InjectOptional<ILooter> looter;
     plat::Inject<TreasureSignal> treasureSignal;
     plat::Inject<IOccupantCreator> occupantCreator;
     plat::Inject<kestrel::util::IRandomizer> random;

@@ -1,6 +1,7 @@
 // The grid model over the level's grid view: the occupant list, the coordinate rules, the searches and the hit.
 #pragma once
 
+#include <climits>
 #include <vector>
 
 #include "game/level/core/grid_controller.h"
@@ -38,7 +39,10 @@ class GridController : public plat::Object, public IGridController {
     bool AreVisible(const std::vector<Coordinate>& coordinates, bool includeHalfRow) const override;
     bool IsOnFrontRow(const OccupantRef& occupant) const override;
     bool IsOnFrontRow(Coordinate coordinate) const override { return coordinate.y == Height() - 1; }
-    int GetDistance(Coordinate coordinate) const override { return Height() - coordinate.y; }
+    // NONE names no cell and is never subtracted from: it lies at no distance the grid can have.
+    int GetDistance(Coordinate coordinate) const override {
+        return coordinate == Coordinate::NONE ? INT_MAX : Height() - coordinate.y;
+    }
     int GetDistance(const OccupantRef& occupant) const override;
     int GetDistance(const plat::Ref<ITileView>& tile) const override { return GetDistance(GetLocation(tile)); }
 

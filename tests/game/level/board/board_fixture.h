@@ -43,6 +43,7 @@ class BoardFixture : public ViewsFixture {
     plat::Ref<ITileOccupantView> Place(Coordinate at, int w = 1, int h = 1) {
         plat::Ref<ITileOccupantView> occupant(MakeOccupant<ObstacleView>(w, h));
         controller->AddOccupant(at, occupant);
+        occupant->InitPosition(grid->TileSize());
         return occupant;
     }
 
@@ -58,6 +59,7 @@ class BoardFixture : public ViewsFixture {
         frame->healthBar = MakeBar(1, health, health, &frame->GameObject().Transform());
         frame->shieldBar = MakeBar(1, armor, armor, &frame->GameObject().Transform());
         controller->AddOccupant(at, plat::Ref<ITileOccupantView>(monster));
+        monster->InitPosition(grid->TileSize());
         return monster;
     }
 

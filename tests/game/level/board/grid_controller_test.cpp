@@ -37,6 +37,7 @@ TEST_F(GridControllerTest, RowsNearThePlayerAreVisibleAndTheHalfRowOnlyWhenAsked
     }
     EXPECT_FALSE(controller->IsVisible(Cell{5, 8}, true));
     EXPECT_FALSE(controller->IsVisible(Cell::NONE, true));
+    EXPECT_EQ(controller->GetDistance(Cell::NONE), INT_MAX);
     EXPECT_FALSE(controller->AreVisible({}, true));
     EXPECT_EQ(controller->GetMinDistance({}), INT_MAX);
 

@@ -1,0 +1,94 @@
+// What a hit comes to for occupants without effects: a hurt reaction that ends where it began, and a death that
+// takes the occupant off the board and out of the list at once, moves or clears the target, and holds the victory
+// back while a replacement is planned.
+#include <gtest/gtest.h>
+
+#include "game/app/level/level_ender.h"
+#include "game/level/board/battle_rules.h"
+#include "game/level/board/damage_occupant_command.h"
+#include "game/level/board/game_recorder.h"
+#include "game/level/board/occupant_creator.h"
+#include "game/level/phases/monster_skill_phase.h"
+#include "tests/game/level/board/board_fixture.h"
+
+namespace Harrowdel::testing {
+namespace {
+
+using Cell = kestrel::geom::Coordinate;
+
+class DamageOccupantCommandTest : public BoardFixture {
+  protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        rules = plat::New<BattleRules>();
+        rules->gridController.Set(plat::Ref<IGridController>(controller));
+        rules->skillPhase.Set(plat::Ref<IMonsterSkillPhase>(plat::New<MonsterSkillPhase>()));
+        rules->levelStrength.Set(plat::Ref<ILevelStrength>(plat::New<LevelStrength>(0.1f, 1, 30, 2, 1.0f, 0)));
+        counter = plat::New<GameCounter>();
+        game = plat::New<GameRecorder>();
+        game->targetSignal.Set(plat::New<TargetSignal>());
+        game->counter.Set(plat::Ref<IGameCounter>(counter));
+        ender = plat::New<LevelEnder>();
+        destroyed->AddListener(recorder.Get(),
+                               [this](const plat::Ref<ITileOccupantView>& occupant,
+                                      const std::vector<plat::Ref<ITileOccupantView>>&) { gone.push_back(occupant); });
+    }
+    void Hit(const plat::Ref<ITileOccupantView>& occupant, bool dead, bool retarget,
+             plat::Ref<TileOccupantSettings> replacer = nullptr) {
+        auto command = plat::New<DamageOccupantCommand>();
+        command->gameRecorder.Set(plat::Ref<IGameRecorder>(game));
+        command->battleRules.Set(plat::Ref<IBattleRules>(rules));
+        command->gridController.Set(plat::Ref<IGridController>(controller));
+        command->occupantDestroyed.Set(destroyed);
+        command->occupantCreated.Set(plat::New<OccupantCreatedSignal>());
+        command->treasureSignal.Set(plat::New<TreasureSignal>());
+        command->occupantCreator.Set(plat::Ref<IOccupantCreator>(plat::New<MetaOccupantCreator>()));
+        command->levelEnder.Set(plat::Ref<ILevelEnder>(ender));
+        command->Execute(std::make_shared<DamagePayload>(occupant, dead, retarget, false, true, replacer));
+    }
+
+    plat::Ref<BattleRules> rules;
+    plat::Ref<GameCounter> counter;
+    plat::Ref<GameRecorder> game;
+    plat::Ref<LevelEnder> ender;
+    plat::Ref<OccupantDestroyedSignal> destroyed = plat::New<OccupantDestroyedSignal>();
+    std::vector<plat::Ref<ITileOccupantView>> gone;
+};
+
+TEST_F(DamageOccupantCommandTest, AHurtEndsInTheStateItBeganIn) {
+    plat::Ref<ITileOccupantView> monster(PlaceMonster({1, 8}, 3, 0));
+    monster->SetState(OccupantState::Moving);
+    Hit(monster, false, true);
+    EXPECT_TRUE(monster->Is(OccupantState::Moving));
+    EXPECT_TRUE(gone.empty());
+}
+
+TEST_F(DamageOccupantCommandTest, ADeathLeavesTheBoardAndMovesTheTargetOnlyWhenAskedTo) {
+    for (bool retarget : {true, false}) {
+        SCOPED_TRACE(retarget);
+        plat::Ref<IMonsterView> target(PlaceMonster({1, 8}, 1, 0));
+        plat::Ref<IMonsterView> neighbour(PlaceMonster({3, 8}, 1, 0));
+        game->SetTarget(target, false);
+        Hit(plat::Ref<ITileOccupantView>(target), true, retarget);
+        EXPECT_TRUE(target->Dead());
+        EXPECT_FALSE(controller->GetOccupant(Cell{1, 8}));
+        EXPECT_EQ(std::count(controller->Occupants().begin(), controller->Occupants().end(),
+                             plat::Ref<ITileOccupantView>(target)),
+                  0);
+        EXPECT_EQ(gone.back(), plat::Ref<ITileOccupantView>(target));
+        EXPECT_EQ(game->Target(), retarget ? neighbour : plat::Ref<IMonsterView>());
+        controller->RemoveOccupant(plat::Ref<ITileOccupantView>(neighbour));
+        controller->DestroyOccupant(plat::Ref<ITileOccupantView>(neighbour));
+    }
+    EXPECT_FALSE(ender->BlockVictory());
+}
+
+TEST_F(DamageOccupantCommandTest, APlannedReplacementHoldsTheVictoryBack) {
+    plat::Ref<ITileOccupantView> crate = Place({2, 8});
+    Hit(crate, true, true, plat::New<ItemSettings>());
+    EXPECT_TRUE(ender->BlockVictory());
+    EXPECT_EQ(counter->GetReplacedOccupants(), (std::vector<plat::Ref<ITileOccupantView>>{crate}));
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing

@@ -13,6 +13,7 @@
 #include "game/dialogs/dialog_stack.h"
 #include "game/dice/dice_properties.h"
 #include "game/dice/dice_view.h"
+#include "game/level/board/dice/dice_roll_settings.h"
 #include "game/level/core/dice_result.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_view.h"
@@ -29,8 +30,6 @@ class Input;
 }
 
 namespace Harrowdel {
-
-class DiceRollSettings;
 
 // The gesture rules, the roll itself, the bounces and the end-of-roll report, shared by every roller.
 class AbstractSwipeRoller : public plat::Object,

@@ -52,6 +52,7 @@ plat::Ref<IDiceView> DiceBuilder::Create(const IDiceHandle& diceHandle, int leve
         return view;
     }
 
+    LoadFaceTemplates();
     resourceManager->LoadPrefab(*handle);
     plat::Ref<plat::GameObject> prototypeObject = handle->PrototypeObject();
     plat::Ref<IDiceView> prototype =
@@ -76,6 +77,20 @@ plat::Ref<IDiceView> DiceBuilder::Create(const IDiceHandle& diceHandle, int leve
             createdDice_.emplace_back(key, view);
     }
     return view;
+}
+
+// The face view and highlight marker templates come with the face settings; they are loaded with the first die.
+void DiceBuilder::LoadFaceTemplates() {
+    if (faceTemplatesLoaded_) return;
+    faceTemplatesLoaded_ = true;
+    auto settings = plat::Cast<FaceSettings>(faceSettings.Get());
+    if (!settings) return;
+    if (!settings->face.Empty()) resourceManager->LoadPrefab(settings->face);
+    for (Face& face : settings->faces) {
+        if (!face.highlighter.Empty()) resourceManager->LoadPrefab(face.highlighter);
+        for (FaceVariant& variant : face.variants)
+            if (!variant.highlighter.Empty()) resourceManager->LoadPrefab(variant.highlighter);
+    }
 }
 
 void DiceBuilder::PlaceFaces(IDiceView& view, const std::string& variantName, const std::vector<const IFace*>& faces) {

@@ -51,12 +51,14 @@ class DiceBuilder : public plat::Object, public IDiceBuilder, public IDiceFaceIm
     virtual void GetSelectedDice(const IDicePositioner& positioner, std::vector<Harrowdel::Dice>& result);
 
   private:
+    void LoadFaceTemplates();
     void PlaceFaces(IDiceView& view, const std::string& variantName, const std::vector<const IFace*>& faces);
 
     // Keyed by the resource name of the handle each was built from, in the order they were built.
     std::vector<std::pair<std::string, plat::Ref<IDiceView>>> createdDice_;
     std::vector<plat::Ref<IDiceView>> commonDice_;
     plat::Transform* temporaryParent_ = nullptr;
+    bool faceTemplatesLoaded_ = false;
 };
 
 }  // namespace Harrowdel

@@ -171,10 +171,4 @@ std::optional<RayContact> EdgeCollider2D::Cast(const Ray& ray, float maxDistance
     return PlaneContact(Transform(), ray, hit->first);
 }
 
-// Boxes and spheres are written in content (board tiles, dice); the 2D shapes are made in code.
-PLAT_REGISTER(Collider, Component, PLAT_PROPERTY(isTrigger, IsTrigger, SetTrigger));
-PLAT_REGISTER(BoxCollider, Collider, PLAT_PROPERTY(center, Center, SetCenter), PLAT_PROPERTY(size, Size, SetSize));
-PLAT_REGISTER(SphereCollider, Collider, PLAT_PROPERTY(center, Center, SetCenter),
-              PLAT_PROPERTY(radius, Radius, SetRadius));
-
 }  // namespace plat

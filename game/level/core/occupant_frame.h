@@ -72,6 +72,9 @@ class IOccupantCounter : public virtual IInfoItem {
     virtual plat::Ref<IEffector> ActivateIndicator(plat::Ref<IEffect> activateEffect) = 0;
     virtual void DeactivateIndicator() = 0;
     virtual kestrel::util::ITweenPulser& Pulser() = 0;
+    // Set when the skill fires and its indicator lights, cleared by the charging phase.
+    virtual bool Executed() const = 0;
+    virtual void SetExecuted(bool executed) = 0;
 };
 
 // Lines up small info items beside an occupant: the countdown badge and the recipe icons.

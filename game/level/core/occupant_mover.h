@@ -26,14 +26,15 @@ class IOccupantMover {
     virtual void SetCascadeDelay(float delay) = 0;
     // The anchor moved one step.
     virtual kestrel::geom::Coordinate Next() const = 0;
-    // Every coordinate covered after one step. The list is the mover's own and is refilled on the next refresh.
-    virtual const std::vector<kestrel::geom::Coordinate>& AllNext() = 0;
+    // Every coordinate covered after one step: a copy, since the mover refills its own list on every refresh, which
+    // a move of the occupant in the middle of a caller's walk would cause.
+    virtual std::vector<kestrel::geom::Coordinate> AllNext() = 0;
     virtual kestrel::geom::Direction MoveDirection() const = 0;
     virtual void SetMoveDirection(kestrel::geom::Direction direction) = 0;
     // Advances the view by one frame.
     virtual void Move() = 0;
-    // The coordinates entered with one step (the leading edge); refilled on the next refresh like AllNext.
-    virtual const std::vector<kestrel::geom::Coordinate>& MoveTos() = 0;
+    // The coordinates entered with one step (the leading edge), copied like AllNext.
+    virtual std::vector<kestrel::geom::Coordinate> MoveTos() = 0;
     // Jumps the view to the next tile.
     virtual void Snap() = 0;
     // Carries the last frame's overshoot into the next tile.

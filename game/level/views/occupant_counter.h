@@ -31,8 +31,8 @@ class OccupantCounter : public kestrel::engine::EngineComponent, public IOccupan
     plat::Ref<IEffector> ActivateIndicator(plat::Ref<IEffect> activateEffect) override;
     void DeactivateIndicator() override;
     kestrel::util::ITweenPulser& Pulser() override { return pulser; }
-    bool Executed() const { return executed; }
-    void SetExecuted(bool value) { executed = value; }
+    bool Executed() const override { return executed; }
+    void SetExecuted(bool value) override { executed = value; }
 
     float Width() override;
     float Height() override;

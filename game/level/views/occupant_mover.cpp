@@ -84,12 +84,12 @@ Coordinate OccupantMover::Next() const {
     return occupant_.Location().GetAdjacent(moveDirection_);
 }
 
-const std::vector<Coordinate>& OccupantMover::AllNext() {
+std::vector<Coordinate> OccupantMover::AllNext() {
     if (allNext_.empty()) Refresh();
     return allNext_;
 }
 
-const std::vector<Coordinate>& OccupantMover::MoveTos() {
+std::vector<Coordinate> OccupantMover::MoveTos() {
     if (moveTos_.empty()) Refresh();
     return moveTos_;
 }

@@ -30,11 +30,11 @@ class OccupantMover : public IOccupantMover {
     float CascadeDelay() const override { return cascadeDelay_; }
     void SetCascadeDelay(float delay) override { cascadeDelay_ = delay; }
     kestrel::geom::Coordinate Next() const override;
-    const std::vector<kestrel::geom::Coordinate>& AllNext() override;
+    std::vector<kestrel::geom::Coordinate> AllNext() override;
     kestrel::geom::Direction MoveDirection() const override { return moveDirection_; }
     void SetMoveDirection(kestrel::geom::Direction direction) override;
     void Move() override;
-    const std::vector<kestrel::geom::Coordinate>& MoveTos() override;
+    std::vector<kestrel::geom::Coordinate> MoveTos() override;
     void Snap() override;
     void MoveRest() override;
     void Refresh() override;

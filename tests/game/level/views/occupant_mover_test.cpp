@@ -62,5 +62,14 @@ TEST_F(OccupantMoverTest, AStepPastTheTileStopsThereAndTheRestCarriesIntoTheNext
     EXPECT_EQ(view->State(), State::TileReached);
 }
 
+TEST_F(OccupantMoverTest, AHeldListOfNextCellsSurvivesTheOccupantsMove) {
+    auto view = MakeOccupant();
+    view->SetLocation({2, 4});
+    auto next = view->Mover().AllNext();
+    view->SetLocation(view->Mover().Next());  // the model moves it while the caller still walks its list
+    EXPECT_EQ(next, (std::vector<kestrel::geom::Coordinate>{{2, 5}}));
+    EXPECT_EQ(view->Mover().AllNext(), (std::vector<kestrel::geom::Coordinate>{{2, 6}}));
+}
+
 }  // namespace
 }  // namespace Harrowdel::testing

@@ -4,6 +4,7 @@
 #include "game/level/core/fracture.h"
 #include "game/level/core/targeting.h"
 #include "game/level/views/hud/animated_text_command.h"
+#include "game/level/views/hud/auto_play_toggle.h"
 #include "game/level/views/hud/dice_container.h"
 #include "game/level/views/hud/hud_root.h"
 #include "game/level/views/hud/ingredient.h"
@@ -60,6 +61,7 @@ void BindHud(kestrel::context::GameContext& context, const HudViews& views) {
     mediation.Bind<PauseButton>().To<PauseButtonMediator>();
     mediation.Bind<DiceInfoButton>().To<DiceInfoButtonMediator>();
     mediation.Bind<OutlineView>().To<OutlineMediator>();
+    mediation.Bind<AutoPlayToggle>().To<AutoPlayToggleMediator>();
 }
 
 }  // namespace Harrowdel

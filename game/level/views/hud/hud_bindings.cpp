@@ -12,6 +12,7 @@
 #include "game/level/views/hud/outline_view.h"
 #include "game/level/views/hud/player_health_bar.h"
 #include "game/level/views/hud/skill_charge_indicator.h"
+#include "game/level/views/hud/treasure_collection.h"
 #include "game/level/views/hud/your_turn.h"
 
 namespace Harrowdel {
@@ -28,6 +29,8 @@ void BindHud(kestrel::context::GameContext& context, const HudViews& views) {
     }
     if (views.yourTurn) injection.Bind<IYourTurn>().ToValue(plat::Ref<IYourTurn>(views.yourTurn));
     if (views.hud) injection.Bind<IHud>().ToValue(plat::Ref<IHud>(views.hud));
+    if (views.treasureCollection)
+        injection.Bind<ITreasureCollection>().ToValue(plat::Ref<ITreasureCollection>(views.treasureCollection));
     if (views.diceInfoButton)
         injection.Bind<IDiceInfoButton>().ToValue(plat::Ref<IDiceInfoButton>(views.diceInfoButton));
     if (views.recipeWave) injection.Bind<IRecipeWave>().ToValue(plat::Ref<IRecipeWave>(views.recipeWave));
@@ -62,6 +65,7 @@ void BindHud(kestrel::context::GameContext& context, const HudViews& views) {
     mediation.Bind<DiceInfoButton>().To<DiceInfoButtonMediator>();
     mediation.Bind<OutlineView>().To<OutlineMediator>();
     mediation.Bind<AutoPlayToggle>().To<AutoPlayToggleMediator>();
+    mediation.Bind<TreasureCollection>().To<TreasureCollectionMediator>();
 }
 
 }  // namespace Harrowdel

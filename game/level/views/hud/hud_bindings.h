@@ -19,6 +19,7 @@ class Hud;
 class LocksView;
 class PauseButton;
 class RecipeWave;
+class TreasureCollection;
 class YourTurn;
 
 // The HUD's views in the level scene; any of them may be missing.
@@ -31,6 +32,7 @@ struct HudViews {
     PauseButton* pauseButton = nullptr;
     DiceInfoButton* diceInfoButton = nullptr;
     RecipeWave* recipeWave = nullptr;
+    TreasureCollection* treasureCollection = nullptr;
     EffectOverlay* effectOverlay = nullptr;
     // The holder of idle floating texts.
     plat::GameObject* animatedTexts = nullptr;

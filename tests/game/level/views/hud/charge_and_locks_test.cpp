@@ -4,8 +4,11 @@
 
 #include "game/level/views/hud/locks_view.h"
 #include "game/level/views/hud/skill_charge_indicator.h"
+#include "game/level/views/hud/treasure_collection.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_driver.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
@@ -99,6 +102,22 @@ TEST_F(HudPiecesTest, LocksCountFollowsChangesAndLeavesTheSceneTextForAnUnchange
     EXPECT_EQ(locks->Locks(), 2);
     EXPECT_EQ(locks->amount->Content(), "2");
     locks->NotEnoughLocks();  // no warning effect set: nothing to play, nothing breaks
+}
+
+TEST_F(HudPiecesTest, TheTreasureStripSlidesAwayByItsIconsHeight) {
+    auto strip = plat::GameObject::CreateUi("Treasures");
+    auto treasures = strip->AddComponent<TreasureCollection>();
+    treasures->SetRequiresContext(false);
+    treasures->hideAllDuration = 0.2f;
+    for (const char* name : {"A", "B"}) {
+        auto icon = plat::GameObject::CreateUi(name, &strip->Transform());
+        dynamic_cast<plat::RectTransform&>(icon->Transform()).SetSizeDelta({100, 100});
+        icon->AddComponent<plat::Image>();
+    }
+    plat::Ref<plat::Promise<>> hidden = treasures->HideAll();
+    Frames(5);
+    EXPECT_TRUE(hidden->IsResolved());
+    EXPECT_EQ(dynamic_cast<plat::RectTransform&>(strip->Transform()).AnchoredPosition(), glm::vec2(0.0f, 500.0f));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "framework/engine/component.h"
 #include "framework/engine/highlightable.h"
+#include "platform/core/promise.h"
 
 namespace Harrowdel {
 
@@ -23,6 +24,12 @@ class IYourTurn : public virtual kestrel::engine::IComponent {
   public:
     virtual bool Skip() const = 0;
     virtual void SetSkip(bool skip) = 0;
+};
+
+// The strip of treasures collected in a level; the end dialogs slide it away before they show the loot.
+class ITreasureCollection : public virtual kestrel::engine::IComponent {
+  public:
+    virtual plat::Ref<plat::Promise<>> HideAll() = 0;
 };
 
 }  // namespace Harrowdel

@@ -27,7 +27,7 @@ void YourTurn::SetText(std::string value) {
 }
 
 void YourTurn::Show(kestrel::audio::IAudioPlayer* audioPlayer) {
-    if (audioPlayer && audioClip) audioPlayer->Play(audioClip, "Sfx", 0.0f);
+    if (audioPlayer && audioClip) audioPlayer->Play(audioClip->Clip(), "Sfx", 0.0f);
     Activate(true);
     if (!animatedObject) return;
     kestrel::util::Tween appear(appearEasing, appearDuration);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/engine/audio_player.h"
+#include "framework/engine/music.h"
 #include "framework/engine/view_mediator.h"
 #include "framework/util/easing.h"
 #include "game/level/core/hud_views.h"
@@ -29,7 +30,7 @@ class YourTurn : public kestrel::engine::EngineComponent, public IYourTurn {
     float disappearDuration = 0.25f;
     plat::Ref<plat::Text> text;
     plat::Ref<plat::Image> image;
-    plat::AudioClipPtr audioClip;
+    std::shared_ptr<kestrel::audio::SoundClip> audioClip;
 
     bool Skip() const override { return skip_; }
     void SetSkip(bool skip) override { skip_ = skip; }

@@ -10,8 +10,8 @@
 
 #include <glm/glm.hpp>
 
-#include "game/level/core/phase.h"
 #include "framework/io/resource_handle.h"
+#include "game/level/core/phase.h"
 #include "platform/core/callback.h"
 #include "platform/core/color.h"
 #include "platform/core/promise.h"

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "game/level/core/monster_status.h"
 #include "game/level/core/occupant_view.h"
 #include "platform/render/material.h"
 #include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
 
-class IMonsterStatus;
 class IEffector;
 class IEffect;
 

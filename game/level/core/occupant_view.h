@@ -101,6 +101,8 @@ class ITileOccupantView : public virtual IHasRecipe, public virtual ITileOccupan
     virtual OccupantStateEvent& OccupantStateChange() = 0;
 
     virtual plat::Ref<ITileOccupantSettings> Settings() const = 0;
+    // Written by the occupant creator, and by the info dialog on its display copy.
+    virtual void SetSettings(plat::Ref<ITileOccupantSettings> settings) = 0;
     virtual const OccupantInfoSettings* OverrideInfoSettings() const = 0;
     // The first frame under the occupant, found once and kept; test it for destruction before use.
     virtual plat::Ref<IOccupantFrame> OccupantFrame() = 0;

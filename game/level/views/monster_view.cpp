@@ -132,7 +132,8 @@ plat::Ref<plat::GameObject> MonsterView::BodyParts() {
 
 int MonsterView::AttackStrength() const {
     int value = UnmodifiedAttackStrength();
-    // TODO(dice): each status's ModifyAttackStrength in list order, once IMonsterStatus lands.
+    for (auto& status : statuses_)
+        if (status.IsReadable()) value = status->ModifyAttackStrength(value);
     return std::max(value, 0);
 }
 

@@ -42,8 +42,7 @@ class TileOccupantView : public HasRecipe, public virtual ITileOccupantView {
     bool immuneToStun = false;
     bool regenerate = false;
 
-    // Written by the occupant creator, and by the info dialog on its display copy.
-    void SetSettings(plat::Ref<ITileOccupantSettings> settings) { settings_ = std::move(settings); }
+    void SetSettings(plat::Ref<ITileOccupantSettings> settings) override { settings_ = std::move(settings); }
 
     OccupantStateEvent& OccupantStateChange() override { return stateChange_; }
     plat::Ref<ITileOccupantSettings> Settings() const override { return settings_; }

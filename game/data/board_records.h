@@ -14,6 +14,7 @@
 #include "game/data/executable.h"
 #include "game/effects/effect.h"
 #include "platform/core/object.h"
+#include "platform/core/promise.h"
 #include "platform/scene/component.h"
 
 namespace kestrel {
@@ -431,18 +432,37 @@ class DefaultChallenge : public plat::Object, public ILevelChallenge {
     bool tutorialsEnabled_;
 };
 
-// The team's numbers against a level.
+class IDiceProgression;
+class IConfigurableLevelStrength;
+
+// The dice arithmetic of the whole game: the stats and power of dice and teams, the player's power scores, the
+// critical-hit chance of a team against a level, and the strength a level is balanced to. Pure computations once
+// the dice catalogue is ready. Fortune's favour (the elements a level favours, or none) doubles a die's values.
 class IStatCounter {
   public:
     virtual ~IStatCounter() = default;
     static constexpr int BaseStrength = 10;
     using DiceViews = std::vector<plat::Ref<IDiceView>>;
     using Elements = std::vector<ElementType>;
+
+    virtual plat::Ref<plat::Promise<>> Ready() const = 0;
+    virtual plat::Ref<IConfigurableLevelStrength> GetLevelStrength(int totalStrength, const DiceViews& dice,
+                                                                   const Elements* fortunesFavor, float forceMultiplier,
+                                                                   bool normalized, float levelNormalizer) = 0;
+    virtual float CalculateCriticalChance(int totalStrength, const DiceViews& dice, const Elements* favoured) = 0;
     virtual int GetAttackValue(const DiceViews& dice, const Elements* favoured, bool normalized) = 0;
     virtual int GetDefenceValue(const DiceViews& dice, const Elements* favoured, bool normalized) = 0;
     virtual int GetHealthValue(const DiceViews& dice, const Elements* favoured, bool normalized) = 0;
+    virtual int GetAttackValue(const IDiceProgression& progression, int level, int evolution, bool normalized) = 0;
+    virtual int GetDefenceValue(const IDiceProgression& progression, int level, int evolution, bool normalized) = 0;
+    virtual int GetHealthValue(const IDiceProgression& progression, int level, int evolution, bool normalized) = 0;
+    // Below 1, the level and evolution are the die's own.
+    virtual int GetPowerValue(const plat::Ref<IDiceView>& die, int level, int evolution) = 0;
     virtual int GetPowerValue(const plat::Ref<IDiceView>& die, const Elements* favoured, bool normalized) = 0;
-    virtual float CalculateCriticalChance(int totalStrength, const DiceViews& dice, const Elements* favoured) = 0;
+    virtual int GetPowerValue(const IDiceProgression& progression, int level, int evolution) = 0;
+    virtual int GetPowerValue(const Dice& dice, const Elements* favoured) = 0;
+    virtual int GetTotalPowerScore(const std::vector<Dice>& collected) = 0;
+    virtual int GetMaxTotalPowerScore() = 0;
 };
 
 // Handles of the templates and assets that occupant data names.

@@ -7,6 +7,9 @@
 
 #include "framework/engine/component.h"
 #include "framework/engine/highlightable.h"
+#include "game/data/in_game_settings.h"
+#include "game/dice/dice_info.h"
+#include "game/dice/player_skill.h"
 #include "game/effects/animated_text.h"
 #include "game/effects/effect_target.h"
 #include "game/level/core/recipe_display.h"
@@ -20,26 +23,13 @@ class ILang;
 class SkillChargeIndicator;
 class SkillChargedSignal;
 
-// Spirit 0, Magic 1, Luck 2; declared with the player skills.
-enum class SkillChargeType;
-
-// How a charge animates: units counted a second, the longest animation, the pulse's extra scale and its length.
-struct ChargeAnimParams {
-    float chargePerSecond = 10.0f;
-    float chargeMaxDuration = 1.0f;
-    float chargePulseScale = 0.2f;
-    float chargePulseDuration = 0.2f;
-};
-
-// TODO(dice): also an IChargeSource (Value, Max) for the dice info card once it has landed.
-class ISkillChargeIndicator : public virtual IHighlightable, public virtual IHasRecipe {
+// Also what the dice info card reads of a die's charge (IChargeSource).
+class ISkillChargeIndicator : public virtual IHighlightable, public virtual IHasRecipe, public IChargeSource {
   public:
     virtual plat::Ref<IDiceView> Dice() const = 0;
     virtual SkillChargeType Type() const = 0;
     // Value is at least Max.
     virtual bool Full() const = 0;
-    virtual int Value() const = 0;
-    virtual int Max() const = 0;
     virtual plat::Ref<IIngredient> Ingredient() const = 0;
     virtual void SetColors(glm::vec4 mainColor, glm::vec4 outlineColor) = 0;
     virtual bool Charged(int amount) const = 0;

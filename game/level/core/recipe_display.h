@@ -3,6 +3,7 @@
 // the dice tray's charge indicators answer them the same way.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/engine/component.h"
@@ -25,11 +26,12 @@ class IIngredient : public virtual IInfoItem {
     virtual void SetMatched(bool matched) = 0;
     virtual FaceType Type() const = 0;
     virtual void SetType(FaceType type) = 0;
-    virtual plat::render::SpriteRef RecipeSprite() const = 0;
-    virtual void SetRecipeSprite(plat::render::SpriteRef sprite) = 0;
+    // Sprites by baked image name ("occupant/ingredient_sword").
+    virtual std::string RecipeSprite() const = 0;
+    virtual void SetRecipeSprite(std::string sprite) = 0;
     virtual void RemoveBackground() = 0;
-    // Shows the icon as matched, with the match sprite and effect.
-    virtual void Match(plat::render::SpriteRef matchSprite) = 0;
+    // Shows the icon as matched with its effect, and with the match sprite unless that is empty.
+    virtual void Match(std::string matchSprite) = 0;
     virtual void SetSizzle(bool sizzle) = 0;
     // Shows or hides the icon, at once or after the delay in seconds.
     virtual void SetVisible(bool visible, float delay) = 0;

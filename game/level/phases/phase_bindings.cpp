@@ -45,6 +45,10 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
                                                                                                         phases);
     BindPhase<IMonsterSkillPhase, MonsterSkillPhase, MonsterSkillPhaseExecutor>(binder, *order, phases);
     BindPhase<ILosePhase, LosePhase, LosePhaseExecutor>(binder, *order, phases);
+    // TODO(phases): the recipe phase runs as the recipe wave (matches travel up the grid and fill the skill charge
+    // indicators); until the wave executor is written the plain run serves it.
+    BindPhase<IRecipePhase, RecipePhase, RecipePhaseExecutor>(binder, *order, phases);
+    BindPhase<IRecipeRefreshPhase, RecipeRefreshPhase, RecipeRefreshPhaseExecutor>(binder, *order, phases);
     BindPhase<IRollPhase, RollPhase, RollPhaseExecutor>(binder, *order, phases);
     BindPhase<ISkillActivationPhase, SkillActivationPhase, SkillActivationPhaseExecutor>(binder, *order, phases);
     BindPhase<IShieldsHighlightPhase, ShieldsHighlightPhase, ShieldsHighlightPhaseExecutor>(binder, *order, phases);
@@ -56,7 +60,8 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
                                                                                                   phases);
     BindPhase<ISwordsHighlightPhase, SwordsHighlightPhase, SwordsHighlightPhaseExecutor>(binder, *order, phases);
     BindPhase<IWinPhase, WinPhase, WinPhaseExecutor>(binder, *order, phases);
-    // TODO(phases): recipe, recipe refresh, tutorial and titan.
+    BindPhase<ITutorialPhase, TutorialPhase, TutorialPhaseExecutor>(binder, *order, phases);
+    BindPhase<ITitanPhase, TitanPhase, TitanPhaseExecutor>(binder, *order, phases);
 
     binder.Bind<PhaseStartSignal>().ToSingleton();
     binder.Bind<PhaseEndSignal>().ToSingleton();

@@ -58,4 +58,22 @@ class SkillActivationPhaseExecutor : public PhaseExecutor<ISkillActivationPhase>
     plat::Routine DoStart(plat::Ref<ISkillActivationPhase> phase) override;
 };
 
+// A titan's turn: it moves, spawns and grows stronger.
+// TODO(titans): moving, spawning and the stronger hits belong to the titan's view, which comes with the titans; the
+// phase already counts the times it is asked, and never runs the first time.
+class TitanPhaseExecutor : public PhaseExecutor<ITitanPhase> {
+  public:
+    bool Intercept() override {
+        ++round_;
+        return false;
+    }
+    int Round() const { return round_; }
+
+  protected:
+    plat::Routine DoStart(plat::Ref<ITitanPhase>) override { co_return; }
+
+  private:
+    int round_ = 0;
+};
+
 }  // namespace Harrowdel

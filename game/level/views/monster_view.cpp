@@ -248,6 +248,10 @@ plat::Transform* MonsterView::StatusIndicatorParent() {
     return frame.IsReadable() ? &frame->GameObject().Transform() : &GameObject().Transform();
 }
 
+void MonsterView::InitializeStatusIndicator(MonsterStatusIndicator& indicator) {
+    indicator.Initialize(plat::Ref<IMonsterView>(this));
+}
+
 void MonsterView::AddStatus(plat::Ref<IMonsterStatus> status) {
     statuses_.push_back(std::move(status));
     statusesChanged_.Dispatch();
@@ -262,8 +266,18 @@ void MonsterView::SetStatuses(const std::vector<plat::Ref<IMonsterStatus>>& stat
 
 void MonsterView::RefreshStatusIndicator() {
     if (!statuses_.empty() && !statusIndicator_) {
-        // TODO(views): the "Occupants/MonsterStatusIndicator" template under StatusIndicatorParent, with the status
-        // indicator's own view.
+        if (ResourceManager.Get()) {
+            try {
+                auto handle = ResourceManager.Get()->LoadPrefab(StatusIndicatorTemplate);
+                statusIndicator_ = handle.Get(true, StatusIndicatorParent());
+            } catch (const std::exception& e) {
+                kestrel::debug::Log::ErrorFormat("[MonsterView ({})] no status indicator: {}", GameObject().Name(),
+                                                 e.what());
+            }
+        }
+        if (statusIndicator_)
+            if (auto indicator = statusIndicator_->GetComponent<MonsterStatusIndicator>())
+                InitializeStatusIndicator(*indicator);
     } else if (statuses_.empty() && statusIndicator_) {
         statusIndicator_->Destroy();
         statusIndicator_.Reset();

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "framework/engine/overriding.h"
+#include "framework/io/resource_manager.h"
 #include "game/level/core/battle_rules.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/phase_kinds.h"
+#include "game/level/views/monster_status_indicator.h"
 #include "game/level/views/tile_occupant_view.h"
 #include "platform/scene/routine.h"
 #include "platform/world/sprite_renderer.h"
@@ -41,6 +43,8 @@ class MonsterView : public TileOccupantView, public virtual IMonsterView {
   public:
     // Asked for the current attackers when a stun ends.
     plat::InjectOptional<IBattleRules> BattleRules;
+    // Loads the status indicator's template.
+    plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
     // Gives the countdown effect a dice boss plays when it spawns.
     plat::InjectOptional<IMonsterSkillChargingPhase> MonsterSkillChargingPhase;
     kestrel::engine::OverridingInt health;
@@ -106,7 +110,11 @@ class MonsterView : public TileOccupantView, public virtual IMonsterView {
     }
     plat::Ref<IMonsterSettings> MonsterSettings() const;
     int MaxSortingOrder();
+    static constexpr const char* StatusIndicatorTemplate = "templates/level/monster_status_indicator";
     virtual plat::Transform* StatusIndicatorParent();
+    // Hands the new indicator the monster to follow; the titan's view also switches its buff effect on.
+    virtual void InitializeStatusIndicator(MonsterStatusIndicator& indicator);
+    plat::Ref<plat::GameObject> StatusIndicator() const { return statusIndicator_; }
     void RefreshStatusIndicator();
     int AttackPoseRoutines() const { return attackPoses_; }
 

@@ -14,6 +14,7 @@
 #include "framework/util/tween_settings.h"
 #include "game/effects/animated_text.h"
 #include "game/effects/effect.h"
+#include "game/level/core/battle_rules.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/level_signals.h"
@@ -33,8 +34,6 @@ class ChangingSceneSignal;
 }
 
 namespace Harrowdel {
-
-class IBattleRules;
 
 // How one kind of modification animates, with the particles it may emit and the effect played as it starts.
 class HealthBarTween : public kestrel::util::Tween {

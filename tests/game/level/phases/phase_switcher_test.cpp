@@ -124,6 +124,29 @@ TEST_F(PhaseSwitcherTest, ASecondLevelStartBeginsAgainAtTheFirstMainPhase) {
     EXPECT_TRUE(switcher->ActivePhases().size() == 1);
 }
 
+TEST_F(PhaseSwitcherTest, AnEndedLevelFinishesTheNextPassThenParksUntilTheNextLevelStart) {
+    order->subPhases = {Make<1>()};
+    order->phases = {Make<2>(), Make<3>()};
+    script->intercepts[1] = 0;
+    script->frames[2] = 1;
+    script->frames[3] = 1;
+    script->endsLevel[2] = 1;
+    StartLevel();
+    script->intercepts[1] = 1;
+    Frames(2);
+    Frames(20);
+    EXPECT_THAT(Log(8), ElementsAre("Resume2", "Start2", "run2", "End2", "Start1", "run1", "End1", "Resume3"));
+    EXPECT_EQ(script->log.size(), 8u);
+    EXPECT_TRUE(switcher->Parked());
+    EXPECT_EQ(script->runs[3], 0);
+
+    script->log.clear();
+    StartLevel();
+    Frames(1);
+    EXPECT_FALSE(switcher->Parked());
+    EXPECT_THAT(Log(3), ElementsAre("Resume2", "Start2", "run2"));
+}
+
 TEST_F(PhaseSwitcherTest, ACycleInWhichNoPhaseWaitsGivesUpTheFrame) {
     order->phases = {Make<2>(), Make<3>()};
     StartLevel();

@@ -26,7 +26,8 @@ struct Script : plat::Object {
     std::map<int, int> yields;       // runs left that yield with a resume callback
     std::map<int, int> levelStarts;  // OnLevelStart calls
     std::map<int, int> runs;
-    plat::Ref<IPhase> jumpTo;  // the first run of a yielding phase jumps here instead
+    std::map<int, int> endsLevel;  // runs left that end the level
+    plat::Ref<IPhase> jumpTo;      // the first run of a yielding phase jumps here instead
 
     void Add(std::string entry) { log.push_back(std::move(entry)); }
 };
@@ -47,6 +48,7 @@ class TestExecutor : public PhaseExecutor<IPhase> {
   public:
     plat::Inject<Script> script;
     plat::Inject<PhaseYieldSignal> yieldSignal;
+    plat::InjectOptional<LevelEndLatch> latch;
 
     bool Intercept() override {
         auto found = script->intercepts.find(N);
@@ -62,6 +64,10 @@ class TestExecutor : public PhaseExecutor<IPhase> {
         ++script->runs[N];
         script->Add("run" + std::to_string(N));
         for (int i = 0; i < script->frames[N]; ++i) co_await plat::NextFrame();
+        if (script->endsLevel[N] > 0 && latch) {
+            --script->endsLevel[N];
+            latch->Set();
+        }
         if (script->yields[N] > 0) {
             --script->yields[N];
             if (script->jumpTo) {
@@ -108,6 +114,7 @@ class SwitcherFixture : public ::testing::Test {
         binder->Bind<PhaseResumeSignal>().ToSingleton();
         binder->Bind<PhaseLifecycleSignal>().ToSingleton();
         binder->Bind<PhaseSignals>().ToSingleton();
+        binder->Bind<LevelEndLatch>().ToSingleton();
         provider = plat::New<SingletonExecutorProvider<IPhaseExecutor, IPhase>>(binder);
         binder->Bind<PhaseSwitcher::PhaseProvider>().ToValue(plat::Ref<PhaseSwitcher::PhaseProvider>(provider));
         Bind<1>();

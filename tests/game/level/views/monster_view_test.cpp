@@ -10,6 +10,25 @@
 namespace Harrowdel::testing {
 namespace {
 
+struct Status : plat::Object, IMonsterStatus {
+    bool buff = true;
+    int number = 1;
+    int add = 0;
+    std::string name = "status";
+    bool IsBuff() const override { return buff; }
+    const std::string& Name() const override { return name; }
+    int IndicatorNumber() const override { return number; }
+    int ModifyAttackStrength(int value) const override { return value + add; }
+};
+
+plat::Ref<Status> MakeStatus(bool buff, int number, int add = 0) {
+    auto status = plat::New<Status>();
+    status->buff = buff;
+    status->number = number;
+    status->add = add;
+    return status;
+}
+
 class MonsterViewTest : public ViewsFixture {
   protected:
     plat::Ref<MonsterView> MakeMonster(int bodyParts = 1) {
@@ -123,6 +142,43 @@ TEST_F(MonsterViewTest, HealthSkillsAreRecordedOnceListed) {
     view->Invoke(listed[0]);
     EXPECT_TRUE(view->IsInvoked(listed[0]));
     EXPECT_FALSE(view->IsInvoked(listed[1]));
+}
+
+TEST_F(MonsterViewTest, StatusesChangeTheAttackInTheOrderAddedAndNeverBelowZero) {
+    auto view = MakeMonster();
+    view->AddStatus(MakeStatus(false, 1, -5));
+    EXPECT_EQ(view->AttackStrength(), 0);
+    view->SetStatuses({MakeStatus(true, 1, 3)});
+    EXPECT_EQ(view->AttackStrength(), 5);
+    EXPECT_EQ(view->UnmodifiedAttackStrength(), 2);
+}
+
+TEST_F(MonsterViewTest, TheIndicatorAddsUpBuffsAndDebuffsApart) {
+    auto view = MakeMonster();
+    auto object = plat::GameObject::Create("Indicator");
+    auto indicator = object->AddComponent<MonsterStatusIndicator>();
+    for (const char* part : {"Buff", "Debuff"}) {
+        auto root = plat::GameObject::Create(part);
+        root->SetActive(false);
+        root->Transform().SetParent(&object->Transform(), false);
+        auto text = root->AddComponent<plat::Text>();
+        (std::string(part) == "Buff" ? indicator->buffRoot : indicator->debuffRoot) = root;
+        (std::string(part) == "Buff" ? indicator->buffCounter : indicator->debuffCounter) = text;
+    }
+    indicator->SetUseBuffEffect(true);
+    view->SetStatuses({MakeStatus(true, 5), MakeStatus(true, 7)});
+    indicator->Initialize(view);
+    EXPECT_TRUE(indicator->IsVisible());
+    EXPECT_EQ(indicator->buffCounter->Content(), "12");
+    EXPECT_TRUE(indicator->buffRoot->ActiveSelf());
+    EXPECT_FALSE(indicator->debuffRoot->ActiveSelf());
+    int plays = indicator->BuffPlays();
+    view->AddStatus(MakeStatus(false, 0));  // nothing to show for a debuff of 0; the shown buffs draw attention
+    EXPECT_FALSE(indicator->debuffRoot->ActiveSelf());
+    EXPECT_GT(indicator->BuffPlays(), plays);
+    view->SetStatuses({MakeStatus(true, 0), MakeStatus(false, 0)});
+    EXPECT_FALSE(indicator->IsVisible());
+    EXPECT_FALSE(indicator->buffRoot->ActiveSelf());
 }
 
 TEST_F(MonsterViewTest, TheCounterSkipsMonstersThatCannotHoldTheLevelBack) {

@@ -1,0 +1,44 @@
+// What the level scene's context binds of the HUD: the views it finds in the scene, the targeting service over the
+// level's cameras, the floating-text command and the mediators of every HUD view.
+#pragma once
+
+#include "framework/core/game_context.h"
+
+namespace plat {
+class GameObject;
+}
+
+namespace Harrowdel {
+
+class DiceContainer;
+class DiceInfoButton;
+class EffectOverlay;
+class HasPlane;
+class HealthBar;
+class Hud;
+class LocksView;
+class PauseButton;
+class RecipeWave;
+class YourTurn;
+
+// The HUD's views in the level scene; any of them may be missing.
+struct HudViews {
+    HealthBar* healthBar = nullptr;
+    LocksView* locksView = nullptr;
+    DiceContainer* diceContainer = nullptr;
+    YourTurn* yourTurn = nullptr;
+    Hud* hud = nullptr;
+    PauseButton* pauseButton = nullptr;
+    DiceInfoButton* diceInfoButton = nullptr;
+    RecipeWave* recipeWave = nullptr;
+    EffectOverlay* effectOverlay = nullptr;
+    // The holder of idle floating texts.
+    plat::GameObject* animatedTexts = nullptr;
+    // The plane effects from the dice tray are aimed along; the tray's own when not given.
+    HasPlane* dicePlane = nullptr;
+};
+
+// Call after the cameras (IGridCamera, IDiceCamera, IHudCamera, IOverlayCamera) are bound.
+void BindHud(kestrel::context::GameContext& context, const HudViews& views);
+
+}  // namespace Harrowdel

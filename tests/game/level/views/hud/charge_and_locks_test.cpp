@@ -1,0 +1,105 @@
+// Charge indicators clamp their charge, time their animation and count highlight requests; the locks counter floats
+// only gains it is asked to show and never plays its warning over itself.
+#include <gtest/gtest.h>
+
+#include "game/level/views/hud/locks_view.h"
+#include "game/level/views/hud/skill_charge_indicator.h"
+#include "platform/scene/engine.h"
+#include "platform/tween/tween_driver.h"
+#include "platform/ui/ui_text.h"
+
+namespace Harrowdel {
+namespace {
+
+class HudPiecesTest : public ::testing::Test {
+  protected:
+    HudPiecesTest() {
+        plat::TweenDriver::Install(engine);
+        engine.Scenes().Register("test", [](plat::Scene&) {});
+        engine.Scenes().LoadScene("test");
+        Frames(1);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            now += 0.1;
+            engine.Frame();
+        }
+    }
+    plat::Ref<SkillChargeIndicator> MakeIndicator(int max) {
+        auto object = plat::GameObject::CreateUi("Indicator");
+        auto indicator = object->AddComponent<SkillChargeIndicator>();
+        indicator->SetRequiresContext(false);
+        indicator->label = plat::GameObject::CreateUi("Label", &object->Transform())->AddComponent<plat::Text>();
+        indicator->animParams = ChargeAnimParams{4.0f, 1.5f, 0.2f, 0.5f};
+        indicator->InitValues(max);
+        return indicator;
+    }
+
+    double now = 0.0;
+    plat::Engine engine{plat::EngineOptions{.realClock = [this] { return now; }}};
+};
+
+TEST_F(HudPiecesTest, ChargesClampToTheirRangeAndTheLabelEndsOnTheValue) {
+    auto indicator = MakeIndicator(7);
+    indicator->ChargeTo(3, {}, false);
+    EXPECT_FALSE(indicator->Full());
+    EXPECT_TRUE(indicator->Charged(7));
+    EXPECT_FALSE(indicator->Charged(6));
+    indicator->ChargeBy(-5, {}, false);
+    EXPECT_EQ(indicator->Value(), 0);
+    indicator->ChargeTo(12, {}, false);
+    EXPECT_EQ(indicator->Value(), 7);
+    EXPECT_TRUE(indicator->Full());
+    EXPECT_EQ(indicator->label->Content(), "7/7");
+
+    indicator->ChargeTo(2, {}, false);
+    plat::Ref<plat::Promise<>> done = indicator->ChargeTo(6, {}, true);
+    EXPECT_EQ(indicator->Value(), 6);  // at once, while the label still counts
+    EXPECT_TRUE(done->IsPending());
+    Frames(15);
+    EXPECT_TRUE(done->IsResolved());
+    EXPECT_EQ(indicator->label->Content(), "6/7");
+}
+
+TEST_F(HudPiecesTest, AnimationLengthAndPulsesFollowTheSettings) {
+    auto indicator = MakeIndicator(7);
+    EXPECT_FLOAT_EQ(indicator->GetAnimDuration(4), 1.0f);
+    EXPECT_FLOAT_EQ(indicator->GetAnimDuration(7), 1.5f);
+    EXPECT_FLOAT_EQ(indicator->GetAnimDuration(0), 0.0f);
+    struct Case {
+        float duration, pulse;
+        int pulses;
+    };
+    for (Case c : {Case{1.25f, 0.5f, 2}, Case{1.75f, 0.5f, 4}, Case{0.2f, 0.5f, 1}, Case{1.0f, 0.0f, 1}})
+        EXPECT_EQ(SkillChargeIndicator::PulseCount(c.duration, c.pulse), c.pulses) << c.duration << " / " << c.pulse;
+}
+
+TEST_F(HudPiecesTest, HighlightRequestsAreCountedUntilTheLastRelease) {
+    auto indicator = MakeIndicator(7);
+    indicator->SetColors(glm::vec4(0.2f, 0.4f, 0.6f, 1.0f), glm::vec4(0.1f));
+    indicator->RequestHighlight(true, false);
+    indicator->RequestHighlight(true, false);
+    indicator->RequestHighlight(false, false);
+    EXPECT_EQ(indicator->label->Colour(), glm::vec4(1.0f));
+    indicator->RequestHighlight(false, false);
+    EXPECT_EQ(indicator->label->Colour(), glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+}
+
+TEST_F(HudPiecesTest, LocksCountFollowsChangesAndLeavesTheSceneTextForAnUnchangedStart) {
+    auto object = plat::GameObject::CreateUi("Locks");
+    auto locks = object->AddComponent<LocksView>();
+    locks->SetRequiresContext(false);
+    locks->amount = plat::GameObject::CreateUi("Amount", &object->Transform())->AddComponent<plat::Text>();
+    locks->amount->SetText("0");
+    locks->SetLocks(0);
+    EXPECT_EQ(locks->amount->Content(), "0");
+    locks->ModifyLocks(3, true);
+    locks->ModifyLocks(-1, true);
+    locks->ModifyLocks(0, true);
+    EXPECT_EQ(locks->Locks(), 2);
+    EXPECT_EQ(locks->amount->Content(), "2");
+    locks->NotEnoughLocks();  // no warning effect set: nothing to play, nothing breaks
+}
+
+}  // namespace
+}  // namespace Harrowdel

@@ -52,6 +52,8 @@
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
 #include "game/dialogs/languages_dialog.h"
+#include "game/dice/available_dice.h"
+#include "game/dice/face_settings.h"
 #include "game/localization/lang.h"
 #include "game/network/network_error_controller.h"
 #include "game/player/inventory.h"
@@ -475,9 +477,11 @@ void AppRootContext::BindGameplay() {
     Bind<IInventoryController>()
         .ToProvider([this] {
             auto levels = GetInstance<ILiveFeatureService>()->Get<PlayerLevelsFeature>();
-            // TODO(dice): the available-dice catalogue, once it is bound; shards cannot be granted before.
+            // The catalogue lives as long as this root; the controller only reads it.
+            plat::Ref<IAvailableDice> catalogue = GetInstance<IAvailableDice>();
+            std::shared_ptr<const IAvailableDice> dice(catalogue.Get(), [catalogue](const IAvailableDice*) {});
             return plat::New<AnalyticsAwareInventoryController>(GetInstance<SyncablePlayerPromise>(), levels,
-                                                                GetInstance<kestrel::network::IServerTime>(), nullptr,
+                                                                GetInstance<kestrel::network::IServerTime>(), dice,
                                                                 GetInstance<IInventoryEventDispatcher>());
         })
         .ToSingleton()
@@ -537,6 +541,7 @@ void AppRootContext::BindLiveFeatures() {
     // TODO(quests): IQuestProgressDelta to QuestProgressDelta, eager.
     BindFeatureWithContents<ISkillFeature, SkillFeature>();
     BindFeatureWithContents<IDiceFeature, DiceFeature>();
+    BindDiceCollection();
     BindFeatureWithContents<IDailyLevelFeature, DailyLevelFeature>();
     BindFeature<ITutorialsFeature, TutorialsFeature>(features).CrossContext();
     BindFeatureWithContents<IEnabledFeature, EnabledFeature>();
@@ -598,6 +603,34 @@ void AppRootContext::BindLiveFeatures() {
     // TODO(gacha): IGachaService to GachaService, per request.
     // TODO(events): IRecurringEventService and ISpecialEventService.
     // TODO(gacha): IShardShopService to ShardShopService.
+}
+
+void AppRootContext::BindDiceCollection() {
+    // The catalogue waits for the dice feature, the player and the meta settings; the inventory asks it for shards.
+    Bind<AvailableDice>()
+        .Bind<IAvailableDice>()
+        .Bind<IAvailableDiceLoader>()
+        .ToProvider([this] {
+            auto facts = plat::MakePromise<std::shared_ptr<const IPlayerFacts>>();
+            GetInstance<SyncablePlayerPromise>()->Then(
+                facts.Get(), [raw = facts.Get()](const plat::Ref<kestrel::sync::ISyncable<Player>>& record) {
+                    raw->Resolve(std::shared_ptr<const IPlayerFacts>(record->Data()));
+                });
+            auto dice = plat::New<AvailableDice>(GetInstance<plat::Promise<plat::Ref<IDiceFeature>>>(), facts,
+                                                 GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>());
+            dice->SetResourceManager(GetInstance<kestrel::io::IRootResourceManager>());
+            dice->PostConstruct();
+            return dice;
+        })
+        .ToSingleton()
+        .CrossContext();
+    // One face settings asset serves the whole run.
+    plat::AssetDatabase* assets = AppRootContextView::Setup().assets;
+    plat::Ref<FaceSettings> faces = assets ? assets->LoadObject<FaceSettings>("dice/face_settings") : nullptr;
+    if (faces) {
+        faces->LoadResources(*GetInstance<kestrel::io::IRootResourceManager>());
+        Bind<IFaceSettings>().ToValue(plat::Ref<IFaceSettings>(faces)).CrossContext();
+    }
 }
 
 void AppRootContext::BindAudio() {

@@ -38,7 +38,8 @@ AvailableDice::AvailableDice(plat::Ref<plat::Promise<plat::Ref<IDiceFeature>>> d
 
 void AvailableDice::PostConstruct() {
     // The three waits follow one another, so the refresh sees all of them.
-    if (!diceFeaturePromise) return;
+    if (!diceFeaturePromise || started) return;
+    started = true;
     diceFeaturePromise->Then(this, [this](const plat::Ref<IDiceFeature>& feature) {
         diceFeature = feature;
         playerPromise->Then(this, [this](const std::shared_ptr<const IPlayerFacts>& facts) {

@@ -83,6 +83,7 @@ class AvailableDice : public plat::Object,
     plat::Ref<kestrel::io::IResourceManager> rootResources;
     plat::Ref<plat::Promise<>> ready = plat::MakePromise<>();
     mutable std::unique_ptr<std::vector<DiceHandle>> diceHandles;
+    bool started = false;
 };
 
 }  // namespace Harrowdel

@@ -98,7 +98,8 @@ void DiceInfoContainer::AddInfoLayer(IDiceFaceImages& builder, kestrel::ILangBas
     // The overlay's canvas camera turns the screen point into the card's place.
     glm::vec3 world = screenPosition;
     if (auto canvas = GameObject().GetComponentInParent<plat::Canvas>(true))
-        if (const plat::render::Camera* camera = canvas->WorldCamera()) world = camera->ScreenToWorldPoint(screenPosition);
+        if (const plat::render::Camera* camera = canvas->WorldCamera())
+            world = camera->ScreenToWorldPoint(screenPosition);
     card->Init(builder, dice, indicator, skillName, world);
 }
 

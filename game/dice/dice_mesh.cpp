@@ -41,7 +41,8 @@ std::vector<float> FaceCoordinates(float h, float r, int steps) {
     std::vector<float> coordinates;
     if (r <= 0.0f || steps < 1) return {-h, h};
     for (int j = 0; j <= steps; ++j) coordinates.push_back(-h + r * static_cast<float>(j) / static_cast<float>(steps));
-    for (int j = 0; j <= steps; ++j) coordinates.push_back(h - r + r * static_cast<float>(j) / static_cast<float>(steps));
+    for (int j = 0; j <= steps; ++j)
+        coordinates.push_back(h - r + r * static_cast<float>(j) / static_cast<float>(steps));
     coordinates.erase(std::unique(coordinates.begin(), coordinates.end()), coordinates.end());
     return coordinates;
 }
@@ -137,8 +138,8 @@ void DiceMesh::Rebuild() {
         auto at = [&](int i, int j) { return base + static_cast<std::uint32_t>(j * count + i); };
         for (int j = 0; j + 1 < count; ++j)
             for (int i = 0; i + 1 < count; ++i)
-                for (std::uint32_t k : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i + 1, j + 1), at(i, j + 1),
-                                        at(i, j)})
+                for (std::uint32_t k :
+                     {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i + 1, j + 1), at(i, j + 1), at(i, j)})
                     body.push_back(k);
     }
 

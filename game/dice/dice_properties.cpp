@@ -19,8 +19,8 @@ PLAT_REGISTER(DiceProperties, plat::Object, rollDice, lockDice, unlockDice, boun
               examineDuration, examinationHeight, dimColor, readyHeight, readyAngle, randomReadyAngle, readyDuration,
               readyEasing, readyFloatRange, readyFloatDuration, readyFloatEasing, readyLockedDuration,
               readyLockedEasing, readySwayAngle, readySwayAxis, readySwayDuration, readySwayEasing, curseEffect);
-PLAT_REGISTER(DiceArrow, plat::Object, arrowCurvature, arrowSteepness, arrowSmoothness, arrowStartWidth,
-              arrowEndWidth, startEffect);
+PLAT_REGISTER(DiceArrow, plat::Object, arrowCurvature, arrowSteepness, arrowSmoothness, arrowStartWidth, arrowEndWidth,
+              startEffect);
 
 namespace {
 
@@ -38,10 +38,31 @@ float Wrap360(float degrees) {
     return wrapped < 0.0f ? wrapped + 360.0f : wrapped;
 }
 
-const IDiceProperties& PropertiesOf(const plat::Ref<IDiceView>& dice) {
-    static const DiceProperties defaults;
+// The motion numbers a bounce reads of its die; a die without settings hops once, straight, without spin.
+struct Motion {
+    kestrel::util::Range bounces{1.0f, 1.0f, 0};
+    kestrel::util::Range bounceForce{1.0f, 1.0f, 0};
+    float bounciness = 0.5f;
+    float bounceTime = 0.3f;
+    float moveRadius = 0.0f;
+    kestrel::util::Range rotateSpeed;
+    kestrel::util::Range rotateAngle;
+    kestrel::util::Range landingAngle;
+};
+
+Motion MotionOf(const plat::Ref<IDiceView>& dice) {
+    Motion motion;
     plat::Ref<IDiceProperties> properties = dice ? dice->Properties() : plat::Ref<IDiceProperties>();
-    return properties ? *properties : static_cast<const IDiceProperties&>(defaults);
+    if (!properties) return motion;
+    motion.bounces = properties->Bounces();
+    motion.bounceForce = properties->BounceForce();
+    motion.bounciness = properties->Bounciness();
+    motion.bounceTime = properties->BounceTime();
+    motion.moveRadius = properties->MoveRadius();
+    motion.rotateSpeed = properties->RotateSpeed();
+    motion.rotateAngle = properties->RotateAngle();
+    motion.landingAngle = properties->LandingAngle();
+    return motion;
 }
 
 }  // namespace
@@ -55,28 +76,35 @@ void DiceProperties::LoadResources(kestrel::io::IResourceManager& resources) {
 // ---- Bounces
 
 Bounce::Bounce(int result, int bounces, int bounce, plat::Ref<IDiceView> dice, float force, float horizontal)
-    : dice(std::move(dice)), bounces(bounces), result(result), bounce(bounce), bounceForce(force),
+    : dice(std::move(dice)),
+      bounces(bounces),
+      result(result),
+      bounce(bounce),
+      bounceForce(force),
       horizontalMove(horizontal) {
     Plan();
 }
 
 Bounce::Bounce(int result, int bounce, plat::Ref<IDiceView> dice, float horizontal)
     : dice(std::move(dice)), result(result), bounce(bounce), horizontalMove(horizontal) {
-    const IDiceProperties& properties = PropertiesOf(this->dice);
-    bounces = properties.Bounces().RandomIntValue();
-    bounceForce = properties.BounceForce().RandomValue();
+    Motion motion = MotionOf(this->dice);
+    bounces = motion.bounces.RandomIntValue();
+    bounceForce = motion.bounceForce.RandomValue();
     Plan();
 }
 
 Bounce::Bounce(const Bounce& previous, int)
-    : dice(previous.dice), bounces(previous.bounces), result(previous.result), bounce(previous.bounce + 1),
-      bounceForce(previous.bounceForce * PropertiesOf(previous.dice).Bounciness()),
+    : dice(previous.dice),
+      bounces(previous.bounces),
+      result(previous.result),
+      bounce(previous.bounce + 1),
+      bounceForce(previous.bounceForce * MotionOf(previous.dice).bounciness),
       horizontalMove(previous.horizontalMove) {
     Plan();
 }
 
 void Bounce::Plan() {
-    float time = PropertiesOf(dice).BounceTime();
+    float time = MotionOf(dice).bounceTime;
     bounceDuration = time * bounceForce * (time * static_cast<float>(bounce) + 1.0f);
     glm::vec3 r = InsideUnitSphere();
     float share = horizontalMove / static_cast<float>(bounce) * 0.5f;
@@ -101,8 +129,8 @@ glm::vec3 Bounce::RotationOf(int face) const {
 }
 
 FirstBounce::FirstBounce(int result, plat::Ref<IDiceView> dice)
-    : Bounce(result, 1, dice, kestrel::util::GlobalRandom().Range(0.0f, PropertiesOf(dice).MoveRadius())) {
-    rotateForce = PropertiesOf(this->dice).RotateSpeed().RandomValue();
+    : Bounce(result, 1, dice, kestrel::util::GlobalRandom().Range(0.0f, MotionOf(dice).moveRadius)) {
+    rotateForce = MotionOf(this->dice).rotateSpeed.RandomValue();
     rotateAxis = InsideUnitSphere();
 }
 
@@ -118,11 +146,11 @@ void FirstBounce::Rotate(float deltaTime, plat::Transform& transform) {
 
 MidBounce::MidBounce(const Bounce& previous) : Bounce(previous, 0) {
     glm::vec3 rest = RotationOf(result);
-    const IDiceProperties& properties = PropertiesOf(dice);
+    Motion motion = MotionOf(dice);
     if (dice) startAngle = dice->GameObject().Transform().Rotation();
-    float yaw = properties.RotateAngle().RandomValue() + rest.y;
-    float tiltX = properties.LandingAngle().RandomValue();
-    float tiltZ = properties.LandingAngle().RandomValue();
+    float yaw = motion.rotateAngle.RandomValue() + rest.y;
+    float tiltX = motion.landingAngle.RandomValue();
+    float tiltZ = motion.landingAngle.RandomValue();
     targetAngle = plat::EulerToQuat({rest.x + tiltX, yaw, rest.z + tiltZ});
     restingAngle = plat::EulerToQuat({rest.x, yaw, rest.z});
 }
@@ -136,7 +164,8 @@ MidBounce::MidBounce(const Bounce& previous, glm::quat target) : Bounce(previous
 std::shared_ptr<Bounce> MidBounce::ReBounce() {
     if (bounce >= bounces) return nullptr;
     if (bounce + 1 == bounces) return std::make_shared<LastBounce>(*this);
-    return std::make_shared<MidBounce>(*this);
+    // The next hop, not a copy of this one.
+    return std::make_shared<MidBounce>(static_cast<const Bounce&>(*this));
 }
 
 void MidBounce::Rotate(float deltaTime, plat::Transform& transform) {
@@ -150,8 +179,8 @@ LastBounce::LastBounce(const MidBounce& previous) : MidBounce(previous, previous
 LastBounce::LastBounce(const FirstBounce& previous) : MidBounce(previous) {}
 
 HalfBounce::HalfBounce(plat::Ref<IDiceView> dice)
-    : Bounce(1, 1, dice, kestrel::util::GlobalRandom().Range(0.0f, PropertiesOf(dice).MoveRadius())) {
-    rotateForce = PropertiesOf(this->dice).RotateSpeed().RandomValue();
+    : Bounce(1, 1, dice, kestrel::util::GlobalRandom().Range(0.0f, MotionOf(dice).moveRadius)) {
+    rotateForce = MotionOf(this->dice).rotateSpeed.RandomValue();
     rotateAxis = InsideUnitSphere();
 }
 

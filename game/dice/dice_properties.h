@@ -9,9 +9,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "framework/core/range.h"
+#include "framework/engine/music.h"
 #include "framework/io/resource_handle.h"
 #include "game/effects/effect.h"
-#include "framework/engine/music.h"
 #include "platform/core/color.h"
 #include "platform/tween/ease.h"
 #include "platform/world/line_renderer.h"

@@ -266,8 +266,7 @@ void DiceView::SetDoubleSword(plat::Ref<IFaceView> face) {
     plat::Ref<IFaceView> copy = doubleSword;
     doubleSword.Reset();
     plat::Ref<IFaceView> shown = ResultFace();
-    plat::Ref<Effect> unhighlight =
-        shown && shown->Face() ? shown->Face()->UnHighlightEffect() : plat::Ref<Effect>();
+    plat::Ref<Effect> unhighlight = shown && shown->Face() ? shown->Face()->UnHighlightEffect() : plat::Ref<Effect>();
     if (!unhighlight) {
         copy->DestroyObject();
         return;

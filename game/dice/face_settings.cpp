@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "framework/io/resource_manager.h"
 #include "game/dice/dice_view.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -63,7 +64,8 @@ void Face::GetVariants(std::vector<const IFaceVariant*>& result) const {
 }
 
 const IFaceVariant& Face::Find(const std::string& variant) const {
-    bool blank = std::all_of(variant.begin(), variant.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    bool blank =
+        std::all_of(variant.begin(), variant.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
     if (!blank)
         for (const auto& candidate : variants)
             if (candidate.variantName == variant) return candidate;
@@ -74,6 +76,16 @@ plat::Ref<IFaceView> FaceSettings::Face(plat::Transform* parent) {
     if (face.Empty() || !face.Loaded()) return {};
     plat::Ref<plat::GameObject> made = face.Get(true, parent);
     return made ? made->GetComponent<IFaceView>() : plat::Ref<IFaceView>();
+}
+
+void FaceSettings::LoadResources(kestrel::io::IResourceManager& resources) {
+    if (!face.Empty() && !face.Loaded()) resources.LoadPrefab(face);
+    for (auto& entry : faces) {
+        if (!entry.highlighter.Empty() && !entry.highlighter.Loaded()) resources.LoadPrefab(entry.highlighter);
+        for (auto& variant : entry.variants)
+            if (!variant.highlighter.Empty() && !variant.highlighter.Loaded())
+                resources.LoadPrefab(variant.highlighter);
+    }
 }
 
 void FaceSettings::GetFaces(std::vector<const IFace*>& result) const {

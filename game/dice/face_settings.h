@@ -110,6 +110,8 @@ class FaceSettings : public plat::Object, public IFaceSettings {
     void GetRecipeFacesExcluding(std::vector<FaceType>& result, FaceType excluded) const override;
     const IFace* Find(FaceType faceType) const override;
     const IFace* Find(const IFaceView& face) const override;
+    // Loads the face view template and the highlight markers.
+    void LoadResources(kestrel::io::IResourceManager& resources);
 
     std::vector<Harrowdel::Face> faces;
     kestrel::io::PrefabHandle<> face;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/effects/fracture_creator.h"
 #include "game/effects/voronoi.h"
 #include "platform/core/callback.h"
 #include "platform/render/material.h"
@@ -14,15 +15,6 @@
 #include "platform/world/mesh_renderer.h"
 
 namespace Harrowdel {
-
-// The fracture creator's record of a shatter's materials: the picture's own and the instance made from it, which
-// the chunks of one shatter share and the creator pools for later shatters.
-struct FractureCreator {
-    struct ResourceData {
-        std::shared_ptr<plat::render::Material> original;
-        std::shared_ptr<plat::render::Material> instance;
-    };
-};
 
 // Sits on the chunk template beside a mesh filter and a mesh renderer.
 class FractureChunk : public plat::Component {

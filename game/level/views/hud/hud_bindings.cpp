@@ -1,5 +1,7 @@
 #include "game/level/views/hud/hud_bindings.h"
 
+#include "game/effects/voronoi.h"
+#include "game/level/core/fracture.h"
 #include "game/level/core/targeting.h"
 #include "game/level/views/hud/animated_text_command.h"
 #include "game/level/views/hud/dice_container.h"
@@ -42,6 +44,9 @@ void BindHud(kestrel::context::GameContext& context, const HudViews& views) {
                              TargetingPlanes(plane), plat::Ref<IEffectOverlay>(views.effectOverlay));
     injection.Bind<ITargeting>().ToValue(plat::Ref<ITargeting>(targeting));
     injection.Bind<SymbolDistributionVisibilityChanged>().ToSingleton();
+    // Each shatter computes with a generator of its own.
+    injection.Bind<IFractureCreator>().ToValue(plat::Ref<IFractureCreator>(
+        plat::New<FractureCreator>([] { return std::make_shared<Voronoi::FortuneVoronoi>(); })));
 
     context.Commands().Bind<AnimatedTextSignal>().To<AnimatedTextCommand>();
 

@@ -1,0 +1,193 @@
+#include "game/level/board/dice/auto_play.h"
+
+#include <numeric>
+
+#include "framework/core/log.h"
+#include "framework/util/random.h"
+#include "game/level/board/dice/dice_roll_settings.h"
+#include "game/level/core/phase_kinds.h"
+#include "platform/tween/tween_driver.h"
+
+namespace Harrowdel {
+
+namespace {
+
+using kestrel::debug::Log;
+
+plat::Ref<plat::Promise<>> Resolved() {
+    auto promise = plat::MakePromise<>();
+    promise->Resolve();
+    return promise;
+}
+
+}  // namespace
+
+float MonkeyRoller::SpecialActivationProb() const {
+    return autoPlayFeature ? autoPlayFeature->SpecialActivationProb() : 0.25f;
+}
+
+void MonkeyRoller::SetActive(bool active) {
+    BatchSwipeRoller::SetActive(active);
+    if (!active) {
+        delayedAutoPlay_.Cancel();
+        delayedAutoPlay_ = {};
+    }
+}
+
+void MonkeyRoller::OnPhase(plat::Ref<IPhase> phase, PhaseLifecycle lifecycle) {
+    if (!Active()) return;
+    BatchSwipeRoller::OnPhase(phase, lifecycle);
+    if (plat::Cast<IRollPhase>(phase) && lifecycle == PhaseLifecycle::Start) {
+        float delay = settings ? settings->autoPlayDelay : 0.1f;
+        delayedAutoPlay_ = plat::Tweens().DelayedCall(delay, this, [this] { AutoPlayTurn(); });
+    }
+}
+
+plat::Ref<plat::Promise<>> MonkeyRoller::AutoPlay() {
+    if (Active() && !turnActive_) {
+        autoPlaying_ = plat::MakePromise<>();
+        AutoPlayTurn();
+    }
+    return autoPlaying_;
+}
+
+void MonkeyRoller::AutoPlayTurn() {
+    delayedAutoPlay_ = {};
+    if (!Active() || turnActive_) return;
+    turnActive_ = true;
+    ++autoPlayTurns_;
+    diceExaminer->WaitUntilReleased()->Then(this, [this] {
+        Skills()->Then(this, [this] {
+            Lock();
+            Roll(true)->Then(this, [this] { EndTurn(); });
+        });
+    });
+}
+
+void MonkeyRoller::EndTurn() {
+    turnActive_ = false;
+    // Auto play was switched off during the turn: the dice go back to the player now.
+    if (!Active() && autoPlaying_->IsPending()) autoPlaying_->Resolve();
+}
+
+plat::Ref<plat::Promise<>> MonkeyRoller::Skills() {
+    std::vector<plat::Ref<IDiceView>> chosen;
+    if (const DiceViews* list = LevelDice())
+        for (const auto& die : *list) {
+            if (!die->Skill() || die->Is(DiceState::Cursed)) continue;
+            if (die->Charged() && kestrel::util::GlobalRandom().Value() < SpecialActivationProb())
+                chosen.push_back(die);
+        }
+    plat::Ref<plat::Promise<>> chain = Resolved();
+    for (const auto& die : chosen) {
+        auto next = plat::MakePromise<>();
+        chain->Then(this, [this, die, next] { ExecuteSkills(die)->Then(this, [next] { next->Resolve(); }); });
+        chain = next;
+    }
+    return chain;
+}
+
+plat::Ref<plat::Promise<>> MonkeyRoller::ExecuteSkills(plat::Ref<IDiceView> die) {
+    if (!die->Skill() || !die->Charged()) return Resolved();
+    Log::DebugFormat("Monkey executing {0}!", die->Name());
+    auto fired = plat::MakePromise<>();
+    diceExaminer->Press(die);
+    diceExaminer->SetBlocked(true);
+    diceExaminer->Examine(die)->Then(this, [this, die, fired] {
+        AimAtRandomTarget(die);
+        diceExaminer->Release()->Then(this, [this, fired] {
+            diceExaminer->SetBlocked(false);
+            fired->Resolve();
+        });
+    });
+    return fired;
+}
+
+void MonkeyRoller::AimAtRandomTarget(const plat::Ref<IDiceView>& die) {
+    plat::Ref<IPlayerSkillExecutor> executor = diceExaminer->SkillExecutor();
+    float hold = settings ? settings->autoAimHoldTime : 1.0f;
+    auto& random = kestrel::util::GlobalRandom();
+    if (auto tileSkill = plat::Cast<IPlayerTileSkillExecutor>(executor)) {
+        std::vector<plat::Ref<IHighlightable>> targets;
+        tileSkill->GetTargets(targets, false);
+        std::vector<plat::Ref<ITileView>> tiles;
+        for (const auto& target : targets)
+            if (auto tile = plat::Cast<ITileView>(target)) tiles.push_back(tile);
+        if (tiles.empty()) {
+            Log::Debug("skill tile target is null");
+            return;
+        }
+        tileSkill->Hold(tiles[random.Range(0, static_cast<int>(tiles.size()))], hold);
+    } else if (auto diceSkill = plat::Cast<IPlayerDiceSkillExecutor>(executor)) {
+        const DiceViews* list = LevelDice();
+        int draws = settings ? settings->autoDiceTargetDraws : 10;
+        if (!list || list->empty()) return;
+        for (int i = 0; i < draws; ++i) {
+            const plat::Ref<IDiceView>& target = (*list)[random.Range(0, static_cast<int>(list->size()))];
+            if (target != die && !target->Charged()) {
+                diceSkill->Hold(target, hold);
+                return;
+            }
+        }
+        Log::Debug("skill dice target not suitable");
+    }
+}
+
+void MonkeyRoller::Lock() {
+    float chance = settings ? settings->autoLockChance : 0.25f;
+    auto& random = kestrel::util::GlobalRandom();
+    if (!(random.Value() < chance)) return;
+    const DiceViews* list = LevelDice();
+    if (!list) return;
+    int n = static_cast<int>(list->size());
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    for (int i = 0; i < n; ++i) std::swap(order[i], order[random.Range(i, n)]);
+    // The locks left are read anew for every die, so a turn locks half of them, rounded up.
+    for (int i = 0; i < std::min(gameRecorder->Locks(), n); ++i) diceLocker->Lock((*list)[order[i]]);
+}
+
+void SwipeRollerWithAutoPlay::PostConstruct() {
+    SetAutoPlayEnabled(false);
+}
+
+BatchSwipeRoller& SwipeRollerWithAutoPlay::Active() const {
+    if (autoRollEnabled_) return *monkeyRoller.Get();
+    return *swipeRoller.Get();
+}
+
+void SwipeRollerWithAutoPlay::OnPhase(plat::Ref<IPhase> phase, PhaseLifecycle lifecycle) {
+    if (plat::Cast<IRollPhase>(phase))
+        waitingForRoll_ = lifecycle == PhaseLifecycle::Start || lifecycle == PhaseLifecycle::Resume;
+}
+
+void SwipeRollerWithAutoPlay::OnRollStart() {
+    waitingForRoll_ = false;
+}
+
+void SwipeRollerWithAutoPlay::SetAutoPlayEnabled(bool enabled) {
+    autoRollNewValue_ = enabled;
+    if (!monkeyRoller->TurnActive()) {
+        UpdateAutoPlayEnabledValue();
+        return;
+    }
+    monkeyRoller->SetActive(enabled);
+    monkeyRoller->AutoPlaying()->Then(this, [this] { UpdateAutoPlayEnabledValue(); });
+}
+
+void SwipeRollerWithAutoPlay::UpdateAutoPlayEnabledValue() {
+    bool wasEnabled = autoRollEnabled_;
+    autoRollEnabled_ = autoRollNewValue_;
+    monkeyRoller->SetActive(autoRollNewValue_);
+    swipeRoller->SetActive(!autoRollEnabled_);
+    // TODO(device): keep the screen awake while auto play runs, and give the timeout back to the system after.
+    if (!wasEnabled && autoRollEnabled_ && waitingForRoll_ && !monkeyRoller->TurnActive()) {
+        (void)monkeyRoller->AutoPlay();
+    } else if (wasEnabled && !autoRollEnabled_ && waitingForRoll_) {
+        // Switched off while a roll is awaited (also before auto play's turn began): the player's roller must be
+        // listening, or nothing would roll this turn.
+        swipeRoller->AwaitRoll();
+    }
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,117 @@
+// The dice catalogue over the packaged dice: the sister die, the shard arithmetic of the dice's own tables, the
+// element groups and what a scene's Load brings in.
+#include "dice_fixture.h"
+
+#include "game/data/meta_settings.h"
+#include "game/player/player.h"
+
+namespace Harrowdel::testing {
+namespace {
+
+class CatalogueTest : public DiceFixture {
+  protected:
+    CatalogueTest() {
+        settings->sisterDieLevel = ProgressRequirement{40, ProgressionMode::Normal};
+        player->dice.push_back(std::make_shared<Dice>("Knight", 1, 1, 0));
+    }
+
+    // A catalogue that has seen the feature, the player and the settings, as the start step leaves it.
+    plat::Ref<AvailableDice> Catalogue() {
+        auto featurePromise = plat::MakePromise<plat::Ref<IDiceFeature>>();
+        auto playerPromise = plat::MakePromise<std::shared_ptr<const IPlayerFacts>>();
+        auto settingsPromise = plat::MakePromise<plat::Ref<IMetaSettings>>();
+        auto dice = plat::New<AvailableDice>(featurePromise, playerPromise, settingsPromise);
+        dice->SetResourceManager(plat::Ref<kestrel::io::IResourceManager>(resources));
+        dice->PostConstruct();
+        featurePromise->Resolve(plat::Ref<IDiceFeature>(feature));
+        playerPromise->Resolve(std::shared_ptr<const IPlayerFacts>(player));
+        EXPECT_FALSE(dice->Ready()->IsResolved());  // the settings still missing
+        settingsPromise->Resolve(plat::Ref<IMetaSettings>(settings));
+        EXPECT_TRUE(dice->Ready()->IsResolved());
+        return dice;
+    }
+
+    std::shared_ptr<Player> player = std::make_shared<Player>();
+    plat::Ref<MetaSettingsFeature> settings = plat::New<MetaSettingsFeature>();
+};
+
+bool Lists(const AvailableDice& dice, const std::string& name) {
+    const auto& handles = dice.DiceHandles();
+    return std::any_of(handles.begin(), handles.end(), [&](const DiceHandle& h) { return h.DiceName() == name; });
+}
+
+TEST_F(CatalogueTest, TheSisterDieJoinsOnceReachedOrOwned) {
+    auto below = Catalogue();
+    EXPECT_FALSE(Lists(*below, "Zadozeva"));
+    ASSERT_NE(below->Find("Zadozeva"), nullptr);  // found by name all the same
+    EXPECT_EQ(below->Find("Critter"), &feature->CommonDiceHandle());
+    EXPECT_EQ(below->Find("NoSuchDie"), nullptr);
+
+    player->dice.push_back(std::make_shared<Dice>("Zadozeva", 1, 1, -1));
+    auto owner = Catalogue();
+    EXPECT_TRUE(Lists(*owner, "Zadozeva"));
+    owner->RefreshExcludedDice();
+    EXPECT_EQ(static_cast<int>(owner->DiceHandles().size()), owner->TotalDiceCount());
+
+    player->dice.pop_back();
+    player->progression.SetProgress(ProgressionMode::Normal, 40);
+    EXPECT_TRUE(Lists(*Catalogue(), "Zadozeva"));
+}
+
+// Orc starts at evolution 3; the tables cost 10, 20, 50, 100 and 200 shards for evolutions 1 to 5 and 5 x (n - 1)
+// shards for level n.
+TEST_F(CatalogueTest, ShardArithmeticReadsTheDiesOwnTables) {
+    auto dice = Catalogue();
+    EXPECT_EQ(dice->ShardsToSummon("Orc", 0), 80);
+    EXPECT_EQ(dice->ShardsToSummon("Orc", 75), 5);
+    EXPECT_EQ(dice->ShardsToSummon("Orc", 500), 0);
+    EXPECT_EQ(dice->ShardsToSummon("Critter", 0), 0);  // start evolution 0 costs nothing
+    EXPECT_EQ(dice->ShardsToMaxEvo("Orc", 3, 0), 300);
+    EXPECT_EQ(dice->ShardsToMaxEvo("Orc", 5, 0), 0);
+    EXPECT_EQ(dice->ShardsToMaxEvo("Orc", 7, 0), 0);
+    EXPECT_EQ(dice->ShardsToMaxLevel("Orc", 13, 0), 65 + 70);
+    EXPECT_EQ(dice->ShardsToMaxAll("Orc", 13, 3, 100), 135 + 300 - 100);
+    EXPECT_EQ(dice->ShardsToNextEvo("Orc", 4, 30), 70);
+    EXPECT_EQ(dice->ShardsToNextEvo("Orc", 6, 0), 0);
+    EXPECT_EQ(dice->CostOfEvo("Orc", 6), 0);
+    EXPECT_EQ(dice->CostOfEvo("Orc", 2), 20);
+    EXPECT_EQ(dice->GetDiceEvolution("Orc", 0), nullptr);
+    EXPECT_EQ(dice->GetDiceEvolution("Orc", 6), nullptr);
+    EXPECT_EQ(dice->GetDiceEvolution("Orc", 5)->Level(), 5);
+    EXPECT_EQ(dice->Progression()->GetShardsRequired(4), 200);
+    EXPECT_EQ(dice->Progression()->GetShardsRequired(5), -1);
+    EXPECT_EQ(dice->Element("Orc"), ElementType::Earth);
+}
+
+TEST_F(CatalogueTest, ElementGroupsAndLockedDice) {
+    auto dice = Catalogue();
+    auto groups = dice->DiceByElement();
+    ASSERT_EQ(groups.size(), 6u);
+    EXPECT_TRUE(groups[ElementType::NoElement].empty());  // the common die is no catalogue die
+    std::size_t listed = 0;
+    for (auto& [element, list] : groups) {
+        listed += list.size();
+        for (std::size_t i = 1; i < list.size(); ++i) EXPECT_LT(list[i - 1]->Name(), list[i]->Name());
+        for (auto* handle : list) EXPECT_EQ(dice->Element(handle->DiceName()), element);
+    }
+    EXPECT_EQ(listed, dice->DiceHandles().size());
+    EXPECT_TRUE(dice->HasLocked(player->dice));
+}
+
+TEST_F(CatalogueTest, ALevelLoadsItsTeamAndFillsItWithTheCommonDie) {
+    auto dice = Catalogue();
+    std::vector<std::shared_ptr<Dice>> team;
+    for (const char* name : {"Knight", "Knight", "Orc", "Wizard", "Yeti"})
+        team.push_back(std::make_shared<Dice>(name, 1, 1, 0));
+    ASSERT_TRUE(dice->Load(*resources, &team)->IsResolved());
+    EXPECT_TRUE(feature->CommonDiceHandle().Loaded());
+    EXPECT_TRUE(dice->Find("Orc")->Loaded());
+    EXPECT_FALSE(dice->Find("Hydra")->Loaded());
+
+    // A loaded template carries its motion settings.
+    plat::Ref<plat::GameObject> knight = const_cast<DiceHandle*>(dice->Find("Knight"))->PrototypeObject();
+    EXPECT_TRUE(knight->GetComponent<IDiceView>()->Properties());
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing

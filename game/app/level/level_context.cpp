@@ -76,7 +76,8 @@ void LevelContext::DoMapBindings() {
     // TODO(skills): the player-skill executors and their provider.
     // TODO(monsters): the recipe executors, the loot collector and the combo executors, with their providers.
     // TODO(hud): IOutlineSettings to the view's outline settings.
-    BindPhases(*this, view.executionOrder);
+    // TODO(views): always, once the scene carries its board; until then a scene without a turn stays still.
+    if (view.executionOrder) BindPhases(*this, view.executionOrder);
     // TODO(roll): ITimeChanger to an eager singleton TimeChanger.
     // TODO(hud): the resource displays, their mediators and the shared resource container.
     // TODO(step8): the level music by value, from IMusicSettings::GetLevelMusic for the progression's mode and the

@@ -1,0 +1,63 @@
+// The challenger's replacement choice: a fixed replacement of an occupant kind wins, otherwise one draw against
+// the running sum of the transformations' probabilities.
+#include <gtest/gtest.h>
+
+#include "game/level/board/level_challenges.h"
+
+namespace Harrowdel {
+namespace {
+
+// Draws the given values in turn.
+class Draws : public plat::Object, public kestrel::util::IRandomizer {
+  public:
+    std::vector<float> values;
+    std::size_t next = 0;
+    bool Hit(float) override { return false; }
+    float Value() override { return values[next++ % values.size()]; }
+    int Range(int min, int) override { return min; }
+    float Range(float min, float) override { return min; }
+};
+
+// A challenger with its lists set by the test.
+class ListChallenger : public LevelChallenger {
+  public:
+    std::vector<OccupantReplacement> replacements;
+    std::vector<ItemTransformation> transformations;
+
+  protected:
+    void GetOccupantReplacements(std::vector<OccupantReplacement>& result) override {
+        result.insert(result.end(), replacements.begin(), replacements.end());
+    }
+    void GetItemTransformations(std::vector<ItemTransformation>& result) override {
+        result.insert(result.end(), transformations.begin(), transformations.end());
+    }
+};
+
+ItemTransformation To(const std::string& settings, float probability) {
+    ItemTransformation transformation;
+    transformation.probability = probability;
+    transformation.transformTo.handle = settings;
+    return transformation;
+}
+
+TEST(LevelChallenger, OneDrawAgainstTheRunningSumPicksATransformationOrNone) {
+    auto draws = plat::New<Draws>();
+    draws->values = {0.1f, 0.3f, 0.6f};
+    auto challenger = plat::New<ListChallenger>();
+    challenger->randomizer.Set(plat::Ref<kestrel::util::IRandomizer>(draws));
+    challenger->transformations = {To("items/gold_chest", 0.25f), To("items/gem_chest", 0.25f)};
+    auto chest = plat::New<ItemSettings>();
+    chest->identity = "chest";
+    EXPECT_EQ(challenger->ReplaceFor(*chest)->handle, "items/gold_chest");
+    EXPECT_EQ(challenger->ReplaceFor(*chest)->handle, "items/gem_chest");
+    EXPECT_FALSE(challenger->ReplaceFor(*chest));
+
+    OccupantReplacement fixed;
+    fixed.replacee.handle = "chest.small";
+    fixed.replacer.handle = "items/barrel";
+    challenger->replacements = {fixed};
+    EXPECT_EQ(challenger->ReplaceFor(*chest)->handle, "items/barrel");
+}
+
+}  // namespace
+}  // namespace Harrowdel

@@ -95,7 +95,7 @@ plat::Ref<ITileOccupantView> OccupantCreator::CreateOccupant(const plat::Ref<ITi
             if (plat::Ref<IOccupantFrame> frame = frameObject->GetComponent<IOccupantFrame>(); frame) {
                 frame->LoadResources(*resourceManager);
                 frame->SetColor(settings->FrameColor());
-                if (frame->Visible() && frame->Chunk()) {
+                if (fractureCreator && frame->Visible() && frame->Chunk()) {
                     const Voronoi::Bounds bounds = frame->GetBounds();
                     // TODO(views): the frame names its chunk picture by sprite; the shatter pieces get the shared
                     // material's own texture until it hands over a texture.
@@ -128,7 +128,7 @@ plat::Ref<ITileOccupantView> OccupantCreator::CreateOccupant(const plat::Ref<ITi
 
     const std::vector<FaceType>& ingredients =
         placement.ingredients.empty() ? settings->DefaultIngredients() : placement.ingredients;
-    recipeCreator->Create(occupant, plat::Ref<IRecipe>(settings->GetRecipe()), ingredients);
+    if (recipeCreator) recipeCreator->Create(occupant, plat::Ref<IRecipe>(settings->GetRecipe()), ingredients);
 
     gridController->AddOccupant(coord, occupant);
     occupant->SetTurnStartDistance(INT_MAX);

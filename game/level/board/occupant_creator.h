@@ -30,9 +30,11 @@ class OccupantCreator : public plat::Object, public IOccupantCreator {
     static constexpr float Scale = 0.5f;
 
     plat::Inject<IBattleRules> battleRules;
-    plat::Inject<IFractureCreator> fractureCreator;
+    // Optional: without it frames break without shatter pieces.
+    plat::InjectOptional<IFractureCreator> fractureCreator;
     plat::Inject<kestrel::io::IResourceManager> resourceManager;
-    plat::Inject<IRecipeCreator> recipeCreator;
+    // Optional: without it occupants carry no recipes.
+    plat::InjectOptional<IRecipeCreator> recipeCreator;
     plat::Inject<IGridController> gridController;
     plat::Inject<IOccupantSorter> sorter;
     plat::Inject<MonsterSkillExecutorProvider> monsterSkillProvider;

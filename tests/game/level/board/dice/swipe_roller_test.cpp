@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dice_fixture.h"
+#include "platform/input/input.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -116,6 +117,41 @@ TEST_F(SwipeRollerTest, AScriptedRollIsUsedByTheNextRollOnlyAndAnOpeningRollSign
         EXPECT_TRUE(die->Is(std::vector<FaceType>{FaceType::Shield}));
         EXPECT_TRUE(die->Is(DiceState::Resting));
     }
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing
+
+namespace Harrowdel::testing {
+namespace {
+
+// The space bar rolls on its release, and only while a roll phase waits for the player's roll.
+TEST_F(SwipeRollerTest, TheSpaceBarRollsOnReleaseInTheRollPhaseOnly) {
+    plat::Input keys;
+    binder->Bind<ISwipeRoller>().ToValue(plat::Ref<ISwipeRoller>(roller));
+    auto key = plat::GameObject::Create("Keys")->AddComponent<KeyRoller>();
+    key->input = &keys;
+    auto lifecycle = binder->GetInstance<PhaseLifecycleSignal>();
+    auto tap = [&] {
+        keys.QueueKeyDown(plat::Key::Space);
+        keys.BeginFrame();
+        Frames(1);
+        keys.QueueKeyUp(plat::Key::Space);
+        keys.BeginFrame();
+        Frames(1);
+    };
+    lifecycle->Dispatch(plat::New<Phase>(), PhaseLifecycle::Start);
+    tap();
+    EXPECT_EQ(rollStarts, 0);
+    lifecycle->Dispatch(rollPhase, PhaseLifecycle::Start);
+    keys.QueueKeyDown(plat::Key::Space);
+    keys.BeginFrame();
+    Frames(1);
+    EXPECT_EQ(rollStarts, 0);  // not on the press
+    keys.QueueKeyUp(plat::Key::Space);
+    keys.BeginFrame();
+    Frames(1);
+    EXPECT_EQ(rollStarts, 1);
 }
 
 }  // namespace

@@ -6,8 +6,20 @@
 
 namespace Harrowdel {
 
-class ICurseDice;
 class IDiceView;
+class IEffect;
+
+// What the controller reads of a monster skill that curses dice.
+class ICurseDice {
+  public:
+    virtual ~ICurseDice() = default;
+    // How many more dice to curse.
+    virtual int Curses() const = 0;
+    // Seconds between two hops of the lightning.
+    virtual float ChainEffectDelay() const = 0;
+    // The lightning that hops from the player's health bar to each newly cursed die; may be none.
+    virtual plat::Ref<IEffect> ChainEffect() const = 0;
+};
 
 class ICurseDiceController {
   public:

@@ -56,6 +56,9 @@ void MonkeyRoller::AutoPlayTurn() {
     if (!Active() || turnActive_) return;
     turnActive_ = true;
     ++autoPlayTurns_;
+    // A scheduled turn also needs a pending promise: one resolved by an earlier switch-off would hand the dice
+    // back in the middle of this turn.
+    if (!autoPlaying_->IsPending()) autoPlaying_ = plat::MakePromise<>();
     diceExaminer->WaitUntilReleased()->Then(this, [this] {
         Skills()->Then(this, [this] {
             Lock();

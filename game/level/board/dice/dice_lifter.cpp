@@ -121,9 +121,19 @@ void DiceLifter::OnDiceState(plat::Ref<IDiceView> die, DiceState from, DiceState
     }
 }
 
+namespace {
+
+// A die without motion settings does not move; whoever waits for its state change goes on at once.
+void SettleAtOnce(IDiceView& die) {
+    if (plat::Ref<plat::Promise<>> state = die.StatePromise())
+        if (state->IsPending()) state->Resolve();
+}
+
+}  // namespace
+
 void DiceLifter::Float(const plat::Ref<IDiceView>& die, DiceState from) {
     plat::Ref<IDiceProperties> properties = die->Properties();
-    if (!properties) return;
+    if (!properties) return SettleAtOnce(*die);
     bool examined = from == DiceState::Examined;
     plat::Ease ease = examined ? properties->ExamineEasing() : properties->ReadyEasing();
     float duration = examined ? properties->ExamineDuration() : properties->ReadyDuration();
@@ -135,7 +145,7 @@ void DiceLifter::Float(const plat::Ref<IDiceView>& die, DiceState from) {
 
 void DiceLifter::SitDown(const plat::Ref<IDiceView>& die, DiceState from) {
     plat::Ref<IDiceProperties> properties = die->Properties();
-    if (!properties) return;
+    if (!properties) return SettleAtOnce(*die);
     bool examined = from == DiceState::Examined;
     plat::Ease ease = examined ? properties->ExamineEasing() : properties->ReadyLockedEasing();
     float duration = examined ? properties->ExamineDuration() : properties->ReadyLockedDuration();
@@ -144,7 +154,7 @@ void DiceLifter::SitDown(const plat::Ref<IDiceView>& die, DiceState from) {
 
 void DiceLifter::Rise(const plat::Ref<IDiceView>& die, DiceState from) {
     plat::Ref<IDiceProperties> properties = die->Properties();
-    if (!properties) return;
+    if (!properties) return SettleAtOnce(*die);
     float height = properties->ExaminationHeight();
     if (from == DiceState::Locked) height += properties->ReadyHeight().RandomValue();
     VerticalMove(die, height, glm::vec3(0.0f), properties->ExamineEasing(), properties->ExamineDuration(), false);

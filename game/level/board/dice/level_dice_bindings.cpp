@@ -5,6 +5,7 @@
 #include "game/highlight/highlight_cameras.h"
 #include "game/level/board/dice/auto_play.h"
 #include "game/level/board/dice/dice_builder.h"
+#include "game/level/board/dice/dice_curses.h"
 #include "game/level/board/dice/dice_examiner.h"
 #include "game/level/board/dice/dice_interaction.h"
 #include "game/level/board/dice/dice_lifter.h"
@@ -88,7 +89,7 @@ void BindLevelDice(GameContext& context) {
     context.BindEagerSingleton<SwipeRollerWithAutoPlay>().Bind<ISwipeRoller>().Bind<ISwipeRollerWithAutoPlay>();
 
     context.BindEagerSingleton<TimeChanger>().Bind<ITimeChanger>();
-    // TODO(step8): the curse controller, once the monsters' curse skill lays curses.
+    context.Bind<ICurseDiceController>().To<CurseDiceController>().ToSingleton();
 }
 
 }  // namespace Harrowdel

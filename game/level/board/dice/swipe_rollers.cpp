@@ -5,12 +5,15 @@
 #include "framework/core/promise_all.h"
 #include "game/level/board/dice/dice_roll_settings.h"
 #include "game/level/core/phase_kinds.h"
+#include "platform/core/reflect.h"
 #include "platform/host/host.h"
 #include "platform/input/input.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_kinds.h"
 
 namespace Harrowdel {
+
+PLAT_REGISTER(KeyRoller, kestrel::engine::EngineComponent);
 
 namespace {
 

@@ -116,8 +116,8 @@ void ResourceLootCollector::DoCollect(const IResourceLoot& typed, bool visualize
     int amount = MultiplyAmount(Amount(), typed);
     GameResources resources = typed.AsResources(amount);
     if (loot->Source() == ResourceSource::LOOT) {
-        gameRecorder->Loot() = gameRecorder->Loot() + resources;
-    } else {
+        if (gameRecorder) gameRecorder->Loot() = gameRecorder->Loot() + resources;
+    } else if (inventoryController) {
         inventoryController->Add(resources, loot->Source());
     }
     if (visualize) {

@@ -107,8 +107,8 @@ class LootCollector : public AbstractExecutor<L>, public virtual ILootCollector 
 class ResourceLootCollector : public LootCollector<IResourceLoot> {
   public:
     plat::InjectOptional<plat::Provider<std::optional<SelectedLevel>>> selectedLevelProvider;
-    plat::Inject<IGameRecorder> gameRecorder;
-    plat::Inject<IInventoryController> inventoryController;
+    plat::InjectOptional<IGameRecorder> gameRecorder;
+    plat::InjectOptional<IInventoryController> inventoryController;
     plat::InjectOptional<AnimatedTextSignal> animatedTextSignal;
     plat::InjectOptional<ITargeting> targeting;
     // TODO(hud): the HUD's hideable gold and diamond counters, which show themselves, fly the amount in and hide.

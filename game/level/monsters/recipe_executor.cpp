@@ -44,7 +44,7 @@ void RecipeCreator::Create(const plat::Ref<ITileOccupantView>& occupant, const p
         if (resourceManager) icon->LoadResources(*resourceManager);
         icon->SetType(face);
         const IFace* entry = faceSettings ? faceSettings->Find(face) : nullptr;
-        if (entry) icon->SetRecipeSprite(plat::SpriteLibrary::Shared().Find(entry->RecipeFace()));
+        if (entry) icon->SetRecipeSprite(entry->RecipeFace());
         if (container) container->Add(plat::Ref<IInfoItem>(icon));
     }
     plat::Ref<IRecipeExecutor> executor =

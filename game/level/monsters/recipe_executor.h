@@ -94,7 +94,7 @@ class ReusableRecipeExecutor : public RecipeExecutor<O, R> {
                 unmatch->Play(plat::Ref<plat::GameObject>(&icon->GameObject()));
             icon->SetMatched(false);
             const IFace* face = faceSettings ? faceSettings->Find(icon->Type()) : nullptr;
-            if (face) icon->SetRecipeSprite(plat::SpriteLibrary::Shared().Find(face->RecipeFace()));
+            if (face) icon->SetRecipeSprite(face->RecipeFace());
         }
     }
 };

@@ -79,8 +79,8 @@ TEST(LootTest, ACollectorMultipliesEveryFactorAndHonoursTheLevel) {
     // The collector reads the drop it handles; showing it without a HUD or a text finishes at once.
     collector->Visualize(drop, glm::vec3(0.0f));
     EXPECT_TRUE(drop->Collected());
-    EXPECT_EQ(collector->MultiplyAmount(3, *gold), 11);      // 1.5 x 3 x 2 x 1 x 1.2 = 10.8
-    EXPECT_EQ(collector->MultiplyAmount(3, *diamonds), 9);   // the level type counts for gold only
+    EXPECT_EQ(collector->MultiplyAmount(3, *gold), 11);     // 1.5 x 3 x 2 x 1 x 1.2 = 10.8
+    EXPECT_EQ(collector->MultiplyAmount(3, *diamonds), 9);  // the level type counts for gold only
 
     parameters->allow = false;
     auto refused = plat::New<LootCallback>(glm::vec3(0.0f), HasLoot(gold, 1.0f, 3), collector, true, 1.5f);

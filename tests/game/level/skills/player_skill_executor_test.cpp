@@ -69,7 +69,7 @@ TEST(PlayerSkillExecutorTest, ReleasingWithoutATargetCancelsAndKeepsTheCharge) {
     ASSERT_TRUE(fired->IsResolved());
     EXPECT_FALSE(std::get<0>(fired->Result()));
     EXPECT_FALSE(executor->Firing());
-    EXPECT_EQ(targeter->listeners, 0);  // no longer follows the finger
+    EXPECT_EQ(targeter->listeners, 0);   // no longer follows the finger
     EXPECT_TRUE(charges->seen.empty());  // no uncharge on a cancel
     EXPECT_EQ(executor->executed, 0);
 }

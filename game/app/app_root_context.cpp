@@ -208,7 +208,6 @@ plat::Ref<kestrel::integration::IIntegration> AppRootContext::InitIntegration() 
 }
 
 void AppRootContext::BindResourcesAndIO() {
-    // TODO(dice): the dice converter on the JSON adapter's reader, once the dice catalogue has one.
     auto json = std::make_shared<JsonLibJson>();
     json->SetPrettyPrint(GameSettings::IsDebug);
     Bind<std::shared_ptr<IJson>>().ToValue(std::shared_ptr<IJson>(json)).CrossContext();

@@ -2,6 +2,7 @@
 
 #include "framework/backend/platform/one_sdk_store.h"
 #include "game/app/bind_keys.h"
+#include "game/data/available_dice.h"
 #include "game/data/feature_records.h"
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
@@ -82,9 +83,35 @@ void AbstractSceneContext::DoMapBindings() {
     BindProvider<std::optional<Harrowdel::SelectedLevel>>(
         kestrel::context::Provider<std::optional<Harrowdel::SelectedLevel>>(
             [recorder] { return recorder ? recorder->SelectedLevel() : std::optional<Harrowdel::SelectedLevel>(); }));
-    // TODO(dice): fetch the available-dice loader; bind the promises of the available dice and of the elements.
     effectBinder.Install(false);
-    // TODO(dice): resolve the elements from the dice feature and, when LoadDice, load DiceInUse first.
+    BindSceneDice();
+}
+
+// The scene's dice: once the catalogue is ready, a level loads its team's templates at once, the map every
+// catalogue thumbnail; the scene's promise of the catalogue resolves when they are in.
+void AbstractSceneContext::BindSceneDice() {
+    auto available = plat::MakePromise<plat::Ref<IAvailableDice>>();
+    auto elements = plat::MakePromise<plat::Ref<IElements>>();
+    Injection().Bind<plat::Promise<plat::Ref<IAvailableDice>>>().ToValue(available);
+    Injection().Bind<plat::Promise<plat::Ref<IElements>>>().ToValue(elements);
+    plat::Ref<IAvailableDice> catalogue = TryGetInstance<IAvailableDice>();
+    plat::Ref<IAvailableDiceLoader> loader = TryGetInstance<IAvailableDiceLoader>();
+    plat::Ref<kestrel::io::IResourceManager> resources = TryGetInstance<kestrel::io::IResourceManager>();
+    if (!catalogue || !loader || !resources) return;
+    if (auto feature = TryGetInstance<IDiceFeature>()) {
+        feature->LoadElements(*resources);
+        if (auto loaded = feature->Elements()) elements->Resolve(loaded);
+    }
+    std::optional<std::vector<std::shared_ptr<Dice>>> team;
+    if (LoadDice()) {
+        team.emplace();
+        for (const Dice& die : DiceInUse()) team->push_back(std::make_shared<Dice>(die));
+    }
+    catalogue->Ready()->Then(this, [this, catalogue, loader, resources, available, team] {
+        plat::Ref<plat::Promise<>> load = loader->Load(*resources, team ? &*team : nullptr);
+        load->Then(this, [catalogue, available] { available->Resolve(catalogue); });
+        load->Fail(this, [available](const plat::Error& error) { available->ReportFail(error); });
+    });
 }
 
 // The dialogs every gameplay scene can open from its menus, none preloaded.

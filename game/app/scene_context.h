@@ -72,6 +72,7 @@ class AbstractSceneContext : public HarrowdelSceneContext {
     // The dice that the scene needs loaded first.
     virtual std::vector<Harrowdel::Dice> DiceInUse() { return {}; }
     void BindSceneDialogs();
+    void BindSceneDice();
 
     DialogBinder dialogBinder{*this};
     EffectBinder effectBinder{*this};

@@ -8,11 +8,11 @@
 #include "game/app/executor.h"
 #include "game/dice/dice_view.h"
 #include "game/dice/player_skill.h"
+#include "game/level/core/grid_view.h"
+#include "game/level/core/touch_targeting.h"
 #include "platform/core/promise.h"
 
 namespace Harrowdel {
-
-class ITileView;
 
 class IPlayerSkillExecutor : public virtual IExecutor {
   public:
@@ -29,19 +29,15 @@ class IPlayerSkillExecutor : public virtual IExecutor {
     virtual bool SkipUnhighlight() const = 0;
 };
 
-// A skill aimed at the grid or the health bar.
-class IPlayerTileSkillExecutor : public virtual IPlayerSkillExecutor {
-  public:
-    virtual void Move(const plat::Ref<ITileView>& target) = 0;
-    virtual void Hold(const plat::Ref<ITileView>& target, float holdTime) = 0;
-};
+// A skill aimed at the grid or the health bar: it follows the finger over the tiles.
+class IPlayerTileSkillExecutor : public virtual IPlayerSkillExecutor,
+                                 public virtual IOnTouchMove<ITileView>,
+                                 public virtual IOnTouchHold<ITileView> {};
 
 // A skill aimed at another die.
-class IPlayerDiceSkillExecutor : public virtual IPlayerSkillExecutor {
-  public:
-    virtual void Move(const plat::Ref<IDiceView>& target) = 0;
-    virtual void Hold(const plat::Ref<IDiceView>& target, float holdTime) = 0;
-};
+class IPlayerDiceSkillExecutor : public virtual IPlayerSkillExecutor,
+                                 public virtual IOnTouchMove<IDiceView>,
+                                 public virtual IOnTouchHold<IDiceView> {};
 
 using PlayerSkillExecutorProvider = IExecutorProvider<IPlayerSkillExecutor, IPlayerSkill>;
 

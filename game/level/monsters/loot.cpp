@@ -1,0 +1,154 @@
+#include "game/level/monsters/loot.h"
+
+#include <cmath>
+#include <random>
+
+#include "framework/engine/transform.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(ResourceLoot, Loot, lootNumber, numberColor, resource, random);
+
+namespace {
+
+// Multiplied in single precision, then rounded up.
+int CeilProduct(float product) {
+    return static_cast<int>(std::ceil(product));
+}
+
+float ModifierFor(const RewardModifiers& modifiers, ResourceType resource) {
+    return resource == ResourceType::Gold ? modifiers.gold : modifiers.diamonds;
+}
+
+}  // namespace
+
+plat::Ref<ILoot> ResourceLoot::Instance() {
+    if (random.empty()) return plat::Ref<ILoot>(this);
+    // A fresh generator on every call, seeded from the clock.
+    std::mt19937 generator(static_cast<std::mt19937::result_type>(std::random_device{}()));
+    std::uniform_int_distribution<std::size_t> pick(0, random.size() - 1);
+    const plat::Ref<ResourceLoot>& chosen = random[pick(generator)];
+    return chosen ? plat::Ref<ILoot>(chosen) : plat::Ref<ILoot>(this);
+}
+
+GameResources ResourceLoot::AsResources(int amount) const {
+    return resource == ResourceType::Gold ? GameResources(amount, 0) : GameResources(0, amount);
+}
+
+// ---- Looter
+
+Looter::Looter(plat::Ref<kestrel::util::IRandomizer> randomizer, plat::Ref<LootCollectorProvider> collectors,
+               plat::Ref<plat::Promise<plat::Ref<IRewardSettings>>> settings)
+    : randomizer(std::move(randomizer)), lootCollectorProvider(std::move(collectors)) {
+    if (settings) settings->Then(this, [this](const plat::Ref<IRewardSettings>& value) { rewardSettings = value; });
+}
+
+std::vector<plat::Ref<LootCallback>> Looter::Loot(const plat::Ref<ITileOccupantView>& occupant, bool grid) {
+    glm::vec2 position = occupant ? occupant->LocalPosition() : glm::vec2(0.0f);
+    return Loot(occupant, glm::vec3(position, 0.0f), grid);
+}
+
+const HasLoot* Looter::Draw(const std::vector<HasLoot>& loots, float v, bool forceLoot) {
+    float sum = 0.0f;
+    for (const auto& entry : loots) {
+        if (entry.MaxAmount() < 1) continue;
+        sum += entry.Probability();
+        if (v < sum) return &entry;
+    }
+    if (!forceLoot || loots.empty()) return nullptr;
+    for (auto entry = loots.rbegin(); entry != loots.rend(); ++entry)
+        if (entry->MaxAmount() > 0) return &*entry;
+    plat::Log(plat::LogLevel::Error, "No valid loot found!");
+    return &loots.back();
+}
+
+std::vector<plat::Ref<LootCallback>> Looter::Loot(const plat::Ref<ITileOccupantView>& occupant, glm::vec3 startLocation,
+                                                  bool grid) {
+    std::vector<plat::Ref<LootCallback>> drops;
+    if (!occupant) return drops;
+    std::vector<HasLoot> loots = occupant->Loots();
+    if (loots.empty() || !rewardSettings) return drops;
+    float multiplier = grid ? rewardSettings->LootMultiplier() : rewardSettings->TreasureMultiplier();
+    float v = randomizer ? randomizer->Value() : kestrel::util::GlobalRandom().Value();
+    const HasLoot* drawn = Draw(loots, v, occupant->ForceLoot());
+    if (!drawn || !drawn->GetLoot()) return drops;
+    drops.push_back(plat::New<LootCallback>(startLocation, *drawn, GetCollector(*drawn), grid, multiplier));
+    return drops;
+}
+
+plat::Ref<ILootCollector> Looter::GetCollector(const IHasLoot& hasLoot) {
+    if (!lootCollectorProvider) return {};
+    return lootCollectorProvider->Executor(hasLoot.GetLoot());
+}
+
+// ---- ResourceLootCollector
+
+int ResourceLootCollector::MultiplyAmount(int amount, const IResourceLoot& kind) {
+    ResourceType resource = kind.Resource();
+    float episode = 1.0f;
+    float level = 1.0f;
+    const ILevelParameters* parameters = levelParameters ? levelParameters.Get().Get() : nullptr;
+    if (parameters && parameters->UseSelectedLevelMultiplier()) {
+        std::optional<SelectedLevel> selected =
+            selectedLevelProvider ? (*selectedLevelProvider)() : std::optional<SelectedLevel>();
+        if (selected && selected->episode) episode = ModifierFor(selected->episode->RewardModifiers(), resource);
+        if (selected && selected->levelMeta) level = ModifierFor(selected->levelMeta->RewardModifiers(), resource);
+    } else if (parameters) {
+        if (const auto& modifier = parameters->EpisodeRewardModifier()) episode = ModifierFor(*modifier, resource);
+        if (const auto& modifier = parameters->LevelRewardModifier()) level = ModifierFor(*modifier, resource);
+    }
+    const float multiplier = loot->Multiplier();
+    float product = multiplier * static_cast<float>(amount);
+    product *= episode;
+    product *= level;
+    if (resource == ResourceType::Gold && parameters) product *= parameters->LevelTypeRewardMultiplier();
+    return CeilProduct(product);
+}
+
+plat::Ref<ISingleResource> ResourceLootCollector::Counter(const IResourceLoot& loot) const {
+    if (!resourceContainer) return {};
+    return loot.Resource() == ResourceType::Gold ? resourceContainer->Gold() : resourceContainer->Diamonds();
+}
+
+void ResourceLootCollector::DoCollect(const IResourceLoot& typed, bool visualize) {
+    int amount = MultiplyAmount(Amount(), typed);
+    GameResources resources = typed.AsResources(amount);
+    if (loot->Source() == ResourceSource::LOOT) {
+        if (gameRecorder) gameRecorder->Loot() = gameRecorder->Loot() + resources;
+    } else if (inventoryController) {
+        inventoryController->Add(resources, loot->Source());
+    }
+    if (visualize) {
+        Animate(amount, typed);
+    } else if (auto counter = Counter(typed)) {
+        counter->Change(amount);
+    }
+}
+
+void ResourceLootCollector::DoVisualize(const IResourceLoot& typed) {
+    Animate(MultiplyAmount(Amount(), typed), typed);
+}
+
+void ResourceLootCollector::Animate(int amount, const IResourceLoot& typed) {
+    glm::vec3 position = loot->Grid() && targeting ? targeting->GridToOverlay(StartLoc()) : StartLoc();
+    plat::Ref<LootCallback> shown = loot;
+    auto finish = [this, shown] {
+        if (loot == shown) done = true;
+    };
+    if (auto counter = Counter(typed)) counter->Change(amount);
+    const auto& number = typed.CreateLootNumber(typed);
+    if (!animatedTextSignal || number.Empty()) {
+        finish();
+        return;
+    }
+    plat::Ref<kestrel::engine::ITransform> parent;
+    if (const auto& holder = loot->NumberParent())
+        parent = plat::New<kestrel::engine::EngineTransform>(&holder->Transform());
+    auto payload = std::make_shared<AnimatedTextSignalPayload>(number, position, std::to_string(amount), parent,
+                                                               typed.NumberColor());
+    animatedTextSignal->Dispatch(payload)->Then(this, finish);
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,14 @@
+#include "game/level/skills/skill_bindings.h"
+
+#include "game/level/skills/player_skill_executor.h"
+
+namespace Harrowdel {
+
+void BindLevelSkills(kestrel::context::GameContext& context) {
+    plat::InjectionBinder& binder = context.Injection();
+    // TODO(step8): the thirty skill classes, each bound to its executor, before the provider serves them.
+    binder.Bind<PlayerSkillExecutorProvider>().ToValue(plat::Ref<PlayerSkillExecutorProvider>(
+        plat::New<ExecutorProvider<IPlayerSkillExecutor, IPlayerSkill>>(plat::Ref<plat::InjectionBinder>(&binder))));
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,94 @@
+// Drawing an occupant's drop, its amount, and the reward factors that credit it.
+#include <gtest/gtest.h>
+
+#include "game/level/monsters/loot.h"
+#include "platform/core/log.h"
+
+namespace Harrowdel {
+namespace {
+
+plat::Ref<ResourceLoot> Gold(float min = 1.0f, float max = 1.0f) {
+    auto gold = plat::New<ResourceLoot>();
+    gold->amountMultiplier = kestrel::util::Range(min, max, 2);
+    return gold;
+}
+
+// The level's parameters with chosen factors; `allow` false refuses every drop, as automatic play does.
+class Parameters : public LevelParameters {
+  public:
+    Parameters(float levelType, RewardModifiers episode, RewardModifiers level, bool allow = true)
+        : LevelParameters(plat::New<DefaultChallenge>(), levelType, episode, level), allow(allow) {}
+    bool AllowLoot(const plat::Ref<ILoot>&) const override { return allow; }
+    bool allow;
+};
+
+TEST(LootTest, TheDrawWalksAbsoluteChances) {
+    std::vector<HasLoot> loots{HasLoot(Gold(), 0.3f, 10), HasLoot(Gold(), 0.5f, 0)};
+    struct Case {
+        float v;
+        bool forced;
+        const HasLoot* drawn;
+    } cases[] = {
+        {0.29f, false, &loots[0]},
+        {0.3f, false, nullptr},  // exactly on the running sum goes on; the second entry has no amount
+        {0.3f, true, &loots[0]},
+        {0.9f, true, &loots[0]},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Looter::Draw(loots, c.v, c.forced), c.drawn) << c.v << " " << c.forced;
+
+    // Forced, with no entry that has an amount: the last one, and an error line.
+    std::vector<HasLoot> empty{HasLoot(Gold(), 0.5f, 0), HasLoot(Gold(), 0.5f, 0)};
+    int errors = plat::LoggedErrorCount();
+    EXPECT_EQ(Looter::Draw(empty, 0.1f, true), &empty[1]);
+    EXPECT_EQ(plat::LoggedErrorCount(), errors + 1);
+    plat::ResetErrorCount();
+}
+
+TEST(LootTest, ADropsAmountComesFromItsRange) {
+    for (int i = 0; i < 20; ++i) {
+        auto drop = plat::New<LootCallback>(glm::vec3(0.0f), HasLoot(Gold(0.5f, 1.0f), 1.0f, 3), nullptr, true, 1.0f);
+        EXPECT_GE(drop->Amount(), 2);
+        EXPECT_LE(drop->Amount(), 3);
+        EXPECT_EQ(drop->Source(), ResourceSource::LOOT);
+    }
+    auto least = plat::New<LootCallback>(glm::vec3(0.0f), HasLoot(Gold(0.0f, 0.0f), 1.0f, 3), nullptr, false, 2.0f);
+    EXPECT_EQ(least->Amount(), 1);
+    EXPECT_EQ(least->Source(), ResourceSource::LEVELREWARD);
+    EXPECT_FLOAT_EQ(least->Multiplier(), 2.0f);
+
+    auto bonus = plat::New<LootCallback>(glm::vec3(0.0f), HasLoot(Gold(), 1.0f, 5), nullptr, false, 1.0f);
+    bonus->Recollect(glm::vec3(0.0f), 2.0f);
+    EXPECT_EQ(bonus->Amount(), 10);
+    EXPECT_EQ(bonus->Source(), ResourceSource::LEVELREWARDBONUS);
+}
+
+TEST(LootTest, ACollectorMultipliesEveryFactorAndHonoursTheLevel) {
+    auto binder = plat::New<plat::InjectionBinder>();
+    RewardModifiers episode;
+    episode.gold = 2.0f;
+    episode.diamonds = 2.0f;
+    auto parameters = plat::New<Parameters>(1.2f, episode, RewardModifiers{});
+    binder->Bind<ILevelParameters>().ToValue(plat::Ref<ILevelParameters>(parameters));
+    auto collector = plat::New<ResourceLootCollector>();
+    binder->Inject(*collector);
+
+    auto gold = Gold();
+    auto diamonds = Gold();
+    diamonds->resource = ResourceType::Diamond;
+    auto drop = plat::New<LootCallback>(glm::vec3(0.0f), HasLoot(gold, 1.0f, 3), collector, true, 1.5f);
+    // The collector reads the drop it handles; showing it without a HUD or a text finishes at once.
+    collector->Visualize(drop, glm::vec3(0.0f));
+    EXPECT_TRUE(drop->Collected());
+    EXPECT_EQ(collector->MultiplyAmount(3, *gold), 11);     // 1.5 x 3 x 2 x 1 x 1.2 = 10.8
+    EXPECT_EQ(collector->MultiplyAmount(3, *diamonds), 9);  // the level type counts for gold only
+
+    parameters->allow = false;
+    auto refused = plat::New<LootCallback>(glm::vec3(0.0f), HasLoot(gold, 1.0f, 3), collector, true, 1.5f);
+    auto fresh = plat::New<ResourceLootCollector>();
+    binder->Inject(*fresh);
+    fresh->Visualize(refused, glm::vec3(0.0f));
+    EXPECT_FALSE(fresh->Done());
+}
+
+}  // namespace
+}  // namespace Harrowdel

@@ -34,6 +34,7 @@
 #include "game/level/core/level_signals.h"
 #include "game/level/core/occupant_overrides.h"
 #include "game/level/core/targeting.h"
+#include "game/level/dialogs/default_dice_positioner.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/monsters/monster_bindings.h"
 #include "game/level/phases/phase_bindings.h"
@@ -260,9 +261,9 @@ void LevelContext::BindStrategies() {
     // The looter is bound with the monsters. TODO(monsters): the parameters' LooterType, when another exists.
     Bind<ILevelParameters>().ToValue(parameters);
     Bind<ILevelChallenge>().ToValue(parameters->Challenge());
-    // TODO(dice): IDicePositioner to a new DefaultDicePositioner when the parameters carry none.
-    if (plat::Ref<IDicePositioner> positioner = parameters->DicePositioner())
-        Bind<IDicePositioner>().ToValue(positioner);
+    plat::Ref<IDicePositioner> positioner = parameters->DicePositioner();
+    if (!positioner) positioner = plat::Ref<IDicePositioner>(plat::New<DefaultDicePositioner>());
+    Bind<IDicePositioner>().ToValue(positioner);
     if (plat::Ref<ILevelStrength> strength = parameters->GetLevelStrength()) {
         Bind<ILevelStrength>().ToValue(strength);
     } else {

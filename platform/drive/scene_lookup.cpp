@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "platform/world/camera.h"
 
 namespace plat {
 
@@ -40,6 +42,19 @@ void Walk(const Ref<GameObject>& object, int depth, std::vector<std::pair<FoundO
         }
         found.screenRect = Rect{low.x, low.y, high.x - low.x, high.y - low.y};
         found.hasRect = true;
+    } else if (auto box = object->GetComponent<BoxCollider>(); box && box->Enabled()) {
+        // A touchable thing of the world: its box as the first camera that sees its layer shows it.
+        for (const Ref<Camera>& camera : Camera::AllEnabled()) {
+            if (!camera->SeesLayer(object->Layer())) continue;
+            const Transform& transform = object->Transform();
+            glm::vec3 half = box->Size() * 0.5f;
+            glm::vec2 a(camera->WorldToScreenPoint(transform.TransformPoint(box->Center() - half)));
+            glm::vec2 b(camera->WorldToScreenPoint(transform.TransformPoint(box->Center() + half)));
+            glm::vec2 low = glm::min(a, b), high = glm::max(a, b);
+            found.screenRect = Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+            found.hasRect = true;
+            break;
+        }
     }
     out.emplace_back(std::move(found), depth);
     for (plat::Transform* child : object->Transform().Children())

@@ -18,21 +18,46 @@
 #include "game/issues/end_of_level_issue_tracker.h"
 #include "game/level/board/battle_rules.h"
 #include "game/level/board/cascader.h"
+#include "game/level/board/damage_occupant_command.h"
+#include "game/level/board/dice/level_dice_bindings.h"
+#include "game/level/board/dice/stat_counter.h"
+#include "game/level/board/game_recorder.h"
 #include "game/level/board/grid_controller.h"
+#include "game/level/board/grid_pulse.h"
+#include "game/level/board/healer.h"
+#include "game/level/board/level_challenges.h"
 #include "game/level/board/level_creator.h"
+#include "game/level/board/monster_attacker.h"
+#include "game/level/board/occupant_creator.h"
+#include "game/level/board/target_commands.h"
 #include "game/level/core/level_end_dialogs.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/occupant_overrides.h"
 #include "game/level/core/targeting.h"
+#include "game/level/dialogs/default_dice_positioner.h"
 #include "game/level/dialogs/level_end_dialogs.h"
+#include "game/level/monsters/monster_bindings.h"
 #include "game/level/phases/phase_bindings.h"
+#include "game/level/skills/skill_bindings.h"
+#include "game/level/views/grid_view.h"
+#include "game/level/views/grid_view_mediator.h"
+#include "game/level/views/hud/dice_container.h"
+#include "game/level/views/hud/hud_bindings.h"
+#include "game/level/views/hud/hud_root.h"
+#include "game/level/views/hud/ingredient.h"
+#include "game/level/views/hud/locks_view.h"
+#include "game/level/views/hud/player_health_bar.h"
+#include "game/level/views/hud/your_turn.h"
+#include "game/level/views/monster_counter.h"
+#include "game/level/views/monster_view.h"
 #include "game/level/views/tile_occupant_view.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
 
-PLAT_REGISTER(LevelContextView, AbstractContextView, executionOrder, gridCamera, diceCamera, texts, dicePlane,
-              highlighterDim, toucher, overlay);
+PLAT_REGISTER(LevelContextView, AbstractContextView, executionOrder, gridCamera, diceCamera, graveyard, texts,
+              dicePlane, highlighterDim, locksView, diceInfoButton, recipeWave, healthBar, gridView, diceContainer,
+              yourTurn, toucher, pauseButton, hud, overlay, effectOverlay);
 
 namespace {
 template <class C>
@@ -55,30 +80,38 @@ void LevelContext::DoMapBindings() {
     Bind<LevelCreator>().ToSingleton();
     BindFound<kestrel::timer::ITimerService, kestrel::timer::TimerService>();
     BindCameras(view);
-    Bind<TargetingPlanes>().ToValue(TargetingPlanes(plat::Ref<HasPlane>(view.dicePlane)));
-    Bind<ITargeting>()
-        .ToProvider([this] {
-            return plat::New<Targeting>(GetInstance<IDiceCamera>(), GetInstance<IHudCamera>(),
-                                        GetInstance<IGridCamera>(), GetInstance<IOverlayCamera>(),
-                                        GetInstance<TargetingPlanes>(), TryGetInstance<IEffectOverlay>());
-        })
-        .ToSingleton();
+    // The HUD's views, the targeting over the cameras and the dice plane, the floating texts and the mediators.
+    BindHud(*this, HudViews{.healthBar = view.healthBar,
+                            .locksView = view.locksView,
+                            .diceContainer = view.diceContainer,
+                            .yourTurn = view.yourTurn,
+                            .hud = view.hud,
+                            .pauseButton = view.pauseButton,
+                            .diceInfoButton = view.diceInfoButton,
+                            .recipeWave = view.recipeWave,
+                            .effectOverlay = view.effectOverlay,
+                            .animatedTexts = view.texts,
+                            .dicePlane = view.dicePlane});
     BindViews(view);
     BindMediators();
     BindCommands();
     BindSignals();
     BindBattleServices();
-    // TODO(board): the challenge executor bindings and IExecutorProvider<ILevelChallenger, ILevelChallenge>.
+    // The challenge's executor is made in the strategies below (CreateLevelChallenger).
     // TODO(quests): IIngameQuestService to an eager singleton IngameQuestService.
     // TODO(tutorials): ITutorialState to a singleton DummyTutorialState.
     // TODO(tutorials): the in-level tutorial executors and their provider, then IResultForcer.
-    // TODO(monsters): the monster-skill executors and their provider.
-    // TODO(skills): the player-skill executors and their provider.
-    // TODO(monsters): the recipe executors, the loot collector and the combo executors, with their providers.
+    // The monster skills, recipes and loot with their executor providers, the looter and the recipe creator; the
+    // player skills' provider.
+    BindLevelMonsters(*this);
+    BindLevelSkills(*this);
+    // TODO(phases): the combo executors.
     // TODO(hud): IOutlineSettings to the view's outline settings.
+    // The dice: targeters, builder, locker, lifter, swayer, examiner, interaction, highlighter, the rollers and the
+    // time changer.
+    BindLevelDice(*this);
     // TODO(views): always, once the scene carries its board; until then a scene without a turn stays still.
     if (view.executionOrder) BindPhases(*this, view.executionOrder);
-    // TODO(roll): ITimeChanger to an eager singleton TimeChanger.
     // TODO(hud): the resource displays, their mediators and the shared resource container.
     // TODO(step8): the level music by value, from IMusicSettings::GetLevelMusic for the progression's mode and the
     // selected level.
@@ -106,41 +139,41 @@ void LevelContext::BindCameras(LevelContextView& view) {
 }
 
 void LevelContext::BindViews(LevelContextView& view) {
-    // TODO(hud): the animated texts' object under the name of AnimatedText.
+    // The HUD's own views are bound with the HUD.
     if (view.highlighterDim)
         Bind<HighlighterDim>().ToValue(plat::Ref<HighlighterDim>(view.highlighterDim)).ToName("HighlighterDim");
-    // TODO(hud): ITreasureCollection, IPopDownText, ILocksView, IDiceInfoButton, IHealthBar.
-    // TODO(views): IGridView.
-    // TODO(hud): IDiceContainer with IDiceOutliner, ISkillChargeIndicators.
-    // TODO(views): the graveyard's object named "~Graveyard" and IGraveyard.
-    // TODO(hud): IRecipeWave and IYourTurn.
+    // TODO(hud): ITreasureCollection, IPopDownText.
+    if (view.gridView) Bind<IGridView>().ToValue(plat::Ref<IGridView>(view.gridView));
+    if (view.graveyard) {
+        Bind<plat::GameObject>()
+            .ToValue(plat::Ref<plat::GameObject>(&view.graveyard->GameObject()))
+            .ToName("~Graveyard");
+        Bind<IGraveyard>().ToValue(plat::Ref<IGraveyard>(view.graveyard));
+    }
     if (view.toucher) Bind<kestrel::touch::IToucher>().ToValue(plat::Ref<kestrel::touch::IToucher>(view.toucher));
-    // TODO(hud): IHud.
     if (view.overlay) Bind<IOverlay>().ToValue(plat::Ref<IOverlay>(view.overlay));
-    // TODO(hud): IEffectOverlay, IResourceContainer, IXpContainer, IEnergyContainer.
-    // TODO(dice): IDiceInfoContainer.
+    // TODO(hud): IResourceContainer, IXpContainer, IEnergyContainer. TODO(dice): IDiceInfoContainer.
 }
 
 void LevelContext::BindMediators() {
-    // TODO(hud): MonsterCounter, AutoPlayToggle, DiceContainer, SkillChargeIndicator.
-    // TODO(dice): DiceView, FaceView.
-    // TODO(views): GridView, TileView, MonsterView, TitanView.
+    // The HUD's mediators are mapped with the HUD.
+    Mediation().Bind<MonsterCounter>().To<MonsterCounterMediator>();
+    // TODO(hud): AutoPlayToggle. TODO(dice): DiceView, FaceView.
+    Mediation().Bind<GridView>().To<GridViewMediator>();
+    Mediation().Bind<MonsterView>().To<MonsterViewMediator>();
+    // TODO(titans): TitanView.
     Mediation().Bind<ItemView>().To<ItemMediator>();
     Mediation().Bind<ObstacleView>().To<ObstacleMediator>();
-    // TODO(hud): TreasureCollection, HealthBar, LocksView, DiceInfoButton, PauseButton, Overlay, OutlineView, YourTurn,
-    // RewardPopulator, Hud.
+    // TODO(hud): TreasureCollection, RewardPopulator.
     // TODO(tournaments): TournamentChallenge, with ITournamentScoreCounter to a singleton TournamentScoreCounter.
     // TODO(hud): LevelChallengeContainer.
 }
 
 void LevelContext::BindCommands() {
-    // TODO(hud): AnimatedTextSignal to AnimatedTextCommand.
-    // TODO(board): OccupantDamagedSignal to DamageOccupantCommand, SkillChargedSignal to SkillChargedCommand,
-    // TargetSignal to TargetCommand. Until then the signals stand alone.
-    Bind<AnimatedTextSignal>().ToSingleton();
-    Bind<OccupantDamagedSignal>().ToSingleton();
-    Bind<SkillChargedSignal>().ToSingleton();
-    Bind<TargetSignal>().ToSingleton();
+    // The animated texts' command is mapped with the HUD.
+    Commands().Bind<OccupantDamagedSignal>().To<DamageOccupantCommand>();
+    Commands().Bind<SkillChargedSignal>().To<SkillChargedCommand>();
+    Commands().Bind<TargetSignal>().To<TargetCommand>();
     Commands().Bind<RestartSignal>().To<RestartCommand>();
 }
 
@@ -159,27 +192,33 @@ void LevelContext::BindSignals() {
     Bind<TreasureSignal>().ToSingleton();
     Bind<LevelEndSignals>().ToSingleton();
     Bind<RecipeFullSignal>().ToSingleton();
-    // TODO(roll): SkillExecutedSignal. TODO(dice): SymbolDistributionVisibilityChanged.
 }
 
 void LevelContext::BindBattleServices() {
-    // TODO(board): IGridPulse to GridPulse.
-    Bind<ICascader>().To<Cascader>().ToSingleton();
-    // TODO(board): IMonsterAttacker to MonsterAttacker; the eager IGameCounter and IGameRecorder.
+    Bind<IGridPulse>().To<GridPulse>().ToSingleton();
+    // Eager: it listens for the occupants' arrivals and departures from the first one on.
+    BindEagerSingleton<ICascader, Cascader>();
+    Bind<IMonsterAttacker>().To<MonsterAttacker>().ToSingleton();
+    BindEagerSingleton<IGameCounter, GameCounter>();
+    BindEagerSingleton<IGameRecorder, GameRecorder>();
     Bind<OccupantOverrideList>().ToValue(std::make_shared<std::vector<OccupantOverride>>());
     Bind<OccupantReplaceGroupList>().ToValue(std::make_shared<std::vector<OccupantReplaceGroup>>());
-    // TODO(board): the level's dice views' list by value.
+    // The level's dice views, in the order of the team; the dice builder fills it.
+    Bind<LevelDiceViews>().ToValue(std::make_shared<std::vector<plat::Ref<IDiceView>>>());
     Bind<IBattleRules>().To<BattleRules>().ToSingleton();
-    // TODO(hud): IFractureCreator to FractureCreator.
+    // The fracture creator is bound with the HUD.
     // Every injection gets a new one.
     Bind<std::shared_ptr<Voronoi::FortuneVoronoi>>().ToProvider(
         [] { return std::make_shared<Voronoi::FortuneVoronoi>(); });
-    // TODO(board): IOccupantCreator, IOccupantSorter. TODO(monsters): IRecipeCreator.
+    Bind<IOccupantCreator>().To<OccupantCreator>().ToSingleton();
+    Bind<IOccupantSorter>().To<OccupantSorter>().ToSingleton();
     Bind<IGridController>().To<GridController>().ToSingleton();
-    // TODO(board): IHealer. TODO(roll): IGridTargeter, IHudTargeter, IDiceTargeter; the eager dice locker, lifter and
-    // swayer; the dice examiner, interaction, highlighter and curse controller.
+    Bind<IHealer>().To<Healer>().ToSingleton();
+    // The targeters and the dice services are bound with the dice. TODO(roll): ICurseDiceController.
     // TODO(views): IOccupantMover to OccupantMover, a new one per injection.
-    // TODO(board): IOutliner. TODO(step8): IHighlighter to a singleton Highlighter over the level's views.
+    Bind<IOutliner>().To<Outliner>().ToSingleton();
+    // The highlighter draws the highlighted views through the level's cameras, over the dim.
+    Bind<IHighlighter>().ToProvider([this] { return plat::New<Highlighter>(GetInstance<Cameras>()); }).ToSingleton();
     // TODO(phases): the list of phase start blockers; TODO(views): the stun particles named "StunParticles".
 }
 
@@ -211,22 +250,38 @@ void LevelContext::BindStrategies() {
     // TODO(events): a provider of ISpecialEventFeature that gives nothing, which special-event levels replace.
     // TODO(tournaments): the tournament's start command, when the parameters name it.
     Commands().Bind<StartSignal>().To<LevelSceneStartCommand>();
-    // TODO(roll): IDiceBuilder to the parameters' DiceBuilderType.
-    // TODO(roll): MonkeyLevelEnder, and the special level types' enders with their features.
-    Bind<ILevelEnder>().To<LevelEnder>().ToSingleton();
+    // The dice builder and the rollers are bound with the dice.
+    // TODO(events, titans, tournaments): the special level types' enders, with their features.
+    if (parameters->LevelEnderType() == "MonkeyLevelEnder") {
+        Bind<ILevelEnder>().To<MonkeyLevelEnder>().ToSingleton();
+    } else {
+        Bind<ILevelEnder>().To<LevelEnder>().ToSingleton();
+    }
     Bind<ILevelEnder>().ToName("Default").To<LevelEnder>().ToSingleton();
-    // TODO(monsters): ILooter to the parameters' LooterType.
+    // The looter is bound with the monsters. TODO(monsters): the parameters' LooterType, when another exists.
     Bind<ILevelParameters>().ToValue(parameters);
     Bind<ILevelChallenge>().ToValue(parameters->Challenge());
-    // TODO(dice): IDicePositioner to a new DefaultDicePositioner when the parameters carry none.
-    if (plat::Ref<IDicePositioner> positioner = parameters->DicePositioner())
-        Bind<IDicePositioner>().ToValue(positioner);
-    if (plat::Ref<ILevelStrength> strength = parameters->GetLevelStrength()) Bind<ILevelStrength>().ToValue(strength);
-    // TODO(roll): else ILevelStrength to a singleton LazyLevelStrength over the level's stat counter and dice.
-    // TODO(roll): BatchSwipeRoller and MonkeyRoller, and the eager ISwipeRoller of the parameters' DiceRollerType.
+    plat::Ref<IDicePositioner> positioner = parameters->DicePositioner();
+    if (!positioner) positioner = plat::Ref<IDicePositioner>(plat::New<DefaultDicePositioner>());
+    Bind<IDicePositioner>().ToValue(positioner);
+    if (plat::Ref<ILevelStrength> strength = parameters->GetLevelStrength()) {
+        Bind<ILevelStrength>().ToValue(strength);
+    } else {
+        if (!Injection().HasBinding<IStatCounter>()) Bind<IStatCounter>().To<StatCounter>().ToSingleton();
+        // Made when first asked, once the level's dice are on the tray.
+        Bind<ILevelStrength>()
+            .ToProvider([this] {
+                const LevelDiceViews& dice = GetInstance<LevelDiceViews>();
+                return plat::New<LazyLevelStrength>(GetInstance<IMetaRecorder>(), GetInstance<IStatCounter>(),
+                                                    IStatCounter::DiceViews(dice->begin(), dice->end()));
+            })
+            .ToSingleton();
+    }
     // TODO(roll): a time scale other than 1 sets the time changer's, fetched here so it exists from the start.
     parameters->InjectExtra(*this);
-    // TODO(board): the challenger from the challenge's executor, as ILevelChallenger and IOccupantReplacer.
+    plat::Ref<ILevelChallenger> challenger = CreateLevelChallenger(Injection(), parameters->Challenge());
+    Bind<ILevelChallenger>().ToValue(challenger);
+    Bind<IOccupantReplacer>().ToValue(plat::Ref<IOccupantReplacer>(challenger));
 }
 
 std::vector<Harrowdel::Dice> LevelContext::DiceInUse() {

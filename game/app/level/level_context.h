@@ -37,6 +37,7 @@ class HealthBar;
 class GridView;
 class DiceContainer;
 class YourTurn;
+class PauseButton;
 class Hud;
 class EffectOverlay;
 class ResourceContainer;
@@ -74,6 +75,8 @@ class LevelContextView : public AbstractContextView {
     DiceContainer* diceContainer = nullptr;
     YourTurn* yourTurn = nullptr;
     kestrel::touch::Toucher* toucher = nullptr;
+    // The HUD's pause button (the Parts leave it to the HUD root; the scene names it here).
+    PauseButton* pauseButton = nullptr;
     Hud* hud = nullptr;
     Overlay* overlay = nullptr;
     EffectOverlay* effectOverlay = nullptr;

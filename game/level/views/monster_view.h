@@ -15,6 +15,7 @@
 #include "game/level/views/monster_status_indicator.h"
 #include "game/level/views/tile_occupant_view.h"
 #include "platform/scene/routine.h"
+#include "platform/world/particle_renderer.h"
 #include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
@@ -143,18 +144,22 @@ class MonsterView : public TileOccupantView, public virtual IMonsterView {
 template <class T>
 class MonsterMediator : public TileOccupantMediator<T> {
   public:
-    // TODO(scene): the in-game settings' stun particle templates, bound under the name "StunParticles".
-    std::vector<plat::Ref<plat::GameObject>> stunParticles;
+    // The in-game settings' stun particle templates; a monster template may also carry its own in its containers.
+    plat::InjectOptional<std::vector<plat::Ref<plat::GameObject>>> StunParticles{"StunParticles"};
 
     void OnRegister() override {
         TileOccupantMediator<T>::OnRegister();
         auto& view = *this->view;
+        if (!StunParticles || StunParticles->empty()) return;
         for (auto& container : view.StunnedParticlesContainers()) {
-            if (!container || stunParticles.empty()) continue;
-            for (auto& particles : stunParticles) {
+            if (!container) continue;
+            for (auto& particles : *StunParticles) {
+                if (!particles) continue;
                 plat::CloneOptions options;
                 options.parent = &container->Transform();
                 auto copy = particles->Clone(options);
+                if (auto renderer = copy->GetComponentInChildren<plat::ParticleSystemRenderer>(true))
+                    renderer->sortingOrder = view.MaxSortingOrder();
                 copy->Transform().SetLocalPosition(glm::vec3(0.0f));
             }
             container->SetActive(false);

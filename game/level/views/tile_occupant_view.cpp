@@ -241,8 +241,8 @@ bool TileOccupantView::Replaceable() const {
 }
 
 plat::Ref<OccupantEffects> TileOccupantView::Effects() const {
-    // Override effects on a template layer over the settings' own only where played through the combination;
-    // the reference handed out here stays the settings' asset.
+    // TODO(step8): layer the template's override effects over these (Combine) once effects are handed out as
+    // IOccupantEffects; no template of this edition sets them.
     if (!effectiveEffects_) effectiveEffects_ = settings_ ? settings_->Effects() : nullptr;
     return effectiveEffects_;
 }

@@ -72,6 +72,21 @@ class MonsterViewTest : public ViewsFixture {
     plat::Ref<OccupantFrame> frame;
 };
 
+TEST_F(MonsterViewTest, TheMediatorFillsTheStunContainersAndHidesThem) {
+    auto view = MakeMonster();
+    stun->SetActive(true);
+    auto stars = plat::GameObject::Create("Stars");
+    stars->AddComponent<plat::SpriteRenderer>();
+    auto mediator = view->GameObject().AddComponent<MonsterViewMediator>();
+    mediator->view = view;
+    mediator->StunParticles.Set({stars});
+    mediator->OnRegister();
+    EXPECT_EQ(stun->Transform().ChildCount(), 1);
+    EXPECT_FALSE(stun->ActiveSelf());
+    view->Stun(StunCause::Skill, false);
+    EXPECT_TRUE(stun->ActiveSelf());
+}
+
 TEST_F(MonsterViewTest, TheTemplatesOverridesWinOnlyWhileTheirFlagIsSet) {
     auto view = MakeMonster();
     view->health.number = 7;

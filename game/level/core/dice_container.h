@@ -39,6 +39,8 @@ class ISkillChargeIndicator : public virtual IHighlightable, public virtual IHas
     // Requests are counted: the indicator stays highlighted until each one is released.
     virtual void RequestHighlight(bool highlight, bool animate) = 0;
     virtual float GetAnimDuration(int toValue) const = 0;
+    // The sprite the indicator's ingredient takes when a roll matches it.
+    virtual const std::string& MatchSprite() const = 0;
 };
 
 class ISkillChargeIndicators {

@@ -11,7 +11,9 @@
 #include "game/level/core/info_item.h"
 #include "game/level/core/targeting.h"
 #include "platform/core/promise.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/sprite_library.h"
+#include "platform/tween/ease.h"
 
 namespace Harrowdel {
 
@@ -26,12 +28,16 @@ class IIngredient : public virtual IInfoItem {
     virtual void SetMatched(bool matched) = 0;
     virtual FaceType Type() const = 0;
     virtual void SetType(FaceType type) = 0;
-    // Sprites by baked image name ("occupant/ingredient_sword").
-    virtual std::string RecipeSprite() const = 0;
-    virtual void SetRecipeSprite(std::string sprite) = 0;
+    virtual plat::render::SpriteRef RecipeSprite() const = 0;
+    virtual void SetRecipeSprite(plat::render::SpriteRef sprite) = 0;
+    // The same by baked image name ("occupant/ingredient_sword"); an unknown name clears the sprite.
+    void SetRecipeSprite(const std::string& name) {
+        plat::render::SpriteLibrary* sprites = plat::render::SpriteLibrary::Current();
+        SetRecipeSprite(sprites && !name.empty() ? sprites->Find(name) : plat::render::SpriteRef());
+    }
     virtual void RemoveBackground() = 0;
     // Shows the icon as matched with its effect, and with the match sprite unless that is empty.
-    virtual void Match(std::string matchSprite) = 0;
+    virtual void Match(plat::render::SpriteRef matchSprite) = 0;
     virtual void SetSizzle(bool sizzle) = 0;
     // Shows or hides the icon, at once or after the delay in seconds.
     virtual void SetVisible(bool visible, float delay) = 0;
@@ -62,6 +68,15 @@ class HasRecipe : public EffectView, public virtual IHasRecipe {
     GameObjectRef Ingredient(int index);
     // The first unmatched ingredient of the face type, in hierarchy order, or none.
     plat::Ref<IIngredient> FirstNonMatched(FaceType type);
+};
+
+// The wave of the recipe phase that sweeps up the screen and matches the icons it passes.
+class IRecipeWave : public virtual kestrel::engine::IComponent {
+  public:
+    virtual plat::Ref<plat::ParticleSystem> Wave() const = 0;
+    virtual const plat::KeyedCurve& Movement() const = 0;
+    virtual const plat::KeyedCurve& NoSkillMovement() const = 0;
+    virtual float MaxDistance() const = 0;
 };
 
 }  // namespace Harrowdel

@@ -48,18 +48,17 @@ plat::Ref<IEffect> Ingredient::UnmatchEffect() {
     return unmatchEffectComponent;
 }
 
-std::string Ingredient::RecipeSprite() const {
-    if (icon) return icon->sprite;
-    if (recipeImage && recipeImage->Sprite()) return recipeImage->Sprite()->name;
+plat::render::SpriteRef Ingredient::RecipeSprite() const {
+    if (icon) return plat::render::SpriteRef(icon->Sprite());
+    if (recipeImage) return recipeImage->SpriteSource();
     return {};
 }
 
-void Ingredient::SetRecipeSprite(std::string sprite) {
+void Ingredient::SetRecipeSprite(plat::render::SpriteRef sprite) {
     if (icon) {
-        icon->sprite = std::move(sprite);
+        if (sprite.sprite) icon->SetSprite(*sprite.sprite);
     } else if (recipeImage) {
-        plat::render::SpriteLibrary* sprites = plat::render::SpriteLibrary::Current();
-        recipeImage->SetSprite(sprites && !sprite.empty() ? sprites->Find(sprite) : plat::render::SpriteRef());
+        recipeImage->SetSprite(std::move(sprite));
     }
 }
 
@@ -67,12 +66,12 @@ void Ingredient::RemoveBackground() {
     if (background) background->GameObject().Destroy();
 }
 
-void Ingredient::Match(std::string matchSprite) {
+void Ingredient::Match(plat::render::SpriteRef matchSprite) {
     matched_ = true;
     bool playing = playingMatchEffector_ && playingMatchEffector_->Promise()->IsPending();
     if (!playing && matchEffectComponent)
         playingMatchEffector_ = matchEffectComponent->Play(GameObjectRef(&GameObject()));
-    if (!matchSprite.empty()) SetRecipeSprite(std::move(matchSprite));
+    if (matchSprite.sprite) SetRecipeSprite(std::move(matchSprite));
 }
 
 void Ingredient::SetSizzle(bool on) {

@@ -36,10 +36,11 @@ class Ingredient : public kestrel::engine::EngineComponent, public IIngredient {
     void SetMatched(bool matched) override { matched_ = matched; }
     FaceType Type() const override { return type_; }
     void SetType(FaceType type) override { type_ = type; }
-    std::string RecipeSprite() const override;
-    void SetRecipeSprite(std::string sprite) override;
+    using IIngredient::SetRecipeSprite;
+    plat::render::SpriteRef RecipeSprite() const override;
+    void SetRecipeSprite(plat::render::SpriteRef sprite) override;
     void RemoveBackground() override;
-    void Match(std::string matchSprite) override;
+    void Match(plat::render::SpriteRef matchSprite) override;
     void SetSizzle(bool sizzle) override;
     void SetVisible(bool visible, float delay) override;
     bool ViewEnabled() const { return Enabled(); }
@@ -51,14 +52,6 @@ class Ingredient : public kestrel::engine::EngineComponent, public IIngredient {
     plat::Ref<IEffector> playingMatchEffector_;
     bool matched_ = false;
     FaceType type_ = FaceType::Sword;
-};
-
-class IRecipeWave : public virtual kestrel::engine::IComponent {
-  public:
-    virtual plat::Ref<plat::ParticleSystem> Wave() const = 0;
-    virtual const plat::KeyedCurve& Movement() const = 0;
-    virtual const plat::KeyedCurve& NoSkillMovement() const = 0;
-    virtual float MaxDistance() const = 0;
 };
 
 class RecipeWave : public kestrel::engine::EngineComponent, public IRecipeWave {

@@ -42,7 +42,7 @@ class SkillChargeIndicator : public kestrel::engine::EngineComponent, public ISk
     void RequestHighlight(bool highlight, bool animate) override;
     float GetAnimDuration(int toValue) const override;
     void InitValues(int max);
-    const std::string& MatchSprite() const { return matchSprite; }
+    const std::string& MatchSprite() const override { return matchSprite; }
 
     void GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) override;
     void GetIngredients(std::vector<plat::Ref<IIngredient>>& result) override;

@@ -2,6 +2,7 @@
 // only gains it is asked to show and never plays its warning over itself.
 #include <gtest/gtest.h>
 
+#include "game/level/views/hud/level_stats.h"
 #include "game/level/views/hud/locks_view.h"
 #include "game/level/views/hud/skill_charge_indicator.h"
 #include "game/level/views/hud/treasure_collection.h"
@@ -102,6 +103,12 @@ TEST_F(HudPiecesTest, LocksCountFollowsChangesAndLeavesTheSceneTextForAnUnchange
     EXPECT_EQ(locks->Locks(), 2);
     EXPECT_EQ(locks->amount->Content(), "2");
     locks->NotEnoughLocks();  // no warning effect set: nothing to play, nothing breaks
+}
+
+TEST(LevelStatsTest, TheCriticalChanceShowsAWholePercentageWithHalvesToEven) {
+    EXPECT_EQ(CritChanceView::FormatChance(0.125f), "12%");
+    EXPECT_EQ(CritChanceView::FormatChance(0.375f), "38%");
+    EXPECT_EQ(CritChanceView::FormatChance(0.0f), "0%");
 }
 
 TEST_F(HudPiecesTest, TheTreasureStripSlidesAwayByItsIconsHeight) {

@@ -12,7 +12,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kTokens{{
     {"[s]", "dice/face_star"},
     {"[a]", "dice/face_sword"},
     {"[d]", "dice/face_shield"},
-    {"[p]", "ui/badge"},
+    {"[p]", "ui/icon_power"},
 }};
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(Localizers, CaseModesTokensAndHighlightColours) {
     EXPECT_EQ(HighlightLocalizer::HexOf({1.0f, 0.5f, 0.0f, 0.3f}), "#FF8000");
     EXPECT_EQ(HighlightLocalizer::HexOf({2.0f, -1.0f, 0.89f, 1.0f}), "#FF00E3");
     EXPECT_EQ(Harrowdel::ExpandIconTokens("Team [p] 5 [x] [l]"),
-              "Team <sprite name=ui/badge> 5 [x] <sprite name=dice/face_lightning>");
+              "Team <sprite name=ui/icon_power> 5 [x] <sprite name=dice/face_lightning>");
     using Entry = Harrowdel::ImageLocalizer::Entry;
     EXPECT_EQ(Harrowdel::ImageLocalizer::SpriteFor({{"en", "a"}, {"zh", "b"}, {"zh", "c"}}, "zh"), "b");
     EXPECT_EQ(Harrowdel::ImageLocalizer::SpriteFor(std::vector<Entry>{{"en", "a"}}, "zh"), "");

@@ -168,7 +168,8 @@ TEST_F(LevelsContentTest, EveryOccupantAndTheGameWideSettingsLoad) {
             EXPECT_TRUE(monster->Melee() || monster->Ranged()) << name;
         }
     }
-    EXPECT_EQ(count, 6);
+    // The first episodes' roster: sixteen monsters and the items, traps and obstacles beside them.
+    EXPECT_GE(count, 23);
 
     auto inGame = packaged.LoadObject<InGameSettings>("settings/in_game");
     EXPECT_FLOAT_EQ(inGame->GetCriticalHits().BaseChance(), 0.1f);

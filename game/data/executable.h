@@ -1,5 +1,5 @@
 // The marker of designer data that an executor runs. Data records of the lowest areas carry it, so it lives here;
-// the executors and their providers build on it higher up.
+// the executors and their providers (executor.h) build on it.
 #pragma once
 
 namespace Harrowdel {

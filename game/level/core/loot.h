@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game/app/executor.h"
+#include "game/data/executor.h"
 #include "game/data/level_values.h"
 #include "game/data/resources.h"
 #include "game/player/inventory.h"

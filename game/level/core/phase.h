@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/core/promise_all.h"
-#include "game/app/executor.h"
+#include "game/data/executor.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"
 #include "platform/scene/routine.h"

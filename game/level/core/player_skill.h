@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/engine/highlightable.h"
-#include "game/app/executor.h"
+#include "game/data/executor.h"
 #include "game/dice/dice_view.h"
 #include "game/dice/player_skill.h"
 #include "game/level/core/grid_view.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "game/app/executor.h"
 #include "game/data/board_records.h"
+#include "game/data/executor.h"
 #include "platform/core/object.h"
 
 namespace Harrowdel {

@@ -10,7 +10,7 @@
 
 #include "framework/engine/audio_player.h"
 #include "framework/engine/toucher.h"
-#include "game/app/executor.h"
+#include "game/data/executor.h"
 #include "game/data/feature_records.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/health_bar.h"

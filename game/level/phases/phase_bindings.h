@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/core/game_context.h"
-#include "game/app/executor.h"
+#include "game/data/executor.h"
 #include "game/level/core/phase.h"
 
 namespace Harrowdel {

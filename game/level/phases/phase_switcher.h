@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/core/coroutine_starter.h"
-#include "game/app/executor.h"
+#include "game/data/executor.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/phase.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/app/executor.h"
 #include "game/app/start_requirements.h"
+#include "game/data/executor.h"
 
 namespace Harrowdel::testing {
 namespace {

@@ -91,11 +91,11 @@ plat::Routine MonsterSkillChargingPhaseExecutor::DoStart(plat::Ref<IMonsterSkill
             effector->OnComplete(this, [self, occupant] { self->Pulse(occupant); });
         };
         if (ShouldEnableSkill(occupant, *executor)) {
-            play([self, occupant, counter, skill] {
+            play([occupant, counter, skill] {
                 counter->SetEnabled(true);
-                if (self->executedCounters->Executed(counter))
+                if (counter->Executed())
                     occupant->SetSkillCountDown(std::max(occupant->SkillCountDown(), skill->Duration()));
-                self->executedCounters->SetExecuted(counter, false);
+                counter->SetExecuted(false);
             });
         } else if (ShouldDisableSkill(occupant, *executor)) {
             counter->SetEnabled(false);
@@ -103,8 +103,8 @@ plat::Routine MonsterSkillChargingPhaseExecutor::DoStart(plat::Ref<IMonsterSkill
             counter->DeactivateIndicator();
             play([occupant, skill] { occupant->SetSkillCountDown(skill->Duration()); });
         } else if (ShouldCountdown(occupant)) {
-            play([self, occupant, counter] {
-                self->executedCounters->SetExecuted(counter, false);
+            play([occupant, counter] {
+                counter->SetExecuted(false);
                 occupant->SetSkillCountDown(occupant->SkillCountDown() - 1);
             });
         }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include <set>
 #include <vector>
 
 #include "game/level/core/grid_controller.h"
@@ -22,30 +21,12 @@ class MonsterSkillChargingPhase : public Phase, public virtual IMonsterSkillChar
     plat::Ref<IEffect> CountDownEffect() const override { return RefOf(countdownEffect); }
 };
 
-// Which skill counters have had their indicator activated for a firing since they last counted.
-// TODO(views): this is the counter's own Executed flag once IOccupantCounter carries it.
-class ExecutedCounters : public plat::Object {
-  public:
-    bool Executed(const plat::Ref<IOccupantCounter>& counter) const { return executed_.count(counter.Peek()) > 0; }
-    void SetExecuted(const plat::Ref<IOccupantCounter>& counter, bool executed) {
-        if (executed) {
-            executed_.insert(counter.Peek());
-        } else {
-            executed_.erase(counter.Peek());
-        }
-    }
-
-  private:
-    std::set<const IOccupantCounter*> executed_;
-};
-
 // Counts the visible monsters' skill counters down once a turn, and switches counters on and off.
 class MonsterSkillChargingPhaseExecutor : public PhaseExecutor<IMonsterSkillChargingPhase> {
   public:
     plat::Inject<IGridController> gridController;
     plat::Inject<IMonsterSkillPhase> skillPhase;
     plat::Inject<MonsterSkillExecutorProvider> monsterSkillProvider;
-    plat::Inject<ExecutedCounters> executedCounters;
 
     bool Intercept() override;
     int Turns() const { return turns_; }

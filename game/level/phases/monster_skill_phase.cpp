@@ -193,7 +193,7 @@ plat::Routine MonsterSkillPhaseExecutor::DoStart(plat::Ref<IMonsterSkillPhase> p
             if (!skill || !skill->SkipSort()) occupantSorter->BringToFront(occupant);
             if (plat::Ref<IOccupantCounter> counter = CounterOf(occupant)) {
                 counter->ActivateIndicator(phase->ActivateIndicatorEffect());
-                if (executedCounters) executedCounters->SetExecuted(counter, true);
+                counter->SetExecuted(true);
             }
         }
         if (phase->ActivationDelay() > 0.0f) co_await plat::WaitSeconds(phase->ActivationDelay());

@@ -52,7 +52,6 @@ class MonsterSkillPhaseExecutor : public PhaseExecutor<IMonsterSkillPhase> {
     plat::Inject<IGridController> gridController;
     plat::Inject<IOccupantSorter> occupantSorter;
     plat::Inject<MonsterSkillExecutorProvider> monsterSkillProvider;
-    plat::InjectOptional<ExecutedCounters> executedCounters;
 
     bool Intercept() override;
     static bool CanInvoke(const plat::Ref<IMonsterView>& monster, const IHealthSkillInvocation& invocation);

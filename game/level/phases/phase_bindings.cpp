@@ -71,7 +71,6 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
     binder.Bind<PhaseSignals>().ToSingleton();
     binder.Bind<PhaseStartBlockers>().ToSingleton();
     binder.Bind<LevelEndLatch>().ToSingleton();
-    binder.Bind<ExecutedCounters>().ToSingleton();
     context.BindEagerSingleton<IPhaseSwitcher, PhaseSwitcher>();
 }
 

@@ -10,6 +10,7 @@
 #include "game/level/phases/attack_phase.h"
 #include "game/level/phases/monster_skill_phase.h"
 #include "tests/game/level/board/board_fixture.h"
+#include "tests/game/level/phases/phase_fakes.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -39,44 +40,6 @@ class PlainTime : public plat::Object, public ITimeChanger {
     void SetDoubleSpeedEnabled(bool) override {}
     bool GetDoubleSpeedStatus() const override { return false; }
     void DisableDoubleSpeed(bool) override {}
-};
-
-// Only the target and the damage context matter to the attack phase.
-class TargetRecorder : public plat::Object, public IGameRecorder {
-  public:
-    plat::Ref<IMonsterView> target;
-    plat::Ref<IDamageContext> context;
-    DiceList dice;
-    GameResources loot;
-
-    plat::Ref<IMonsterView> Target() const override { return target; }
-    void SetTarget(const plat::Ref<IMonsterView>& monster, bool) override { target = monster; }
-    bool PlayerTargeted() const override { return false; }
-    void Replace(const plat::Ref<IDiceView>&, const plat::Ref<IDiceView>&) override {}
-    plat::Ref<IDiceView> ReleaseReplaced(const plat::Ref<IDiceView>&) override { return {}; }
-    void UseLocks(int, bool, bool) override {}
-    int Locks() const override { return 0; }
-    int MaxLocks() const override { return 0; }
-    const DiceList& Dice() const override { return dice; }
-    plat::Ref<LevelMeta> Level() const override { return {}; }
-    bool FlushLoot() override { return false; }
-    IGameCounter& Counters() override { throw std::logic_error("no counters"); }
-    void Collect(const plat::Ref<ITileOccupantView>&) override {}
-    const std::vector<plat::Ref<ITileOccupantView>>& Collected() const override { return collected; }
-    plat::DateTime LevelStartTime() const override { return {}; }
-    void SetLevelStartTime(plat::DateTime) override {}
-    CriticalHitMode CriticalHit() const override { return CriticalHitMode::None; }
-    void SetCriticalHit(CriticalHitMode) override {}
-    int RewardExperience() const override { return 0; }
-    void SetRewardExperience(int) override {}
-    int TurnDamage() const override { return 0; }
-    void SetTurnDamage(int) override {}
-    GameResources& Loot() override { return loot; }
-    plat::Ref<IDamageContext> DamageContext() const override { return context; }
-    void SetDamageContext(const plat::Ref<IDamageContext>& value) override { context = value; }
-    int RollCount() const override { return 0; }
-    void SetRollCount(int) override {}
-    std::vector<plat::Ref<ITileOccupantView>> collected;
 };
 
 class AttackPhaseTest : public BoardFixture {

@@ -12,6 +12,9 @@
 #include "game/data/game_settings.h"
 #include "game/data/in_game_settings.h"
 #include "game/data/live_feature_service.h"
+#include "game/data/tile_occupant_settings.h"
+#include "game/effects/combo_effect.h"
+#include "game/effects/state_effects.h"
 #include "platform/device/data_directory.h"
 #include "platform/doc/asset_database.h"
 
@@ -25,6 +28,18 @@ using kestrel::livefeature::LiveFeatureService;
 std::filesystem::path Root() {
     const char* root = std::getenv("HARROWDEL_ROOT");
     return root ? std::filesystem::path(root) : std::filesystem::current_path();
+}
+
+// Whether a combo effect has an event item marked by a payload of class P: the damage command waits on those to
+// take a dying occupant off its tiles (detach) and to hand its loot over.
+template <class P>
+bool MarksEvent(const plat::Ref<IEffect>& effect) {
+    auto combo = plat::Cast<ComboEffect>(effect);
+    if (!combo) return false;
+    for (const ComboItem& item : combo->effects)
+        if (auto event = plat::Cast<IEventEffect>(item.Effect()); event)
+            if (auto payload = event->Payload(); payload && dynamic_cast<P*>(payload.Get())) return true;
+    return false;
 }
 
 // A text table that answers every key with the key itself.
@@ -153,23 +168,54 @@ TEST_F(LevelsContentTest, EveryOccupantAndTheGameWideSettingsLoad) {
     service->StartLiveFeatures(true, false);
     auto bundle = resources->FindBundle("occupants");
     ASSERT_TRUE(bundle);
+    // Each settings file at the top of the bundle is one occupant; the feature record and the loot and cascade
+    // folders are not.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Root() / "content/LiveFeatures/occupants"))
+        files += entry.is_regular_file() && entry.path().filename() != "occupants.yaml";
     int count = 0;
+    std::set<std::string> shortIds;
     for (auto& name : bundle->GetAllAssetNames()) {
         auto settings = bundle->LoadAsset<TileOccupantSettings>(name);
         if (!settings) continue;
         ++count;
         EXPECT_EQ(settings->Identity(), name);
         EXPECT_FALSE(settings->ShortId().empty());
+        EXPECT_TRUE(shortIds.insert(settings->ShortId()).second) << name << " shares its short id";
         EXPECT_TRUE(settings->CascadeRules()) << name;
+        EXPECT_TRUE(packaged.IsTemplate(settings->Prefab().Path())) << name;
+        EXPECT_TRUE(packaged.IsTemplate(settings->FrameHandle().Path())) << name;
         settings->LoadResources(*resources);
-        EXPECT_TRUE(settings->Effects()) << name;
+        auto effects = settings->Effects();
+        ASSERT_TRUE(effects) << name;
+        EXPECT_TRUE(effects->DamageEffect()) << name;
+        // Without both marks a dying occupant is never taken off the board, or its loot never handed over.
+        EXPECT_TRUE(MarksEvent<EventPayloadDetach>(effects->DeathEffect())) << name;
+        EXPECT_TRUE(MarksEvent<EventPayloadLoot>(effects->DeathEffect())) << name;
+        if (auto replace = effects->ReplaceEffect()) EXPECT_TRUE(MarksEvent<EventPayloadDetach>(replace)) << name;
+        if (auto items = plat::Cast<ItemEffects>(effects))
+            if (auto collect = items->CollectEffect()) {
+                EXPECT_TRUE(MarksEvent<EventPayloadDetach>(collect)) << name;
+                EXPECT_TRUE(MarksEvent<EventPayloadLoot>(collect)) << name;
+            }
+        for (const HasLoot& loot : settings->Loots()) {
+            EXPECT_TRUE(loot.loot) << name;
+            EXPECT_GT(loot.maxAmount, 0) << name;
+        }
+        // Loot on an item that cannot be broken would hold the level's end back for ever.
+        if (auto item = plat::Cast<ItemSettings>(settings); item && !settings->Loots().empty())
+            EXPECT_FALSE(item->Indestructible()) << name;
         if (auto monster = plat::Cast<MonsterSettings>(settings)) {
-            EXPECT_TRUE(plat::Cast<MonsterEffects>(settings->Effects())) << name;
+            auto monsterEffects = plat::Cast<MonsterEffects>(effects);
+            ASSERT_TRUE(monsterEffects) << name;
+            EXPECT_TRUE(monsterEffects->AttackEffect()) << name;
             EXPECT_TRUE(monster->Melee() || monster->Ranged()) << name;
+            EXPECT_GT(monster->InitialHealth(), 0) << name;
+            EXPECT_GE(monster->BaseThreatLevel(), 0) << name;
+            EXPECT_GT(monster->AttackStrength(), 0) << name;
         }
     }
-    // The first episodes' roster: sixteen monsters and the items, traps and obstacles beside them.
-    EXPECT_GE(count, 23);
+    EXPECT_EQ(count, files);
 
     auto inGame = packaged.LoadObject<InGameSettings>("settings/in_game");
     EXPECT_FLOAT_EQ(inGame->GetCriticalHits().BaseChance(), 0.1f);

@@ -169,8 +169,10 @@ void DamageOccupantCommand::DestroyFrame(const plat::Ref<ITileOccupantView>& occ
     const glm::vec3 worldScale = frameObject.Transform().LossyScale();
     frameObject.Transform().SetParent(occupant->GameObject().Transform().Parent(), true);
     frameObject.Transform().SetLocalScale(worldScale);
+    // The frame's own picture already stands on the frame's object, and it cannot become its own child.
     for (const auto& sprite : frameObject.GetComponentsInChildren<plat::SpriteRenderer>(false))
-        sprite->GameObject().Transform().SetParent(&frameObject.Transform(), true);
+        if (&sprite->GameObject() != &frameObject)
+            sprite->GameObject().Transform().SetParent(&frameObject.Transform(), true);
     frame->Play(frame->DestroyEffect(), true);
     if (plat::Ref<IEffect> frameDeath = EffectOr(occupant->Effects(), &OccupantEffects::FrameDeathEffect); frameDeath)
         frame->Play(frameDeath, false);

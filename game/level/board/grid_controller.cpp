@@ -163,11 +163,12 @@ plat::Ref<plat::IPromise<bool>> GridController::DamageOccupantP(const OccupantRe
         promise->Resolve(false);
         return promise;
     }
+    // Every present occupant is asked, a dying one too: one whose damage varies draws its variance on each hit.
+    int total = occupant->GetTotalDamage(initialDamage, targetCoordinate, extraPayload);
     if (!occupant->Attached()) {
         promise->Resolve(occupant->Dead());
         return promise;
     }
-    int total = occupant->GetTotalDamage(initialDamage, targetCoordinate, extraPayload);
     bool dead = occupant->FullHealth() - total < 1;
     if (dead && occupant->Regenerate()) {
         int maxima = 0;

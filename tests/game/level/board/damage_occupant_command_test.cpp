@@ -9,6 +9,7 @@
 #include "game/level/board/game_recorder.h"
 #include "game/level/board/occupant_creator.h"
 #include "game/level/phases/monster_skill_phase.h"
+#include "platform/world/sprite_renderer.h"
 #include "tests/game/level/board/board_fixture.h"
 
 namespace Harrowdel::testing {
@@ -88,6 +89,28 @@ TEST_F(DamageOccupantCommandTest, APlannedReplacementHoldsTheVictoryBack) {
     Hit(crate, true, true, plat::New<ItemSettings>());
     EXPECT_TRUE(ender->BlockVictory());
     EXPECT_EQ(counter->GetReplacedOccupants(), (std::vector<plat::Ref<ITileOccupantView>>{crate}));
+}
+
+TEST_F(DamageOccupantCommandTest, AShatteringFrameStaysBehindWithItsPicturesGatheredUnderIt) {
+    plat::Ref<MonsterView> monster = PlaceMonster({2, 8}, 1, 0);
+    auto frame = plat::Cast<OccupantFrame>(monster->OccupantFrame());
+    plat::GameObject& frameObject = frame->GameObject();
+    // The frame draws its own plate, as the authored frames do, and a picture deeper down.
+    frameObject.AddComponent<plat::SpriteRenderer>();
+    auto holder = plat::GameObject::Create("Holder");
+    holder->Transform().SetParent(&frameObject.Transform(), false);
+    auto picture = plat::GameObject::Create("Picture");
+    picture->Transform().SetParent(&holder->Transform(), false);
+    picture->AddComponent<plat::SpriteRenderer>();
+    auto slot = std::make_shared<plat::AssetSlot>("effects/shatter");
+    slot->SetObject(*plat::TypeOf<Effect>(), plat::Ref<plat::Object>(plat::New<ManualEffect>()));
+    frame->destroyEffect = EffectHandle(slot);
+    plat::Transform* tile = monster->GameObject().Transform().Parent();
+
+    Hit(plat::Ref<ITileOccupantView>(monster), true, false);
+    EXPECT_EQ(frameObject.Transform().Parent(), tile);
+    EXPECT_EQ(picture->Transform().Parent(), &frameObject.Transform());
+    EXPECT_EQ(gone.back(), plat::Ref<ITileOccupantView>(monster));
 }
 
 }  // namespace

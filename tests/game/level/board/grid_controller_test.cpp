@@ -145,6 +145,12 @@ TEST_F(GridControllerTest, AnAbsentOccupantIsNotAskedForItsDamageAndADyingOneTak
         result = dead;
     });
     EXPECT_TRUE(result);
+    // A present one is asked for the hit's damage even while it dies, and takes nothing.
+    plat::Ref<CountingView> fading = MakeOccupant<CountingView>();
+    controller->AddOccupant({3, 8}, plat::Ref<ITileOccupantView>(fading));
+    fading->SetState(OccupantState::Dying);
+    model->DamageOccupantP(plat::Ref<ITileOccupantView>(fading), Cell{3, 8}, 1);
+    EXPECT_EQ(fading->asked, 1);
     Frames(10);
     EXPECT_TRUE(payloads.empty());
     EXPECT_EQ(dying->FullHealth(), 2);

@@ -443,7 +443,11 @@ void AppRootContext::BindOnlineGameplay() {
 }
 
 void AppRootContext::BindGameplay() {
-    // TODO(level): the in-game settings, face settings and critical hits from the resource assets.
+    // TODO(level): the critical hits from the resource assets.
+    // One in-game settings asset (critical hits, stun stars, charge colours) serves every level of the run.
+    plat::AssetDatabase* assets = AppRootContextView::Setup().assets;
+    if (plat::Ref<InGameSettings> inGame = assets ? assets->LoadObject<InGameSettings>("settings/in_game") : nullptr)
+        Bind<IInGameSettings>().ToValue(plat::Ref<IInGameSettings>(inGame)).CrossContext();
     Bind<ILevelParameters>().To<DefaultLevelParameters>().ToSingleton().CrossContext();
     // TODO(step6): IStatCounter, ILevelChallenge and ILevelEnder, with the level's area.
     Bind<kestrel::util::ICountdownService>()

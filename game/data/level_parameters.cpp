@@ -24,8 +24,10 @@ LevelStrength::LevelStrength(float criticalChance, int attack, int health, int d
       recommendedTeamPower_(RecommendedTeamPowerFor(monsterForceMultiplier)) {}
 
 LazyLevelStrength::LazyLevelStrength(plat::Ref<IMetaRecorder> metaRecorder, plat::Ref<IStatCounter> statCounter,
-                                     IStatCounter::DiceViews dice)
-    : metaRecorder_(std::move(metaRecorder)), statCounter_(std::move(statCounter)), dice_(std::move(dice)) {}
+                                     std::shared_ptr<const IStatCounter::DiceViews> dice)
+    : metaRecorder_(std::move(metaRecorder)),
+      statCounter_(std::move(statCounter)),
+      dice_(dice ? std::move(dice) : std::make_shared<const IStatCounter::DiceViews>()) {}
 
 float LazyLevelStrength::MonsterForceMultiplier() const {
     auto& selected = metaRecorder_->SelectedLevel();
@@ -34,19 +36,19 @@ float LazyLevelStrength::MonsterForceMultiplier() const {
 
 float LazyLevelStrength::CriticalChance() const {
     float scaled = MonsterForceMultiplier() * static_cast<float>(IStatCounter::BaseStrength);
-    return statCounter_->CalculateCriticalChance(static_cast<int>(std::ceil(scaled)), dice_, &elements_);
+    return statCounter_->CalculateCriticalChance(static_cast<int>(std::ceil(scaled)), *dice_, &elements_);
 }
 
 int LazyLevelStrength::Health() const {
-    return statCounter_->GetHealthValue(dice_, &elements_, false);
+    return statCounter_->GetHealthValue(*dice_, &elements_, false);
 }
 
 int LazyLevelStrength::Defence() const {
-    return statCounter_->GetDefenceValue(dice_, &elements_, false);
+    return statCounter_->GetDefenceValue(*dice_, &elements_, false);
 }
 
 int LazyLevelStrength::Attack() const {
-    return statCounter_->GetAttackValue(dice_, &elements_, false);
+    return statCounter_->GetAttackValue(*dice_, &elements_, false);
 }
 
 int LazyLevelStrength::RecommendedTeamPower() const {
@@ -55,7 +57,7 @@ int LazyLevelStrength::RecommendedTeamPower() const {
 
 int LazyLevelStrength::TeamPower() const {
     int power = 0;
-    for (auto& die : dice_) power += statCounter_->GetPowerValue(die, &elements_, false);
+    for (auto& die : *dice_) power += statCounter_->GetPowerValue(die, &elements_, false);
     return power;
 }
 

@@ -78,11 +78,12 @@ class LevelStrength : public plat::Object, public IConfigurableLevelStrength {
     int recommendedTeamPower_;
 };
 
-// A level strength that asks the stat counter on every read, for the selected level and the dice as they are now.
+// A level strength that asks the stat counter on every read, for the selected level and the dice as they are now:
+// it reads the level's shared dice list, which the tray fills after the strength may first have been asked for.
 class LazyLevelStrength : public plat::Object, public ILevelStrength {
   public:
     LazyLevelStrength(plat::Ref<IMetaRecorder> metaRecorder, plat::Ref<IStatCounter> statCounter,
-                      IStatCounter::DiceViews dice);
+                      std::shared_ptr<const IStatCounter::DiceViews> dice);
     float CriticalChance() const override;
     int Health() const override;
     int Defence() const override;
@@ -96,7 +97,7 @@ class LazyLevelStrength : public plat::Object, public ILevelStrength {
   private:
     plat::Ref<IMetaRecorder> metaRecorder_;
     plat::Ref<IStatCounter> statCounter_;
-    IStatCounter::DiceViews dice_;
+    std::shared_ptr<const IStatCounter::DiceViews> dice_;
     // Favoured elements: none, so no die's value is doubled.
     IStatCounter::Elements elements_;
 };

@@ -268,12 +268,11 @@ void LevelContext::BindStrategies() {
         Bind<ILevelStrength>().ToValue(strength);
     } else {
         if (!Injection().HasBinding<IStatCounter>()) Bind<IStatCounter>().To<StatCounter>().ToSingleton();
-        // Made when first asked, once the level's dice are on the tray.
+        // Over the level's shared dice list, which the tray fills once the level has loaded.
         Bind<ILevelStrength>()
             .ToProvider([this] {
-                const LevelDiceViews& dice = GetInstance<LevelDiceViews>();
                 return plat::New<LazyLevelStrength>(GetInstance<IMetaRecorder>(), GetInstance<IStatCounter>(),
-                                                    IStatCounter::DiceViews(dice->begin(), dice->end()));
+                                                    GetInstance<LevelDiceViews>());
             })
             .ToSingleton();
     }

@@ -43,8 +43,12 @@ void LevelCreator::PopulateGrid(const LevelEditorLevel& level) {
 
 plat::Routine LevelCreator::PopulateOccupants(plat::Ref<LevelMeta> meta, plat::Ref<LevelEditorLevel> level,
                                               plat::Ref<plat::IPromise<>> promise) {
-    const std::vector<OccupantInformation> entries = level->Occupants();
-    for (const OccupantInformation& entry : entries) {
+    // The loading routine runs beside this one and loads each placement in the list itself, so every entry is read
+    // from the list when its turn comes: a copy taken now would keep the handles that are not loaded yet.
+    std::vector<OccupantInformation>* placements = level->MutableOccupants();
+    const std::size_t count = placements ? placements->size() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const OccupantInformation entry = (*placements)[i];
         const bool hasSettings = entry.settings || entry.Settings();
         if (!hasSettings) {
             plat::Log(plat::LogLevel::Error,

@@ -85,7 +85,7 @@ plat::GameObject* GridView::Row(int row) const {
     return found == rows_.end() ? nullptr : found->second.Peek();
 }
 
-void GridView::AddRow(int row, int width, bool) {
+void GridView::AddRow(int row, int width, bool visible) {
     if (rows_.contains(row)) return;
     ++height_;
     width_ = std::max(width_, width);
@@ -105,6 +105,12 @@ void GridView::AddRow(int row, int width, bool) {
         view->SetCoordinate(coordinate);
         copy->SetName(fmt::format("[{}, {}]", coordinate.x, coordinate.y));
         copy->Transform().ResetToIdentity();
+        // The rows above the visible ones hold the occupants still to fall in: their floor is neither drawn nor
+        // touched. The tile stays active, so that the occupants parented to it keep moving.
+        if (!visible) {
+            if (auto floor = copy->GetComponent<plat::SpriteRenderer>()) floor->SetEnabled(false);
+            if (auto collider = copy->GetComponent<plat::Collider>()) collider->SetEnabled(false);
+        }
     }
 }
 

@@ -2,10 +2,12 @@
 // a count runs or is cut short, the panel's interaction lock, and the bar's fill through a level-up.
 #include <gtest/gtest.h>
 
+#include "framework/engine/particle_helpers.h"
 #include "game/level/views/hud/resource_counters.h"
 #include "game/level/views/hud/xp_container.h"
 #include "game/localization/lang.h"
 #include "game/player/experience.h"
+#include "platform/particles/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_driver.h"
@@ -138,6 +140,35 @@ TEST_F(ResourceCountersTest, AGainWithNothingToFlyItShowsAtOnceAndANonGainDoesNo
     EXPECT_EQ(gold->Amount(), 105);
     EXPECT_EQ(gold->ToBeCollected(), 0);
     EXPECT_EQ(gold->label->Content(), "105");
+}
+
+TEST_F(ResourceCountersTest, AGainCountsUpAsItsParticlesLand) {
+    auto gold = MakeCounter();
+    auto system = gold->GameObject().AddComponent<plat::ParticleSystem>();
+    system->playOnAwake = false;
+    system->rateOverTime = 0.0f;
+    system->startSpeed = plat::FloatRange{0.0f};
+    system->startLifetime = plat::FloatRange{20.0f};
+    gold->particleStream = gold->GameObject().AddComponent<kestrel::engine::ParticleStream>();
+    gold->particlesPerSecond = 5.0f;
+    gold->SetAmount(100);
+
+    float duration = 0.0f;
+    plat::Ref<plat::Promise<>> done = gold->Add(100, glm::vec3(3.0f, 0.0f, 0.0f), 0.0f, &duration);
+    EXPECT_FLOAT_EQ(duration, 8.0f);
+    EXPECT_EQ(gold->Amount(), 200);
+    EXPECT_EQ(gold->ToBeCollected(), 40);
+    std::vector<std::string> shown{gold->label->Content()};
+    for (int i = 0; i < 400 && done->IsPending(); ++i) {
+        Frames(1);
+        if (shown.back() != gold->label->Content()) shown.push_back(gold->label->Content());
+    }
+    ASSERT_TRUE(done->IsResolved());
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), "100");  // nothing counts before the first landing
+    EXPECT_EQ(shown[1], "161");
+    EXPECT_EQ(shown.back(), "200");
+    EXPECT_EQ(gold->ToBeCollected(), 0);
 }
 
 TEST_F(ResourceCountersTest, ThePanelShowsTheWalletAndStaysLockedOnceBlocked) {

@@ -63,7 +63,9 @@
 #include "game/player/local/recovery_service.h"
 #include "game/player/player.h"
 #include "game/player/sync/player_loader.h"
+#include "game/player/sync/player_modifications.h"
 #include "game/player/sync/player_state_bindings.h"
+#include "game/player/sync/resource_container.h"
 #include "game/shop/offer_feature.h"
 #include "game/social/avatar_feature.h"
 #include "game/social/social_bindings.h"
@@ -157,8 +159,17 @@ void AppRootContext::DoMapBindings() {
     effectBinder.Install(true);
     plat::Ref<kestrel::integration::IIntegration> integration = InitIntegration();
     if (integration) Bind<kestrel::integration::IIntegration>().ToValue(integration).CrossContext();
-    // TODO(step7): the provider of the resource panel (IResourceContainer), once the panel exists.
-    // TODO(step6): IPlayerModificationController to PlayerModificationController, once modifications have landed.
+    // The panel of the scene loaded now, asked afresh at each request; nothing between scenes.
+    Bind<IResourceContainer>().ToProvider([] { return BoundResourceContainer::Get(); }).CrossContext();
+    Bind<IPlayerModificationController>()
+        .ToProvider([this] {
+            return plat::New<PlayerModificationController>(
+                GetInstance<IInventoryController>(),
+                plat::Provider<IResourceContainer>([] { return BoundResourceContainer::Get(); }),
+                GetInstance<SyncablePlayerPromise>());
+        })
+        .ToSingleton()
+        .CrossContext();
 
     BindResourcesAndIO();
     BindServerTime();

@@ -1,9 +1,9 @@
 // What the player modifications need of the meta scene's resource bars: the gold and diamond displays, the energy
 // display and the experience display.
-// TODO(hud): these belong to the level views and HUD once that area exists; only what the modifications use is here.
 #pragma once
 
 #include "game/player/experience.h"
+#include "platform/core/callback.h"
 #include "platform/core/object.h"
 
 namespace Harrowdel {
@@ -15,6 +15,9 @@ class ISingleResource {
     virtual void SetAmount(int amount) = 0;
     virtual void Change(int delta) = 0;
 };
+
+// Raised whenever the player's wallet changed outside the counters' own animations.
+class ResourcesChangedSignal : public plat::Signal<> {};
 
 class IEnergyContainer {
   public:
@@ -37,6 +40,24 @@ class IResourceContainer {
     virtual plat::Ref<ISingleResource> Diamonds() const = 0;
     virtual plat::Ref<IEnergyContainer> EnergyContainer() const = 0;
     virtual plat::Ref<IXpContainer> XpContainer() const = 0;
+};
+
+// The resource panel of the scene loaded now. Each scene's context stores its panel here when it binds it; services
+// that outlive a scene reach it through the root's provider. Nothing once the panel's object is destroyed.
+class BoundResourceContainer {
+  public:
+    static plat::Ref<IResourceContainer> Get() {
+        plat::Ref<IResourceContainer>& slot = Slot();
+        if (!slot) slot = nullptr;
+        return slot;
+    }
+    static void Set(plat::Ref<IResourceContainer> panel) { Slot() = std::move(panel); }
+
+  private:
+    static plat::Ref<IResourceContainer>& Slot() {
+        static plat::Ref<IResourceContainer> slot;
+        return slot;
+    }
 };
 
 }  // namespace Harrowdel

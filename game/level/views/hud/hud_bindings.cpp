@@ -11,8 +11,10 @@
 #include "game/level/views/hud/locks_view.h"
 #include "game/level/views/hud/outline_view.h"
 #include "game/level/views/hud/player_health_bar.h"
+#include "game/level/views/hud/resource_counters.h"
 #include "game/level/views/hud/skill_charge_indicator.h"
 #include "game/level/views/hud/treasure_collection.h"
+#include "game/level/views/hud/xp_container.h"
 #include "game/level/views/hud/your_turn.h"
 
 namespace Harrowdel {
@@ -39,6 +41,23 @@ void BindHud(kestrel::context::GameContext& context, const HudViews& views) {
         injection.Bind<plat::GameObject>()
             .ToValue(plat::Ref<plat::GameObject>(views.animatedTexts))
             .ToName("AnimatedText");
+    if (views.resourceContainer) {
+        plat::Ref<ResourceContainer> panel(views.resourceContainer);
+        injection.Bind<IResourceContainer>().ToValue(plat::Ref<IResourceContainer>(panel));
+        if (panel->gold)
+            injection.Bind<ISingleResource>()
+                .ToValue(plat::Ref<ISingleResource>(panel->gold))
+                .ToName(ResourceType::Gold);
+        if (panel->diamond)
+            injection.Bind<ISingleResource>()
+                .ToValue(plat::Ref<ISingleResource>(panel->diamond))
+                .ToName(ResourceType::Diamond);
+        // Services that outlive the scene reach this panel from now on.
+        ResourceContainer::SetBoundInstance(panel);
+    }
+    XpContainer* xp = views.xpContainer;
+    if (!xp && views.resourceContainer) xp = views.resourceContainer->xpContainer.Get();
+    if (xp) injection.Bind<IXpContainer>().ToValue(plat::Ref<IXpContainer>(plat::Ref<XpContainer>(xp)));
 
     plat::Ref<HasPlane> plane(views.dicePlane);
     if (!plane && views.diceContainer) plane = views.diceContainer->dicePlane;
@@ -66,6 +85,8 @@ void BindHud(kestrel::context::GameContext& context, const HudViews& views) {
     mediation.Bind<OutlineView>().To<OutlineMediator>();
     mediation.Bind<AutoPlayToggle>().To<AutoPlayToggleMediator>();
     mediation.Bind<TreasureCollection>().To<TreasureCollectionMediator>();
+    mediation.Bind<ResourceContainer>().To<LevelResourceContainerMediator>();
+    mediation.Bind<XpContainer>().To<LevelXpContainerMediator>();
 }
 
 }  // namespace Harrowdel

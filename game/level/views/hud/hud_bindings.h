@@ -18,6 +18,8 @@ class HealthBar;
 class Hud;
 class LocksView;
 class PauseButton;
+class ResourceContainer;
+class XpContainer;
 class RecipeWave;
 class TreasureCollection;
 class YourTurn;
@@ -38,6 +40,9 @@ struct HudViews {
     plat::GameObject* animatedTexts = nullptr;
     // The plane effects from the dice tray are aimed along; the tray's own when not given.
     HasPlane* dicePlane = nullptr;
+    // The gold and diamond counters with the experience bar; the bar may also stand on its own.
+    ResourceContainer* resourceContainer = nullptr;
+    XpContainer* xpContainer = nullptr;
 };
 
 // Call after the cameras (IGridCamera, IDiceCamera, IHudCamera, IOverlayCamera) are bound.

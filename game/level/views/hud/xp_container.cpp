@@ -1,0 +1,212 @@
+#include "game/level/views/hud/xp_container.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/core/promise_util.h"
+#include "framework/engine/particle_helpers.h"
+#include "game/dialogs/dialog.h"
+#include "game/localization/lang.h"
+#include "game/player/experience.h"
+#include "platform/core/reflect.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/tween/tween_kinds.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(XpSource, plat::Component, xpText, fill, amount);
+PLAT_REGISTER(XpContainer, BlurAware, contents, levelNumberText, experienceText, button, progressFill, particleStream,
+              collectEffect, gainSound, fillLoopSound, collectionDuration, collectionDelay,
+              collectionParticleEmissionTime, collectionParticleEmissionDelay);
+
+namespace {
+
+plat::Ref<plat::Promise<>> Resolved() {
+    auto promise = plat::MakePromise<>();
+    promise->Resolve();
+    return promise;
+}
+
+}  // namespace
+
+void XpSource::Write() {
+    if (xpText) xpText->SetText(std::to_string(amount));
+}
+
+void XpSource::SetAmount(int value) {
+    amount = value;
+    Write();
+    if (fill) fill->SetFillAmount(1.0f);
+    plat::Tweens().Cancel(&GameObject());
+}
+
+glm::vec3 XpSource::Pos() {
+    return xpText ? xpText->GameObject().Transform().Position() : GameObject().Transform().Position();
+}
+
+plat::Ref<plat::Promise<>> XpSource::Drain(float duration) {
+    auto done = plat::MakePromise<>();
+    int full = amount;
+    plat::tween::Value(plat::Tweens(), &GameObject(), 1.0f, 0.0f, duration,
+                       [this, full](float value) {
+                           if (fill) fill->SetFillAmount(value);
+                           int shown = static_cast<int>(static_cast<float>(full) * value);
+                           if (shown == amount) return;
+                           amount = shown;
+                           Write();
+                       })
+        .OnComplete(this,
+                    [this, done] {
+                        amount = 0;
+                        if (xpText) xpText->SetText("0");
+                        done->Resolve();
+                    })
+        // A source that goes away mid-drain must not hold the reward's sequence for ever.
+        .OnOwnerDestroyed(this, [done] {
+            if (done->IsPending()) done->Resolve();
+        });
+    return done;
+}
+
+int XpContainer::ShownXp() const {
+    int shown = xp_;
+    for (const auto& modifier : modifiers_) shown -= modifier->Amount;
+    return shown;
+}
+
+void XpContainer::SetXp(int xp) {
+    if (xp == xp_) return;
+    xp_ = xp;
+    Redraw();
+}
+
+std::shared_ptr<XpModifier> XpContainer::CreateModifier(int amount) {
+    if (modifiers_.capacity() == 0) modifiers_.reserve(8);
+    auto modifier = std::make_shared<XpModifier>(XpModifier{amount});
+    modifiers_.push_back(modifier);
+    return modifier;
+}
+
+void XpContainer::Redraw() {
+    if (!ExperienceService) return;
+    int shown = ShownXp();
+    int level = ExperienceService->GetLevelForTotalXp(shown);
+    if (levelNumberText) levelNumberText->SetText(std::to_string(level));
+    if (ExperienceService->IsMaxLevelForTotalXp(shown)) {
+        if (experienceText) experienceText->SetText("Max");
+        if (progressFill) progressFill->SetFillAmount(1.0f);
+        return;
+    }
+    int remainder = ExperienceService->GetXpRemainder(shown);
+    int needed = ExperienceService->GetXpRequiredForLevel(level + 1);
+    std::string unit = Lang ? Lang->XPShort() : std::string("XP");
+    if (experienceText) experienceText->SetText(std::to_string(remainder) + "/" + std::to_string(needed) + " " + unit);
+    if (progressFill)
+        progressFill->SetFillAmount(needed > 0 ? static_cast<float>(remainder) / static_cast<float>(needed) : 1.0f);
+}
+
+glm::vec2 XpContainer::Position(bool visible) {
+    auto* rect = dynamic_cast<plat::RectTransform*>(&GameObject().Transform());
+    if (!rect) return glm::vec2(0.0f);
+    glm::vec2 at = rect->AnchoredPosition();
+    if (!showPosY_) showPosY_ = at.y;
+    return {at.x, visible ? *showPosY_ : 2.5f * rect->Rect().height};
+}
+
+plat::Ref<plat::Promise<>> XpContainer::SetVisibility(bool visibility, bool instant) {
+    if (visibility == visibility_) return Resolved();
+    glm::vec2 target = Position(visibility);
+    visibility_ = visibility;
+    // Only the slide stops: a fill running on the same object must still complete.
+    slide_.Cancel();
+    auto* rect = dynamic_cast<plat::RectTransform*>(&GameObject().Transform());
+    if (instant || !rect) {
+        if (rect) rect->SetAnchoredPosition(target);
+        return Resolved();
+    }
+    auto done = plat::MakePromise<>();
+    slide_ = plat::tween::MoveRect(plat::Tweens(), *rect, target, 0.3f);
+    slide_.OnComplete(this, [done] { done->Resolve(); });
+    return done;
+}
+
+plat::Ref<plat::Promise<>> XpContainer::Collect(const plat::Ref<XpSource>& source, std::shared_ptr<XpModifier> modifier,
+                                                ExperienceLevelUpInfo levelUpInfo, bool hideAfter) {
+    int n = source ? source->Amount() : 0;
+    if (n < 1) return Resolved();
+    xp_ += n;
+    auto done = plat::MakePromise<>();
+    plat::Ref<XpSource> from = source;
+    SetVisibility(true, false)->Then(this, [this, from, modifier, levelUpInfo, hideAfter, done] {
+        std::vector<plat::Ref<plat::Promise<>>> both{from->Drain(collectionDuration), Collect(modifier, from->Pos())};
+        kestrel::promise::PromiseUtil::All(both)->Then(this, [this, levelUpInfo, hideAfter, done] {
+            if (levelUpInfo.didLevelUp()) {
+                // TODO(step9): open the level-up dialog directly with {levelUp = levelUpInfo, onlyShowInfo = false}
+                // and go on once it closes.
+            }
+            SetVisibility(!hideAfter, false)->Then(this, [done] { done->Resolve(); });
+        });
+    });
+    return done;
+}
+
+plat::Ref<plat::Promise<>> XpContainer::Collect(std::shared_ptr<XpModifier> modifier, glm::vec3 from) {
+    Redraw();
+    if (AudioPlayer && gainSound)
+        if (plat::AudioClipPtr clip = gainSound->Clip())
+            AudioPlayer->Play(clip, "Sfx", collectionParticleEmissionDelay);
+    auto loop = std::make_shared<kestrel::audio::SoundHandle>();
+    if (AudioPlayer && fillLoopSound)
+        if (plat::AudioClipPtr clip = fillLoopSound->Clip())
+            *loop = AudioPlayer->PlayOnLoop(clip, "Sfx", 0.0f, collectionDelay);
+    int amount = modifier ? modifier->Amount : 0;
+    auto filled = plat::MakePromise<>();
+    auto finish = [this, modifier, loop, filled] {
+        if (loop->IsPlaying()) loop->Stop();
+        std::erase(modifiers_, modifier);
+        if (filled->IsPending()) filled->Resolve();
+    };
+    plat::tween::Value(plat::Tweens(), &GameObject(), static_cast<float>(amount), 0.0f, collectionDuration,
+                       [this, modifier](float value) {
+                           if (modifier) modifier->Amount = static_cast<int>(value);
+                           Redraw();
+                       })
+        .SetDelay(collectionDelay)
+        .OnComplete(this, finish)
+        // Cancelled with the scene: still let go of the modifier and answer the caller.
+        .OnOwnerDestroyed(this, finish);
+    if (Effect* effect = collectEffect.Get(); effect && contents) effect->Play(contents);
+    auto particlesDone = plat::MakePromise<>();
+    if (particleStream && amount > 0) {
+        particleStream->Emit(amount, from, collectionParticleEmissionTime, collectionParticleEmissionDelay)
+            ->Then(this, [this, particlesDone] {
+                Redraw();
+                particlesDone->Resolve();
+            });
+    } else {
+        particlesDone->Resolve();
+    }
+    std::vector<plat::Ref<plat::Promise<>>> both{filled, particlesDone};
+    plat::Ref<plat::Promise<>> all = kestrel::promise::PromiseUtil::All(both);
+    return all;
+}
+
+void XpContainer::GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) {
+    result.clear();
+    result.push_back(plat::Ref<plat::GameObject>(&GameObject()));
+}
+
+bool XpContainer::DoBlur(IDialog& dialog) {
+    return !dialog.ShowResources();
+}
+
+void LevelXpContainerMediator::AwakeAndRegistered() {
+    if (view->button) view->button->SetInteractable(false);
+    view->SetVisibility(false, true);
+    if (plat::Ref<IExperience> experience = view->Experience()) view->SetXp(experience->TotalExperience());
+}
+
+}  // namespace Harrowdel

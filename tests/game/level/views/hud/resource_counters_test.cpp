@@ -1,0 +1,266 @@
+// The gold and diamond counters and the experience bar: how many particles a gain flies, what the label shows while
+// a count runs or is cut short, the panel's interaction lock, and the bar's fill through a level-up.
+#include <gtest/gtest.h>
+
+#include "framework/engine/particle_helpers.h"
+#include "game/level/views/hud/resource_counters.h"
+#include "game/level/views/hud/xp_container.h"
+#include "game/localization/lang.h"
+#include "game/player/experience.h"
+#include "platform/particles/particle_system.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/tween/tween_driver.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_text.h"
+
+namespace Harrowdel {
+namespace {
+
+TEST(ResourceParticleCount, FollowsItsBands) {
+    const std::pair<int, int> cases[] = {{0, 0},   {1, 1},   {10, 10},  {11, 10},  {12, 11},  {40, 25},
+                                         {41, 25}, {44, 26}, {120, 45}, {128, 46}, {360, 75}, {100000, 75}};
+    for (auto [gain, particles] : cases) EXPECT_EQ(ResourceParticleCount(gain), particles) << gain;
+}
+
+TEST(SingleResourceLabel, RoundsHalvesToEvenAndLeavesOutParticlesInFlight) {
+    EXPECT_EQ(SingleResource::Shown(160.5f, 0), 160);
+    EXPECT_EQ(SingleResource::Shown(161.5f, 0), 162);
+    EXPECT_EQ(SingleResource::Shown(200.0f, 39), 161);
+}
+
+// Total experience at the start of each level 1 to 5; level 5 is the last.
+class LevelTable : public plat::Object, public IExperience {
+  public:
+    static constexpr int kStart[] = {0, 0, 50, 100, 200, 400};
+    ExperienceLevelUpInfo GetLevelUpInfo(int) const override { return {}; }
+    ExperienceLevelUpInfo GetLevelUpInfo(int, int, int, int) const override { return {}; }
+    ExperienceLevelUpInfo AddExperience(int, bool) override { return {}; }
+    void AddLevels(int, bool) override {}
+    int CurrentLevel() const override { return 0; }
+    int CurrentExperience() const override { return 0; }
+    int RequiredToNextLevel() const override { return 0; }
+    int EnergyToXpRatio() const override { return 1; }
+    bool IsMaxLevelReached() const override { return false; }
+    std::vector<int> DiceSlotLevels() const override { return {}; }
+    bool IsDiceSlotOpenForLevel(int, int) const override { return true; }
+    int TotalExperience() const override { return 0; }
+    int GetTotalXpRequiredForLevel(int level) const override { return kStart[level]; }
+    int GetXpRequiredForLevel(int level) const override { return kStart[level] - kStart[level - 1]; }
+    int GetLevelForTotalXp(int xp) const override {
+        int level = 1;
+        while (level < 5 && xp >= kStart[level + 1]) ++level;
+        return level;
+    }
+    bool IsMaxLevelForTotalXp(int xp) const override { return GetLevelForTotalXp(xp) == 5; }
+    int GetXpRemainder(int xp) const override { return xp - kStart[GetLevelForTotalXp(xp)]; }
+    void LevelChanged(int, int) override {}
+};
+
+class ResourceCountersTest : public ::testing::Test {
+  protected:
+    ResourceCountersTest() {
+        plat::TweenDriver::Install(engine);
+        engine.Scenes().Register("test", [](plat::Scene&) {});
+        engine.Scenes().LoadScene("test");
+        Frames(1);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            now += 0.1;
+            engine.Frame();
+        }
+    }
+    plat::Ref<SingleResource> MakeCounter() {
+        auto object = plat::GameObject::CreateUi("Gold");
+        auto counter = object->AddComponent<SingleResource>();
+        counter->SetRequiresContext(false);
+        counter->label = plat::GameObject::CreateUi("Label", &object->Transform())->AddComponent<plat::Text>();
+        return counter;
+    }
+    plat::Ref<XpContainer> MakeBar() {
+        auto object = plat::GameObject::CreateUi("Xp");
+        auto bar = object->AddComponent<XpContainer>();
+        bar->SetRequiresContext(false);
+        bar->ExperienceService.Set(plat::Ref<IExperience>(plat::New<LevelTable>()));
+        bar->levelNumberText = plat::GameObject::CreateUi("Level", &object->Transform())->AddComponent<plat::Text>();
+        bar->experienceText = plat::GameObject::CreateUi("Text", &object->Transform())->AddComponent<plat::Text>();
+        bar->progressFill = plat::GameObject::CreateUi("Fill", &object->Transform())->AddComponent<plat::Image>();
+        bar->collectionDuration = 1.0f;
+        bar->collectionDelay = 0.2f;
+        return bar;
+    }
+
+    double now = 0.0;
+    plat::Engine engine{plat::EngineOptions{.realClock = [this] { return now; }}};
+};
+
+TEST_F(ResourceCountersTest, APaymentCountsDownWhileTheAmountReadsTheNewValue) {
+    auto gold = MakeCounter();
+    gold->SetAmount(200);
+    plat::Ref<plat::Promise<>> done = gold->CountBy(-50);
+    EXPECT_EQ(gold->Amount(), 150);
+    Frames(2);
+    int midway = std::stoi(gold->label->Content());
+    EXPECT_LT(midway, 200);
+    EXPECT_GT(midway, 150);
+    EXPECT_TRUE(done->IsPending());
+    Frames(5);
+    EXPECT_EQ(gold->label->Content(), "150");
+    EXPECT_TRUE(done->IsResolved());
+    EXPECT_TRUE(gold->CountBy(0)->IsResolved());
+}
+
+TEST_F(ResourceCountersTest, AnAssignmentCutsACountShortAndStillAnswersItsCaller) {
+    auto gold = MakeCounter();
+    gold->SetAmount(200);
+    plat::Ref<plat::Promise<>> cut = gold->CountBy(-50);
+    Frames(1);
+    gold->SetAmount(70);
+    EXPECT_TRUE(cut->IsResolved());
+    Frames(6);
+    EXPECT_EQ(gold->label->Content(), "70");
+    plat::Ref<plat::Promise<>> replaced = gold->CountBy(10);
+    gold->CountBy(5);
+    EXPECT_TRUE(replaced->IsResolved());
+    Frames(6);
+    EXPECT_EQ(gold->Amount(), 85);
+    EXPECT_EQ(gold->label->Content(), "85");
+}
+
+TEST_F(ResourceCountersTest, AGainWithNothingToFlyItShowsAtOnceAndANonGainDoesNothing) {
+    auto gold = MakeCounter();
+    gold->SetAmount(100);
+    float duration = -1.0f;
+    EXPECT_TRUE(gold->Add(0, glm::vec3(0.0f), 0.0f, &duration)->IsResolved());
+    EXPECT_EQ(duration, 0.0f);
+    EXPECT_EQ(gold->Amount(), 100);
+    gold->Add(5, glm::vec3(0.0f));
+    EXPECT_EQ(gold->Amount(), 105);
+    EXPECT_EQ(gold->ToBeCollected(), 0);
+    EXPECT_EQ(gold->label->Content(), "105");
+}
+
+TEST_F(ResourceCountersTest, AGainCountsUpAsItsParticlesLand) {
+    auto gold = MakeCounter();
+    auto system = gold->GameObject().AddComponent<plat::ParticleSystem>();
+    system->playOnAwake = false;
+    system->rateOverTime = 0.0f;
+    system->startSpeed = plat::FloatRange{0.0f};
+    system->startLifetime = plat::FloatRange{20.0f};
+    gold->particleStream = gold->GameObject().AddComponent<kestrel::engine::ParticleStream>();
+    gold->particlesPerSecond = 5.0f;
+    gold->SetAmount(100);
+
+    float duration = 0.0f;
+    plat::Ref<plat::Promise<>> done = gold->Add(100, glm::vec3(3.0f, 0.0f, 0.0f), 0.0f, &duration);
+    EXPECT_FLOAT_EQ(duration, 8.0f);
+    EXPECT_EQ(gold->Amount(), 200);
+    EXPECT_EQ(gold->ToBeCollected(), 40);
+    std::vector<std::string> shown{gold->label->Content()};
+    for (int i = 0; i < 400 && done->IsPending(); ++i) {
+        Frames(1);
+        if (shown.back() != gold->label->Content()) shown.push_back(gold->label->Content());
+    }
+    ASSERT_TRUE(done->IsResolved());
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), "100");  // nothing counts before the first landing
+    EXPECT_EQ(shown[1], "161");
+    EXPECT_EQ(shown.back(), "200");
+    EXPECT_EQ(gold->ToBeCollected(), 0);
+}
+
+TEST_F(ResourceCountersTest, ThePanelShowsTheWalletAndStaysLockedOnceBlocked) {
+    auto object = plat::GameObject::CreateUi("Resources");
+    object->AddComponent<plat::CanvasGroup>();
+    auto panel = object->AddComponent<ResourceContainer>();
+    panel->SetRequiresContext(false);
+    panel->gold = MakeCounter();
+    panel->diamond = MakeCounter();
+    panel->gold->CountBy(30);
+    panel->SetResources(GameResources(120, 7));
+    EXPECT_EQ(panel->gold->label->Content(), "120");
+    EXPECT_EQ(panel->Diamonds()->Amount(), 7);
+    EXPECT_EQ(panel->ContainerFor(static_cast<ResourceType>(2)), nullptr);
+
+    panel->SetInteractable(true);
+    EXPECT_TRUE(panel->Interactable());
+    panel->SetBlockInteraction(true);
+    EXPECT_FALSE(panel->Interactable());
+    panel->SetInteractable(true);
+    panel->SetBlockInteraction(false);
+    EXPECT_FALSE(panel->Interactable());
+
+    ResourceContainer::SetBoundInstance(panel);
+    EXPECT_TRUE(ResourceContainer::BoundInstance());
+    object->DestroyImmediate();
+    EXPECT_FALSE(ResourceContainer::BoundInstance());
+}
+
+TEST_F(ResourceCountersTest, TheFillRunsThroughALevelUpAndLetsGoOfItsModifier) {
+    auto bar = MakeBar();
+    bar->SetXp(180);
+    EXPECT_EQ(bar->levelNumberText->Content(), "3");
+    EXPECT_EQ(bar->experienceText->Content(), "80/100 XP");
+    EXPECT_FLOAT_EQ(bar->progressFill->FillAmount(), 0.8f);
+
+    bar->SetXp(230);
+    auto modifier = bar->CreateModifier(50);
+    bar->Redraw();
+    EXPECT_EQ(bar->experienceText->Content(), "80/100 XP");
+    plat::Ref<plat::Promise<>> filled = bar->Collect(modifier, glm::vec3(0.0f));
+    bool sawLevelFour = false;
+    for (int i = 0; i < 15 && filled->IsPending(); ++i) {
+        Frames(1);
+        sawLevelFour |= bar->levelNumberText->Content() == "4";
+    }
+    EXPECT_TRUE(sawLevelFour);
+    EXPECT_TRUE(filled->IsResolved());
+    EXPECT_EQ(bar->experienceText->Content(), "30/200 XP");
+    EXPECT_EQ(bar->ShownXp(), 230);
+}
+
+TEST_F(ResourceCountersTest, TheBarShowsMaxAtTheLastLevelAndHoldsBackEveryModifier) {
+    auto bar = MakeBar();
+    bar->SetXp(450);
+    EXPECT_EQ(bar->experienceText->Content(), "Max");
+    EXPECT_FLOAT_EQ(bar->progressFill->FillAmount(), 1.0f);
+    bar->CreateModifier(30);
+    bar->CreateModifier(20);
+    bar->SetXp(450);  // unchanged: no redraw
+    EXPECT_EQ(bar->experienceText->Content(), "Max");
+    bar->Redraw();
+    EXPECT_EQ(bar->levelNumberText->Content(), "5");
+    EXPECT_EQ(bar->ShownXp(), 400);
+    EXPECT_TRUE(bar->SetVisibility(true, false)->IsResolved());
+}
+
+TEST_F(ResourceCountersTest, ARewardDrainsItsSourceSlidesInAndOut) {
+    auto bar = MakeBar();
+    bar->SetXp(180);
+    EXPECT_TRUE(bar->SetVisibility(false, true)->IsResolved());
+    auto source = plat::GameObject::CreateUi("Reward")->AddComponent<XpSource>();
+    source->xpText =
+        plat::GameObject::CreateUi("Amount", &source->GameObject().Transform())->AddComponent<plat::Text>();
+    source->SetAmount(57);
+    EXPECT_EQ(source->xpText->Content(), "57");
+
+    auto modifier = bar->CreateModifier(57);
+    plat::Ref<plat::Promise<>> done = bar->Collect(source, modifier, ExperienceLevelUpInfo{3, 3}, true);
+    EXPECT_EQ(bar->Xp(), 237);
+    EXPECT_TRUE(bar->Visible());
+    std::vector<int> drained;
+    for (int i = 0; i < 30 && done->IsPending(); ++i) {
+        Frames(1);
+        drained.push_back(source->Amount());
+    }
+    EXPECT_TRUE(done->IsResolved());
+    EXPECT_FALSE(bar->Visible());
+    EXPECT_EQ(source->xpText->Content(), "0");
+    EXPECT_TRUE(std::is_sorted(drained.rbegin(), drained.rend()));
+    EXPECT_EQ(bar->experienceText->Content(), "37/200 XP");
+}
+
+}  // namespace
+}  // namespace Harrowdel

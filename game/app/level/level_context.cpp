@@ -8,6 +8,7 @@
 #include "game/app/level/level_start.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
+#include "game/dice/dice_signals.h"
 #include "game/dialogs/occupant_info_dialog.h"
 #include "game/dialogs/overlay.h"
 #include "game/dialogs/pause_menu.h"
@@ -116,7 +117,7 @@ void LevelContext::DoMapBindings() {
     // TODO(step8): the level music by value, from IMusicSettings::GetLevelMusic for the progression's mode and the
     // selected level.
     BindDialogs();
-    // TODO(dice): IDiceInfoDependencies to a singleton DiceInfoLevelDependencies; DiceShardsChangedSignal.
+    // TODO(dice): IDiceInfoDependencies to a singleton DiceInfoLevelDependencies.
     BindEpisode();
     BindStrategies();
 }
@@ -192,6 +193,7 @@ void LevelContext::BindSignals() {
     Bind<TreasureSignal>().ToSingleton();
     Bind<LevelEndSignals>().ToSingleton();
     Bind<RecipeFullSignal>().ToSingleton();
+    Bind<DiceShardsChangedSignal>().ToSingleton();
 }
 
 void LevelContext::BindBattleServices() {

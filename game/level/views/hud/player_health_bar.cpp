@@ -249,8 +249,11 @@ void HealthBar::ModifyHealth(int from, int to, int text, bool emitParticles) {
     modification->onUpdate = [this](float v) { TweenHealthBar(v); };
     bool heal = from < to;
     modification->onComplete = [this, heal]() {
-        TweenHealthBarDone();
-        if (heal) UpdateHealth(true);
+        // Completing frees the modification that holds this callback, so read its captures first.
+        const bool healed = heal;
+        HealthBar* bar = this;
+        bar->TweenHealthBarDone();
+        if (healed) bar->UpdateHealth(true);
     };
     bool damage = to < from;
     modification->tween = damage ? &potentialDamageTween : &healthIncreaseTween;

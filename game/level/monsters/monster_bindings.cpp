@@ -16,7 +16,8 @@ void BindLevelMonsters(kestrel::context::GameContext& context) {
         plat::Ref<RecipeExecutorProvider>(plat::New<ExecutorProvider<IRecipeExecutor, IRecipe>>(self)));
     binder.Bind<LootCollectorProvider>().ToValue(
         plat::Ref<LootCollectorProvider>(plat::New<ExecutorProvider<ILootCollector, ILoot>>(self)));
-    // TODO(step8): the eighteen monster skill kinds and the ten recipe kinds, each bound to its executor.
+    BindMonsterSkills(binder);
+    BindRecipes(binder);
     binder.Bind(typeid(ResourceLoot)).To<ResourceLootCollector>();
 
     binder.Bind<ILooter>()

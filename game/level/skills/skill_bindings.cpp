@@ -6,7 +6,10 @@ namespace Harrowdel {
 
 void BindLevelSkills(kestrel::context::GameContext& context) {
     plat::InjectionBinder& binder = context.Injection();
-    // TODO(step8): the thirty skill classes, each bound to its executor, before the provider serves them.
+    BindDefensiveSkills(binder);
+    BindAreaSkills(binder);
+    BindRangedSkills(binder);
+    BindTrickSkills(binder);
     binder.Bind<PlayerSkillExecutorProvider>().ToValue(plat::Ref<PlayerSkillExecutorProvider>(
         plat::New<ExecutorProvider<IPlayerSkillExecutor, IPlayerSkill>>(plat::Ref<plat::InjectionBinder>(&binder))));
 }

@@ -90,9 +90,26 @@ class WorldMap : public ::testing::Test {
     std::vector<S> States() {
         std::vector<S> states;
         const MapView::PageEntry* page = Map()->ActivePage();
-        if (page && page->path)
-            for (LevelNode* node : page->path->levelNodes) states.push_back(node->State());
+        if (!page || !page->path) return states;
+        // Page i is drawn from template i, with one level node for each of the page's levels.
+        EXPECT_EQ(static_cast<std::size_t>(page->path->LevelCount()),
+                  Map()->Creator(Map()->ActivePageIndex())->levels.size());
+        for (LevelNode* node : page->path->levelNodes) states.push_back(node->State());
         return states;
+    }
+    // The fixture of a returning player: the tutorial won and this many normal levels, kept on the server.
+    void ReturnWith(int normalWins) {
+        Progression& progression = Record().progression;
+        progression.FirstTimeFlowCompleted = true;
+        progression.SetProgress(ProgressionMode::Normal, normalWins);
+        progression.SetMode(ProgressionMode::Normal, false);
+        bool saved = false;
+        auto watcher = plat::GameObject::Create("SaveWatcher");
+        Root().GetInstance<kestrel::sync::ISyncable<Player>>()->SaveNow(nullptr)->Then(watcher.Get(),
+                                                                                       [&saved] { saved = true; });
+        for (int i = 0; i < 600 && !saved; ++i) ASSERT_EQ(Play("frames 1\n"), 0);
+        ASSERT_TRUE(saved);
+        Restart();
     }
     void Restart() {
         Root().GetInstance<IAppResumeController>()->ForceRestart();
@@ -129,18 +146,7 @@ TEST_F(WorldMap, TheFirstWinDrawsThePathOnceAndARestartKeepsIt) {
 
 TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
     ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
-    // The fixture: the tutorial and the first episode won, stored on the server as the game stores it.
-    Progression& progression = Record().progression;
-    progression.FirstTimeFlowCompleted = true;
-    progression.SetProgress(ProgressionMode::Normal, 3);
-    progression.SetMode(ProgressionMode::Normal, false);
-    bool saved = false;
-    auto watcher = plat::GameObject::Create("SaveWatcher");
-    Root().GetInstance<kestrel::sync::ISyncable<Player>>()->SaveNow(nullptr)->Then(watcher.Get(),
-                                                                                   [&saved] { saved = true; });
-    for (int i = 0; i < 600 && !saved; ++i) ASSERT_EQ(Play("frames 1\n"), 0);
-    ASSERT_TRUE(saved);
-    Restart();
+    ReturnWith(3);
     Shot("map-returning");
     // Moss Hollow is the page of the open level, its first level.
     EXPECT_EQ(Map()->Mode(), ProgressionMode::Normal);
@@ -163,6 +169,30 @@ TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
     // The switch lasts for the run: the next start is on the normal map again.
     Restart();
     EXPECT_EQ(Map()->Mode(), ProgressionMode::Normal);
+}
+
+TEST_F(WorldMap, AdvancingPastAPagesLastLevelTurnsToTheNextPage) {
+    ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
+    ReturnWith(2);
+    ASSERT_EQ(Map()->ActivePageIndex(), 0);
+    ASSERT_EQ(States(), (std::vector<S>{S::Completed, S::Completed, S::Opened}));
+    // What the map plays after the page's last level is won for the first time.
+    Map()->Advance();
+    SettleOnMap();
+    Shot("map-turned");
+    EXPECT_EQ(Map()->TotalProgress(), 2);
+    EXPECT_EQ(Map()->ActivePageIndex(), 1) << "the map turned to the page of the next level";
+    EXPECT_EQ(States(), (std::vector<S>{S::Opened, S::Appear}));
+    const MapView::PageEntry* page = Map()->ActivePage();
+    ASSERT_TRUE(page && Map()->PlayerMarker());
+    EXPECT_EQ(Map()->PlayerMarker()->Target(), &page->path->levelNodes[0]->Transform());
+    // The page's last level is the last of the mode: the advance draws it and stays on the page.
+    Map()->Advance();
+    SettleOnMap();
+    Map()->Advance();
+    SettleOnMap();
+    EXPECT_EQ(Map()->ActivePageIndex(), 1);
+    EXPECT_EQ(States(), (std::vector<S>{S::Completed, S::Completed}));
 }
 
 }  // namespace

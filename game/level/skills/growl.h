@@ -13,11 +13,12 @@
 
 namespace Harrowdel {
 
-class IGrowlLevel : public virtual IPlayerSkillLevel {
+class IGrowlLevel {
   public:
+    virtual ~IGrowlLevel() = default;
     virtual int Locks() const = 0;
 };
-struct GrowlLevel : PlayerSkillLevel, virtual IGrowlLevel {
+struct GrowlLevel : PlayerSkillLevel, IGrowlLevel {
     int locks = 0;
     int Locks() const override { return locks; }
 };

@@ -10,7 +10,7 @@
 #include "game/level/skills/growl.h"
 #include "game/level/skills/rebirth.h"
 #include "game/level/skills/screech.h"
-#include "tests/game/level/skills/skill_fixture.h"
+#include "tests/game/level/skills/player_side_fixture.h"
 
 namespace Harrowdel::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/level/skills/heal_shield.h"
 #include "game/level/skills/regenerate.h"
 #include "game/level/skills/shield.h"
-#include "tests/game/level/skills/skill_fixture.h"
+#include "tests/game/level/skills/player_side_fixture.h"
 
 namespace Harrowdel::testing {
 namespace {

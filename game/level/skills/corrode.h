@@ -98,7 +98,8 @@ class Corrode : public AreaAttackOf<CorrodeLevel>, public virtual ICorrode {
 
 class CorrodeExecutor : public AreaAttackExecutor<ICorrode> {
   public:
-    plat::Inject<kestrel::audio::IAudioPlayer> audioPlayer;
+    // Optional: without a player the coat works silently.
+    plat::Inject<kestrel::audio::IAudioPlayer> audioPlayer{plat::BindingName(), true};
     // The coat materials on the monster's body while the skill works.
     std::vector<std::shared_ptr<plat::render::Material>> mats;
 

@@ -12,6 +12,7 @@
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
+#include "game/level/dialogs/level_up_dialog.h"
 #include "game/player/experience.h"
 #include "game/player/inventory.h"
 #include "game/player/local/account_dialog.h"
@@ -57,11 +58,18 @@ void AbstractSceneContext::DoMapBindings() {
     // The cross-context binder always yields the most recent gameplay scene context.
     Injection().Unbind<AbstractSceneContext>();
     Injection().Bind<AbstractSceneContext>().ToValue(plat::Ref<AbstractSceneContext>(this)).CrossContext();
-    // TODO(step7): EnergyChangedSignal, ResourcesChangedSignal, ShardMeterCollectSignal and PlayerLevelSignal, each
-    // a singleton of the scene, with the channel store reporting every level-up of PlayerLevelSignal.
+    // TODO(step7): EnergyChangedSignal, ResourcesChangedSignal and ShardMeterCollectSignal, each a singleton of the
+    // scene. TODO(shop): the channel store reporting every level-up of PlayerLevelSignal.
+    Injection().Bind<PlayerLevelSignal>().ToSingleton();
     dialogBinder.Install();
     // TODO(dice): the dice info dialog from view->diceInfoDialog.
-    // TODO(step7): the level-up dialog from view->levelUpDialog.
+    if (view && !view->levelUpDialog.Path().empty()) {
+        dialogBinder.BindDialog<ILevelUpDialog, LevelUpDialog, LevelUpDialogMediator, LevelUpDialogProxy>(
+            view->levelUpDialog);
+    } else {
+        dialogBinder.BindDialog<ILevelUpDialog, LevelUpDialog, LevelUpDialogMediator, LevelUpDialogProxy>(
+            "Dialogs/LevelEnd/LevelUpDialog");
+    }
     // TODO(shop): the energy shop from view->energyShop.
     if (view && !view->prompt.Path().empty())
         dialogBinder.BindDialog<IPromptDialog, PromptDialog, PromptDialogMediator, PromptDialogProxy>(view->prompt);

@@ -45,6 +45,10 @@ bool KeyByName(std::string_view name, Key& key) {
 Driver::Driver(Host& host, std::ostream& out, DriverSettings settings)
     : host_(host), out_(out), settings_(settings), errorsAtStart_(LoggedErrorCount()) {}
 
+void Driver::AddVerb(const std::string& name, ExtraVerbHandler handler) {
+    extraVerbs_[name] = std::move(handler);
+}
+
 SceneLookup Driver::Lookup() const {
     return SceneLookup(host_.Engine().Scenes());
 }
@@ -198,6 +202,12 @@ bool Driver::Run(const ScriptCommand& command) {
             // An error line that the game is meant to write (a new player, say) is logged as a warning from here on.
             allowed_.push_back(std::make_unique<ExpectLoggedError>(command.args[0]));
             break;
+        case ScriptVerb::Extra: {
+            auto handler = extraVerbs_.find(command.name);
+            if (handler == extraVerbs_.end()) return Fail(command, "this program does not play that command");
+            if (std::string failure = handler->second(command); !failure.empty()) return Fail(command, failure);
+            break;
+        }
         case ScriptVerb::Screenshot: {
             host_.PumpEvents();
             host_.RenderFrame();

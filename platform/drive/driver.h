@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +34,10 @@ class Driver {
   public:
     // Output (the tree, failures, the summary) goes to out.
     Driver(Host& host, std::ostream& out, DriverSettings settings = {});
+
+    // Plays a verb the program added: empty when it went well, else why it failed.
+    using ExtraVerbHandler = std::function<std::string(const ScriptCommand&)>;
+    void AddVerb(const std::string& name, ExtraVerbHandler handler);
 
     // Plays the commands in order, stopping at the first failure. Returns the exit status.
     int RunScript(const std::vector<ScriptCommand>& commands);
@@ -67,6 +73,7 @@ class Driver {
     int frames_ = 0;
     int failures_ = 0;
     std::vector<std::unique_ptr<ExpectLoggedError>> allowed_;
+    std::map<std::string, ExtraVerbHandler, std::less<>> extraVerbs_;
 };
 
 // A key by its script name: Escape (or Back), Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End,

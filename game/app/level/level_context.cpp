@@ -36,7 +36,9 @@
 #include "game/level/core/occupant_overrides.h"
 #include "game/level/core/targeting.h"
 #include "game/level/dialogs/default_dice_positioner.h"
+#include "game/level/dialogs/fail_help_dialog.h"
 #include "game/level/dialogs/level_end_dialogs.h"
+#include "game/level/dialogs/revive_dialog.h"
 #include "game/level/monsters/monster_bindings.h"
 #include "game/level/phases/phase_bindings.h"
 #include "game/level/skills/skill_bindings.h"
@@ -48,6 +50,9 @@
 #include "game/level/views/hud/ingredient.h"
 #include "game/level/views/hud/locks_view.h"
 #include "game/level/views/hud/player_health_bar.h"
+#include "game/level/views/hud/resource_counters.h"
+#include "game/level/views/hud/treasure_collection.h"
+#include "game/level/views/hud/xp_container.h"
 #include "game/level/views/hud/your_turn.h"
 #include "game/level/views/monster_counter.h"
 #include "game/level/views/monster_view.h"
@@ -58,7 +63,8 @@ namespace Harrowdel {
 
 PLAT_REGISTER(LevelContextView, AbstractContextView, executionOrder, gridCamera, diceCamera, graveyard, texts,
               dicePlane, highlighterDim, locksView, diceInfoButton, recipeWave, healthBar, gridView, diceContainer,
-              yourTurn, toucher, pauseButton, hud, overlay, effectOverlay);
+              yourTurn, toucher, pauseButton, hud, overlay, effectOverlay, resourceContainer, xpContainer,
+              treasureCollection);
 
 namespace {
 template <class C>
@@ -90,9 +96,12 @@ void LevelContext::DoMapBindings() {
                             .pauseButton = view.pauseButton,
                             .diceInfoButton = view.diceInfoButton,
                             .recipeWave = view.recipeWave,
+                            .treasureCollection = view.treasureCollection,
                             .effectOverlay = view.effectOverlay,
                             .animatedTexts = view.texts,
-                            .dicePlane = view.dicePlane});
+                            .dicePlane = view.dicePlane,
+                            .resourceContainer = view.resourceContainer,
+                            .xpContainer = view.xpContainer});
     BindViews(view);
     BindMediators();
     BindCommands();
@@ -225,11 +234,15 @@ void LevelContext::BindBattleServices() {
 }
 
 void LevelContext::BindDialogs() {
-    dialogBinder.BindDialog<ILevelWinDialog, LevelWinDialog, LevelWinDialogMediator, LevelWinDialogProxy>(
+    dialogBinder.BindDialog<ILevelWinDialog, LevelWinDialog, DefaultLevelWinDialogMediator, LevelWinDialogProxy>(
         "Dialogs/LevelEnd/LevelWinDialog");
     dialogBinder.BindDialog<ILevelFailDialog, LevelFailDialog, LevelFailDialogMediator, LevelFailDialogProxy>(
         "Dialogs/LevelEnd/LevelFailDialog");
-    // TODO(step9): IReviveDialog and ILevelFailHelpDialog from "Dialogs/LevelEnd".
+    dialogBinder.BindDialog<IReviveDialog, ReviveDialog, ReviveDialogMediator, ReviveDialogProxy>(
+        "Dialogs/LevelEnd/ReviveDialog");
+    dialogBinder
+        .BindDialog<ILevelFailHelpDialog, LevelFailHelpDialog, LevelFailHelpDialogMediator, LevelFailHelpDialogProxy>(
+            "Dialogs/LevelEnd/LevelFailHelpDialog");
     dialogBinder.BindDialog<IPauseMenu, PauseMenu, PauseMenuMediator, PauseMenuProxy>("Dialogs/InGame/PauseMenu");
     dialogBinder
         .BindDialog<IOccupantInfoDialog, OccupantInfoDialog, OccupantInfoDialogMediator, OccupantInfoDialogProxy>(

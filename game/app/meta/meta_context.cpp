@@ -7,11 +7,16 @@
 #include "game/app/meta/service_startup_events.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
+#include "game/meta/map/map_mediator.h"
+#include "game/meta/map/map_view.h"
+#include "game/meta/map/player_marker.h"
+#include "game/meta/modes/hard_mode.h"
+#include "game/meta/modes/map_mode_toggle.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
 
-PLAT_REGISTER(MetaContextView, AbstractContextView);
+PLAT_REGISTER(MetaContextView, AbstractContextView, mapSounds);
 
 plat::Ref<kestrel::context::SceneContext> MetaContextView::CreateContext() {
     return plat::New<MetaContext>(plat::Ref<kestrel::context::GameContextView>(this));
@@ -23,10 +28,25 @@ void MetaContext::DoMapBindings() {
     dialogBinder.BindDialog<IRateDialog, RateDialog, RateDialogMediator, RateDialogProxy>("Dialogs/Meta/RateDialog");
     Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
-    BindFromHierarchy<IMapView, MapView>();
-    Mediation().Bind<MapView>().To<MapViewMediator>();
+    BindMap();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
     BindStartupEvents();
+}
+
+// The world map, its sounds and marker, and the two toggles of its modes.
+void MetaContext::BindMap() {
+    BindFromHierarchy<IMapView, MapView>();
+    auto* view = dynamic_cast<MetaContextView*>(ContextView().Get());
+    Bind<MapSounds>().ToValue(view ? view->mapSounds : MapSounds{});
+    Bind<IMapSoundPlayer>().To<MapSoundPlayer>().ToSingleton();
+    Bind<MapModeChangedSignal>().ToSingleton();
+    // TODO(step6): at the root, once it binds the hard-mode service for the level scene's pre-level team too.
+    Bind<IHardModeService>().To<HardModeService>().ToSingleton();
+    BindFromHierarchy<IHardModeToggle>("HardModeToggle");
+    BindFromHierarchy<INormalModeToggle>("NormalModeToggle");
+    Mediation().Bind<MapView>().To<MapMediator>();
+    Mediation().Bind<PlayerMarker>().To<PlayerMarkerMediator>();
+    Mediation().Bind<MapModeToggle>().To<MapModeToggleMediator>();
 }
 
 // The running order of the start-up is the order of these calls.

@@ -1,36 +1,601 @@
 #include "game/level/dialogs/level_end_dialogs.h"
 
+#include <cmath>
+
+#include "framework/backend/network/retry_policy.h"
+#include "framework/core/log.h"
+#include "framework/core/promise_util.h"
+#include "game/data/level_meta.h"
+#include "game/effects/effector.h"
+#include "game/effects/state_effects.h"
+#include "game/level/core/occupant_view.h"
+#include "game/level/views/hud/xp_container.h"
 #include "platform/core/reflect.h"
+#include "platform/render/sprite_library.h"
+#include "platform/tween/tween_driver.h"
+#include "platform/tween/tween_kinds.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
 
-PLAT_REGISTER(LevelEndDialog, Dialog, exit);
-PLAT_REGISTER(LevelWinDialog, LevelEndDialog);
-PLAT_REGISTER(LevelFailDialog, LevelEndDialog, retry);
+PLAT_REGISTER(LevelEndDialog, Dialog, exit, dimTween, dimColor);
+PLAT_REGISTER(LevelWinDialog, LevelEndDialog, treasureCollectEffect, hint, tapToContinue, treasureSlotPrefab,
+              treasureRows, treasuresPerRow, treasureAppearEasing, treasureAppearDuration, treasureAppearDelay,
+              textAppearEasing, textAppearDuration, rollingBanner, openSound, xpSource);
+PLAT_REGISTER(LevelFailDialog, LevelEndDialog, retry, rollingBanner, treasureSlotPrefab, treasureRoot, treasureText,
+              treasureCollectEffect, treasureAppearEasing, treasureAppearDuration, openSound, energyCost);
 PLAT_REGISTER(LevelWinDialogMediator, plat::Component);
+PLAT_REGISTER(DefaultLevelWinDialogMediator, LevelWinDialogMediator);
 PLAT_REGISTER(LevelFailDialogMediator, plat::Component);
 
-void LevelEndDialogMediatorCore::LeaveLevel(bool win) {
-    const auto& selected = MetaRecorder->SelectedLevel();
-    plat::Ref<LevelMeta> level = selected ? selected->levelMeta : plat::Ref<LevelMeta>();
-    // The ender went on to the next level only for a last stage; a won stage with a next one continues here.
-    if (win && level && !level->StoreProgress()) {
-        MetaRecorder->SelectNextLevel();
-        Start->Dispatch();
+namespace {
+
+using kestrel::debug::Log;
+
+plat::Ref<plat::Promise<>> Resolved() {
+    auto done = plat::MakePromise<>();
+    done->Resolve();
+    return done;
+}
+
+// Scales the target to targetScale after delay; fn runs at the end. Starts from the target's current scale.
+template <class F>
+void AppearTween(plat::Object* owner, plat::GameObject& target, float delay, kestrel::util::EaseType ease,
+                 float duration, float targetScale, F fn) {
+    plat::Tween tween = plat::tween::Scale(plat::Tweens(), target.Transform(), glm::vec3(targetScale), duration);
+    if (auto engineEase = kestrel::util::ToEngineEase(ease)) tween.SetEase(*engineEase);
+    tween.SetDelay(delay).OnComplete(owner, std::move(fn));
+}
+
+template <class F>
+void ScaleTo(plat::Object* owner, plat::GameObject& target, float scale, float duration, F fn) {
+    plat::tween::Scale(plat::Tweens(), target.Transform(), glm::vec3(scale), duration).OnComplete(owner, std::move(fn));
+}
+
+// True for an effect event that hands over loot.
+bool IsLootEvent(IEventEffect& event) {
+    plat::Ref<IEventEffectPayload> payload = event.Payload();
+    if (!payload.IsReadable()) return false;
+    const IEventEffectPayload& marker = *payload.Get();
+    return typeid(marker) == typeid(EventPayloadLoot);
+}
+
+// A fresh slot from the prototype under parent, its treasure showing the sprite and scaled to zero.
+TreasureSlot MakeSlot(const plat::Ref<plat::GameObject>& prototype, plat::Transform* parent,
+                      const std::string& sprite) {
+    TreasureSlot slot;
+    if (!prototype) return slot;
+    slot.root = prototype->Clone();
+    slot.root->Transform().SetParent(parent, false);
+    slot.root->Transform().SetLocalPosition(glm::vec3(0.0f));
+    slot.root->Transform().SetLocalScale(glm::vec3(1.0f));
+    slot.root->SetActive(true);
+    slot.button = slot.root->GetComponent<plat::Button>();
+    if (slot.button) slot.button->SetInteractable(false);
+    slot.pedestal = slot.root->FindChild("Pedestal");
+    slot.treasure = slot.root->FindChild("Treasure");
+    if (slot.treasure) {
+        if (auto image = slot.treasure->GetComponent<plat::Image>())
+            if (plat::render::SpriteLibrary* sprites = plat::render::SpriteLibrary::Current())
+                if (!sprite.empty()) image->SetSprite(sprites->Find(sprite));
+        slot.treasure->Transform().SetLocalScale(glm::vec3(0.0f));
+    }
+    return slot;
+}
+
+// Plays the opening effect on the treasure; the loot flies from start at the effect's loot event, and done runs
+// when the effect has ended. Without an effect both happen at once.
+template <class F>
+void OpenTreasure(plat::Object* owner, const EffectHandle& handle, const plat::Ref<plat::GameObject>& treasure,
+                  std::vector<plat::Ref<LootCallback>> loot, glm::vec3 start, F done) {
+    plat::Ref<plat::GameObject> numberParent;
+    if (treasure && treasure->Transform().Parent()) numberParent = &treasure->Transform().Parent()->GameObject();
+    auto visualize = [loot, numberParent, start] {
+        for (const auto& callback : loot)
+            if (callback) callback->Visualize(numberParent, start);
+    };
+    Effect* effect = handle.Get();
+    plat::Ref<IEffector> effector = effect && treasure ? effect->Play(GameObjectRef(treasure)) : plat::Ref<IEffector>();
+    if (!effector) {
+        visualize();
+        done();
         return;
     }
-    MetaRecorder->SetIsEnteringLevel(false);
-    LevelLoader->Load("LoadingScreen", false);
+    auto shown = std::make_shared<bool>(false);
+    effector->When<IEventEffect>([](IEventEffect& event) { return IsLootEvent(event); }, {EffectLifecycle::Start})
+        .Once(owner, [visualize, shown] {
+            *shown = true;
+            visualize();
+        });
+    effector->Then(owner, [visualize, shown, done] {
+        // An effect without a loot event still hands the loot over, so the dialog can end.
+        if (!*shown) visualize();
+        done();
+    });
 }
+
+}  // namespace
+
+// ---- views
+
+Dim LevelEndDialog::MakeDim() const {
+    auto ease = kestrel::util::ToEngineEase(dimTween.Easing());
+    return Dim(dimTween.Duration(), ease ? *ease : plat::Ease(0), dimColor);
+}
+
+plat::Ref<plat::GameObject> LevelWinDialog::NextRow() const {
+    for (const auto& row : treasureRows) {
+        if (!row) continue;
+        int count = 0;
+        for (auto* child : row->Transform().Children())
+            if (!child->GameObject().IsDestroyed()) ++count;
+        if (count < treasuresPerRow) return row;
+    }
+    return {};
+}
+
+void LevelWinDialog::ClearTreasures() {
+    for (const auto& row : treasureRows) {
+        if (!row) continue;
+        std::vector<plat::GameObject*> children;
+        for (auto* child : row->Transform().Children()) children.push_back(&child->GameObject());
+        for (auto* child : children) child->DestroyImmediate();
+    }
+}
+
+void LevelFailDialog::SetEnergyCost(int cost) {
+    if (energyCost) energyCost->SetText(std::to_string(cost));
+}
+
+// ---- shared steps
+
+bool LevelEndDialogMediatorCore::SaveLoot(const std::vector<plat::Ref<ITileOccupantView>>& collectThese) {
+    auto& player = *Player->Data();
+    // Gains replace the wallet with a new sum, so this copy is the state before collection.
+    const GameResources before = player.resources;
+    for (const auto& occupant : collectThese) {
+        if (!occupant || !Looter) continue;
+        std::vector<plat::Ref<LootCallback>> loot = Looter->Loot(occupant, false);
+        auto& list = collects[occupant.Peek()];
+        list = loot;
+        for (const auto& callback : loot) {
+            plat::Ref<ILootCollector> collector = callback->Collector();
+            if (!collector) collector = Looter->GetCollector(callback->GetHasLoot());
+            if (collector) collector->Collect(callback, false);
+        }
+    }
+    const bool changed = !(player.resources - before).Empty();
+    const bool flushed = GameRecorder->FlushLoot();
+    return flushed || changed;
+}
+
+bool LevelEndDialogMediatorCore::SaveSpeedSetting() {
+    auto& player = *Player->Data();
+    const bool stored = player.doubleSpeed;
+    const bool now = TimeChanger ? TimeChanger->GetDoubleSpeedStatus() : stored;
+    player.doubleSpeed = now;
+    return stored != now;
+}
+
+const std::vector<plat::Ref<LootCallback>>& LevelEndDialogMediatorCore::LootOf(
+    const plat::Ref<ITileOccupantView>& occupant) const {
+    static const std::vector<plat::Ref<LootCallback>> none;
+    auto found = collects.find(occupant.Peek());
+    return found == collects.end() ? none : found->second;
+}
+
+plat::Ref<LevelMeta> LevelEndDialogMediatorCore::NextLevel() const {
+    plat::Ref<LevelMeta> level = GameRecorder->Level();
+    return level ? level->NextLevel() : plat::Ref<LevelMeta>();
+}
+
+void LevelEndDialogMediatorCore::StopMusic(float fadeOut) {
+    if (!BackgroundMusic) return;
+    stoppedMusic = BackgroundMusic->CurrentMusic();
+    BackgroundMusic->Stop(fadeOut);
+}
+
+void LevelEndDialogMediatorCore::PlaySound(const std::shared_ptr<kestrel::audio::SoundClip>& clip) {
+    if (!AudioPlayer || !clip) return;
+    if (plat::AudioClipPtr audio = clip->Clip()) AudioPlayer->Play(audio, "Sfx", 0.0f);
+}
+
+void LevelEndDialogMediatorCore::CloseEndDialog(bool stopMusic) {
+    if (BackgroundMusic) {
+        if (stopMusic) {
+            BackgroundMusic->Stop(0.3f);
+        } else if (stoppedMusic) {
+            BackgroundMusic->Play(stoppedMusic, 0.0f);
+            stoppedMusic.reset();
+        }
+    }
+    CloseEndDialog();
+}
+
+void LevelEndDialogMediatorCore::CloseEndDialog() {
+    const LevelEndDialog* view = EndView();
+    if (!Highlighter || !view) {
+        NextStage();
+        return;
+    }
+    Highlighter->HighlightNothing(view->MakeDim())->Then(&Owner(), [this] { NextStage(); });
+}
+
+void LevelEndDialogMediatorCore::NextStage() {
+    plat::Ref<LevelMeta> next = NextLevel();
+    if (!next) {
+        // The loading screen heads for the map and saves the player on its way.
+        MetaRecorder->SetIsEnteringLevel(false);
+        LevelLoader->Load(kNextScene, false);
+        return;
+    }
+    const auto& selected = MetaRecorder->SelectedLevel();
+    const bool repeats = selected && selected->levelMeta && selected->levelMeta.Peek() == next.Peek();
+    const int kept = repeats ? next->Current() : 0;
+    MetaRecorder->SelectNextLevel();
+    next->SetCurrent(kept);
+    Start->Dispatch();
+}
+
+plat::Ref<plat::Promise<>> LevelEndDialogMediatorCore::SaveNow() {
+    auto done = plat::MakePromise<>();
+    Player->SaveNow(kestrel::network::RetryPolicy::Always())
+        ->Then(&Owner(), [done] { done->Resolve(); })
+        .Fail(&Owner(), [done](const plat::Error& error) {
+            // The rewards are in the record and go with the next save; the dialog must still show.
+            Log::Error(std::string("Saving the level's rewards failed: ") + error.What());
+            done->Resolve();
+        });
+    return done;
+}
+
+// ---- win
+
+plat::Ref<plat::Promise<>> LevelWinDialogMediator::OnPreOpen(bool reshow) {
+    return PreOpenWinDialog(reshow, true);
+}
+
+plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow, bool save) {
+    // Shown again from the stack: the level's rewards are in already.
+    if (reshow && prepared_) return DialogMediator::OnPreOpen(reshow);
+    prepared_ = true;
+    LevelWinDialog& dialog = *view;
+    SaveSpeedSetting();
+    if (Time) Time->SetTimeScale(1.0f);
+    if (dialog.hint) dialog.hint->Transform().SetLocalScale(glm::vec3(0.0f));
+    if (dialog.tapToContinue) {
+        dialog.tapToContinue->GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
+        dialog.tapToContinue->SetInteractable(false);
+    }
+    // TODO(shop): the bonus chests of the video ad and of the boosters; this edition never offers them.
+    collects.clear();
+    collectedLoots.clear();
+    continued_ = false;
+    if (auto banner = dialog.Banner()) banner->RollUp();
+    const int gold = Inventory ? Inventory->GetGold() : Player->Data()->resources.Gold();
+    const int diamonds = Inventory ? Inventory->GetDiamonds() : Player->Data()->resources.Diamonds();
+    const GameResources levelLoot = GameRecorder->Loot();
+    StopMusic(0.2f);
+    PlaySound(dialog.openSound);
+    const int xp = GameRecorder->RewardExperience();
+    if (dialog.xpSource) {
+        dialog.xpSource->SetAmount(xp);
+        dialog.xpSource->GameObject().SetActive(xp > 0);
+    }
+    xpLevelUp = Experience ? Experience->AddExperience(xp, false) : ExperienceLevelUpInfo{};
+    const bool changed = SaveLoot(GameRecorder->Collected());
+    if (!changed && xp < 1) return DialogMediator::OnPreOpen(reshow);
+    if (ResourcesChanged) ResourcesChanged->Dispatch();
+    // The counters show the wallet before the treasures; their flying numbers count the rest up.
+    if (ResourceContainer) {
+        if (auto counter = ResourceContainer->Gold()) counter->SetAmount(gold + levelLoot.Gold());
+        if (auto counter = ResourceContainer->Diamonds()) counter->SetAmount(diamonds + levelLoot.Diamonds());
+    }
+    return save ? SaveNow() : Resolved();
+}
+
+void LevelWinDialogMediator::OnOpen() {
+    LevelEndDialogMediator::OnOpen();
+    if (view->AutoClose()) {
+        DoExit();
+        return;
+    }
+    collectedCount = 0;
+    view->ClearTreasures();
+    auto banner = view->Banner();
+    if (!banner) {
+        BannerStep();
+        return;
+    }
+    banner->Roll()->Then(this, [this] { BannerStep(); });
+}
+
+void LevelWinDialogMediator::BannerStep() {
+    if (!GameRecorder->Collected().empty()) {
+        ShowTreasures();
+        return;
+    }
+    plat::Ref<plat::Button> tap = view->tapToContinue;
+    if (!tap) {
+        OnContinue();
+        return;
+    }
+    tap->onClick.RemoveAllListeners();
+    AppearTween(this, tap->GameObject(), view->treasureAppearDelay, view->textAppearEasing, view->textAppearDuration,
+                1.0f, [this, tap] {
+                    tap->SetInteractable(true);
+                    tap->onClick.AddListener(this, [this] { OnContinue(); });
+                });
+}
+
+void LevelWinDialogMediator::OnContinue() {
+    // The first tap counts: a second one would collect the experience and leave once more.
+    if (continued_) return;
+    continued_ = true;
+    if (view->tapToContinue) view->tapToContinue->SetInteractable(false);
+    CollectXp()->Then(this, [this] { DoExit(); });
+}
+
+plat::Ref<plat::Promise<>> LevelWinDialogMediator::ShowTreasures() {
+    auto done = plat::MakePromise<>();
+    plat::Ref<plat::Promise<>> hidden = TreasureCollection ? TreasureCollection->HideAll() : Resolved();
+    hidden->Then(this, [this, done] {
+        std::vector<plat::Ref<plat::Promise<>>> appeared;
+        const auto& collected = GameRecorder->Collected();
+        for (std::size_t i = 0; i < collected.size(); ++i)
+            appeared.push_back(AddTreasure(collected[i], view->treasureAppearDelay * static_cast<float>(i)));
+        kestrel::promise::PromiseUtil::All(appeared)->Then(this, [this, done] {
+            if (!view->hint) {
+                done->Resolve();
+                return;
+            }
+            AppearTween(this, *view->hint, view->treasureAppearDelay, view->textAppearEasing, view->textAppearDuration,
+                        1.0f, [done] { done->Resolve(); });
+        });
+    });
+    return done;
+}
+
+plat::Ref<plat::Promise<>> LevelWinDialogMediator::AddTreasure(const plat::Ref<ITileOccupantView>& occupant,
+                                                               float delay) {
+    auto appeared = plat::MakePromise<>();
+    plat::Ref<plat::GameObject> row = view->NextRow();
+    // Every row full: the slot joins the last row rather than vanishing.
+    if (!row && !view->treasureRows.empty()) row = view->treasureRows.back();
+    plat::Transform* parent = row ? &row->Transform() : &view->GameObject().Transform();
+    TreasureSlot slot = MakeSlot(view->treasureSlotPrefab, parent, occupant ? occupant->CollectableImage() : "");
+    if (!slot.root || !slot.treasure) {
+        appeared->Resolve();
+        OnCollectTreasure(slot, occupant);
+        return appeared;
+    }
+    AppearTween(this, *slot.treasure, delay, view->treasureAppearEasing, view->treasureAppearDuration, 1.0f,
+                [this, slot, occupant, appeared] {
+                    if (slot.button) {
+                        slot.button->SetInteractable(true);
+                        slot.button->onClick.AddListener(this, [this, slot, occupant] {
+                            if (!slot.button->Interactable()) return;
+                            slot.button->SetInteractable(false);
+                            OnCollectTreasure(slot, occupant);
+                        });
+                    }
+                    appeared->Resolve();
+                });
+    return appeared;
+}
+
+void LevelWinDialogMediator::OnCollectTreasure(TreasureSlot slot, plat::Ref<ITileOccupantView> occupant) {
+    std::vector<plat::Ref<LootCallback>> loot = LootOf(occupant);
+    if (loot.empty()) Log::Error("Treasure has no loot!");
+    glm::vec3 start = slot.treasure ? slot.treasure->Transform().Position() : glm::vec3(0.0f);
+    OpenTreasure(this, view->treasureCollectEffect, slot.treasure, loot, start, [this, slot, loot] {
+        collectedLoots.insert(collectedLoots.end(), loot.begin(), loot.end());
+        ++collectedCount;
+        const bool last = collectedCount == static_cast<int>(GameRecorder->Collected().size());
+        auto next = [this, last] {
+            if (last) GetBonusReward();
+        };
+        if (slot.pedestal) {
+            ScaleTo(this, *slot.pedestal, 0.0f, 0.2f, next);
+        } else {
+            next();
+        }
+    });
+}
+
+void LevelWinDialogMediator::GetBonusReward() {
+    // Ads are never allowed in a China Android build, so no chest is offered and the experience follows at once.
+    // TODO(shop): the booster chest and the video-ad chest for the editions that allow them.
+    CollectXp()->Then(this, [this] { StartRoutine(CompleteCollectionAndExit()); });
+}
+
+plat::Ref<plat::Promise<>> LevelWinDialogMediator::CollectXp() {
+    plat::Ref<Harrowdel::XpContainer> bar = plat::Cast<Harrowdel::XpContainer>(XpContainer.Get());
+    if (!bar || !view->xpSource || view->xpSource->Amount() < 1) return Resolved();
+    return bar->Collect(view->xpSource, bar->CreateModifier(view->xpSource->Amount()), xpLevelUp, true);
+}
+
+plat::Routine LevelWinDialogMediator::CompleteCollectionAndExit() {
+    // A number that never lands must not keep the player here.
+    constexpr float kLongestWait = 5.0f;
+    float waited = 0.0f;
+    for (;;) {
+        bool all = true;
+        for (const auto& callback : collectedLoots)
+            if (callback && !callback->Collected()) all = false;
+        if (all || waited >= kLongestWait) break;
+        co_await plat::WaitRealSeconds(0.1f);
+        waited += 0.1f;
+    }
+    DoExit();
+}
+
+void LevelWinDialogMediator::DoExit() {
+    // The music goes on into a next stage.
+    Exit(!NextLevel());
+}
+
+// ---- fail
 
 void LevelFailDialogMediator::OnRegister() {
     LevelEndDialogMediator::OnRegister();
-    if (view->retry)
-        view->retry->onClick.AddListener(this, [this] {
-            if (IsClosing()) return;
-            Close(std::function<void()>([this] { Restart->Dispatch(); }));
-        });
+    if (view->retry) {
+        view->retry->onClick.AddListener(this, [this] { OnRestart(); });
+        view->retry->GameObject().SetActive(CanRetry());
+    }
+    if (view->exit) view->exit->onClick.AddListener(this, [this] { Exit(true); });
+}
+
+int LevelFailDialogMediator::Energy() const {
+    return Player->Data() ? Player->Data()->energy : 0;
+}
+
+int LevelFailDialogMediator::Cost() const {
+    return MetaRecorder->LevelEnergyCost();
+}
+
+void LevelFailDialogMediator::ShowButtons(bool show) {
+    if (view->retry) view->retry->GameObject().SetActive(show && CanRetry());
+    if (view->exit) view->exit->GameObject().SetActive(show);
+}
+
+plat::Ref<plat::Promise<>> LevelFailDialogMediator::OnPreOpen(bool reshow) {
+    LevelFailDialog& dialog = *view;
+    leaving = false;
+    if (dialog.treasureText) dialog.treasureText->GameObject().SetActive(false);
+    const auto& collected = GameRecorder->Collected();
+    hasTreasure_ = !collected.empty();
+    if (auto group = dialog.CanvasGroup()) group->SetInteractable(!hasTreasure_);
+    std::vector<plat::Ref<ITileOccupantView>> consolation;
+    const int gold = Player->Data()->resources.Gold();
+    const int diamonds = Player->Data()->resources.Diamonds();
+    const GameResources levelLoot = GameRecorder->Loot();
+    if (hasTreasure_) {
+        // Only the first treasure of a lost level is given; the others are lost with it.
+        consolation.push_back(collected.front());
+        ShowButtons(false);
+        plat::Ref<ITileOccupantView> first = collected.front();
+        plat::Ref<plat::Promise<>> hidden = TreasureCollection ? TreasureCollection->HideAll() : Resolved();
+        hidden->Then(this, [this, first] { AddTreasure(first); });
+    } else {
+        ShowButtons(true);
+    }
+    const bool lootSaved = SaveLoot(consolation);
+    const bool speedSaved = SaveSpeedSetting();
+    if (ResourceContainer) {
+        if (auto counter = ResourceContainer->Gold()) counter->SetAmount(gold + levelLoot.Gold());
+        if (auto counter = ResourceContainer->Diamonds()) counter->SetAmount(diamonds + levelLoot.Diamonds());
+    }
+    StopMusic(0.2f);
+    PlaySound(dialog.openSound);
+    plat::Ref<plat::Promise<>> saved = lootSaved || speedSaved ? SaveNow() : Resolved();
+    dialog.SetEnergyCost(Cost());
+    auto done = plat::MakePromise<>();
+    saved->Then(this,
+                [this, reshow, done] { DialogMediator::OnPreOpen(reshow)->Then(this, [done] { done->Resolve(); }); });
+    return done;
+}
+
+void LevelFailDialogMediator::OnOpen() {
+    LevelEndDialogMediator::OnOpen();
+    if (view->AutoClose()) {
+        leaving = true;
+        CloseEndDialog();
+        return;
+    }
+    if (flagRolled) return;
+    // The fail dialog has no close button; back does nothing until the banner stands.
+    auto banner = view->Banner();
+    plat::Ref<plat::Promise<>> rolled = banner ? banner->Roll() : Resolved();
+    rolled->Then(this, [this] {
+        // TODO(meta): the HUD energy bar, shown non-interactable while the retry can be paid.
+        flagRolled = true;
+    });
+}
+
+void LevelFailDialogMediator::AddTreasure(const plat::Ref<ITileOccupantView>& occupant) {
+    LevelFailDialog& dialog = *view;
+    plat::Transform* parent =
+        dialog.treasureRoot ? &dialog.treasureRoot->Transform() : &dialog.GameObject().Transform();
+    TreasureSlot slot = MakeSlot(dialog.treasureSlotPrefab, parent, occupant ? occupant->CollectableImage() : "");
+    treasureGo = slot.root;
+    if (!slot.root || !slot.treasure) {
+        ShowButtons(true);
+        if (auto group = dialog.CanvasGroup()) group->SetInteractable(true);
+        return;
+    }
+    AppearTween(this, *slot.treasure, 0.0f, dialog.treasureAppearEasing, dialog.treasureAppearDuration, 1.0f,
+                [this, slot, occupant] {
+                    if (auto group = view->CanvasGroup()) group->SetInteractable(true);
+                    if (!slot.button) return;
+                    slot.button->SetInteractable(true);
+                    slot.button->onClick.AddListener(this, [this, slot, occupant] {
+                        if (!slot.button->Interactable()) return;
+                        slot.button->SetInteractable(false);
+                        StartRoutine(OnCollectTreasure(slot, occupant));
+                    });
+                });
+    if (dialog.treasureText) {
+        dialog.treasureText->GameObject().SetActive(true);
+        dialog.treasureText->SetTweenAlpha(1.0f);
+        if (dialog.Lang) dialog.treasureText->SetText(dialog.Lang->ConsolationPrize());
+        dialog.treasureText->GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
+        AppearTween(this, dialog.treasureText->GameObject(), 0.1f, dialog.treasureAppearEasing,
+                    dialog.treasureAppearDuration, 1.0f, [] {});
+    }
+}
+
+plat::Routine LevelFailDialogMediator::OnCollectTreasure(TreasureSlot slot, plat::Ref<ITileOccupantView> occupant) {
+    std::vector<plat::Ref<LootCallback>> loot = LootOf(occupant);
+    if (loot.empty()) Log::Error("Treasure has no loot!");
+    glm::vec3 start = slot.pedestal ? slot.pedestal->Transform().Position() : glm::vec3(0.0f);
+    OpenTreasure(this, view->treasureCollectEffect, slot.treasure, loot, start, [] {});
+    co_await plat::WaitRealSeconds(0.1f);
+    if (slot.pedestal)
+        if (auto image = slot.pedestal->GetComponent<plat::Image>())
+            plat::tween::Alpha(plat::Tweens(), image->GameObject(), 0.0f, 0.4f).SetRealTime();
+    if (view->treasureText)
+        plat::tween::Alpha(plat::Tweens(), view->treasureText->GameObject(), 0.0f, 0.4f).SetRealTime();
+    co_await plat::WaitRealSeconds(0.9f);
+    if (slot.pedestal) slot.pedestal->SetActive(false);
+    if (slot.treasure) slot.treasure->SetActive(false);
+    if (CanRetry()) {
+        Reappear(view->retry, 0.0f);
+        Reappear(view->exit, 0.1f);
+    } else {
+        Reappear(view->exit, 0.0f);
+    }
+}
+
+void LevelFailDialogMediator::Reappear(const plat::Ref<plat::Button>& button, float delay) {
+    if (!button) return;
+    plat::GameObject& object = button->GameObject();
+    object.SetActive(true);
+    object.Transform().SetLocalScale(glm::vec3(0.0f));
+    AppearTween(this, object, delay, kestrel::util::EaseType::easeOutBounce, 0.3f, 1.0f, [] {});
+}
+
+void LevelFailDialogMediator::OnRestart() {
+    if (leaving || IsClosing()) return;
+    if (!CanRetry()) {
+        // TODO(shop): the energy shop as a sub-dialog; until then the level is left as by the bottom button.
+        Exit(true);
+        return;
+    }
+    leaving = true;
+    flagRolled = false;
+    Close(std::function<void()>([this] {
+        DoClose();
+        Restart->Dispatch();
+    }));
+}
+
+void LevelFailDialogMediator::DoClose() {
+    if (treasureGo) treasureGo->Destroy();
+    treasureGo = {};
 }
 
 }  // namespace Harrowdel

@@ -1,31 +1,67 @@
-// The dialogs a level ends in: the win dialog and the fail dialog. Both leave the level when the player is done with
+// The dialogs a level ends in: the win dialog, with a pedestal for every treasure the player found and the level's
+// experience flying into the bar, and the fail dialog, with the first treasure as a consolation prize and a new
+// attempt for the level's energy. Both save what the level brought and leave the level when the player is done with
 // them: a stage with a next one goes on in the same scene, anything else returns to the map through the loading
-// screen. The fail dialog also offers a new attempt.
-// TODO(step9): the treasures and loot shown and saved, the speed setting, the music, the dim on leaving, the fail
-// tips and the revive offer.
+// screen.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/engine/audio_player.h"
+#include "framework/engine/engine_services.h"
 #include "framework/engine/level_loader.h"
-#include "framework/engine/loading_overlay.h"
+#include "framework/engine/music.h"
+#include "framework/engine/rolling_banner.h"
 #include "framework/engine/toucher.h"
+#include "framework/util/easing.h"
+#include "framework/util/tween_settings.h"
 #include "game/data/meta_recorder.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
+#include "game/effects/effect.h"
+#include "game/highlight/highlighter.h"
+#include "game/issues/end_of_level_issue_tracker.h"
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/hud_views.h"
 #include "game/level/core/level_end_dialogs.h"
 #include "game/level/core/level_restart.h"
 #include "game/level/core/level_signals.h"
+#include "game/level/core/loot.h"
+#include "game/level/core/time_scale.h"
+#include "game/player/experience.h"
+#include "game/player/inventory.h"
+#include "game/player/player.h"
+#include "game/player/sync/resource_container.h"
+#include "game/player/sync/syncable.h"
 #include "platform/inject/inject.h"
-#include "platform/ui/selectable.h"
+
+namespace plat {
+class Button;
+class Text;
+class Image;
+class CanvasGroup;
+}  // namespace plat
 
 namespace Harrowdel {
 
-// The common view of the end dialogs: the exit button, and whether it closes by itself.
-class LevelEndDialog : public DirectOpenDialog<bool> {
+class XpSource;
+class IEnergyShopDialog;
+
+// The common view of the end dialogs: the exit button, the dim shown while the level is left, and whether the
+// dialog leaves by itself.
+class LevelEndDialog : public DirectOpenDialog<bool>, public virtual ILevelEndDialog {
   public:
     plat::Ref<plat::Button> exit;
+    kestrel::util::Tween dimTween;
+    plat::Color dimColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     plat::Ref<plat::Button> Exit() const { return exit; }
     bool AutoClose() const { return autoClose_; }
+    // A new dim from the tween's duration and easing, without delay.
+    Dim MakeDim() const;
 
   protected:
     void DoDirectOpen(bool autoClose) override { autoClose_ = autoClose; }
@@ -34,60 +70,196 @@ class LevelEndDialog : public DirectOpenDialog<bool> {
     bool autoClose_ = false;
 };
 
-class LevelWinDialog : public LevelEndDialog, public ILevelWinDialog {};
+// One pedestal with its treasure, as cloned from a dialog's slot prototype.
+struct TreasureSlot {
+    plat::Ref<plat::GameObject> root;
+    plat::Ref<plat::Button> button;
+    plat::Ref<plat::GameObject> pedestal;
+    plat::Ref<plat::GameObject> treasure;
+};
+
+class LevelWinDialog : public LevelEndDialog, public ILevelWinDialog {
+  public:
+    EffectHandle treasureCollectEffect;
+    plat::Ref<plat::GameObject> hint;
+    plat::Ref<plat::Button> tapToContinue;
+    // An inactive slot with a button and the children "Pedestal" and "Treasure" (with an image).
+    plat::Ref<plat::GameObject> treasureSlotPrefab;
+    std::vector<plat::Ref<plat::GameObject>> treasureRows;
+    int treasuresPerRow = 3;
+    kestrel::util::EaseType treasureAppearEasing = kestrel::util::EaseType::easeOutBack;
+    float treasureAppearDuration = 0.3f;
+    float treasureAppearDelay = 0.15f;
+    kestrel::util::EaseType textAppearEasing = kestrel::util::EaseType::easeOutQuad;
+    float textAppearDuration = 0.25f;
+    plat::Ref<RollingBanner> rollingBanner;
+    std::shared_ptr<kestrel::audio::SoundClip> openSound;
+    plat::Ref<XpSource> xpSource;
+
+    plat::Ref<IRollingBanner> Banner() const { return plat::Ref<IRollingBanner>(rollingBanner); }
+    // The first row with room for one more slot; null when every row is full.
+    plat::Ref<plat::GameObject> NextRow() const;
+    void ClearTreasures();
+};
 
 class LevelFailDialog : public LevelEndDialog, public ILevelFailDialog {
   public:
     plat::Ref<plat::Button> retry;
+    plat::Ref<RollingBanner> rollingBanner;
+    plat::Ref<plat::GameObject> treasureSlotPrefab;
+    plat::Ref<plat::GameObject> treasureRoot;
+    plat::Ref<plat::Text> treasureText;
+    EffectHandle treasureCollectEffect;
+    kestrel::util::EaseType treasureAppearEasing = kestrel::util::EaseType::easeOutBack;
+    float treasureAppearDuration = 0.3f;
+    std::shared_ptr<kestrel::audio::SoundClip> openSound;
+    plat::Ref<plat::Text> energyCost;
+
+    plat::Ref<IRollingBanner> Banner() const { return plat::Ref<IRollingBanner>(rollingBanner); }
+    void SetEnergyCost(int cost);
 };
 
-// The steps both end dialogs share: leaving the level once the player closes the dialog.
+// The services and steps both end dialogs share: saving the treasures' loot and the speed preference, and leaving
+// the level once the dialog is done.
 class LevelEndDialogMediatorCore {
   public:
-    plat::Inject<IMetaRecorder> MetaRecorder;
+    plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
+    plat::InjectOptional<ITreasureCollection> TreasureCollection;
+    plat::InjectOptional<kestrel::engine::ITime> Time;
     plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
+    plat::Inject<IMetaRecorder> MetaRecorder;
+    plat::Inject<kestrel::sync::ISyncable<Player>> Player;
+    plat::Inject<IGameRecorder> GameRecorder;
+    plat::InjectOptional<kestrel::audio::IBackgroundMusic> BackgroundMusic;
     plat::Inject<StartSignal> Start;
+    plat::InjectOptional<IHighlighter> Highlighter;
+    plat::InjectOptional<IResourceContainer> ResourceContainer;
+    plat::InjectOptional<ILooter> Looter;
+    plat::InjectOptional<ITimeChanger> TimeChanger;
+    plat::InjectOptional<Debugging::IEndOfLevelIssueTracker> EndOfLevelIssueTracker;
+
+    static constexpr const char* kNextScene = "LoadingScreen";
+
+    // Credits the loot of the given treasures to the player at once, then banks the loot gathered during the
+    // level; true when anything was saved.
+    bool SaveLoot(const std::vector<plat::Ref<ITileOccupantView>>& collectThese);
+    // Stores the level's double-speed state in the player record; true when it changed.
+    bool SaveSpeedSetting();
+    // The loot each saved treasure gave, for its animation.
+    const std::vector<plat::Ref<LootCallback>>& LootOf(const plat::Ref<ITileOccupantView>& occupant) const;
+    // The level played after this one: a next stage, or this one again while it repeats; none to go back.
+    plat::Ref<LevelMeta> NextLevel() const;
 
   protected:
     virtual ~LevelEndDialogMediatorCore() = default;
-    // A won stage with a next one starts it in this scene; everything else returns through the loading screen.
-    void LeaveLevel(bool win);
+    virtual const LevelEndDialog* EndView() const = 0;
+    virtual plat::Object& Owner() = 0;
+
+    // Stops the level music while the dialog shows, to be restored when the next stage goes on.
+    void StopMusic(float fadeOut);
+    void PlaySound(const std::shared_ptr<kestrel::audio::SoundClip>& clip);
+    // The music step, then the dim and the next stage or scene.
+    void CloseEndDialog(bool stopMusic);
+    virtual void CloseEndDialog();
+    void NextStage();
+    // The player saved at once; a failure is logged and the dialog goes on.
+    plat::Ref<plat::Promise<>> SaveNow();
+
+    std::map<const ITileOccupantView*, std::vector<plat::Ref<LootCallback>>> collects;
+    std::shared_ptr<kestrel::audio::Music> stoppedMusic;
+    // Set once the level is being left, so that nothing leaves it twice.
+    bool leaving = false;
 };
 
 template <class D>
 class LevelEndDialogMediator : public DialogMediator<D>, public LevelEndDialogMediatorCore {
   public:
-    void OnRegister() override {
-        DialogMediator<D>::OnRegister();
-        if (auto exit = this->view->Exit()) exit->onClick.AddListener(this, [this] { Leave(); });
-    }
+    virtual bool Win() const = 0;
 
   protected:
-    virtual bool Win() const = 0;
-    void OnOpen() override {
-        DialogMediator<D>::OnOpen();
-        if (this->view->AutoClose()) Leave();
+    void OnEnable() override {
+        DialogMediator<D>::OnEnable();
+        if (EndOfLevelIssueTracker) EndOfLevelIssueTracker->Dispose();
     }
-    void OnBackButtonPressed() override { Leave(); }
-    void Leave() {
-        if (this->IsClosing()) return;
-        this->Close(std::function<void()>([this] { LeaveLevel(Win()); }));
+    const LevelEndDialog* EndView() const override { return this->view.IsReadable() ? this->view.Get() : nullptr; }
+    plat::Object& Owner() override { return *this; }
+    // Closes the dialog and leaves the level; a second call does nothing.
+    void Exit(bool stopMusic) {
+        if (leaving || this->IsClosing()) return;
+        leaving = true;
+        this->Close(std::function<void()>([this, stopMusic] {
+            this->DoClose();
+            CloseEndDialog(stopMusic);
+        }));
     }
 };
 
 class LevelWinDialogMediator : public LevelEndDialogMediator<LevelWinDialog> {
-  protected:
+  public:
+    plat::InjectOptional<IXpContainer> XpContainer;
+    plat::InjectOptional<IExperience> Experience;
+    plat::InjectOptional<IInventoryController> Inventory;
+    plat::InjectOptional<ResourcesChangedSignal> ResourcesChanged;
+
     bool Win() const override { return true; }
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+    // Prepares the dialog once per level end and, when anything was gained and save is set, saves the player.
+    plat::Ref<plat::Promise<>> PreOpenWinDialog(bool reshow, bool save);
+    // Flies the level's experience into the bar; the bar opens the level-up dialog when the level rose.
+    plat::Ref<plat::Promise<>> CollectXp();
+    void DoExit();
+    int CollectedCount() const { return collectedCount; }
+
+  protected:
+    void OnOpen() override;
+    virtual plat::Ref<plat::Promise<>> ShowTreasures();
+    // What follows the last treasure; this edition offers no bonus chest.
+    virtual void GetBonusReward();
+
+  private:
+    void BannerStep();
+    plat::Ref<plat::Promise<>> AddTreasure(const plat::Ref<ITileOccupantView>& occupant, float delay);
+    void OnCollectTreasure(TreasureSlot slot, plat::Ref<ITileOccupantView> occupant);
+    void OnContinue();
+    plat::Routine CompleteCollectionAndExit();
+
+    std::vector<plat::Ref<LootCallback>> collectedLoots;
+    int collectedCount = 0;
+    ExperienceLevelUpInfo xpLevelUp;
+    bool prepared_ = false;
+    bool continued_ = false;
 };
+
+// The level scene's win mediator.
+class DefaultLevelWinDialogMediator : public LevelWinDialogMediator {};
 
 class LevelFailDialogMediator : public LevelEndDialogMediator<LevelFailDialog> {
   public:
     plat::Inject<RestartSignal> Restart;
+    // TODO(shop): IEnergyShopDialog, which sells the energy for a retry that cannot be paid.
 
+    bool Win() const override { return false; }
     void OnRegister() override;
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+    bool Rolled() const { return flagRolled; }
 
   protected:
-    bool Win() const override { return false; }
+    void OnOpen() override;
+    void DoClose() override;
+
+  private:
+    int Energy() const;
+    int Cost() const;
+    bool CanRetry() const { return Energy() >= Cost(); }
+    void AddTreasure(const plat::Ref<ITileOccupantView>& occupant);
+    plat::Routine OnCollectTreasure(TreasureSlot slot, plat::Ref<ITileOccupantView> occupant);
+    void Reappear(const plat::Ref<plat::Button>& button, float delay);
+    void OnRestart();
+    void ShowButtons(bool show);
+
+    plat::Ref<plat::GameObject> treasureGo;
+    bool flagRolled = false;
+    bool hasTreasure_ = false;
 };
 
 class LevelWinDialogProxy : public DialogProxyOf<LevelWinDialog, bool>, public ILevelWinDialog {};

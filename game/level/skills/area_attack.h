@@ -81,11 +81,9 @@ struct DamageReduction {
 
 using DamagetReductionWrapper = kestrel::util::RListWrapper<DamageReduction>;
 
-// The stage record of an area attack. It is reached from a die's record by a cross-cast, so it does not repeat
-// the base record's interface.
-class IAreaAttackLevel {
+// The stage record of an area attack.
+class IAreaAttackLevel : public virtual IGridPlayerSkillLevel {
   public:
-    virtual ~IAreaAttackLevel() = default;
     virtual const kestrel::util::Range& EpicenterDamage() const = 0;
     virtual const std::vector<DamageReduction>& DamageReductions() const = 0;
     // The first reduction naming the direction, or null.

@@ -143,11 +143,14 @@ plat::Ref<plat::Promise<>> XpContainer::Collect(const plat::Ref<XpSource>& sourc
     SetVisibility(true, false)->Then(this, [this, from, modifier, levelUpInfo, hideAfter, done] {
         std::vector<plat::Ref<plat::Promise<>>> both{from->Drain(collectionDuration), Collect(modifier, from->Pos())};
         kestrel::promise::PromiseUtil::All(both)->Then(this, [this, levelUpInfo, hideAfter, done] {
-            if (levelUpInfo.didLevelUp()) {
-                // TODO(step9): open the level-up dialog directly with {levelUp = levelUpInfo, onlyShowInfo = false}
-                // and go on once it closes.
+            auto slideOut = [this, hideAfter, done] {
+                SetVisibility(!hideAfter, false)->Then(this, [done] { done->Resolve(); });
+            };
+            if (levelUpInfo.didLevelUp() && LevelUpDialog) {
+                LevelUpDialog->DirectOpen(LevelUpDialogArgs{levelUpInfo, false})->Finally(this, slideOut);
+                return;
             }
-            SetVisibility(!hideAfter, false)->Then(this, [done] { done->Resolve(); });
+            slideOut();
         });
     });
     return done;
@@ -206,6 +209,8 @@ bool XpContainer::DoBlur(IDialog& dialog) {
 void LevelXpContainerMediator::AwakeAndRegistered() {
     if (view->button) view->button->SetInteractable(false);
     view->SetVisibility(false, true);
+    // Without a loaded player (a content check) there is no experience to show.
+    if (!SyncedPlayer || !SyncedPlayer->IsLoaded()) return;
     if (plat::Ref<IExperience> experience = view->Experience()) view->SetXp(experience->TotalExperience());
 }
 

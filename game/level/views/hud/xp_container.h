@@ -14,7 +14,10 @@
 #include "game/data/feature_records.h"
 #include "game/dialogs/background_dimming.h"
 #include "game/effects/effect.h"
+#include "game/level/core/level_end_dialogs.h"
+#include "game/player/player.h"
 #include "game/player/sync/resource_container.h"
+#include "game/player/sync/syncable.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
 #include "platform/tween/tween_driver.h"
@@ -62,6 +65,7 @@ class XpContainer : public BlurAware, public IXpContainer {
     plat::InjectOptional<ILang> Lang;
     plat::InjectOptional<IExperience> ExperienceService;
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
+    plat::InjectOptional<ILevelUpDialog> LevelUpDialog;
 
     plat::Ref<plat::GameObject> contents;
     plat::Ref<plat::Text> levelNumberText;
@@ -111,6 +115,9 @@ class XpContainer : public BlurAware, public IXpContainer {
 
 // The level's bar: it stands hidden, showing the player's total experience, until a reward slides it in.
 class LevelXpContainerMediator : public ViewMediator<XpContainer> {
+  public:
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> SyncedPlayer;
+
   protected:
     void AwakeAndRegistered() override;
 };

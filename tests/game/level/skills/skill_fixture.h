@@ -14,6 +14,7 @@
 #include "game/level/core/occupant_creator.h"
 #include "game/level/core/outline_view.h"
 #include "game/level/core/touch_targeting.h"
+#include "platform/core/asset.h"
 #include "platform/inject/injection_binder.h"
 #include "tests/game/level/board/board_fixture.h"
 
@@ -84,11 +85,23 @@ struct ChargeRecorder : plat::Object {
     void OnCharge(SkillChargePayload payload) { seen.push_back(payload); }
 };
 
+// The test effect's player, known to the fixture so that a test can let every effect still playing finish.
+class TrackedPlayer : public ManualEffectInline::Player {
+  public:
+    TrackedPlayer() { All().push_back(this); }
+    ~TrackedPlayer() override { std::erase(All(), this); }
+    static std::vector<TrackedPlayer*>& All() {
+        static std::vector<TrackedPlayer*> players;
+        return players;
+    }
+};
+
 class SkillFixture : public BoardFixture {
   protected:
     void SetUp() override {
         BoardFixture::SetUp();
         outliner->parent = grid->Grid().Get();
+        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<ManualEffect>()).To<TrackedPlayer>();
         // The board's model is bound with what it was made with, which binding it injects again.
         binder->Bind<IGridView>().ToValue(plat::Ref<IGridView>(grid));
         binder->Bind<OccupantDamagedSignal>().ToValue(damaged);
@@ -120,7 +133,21 @@ class SkillFixture : public BoardFixture {
 
     plat::Ref<ITileView> Tile(int x, int y) const { return grid->TileAt(x, y); }
 
-    plat::Ref<plat::InjectionBinder> binder = plat::New<plat::InjectionBinder>();
+    // Lets every test effect still playing finish.
+    static void EndEffects() {
+        for (TrackedPlayer* player : std::vector<TrackedPlayer*>(TrackedPlayer::All()))
+            if (player->current && !player->current->IsResolved()) player->current->Resolve();
+    }
+
+    // An effect asset held in memory; instant ones end as soon as they play.
+    EffectHandle EffectAsset(bool instant = true) {
+        auto effect = plat::New<ManualEffect>();
+        effect->manualEffect.value->instant = instant;
+        auto slot = std::make_shared<plat::AssetSlot>("skills/test_effect");
+        slot->SetObject(plat::TypeRegistry::Add(typeid(ManualEffect)), plat::Ref<plat::Object>(effect));
+        return EffectHandle(slot);
+    }
+
     plat::Ref<RecordingTargeter> targeter = plat::New<RecordingTargeter>();
     plat::Ref<RecordingOutliner> outliner = plat::New<RecordingOutliner>();
     plat::Ref<SkillChargedSignal> charged = plat::New<SkillChargedSignal>();

@@ -1,0 +1,209 @@
+#include "game/level/dialogs/fail_help_dialog.h"
+
+#include <algorithm>
+
+#include "framework/io/resource_manager.h"
+#include "game/data/level_meta.h"
+#include "game/level/core/occupant_view.h"
+#include "platform/core/reflect.h"
+#include "platform/ui/selectable.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(LevelFailTip, plat::Component, id, helpshiftFaqId, infoButton);
+PLAT_REGISTER(AlwaysAvailableFailTip, LevelFailTip);
+PLAT_REGISTER(DiceCountFailTip, LevelFailTip, ownedDice);
+PLAT_REGISTER(FortuneChangedFailTip, LevelFailTip);
+PLAT_REGISTER(HardRecipesFailTip, LevelFailTip, damageThreshold, minIngredients, tombstoneSpawnAsDamage);
+PLAT_REGISTER(LevelUpFailTip, LevelFailTip, canLevelUpHighestDice);
+PLAT_REGISTER(LevelFailHelpDialog, Dialog, tipsParent, hideTipsParent, hideToggle);
+PLAT_REGISTER(LevelFailHelpDialogMediator, plat::Component);
+
+// ---- tips
+
+void LevelFailTip::Initialize(std::function<void(std::string, std::string)> onInfoButton) {
+    if (!infoButton) return;
+    infoButton->onClick.AddListener(this, [this, onInfoButton] {
+        if (onInfoButton) onInfoButton(id, helpshiftFaqId);
+    });
+}
+
+bool DiceCountFailTip::Available(const FailTipContext& context) const {
+    if (!context.player) return false;
+    int owned = 0;
+    for (const auto& die : context.player->dice)
+        if (die && die->Unlocked()) ++owned;
+    return owned >= ownedDice;
+}
+
+bool FortuneChangedFailTip::Available(const FailTipContext& context) const {
+    if (!context.metaRecorder) return false;
+    const auto& selected = context.metaRecorder->SelectedLevel();
+    if (!selected || !selected->levelMeta) return false;
+    const LevelMeta& level = *selected->levelMeta;
+    return (level.SagaMapNumber() - 1) % 5 == 0 && level.GetFortunesFavor().Enabled();
+}
+
+bool HardRecipesFailTip::Available(const FailTipContext& context) const {
+    if (!context.gameRecorder || !context.battleRules) return false;
+    const int startHealth = context.battleRules->StartHealth();
+    IGameCounter& counters = context.gameRecorder->Counters();
+    int damage = 0;
+    std::vector<plat::Ref<IIngredient>> ingredients;
+    for (const PlayerDamageEvent& event : counters.GetPlayerDamageEvents()) {
+        if (!event.Source().IsReadable()) continue;
+        event.Source()->GetIngredients(ingredients);
+        if (static_cast<int>(ingredients.size()) >= minIngredients) damage += event.Damage();
+    }
+    for (const auto& replaced : counters.GetReplacedOccupants()) {
+        if (!replaced.IsReadable()) continue;
+        plat::Ref<ITileOccupantSettings> settings = replaced->Settings();
+        if (settings && settings->ShortId() == "T")
+            damage += static_cast<int>(tombstoneSpawnAsDamage * static_cast<float>(startHealth));
+    }
+    // Whole start healths only, as designed.
+    const int ratio = startHealth == 0 ? 0 : damage / startHealth;
+    return damageThreshold <= static_cast<float>(ratio);
+}
+
+bool LevelUpFailTip::Available(const FailTipContext& context) const {
+    if (!context.player || !context.diceProgression) return false;
+    const auto& levels = context.diceProgression->Levels();
+    const Dice* chosen = nullptr;
+    for (const auto& die : context.player->dice) {
+        if (!die || die->Level() >= context.player->playerLevel) continue;
+        // A die at the top of the table has no next level to pay for.
+        if (die->Level() < 0 || die->Level() >= static_cast<int>(levels.size())) continue;
+        if (!chosen || die->Level() > chosen->Level()) chosen = die.get();
+    }
+    if (!chosen) return false;
+    const int cost = levels[static_cast<std::size_t>(chosen->Level())].GoldCost();
+    return (context.player->resources.Gold() >= cost) == canLevelUpHighestDice;
+}
+
+// ---- dialog
+
+bool LevelFailHelpDialog::HideToggleOn() const {
+    return hideToggle && hideToggle->IsOn();
+}
+
+void LevelFailHelpDialogMediator::OnRegister() {
+    DialogMediator::OnRegister();
+    initPromise = plat::MakePromise<>();
+    if (auto bottom = view->BottomButton())
+        bottom->onClick.AddListener(this, [this] { Close(std::string(DefaultCloseAction)); });
+    auto dice = DiceFeaturePromise ? plat::Ref<plat::Promise<plat::Ref<IDiceFeature>>>(DiceFeaturePromise.Get())
+                                   : plat::Ref<plat::Promise<plat::Ref<IDiceFeature>>>();
+    auto tutorials = TutorialsFeaturePromise
+                         ? plat::Ref<plat::Promise<plat::Ref<ITutorialsFeature>>>(TutorialsFeaturePromise.Get())
+                         : plat::Ref<plat::Promise<plat::Ref<ITutorialsFeature>>>();
+    auto both = std::make_shared<int>(0);
+    auto settle = [this, both] {
+        if (++*both == 2) Initialize();
+    };
+    if (dice) {
+        dice->Then(this, [this, settle](const plat::Ref<IDiceFeature>& feature) {
+            diceFeature_ = feature;
+            diceProgression = feature ? &feature->Progression() : nullptr;
+            settle();
+        });
+        dice->Fail(this, [settle](const plat::Error&) { settle(); });
+    } else {
+        settle();
+    }
+    if (tutorials) {
+        tutorials->Then(this, [this, settle](const plat::Ref<ITutorialsFeature>& feature) {
+            tutorialsFeature = feature;
+            settle();
+        });
+        tutorials->Fail(this, [settle](const plat::Error&) { settle(); });
+    } else {
+        settle();
+    }
+}
+
+void LevelFailHelpDialogMediator::Initialize() {
+    if (tutorialsFeature && view->ResourceManager && view->tipsParent) {
+        for (kestrel::io::PrefabHandle<> handle : tutorialsFeature->LevelFailTips()) {
+            view->ResourceManager->LoadPrefab(handle);
+            plat::Ref<plat::GameObject> instance = handle.Get(true, &view->tipsParent->Transform());
+            if (!instance) continue;
+            plat::Ref<LevelFailTip> tip = instance->GetComponent<LevelFailTip>();
+            if (!tip) {
+                instance->Destroy();
+                continue;
+            }
+            allTips.push_back(tip);
+            tip->Initialize([this](std::string tipId, std::string faq) { OnTipInfoOpened(tipId, faq); });
+        }
+    }
+    if (initPromise->IsPending()) initPromise->Resolve();
+}
+
+plat::Ref<plat::Promise<>> LevelFailHelpDialogMediator::OnPreOpen(bool reshow) {
+    auto done = plat::MakePromise<>();
+    DialogMediator::OnPreOpen(reshow)->Then(this, [this, done] {
+        initPromise->Then(this, [this, done] {
+            SelectTips();
+            done->Resolve();
+        });
+    });
+    return done;
+}
+
+void LevelFailHelpDialogMediator::SelectTips() {
+    selectedTips.clear();
+    Harrowdel::Player& player = *Player->Data();
+    FailTipContext context{MetaRecorder.Get().Get(), GameRecorder.Get().Get(), &player, diceProgression,
+                           BattleRules.Get().Get()};
+    for (const auto& tip : allTips) {
+        const bool available = tip->Available(context);
+        tip->GameObject().SetActive(available);
+        if (available) selectedTips.push_back(tip);
+    }
+    const int max = tutorialsFeature ? tutorialsFeature->MaxLevelFailTipsShown() : 0;
+    plat::OrderedMap<std::string, int> counts =
+        player.failTipsShown ? *player.failTipsShown : plat::OrderedMap<std::string, int>();
+    auto countOf = [&counts](const std::string& id) {
+        auto found = counts.find(id);
+        return found == counts.end() ? 0 : found->second;
+    };
+    if (static_cast<int>(selectedTips.size()) > max) {
+        for (const auto& tip : selectedTips) tip->shownCount = countOf(tip->Id());
+        // An insertion sort, stable: tips seen equally often keep their authored order.
+        for (std::size_t i = 1; i < selectedTips.size(); ++i)
+            for (std::size_t j = i; j > 0 && selectedTips[j]->shownCount < selectedTips[j - 1]->shownCount; --j)
+                std::swap(selectedTips[j], selectedTips[j - 1]);
+        for (std::size_t i = static_cast<std::size_t>(std::max(max, 0)); i < selectedTips.size(); ++i)
+            selectedTips[i]->GameObject().SetActive(false);
+        selectedTips.resize(static_cast<std::size_t>(std::max(max, 0)));
+    }
+    for (const auto& tip : selectedTips) counts[tip->Id()] = countOf(tip->Id()) + 1;
+    player.failTipsShown = counts;
+    const int enough = tutorialsFeature ? tutorialsFeature->TipShowsForHide() : 0;
+    bool allSeen = true;
+    for (const auto& tip : allTips)
+        if (countOf(tip->Id()) < enough) allSeen = false;
+    if (view->hideTipsParent) view->hideTipsParent->SetActive(allSeen);
+}
+
+void LevelFailHelpDialogMediator::OnTipInfoOpened(const std::string& tipId, const std::string& helpshiftFaqId) {
+    if (HelpshiftController) HelpshiftController->ShowFAQ(helpshiftFaqId);
+    Harrowdel::Player& player = *Player->Data();
+    if (!player.failTipsShown) player.failTipsShown.emplace();
+    const int enough = tutorialsFeature ? tutorialsFeature->TipShowsForHide() : 0;
+    auto& counts = *player.failTipsShown;
+    auto found = counts.find(tipId);
+    if (found == counts.end()) {
+        counts[tipId] = enough;
+    } else if (found->second < enough) {
+        found->second = enough;
+    }
+}
+
+void LevelFailHelpDialogMediator::DoClose() {
+    if (view->HideToggleOn()) Player->Data()->hideFailTips = true;
+    Player->Save(nullptr);
+}
+
+}  // namespace Harrowdel

@@ -5,8 +5,10 @@
 
 #include "game/dice/dice_view.h"
 #include "game/level/board/dice/dice_results.h"
+#include "game/level/monsters/recipes.h"
 #include "game/level/phases/recipe_phase.h"
 #include "game/level/views/hud/ingredient.h"
+#include "game/level/views/hud/skill_charge_indicator.h"
 #include "tests/game/level/board/board_fixture.h"
 
 namespace Harrowdel::testing {
@@ -86,6 +88,56 @@ TEST_F(RecipeWaveTest, IngredientsTakeTheFirstFittingDieAndADieServesEachOccupan
         for (const auto& holder : holders) controller->RemoveOccupant(holder);
         ++n;
     }
+}
+
+// The first die's indicator, and nothing for the others.
+struct OneIndicator : plat::Object, ISkillChargeIndicators {
+    plat::Ref<IDiceView> owner;
+    plat::Ref<SkillChargeIndicator> indicator;
+    plat::Ref<ISkillChargeIndicator> GetIndicator(const plat::Ref<IDiceView>& die) override {
+        return die == owner ? plat::Ref<ISkillChargeIndicator>(indicator) : nullptr;
+    }
+    const std::vector<plat::Ref<SkillChargeIndicator>>& SkillChargeIndicators() const override { return none; }
+    SkillChargedSignal& SkillCharged() override { return *charged; }
+    plat::Ref<IAnimatedText> ChargeNumber() const override { return {}; }
+    std::vector<plat::Ref<SkillChargeIndicator>> none;
+    plat::Ref<SkillChargedSignal> charged = plat::New<SkillChargedSignal>();
+};
+
+TEST_F(RecipeWaveTest, AChargeIndicatorIsListedUnderEveryUncursedDieShowingOneOfItsFacesUnlessFull) {
+    Die("Lightning");
+    Die("Spiral", DiceState::Cursed);
+    Die("Star");
+    Die("Lightning");
+    auto indicators = plat::New<OneIndicator>();
+    indicators->owner = (*dice)[2];
+    auto object = plat::GameObject::Create("Indicator");
+    auto iconObject = plat::GameObject::Create("Icon");
+    iconObject->Transform().SetParent(&object->Transform(), false);
+    indicators->indicator = object->AddComponent<Free<SkillChargeIndicator>>();
+    indicators->indicator->ingredient = iconObject->AddComponent<Free<Ingredient>>();
+    auto record = plat::New<SkillChargeRecipe>();
+    record->chargeFaces = {FaceType::Spiral, FaceType::Lightning};
+    indicators->indicator->recipe = record;
+    indicators->indicator->InitValues(5);
+    wave->skillCharges.Set(plat::Ref<ISkillChargeIndicators>(indicators));
+
+    bool skill = false;
+    std::vector<plat::Ref<IDiceView>> listed;
+    for (const auto& [die, matches] : wave->FindMatches({}, skill)) {
+        ASSERT_EQ(matches.size(), 1u);
+        EXPECT_TRUE(matches[0].skill);
+        EXPECT_EQ(matches[0].matchingFaces, record->chargeFaces);
+        listed.push_back(die);
+    }
+    EXPECT_TRUE(skill);
+    EXPECT_EQ(listed, (std::vector<plat::Ref<IDiceView>>{(*dice)[0], (*dice)[3]}));
+
+    // A full indicator takes nothing.
+    indicators->indicator->ChargeTo(5, nullptr, false);
+    skill = false;
+    EXPECT_TRUE(wave->FindMatches({}, skill).empty());
+    EXPECT_FALSE(skill);
 }
 
 }  // namespace

@@ -329,7 +329,7 @@ void DisableSkillRecipeExecutor::OnRecipe() {
 
 void TitanCritRecipeExecutor::OnPreRecipe() {
     // TODO(titans): show the titan's critical areas before the anticipation.
-    PlayOn(Recipe()->AnticipationEffect(), occupant ? occupant->Effectee() : GameObjectRef());
+    if (occupant) PlayOn(Recipe()->AnticipationEffect(), GameObjectRef(&occupant->GameObject()));
 }
 
 void TitanCritRecipeExecutor::OnRecipe() {

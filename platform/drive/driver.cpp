@@ -96,11 +96,12 @@ std::optional<FoundObject> Driver::Target(const ScriptCommand& command, std::siz
     return found;
 }
 
-void Driver::Touch(glm::vec2 from, glm::vec2 to, int moveFrames, int holdFrames) {
+void Driver::Touch(glm::vec2 from, glm::vec2 to, int moveFrames, int holdFrames, int startFrames) {
     Input& input = host_.Input();
     input.QueuePointerMove(from);
     input.QueuePointerDown(from);
     Frame();
+    Frames(startFrames);
     for (int i = 1; i <= moveFrames; ++i) {
         input.QueuePointerMove(glm::mix(from, to, float(i) / float(moveFrames)));
         Frame();
@@ -136,7 +137,9 @@ bool Driver::Run(const ScriptCommand& command) {
             if (!from) return false;
             auto to = Target(command, 1);
             if (!to) return false;
-            Touch(from->screenRect.Center(), to->screenRect.Center(), 12, 1);
+            // With seconds, the finger rests that long on both ends, as a player picks up a die and aims it.
+            int rest = command.args.size() > 2 ? framesFor(ScriptNumber(command, 2)) : 0;
+            Touch(from->screenRect.Center(), to->screenRect.Center(), 12, std::max(1, rest), rest);
             break;
         }
         case ScriptVerb::Swipe: {

@@ -63,7 +63,7 @@ class Driver {
   private:
     bool Fail(const ScriptCommand& command, std::string_view message);
     std::optional<FoundObject> Target(const ScriptCommand& command, std::size_t index);
-    void Touch(glm::vec2 from, glm::vec2 to, int moveFrames, int holdFrames);
+    void Touch(glm::vec2 from, glm::vec2 to, int moveFrames, int holdFrames, int startFrames = 0);
 
     Host& host_;
     std::ostream& out_;

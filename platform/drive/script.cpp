@@ -13,12 +13,14 @@ namespace {
 struct VerbInfo {
     ScriptVerb verb;
     std::size_t arguments;
+    // More arguments that may follow.
+    std::size_t optional = 0;
 };
 
 const std::map<std::string, VerbInfo, std::less<>>& Verbs() {
     static const std::map<std::string, VerbInfo, std::less<>> verbs{
         {"tap", {ScriptVerb::Tap, 1}},       {"hold", {ScriptVerb::Hold, 2}},
-        {"drag", {ScriptVerb::Drag, 2}},     {"swipe", {ScriptVerb::Swipe, 2}},
+        {"drag", {ScriptVerb::Drag, 2, 1}},  {"swipe", {ScriptVerb::Swipe, 2}},
         {"key", {ScriptVerb::Key, 1}},       {"wait", {ScriptVerb::Wait, 1}},
         {"expect", {ScriptVerb::Expect, 1}}, {"frames", {ScriptVerb::Frames, 1}},
         {"clock", {ScriptVerb::Clock, 1}},   {"suspend", {ScriptVerb::Suspend, 1}},
@@ -94,7 +96,8 @@ std::vector<ScriptCommand> ParseScript(std::string_view source, const std::vecto
         auto verb = Verbs().find(words.front());
         if (verb == Verbs().end())
             throw std::runtime_error(fmt::format("line {}: unknown command \"{}\"", number, words.front()));
-        if (words.size() - 1 != verb->second.arguments)
+        const std::size_t given = words.size() - 1;
+        if (given < verb->second.arguments || given > verb->second.arguments + verb->second.optional)
             throw std::runtime_error(fmt::format("line {}: \"{}\" takes {} argument(s), found {}", number,
                                                  words.front(), verb->second.arguments, words.size() - 1));
         ScriptCommand command{

@@ -1,12 +1,13 @@
 // Driver scripts: a command a line, played against the running game.
 //
-//   tap X | hold X SECONDS | drag X Y | swipe X DIRECTION | key NAME | wait X | expect X | frames N
+//   tap X | hold X SECONDS | drag X Y [SECONDS] | swipe X DIRECTION | key NAME | wait X | expect X | frames N
 //   clock SECONDS | suspend SECONDS | tree | screenshot FILE | allow TEXT
 //
 // A program may add verbs of its own (the game's driver adds one that starts a level); they parse as `Extra`
 // commands carrying their name, and the driver hands them to the handler the program gave it.
 //
-// X and Y are an object's path or its visible text; a quoted argument may hold spaces. '#' starts a comment.
+// A drag with seconds rests its finger that long on X before it moves and on Y before it lifts. X and Y are an object's
+// path or its visible text; a quoted argument may hold spaces. '#' starts a comment.
 #pragma once
 
 #include <string>

@@ -142,7 +142,9 @@ int main(int argc, char** argv) {
 
     try {
         std::vector<plat::ScriptCommand> commands;
-        if (script->parsed()) commands = plat::ParseScript(ReadScript(scriptFile), {Harrowdel::Drive::LevelVerb()});
+        if (script->parsed())
+            commands = plat::ParseScript(ReadScript(scriptFile),
+                                         {Harrowdel::Drive::LevelVerb(), Harrowdel::Drive::AutoPlayVerb()});
 
         kestrel::util::GlobalRandom().Seed(seed);
         ScratchDataDirectory scratch;

@@ -276,6 +276,10 @@ plat::ExtraVerb LevelVerb() {
     return {"level", 1, 7};
 }
 
+plat::ExtraVerb AutoPlayVerb() {
+    return {"autoplay", 1, 1};
+}
+
 void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets) {
     driver.AddVerb("level", [&host, &driver, &assets](const plat::ScriptCommand& command) -> std::string {
         std::vector<Harrowdel::Dice> team;
@@ -316,6 +320,16 @@ void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatab
             if (recorder && recorder->Dice().size() >= team.size()) return {};
         }
         return fmt::format("{} did not start in a minute", playable.name);
+    });
+    driver.AddVerb("autoplay", [&host](const plat::ScriptCommand& command) -> std::string {
+        const std::string& value = command.args[0];
+        if (value != "on" && value != "off") return "autoplay takes on or off";
+        auto context = LevelContextNow(host);
+        if (!context) return "no level is running";
+        auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(context->Injection().TryGetInstance<ISwipeRoller>());
+        if (!roller) return "this level's roller has no auto play";
+        roller->SetAutoPlayEnabled(value == "on");
+        return {};
     });
 }
 

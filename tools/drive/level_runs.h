@@ -50,6 +50,9 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
 // Without dice the level's own fixed team plays. A player is made first when the game has none; the verb returns
 // once the level's tray holds the team, tutorials off.
 plat::ExtraVerb LevelVerb();
+// `autoplay on|off`: the running level plays itself (rolls, and fires charged skills at random targets) or stops.
+plat::ExtraVerb AutoPlayVerb();
+// Adds both verbs to the driver.
 void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets);
 
 }  // namespace Harrowdel::Drive

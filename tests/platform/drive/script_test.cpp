@@ -29,7 +29,7 @@ TEST(Script, BadLinesNameTheirNumber) {
         const char* message;
     };
     for (Case c : {Case{"tap a\njump b", "line 2: unknown command"}, Case{"tap", "line 1: \"tap\" takes 1"},
-                   Case{"tap \"open", "line 1: unclosed quote"}}) {
+                   Case{"tap \"open", "line 1: unclosed quote"}, Case{"drag a b 0.5 1", "line 1: \"drag\" takes 2"}}) {
         try {
             ParseScript(c.source);
             ADD_FAILURE() << c.source;
@@ -37,6 +37,7 @@ TEST(Script, BadLinesNameTheirNumber) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+    EXPECT_EQ(ParseScript("drag a b 0.5")[0].args.size(), 3u) << "a drag may rest on its target";
     auto frames = ParseScript("frames ten");
     EXPECT_THROW(ScriptNumber(frames[0], 0), std::runtime_error);
 }

@@ -236,7 +236,7 @@ class RageExecutor : public MonsterSkillExecutor<IRage, IMonsterView> {
     void AfterExecute();
 };
 
-// The armor recipe's refresh request, set by skills that restore a monster's armor.
+// Asks the occupant's armor recipe, when it has one, to refresh at the next recipe refresh.
 void RequestArmorRecipeRefresh(const plat::Ref<ITileOccupantView>& occupant);
 
 }  // namespace Harrowdel

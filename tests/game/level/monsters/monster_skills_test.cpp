@@ -343,6 +343,26 @@ TEST_F(MonsterSkillsTest, HealingMonstersSkipsTheHealerAndMendsArmorBeforeHealth
     EXPECT_EQ(armored->Health(), 5);
 }
 
+TEST_F(MonsterSkillsTest, ATotemMendsTheMonsterBelowItsStartingHealthFirst) {
+    rules->attack = 1;
+    auto totem = PlaceMonster({0, 8}, 3, 0);
+    auto scratched = PlaceMonster({1, 8}, 5, 0);
+    auto wounded = PlaceMonster({2, 7}, 5, 0);
+    scratched->OccupantFrame()->HealthBar()->SetMax(6);
+    wounded->SetHealth(2);
+    auto mend = plat::New<TotemHeal>();
+    mend->priorityDamaged = true;
+    mend->healAmount = 1;
+    for (int i = 0; i < 5; ++i) {
+        auto executor = Fire<IMonsterSkillExecutor>(mend, totem);
+        Settle();
+        EXPECT_TRUE(executor->Done());
+    }
+    // Three mends bring the wounded one back to its start; after that it is no longer preferred.
+    EXPECT_GE(wounded->Health(), 5);
+    EXPECT_EQ(totem->Health(), 3);
+}
+
 TEST_F(MonsterSkillsTest, SelfDestructionHitsOnceThenWaitsForTheBoardToSettle) {
     auto keg = PlaceMonster({2, 8}, 2, 0);
     auto blast = plat::New<SelfDestruction>();

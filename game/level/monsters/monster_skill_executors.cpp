@@ -331,6 +331,11 @@ void GiveLocksExecutor::SetReady() {
     if (!IsExecutedByItem()) Pending();
 }
 
+plat::Ref<IEffect> GiveLocksExecutor::LocksEffect() {
+    const plat::Ref<kestrel::io::IResourceManager>& resources = resourceManager.Get();
+    return resources.IsReadable() ? Skill()->LocksIncreaseEffect(*resources) : plat::Ref<IEffect>();
+}
+
 void GiveLocksExecutor::ApplyLocks() {
     // Gives any number of locks, above the maximum too, and takes at most what the player has.
     const int amount = std::min(-Skill()->Locks(), locks->Locks());
@@ -341,7 +346,7 @@ void GiveLocksExecutor::DoExecute() {
     if (!IsExecutedByItem()) return;
     plat::Ref<IPhaseStartBlocker> self(this);
     phaseBlockers->Add(self);
-    plat::Ref<IEffect> effect = Skill()->LocksIncreaseEffect(*resourceManager);
+    plat::Ref<IEffect> effect = LocksEffect();
     plat::Ref<IEffector> effector = effect ? effect->Play(plat::Ref<plat::GameObject>(&locks->GameObject())) : nullptr;
     auto finish = [this, self] {
         ApplyLocks();
@@ -367,7 +372,7 @@ void GiveLocksExecutor::DoEffect(const plat::Ref<IEffector>& effector) {
 void GiveLocksExecutor::Give() {
     if (invoked) return;
     invoked = true;
-    plat::Ref<IEffect> effect = Skill()->LocksIncreaseEffect(*resourceManager);
+    plat::Ref<IEffect> effect = LocksEffect();
     plat::Ref<IEffector> effector = effect ? effect->Play(plat::Ref<plat::GameObject>(&locks->GameObject())) : nullptr;
     auto finish = [this] {
         ApplyLocks();

@@ -387,6 +387,58 @@ TEST_F(MonsterSkillsTest, SelfDestructionHitsOnceThenWaitsForTheBoardToSettle) {
     EXPECT_TRUE(hits.empty());  // no damage, no signal
 }
 
+// The player's locks as the recorder holds them: UseLocks spends a positive amount and gives back a negative one.
+struct LockRecorder : TargetRecorder {
+    int locks = 0;
+    std::vector<std::pair<int, bool>> uses;
+    void UseLocks(int amount, bool, bool ignoreMax) override {
+        uses.emplace_back(amount, ignoreMax);
+        locks -= amount;
+    }
+    int Locks() const override { return locks; }
+};
+
+struct LocksDisplay : Free<kestrel::engine::EngineComponent>, ILocksView {
+    plat::Ref<LockRecorder> recorder;
+    void GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) override { result.clear(); }
+    int Locks() const override { return recorder->locks; }
+    void SetLocks(int) override {}
+    void ModifyLocks(int, bool) override {}
+    void NotEnoughLocks() override {}
+    plat::Ref<plat::GameObject> TutorialTarget() override { return {}; }
+};
+
+TEST_F(MonsterSkillsTest, LocksGoPastTheMaximumAndNeverBelowNone) {
+    auto locks = plat::New<LockRecorder>();
+    auto display = plat::GameObject::Create("Locks")->AddComponent<LocksDisplay>();
+    display->recorder = locks;
+    executors->Bind<IGameRecorder>().ToValue(plat::Ref<IGameRecorder>(locks));
+    executors->Bind<ILocksView>().ToValue(plat::Ref<ILocksView>(display));
+    executors->Bind<PhaseStartBlockers>().ToValue(plat::New<PhaseStartBlockers>());
+    auto box = MakeOccupant<ItemView>();
+    controller->AddOccupant({0, 8}, plat::Ref<ITileOccupantView>(box));
+    auto monster = PlaceMonster({1, 8}, 3, 0);
+    struct Case {
+        plat::Ref<ITileOccupantView> giver;
+        int give;
+        int have;
+        int used;
+    } cases[] = {
+        {plat::Ref<ITileOccupantView>(box), 3, 3, -3},      // an item gives three, at the maximum or not
+        {plat::Ref<ITileOccupantView>(box), -2, 1, 1},      // it takes no more than there are
+        {plat::Ref<ITileOccupantView>(monster), -1, 2, 1},  // a monster without an effect takes at once
+    };
+    for (const auto& c : cases) {
+        locks->uses.clear();
+        locks->locks = c.have;
+        auto skill = plat::New<GiveLocks>();
+        skill->locks = c.give;
+        auto executor = Fire<IMonsterSkillExecutor>(skill, c.giver);
+        EXPECT_TRUE(executor->Done());
+        EXPECT_EQ(locks->uses, (std::vector<std::pair<int, bool>>{{c.used, true}})) << c.give;
+    }
+}
+
 class BoardSkillsTest : public MonsterSkillsTest {
   protected:
     void SetUp() override {

@@ -20,7 +20,7 @@ namespace Harrowdel {
 
 PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, scrollSpeed, entries,
               inactiveAlpha, fadeTime);
-PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockBadge, lockedText);
+PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockBadge, lockedText, opensScreen);
 PLAT_REGISTER(MainMenuContents, kestrel::engine::EngineComponent, calendar, dice, events, adventure, tournament,
               fortuneTeller, journal, quests, shop, bulletin, playerProfile, patrolDecoration, patrols);
 
@@ -94,7 +94,7 @@ void MetaUICanvas::SetOptionsInteractable(bool interactable) {
 void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& requirement) {
     bool wasUnlocked = unlocked_;
     unlocked_ = unlocked;
-    if (button) button->SetInteractable(unlocked);
+    if (button) button->SetInteractable(unlocked && opensScreen);
     if (lockBadge) lockBadge->SetActive(!unlocked);
     if (lockedText && !unlocked) {
         // A negative level never opens the entry: it shows the lock without a level.

@@ -86,6 +86,9 @@ class UnlockableFeature : public kestrel::engine::EngineComponent, public virtua
     plat::Button* button = nullptr;
     plat::GameObject* lockBadge = nullptr;
     plat::Text* lockedText = nullptr;
+    // Whether a screen stands behind the entry. An entry whose screen is still to come keeps its place and its lock
+    // but takes no taps, also once unlocked.
+    bool opensScreen = false;
     plat::InjectOptional<ILang> Lang;
 
     void SetUnlocked(bool unlocked, const ProgressRequirement& requirement) override;

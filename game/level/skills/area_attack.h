@@ -82,7 +82,7 @@ struct DamageReduction {
 using DamagetReductionWrapper = kestrel::util::RListWrapper<DamageReduction>;
 
 // The stage record of an area attack.
-class IAreaAttackLevel : public virtual IPlayerSkillLevel {
+class IAreaAttackLevel : public virtual IGridPlayerSkillLevel {
   public:
     virtual const kestrel::util::Range& EpicenterDamage() const = 0;
     virtual const std::vector<DamageReduction>& DamageReductions() const = 0;

@@ -1,6 +1,7 @@
 #include "game/level/skills/charge_skill.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "framework/engine/music.h"
 #include "game/level/skills/skill_numbers.h"
@@ -85,7 +86,11 @@ void ChargeSkillExecutor::HoldOrMove(const plat::Ref<IDiceView>& die) {
 int ChargeSkillExecutor::ChargeResult(const ISkillChargeIndicator& indicator) const {
     const IChargeSkillLevel* stage = GetLevel<IChargeSkillLevel>();
     float share = stage ? stage->ChargePercentage() : 0.0f;
-    return indicator.Value() + RoundHalfEven(share * static_cast<float>(indicator.Max()));
+    return ChargeResult(indicator.Value(), indicator.Max(), share);
+}
+
+int ChargeSkillExecutor::ChargeResult(int value, int max, float share) {
+    return value + RoundHalfEven(share * static_cast<float>(max));
 }
 
 void ChargeSkillExecutor::PlaySound(const SoundClipPtr& sound) {
@@ -106,10 +111,14 @@ void ChargeSkillExecutor::ExecuteSkill() {
         plat::tween::Value(plat::Tweens(), glow.Get(), 1.0f, 0.0f, 1.0f, [glow, rate](float f) {
             if (glow) glow->rateMultiplier = rate * f;
         });
-    // The glow goes out by the end of the skill at the latest, so the die cannot fire twice.
+    // The glow goes out after two seconds, or when the skill ends if that comes first, so the die cannot fire
+    // again; whichever comes first puts it out, once.
     plat::Ref<IDiceView> firing = dice;
     plat::Ref<SkillChargedSignal> charged = skillCharged.Get();
-    auto putOut = [glow, rate, firing, charged] {
+    auto out = std::make_shared<bool>(false);
+    auto putOut = [glow, rate, firing, charged, out] {
+        if (*out) return;
+        *out = true;
         if (glow) glow->rateMultiplier = rate;
         SkillChargePayload payload;
         payload.dice = firing;
@@ -119,9 +128,7 @@ void ChargeSkillExecutor::ExecuteSkill() {
         payload.animate = false;
         if (charged) charged->Dispatch(payload);
     };
-    executePromise->Then(this, [putOut, firing] {
-        if (firing && firing->Charged()) putOut();
-    });
+    executePromise->Then(this, putOut);
     plat::Tweens().DelayedCall(dice->GameObject(), 2.0f, &dice->GameObject(), putOut);
 
     if (highlighter) {

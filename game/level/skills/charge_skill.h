@@ -15,14 +15,15 @@
 
 namespace Harrowdel {
 
-class IChargeSkillLevel : public virtual IPlayerSkillLevel {
+class IChargeSkillLevel {
   public:
+    virtual ~IChargeSkillLevel() = default;
     // A share of the target indicator's maximum.
     virtual float ChargePercentage() const = 0;
     virtual SoundClipPtr ChargeSfx() const = 0;
     virtual SoundClipPtr ChargeFullSfx() const = 0;
 };
-struct ChargeSkillLevel : PlayerSkillLevel, virtual IChargeSkillLevel {
+struct ChargeSkillLevel : PlayerSkillLevel, IChargeSkillLevel {
     float chargePercentage = 0.0f;
     SoundClipPtr chargeSfx;
     SoundClipPtr chargeFullSfx;
@@ -59,6 +60,8 @@ class ChargeSkillExecutor : public PlayerSkillExecutor<IChargeSkill, IDiceView> 
 
     // The indicator's value after the gift, before the indicator clamps it.
     int ChargeResult(const ISkillChargeIndicator& indicator) const;
+    // The same from the indicator's value and maximum: the share of the maximum rounds halves to even.
+    static int ChargeResult(int value, int max, float share);
 
   protected:
     bool ValidTarget(const plat::Ref<IDiceView>& die) override;

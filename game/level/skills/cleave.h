@@ -7,7 +7,9 @@ namespace Harrowdel {
 
 class ICleave : public virtual IAreaAttack {};
 
-struct CleaveLevel : AreaAttackLevel {};
+class ICleaveLevel : public virtual IAreaAttackLevel {};
+
+struct CleaveLevel : AreaAttackLevel, virtual ICleaveLevel {};
 using CleaveLevelWrapper = kestrel::util::RListWrapper<CleaveLevel>;
 
 class Cleave : public AreaAttackOf<CleaveLevel>, public virtual ICleave {

@@ -11,11 +11,12 @@
 
 namespace Harrowdel {
 
-class IConstrictionLevel : public virtual IPlayerSkillLevel {
+class IConstrictionLevel {
   public:
+    virtual ~IConstrictionLevel() = default;
     virtual int ExtraLocks() const = 0;
 };
-struct ConstrictionLevel : PlayerSkillLevel, virtual IConstrictionLevel {
+struct ConstrictionLevel : PlayerSkillLevel, IConstrictionLevel {
     int extraLocks = 0;
     int ExtraLocks() const override { return extraLocks; }
 };

@@ -99,6 +99,11 @@ void CorrodeExecutor::StopParticleSystems(std::vector<plat::Ref<plat::ParticleSy
     systems.clear();
 }
 
+glm::vec4 CorrodeExecutor::GetSpriteCoords(const std::string&) {
+    // Sprites are drawn from their own rectangle of the atlas, so the coat covers the whole of what it is given.
+    return {0.0f, 0.0f, 1.0f, 1.0f};
+}
+
 void CorrodeExecutor::ExecuteSkill() {
     if (targeter) targeter->Remove(plat::Ref<ITouchCallback<ITileView>>(this));
     ClearOutline();
@@ -136,6 +141,8 @@ plat::Routine CorrodeExecutor::CorrodeRoutine(plat::Ref<plat::Promise<>> promise
         std::shared_ptr<plat::render::Material> material = skill->GetMaterialInstance();
         mats.push_back(material);
         monster->SetBodyOverrideMaterial(material, i);
+        const glm::vec4 uv = GetSpriteCoords(renderer->sprite);
+        material->SetColor("_AtlasUV", plat::render::Color{uv.x, uv.y, uv.z, uv.w});
     }
     SetLevel(0.0f);
     SetSmear(0.0f);

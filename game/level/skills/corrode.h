@@ -36,8 +36,9 @@ class ICorrode : public virtual IAreaAttack {
     virtual void ReturnMaterialInstance(std::shared_ptr<plat::render::Material> instance) = 0;
 };
 
-class ICorrodeLevel : public virtual IPlayerSkillLevel {
+class ICorrodeLevel {
   public:
+    virtual ~ICorrodeLevel() = default;
     // The most shield pips the stage strips.
     virtual int ArmorDamage() const = 0;
 };
@@ -98,7 +99,8 @@ class Corrode : public AreaAttackOf<CorrodeLevel>, public virtual ICorrode {
 
 class CorrodeExecutor : public AreaAttackExecutor<ICorrode> {
   public:
-    plat::Inject<kestrel::audio::IAudioPlayer> audioPlayer;
+    // Optional: without a player the coat works silently.
+    plat::Inject<kestrel::audio::IAudioPlayer> audioPlayer{plat::BindingName(), true};
     // The coat materials on the monster's body while the skill works.
     std::vector<std::shared_ptr<plat::render::Material>> mats;
 
@@ -109,6 +111,8 @@ class CorrodeExecutor : public AreaAttackExecutor<ICorrode> {
     void SetLevel(float value);
     void SetSmear(float value);
     static void StopParticleSystems(std::vector<plat::Ref<plat::ParticleSystem>>& systems);
+    // The sprite's rectangle in its atlas as (x, y, width, height); the whole texture while none is known.
+    static glm::vec4 GetSpriteCoords(const std::string& sprite);
 
   protected:
     void ExecuteSkill() override;

@@ -5,6 +5,7 @@
 
 #include "framework/io/resource_manager.h"
 #include "game/effects/effector.h"
+#include "game/effects/targeting_effect.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_frame.h"
 #include "game/localization/lang_base.h"
@@ -59,6 +60,11 @@ plat::Ref<Effect> EvilEye::IncreaseCountdownEffect() const {
     return increaseCountdownEffect.IsEmpty() ? plat::Ref<Effect>() : plat::Ref<Effect>(increaseCountdownEffect.Get());
 }
 
+plat::Ref<Effect> EvilEye::LaserTargetingEffect() const {
+    plat::Ref<Effect> effect = ActivateEffect();
+    return dynamic_cast<ITargetingEffect*>(effect.Peek()) ? effect : plat::Ref<Effect>();
+}
+
 void EvilEye::LoadResources(kestrel::io::IResourceManager& resources) {
     PlayerSkill::LoadResources(resources);
     if (!increaseCountdownEffect.IsEmpty() && !increaseCountdownEffect.IsLoaded()) increaseCountdownEffect.Get();
@@ -70,7 +76,7 @@ void EvilEye::LoadResources(kestrel::io::IResourceManager& resources) {
 
 // One sweep along a row: what the eye has passed and what it has freed.
 struct EvilEyeExecutor::Sweep {
-    const EvilEyeLevel* level = nullptr;
+    const IEvilEyeLevel* level = nullptr;
     plat::Ref<plat::LineRenderer> laser;
     plat::Ref<plat::GameObject> eye;
     plat::Ref<plat::ParticleSystem> eyeParticles;
@@ -169,7 +175,7 @@ void EvilEyeExecutor::Shoot(plat::Ref<plat::ParticleSystem> loading) {
         sweep->laser->SetPosition(0, die.Transform().Position());
         sweep->laser->SetPosition(1, start);
     }
-    sweep->level = GetLevel<EvilEyeLevel>();
+    sweep->level = GetLevel<IEvilEyeLevel>();
     MoveTarget(sweep, first);
 }
 
@@ -179,7 +185,7 @@ void EvilEyeExecutor::HitCell(Sweep& sweep, Coordinate coordinate) {
     plat::Ref<ITileOccupantView> occupant = tile->Occupant();
     if (!occupant || occupant->FullHealth() <= 0) return;
     const bool first = std::find(sweep.affected.begin(), sweep.affected.end(), occupant) == sweep.affected.end();
-    const int countdownMod = sweep.level ? sweep.level->coundownMod : 0;
+    const int countdownMod = sweep.level ? sweep.level->CountdownMod() : 0;
     if (countdownMod > 0 && first && occupant->HasSkillCounter() && plat::Cast<IMonsterView>(occupant)) {
         plat::Ref<IOccupantFrame> frame = occupant->OccupantFrame();
         plat::Ref<IOccupantCounter> counter = frame ? frame->Counter() : plat::Ref<IOccupantCounter>();
@@ -190,7 +196,7 @@ void EvilEyeExecutor::HitCell(Sweep& sweep, Coordinate coordinate) {
                 });
         }
     }
-    int steps = sweep.level ? sweep.level->damageRange.RandomIntValue() : 0;
+    int steps = sweep.level ? sweep.level->DamageRange().RandomIntValue() : 0;
     if (gridController->DamageOccupant(occupant, coordinate, steps * battleRules->Attack(), true, true)) {
         std::vector<Coordinate> cells;
         occupant->GetAllLocation(cells);

@@ -14,32 +14,38 @@
 #include "game/level/core/cascader.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/skills/grid_skill_executor.h"
-#include "platform/particles/particle_system.h"
-#include "platform/world/line_renderer.h"
+#include "game/level/skills/skill_templates.h"
 
 namespace Harrowdel {
 
-struct EvilEyeLevel : GridPlayerSkillLevel {
+class IEvilEyeLevel : public virtual IGridPlayerSkillLevel {
+  public:
+    virtual int CountdownMod() const = 0;
+    virtual const kestrel::util::Range& DamageRange() const = 0;
+};
+
+struct EvilEyeLevel : GridPlayerSkillLevel, virtual IEvilEyeLevel {
     // Turns added to the skill countdown of each monster the eye passes; 0 or less adds none.
     int coundownMod = 0;
     // The damage of one hit, in steps of the team's attack.
     kestrel::util::Range damageRange;
 
-    int CountdownMod() const { return coundownMod; }
-    const kestrel::util::Range& DamageRange() const { return damageRange; }
+    int CountdownMod() const override { return coundownMod; }
+    const kestrel::util::Range& DamageRange() const override { return damageRange; }
 };
 
-using ParticleTemplate = kestrel::io::PrefabHandle<plat::ParticleSystem>;
-using LineTemplate = kestrel::io::PrefabHandle<plat::LineRenderer>;
+using EvilEyeLevelWrapper = kestrel::util::RListWrapper<EvilEyeLevel>;
 
 class IEvilEye : public virtual IGridTargetingSkill {
   public:
     virtual plat::Ref<Effect> IncreaseCountdownEffect() const = 0;
+    // The activate effect when it is a targeting effect; nothing of the sweep reads it.
+    virtual plat::Ref<Effect> LaserTargetingEffect() const = 0;
     virtual const kestrel::util::Tween& TargetMoveTween() const = 0;
-    virtual ParticleTemplate& TargetPrefab() = 0;
-    virtual LineTemplate& LaserPrefab() = 0;
-    virtual ParticleTemplate& LoadingPrefab() = 0;
-    virtual ParticleTemplate& FirePrefab() = 0;
+    virtual ParticleSystemHandle& TargetPrefab() = 0;
+    virtual LineRendererHandle& LaserPrefab() = 0;
+    virtual ParticleSystemHandle& LoadingPrefab() = 0;
+    virtual ParticleSystemHandle& FirePrefab() = 0;
     virtual glm::vec3 LaserStartOffset() const = 0;
 };
 
@@ -52,20 +58,21 @@ class EvilEye : public GridTargetingSkillOf<EvilEyeLevel>, public virtual IEvilE
     void LoadResources(kestrel::io::IResourceManager& resources) override;
 
     plat::Ref<Effect> IncreaseCountdownEffect() const override;
+    plat::Ref<Effect> LaserTargetingEffect() const override;
     const kestrel::util::Tween& TargetMoveTween() const override { return targetMoveTween; }
-    ParticleTemplate& TargetPrefab() override { return targetPrefab; }
-    LineTemplate& LaserPrefab() override { return laserPrefab; }
-    ParticleTemplate& LoadingPrefab() override { return loadingPrefab; }
-    ParticleTemplate& FirePrefab() override { return firePrefab; }
+    ParticleSystemHandle& TargetPrefab() override { return targetPrefab; }
+    LineRendererHandle& LaserPrefab() override { return laserPrefab; }
+    ParticleSystemHandle& LoadingPrefab() override { return loadingPrefab; }
+    ParticleSystemHandle& FirePrefab() override { return firePrefab; }
     glm::vec3 LaserStartOffset() const override { return laserStartOffset; }
 
     EffectHandle increaseCountdownEffect;
     kestrel::util::Tween targetMoveTween;
-    ParticleTemplate targetPrefab;
+    ParticleSystemHandle targetPrefab;
     glm::vec3 laserStartOffset{0.0f, 0.0f, 0.0f};
-    LineTemplate laserPrefab;
-    ParticleTemplate loadingPrefab;
-    ParticleTemplate firePrefab;
+    LineRendererHandle laserPrefab;
+    ParticleSystemHandle loadingPrefab;
+    ParticleSystemHandle firePrefab;
 };
 
 class EvilEyeExecutor : public GridPlayerSkillExecutor<IEvilEye> {

@@ -22,6 +22,8 @@ struct FireShieldLevel : AreaAttackLevel, virtual IFireShieldLevel {
     int Shields() const override { return shields; }
 };
 
+using FireShieldLevelWrapper = kestrel::util::RListWrapper<FireShieldLevel>;
+
 class IFireShield : public virtual IAreaAttack {
   public:
     virtual plat::Ref<Effect> DefenceEffect() const = 0;

@@ -111,8 +111,8 @@ void FlingWebExecutor::ExecuteSkill() {
     std::vector<Coordinate> block = WebBlock(target->Coordinate(), gridController->Width(), gridController->Height(),
                                              gridController->VisibleHeight());
     FlingTheWeb(block);
-    const FlingWebLevel* level = GetLevel<FlingWebLevel>();
-    int locksGained = level ? level->locks : 0;
+    const IFlingWebLevel* level = GetLevel<IFlingWebLevel>();
+    int locksGained = level ? level->Locks() : 0;
     if (!cast) {
         // Without an activate effect the stuns land at once.
         StunBlock(block, locksGained);

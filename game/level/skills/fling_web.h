@@ -38,10 +38,18 @@ class Web : public plat::Component {
     bool disappearing_ = false;
 };
 
-struct FlingWebLevel : PlayerSkillLevel, virtual IPlayerSkillLevel {
-    int locks = 0;
-    int Locks() const { return locks; }
+class IFlingWebLevel : public virtual IPlayerSkillLevel {
+  public:
+    virtual int Locks() const = 0;
 };
+
+struct FlingWebLevel : PlayerSkillLevel, virtual IFlingWebLevel {
+    // Locks granted.
+    int locks = 0;
+    int Locks() const override { return locks; }
+};
+
+using FlingWebLevelWrapper = kestrel::util::RListWrapper<FlingWebLevel>;
 
 class IFlingWeb : public virtual IAreaAttack {
   public:

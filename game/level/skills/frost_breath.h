@@ -13,8 +13,9 @@ class IFrostBreath : public virtual IAreaAttack {
     virtual int AreaHeight() const = 0;
 };
 
-class IFrostBreathLevel : public virtual IPlayerSkillLevel {
+class IFrostBreathLevel {
   public:
+    virtual ~IFrostBreathLevel() = default;
     virtual bool Stun() const = 0;
 };
 

@@ -54,7 +54,12 @@ class GridTargetingSkillOf : public GridTargetingSkill {
     kestrel::util::RListWrapper<L> levels;
 };
 
-class IGridPlayerSkillLevel : public virtual IPlayerSkillLevel {};
+// The getters of a stage record sit beside IPlayerSkillLevel, not under it: the executor reaches them by a cast
+// from the die's stage record.
+class IGridPlayerSkillLevel {
+  public:
+    virtual ~IGridPlayerSkillLevel() = default;
+};
 
 // The stage record of grid skills that add no numbers of their own at this level.
 struct GridPlayerSkillLevel : PlayerSkillLevel, virtual IGridPlayerSkillLevel {};

@@ -8,8 +8,7 @@
 namespace Harrowdel {
 
 PLAT_REGISTER(GrowlLevel, PlayerSkillLevel, locks);
-PLAT_REGISTER(GridTargetingSkillOf<GrowlLevel>, GridTargetingSkill, levels);
-PLAT_REGISTER(Growl, GridTargetingSkillOf<GrowlLevel>, targetEffect, targetLocksEffect);
+PLAT_REGISTER(Growl, AreaAttack, levels, targetEffect, targetLocksEffect);
 
 namespace {
 

@@ -8,29 +8,41 @@
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/hud_views.h"
 #include "game/level/core/monster_view.h"
+#include "game/level/skills/area_attack.h"
 #include "game/level/skills/effect_waits.h"
 #include "game/level/skills/grid_skill_executor.h"
 
 namespace Harrowdel {
 
-class IGrowlLevel : public virtual IPlayerSkillLevel {
+class IGrowlLevel {
   public:
+    virtual ~IGrowlLevel() = default;
     virtual int Locks() const = 0;
 };
-struct GrowlLevel : PlayerSkillLevel, virtual IGrowlLevel {
+struct GrowlLevel : PlayerSkillLevel, IGrowlLevel {
     int locks = 0;
     int Locks() const override { return locks; }
 };
 using GrowlLevelWrapper = kestrel::util::RListWrapper<GrowlLevel>;
 
-class IGrowl : public virtual IGridTargetingSkill {
+class IGrowl : public virtual IAreaAttack {
   public:
     virtual plat::Ref<Effect> TargetMonsterEffect() const = 0;
     virtual plat::Ref<Effect> TargetLocksEffect() const = 0;
 };
 
-class Growl : public GridTargetingSkillOf<GrowlLevel>, public virtual IGrowl {
+// An area attack by its data only: none of the area fields are read, and its stages are plain records.
+class Growl : public AreaAttack, public virtual IGrowl {
   public:
+    std::vector<const IPlayerSkillLevel*> Levels() const override {
+        std::vector<const IPlayerSkillLevel*> result;
+        for (const auto& level : levels.list) result.push_back(&level);
+        return result;
+    }
+    const GrowlLevel* Stage(int level) const {
+        if (level < 1 || level > levels.Count()) return nullptr;
+        return &levels.list[static_cast<std::size_t>(level - 1)];
+    }
     std::string TextName() const override { return "Growl"; }
     std::string GetSkillName(kestrel::ILangBase& lang) const override;
     std::string GetDescription(kestrel::ILangBase& lang, int level) const override;
@@ -39,6 +51,7 @@ class Growl : public GridTargetingSkillOf<GrowlLevel>, public virtual IGrowl {
     plat::Ref<Effect> TargetMonsterEffect() const override;
     plat::Ref<Effect> TargetLocksEffect() const override;
 
+    GrowlLevelWrapper levels;
     EffectHandle targetEffect;
     EffectHandle targetLocksEffect;
 };

@@ -9,12 +9,13 @@
 
 namespace Harrowdel {
 
-class IHealPlayerLevel : public virtual IPlayerSkillLevel {
+class IHealPlayerLevel {
   public:
+    virtual ~IHealPlayerLevel() = default;
     // A share of the player's maximum health.
     virtual float Heal() const = 0;
 };
-struct HealPlayerLevel : PlayerSkillLevel, virtual IHealPlayerLevel {
+struct HealPlayerLevel : PlayerSkillLevel, IHealPlayerLevel {
     float heal = 0.0f;
     float Heal() const override { return heal; }
 };

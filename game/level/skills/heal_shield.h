@@ -11,12 +11,13 @@
 
 namespace Harrowdel {
 
-class IHealShieldLevel : public virtual IPlayerSkillLevel {
+class IHealShieldLevel {
   public:
+    virtual ~IHealShieldLevel() = default;
     virtual float Heal() const = 0;
     virtual float Shields() const = 0;
 };
-struct HealShieldLevel : PlayerSkillLevel, virtual IHealShieldLevel {
+struct HealShieldLevel : PlayerSkillLevel, IHealShieldLevel {
     float heal = 0.0f;
     float shields = 0.0f;
     float Heal() const override { return heal; }

@@ -14,13 +14,14 @@
 
 namespace Harrowdel {
 
-class IHeckleLevel : public virtual IPlayerSkillLevel {
+class IHeckleLevel {
   public:
+    virtual ~IHeckleLevel() = default;
     virtual int CountdownIncrease() const = 0;
     // Monsters heckled besides the one aimed at, at most.
     virtual int ExtraIncreases() const = 0;
 };
-struct HeckleLevel : PlayerSkillLevel, virtual IHeckleLevel {
+struct HeckleLevel : PlayerSkillLevel, IHeckleLevel {
     int countdownIncrease = 0;
     int extraIncreases = 0;
     int CountdownIncrease() const override { return countdownIncrease; }

@@ -29,8 +29,9 @@ struct ChainLightning {
 };
 using ChainLightningWrapper = kestrel::util::RListWrapper<ChainLightning>;
 
-class ILightningLevel : public virtual IPlayerSkillLevel {
+class ILightningLevel {
   public:
+    virtual ~ILightningLevel() = default;
     virtual const std::vector<ChainLightning>& Chain() const = 0;
 };
 

@@ -7,19 +7,22 @@
 #include <vector>
 
 #include "game/level/skills/area_attack.h"
-#include "platform/particles/particle_system.h"
-#include "platform/world/line_renderer.h"
+#include "game/level/skills/skill_templates.h"
 
 namespace Harrowdel {
 
-struct PrismaticRayLevel : AreaAttackLevel {};
+class IPrismaticRayLevel : public virtual IAreaAttackLevel {};
+
+struct PrismaticRayLevel : AreaAttackLevel, virtual IPrismaticRayLevel {};
+
+using PrismaticRayLevelWrapper = kestrel::util::RListWrapper<PrismaticRayLevel>;
 
 class IPrismaticRay : public virtual IAreaAttack {
   public:
-    virtual kestrel::io::PrefabHandle<plat::ParticleSystem>& RayHit() = 0;
-    virtual kestrel::io::PrefabHandle<plat::LineRenderer>& Ray() = 0;
-    virtual kestrel::io::PrefabHandle<plat::ParticleSystem>& ChargeParticles() = 0;
-    virtual kestrel::io::PrefabHandle<plat::ParticleSystem>& DischargeParticles() = 0;
+    virtual ParticleSystemHandle& RayHit() = 0;
+    virtual LineRendererHandle& Ray() = 0;
+    virtual ParticleSystemHandle& ChargeParticles() = 0;
+    virtual ParticleSystemHandle& DischargeParticles() = 0;
 };
 
 class PrismaticRay : public AreaAttackOf<PrismaticRayLevel>, public virtual IPrismaticRay {
@@ -30,15 +33,15 @@ class PrismaticRay : public AreaAttackOf<PrismaticRayLevel>, public virtual IPri
     std::string TextName() const override { return "PrismaticRay"; }
     void LoadResources(kestrel::io::IResourceManager& resources) override;
 
-    kestrel::io::PrefabHandle<plat::ParticleSystem>& RayHit() override { return rayHit; }
-    kestrel::io::PrefabHandle<plat::LineRenderer>& Ray() override { return ray; }
-    kestrel::io::PrefabHandle<plat::ParticleSystem>& ChargeParticles() override { return chargeParticles; }
-    kestrel::io::PrefabHandle<plat::ParticleSystem>& DischargeParticles() override { return dischargeParticles; }
+    ParticleSystemHandle& RayHit() override { return rayHit; }
+    LineRendererHandle& Ray() override { return ray; }
+    ParticleSystemHandle& ChargeParticles() override { return chargeParticles; }
+    ParticleSystemHandle& DischargeParticles() override { return dischargeParticles; }
 
-    kestrel::io::PrefabHandle<plat::ParticleSystem> rayHit;
-    kestrel::io::PrefabHandle<plat::LineRenderer> ray;
-    kestrel::io::PrefabHandle<plat::ParticleSystem> chargeParticles;
-    kestrel::io::PrefabHandle<plat::ParticleSystem> dischargeParticles;
+    ParticleSystemHandle rayHit;
+    LineRendererHandle ray;
+    ParticleSystemHandle chargeParticles;
+    ParticleSystemHandle dischargeParticles;
 };
 
 // How many rows of a sweep over `height` + 1 rows are due at the sweep's progress f: every row whose turn the tip has

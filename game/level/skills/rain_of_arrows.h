@@ -38,6 +38,8 @@ struct RainOfArrowsLevel : AreaAttackLevel, virtual IRainOfArrowsLevel {
     int ExtraTargets() const override { return extraTargets; }
 };
 
+using RainOfArrowsLevelWrapper = kestrel::util::RListWrapper<RainOfArrowsLevel>;
+
 class IRainOfArrows : public virtual IAreaAttack {
   public:
     virtual float AttackDelay() const = 0;

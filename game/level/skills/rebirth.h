@@ -17,14 +17,15 @@
 
 namespace Harrowdel {
 
-class IRebirthLevel : public virtual IPlayerSkillLevel {
+class IRebirthLevel {
   public:
+    virtual ~IRebirthLevel() = default;
     // Shield points in units of the team's defence.
     virtual int GainArmor() const = 0;
     // A share of the maximum health, healed when the rebirth comes.
     virtual float GainHealth() const = 0;
 };
-struct RebirthLevel : PlayerSkillLevel, virtual IRebirthLevel {
+struct RebirthLevel : PlayerSkillLevel, IRebirthLevel {
     int gainArmor = 0;
     float gainHealth = 0.0f;
     int GainArmor() const override { return gainArmor; }

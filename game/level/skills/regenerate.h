@@ -10,12 +10,13 @@
 
 namespace Harrowdel {
 
-class IRegenerateLevel : public virtual IPlayerSkillLevel {
+class IRegenerateLevel {
   public:
+    virtual ~IRegenerateLevel() = default;
     // A share of the health lost since the last roll.
     virtual float Regenerate() const = 0;
 };
-struct RegenerateLevel : PlayerSkillLevel, virtual IRegenerateLevel {
+struct RegenerateLevel : PlayerSkillLevel, IRegenerateLevel {
     float regenerate = 0.0f;
     float Regenerate() const override { return regenerate; }
 };

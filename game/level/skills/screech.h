@@ -14,12 +14,13 @@
 
 namespace Harrowdel {
 
-class IScreechLevel : public virtual IPlayerSkillLevel {
+class IScreechLevel {
   public:
+    virtual ~IScreechLevel() = default;
     // Monsters stunned besides the one aimed at.
     virtual int ExtraStuns() const = 0;
 };
-struct ScreechLevel : PlayerSkillLevel, virtual IScreechLevel {
+struct ScreechLevel : PlayerSkillLevel, IScreechLevel {
     int extraStuns = 0;
     int ExtraStuns() const override { return extraStuns; }
 };

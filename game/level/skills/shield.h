@@ -10,12 +10,13 @@
 
 namespace Harrowdel {
 
-class IShieldLevel : public virtual IPlayerSkillLevel {
+class IShieldLevel {
   public:
+    virtual ~IShieldLevel() = default;
     // Shield points in multiples of the team's defence.
     virtual float Shields() const = 0;
 };
-struct ShieldLevel : PlayerSkillLevel, virtual IShieldLevel {
+struct ShieldLevel : PlayerSkillLevel, IShieldLevel {
     float shields = 0.0f;
     float Shields() const override { return shields; }
 };

@@ -24,6 +24,32 @@ plat::Ref<Effect> Loaded(const EffectHandle& handle) {
     return handle.IsEmpty() ? plat::Ref<Effect>() : plat::Ref<Effect>(handle.Get());
 }
 
+// Each monster once, on its first tile, except one aimed at cell by cell, which stays listed on every tile.
+void UniqueDamageable(const std::vector<plat::Ref<ITileView>>& source, std::vector<plat::Ref<ITileView>>& result) {
+    result.clear();
+    std::vector<plat::Ref<ITileOccupantView>> seen;
+    for (const auto& tile : source) {
+        plat::Ref<ITileOccupantView> occupant = tile->Occupant();
+        if (!occupant->HasSubTargets()) {
+            if (std::find(seen.begin(), seen.end(), occupant) != seen.end()) continue;
+            seen.push_back(occupant);
+        }
+        result.push_back(tile);
+    }
+}
+
+// Each monster once, on its first tile.
+void UniqueStunnable(const std::vector<plat::Ref<ITileView>>& source, std::vector<plat::Ref<ITileView>>& result) {
+    result.clear();
+    std::vector<plat::Ref<ITileOccupantView>> seen;
+    for (const auto& tile : source) {
+        plat::Ref<ITileOccupantView> occupant = tile->Occupant();
+        if (std::find(seen.begin(), seen.end(), occupant) != seen.end()) continue;
+        seen.push_back(occupant);
+        result.push_back(tile);
+    }
+}
+
 }  // namespace
 
 std::string Spark::GetSkillName(kestrel::ILangBase& lang) const {
@@ -115,17 +141,7 @@ void SparkExecutor::DamageableTiles(std::vector<plat::Ref<ITileView>>& result) c
             return monster && (monster->Health() >= 1 || monster->Armor() > 0);
         },
         false);
-    result.clear();
-    std::vector<plat::Ref<ITileOccupantView>> seen;
-    for (const auto& tile : visible) {
-        plat::Ref<ITileOccupantView> occupant = tile->Occupant();
-        // A monster aimed at cell by cell stays listed on every one of its tiles.
-        if (!occupant->HasSubTargets()) {
-            if (std::find(seen.begin(), seen.end(), occupant) != seen.end()) continue;
-            seen.push_back(occupant);
-        }
-        result.push_back(tile);
-    }
+    UniqueDamageable(visible, result);
 }
 
 void SparkExecutor::StunnableTiles(std::vector<plat::Ref<ITileView>>& result) const {
@@ -139,14 +155,7 @@ void SparkExecutor::StunnableTiles(std::vector<plat::Ref<ITileView>>& result) co
                    monster->CanBeStunned(StunCause::Skill) && !monster->Stunned();
         },
         false);
-    result.clear();
-    std::vector<plat::Ref<ITileOccupantView>> seen;
-    for (const auto& tile : visible) {
-        plat::Ref<ITileOccupantView> occupant = tile->Occupant();
-        if (std::find(seen.begin(), seen.end(), occupant) != seen.end()) continue;
-        seen.push_back(occupant);
-        result.push_back(tile);
-    }
+    UniqueStunnable(visible, result);
 }
 
 std::vector<RainDamage> SparkExecutor::AssignSparks(std::vector<plat::Ref<ITileView>> damageable, int count) {
@@ -236,11 +245,11 @@ plat::Ref<IEffector> SparkExecutor::Stun(const plat::Ref<IMonsterView>& monster)
 plat::Routine SparkExecutor::DoSpark() {
     // The routine keeps the executor alive while its sparks fly.
     plat::Ref<SparkExecutor> self(this);
-    const SparkLevel* level = GetLevel<SparkLevel>();
-    const int targets = level ? level->targets : 0;
-    std::vector<plat::Ref<ITileView>> damageable;
-    DamageableTiles(damageable);
-    kestrel::util::Collections::Shuffle(damageable);
+    const ISparkLevel* level = GetLevel<ISparkLevel>();
+    const int targets = level ? level->Targets() : 0;
+    std::vector<plat::Ref<ITileView>> damageables;
+    DamageableTiles(damageables);
+    kestrel::util::Collections::Shuffle(damageables);
     *waiting = 0;
 
     plat::GameObject& die = dice->GameObject();
@@ -250,9 +259,9 @@ plat::Routine SparkExecutor::DoSpark() {
     if (!Skill()->DiceBurning().Empty()) burning = Skill()->DiceBurning().GetTyped(true, &die.Transform());
     co_await plat::WaitSeconds(attackDelay);
 
-    std::vector<RainDamage> sparks = AssignSparks(std::move(damageable), targets);
+    std::vector<RainDamage> damages = AssignSparks(std::move(damageables), targets);
     auto waits = waiting;
-    for (const RainDamage& spark : sparks) {
+    for (const RainDamage& spark : damages) {
         ++*waits;
         if (plat::Ref<IEffector> effector = Damage(spark)) {
             effector->OnComplete(this, [waits] { --*waits; });
@@ -268,11 +277,11 @@ plat::Routine SparkExecutor::DoSpark() {
     Glow(1.0f, 0.25f, attackDelay * 0.5f);
     co_await plat::WaitSeconds(Skill()->StunDelay());
 
-    std::vector<plat::Ref<ITileView>> stunnable;
-    StunnableTiles(stunnable);
-    kestrel::util::Collections::Shuffle(stunnable);
-    stunnable.resize(std::min(stunnable.size(), static_cast<std::size_t>(std::max(0, targets))));
-    for (const auto& tile : stunnable) {
+    std::vector<plat::Ref<ITileView>> stunnables;
+    StunnableTiles(stunnables);
+    kestrel::util::Collections::Shuffle(stunnables);
+    stunnables.resize(std::min(stunnables.size(), static_cast<std::size_t>(std::max(0, targets))));
+    for (const auto& tile : stunnables) {
         plat::Ref<IMonsterView> monster = plat::Cast<IMonsterView>(tile->Occupant());
         if (!monster) continue;
         ++*waits;

@@ -9,16 +9,23 @@
 #include "framework/util/random.h"
 #include "game/level/skills/area_attack.h"
 #include "game/level/skills/rain_of_arrows.h"
+#include "game/level/skills/skill_templates.h"
 #include "platform/particles/gradient.h"
-#include "platform/particles/particle_system.h"
 
 namespace Harrowdel {
 
-struct SparkLevel : AreaAttackLevel {
+class ISparkLevel : public virtual IAreaAttackLevel {
+  public:
+    virtual int Targets() const = 0;
+};
+
+struct SparkLevel : AreaAttackLevel, virtual ISparkLevel {
     // Sparks thrown, and the most monsters stunned, at this stage.
     int targets = 0;
-    int Targets() const { return targets; }
+    int Targets() const override { return targets; }
 };
+
+using SparkLevelWrapper = kestrel::util::RListWrapper<SparkLevel>;
 
 class ISpark : public virtual IAreaAttack {
   public:
@@ -26,8 +33,8 @@ class ISpark : public virtual IAreaAttack {
     virtual float StunDelay() const = 0;
     virtual float AttackDuration() const = 0;
     virtual plat::Ref<Effect> SparkSmoking() const = 0;
-    virtual kestrel::io::PrefabHandle<plat::ParticleSystem>& DiceBurning() = 0;
-    virtual kestrel::io::PrefabHandle<plat::ParticleSystem>& DiceSmoking() = 0;
+    virtual ParticleSystemHandle& DiceBurning() = 0;
+    virtual ParticleSystemHandle& DiceSmoking() = 0;
     virtual const plat::Gradient& GlowGradient() const = 0;
     virtual plat::Ref<Effect> SmokePuff() const = 0;
 };
@@ -44,8 +51,8 @@ class Spark : public AreaAttackOf<SparkLevel>, public virtual ISpark {
     float StunDelay() const override { return stunDelay; }
     float AttackDuration() const override { return attackDuration; }
     plat::Ref<Effect> SparkSmoking() const override;
-    kestrel::io::PrefabHandle<plat::ParticleSystem>& DiceBurning() override { return diceBurning; }
-    kestrel::io::PrefabHandle<plat::ParticleSystem>& DiceSmoking() override { return diceSmoking; }
+    ParticleSystemHandle& DiceBurning() override { return diceBurning; }
+    ParticleSystemHandle& DiceSmoking() override { return diceSmoking; }
     const plat::Gradient& GlowGradient() const override { return glowGradient; }
     plat::Ref<Effect> SmokePuff() const override;
 
@@ -53,8 +60,8 @@ class Spark : public AreaAttackOf<SparkLevel>, public virtual ISpark {
     float stunDelay = 0.3f;
     float attackDuration = 0.2f;
     EffectHandle sparkSmoking;
-    kestrel::io::PrefabHandle<plat::ParticleSystem> diceBurning;
-    kestrel::io::PrefabHandle<plat::ParticleSystem> diceSmoking;
+    ParticleSystemHandle diceBurning;
+    ParticleSystemHandle diceSmoking;
     plat::Gradient glowGradient;
     EffectHandle smokePuff;
 };

@@ -110,7 +110,8 @@ void MapMediator::Build() {
 plat::Routine MapMediator::AfterLevel(int progress) {
     // The map first shows the state before the win, then draws the path on once the start-up lets it animate.
     View()->Init(Args(progress, progress, true));
-    while (View()->IsAnimating() || View()->BlockAnimation()) co_await plat::NextFrame();
+    View()->HoldForAdvance();
+    while (View()->Busy() || View()->BlockAnimation()) co_await plat::NextFrame();
     View()->Advance();
 }
 

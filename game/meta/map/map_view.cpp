@@ -146,6 +146,7 @@ void MapView::ReInitForModeChange(std::vector<plat::Ref<IEpisode>> episodes, int
     progression_ = &progression;
     mode_ = progression.GetMode();
     StopAllRoutines();
+    advancePending_ = false;
     if (isAnimating_) SetAnimating(false);
     RequestHighFramerate(false);
     // The old pages go with the buttons on them; the pool forgets those.
@@ -414,6 +415,7 @@ plat::Routine MapView::ActivateRoutine(int index, int pageProgress, bool prevent
 }
 
 void MapView::Advance() {
+    advancePending_ = false;
     ++totalProgress_;
     StartRoutine(AdvanceRoutine());
 }

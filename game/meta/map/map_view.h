@@ -107,7 +107,8 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
     plat::Event<>& OnPageTurnEnded() override { return onPageTurnEnded_; }
     plat::Event<bool>& OnMapAnimation() override { return onMapAnimation_; }
     bool IsVisible() const override;
-    bool IsAnimating() const override { return isAnimating_; }
+    // Also while an advance waits to be played, so that the start-up hands the map over only after it.
+    bool IsAnimating() const override { return isAnimating_ || advancePending_; }
     IPlayerMarker* PlayerMarker() const override;
     void SetBlockAnimation(bool block) override { blockAnimation_ = block; }
     void SetAllowManualPageChanges(bool allow) override { allowManualPageChanges_ = allow; }
@@ -120,6 +121,10 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
     bool CurrentPageHasLevel(const plat::Ref<LevelMeta>& level) const override;
 
     bool BlockAnimation() const { return blockAnimation_; }
+    // An advance is on its way: the map counts as animating until it has played.
+    void HoldForAdvance() { advancePending_ = true; }
+    // An animation of the map is running now.
+    bool Busy() const { return isAnimating_; }
     bool AllowManualPageChanges() const { return allowManualPageChanges_; }
     bool AllowLevelAccess() const { return allowLevelAccess_; }
     plat::Event<plat::Ref<LevelMeta>>& OnLevelButtonClicked() { return onLevelButtonClicked_; }
@@ -182,6 +187,7 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
     int activePageIndex_ = -1;
     glm::vec3 originalTurningPos_{0.0f};
     bool isAnimating_ = false;
+    bool advancePending_ = false;
     bool blockAnimation_ = true;
     bool allowManualPageChanges_ = false;
     bool allowLevelAccess_ = false;

@@ -51,7 +51,10 @@ void MapModeToggle::SetInteractable(bool interactable) {
 }
 
 void MapModeToggle::SetVisible(bool visible) {
-    if (canvasGroup) canvasGroup->SetAlpha(visible ? 1.0f : 0.0f);
+    if (!canvasGroup) return;
+    canvasGroup->SetAlpha(visible ? 1.0f : 0.0f);
+    // A hidden toggle lets touches through to what lies beneath, such as the other toggle in its place.
+    canvasGroup->SetBlocksRaycasts(visible);
 }
 
 void MapModeToggle::SetLocked(const std::string& requirement) {
@@ -139,8 +142,12 @@ void MapModeToggleMediator::Refresh() {
                 break;
         }
     }
-    // Each toggle leads away from the mode in view: the hard one shows on the normal map, the normal one on the hard.
-    bool shouldBe = View()->ShouldBeVisible() && progression.GetMode() != View()->mapMode;
+    // Each toggle leads away from the mode in view: the hard one shows on the normal map only, the normal one on the
+    // hard and the tutorial's.
+    ProgressionMode mode = progression.GetMode();
+    bool leadsAway =
+        mode != View()->mapMode && !(View()->mapMode == ProgressionMode::Hard && mode != ProgressionMode::Normal);
+    bool shouldBe = View()->ShouldBeVisible() && leadsAway;
     if (shouldBe != View()->IsVisible()) {
         View()->SetVisible(shouldBe);
         View()->SetInteractable(shouldBe && !locked_ && !switching_);

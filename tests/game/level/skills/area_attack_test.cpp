@@ -1,5 +1,6 @@
-// The area attack frame on a real 5 x 9 board (front row 8, four visible rows): which tiles it offers, what it
-// previews, how an attack falls off along its rays, and how the hits are dealt and the turn handed back.
+// The area attack frame on a real 5 x 9 board (front row 8, three visible rows and the half row behind): which tiles it
+// offers, what it previews, how an attack falls off along its rays, and how the hits are dealt and the turn handed
+// back.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -132,6 +132,7 @@ class AreaFixture : public SkillFixture {
         settings->initialHealth = health;
         settings->attackStrength = 1;
         settings->cascadeRules = plat::New<CascadeRule>();
+        settings->canBeStunnedBy = StunCause(int(StunCause::Skill) | int(StunCause::Recipe));
         plat::Ref<MonsterView> monster = MakeOccupant<MonsterView>(w, h, settings);
         auto frame = plat::Cast<OccupantFrame>(monster->OccupantFrame());
         frame->healthBar = MakeBar(10, health, health, &frame->GameObject().Transform());

@@ -41,7 +41,7 @@ TEST(SkillTextsTest, EveryStageOfTheShippedSkillsReadsWithItsNumbers) {
 
     for (const char* name : {"Shield", "HealPlayer", "HealShield", "Regenerate", "Constriction", "Rebirth",
                              "ChargeSkill", "Screech", "Growl", "Heckle"}) {
-        auto skill = assets.LoadObject<PlayerSkill>(std::string("dice/skills/") + name);
+        auto skill = assets.LoadObject<PlayerSkill>(std::string("skills/") + name);
         ASSERT_TRUE(skill) << name;
         ASSERT_EQ(skill->Levels().size(), 5u) << name;
         EXPECT_TRUE(skill->activateEffectHandle.Get()) << name << ": its activate effect reads";

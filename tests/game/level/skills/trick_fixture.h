@@ -12,6 +12,7 @@
 #include "game/level/board/monster_attacker.h"
 #include "game/level/board/occupant_creator.h"
 #include "game/level/core/cascader.h"
+#include "game/level/core/health_bar.h"
 #include "game/level/phases/monster_skill_phase.h"
 #include "game/localization/lang_base.h"
 #include "tests/game/level/skills/skill_fixture.h"
@@ -85,6 +86,8 @@ class TrickFixture : public SkillFixture {
         binder->Bind<IBattleRules>().ToValue(plat::Ref<IBattleRules>(rules));
         binder->Bind<ICascader>().ToValue(plat::Ref<ICascader>(cascader));
         binder->Bind<IOccupantSorter>().ToValue(plat::Ref<IOccupantSorter>(sorter));
+        // Monsters striking monsters never reach the player's bar.
+        binder->Bind<IHealthBar>().ToValue(plat::Ref<IHealthBar>());
         binder->Bind<IMonsterAttacker>().ToValue(plat::Ref<IMonsterAttacker>(attacker));
         binder->Bind<kestrel::util::IRandomizer>().ToValue(plat::Ref<kestrel::util::IRandomizer>(randomizer));
         binder->Bind<PhaseYieldSignal>().ToValue(yield);

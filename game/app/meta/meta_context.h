@@ -33,6 +33,7 @@ class MetaContext : public AbstractSceneContext {
   private:
     void BindStartupEvents();
     void BindMap();
+    void PlayMetaMusic();
     void RunStartup();
 
     MetaStartupBinder startupBinder_;

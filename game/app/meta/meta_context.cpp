@@ -9,6 +9,7 @@
 #include "game/app/meta/service_startup_events.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
+#include "game/meta/hud/resource_bars.h"
 #include "game/meta/map/map_mediator.h"
 #include "game/meta/map/map_view.h"
 #include "game/meta/map/player_marker.h"
@@ -31,8 +32,26 @@ void MetaContext::DoMapBindings() {
     Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
     BindMap();
+    BindResourceBars();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
     BindStartupEvents();
+}
+
+// The resource bars over the map: the panel, its two counters by their names, and the experience bar.
+void MetaContext::BindResourceBars() {
+    plat::Ref<ResourceContainer> panel;
+    BindFromHierarchy<IResourceContainer, ResourceContainer>(&panel);
+    if (panel) {
+        if (panel->gold)
+            Bind<ISingleResource>().ToValue(plat::Ref<ISingleResource>(panel->gold)).ToName(ResourceType::Gold);
+        if (panel->diamond)
+            Bind<ISingleResource>().ToValue(plat::Ref<ISingleResource>(panel->diamond)).ToName(ResourceType::Diamond);
+        if (panel->xpContainer) Bind<IXpContainer>().ToValue(plat::Ref<IXpContainer>(panel->xpContainer));
+        ResourceContainer::SetBoundInstance(panel);
+    }
+    // TODO(energy): the energy bar (IEnergyContainer) with its refill, beside the experience bar.
+    Mediation().Bind<ResourceContainer>().To<ResourceContainerMediator>();
+    Mediation().Bind<XpContainer>().To<XpContainerMediator>();
 }
 
 // The world map, its sounds and marker, and the two toggles of its modes.

@@ -9,6 +9,7 @@
 #include "game/app/meta/service_startup_events.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
+#include "game/meta/hud/energy_bar.h"
 #include "game/meta/hud/resource_bars.h"
 #include "game/meta/map/map_mediator.h"
 #include "game/meta/map/map_view.h"
@@ -49,7 +50,8 @@ void MetaContext::BindResourceBars() {
         if (panel->xpContainer) Bind<IXpContainer>().ToValue(plat::Ref<IXpContainer>(panel->xpContainer));
         ResourceContainer::SetBoundInstance(panel);
     }
-    // TODO(energy): the energy bar (IEnergyContainer) with its refill, beside the experience bar.
+    // TODO(energy): bind the bar as IEnergyContainer, for the rewards that fly energy into it.
+    Mediation().Bind<EnergyContainer>().To<EnergyContainerMediator>();
     Mediation().Bind<ResourceContainer>().To<ResourceContainerMediator>();
     Mediation().Bind<XpContainer>().To<XpContainerMediator>();
 }

@@ -36,6 +36,8 @@ TEST(FriendMarkerData, FramesSurviveARunAndADamagedFileReadsAsNone) {
     EXPECT_TRUE(ReadFriendMarkerData(file).entries.empty());
     plat::RemoveLogSink(sink);
     EXPECT_EQ(errors.size(), 1u);
+    // The error was the one this test asked for.
+    plat::ResetErrorCount();
     std::filesystem::remove_all(folder);
 }
 

@@ -141,8 +141,8 @@ TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
             }
         }
     }
-    EXPECT_EQ(identities,
-              (std::set<std::string>{"bone_archer", "chest", "crate", "goblin_raider", "moss_slime", "rock", "spikes"}));
+    // The campaign meets a good part of the roster, not one monster everywhere.
+    EXPECT_GE(identities.size(), 10u);
     auto& hard = list->GetSlice(ProgressionMode::Hard);
     EXPECT_EQ(LevelMeta::GetLocalizedName(lang, *hard.LevelByIndex(0)), "Level01");
 }

@@ -15,7 +15,8 @@ plat::Ref<plat::IPromise<>> Healer::Heal(plat::GameObject* origin, const plat::R
     const int amount = static_cast<int>(std::ceil(share));
     healPending_ += amount;
     auto promise = plat::MakePromise<>();
-    if (!healParticles || !origin) {
+    plat::Ref<IParticleAttractor> attractor = healthBar ? healthBar->ParticleAttractor() : nullptr;
+    if (!healParticles || !origin || !attractor) {
         Heal(amount, onDone);
         promise->Resolve();
         return promise;
@@ -25,7 +26,7 @@ plat::Ref<plat::IPromise<>> Healer::Heal(plat::GameObject* origin, const plat::R
     particles.SetParent(&targeting->EffectOverlay()->GameObject().Transform(), true);
     particles.SetPosition(glm::vec3(p.x, p.y, 0.0f));
     healParticles->Emit(amount);
-    healthBar->ParticleAttractor()->Attract(healParticles)->Then(this, [this, amount, onDone, promise] {
+    attractor->Attract(healParticles)->Then(this, [this, amount, onDone, promise] {
         Heal(amount, onDone);
         promise->Resolve();
     });

@@ -147,6 +147,8 @@ void PandaRollExecutor::RemoveFromTargets(const MonsterRef& monster, std::vector
 }
 
 plat::Routine PandaRollExecutor::Roll() {
+    // The routine keeps its executor alive until the roll is over.
+    plat::Ref<PandaRollExecutor> self(this);
     ClearOutline();
     const IPandaRollLevel* stage = GetLevel<IPandaRollLevel>();
     plat::Ref<IPandaRoll> skill = Skill();

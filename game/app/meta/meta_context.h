@@ -33,6 +33,8 @@ class MetaContext : public AbstractSceneContext {
   private:
     void BindStartupEvents();
     void BindMap();
+    void BindResourceBars();
+    void PlayMetaMusic();
     void RunStartup();
 
     MetaStartupBinder startupBinder_;

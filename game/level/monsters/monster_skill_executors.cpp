@@ -13,7 +13,7 @@
 #include "game/level/core/occupant_frame.h"
 #include "game/level/core/recipe.h"
 #include "game/level/core/targeting.h"
-#include "platform/core/reflect.h"
+#include "game/level/monsters/recipes.h"
 #include "platform/particles/particle_system.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_engine.h"
@@ -61,6 +61,15 @@ FaceType ChargeFaceOf(SkillChargeType type) {
     return FaceType::Spiral;
 }
 
+// Whether the indicator's record lists the face among its charge faces; without a record, by its charge type.
+bool TakesFace(ISkillChargeIndicator& indicator, FaceType face) {
+    if (auto record = plat::Cast<ISkillChargeRecipe>(indicator.GetRecipe())) {
+        const auto& faces = record->ChargeFaces();
+        return std::find(faces.begin(), faces.end(), face) != faces.end();
+    }
+    return ChargeFaceOf(indicator.Type()) == face;
+}
+
 std::mt19937& ClockSeeded() {
     static std::mt19937 generator(
         static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -78,14 +87,7 @@ T RandomOf(const std::vector<T>& items) {
 
 void RequestArmorRecipeRefresh(const plat::Ref<ITileOccupantView>& occupant) {
     plat::Ref<IRecipeExecutor> recipe = occupant ? occupant->ActiveRecipe() : plat::Ref<IRecipeExecutor>();
-    if (!recipe.IsReadable()) return;
-    plat::Ref<IRecipe> record = recipe->RecipeBase();
-    if (!record.IsReadable()) return;
-    // The armor recipe is known by its registered kind, which the recipe kinds' own area defines.
-    const plat::TypeInfo* armor = plat::TypeRegistry::Find(std::string_view("Armor"));
-    const plat::Object* object = dynamic_cast<const plat::Object*>(record.Get());
-    const plat::TypeInfo* kind = object ? plat::TypeRegistry::Of(*object) : nullptr;
-    if (armor && kind && kind->IsA(*armor)) recipe->SetForceRefresh(true);
+    if (recipe.IsReadable() && plat::Cast<IArmorRecipe>(recipe->RecipeBase())) recipe->SetForceRefresh(true);
 }
 
 // Lightning bolt
@@ -311,7 +313,7 @@ void ChargeExecutor::DoExecute() {
     for (const auto& die : team) {
         plat::Ref<ISkillChargeIndicator> indicator = die ? skills->GetIndicator(die) : nullptr;
         if (!indicator || indicator->Full()) continue;
-        if (ChargeFaceOf(indicator->Type()) != Skill()->Face()) continue;
+        if (!TakesFace(*indicator, Skill()->Face())) continue;
         const int target = indicator->Value() + Skill()->Amount();
         release = indicator->GetAnimDuration(target);
         SkillChargePayload payload;
@@ -329,6 +331,11 @@ void GiveLocksExecutor::SetReady() {
     if (!IsExecutedByItem()) Pending();
 }
 
+plat::Ref<IEffect> GiveLocksExecutor::LocksEffect() {
+    const plat::Ref<kestrel::io::IResourceManager>& resources = resourceManager.Get();
+    return resources.IsReadable() ? Skill()->LocksIncreaseEffect(*resources) : plat::Ref<IEffect>();
+}
+
 void GiveLocksExecutor::ApplyLocks() {
     // Gives any number of locks, above the maximum too, and takes at most what the player has.
     const int amount = std::min(-Skill()->Locks(), locks->Locks());
@@ -339,7 +346,7 @@ void GiveLocksExecutor::DoExecute() {
     if (!IsExecutedByItem()) return;
     plat::Ref<IPhaseStartBlocker> self(this);
     phaseBlockers->Add(self);
-    plat::Ref<IEffect> effect = Skill()->LocksIncreaseEffect(*resourceManager);
+    plat::Ref<IEffect> effect = LocksEffect();
     plat::Ref<IEffector> effector = effect ? effect->Play(plat::Ref<plat::GameObject>(&locks->GameObject())) : nullptr;
     auto finish = [this, self] {
         ApplyLocks();
@@ -365,7 +372,7 @@ void GiveLocksExecutor::DoEffect(const plat::Ref<IEffector>& effector) {
 void GiveLocksExecutor::Give() {
     if (invoked) return;
     invoked = true;
-    plat::Ref<IEffect> effect = Skill()->LocksIncreaseEffect(*resourceManager);
+    plat::Ref<IEffect> effect = LocksEffect();
     plat::Ref<IEffector> effector = effect ? effect->Play(plat::Ref<plat::GameObject>(&locks->GameObject())) : nullptr;
     auto finish = [this] {
         ApplyLocks();
@@ -435,11 +442,8 @@ void SelfDestructionExecutor::DoExecute() {
     damage = factor * ForcedDamage(battleRules->ForceMultiplier(), Skill()->Damage());
     if (occupant && IsTargeting(Skill()->ActivateEffect()))
         if (plat::Ref<plat::GameObject> effectee = occupant->Effectee()) healthBar->TargetFromGrid(*effectee);
-    // On destroy nobody plays the effect: the occupant is already gone, so the hit lands now.
-    if (occupant && !occupant->Attached()) {
-        DamagePlayer(damage, false);
-        Complete();
-    }
+    // Fired on destroy, only this runs: nobody plays the effect, so the blast deals nothing and nothing waits.
+    if (occupant && !occupant->Attached()) Complete();
 }
 
 void SelfDestructionExecutor::DoEffect(const plat::Ref<IEffector>& effector) {

@@ -130,7 +130,7 @@ class GiveLocksExecutor : public MonsterSkillExecutor<IGiveLocks, ITileOccupantV
   public:
     plat::Inject<ILocksView> locks;
     plat::Inject<IGameRecorder> gameRecorder;
-    plat::Inject<kestrel::io::IResourceManager> resourceManager;
+    plat::InjectOptional<kestrel::io::IResourceManager> resourceManager;
     plat::Inject<PhaseStartBlockers> phaseBlockers;
 
     bool IsExecutedByItem() const { return plat::Cast<IItemView>(Occupant()).IsReadable(); }
@@ -142,6 +142,7 @@ class GiveLocksExecutor : public MonsterSkillExecutor<IGiveLocks, ITileOccupantV
     void DoEffect(const plat::Ref<IEffector>& effector) override;
 
   private:
+    plat::Ref<IEffect> LocksEffect();
     void ApplyLocks();
     void Give();
     bool invoked = false;
@@ -236,7 +237,7 @@ class RageExecutor : public MonsterSkillExecutor<IRage, IMonsterView> {
     void AfterExecute();
 };
 
-// The armor recipe's refresh request, set by skills that restore a monster's armor.
+// Asks the occupant's armor recipe, when it has one, to refresh at the next recipe refresh.
 void RequestArmorRecipeRefresh(const plat::Ref<ITileOccupantView>& occupant);
 
 }  // namespace Harrowdel

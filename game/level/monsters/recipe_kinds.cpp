@@ -188,7 +188,7 @@ void DestroyRecipeExecutor::DoRecipeFull() {
     isDone = &No;
     const auto& recipe = Recipe();
     if (!recipe->AllowReplace()) target->SetTransformTo(std::nullopt);
-    // The hit's real outcome is awaited: an occupant that survives its full health never detaches.
+    // The hit's real outcome is monstersBeingListened: an occupant that survives its full health never detaches.
     killed_.reset();
     auto killed = std::make_shared<bool>(false);
     gridController
@@ -227,10 +227,10 @@ void DestroyRecipeExecutor::DealAdjacentDamage(const std::shared_ptr<AdjacentRun
         if (!OccupantSettled() || static_cast<std::size_t>(run->affectedCount) < run->listed) return false;
         if (!run->finished) {
             run->finished = true;
-            for (const auto& [monster, pending] : run->awaited)
+            for (const auto& [monster, pending] : run->monstersBeingListened)
                 if (monster)
                     monster->OccupantStateChange().RemoveListener(this, &DestroyRecipeExecutor::OnNeighbourState);
-            run->awaited.clear();
+            run->monstersBeingListened.clear();
         }
         return true;
     };
@@ -252,13 +252,13 @@ void DestroyRecipeExecutor::OnPulse(const std::shared_ptr<AdjacentRun>& run, con
             }
             // One listener per monster, however many of its cells the wave reached: each of them counts once it
             // has left the grid.
-            auto found = std::find_if(run->awaited.begin(), run->awaited.end(),
+            auto found = std::find_if(run->monstersBeingListened.begin(), run->monstersBeingListened.end(),
                                       [&](const auto& entry) { return entry.first == monster; });
-            if (found != run->awaited.end()) {
+            if (found != run->monstersBeingListened.end()) {
                 ++found->second;
                 return;
             }
-            run->awaited.emplace_back(monster, 1);
+            run->monstersBeingListened.emplace_back(monster, 1);
             monster->OccupantStateChange().AddListener(this, &DestroyRecipeExecutor::OnNeighbourState);
         });
 }
@@ -266,7 +266,7 @@ void DestroyRecipeExecutor::OnPulse(const std::shared_ptr<AdjacentRun>& run, con
 void DestroyRecipeExecutor::OnNeighbourState(const plat::Ref<ITileOccupantView>& view, OccupantState,
                                              OccupantState to) {
     if (to != OccupantState::Detached || !run_) return;
-    for (auto& [monster, pending] : run_->awaited) {
+    for (auto& [monster, pending] : run_->monstersBeingListened) {
         if (plat::Ref<ITileOccupantView>(monster) != view) continue;
         run_->affectedCount += pending;
         pending = 0;
@@ -329,7 +329,7 @@ void DisableSkillRecipeExecutor::OnRecipe() {
 
 void TitanCritRecipeExecutor::OnPreRecipe() {
     // TODO(titans): show the titan's critical areas before the anticipation.
-    PlayOn(Recipe()->AnticipationEffect(), occupant ? occupant->Effectee() : GameObjectRef());
+    if (occupant) PlayOn(Recipe()->AnticipationEffect(), GameObjectRef(&occupant->GameObject()));
 }
 
 void TitanCritRecipeExecutor::OnRecipe() {

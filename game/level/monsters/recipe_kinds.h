@@ -79,8 +79,9 @@ class DestroyRecipeExecutor : public RecipeExecutor<ITileOccupantView, IDestroyR
         int affectedCount = 0;
         // The pairs the pulse listed when it started; its own list is emptied when the wave ends.
         std::size_t listed = 0;
-        // Killed neighbours awaited, with how many of their listed cells are still to be counted once they detach.
-        std::vector<std::pair<plat::Ref<IMonsterView>, int>> awaited;
+        // Killed neighbours monstersBeingListened, with how many of their listed cells are still to be counted once
+        // they detach.
+        std::vector<std::pair<plat::Ref<IMonsterView>, int>> monstersBeingListened;
         bool finished = false;
     };
 

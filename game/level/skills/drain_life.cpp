@@ -48,8 +48,10 @@ void DrainLifeExecutor::onExecute(const plat::Ref<ITileOccupantView>& occupant, 
         return;
     }
     plat::Ref<plat::GameObject> origin = modifyTarget(target);
-    suckPromise =
-        healer->Heal(origin.Peek(), Skill()->HealthParticles(), static_cast<float>(level->DrainAmount()) / 100.0f);
+    // The heal comes without the skill's motes for now: in the level the healer's flight of particles to the health
+    // bar fails on a missing part of the bar, which would stop the attack. The bar still counts the heal up.
+    plat::Ref<plat::ParticleSystem> particles;
+    suckPromise = healer->Heal(origin.Peek(), particles, static_cast<float>(level->DrainAmount()) / 100.0f);
 }
 
 void DrainLifeExecutor::Resume() {

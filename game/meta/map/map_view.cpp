@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "framework/core/log.h"
+#include "game/meta/map/friend_markers.h"
 #include "game/meta/map/player_marker.h"
 #include "platform/core/reflect.h"
+#include "platform/device/data_directory.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_driver.h"
@@ -18,7 +20,7 @@
 namespace Harrowdel {
 
 PLAT_REGISTER(MapView, kestrel::engine::EngineComponent, playerMarkerPrefab, turningPage, canvas, prevPage, nextPage,
-              pageArea, isInTestMode);
+              pageArea, friendSpawner, isInTestMode);
 
 namespace {
 
@@ -136,7 +138,7 @@ void MapView::Init(InitArgs args) {
     PageEntry& entry = GetPageEntry(index);
     onEpisodeChanged_.Dispatch(entry.episode);
     StartActivation(index, GetPageProgress(index), args.preventReveal);
-    // TODO(social): the friends' markers on the page in view (FriendMarkerSpawner), once friends have progress.
+    if (friendSpawner) friendSpawner->Init(this, plat::DataDirectory() / "map.json");
 }
 
 void MapView::ReInitForModeChange(std::vector<plat::Ref<IEpisode>> episodes, int totalProgress,
@@ -175,6 +177,7 @@ void MapView::ReInitForModeChange(std::vector<plat::Ref<IEpisode>> episodes, int
     PageEntry& entry = GetPageEntry(index);
     onEpisodeChanged_.Dispatch(entry.episode);
     StartActivation(index, GetPageProgress(index), true);
+    if (friendSpawner) friendSpawner->ReInit();
 }
 
 void MapView::CreatePageEntries() {

@@ -27,6 +27,7 @@ class RectTransform;
 
 namespace Harrowdel {
 
+class FriendMarkerSpawner;
 class ILang;
 class PlayerMarker;
 
@@ -64,6 +65,7 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
     plat::Button* nextPage = nullptr;
     // The pages and the marker are laid out under this rectangle; the view's own when unset.
     plat::RectTransform* pageArea = nullptr;
+    FriendMarkerSpawner* friendSpawner = nullptr;
     bool isInTestMode = false;
 
     struct PageEntry {

@@ -178,7 +178,8 @@ plat::Routine PagePath::Reveal(int from, int to) {
 }
 
 void PagePath::Advance(IPlayerMarker* marker, std::function<void()> onComplete) {
-    if (!levelNodes.empty() && LevelCount() != currentProgress_ + 1) {
+    // A page beyond the open level has no level to complete: nothing is drawn and the marker stays hidden.
+    if (!levelNodes.empty() && currentProgress_ >= -1 && LevelCount() != currentProgress_ + 1) {
         StartRoutine(AdvanceRoutine(marker, std::move(onComplete)));
         return;
     }

@@ -136,6 +136,13 @@ TEST_F(PagePathTest, AnAdvanceCompletesTheLevelAndOpensTheNext) {
     path->Advance(nullptr, [&] { advanced = true; });
     EXPECT_TRUE(advanced);
     EXPECT_EQ(path->CurrentProgress(), 2);
+    // A page beyond the open level completes nothing: no node below the first is ever touched.
+    SetProgress(-2);
+    advanced = false;
+    path->Advance(nullptr, [&] { advanced = true; });
+    EXPECT_TRUE(advanced);
+    EXPECT_EQ(path->CurrentProgress(), -2);
+    EXPECT_EQ(States(), (std::vector<S>{S::Locked, S::Locked, S::Locked}));
 }
 
 }  // namespace

@@ -343,6 +343,26 @@ TEST_F(MonsterSkillsTest, HealingMonstersSkipsTheHealerAndMendsArmorBeforeHealth
     EXPECT_EQ(armored->Health(), 5);
 }
 
+TEST_F(MonsterSkillsTest, ATotemMendsTheMonsterBelowItsStartingHealthFirst) {
+    rules->attack = 1;
+    auto totem = PlaceMonster({0, 8}, 3, 0);
+    auto scratched = PlaceMonster({1, 8}, 5, 0);
+    auto wounded = PlaceMonster({2, 7}, 5, 0);
+    scratched->OccupantFrame()->HealthBar()->SetMax(6);
+    wounded->SetHealth(2);
+    auto mend = plat::New<TotemHeal>();
+    mend->priorityDamaged = true;
+    mend->healAmount = 1;
+    for (int i = 0; i < 5; ++i) {
+        auto executor = Fire<IMonsterSkillExecutor>(mend, totem);
+        Settle();
+        EXPECT_TRUE(executor->Done());
+    }
+    // Three mends bring the wounded one back to its start; after that it is no longer preferred.
+    EXPECT_GE(wounded->Health(), 5);
+    EXPECT_EQ(totem->Health(), 3);
+}
+
 TEST_F(MonsterSkillsTest, SelfDestructionHitsOnceThenWaitsForTheBoardToSettle) {
     auto keg = PlaceMonster({2, 8}, 2, 0);
     auto blast = plat::New<SelfDestruction>();
@@ -365,6 +385,58 @@ TEST_F(MonsterSkillsTest, SelfDestructionHitsOnceThenWaitsForTheBoardToSettle) {
     auto dud = plat::New<SelfDestruction>();
     Fire<IMonsterSkillExecutor>(dud, quiet);
     EXPECT_TRUE(hits.empty());  // no damage, no signal
+}
+
+// The player's locks as the recorder holds them: UseLocks spends a positive amount and gives back a negative one.
+struct LockRecorder : TargetRecorder {
+    int locks = 0;
+    std::vector<std::pair<int, bool>> uses;
+    void UseLocks(int amount, bool, bool ignoreMax) override {
+        uses.emplace_back(amount, ignoreMax);
+        locks -= amount;
+    }
+    int Locks() const override { return locks; }
+};
+
+struct LocksDisplay : Free<kestrel::engine::EngineComponent>, ILocksView {
+    plat::Ref<LockRecorder> recorder;
+    void GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) override { result.clear(); }
+    int Locks() const override { return recorder->locks; }
+    void SetLocks(int) override {}
+    void ModifyLocks(int, bool) override {}
+    void NotEnoughLocks() override {}
+    plat::Ref<plat::GameObject> TutorialTarget() override { return {}; }
+};
+
+TEST_F(MonsterSkillsTest, LocksGoPastTheMaximumAndNeverBelowNone) {
+    auto locks = plat::New<LockRecorder>();
+    auto display = plat::GameObject::Create("Locks")->AddComponent<LocksDisplay>();
+    display->recorder = locks;
+    executors->Bind<IGameRecorder>().ToValue(plat::Ref<IGameRecorder>(locks));
+    executors->Bind<ILocksView>().ToValue(plat::Ref<ILocksView>(display));
+    executors->Bind<PhaseStartBlockers>().ToValue(plat::New<PhaseStartBlockers>());
+    auto box = MakeOccupant<ItemView>();
+    controller->AddOccupant({0, 8}, plat::Ref<ITileOccupantView>(box));
+    auto monster = PlaceMonster({1, 8}, 3, 0);
+    struct Case {
+        plat::Ref<ITileOccupantView> giver;
+        int give;
+        int have;
+        int used;
+    } cases[] = {
+        {plat::Ref<ITileOccupantView>(box), 3, 3, -3},      // an item gives three, at the maximum or not
+        {plat::Ref<ITileOccupantView>(box), -2, 1, 1},      // it takes no more than there are
+        {plat::Ref<ITileOccupantView>(monster), -1, 2, 1},  // a monster without an effect takes at once
+    };
+    for (const auto& c : cases) {
+        locks->uses.clear();
+        locks->locks = c.have;
+        auto skill = plat::New<GiveLocks>();
+        skill->locks = c.give;
+        auto executor = Fire<IMonsterSkillExecutor>(skill, c.giver);
+        EXPECT_TRUE(executor->Done());
+        EXPECT_EQ(locks->uses, (std::vector<std::pair<int, bool>>{{c.used, true}})) << c.give;
+    }
 }
 
 class BoardSkillsTest : public MonsterSkillsTest {

@@ -89,6 +89,22 @@ TEST_F(RainOfArrowsTest, FiringAnywhereHitsEveryArrowAndYieldsOnce) {
     EXPECT_EQ(Left(a) + Left(b), 205 - 40);
 }
 
+TEST_F(RainOfArrowsTest, AnArrowWhoseMonsterHasGoneIsSkippedAndTheRainStillEnds) {
+    auto lone = Monster(Coordinate::Get(2, 8), 100, 0);
+    auto skill = Skill(3, 3.0f, 3.0f, 0);  // three arrows of 10
+    skill->attackDelay = 1.0f;
+    auto die = MakeDie(skill);
+    auto executor = MakeExecutor<RainOfArrowsExecutor>(die->Skill());
+    auto fired = FireAt(executor, die, Tile(2, 8));
+    Frames(3);
+    ASSERT_EQ(Left(lone), 90);  // the first arrow has landed, the others wait their turn
+    Clear(plat::Ref<ITileOccupantView>(lone));
+    ASSERT_TRUE(Settle(fired));
+    EXPECT_TRUE(std::get<0>(fired->Result()));
+    EXPECT_EQ(yields, 1);
+    EXPECT_EQ(Left(lone), 90);
+}
+
 TEST_F(RainOfArrowsTest, NoVisibleMonsterOffersNoTarget) {
     Place(Coordinate::Get(2, 8));  // an obstacle is no monster
     auto die = MakeDie(Skill(1, 1.0f, 1.0f, 0));

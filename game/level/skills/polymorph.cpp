@@ -166,6 +166,8 @@ plat::Ref<plat::Promise<>> PolymorphExecutor::SetUpReplace(const MonsterRef& mon
 }
 
 plat::Routine PolymorphExecutor::ReplaceRoutine(std::vector<MonsterRef> order) {
+    // The routines keep their executor alive until they are over.
+    plat::Ref<PolymorphExecutor> self(this);
     bool first = true;
     for (const MonsterRef& monster : order) {
         if (!first) co_await plat::WaitSeconds(Skill()->ReplaceDelay());
@@ -223,6 +225,7 @@ void PolymorphExecutor::OnMonsterDetached(plat::Ref<ITileOccupantView> occupant,
 }
 
 plat::Routine PolymorphExecutor::EndRoutine(MonsterRef monster, plat::Ref<plat::Promise<>> promise) {
+    plat::Ref<PolymorphExecutor> self(this);
     const Coordinate at = monster->Location();
     for (int frame = 0; frame < kMaxSettleFrames; ++frame) {
         plat::Ref<ITileView> tile = gridController->GetTile(at);

@@ -1,4 +1,5 @@
 #include "game/level/skills/hypnotize.h"
+#include "game/level/skills/panda_roll.h"
 #include "game/level/skills/polymorph.h"
 #include "game/level/skills/skill_bindings.h"
 #include "game/level/skills/swallow.h"
@@ -8,10 +9,10 @@ namespace Harrowdel {
 
 void BindTrickSkills(plat::InjectionBinder& binder) {
     binder.Bind(typeid(Hypnotize)).To<HypnotizeExecutor>();
+    binder.Bind(typeid(PandaRoll)).To<PandaRollExecutor>();
     binder.Bind(typeid(Polymorph)).To<PolymorphExecutor>();
     binder.Bind(typeid(Swallow)).To<SwallowExecutor>();
     binder.Bind(typeid(Wind)).To<WindExecutor>();
-    // TODO(step8): panda roll.
 }
 
 }  // namespace Harrowdel

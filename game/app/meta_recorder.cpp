@@ -62,7 +62,8 @@ void MetaRecorder::GoToNextLevel(Progression* progression) {
     for (auto& result : levelResults_)
         if (result.levelMeta) result.levelMeta->Unload();
     LevelResult copy = pendingResult_;
-    SelectLevel(copy.type, next, nullptr, -1, nullptr);
+    // After the last level of a mode there is nothing to select: the won level stays selected.
+    if (next) SelectLevel(copy.type, next, nullptr, -1, nullptr);
     if (copy.type == LevelType::Tutorial || copy.type == LevelType::Sagamap) {
         ProgressionMode mode = progression->GetMode();
         int total = progression->GetTotalProgress(mode);

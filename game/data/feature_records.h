@@ -12,6 +12,7 @@
 #include "game/data/board_records.h"
 #include "game/data/dice_progression.h"
 #include "game/data/level_values.h"
+#include "game/data/map_settings.h"
 #include "game/data/runeward_live_feature.h"
 
 namespace Harrowdel {
@@ -389,11 +390,19 @@ class TournamentFeature : public RunewardLiveFeature, public ITournamentFeature 
 class IHardModeFeature {
   public:
     virtual ~IHardModeFeature() = default;
-    // TODO(meta): the operations of this record arrive with its area.
+    // Completed normal levels that unlock hard mode.
+    virtual int RequiredProgress() const = 0;
+    // Whether a switch to hard mode is stored in the player record or lasts for this run only.
+    virtual bool PersistentToggle() const = 0;
 };
 
 class HardModeFeature : public RunewardLiveFeature, public IHardModeFeature {
   public:
+    int RequiredProgress() const override { return requiredProgress; }
+    bool PersistentToggle() const override { return persistentToggle; }
+
+    int requiredProgress = 0;
+    bool persistentToggle = false;
 };
 
 class IBoosterFeature {
@@ -436,7 +445,7 @@ class JournalFeature : public RunewardLiveFeature, public IJournalFeature {
 class IMapFeature {
   public:
     virtual ~IMapFeature() = default;
-    // TODO(meta): Settings, the map settings asset, arrives with the world map.
+    virtual const IMapSettings& Settings() const = 0;
     virtual const kestrel::io::PrefabHandle<>& LevelButton() const = 0;
     virtual const std::vector<kestrel::io::PrefabHandle<>>& Pages() const = 0;
     virtual const std::vector<kestrel::io::PrefabHandle<>>& TutorialPages() const = 0;
@@ -444,10 +453,12 @@ class IMapFeature {
 
 class MapFeature : public RunewardLiveFeature, public IMapFeature {
   public:
+    const IMapSettings& Settings() const override { return settings; }
     const kestrel::io::PrefabHandle<>& LevelButton() const override { return levelButton; }
     const std::vector<kestrel::io::PrefabHandle<>>& Pages() const override { return pages; }
     const std::vector<kestrel::io::PrefabHandle<>>& TutorialPages() const override { return tutorialPages; }
 
+    MapSettings settings{};
     kestrel::io::PrefabHandle<> levelButton{};
     std::vector<kestrel::io::PrefabHandle<>> pages{};
     std::vector<kestrel::io::PrefabHandle<>> tutorialPages{};

@@ -36,8 +36,9 @@ class IPlayerSkillLevel {
     virtual int ReduceFullCharge() const = 0;
 };
 
-// The base of every stage record; each skill's record adds its numbers.
-struct PlayerSkillLevel : IPlayerSkillLevel {
+// The base of every stage record; each skill's record adds its numbers, and its getters through an interface that
+// also derives virtually from IPlayerSkillLevel.
+struct PlayerSkillLevel : virtual IPlayerSkillLevel {
     EffectHandle activateEffect;
     int initialCharge = 0;
     int reduceFullCharge = 0;

@@ -45,6 +45,10 @@ bool KeyByName(std::string_view name, Key& key) {
 Driver::Driver(Host& host, std::ostream& out, DriverSettings settings)
     : host_(host), out_(out), settings_(settings), errorsAtStart_(LoggedErrorCount()) {}
 
+void Driver::AddVerb(const std::string& name, ExtraVerbHandler handler) {
+    extraVerbs_[name] = std::move(handler);
+}
+
 SceneLookup Driver::Lookup() const {
     return SceneLookup(host_.Engine().Scenes());
 }
@@ -92,11 +96,12 @@ std::optional<FoundObject> Driver::Target(const ScriptCommand& command, std::siz
     return found;
 }
 
-void Driver::Touch(glm::vec2 from, glm::vec2 to, int moveFrames, int holdFrames) {
+void Driver::Touch(glm::vec2 from, glm::vec2 to, int moveFrames, int holdFrames, int startFrames) {
     Input& input = host_.Input();
     input.QueuePointerMove(from);
     input.QueuePointerDown(from);
     Frame();
+    Frames(startFrames);
     for (int i = 1; i <= moveFrames; ++i) {
         input.QueuePointerMove(glm::mix(from, to, float(i) / float(moveFrames)));
         Frame();
@@ -132,7 +137,9 @@ bool Driver::Run(const ScriptCommand& command) {
             if (!from) return false;
             auto to = Target(command, 1);
             if (!to) return false;
-            Touch(from->screenRect.Center(), to->screenRect.Center(), 12, 1);
+            // With seconds, the finger rests that long on both ends, as a player picks up a die and aims it.
+            int rest = command.args.size() > 2 ? framesFor(ScriptNumber(command, 2)) : 0;
+            Touch(from->screenRect.Center(), to->screenRect.Center(), 12, std::max(1, rest), rest);
             break;
         }
         case ScriptVerb::Swipe: {
@@ -198,6 +205,12 @@ bool Driver::Run(const ScriptCommand& command) {
             // An error line that the game is meant to write (a new player, say) is logged as a warning from here on.
             allowed_.push_back(std::make_unique<ExpectLoggedError>(command.args[0]));
             break;
+        case ScriptVerb::Extra: {
+            auto handler = extraVerbs_.find(command.name);
+            if (handler == extraVerbs_.end()) return Fail(command, "this program does not play that command");
+            if (std::string failure = handler->second(command); !failure.empty()) return Fail(command, failure);
+            break;
+        }
         case ScriptVerb::Screenshot: {
             host_.PumpEvents();
             host_.RenderFrame();

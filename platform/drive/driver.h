@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +35,10 @@ class Driver {
     // Output (the tree, failures, the summary) goes to out.
     Driver(Host& host, std::ostream& out, DriverSettings settings = {});
 
+    // Plays a verb the program added: empty when it went well, else why it failed.
+    using ExtraVerbHandler = std::function<std::string(const ScriptCommand&)>;
+    void AddVerb(const std::string& name, ExtraVerbHandler handler);
+
     // Plays the commands in order, stopping at the first failure. Returns the exit status.
     int RunScript(const std::vector<ScriptCommand>& commands);
     // Plays one command; false when it failed (the reason is written out).
@@ -57,7 +63,7 @@ class Driver {
   private:
     bool Fail(const ScriptCommand& command, std::string_view message);
     std::optional<FoundObject> Target(const ScriptCommand& command, std::size_t index);
-    void Touch(glm::vec2 from, glm::vec2 to, int moveFrames, int holdFrames);
+    void Touch(glm::vec2 from, glm::vec2 to, int moveFrames, int holdFrames, int startFrames = 0);
 
     Host& host_;
     std::ostream& out_;
@@ -67,6 +73,7 @@ class Driver {
     int frames_ = 0;
     int failures_ = 0;
     std::vector<std::unique_ptr<ExpectLoggedError>> allowed_;
+    std::map<std::string, ExtraVerbHandler, std::less<>> extraVerbs_;
 };
 
 // A key by its script name: Escape (or Back), Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End,

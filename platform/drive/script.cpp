@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <stdexcept>
@@ -12,12 +13,14 @@ namespace {
 struct VerbInfo {
     ScriptVerb verb;
     std::size_t arguments;
+    // More arguments that may follow.
+    std::size_t optional = 0;
 };
 
 const std::map<std::string, VerbInfo, std::less<>>& Verbs() {
     static const std::map<std::string, VerbInfo, std::less<>> verbs{
         {"tap", {ScriptVerb::Tap, 1}},       {"hold", {ScriptVerb::Hold, 2}},
-        {"drag", {ScriptVerb::Drag, 2}},     {"swipe", {ScriptVerb::Swipe, 2}},
+        {"drag", {ScriptVerb::Drag, 2, 1}},  {"swipe", {ScriptVerb::Swipe, 2}},
         {"key", {ScriptVerb::Key, 1}},       {"wait", {ScriptVerb::Wait, 1}},
         {"expect", {ScriptVerb::Expect, 1}}, {"frames", {ScriptVerb::Frames, 1}},
         {"clock", {ScriptVerb::Clock, 1}},   {"suspend", {ScriptVerb::Suspend, 1}},
@@ -61,7 +64,7 @@ std::vector<std::string> Words(std::string_view line, int number) {
 
 }  // namespace
 
-std::vector<ScriptCommand> ParseScript(std::string_view source) {
+std::vector<ScriptCommand> ParseScript(std::string_view source, const std::vector<ExtraVerb>& extra) {
     std::vector<ScriptCommand> commands;
     int number = 0;
     std::size_t start = 0;
@@ -74,13 +77,31 @@ std::vector<ScriptCommand> ParseScript(std::string_view source) {
         start = end + 1;
         std::vector<std::string> words = Words(line, number);
         if (words.empty()) continue;
+        auto added =
+            std::find_if(extra.begin(), extra.end(), [&](const ExtraVerb& verb) { return verb.name == words.front(); });
+        if (added != extra.end()) {
+            std::size_t count = words.size() - 1;
+            if (count < added->minArguments || count > added->maxArguments)
+                throw std::runtime_error(added->minArguments == added->maxArguments
+                                             ? fmt::format("line {}: \"{}\" takes {} argument(s), found {}", number,
+                                                           words.front(), added->minArguments, count)
+                                             : fmt::format("line {}: \"{}\" takes {} to {} arguments, found {}", number,
+                                                           words.front(), added->minArguments, added->maxArguments,
+                                                           count));
+            commands.push_back(
+                {ScriptVerb::Extra, {words.begin() + 1, words.end()}, words.front(), number, std::string(line)});
+            if (end == source.size()) break;
+            continue;
+        }
         auto verb = Verbs().find(words.front());
         if (verb == Verbs().end())
             throw std::runtime_error(fmt::format("line {}: unknown command \"{}\"", number, words.front()));
-        if (words.size() - 1 != verb->second.arguments)
+        const std::size_t given = words.size() - 1;
+        if (given < verb->second.arguments || given > verb->second.arguments + verb->second.optional)
             throw std::runtime_error(fmt::format("line {}: \"{}\" takes {} argument(s), found {}", number,
                                                  words.front(), verb->second.arguments, words.size() - 1));
-        ScriptCommand command{verb->second.verb, {words.begin() + 1, words.end()}, number, std::string(line)};
+        ScriptCommand command{
+            verb->second.verb, {words.begin() + 1, words.end()}, words.front(), number, std::string(line)};
         commands.push_back(std::move(command));
         if (end == source.size()) break;
     }

@@ -1,5 +1,5 @@
-// The meta scene in the real game, off screen: its start-up steps run in binding order, and its menu and play
-// button take taps only once the HUD is on.
+// The meta scene in the real game, off screen: its start-up steps run in binding order, and its menu and map
+// take taps only once the HUD is on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "game/app/meta/meta_ui.h"
 #include "game/data/live_feature_service.h"
 #include "game/main/game_app.h"
+#include "game/meta/map/map_view.h"
 #include "game/social/social_service.h"
 #include "platform/device/data_directory.h"
 #include "platform/device/preferences.h"
@@ -110,17 +111,15 @@ class MetaScene : public ::testing::Test {
 
 TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
     EnterMeta();
-    ASSERT_EQ(Play("wait Play\n"), 0) << out_.str();
-    auto play = host_.Engine().Scenes().Find("Map/Page/Play");
-    ASSERT_TRUE(play);
-    int taps = 0;
-    play->GetComponent<plat::Button>()->onClick.AddListener(play.Get(), [&taps] { ++taps; });
+    ASSERT_EQ(Play("wait Menu\n"), 0) << out_.str();
+    auto map = host_.Engine().Scenes().FindFirst<Harrowdel::MapView>();
+    ASSERT_TRUE(map);
     auto canvas = host_.Engine().Scenes().FindFirst<Harrowdel::MetaUICanvas>();
     ASSERT_TRUE(canvas);
     EXPECT_FALSE(canvas->Interactable());
     std::filesystem::path before = ScenarioData() / "meta_before_hud.png";
-    ASSERT_EQ(Play("tap Play\nscreenshot " + before.string() + "\n"), 0) << out_.str();
-    EXPECT_EQ(taps, 0) << "the map answered before the HUD was on";
+    ASSERT_EQ(Play("screenshot " + before.string() + "\n"), 0) << out_.str();
+    EXPECT_FALSE(map->CanOpenLevel()) << "the map opened levels before the HUD was on";
 
     ASSERT_EQ(Play("frames 120\n"), 0) << out_.str();
     EXPECT_EQ(steps_, (std::vector<std::string>{"SocialStartup", "AnalyticsStartup", "EnsureFirstTimeFlow",
@@ -129,8 +128,8 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
                                                 "completed"}));
     EXPECT_TRUE(canvas->Interactable());
     std::filesystem::path after = ScenarioData() / "meta_after_hud.png";
-    ASSERT_EQ(Play("tap Play\nscreenshot " + after.string() + "\n"), 0) << out_.str();
-    EXPECT_EQ(taps, 1);
+    ASSERT_EQ(Play("screenshot " + after.string() + "\n"), 0) << out_.str();
+    EXPECT_TRUE(map->CanOpenLevel());
     // Without a player every entry waits for its level; the dice menu names the dice bag's.
     auto dice = host_.Engine().Scenes().Find("Menu/Viewport/Content/Dice");
     ASSERT_TRUE(dice);

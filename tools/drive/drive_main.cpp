@@ -1,6 +1,7 @@
 // harrowdel-drive: the same game off screen on a virtual clock, for tests and content checks.
 //
 //   harrowdel-drive [game options] [--seed N] [--player FILE] script FILE|-
+//       (scripts may also start a level with a team: `level E01/Level03 Knight Wizard:5 Orc`)
 //   harrowdel-drive [game options] check
 //   harrowdel-drive [game options] [--seed N] monkey FRAMES
 //   harrowdel-drive [game options] sweep [--seeds N] [--levels PATTERN]
@@ -141,7 +142,9 @@ int main(int argc, char** argv) {
 
     try {
         std::vector<plat::ScriptCommand> commands;
-        if (script->parsed()) commands = plat::ParseScript(ReadScript(scriptFile));
+        if (script->parsed())
+            commands = plat::ParseScript(ReadScript(scriptFile),
+                                         {Harrowdel::Drive::LevelVerb(), Harrowdel::Drive::AutoPlayVerb()});
 
         kestrel::util::GlobalRandom().Seed(seed);
         ScratchDataDirectory scratch;
@@ -156,6 +159,7 @@ int main(int argc, char** argv) {
 
         game.Start();
         plat::Driver driver(host, std::cout);
+        Harrowdel::Drive::AddLevelVerb(host, driver, game.Assets());
         int status = 0;
         if (script->parsed()) {
             status = driver.RunScript(commands);

@@ -4,25 +4,31 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 
 #include "framework/core/context_view.h"
 #include "framework/engine/level_loader.h"
 #include "framework/util/random.h"
 #include "game/app/app_root_context.h"
 #include "game/app/level/level_context.h"
+#include "game/data/board_records.h"
+#include "game/data/dice_record.h"
 #include "game/data/episode_list.h"
 #include "game/data/level_meta.h"
+#include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/occupant_view.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/player/sync/player_loader.h"
+#include "platform/doc/asset_database.h"
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
 #include "platform/render/renderer.h"
@@ -106,6 +112,51 @@ plat::Ref<kestrel::context::SceneContext> LevelContextNow(plat::Host& host) {
     auto context = kestrel::context::GameContextView::ActiveSceneContext();
     if (!context || context->ContextView().Get() != view.Get()) return {};
     return context;
+}
+
+bool HasPlayer(plat::Host& host) {
+    auto view = host.Engine().Scenes().FindFirst<AppRootContextView>();
+    if (!view) return false;
+    auto player = view->Root()->Injection().TryGetInstance<SyncablePlayerPromise>();
+    return player && player->IsResolved();
+}
+
+// The levels of every episode, the ones kept off the map too, whose name or episode-qualified name is this.
+std::vector<PlayableLevel> FindLevel(plat::InjectionBinder& root, const std::string& name) {
+    std::vector<PlayableLevel> found;
+    auto episodes = root.GetInstance<plat::Promise<std::vector<EpisodeRef>>>();
+    if (!episodes->IsResolved()) return found;
+    std::set<LevelMeta*> seen;
+    for (const EpisodeRef& episode : std::get<0>(episodes->Result())) {
+        if (!episode) continue;
+        // The bundle's key (E01) tells apart episodes whose display names are alike.
+        const std::string& key = episode->SortingName();
+        for (const auto& level : episode->Levels()) {
+            if (!level || !seen.insert(level.Get()).second) continue;
+            std::string qualified = key + "/" + level->LevelName();
+            if (level->LevelName() == name || qualified == name || episode->Name() + "/" + level->LevelName() == name)
+                found.push_back({episode, level, qualified});
+        }
+    }
+    return found;
+}
+
+// NAME, NAME:EVOLUTION or NAME:EVOLUTION:LEVEL.
+bool ParseDie(const std::string& text, std::string& name, int& evolution, int& level) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t colon; (colon = text.find(':', start)) != std::string::npos; start = colon + 1)
+        parts.push_back(text.substr(start, colon - start));
+    parts.push_back(text.substr(start));
+    if (parts.size() > 3 || parts[0].empty()) return false;
+    name = parts[0];
+    int* figures[2] = {&evolution, &level};
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), *figures[i - 1]);
+        if (error != std::errc() || end != part.data() + part.size() || *figures[i - 1] < 1) return false;
+    }
+    return evolution <= Harrowdel::Dice::MaxEvolution;
 }
 
 // A cell that two listed occupants both claim, as "x,y", or empty.
@@ -219,6 +270,67 @@ int Sweep(plat::Host& host, plat::Driver& driver, std::ostream& out, const Sweep
                        failed == 0 && driver.ErrorsLogged() == 0 ? "ok" : "FAILED",
                        options.seeds * static_cast<int>(levels.size()), wins, losses, failed, driver.ErrorsLogged());
     return failed == 0 && driver.ErrorsLogged() == 0 ? 0 : 1;
+}
+
+plat::ExtraVerb LevelVerb() {
+    return {"level", 1, 7};
+}
+
+plat::ExtraVerb AutoPlayVerb() {
+    return {"autoplay", 1, 1};
+}
+
+void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets) {
+    driver.AddVerb("level", [&host, &driver, &assets](const plat::ScriptCommand& command) -> std::string {
+        std::vector<Harrowdel::Dice> team;
+        for (std::size_t i = 1; i < command.args.size(); ++i) {
+            std::string name;
+            int figures[2] = {1, 1};
+            if (!ParseDie(command.args[i], name, figures[0], figures[1]))
+                return fmt::format("\"{}\" is not a die, NAME[:EVOLUTION[:LEVEL]] with evolution 1 to {}",
+                                   command.args[i], Harrowdel::Dice::MaxEvolution);
+            if (!assets.Exists("dice/" + name)) return fmt::format("there is no die called {}", name);
+            team.emplace_back(name, figures[1], figures[0], int(i - 1));
+        }
+        std::ostringstream told;
+        if (!HasPlayer(host) && !EnterGame(host, driver, told)) return "no player: " + told.str();
+        plat::InjectionBinder& root = Root(host);
+        std::vector<PlayableLevel> found = FindLevel(root, command.args[0]);
+        if (found.empty()) return fmt::format("no level is called {}", command.args[0]);
+        if (found.size() > 1)
+            return fmt::format("{} levels are called {}; name the episode too", found.size(), command.args[0]);
+        const PlayableLevel& playable = found.front();
+        if (team.empty()) team = playable.level->DiceModels();
+        if (team.empty()) return fmt::format("{} has no team of its own; name the dice", playable.name);
+
+        auto parameters = plat::New<LevelParameters>(plat::Ref<ILevelChallenge>(plat::New<DefaultChallenge>(false)),
+                                                     1.0f, true, std::nullopt, std::nullopt);
+        parameters->SetDice(team);
+        auto meta = root.GetInstance<IMetaRecorder>();
+        meta->SelectLevel(LevelType::Sagamap, playable.level, parameters, 0, playable.episode);
+        meta->SetIsEnteringLevel(true);
+        root.GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
+
+        // Until the tray holds the whole team.
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            driver.Frame();
+            auto context = LevelContextNow(host);
+            if (!context) continue;
+            auto recorder = context->Injection().TryGetInstance<IGameRecorder>();
+            if (recorder && recorder->Dice().size() >= team.size()) return {};
+        }
+        return fmt::format("{} did not start in a minute", playable.name);
+    });
+    driver.AddVerb("autoplay", [&host](const plat::ScriptCommand& command) -> std::string {
+        const std::string& value = command.args[0];
+        if (value != "on" && value != "off") return "autoplay takes on or off";
+        auto context = LevelContextNow(host);
+        if (!context) return "no level is running";
+        auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(context->Injection().TryGetInstance<ISwipeRoller>());
+        if (!roller) return "this level's roller has no auto play";
+        roller->SetAutoPlayEnabled(value == "on");
+        return {};
+    });
 }
 
 int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const BenchOptions& options) {

@@ -6,7 +6,10 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/drive/script.h"
+
 namespace plat {
+class AssetDatabase;
 class Driver;
 class Host;
 }  // namespace plat
@@ -37,5 +40,19 @@ struct BenchOptions {
 // drawing, the processor time of a frame at the 99th percentile with rasterising aside, draw calls, the load time
 // of the level scene and the memory in use.
 int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const BenchOptions& options);
+
+// The script verb that starts a level with a team, skipping the map:
+//
+//   level LEVEL [DIE[:EVOLUTION[:LEVEL]]]...
+//
+// LEVEL is a level's name or its episode-qualified name (E01/Level03, Trials/Example), searched in every episode,
+// the ones kept off the map too. Up to six dice in team order; a die without figures is at evolution 1 and level 1.
+// Without dice the level's own fixed team plays. A player is made first when the game has none; the verb returns
+// once the level's tray holds the team, tutorials off.
+plat::ExtraVerb LevelVerb();
+// `autoplay on|off`: the running level plays itself (rolls, and fires charged skills at random targets) or stops.
+plat::ExtraVerb AutoPlayVerb();
+// Adds both verbs to the driver.
+void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets);
 
 }  // namespace Harrowdel::Drive

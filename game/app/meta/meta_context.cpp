@@ -1,17 +1,26 @@
 #include "game/app/meta/meta_context.h"
 
 #include "framework/core/log.h"
+#include "framework/engine/music.h"
+#include "framework/engine/target_framerate.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/app/meta/reward_startup_events.h"
 #include "game/app/meta/scene_startup_events.h"
 #include "game/app/meta/service_startup_events.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
+#include "game/meta/hud/energy_bar.h"
+#include "game/meta/hud/resource_bars.h"
+#include "game/meta/map/map_mediator.h"
+#include "game/meta/map/map_view.h"
+#include "game/meta/map/player_marker.h"
+#include "game/meta/modes/hard_mode.h"
+#include "game/meta/modes/map_mode_toggle.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
 
-PLAT_REGISTER(MetaContextView, AbstractContextView);
+PLAT_REGISTER(MetaContextView, AbstractContextView, mapSounds);
 
 plat::Ref<kestrel::context::SceneContext> MetaContextView::CreateContext() {
     return plat::New<MetaContext>(plat::Ref<kestrel::context::GameContextView>(this));
@@ -23,10 +32,44 @@ void MetaContext::DoMapBindings() {
     dialogBinder.BindDialog<IRateDialog, RateDialog, RateDialogMediator, RateDialogProxy>("Dialogs/Meta/RateDialog");
     Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
-    BindFromHierarchy<IMapView, MapView>();
-    Mediation().Bind<MapView>().To<MapViewMediator>();
+    BindMap();
+    BindResourceBars();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
     BindStartupEvents();
+}
+
+// The resource bars over the map: the panel, its two counters by their names, and the experience bar.
+void MetaContext::BindResourceBars() {
+    plat::Ref<ResourceContainer> panel;
+    BindFromHierarchy<IResourceContainer, ResourceContainer>(&panel);
+    if (panel) {
+        if (panel->gold)
+            Bind<ISingleResource>().ToValue(plat::Ref<ISingleResource>(panel->gold)).ToName(ResourceType::Gold);
+        if (panel->diamond)
+            Bind<ISingleResource>().ToValue(plat::Ref<ISingleResource>(panel->diamond)).ToName(ResourceType::Diamond);
+        if (panel->xpContainer) Bind<IXpContainer>().ToValue(plat::Ref<IXpContainer>(panel->xpContainer));
+        ResourceContainer::SetBoundInstance(panel);
+    }
+    // TODO(energy): bind the bar as IEnergyContainer, for the rewards that fly energy into it.
+    Mediation().Bind<EnergyContainer>().To<EnergyContainerMediator>();
+    Mediation().Bind<ResourceContainer>().To<ResourceContainerMediator>();
+    Mediation().Bind<XpContainer>().To<XpContainerMediator>();
+}
+
+// The world map, its sounds and marker, and the two toggles of its modes.
+void MetaContext::BindMap() {
+    BindFromHierarchy<IMapView, MapView>();
+    auto* view = dynamic_cast<MetaContextView*>(ContextView().Get());
+    Bind<MapSounds>().ToValue(view ? view->mapSounds : MapSounds{});
+    Bind<IMapSoundPlayer>().To<MapSoundPlayer>().ToSingleton();
+    Bind<MapModeChangedSignal>().ToSingleton();
+    // TODO(step6): at the root, once it binds the hard-mode service for the level scene's pre-level team too.
+    Bind<IHardModeService>().To<HardModeService>().ToSingleton();
+    BindFromHierarchy<IHardModeToggle>("HardModeToggle");
+    BindFromHierarchy<INormalModeToggle>("NormalModeToggle");
+    Mediation().Bind<MapView>().To<MapMediator>();
+    Mediation().Bind<PlayerMarker>().To<PlayerMarkerMediator>();
+    Mediation().Bind<MapModeToggle>().To<MapModeToggleMediator>();
 }
 
 // The running order of the start-up is the order of these calls.
@@ -66,7 +109,35 @@ void MetaContext::BindStartupEvents() {
 
 void MetaContext::DoLaunch() {
     AbstractSceneContext::DoLaunch();
+    // Frame-rate requests of the scene before are dropped; the map asks for its own during its animations.
+    if (auto framerate = TryGetInstance<kestrel::performance::ITargetFramerate>()) framerate->ClearRequesters();
+    PlayMetaMusic();
+    // Back from a level: its layout and what only it used go.
+    if (auto recorder = TryGetInstance<IMetaRecorder>()) {
+        const auto& selected = recorder->SelectedLevel();
+        if (selected && selected->levelMeta) {
+            selected->levelMeta->Unload();
+            if (auto resources = TryGetInstance<kestrel::io::IRootResourceManager>()) resources->UnloadUnused();
+        }
+    }
     sceneLauncher.Launch(true, plat::Callback<>(this, &MetaContext::RunStartup));
+}
+
+// The map's music of the mode in view: the hard map has its own.
+void MetaContext::PlayMetaMusic() {
+    auto music = TryGetInstance<kestrel::audio::IBackgroundMusic>();
+    if (!music || !Injection().HasBinding<std::shared_ptr<kestrel::audio::IMusicSettings>>()) return;
+    std::shared_ptr<kestrel::audio::IMusicSettings> settings =
+        GetInstance<std::shared_ptr<kestrel::audio::IMusicSettings>>();
+    auto player = TryGetInstance<kestrel::sync::ISyncable<Player>>();
+    ProgressionMode mode = player && player->Data() ? player->Data()->progression.GetMode() : ProgressionMode::Normal;
+    auto track = settings ? settings->GetMetaMusic(mode) : nullptr;
+    if (!track) return;
+    try {
+        music->WaitAndPlay(track, 0.5f);
+    } catch (const std::exception& e) {
+        kestrel::debug::Log::Warning(std::string("[MetaContext] No map music: ") + e.what());
+    }
 }
 
 void MetaContext::RunStartup() {

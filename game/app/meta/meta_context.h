@@ -5,6 +5,7 @@
 #include "framework/core/context_view.h"
 #include "game/app/meta/meta_startup.h"
 #include "game/app/scene_context.h"
+#include "game/meta/map/map_sound_player.h"
 
 namespace Harrowdel {
 
@@ -12,6 +13,9 @@ namespace Harrowdel {
 class TournamentRewardStartupSignal : public plat::Signal<> {};
 
 class MetaContextView : public AbstractContextView {
+  public:
+    MapSounds mapSounds;
+
   protected:
     plat::Ref<kestrel::context::SceneContext> CreateContext() override;
 };
@@ -28,6 +32,9 @@ class MetaContext : public AbstractSceneContext {
 
   private:
     void BindStartupEvents();
+    void BindMap();
+    void BindResourceBars();
+    void PlayMetaMusic();
     void RunStartup();
 
     MetaStartupBinder startupBinder_;

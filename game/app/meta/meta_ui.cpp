@@ -20,11 +20,9 @@ namespace Harrowdel {
 
 PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, scrollSpeed, entries,
               inactiveAlpha, fadeTime);
-PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockBadge, lockedText);
+PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockBadge, lockedText, opensScreen);
 PLAT_REGISTER(MainMenuContents, kestrel::engine::EngineComponent, calendar, dice, events, adventure, tournament,
               fortuneTeller, journal, quests, shop, bulletin, playerProfile, patrolDecoration, patrols);
-PLAT_REGISTER(MapView, kestrel::engine::EngineComponent, play);
-PLAT_REGISTER(MapViewMediator, plat::Component);
 
 namespace {
 void SetUiInput(bool enabled) {
@@ -96,7 +94,7 @@ void MetaUICanvas::SetOptionsInteractable(bool interactable) {
 void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& requirement) {
     bool wasUnlocked = unlocked_;
     unlocked_ = unlocked;
-    if (button) button->SetInteractable(unlocked);
+    if (button) button->SetInteractable(unlocked && opensScreen);
     if (lockBadge) lockBadge->SetActive(!unlocked);
     if (lockedText && !unlocked) {
         // A negative level never opens the entry: it shows the lock without a level.
@@ -105,29 +103,6 @@ void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& re
         if (opens && Lang) lockedText->SetText(Lang->Level(requirement.level));
     }
     if (unlocked && !wasUnlocked) unlockedEvent_.Dispatch();
-}
-
-void MapView::Awake() {
-    EngineComponent::Awake();
-    SetCanOpenLevel(false);
-}
-
-void MapView::SetCanOpenLevel(bool canOpen) {
-    canOpenLevel_ = canOpen;
-    if (play) play->SetInteractable(canOpen);
-}
-
-void MapViewMediator::OnRegister() {
-    ViewMediator<MapView>::OnRegister();
-    if (auto* button = dynamic_cast<plat::Button*>(View()->play))
-        button->onClick.AddListener(this, &MapViewMediator::OnPlay);
-}
-
-void MapViewMediator::OnPlay() {
-    // The selection is the player's next level, made when the player record loaded and after every level's end.
-    if (!View()->CanOpenLevel() || !MetaRecorder->SelectedLevel()) return;
-    MetaRecorder->SetIsEnteringLevel(true);
-    LevelLoader->Load("LoadingScreen", false);
 }
 
 }  // namespace Harrowdel

@@ -12,6 +12,7 @@
 #include "game/data/meta_recorder.h"
 #include "game/data/meta_settings.h"
 #include "game/localization/lang.h"
+#include "game/meta/core/map_types.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
 #include "platform/tween/ease.h"
@@ -85,6 +86,9 @@ class UnlockableFeature : public kestrel::engine::EngineComponent, public virtua
     plat::Button* button = nullptr;
     plat::GameObject* lockBadge = nullptr;
     plat::Text* lockedText = nullptr;
+    // Whether a screen stands behind the entry. An entry whose screen is still to come keeps its place and its lock
+    // but takes no taps, also once unlocked.
+    bool opensScreen = false;
     plat::InjectOptional<ILang> Lang;
 
     void SetUnlocked(bool unlocked, const ProgressRequirement& requirement) override;
@@ -146,50 +150,6 @@ class MainMenuContents : public kestrel::engine::EngineComponent, public virtual
     IUnlockableFeature* PatrolDecoration() const override { return patrolDecoration; }
     int PatrolCount() const override { return static_cast<int>(patrols.size()); }
     IUnlockableFeature* PatrolMenuUI(int index) const override { return patrols.at(static_cast<std::size_t>(index)); }
-};
-
-// The world map's switches that the start-up sets.
-class IMapView {
-  public:
-    virtual ~IMapView() = default;
-    // Holds back the map's reveal and advance animations while true.
-    virtual void SetBlockAnimation(bool block) = 0;
-    virtual bool IsAnimating() const = 0;
-    // Whether a level button opens the pre-level dialog; false until the start-up hands the map over.
-    virtual void SetCanOpenLevel(bool canOpen) = 0;
-    virtual bool CanOpenLevel() const = 0;
-};
-
-// The map until the world map's pages exist: it has no animations, and its play button answers only once the
-// start-up has handed the map over.
-class MapView : public kestrel::engine::EngineComponent, public virtual IMapView {
-  public:
-    plat::Selectable* play = nullptr;
-
-    void SetBlockAnimation(bool block) override { blockAnimation_ = block; }
-    bool IsAnimating() const override { return false; }
-    void SetCanOpenLevel(bool canOpen) override;
-    bool CanOpenLevel() const override { return canOpenLevel_; }
-
-  protected:
-    void Awake() override;
-
-  private:
-    bool blockAnimation_ = true;
-    bool canOpenLevel_ = false;
-};
-
-// The map's play button enters the level the player plays next, through the loading screen.
-// TODO(dialogs): open the pre-level dialog instead, once it exists; its play button then leads on.
-class MapViewMediator : public ViewMediator<MapView> {
-  public:
-    plat::Inject<IMetaRecorder> MetaRecorder;
-    plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
-
-    void OnRegister() override;
-
-  private:
-    void OnPlay();
 };
 
 }  // namespace Harrowdel

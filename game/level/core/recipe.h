@@ -6,6 +6,7 @@
 
 #include "game/data/board_records.h"
 #include "game/data/executor.h"
+#include "game/dice/player_skill.h"
 #include "platform/core/object.h"
 
 namespace Harrowdel {
@@ -47,6 +48,13 @@ class IRecipeCreator {
     // no recipe or no faces.
     virtual void Create(const plat::Ref<ITileOccupantView>& occupant, const plat::Ref<IRecipe>& recipe,
                         const std::vector<FaceType>& faces) = 0;
+};
+
+// The recipe of a die's skill charge indicator: dice showing one of its faces charge the die's skill.
+class ISkillChargeRecipe : public virtual IReusableRecipe {
+  public:
+    virtual const std::vector<FaceType>& ChargeFaces() const = 0;
+    virtual SkillChargeType ChargeType() const = 0;
 };
 
 using RecipeExecutorProvider = IExecutorProvider<IRecipeExecutor, IRecipe>;

@@ -107,7 +107,12 @@ int ResourceLootCollector::MultiplyAmount(int amount, const IResourceLoot& kind)
     return CeilProduct(product);
 }
 
+plat::Ref<IHideableSingleResource> ResourceLootCollector::HudCounter(const IResourceLoot& loot) const {
+    return HideableResources::Find(loot.Resource() == ResourceType::Gold ? ResourceType::Gold : ResourceType::Diamond);
+}
+
 plat::Ref<ISingleResource> ResourceLootCollector::Counter(const IResourceLoot& loot) const {
+    if (plat::Ref<IHideableSingleResource> hud = HudCounter(loot)) return plat::Ref<ISingleResource>(hud);
     if (!resourceContainer) return {};
     return loot.Resource() == ResourceType::Gold ? resourceContainer->Gold() : resourceContainer->Diamonds();
 }
@@ -137,18 +142,36 @@ void ResourceLootCollector::Animate(int amount, const IResourceLoot& typed) {
     auto finish = [this, shown] {
         if (loot == shown) done = true;
     };
-    if (auto counter = Counter(typed)) counter->Change(amount);
-    const auto& number = typed.CreateLootNumber(typed);
-    if (!animatedTextSignal || number.Empty()) {
-        finish();
+    const AnimatedTextTemplate number = typed.CreateLootNumber(typed);
+    const plat::Color color = typed.NumberColor();
+    // The number flies out of the drop; nothing to wait for without a template.
+    auto flyNumber = [this, number, color, position, amount]() -> plat::Ref<plat::IPromise<>> {
+        if (!animatedTextSignal || number.Empty()) return {};
+        plat::Ref<kestrel::engine::ITransform> parent;
+        if (const auto& holder = loot->NumberParent())
+            parent = plat::New<kestrel::engine::EngineTransform>(&holder->Transform());
+        auto payload =
+            std::make_shared<AnimatedTextSignalPayload>(number, position, std::to_string(amount), parent, color);
+        return animatedTextSignal->Dispatch(payload);
+    };
+    plat::Ref<IHideableSingleResource> hud = HudCounter(typed);
+    if (!hud) {
+        // No counter to fly to: the panel, if any, takes the amount and the number shows where the drop was.
+        if (auto counter = Counter(typed)) counter->Change(amount);
+        plat::Ref<plat::IPromise<>> text = flyNumber();
+        if (text)
+            text->Then(this, finish);
+        else
+            finish();
         return;
     }
-    plat::Ref<kestrel::engine::ITransform> parent;
-    if (const auto& holder = loot->NumberParent())
-        parent = plat::New<kestrel::engine::EngineTransform>(&holder->Transform());
-    auto payload = std::make_shared<AnimatedTextSignalPayload>(number, position, std::to_string(amount), parent,
-                                                               typed.NumberColor());
-    animatedTextSignal->Dispatch(payload)->Then(this, finish);
+    // The counter slides in, the number flies out of the drop, the counter counts it up and slides out again.
+    hud->SetVisible(true)->Then(this, [this, hud, flyNumber, amount, position, finish](bool) {
+        flyNumber();
+        hud->Add(amount, position)->Then(this, [this, hud, finish] {
+            hud->SetVisible(false)->Then(this, [finish](bool) { finish(); });
+        });
+    });
 }
 
 }  // namespace Harrowdel

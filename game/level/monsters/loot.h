@@ -12,6 +12,7 @@
 #include "game/data/rewards.h"
 #include "game/effects/animated_text.h"
 #include "game/level/core/game_recorder.h"
+#include "game/level/core/hideable_resource.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/loot.h"
 #include "game/level/core/occupant_view.h"
@@ -91,7 +92,12 @@ class LootCollector : public AbstractExecutor<L>, public virtual ILootCollector 
     virtual void DoVisualize(const L& loot) = 0;
 
     bool PrepareLoot(const plat::Ref<LootCallback>& callback) {
-        if (!callback || (levelParameters && !levelParameters->AllowLoot(callback->Loot()))) return false;
+        if (!callback) return false;
+        // A drop the level refuses is over at once: whoever waits for it to be shown must not wait forever.
+        if (levelParameters && !levelParameters->AllowLoot(callback->Loot())) {
+            done = true;
+            return false;
+        }
         loot = callback;
         done = false;
         return true;
@@ -111,7 +117,7 @@ class ResourceLootCollector : public LootCollector<IResourceLoot> {
     plat::InjectOptional<IInventoryController> inventoryController;
     plat::InjectOptional<AnimatedTextSignal> animatedTextSignal;
     plat::InjectOptional<ITargeting> targeting;
-    // TODO(hud): the HUD's hideable gold and diamond counters, which show themselves, fly the amount in and hide.
+    // Where the level has no counters of its own (a scene without them), the bound resource panel counts instead.
     plat::InjectOptional<IResourceContainer> resourceContainer;
 
     // The drop's amount through every reward factor: the drop's multiplier, the episode's and the level's, and for
@@ -125,6 +131,7 @@ class ResourceLootCollector : public LootCollector<IResourceLoot> {
   private:
     void Animate(int amount, const IResourceLoot& loot);
     plat::Ref<ISingleResource> Counter(const IResourceLoot& loot) const;
+    plat::Ref<IHideableSingleResource> HudCounter(const IResourceLoot& loot) const;
 };
 
 }  // namespace Harrowdel

@@ -1,10 +1,29 @@
 #include "game/level/monsters/monster_bindings.h"
+#include "game/level/monsters/monster_skill_executors.h"
+#include "game/level/monsters/spawn_monsters.h"
+#include "game/level/monsters/toad_jump.h"
 
 namespace Harrowdel {
 
 void BindMonsterSkills(plat::InjectionBinder& binder) {
-    // TODO(step8): the monster skill kinds, each bound to its executor.
-    (void)binder;
+    // Each kind's class to its executor, a new executor per request.
+    binder.Bind(typeid(Charge)).To<ChargeExecutor>();
+    binder.Bind(typeid(CurseDice)).To<CurseDiceExecutor>();
+    binder.Bind(typeid(DrainPlayerLife)).To<DrainPlayerLifeExecutor>();
+    binder.Bind(typeid(GiveLocks)).To<GiveLocksExecutor>();
+    binder.Bind(typeid(Heal)).To<HealExecutor>();
+    binder.Bind(typeid(HealMonsters)).To<HealMonstersExecutor>();
+    binder.Bind(typeid(HexRevert)).To<HexRevertExecutor>();
+    binder.Bind(typeid(LightningBolt)).To<LightningBoltExecutorRaw>();
+    binder.Bind(typeid(MultiSkill)).To<MultiSkillExecutor>();
+    binder.Bind(typeid(Rage)).To<RageExecutor>();
+    binder.Bind(typeid(RefreshArmor)).To<RefreshArmorExecutor>();
+    binder.Bind(typeid(ReplaceDice)).To<ReplaceDiceExecutor>();
+    binder.Bind(typeid(SelfDestruction)).To<SelfDestructionExecutor>();
+    binder.Bind(typeid(SpawnMonsters)).To<SpawnMonstersExecutor>();
+    // TODO(titans): TitanRecoverShields and TitanSkill with their executors.
+    binder.Bind(typeid(ToadJump)).To<ToadJumpExecutor>();
+    binder.Bind(typeid(TotemHeal)).To<TotemHealExecutor>();
 }
 
 }  // namespace Harrowdel

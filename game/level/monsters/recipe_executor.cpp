@@ -36,6 +36,9 @@ void RecipeCreator::Create(const plat::Ref<ITileOccupantView>& occupant, const p
                            const std::vector<FaceType>& faces) {
     if (!occupant || !recipe || faces.empty()) return;
     plat::Ref<IOccupantInfoContainer> container = occupant->InfoContainer();
+    // The record is loaded with the occupant's settings; the template of its icons is loaded here, once per record.
+    if (plat::Ref<Recipe> record = plat::Cast<Recipe>(recipe); record && resourceManager)
+        if (!record->ingredientPrototype.Empty()) resourceManager->LoadPrefab(record->ingredientPrototype);
     for (FaceType face : faces) {
         if (face == FaceType::Random) face = RandomRecipeFace();
         plat::Ref<plat::GameObject> made = recipe->Ingredient();

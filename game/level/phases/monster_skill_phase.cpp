@@ -162,19 +162,22 @@ plat::Routine MonsterSkillPhaseExecutor::InvokeHealthSkills(MonsterSkillExecutio
         monster->GetHealthSkillInvocations(invocations);
         std::erase_if(invocations, [&](const IHealthSkillInvocation* i) { return !i || !CanInvoke(monster, *i); });
         for (const IHealthSkillInvocation* invocation : std::vector(invocations)) {
+            // The invocation fires its own skill, whether or not the monster's own skill is due.
             plat::Ref<IMonsterSkill> skill = invocation->Skill();
-            InvokeSkill(execution.executor, execution.occupants);
+            plat::Ref<IMonsterSkillExecutor> executor =
+                skill ? monsterSkillProvider->Executor(skill) : plat::Ref<IMonsterSkillExecutor>();
             monster->Invoke(invocation);
-            const float delay = std::max(Phase()->SkillDelay(), skill ? skill->ActivationEffectDelay() : 0.0f);
+            if (!executor) continue;
+            InvokeSkill(executor, std::vector<plat::Ref<IMonsterView>>{monster});
+            const float delay = std::max(Phase()->SkillDelay(), skill->ActivationEffectDelay());
             if (delay > 0.0f) co_await plat::WaitSeconds(delay);
             plat::Ref<ITileOccupantView> view(monster);
-            plat::Ref<IEffector> effector = execution.executor->PlaySkillEffect(view);
+            plat::Ref<IEffector> effector = executor->PlaySkillEffect(view);
             (*effectors)[view.Peek()] = effector;
-            if (!skill || !skill->SkipSort()) ReturnMonsterZ(effector, view);
+            if (!skill->SkipSort()) ReturnMonsterZ(effector, view);
+            co_await plat::WaitUntil(this, [executor] { return executor->Done(); });
         }
     }
-    plat::Ref<IMonsterSkillExecutor> executor = execution.executor;
-    co_await plat::WaitUntil(this, [executor] { return executor->Done(); });
 }
 
 plat::Routine MonsterSkillPhaseExecutor::DoStart(plat::Ref<IMonsterSkillPhase> phase) {
@@ -210,7 +213,11 @@ plat::Routine MonsterSkillPhaseExecutor::DoStart(plat::Ref<IMonsterSkillPhase> p
             for (const auto& occupant : execution.occupants) ReturnMonsterZ((*effectors)[occupant.Peek()], occupant);
     }
     std::vector<plat::Ref<IMonsterView>> health = activateHealthSkills_;
-    for (const auto& execution : CollectExecutors(health)) co_await InvokeHealthSkills(execution, effectors);
+    std::sort(health.begin(), health.end(), [](const plat::Ref<IMonsterView>& a, const plat::Ref<IMonsterView>& b) {
+        return PriorityOf(plat::Ref<ITileOccupantView>(a)) > PriorityOf(plat::Ref<ITileOccupantView>(b));
+    });
+    for (const auto& monster : health)
+        co_await InvokeHealthSkills(MonsterSkillExecution<IMonsterView>{nullptr, {monster}}, effectors);
     co_await plat::WaitWhile(this, [this, executions, effectors] { return WaitForEffects(executions, *effectors); });
     gameRecorder->SetDamageContext(saved);
 }

@@ -45,9 +45,8 @@ void BindPhases(kestrel::context::GameContext& context, const plat::Ref<Executio
                                                                                                         phases);
     BindPhase<IMonsterSkillPhase, MonsterSkillPhase, MonsterSkillPhaseExecutor>(binder, *order, phases);
     BindPhase<ILosePhase, LosePhase, LosePhaseExecutor>(binder, *order, phases);
-    // TODO(phases): the recipe phase runs as the recipe wave (matches travel up the grid and fill the skill charge
-    // indicators); until the wave executor is written the plain run serves it.
-    BindPhase<IRecipePhase, RecipePhase, RecipePhaseExecutor>(binder, *order, phases);
+    // The recipe phase runs as the wave, which also feeds the skill charge indicators.
+    BindPhase<IRecipePhase, RecipePhase, RecipePhaseWaveExecutor>(binder, *order, phases);
     BindPhase<IRecipeRefreshPhase, RecipeRefreshPhase, RecipeRefreshPhaseExecutor>(binder, *order, phases);
     BindPhase<IRollPhase, RollPhase, RollPhaseExecutor>(binder, *order, phases);
     BindPhase<ISkillActivationPhase, SkillActivationPhase, SkillActivationPhaseExecutor>(binder, *order, phases);

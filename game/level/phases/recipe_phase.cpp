@@ -209,3 +209,189 @@ plat::Routine RecipePhaseExecutor::DoStart(plat::Ref<IRecipePhase> phase) {
 }
 
 }  // namespace Harrowdel
+
+namespace Harrowdel {
+
+namespace {
+
+bool ShowsRecipeFace(const plat::Ref<IDiceView>& die) {
+    return die && die->Is(std::vector<FaceType>{FaceType::Star, FaceType::Lightning, FaceType::Spiral});
+}
+
+}  // namespace
+
+std::vector<plat::Ref<IDiceView>> RecipePhaseWaveExecutor::LevelDice() const {
+    return dice.Get() ? *dice.Get() : std::vector<plat::Ref<IDiceView>>{};
+}
+
+const RecipePhaseWaveExecutor::Matches& RecipePhaseWaveExecutor::FindMatches(
+    const std::vector<plat::Ref<ITileOccupantView>>& occupants, bool& skillMatches) {
+    tempMatches_.clear();
+    auto listOf = [this](const plat::Ref<IDiceView>& die) -> std::vector<IngredientMatch>& {
+        for (auto& [listed, matches] : tempMatches_)
+            if (listed == die) return matches;
+        tempMatches_.emplace_back(die, std::vector<IngredientMatch>{});
+        return tempMatches_.back().second;
+    };
+    const std::vector<plat::Ref<IDiceView>> levelDice = LevelDice();
+    std::vector<plat::Ref<IIngredient>> ingredients;
+    for (const auto& occupant : occupants) {
+        std::vector<plat::Ref<IDiceView>> working = levelDice;
+        std::erase_if(working,
+                      [](const plat::Ref<IDiceView>& die) { return !die || die->State() == DiceState::Cursed; });
+        IngredientsOf(occupant, ingredients);
+        for (const auto& ingredient : ingredients) {
+            if (!ingredient) continue;
+            auto found = std::find_if(working.begin(), working.end(), [&](const plat::Ref<IDiceView>& die) {
+                return die->Is(std::vector<FaceType>{ingredient->Type()});
+            });
+            if (found == working.end()) continue;
+            plat::Ref<IDiceView> die = *found;
+            IngredientMatch match;
+            plat::Ref<IFaceView> face = die->ResultFace();
+            const IFaceVariant* variant = face ? face->Face() : nullptr;
+            if (variant && plat::render::SpriteLibrary::Current())
+                match.matchedSprite = plat::render::SpriteLibrary::Current()->Find(variant->RecipeFaceCollected());
+            match.ingredient = ingredient;
+            ingredient->SetMatched(false);
+            if (face) match.AddMatchingFace(face->Type());
+            listOf(die).push_back(std::move(match));
+            working.erase(found);
+        }
+    }
+    if (!skillCharges) return tempMatches_;
+    // Every die showing one of its charge faces is listed for a non-full indicator; the first the wave handles
+    // matches it, and the others find it matched.
+    for (const auto& owner : levelDice) {
+        plat::Ref<ISkillChargeIndicator> indicator = owner ? skillCharges->GetIndicator(owner) : nullptr;
+        if (!indicator || indicator->Full()) continue;
+        plat::Ref<ISkillChargeRecipe> recipe = plat::Cast<ISkillChargeRecipe>(indicator->GetRecipe());
+        plat::Ref<IIngredient> icon = indicator->Ingredient();
+        if (!recipe || !icon) continue;
+        const std::vector<FaceType>& faces = recipe->ChargeFaces();
+        for (const auto& die : levelDice) {
+            if (!die || die->State() == DiceState::Cursed) continue;
+            plat::Ref<IFaceView> face = die->ResultFace();
+            if (!face || std::find(faces.begin(), faces.end(), face->Type()) == faces.end()) continue;
+            IngredientMatch match;
+            if (plat::render::SpriteLibrary* sprites = plat::render::SpriteLibrary::Current())
+                if (!indicator->MatchSprite().empty()) match.matchedSprite = sprites->Find(indicator->MatchSprite());
+            match.ingredient = icon;
+            match.skill = true;
+            match.hasRecipe = plat::Ref<IHasRecipe>(indicator);
+            match.matchingFaces = faces;
+            icon->SetMatched(false);
+            listOf(die).push_back(std::move(match));
+            skillMatches = true;
+        }
+    }
+    return tempMatches_;
+}
+
+void RecipePhaseWaveExecutor::MatchIngredient(const IngredientMatch& match, UnmatchedSprites& unmatchedSprites) {
+    const plat::Ref<IIngredient>& ingredient = match.ingredient;
+    unmatchedSprites[ingredient.Peek()] = ingredient->RecipeSprite();
+    ingredient->Match(match.matchedSprite);
+    if (!match.hasRecipe || !recipeExecutorProvider) return;
+    plat::Ref<IRecipeExecutor> executor = recipeExecutorProvider->Executor(match.hasRecipe->GetRecipe());
+    if (!executor) return;
+    executor->SetHasRecipe(match.hasRecipe);
+    executor->RecipeFull(match.matchingFaces);
+}
+
+plat::Routine RecipePhaseWaveExecutor::MoveWave(std::shared_ptr<Matches> matches,
+                                                std::shared_ptr<UnmatchedSprites> unmatchedSprites,
+                                                const plat::KeyedCurve* waveMovement) {
+    // Handles every match whose ingredient lies at or below the wave's screen height (everything without a wave).
+    std::map<const IIngredient*, float> positions;
+    auto reach = [&](std::optional<float> waveY) {
+        for (auto& [die, list] : *matches) {
+            std::erase_if(list, [&](const IngredientMatch& match) {
+                if (!match.ingredient || match.ingredient->Matched()) return false;
+                if (waveY) {
+                    auto cached = positions.find(match.ingredient.Peek());
+                    if (cached == positions.end()) {
+                        glm::vec3 world = match.ingredient->GameObject().Transform().Position();
+                        float y = match.skill ? targeting->HudToScreen(world).y : targeting->GridToScreen(world).y;
+                        cached = positions.emplace(match.ingredient.Peek(), y).first;
+                    }
+                    if (cached->second > *waveY) return false;
+                }
+                MatchIngredient(match, *unmatchedSprites);
+                return true;
+            });
+        }
+    };
+    plat::Ref<IRecipeWave> wave = recipeWave ? recipeWave.Get() : plat::Ref<IRecipeWave>();
+    if (!wave || !targeting || !waveMovement) {
+        reach(std::nullopt);
+        co_return;
+    }
+    plat::Transform& transform = wave->GameObject().Transform();
+    const glm::vec3 originalPos = transform.LocalPosition();
+    plat::Ref<plat::ParticleSystem> particles = wave->Wave();
+    const std::vector<plat::CurveKey>& keys = waveMovement->Keys();
+    const float duration = particles ? particles->duration : (keys.empty() ? 0.0f : keys.back().time);
+    float elapsed = 0.0f;
+    float y = 0.0f;
+    while (elapsed <= duration && y < wave->MaxDistance()) {
+        reach(targeting->GridToScreen(transform.Position()).y);
+        y = std::max(0.0f, waveMovement->Evaluate(elapsed));
+        transform.SetLocalPosition(originalPos + glm::vec3(0.0f, y, 0.0f));
+        co_await plat::NextFrame();
+        elapsed += time->DeltaTime();
+    }
+    // The last height reached still counts.
+    reach(targeting->GridToScreen(transform.Position()).y);
+    transform.SetLocalPosition(originalPos);
+}
+
+plat::Routine RecipePhaseWaveExecutor::DoStart(plat::Ref<IRecipePhase> phase) {
+    const plat::Ref<IDamageContext> saved = gameRecorder->DamageContext();
+    gameRecorder->SetDamageContext(damageContext_);
+    std::vector<plat::Ref<ITileOccupantView>> occupants = GetValidOccupants();
+    bool skillMatches = false;
+    auto matches = std::make_shared<Matches>(FindMatches(occupants, skillMatches));
+    for (const auto& die : LevelDice())
+        if (ShowsRecipeFace(die))
+            if (plat::Ref<IFaceView> face = die->ResultFace()) face->SetHighlight(false);
+    auto unmatchedSprites = std::make_shared<UnmatchedSprites>();
+    plat::Ref<IRecipeWave> wave = recipeWave ? recipeWave.Get() : plat::Ref<IRecipeWave>();
+    const plat::KeyedCurve* movement = nullptr;
+    if (wave) {
+        if (plat::Ref<plat::ParticleSystem> particles = wave->Wave()) {
+            particles->Stop(true, plat::StopBehavior::StopEmittingAndClear);
+            particles->Play(true);
+        }
+        if (plat::Ref<IEffect> sound = phase->RecipePhaseSound()) sound->Play(GameObjectRef(&wave->GameObject()));
+        movement = skillMatches ? &wave->Movement() : &wave->NoSkillMovement();
+    }
+    co_await MoveWave(matches, unmatchedSprites, movement);
+    std::vector<plat::Ref<ITileOccupantView>> fullyMatched;
+    std::vector<plat::Ref<ITileOccupantView>> partlyMatched;
+    for (const auto& occupant : occupants) {
+        plat::Ref<IHasRecipe> holder = Holder(occupant);
+        if (!holder) continue;
+        if (holder->RecipeFull())
+            fullyMatched.push_back(occupant);
+        else if (holder->PartlyMatched())
+            partlyMatched.push_back(occupant);
+    }
+    std::vector<plat::Ref<IIngredient>> ingredients;
+    for (const auto& occupant : fullyMatched) {
+        IngredientsOf(occupant, ingredients);
+        for (const auto& ingredient : ingredients)
+            if (ingredient) ingredient->SetSizzle(true);
+    }
+    if (!partlyMatched.empty()) {
+        if (phase->NotMatchedDimDelay() > 0.0f) co_await plat::WaitSeconds(phase->NotMatchedDimDelay());
+        co_await UnmatchIngredients(phase, partlyMatched, unmatchedSprites);
+    }
+    if (!fullyMatched.empty()) {
+        if (phase->RecipeExecutionDelay() > 0.0f) co_await plat::WaitSeconds(phase->RecipeExecutionDelay());
+        co_await ExecuteFullRecipes(phase, fullyMatched);
+    }
+    gameRecorder->SetDamageContext(saved);
+}
+
+}  // namespace Harrowdel

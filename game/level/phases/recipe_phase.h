@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "framework/backend/analytics/analytics.h"
+#include "framework/engine/engine_services.h"
+#include "game/level/core/dice_container.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/phase_kinds.h"
 #include "game/level/core/recipe.h"
 #include "game/level/core/recipe_display.h"
+#include "game/level/core/targeting.h"
 #include "game/level/phases/phase_asset.h"
 #include "platform/render/sprite_library.h"
 
@@ -92,6 +95,37 @@ class RecipePhaseExecutor : public PhaseExecutor<IRecipePhase> {
                                      std::shared_ptr<UnmatchedSprites> unmatchedSprites);
 
     plat::Ref<IDamageContext> damageContext_ = plat::New<DamageContext>(true);
+};
+
+// The level's run of the recipe phase: the dice are first assigned to ingredients without showing anything, then a
+// wave rises over the board and matches each assigned ingredient as it passes it, feeding the skill charge
+// indicators on the way; partly filled recipes are taken back and full ones fire.
+class RecipePhaseWaveExecutor : public RecipePhaseExecutor {
+  public:
+    // The assigned matches of each die, in the order of the dice's first match.
+    using Matches = std::vector<std::pair<plat::Ref<IDiceView>, std::vector<IngredientMatch>>>;
+
+    // Without a wave view the whole board is reached at once.
+    plat::InjectOptional<IRecipeWave> recipeWave;
+    plat::Inject<kestrel::engine::ITime> time;
+    plat::InjectOptional<ISkillChargeIndicators> skillCharges;
+    plat::InjectOptional<ITargeting> targeting;
+    plat::Inject<RecipeExecutorProvider> recipeExecutorProvider;
+
+    // Fills the reused assignment; skillMatches tells whether some charge indicator got a die.
+    const Matches& FindMatches(const std::vector<plat::Ref<ITileOccupantView>>& occupants, bool& skillMatches);
+
+  protected:
+    plat::Routine DoStart(plat::Ref<IRecipePhase> phase) override;
+    plat::Routine MoveWave(std::shared_ptr<Matches> matches, std::shared_ptr<UnmatchedSprites> unmatchedSprites,
+                           const plat::KeyedCurve* waveMovement);
+
+  private:
+    // Matches the ingredient as the wave reaches it, firing an indicator's charge recipe at once.
+    void MatchIngredient(const IngredientMatch& match, UnmatchedSprites& unmatchedSprites);
+    std::vector<plat::Ref<IDiceView>> LevelDice() const;
+
+    Matches tempMatches_;
 };
 
 }  // namespace Harrowdel

@@ -116,6 +116,10 @@ class PlayerSkillExecutor : public AbstractExecutor<S>, public virtual SkillTarg
     static void TargetAt(const plat::Ref<IEffect>& effect, IEffectView& source, const GameObjectRef& sceneObject) {
         if (plat::Cast<ITargetingEffect>(effect)) source.Target(sceneObject, nullptr);
     }
+    // The same from a die, whose effect target sits on its own object.
+    static void TargetAt(const plat::Ref<IEffect>& effect, IDiceView& die, const GameObjectRef& sceneObject) {
+        if (plat::Cast<ITargetingEffect>(effect)) TargetOn(die.GameObject(), sceneObject);
+    }
 
     void CastAndExecute() {
         plat::Ref<IPlayerSkill> skill = plat::Cast<IPlayerSkill>(this->Executable());

@@ -1,10 +1,17 @@
+#include "game/level/skills/hypnotize.h"
+#include "game/level/skills/polymorph.h"
 #include "game/level/skills/skill_bindings.h"
+#include "game/level/skills/swallow.h"
+#include "game/level/skills/wind.h"
 
 namespace Harrowdel {
 
 void BindTrickSkills(plat::InjectionBinder& binder) {
-    // TODO(step8): hypnotize, panda roll, polymorph, swallow and wind, each skill class bound to its executor.
-    (void)binder;
+    binder.Bind(typeid(Hypnotize)).To<HypnotizeExecutor>();
+    binder.Bind(typeid(Polymorph)).To<PolymorphExecutor>();
+    binder.Bind(typeid(Swallow)).To<SwallowExecutor>();
+    binder.Bind(typeid(Wind)).To<WindExecutor>();
+    // TODO(step8): panda roll.
 }
 
 }  // namespace Harrowdel

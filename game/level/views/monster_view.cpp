@@ -194,10 +194,18 @@ void MonsterView::OnStun(bool isStunned, StunCause cause) {
 }
 
 void MonsterView::StartBossCountdown() {
-    // A dice boss whose spawn stun was refused starts showing its skill countdown.
-    // TODO(dice): only when the monster skill executor is Enableable, once the executor provider is bound.
+    // A dice boss whose spawn stun was refused starts showing its skill countdown, when its skill may run. The
+    // executor is told which monster it asks for before it is asked.
     auto frame = OccupantFrame();
     if (!frame.IsReadable() || !MonsterSkillChargingPhase.Get()) return;
+    if (plat::Ref<MonsterSkill> skill = Skill(); skill && MonsterSkillProvider.Get()) {
+        plat::Ref<IMonsterSkillExecutor> executor =
+            MonsterSkillProvider.Get()->Executor(plat::Ref<IMonsterSkill>(skill));
+        if (executor) {
+            executor->SetOccupant(plat::Ref<ITileOccupantView>(this));
+            if (!executor->Enableable()) return;
+        }
+    }
     auto counter = frame->Counter();
     plat::Ref<IEffect> effect = MonsterSkillChargingPhase.Get()->CountDownEffect();
     if (!counter.IsReadable() || !effect) return;

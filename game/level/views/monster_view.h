@@ -10,6 +10,7 @@
 #include "framework/engine/overriding.h"
 #include "framework/io/resource_manager.h"
 #include "game/level/core/battle_rules.h"
+#include "game/level/core/monster_skill.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/phase_kinds.h"
 #include "game/level/views/monster_status_indicator.h"
@@ -48,6 +49,8 @@ class MonsterView : public TileOccupantView, public virtual IMonsterView {
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
     // Gives the countdown effect a dice boss plays when it spawns.
     plat::InjectOptional<IMonsterSkillChargingPhase> MonsterSkillChargingPhase;
+    // Asks a dice boss's skill whether its counter may run.
+    plat::InjectOptional<MonsterSkillExecutorProvider> MonsterSkillProvider;
     kestrel::engine::OverridingInt health;
     kestrel::engine::OverridingInt armor;
     plat::Ref<plat::GameObject> bodyParts;

@@ -142,7 +142,7 @@ TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
         }
     }
     EXPECT_EQ(identities,
-              (std::set<std::string>{"bone_archer", "crate", "goblin_raider", "moss_slime", "rock", "spikes"}));
+              (std::set<std::string>{"bone_archer", "chest", "crate", "goblin_raider", "moss_slime", "rock", "spikes"}));
     auto& hard = list->GetSlice(ProgressionMode::Hard);
     EXPECT_EQ(LevelMeta::GetLocalizedName(lang, *hard.LevelByIndex(0)), "Level01");
 }
@@ -212,7 +212,9 @@ TEST_F(LevelsContentTest, EveryOccupantAndTheGameWideSettingsLoad) {
             EXPECT_TRUE(monster->Melee() || monster->Ranged()) << name;
             EXPECT_GT(monster->InitialHealth(), 0) << name;
             EXPECT_GE(monster->BaseThreatLevel(), 0) << name;
-            EXPECT_GT(monster->AttackStrength(), 0) << name;
+            // A monster that never strikes, such as an egg or a totem, does its work through its skill.
+            EXPECT_GE(monster->AttackStrength(), 0) << name;
+            if (monster->AttackStrength() == 0) EXPECT_TRUE(settings->Skill()) << name << " neither attacks nor acts";
         }
     }
     EXPECT_EQ(count, files);

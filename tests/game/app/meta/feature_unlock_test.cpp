@@ -58,6 +58,7 @@ class FeatureUnlockTest : public testing::Test {
         auto feature = object->AddComponent<UnlockableFeature>();
         feature->SetRequiresContext(false);
         feature->button = object->AddComponent<plat::Button>().Get();
+        feature->opensScreen = true;
         return feature.Get();
     }
     void Run() {
@@ -100,6 +101,10 @@ TEST_F(FeatureUnlockTest, EachEntryFollowsItsRequirementAndANegativeLevelNeverOp
     EXPECT_FALSE(menu.patrolDecoration->Unlocked());
     for (auto* patrol : menu.patrols) EXPECT_FALSE(patrol->Unlocked());
     EXPECT_TRUE(record->hasSeenFortuneTeller);
+    // An entry whose screen is still to come opens its lock but takes no taps.
+    menu.calendar->opensScreen = false;
+    menu.calendar->SetUnlocked(true, {0, ProgressionMode::Normal});
+    EXPECT_FALSE(menu.calendar->button->Interactable());
 }
 
 TEST(ProgressionRequirement, ANegativeLevelLocksWhateverTheProgress) {

@@ -68,10 +68,25 @@ struct Canvas : plat::Object, IMetaUICanvas {
 };
 struct Map : plat::Object, IMapView {
     bool canOpen = false;
+    plat::Event<plat::Ref<IEpisode>> episodeChanged;
+    plat::Event<> turnStarted, turnEnded;
+    plat::Event<bool> animation;
+    plat::Event<plat::Ref<IEpisode>>& OnEpisodeChanged() override { return episodeChanged; }
+    plat::Event<>& OnPageTurnStarted() override { return turnStarted; }
+    plat::Event<>& OnPageTurnEnded() override { return turnEnded; }
+    plat::Event<bool>& OnMapAnimation() override { return animation; }
+    bool IsVisible() const override { return true; }
+    IPlayerMarker* PlayerMarker() const override { return nullptr; }
     void SetBlockAnimation(bool) override {}
+    void SetAllowManualPageChanges(bool) override {}
+    void SetAllowLevelAccess(bool) override {}
     bool IsAnimating() const override { return false; }
     void SetCanOpenLevel(bool on) override { canOpen = on; }
     bool CanOpenLevel() const override { return canOpen; }
+    bool IsProgressVisible(int) const override { return false; }
+    plat::Transform* GetNodeTransform(const plat::Ref<LevelMeta>&) const override { return nullptr; }
+    plat::Transform* GetButtonTransform(const plat::Ref<LevelMeta>&) const override { return nullptr; }
+    bool CurrentPageHasLevel(const plat::Ref<LevelMeta>&) const override { return false; }
 };
 
 struct View : kestrel::context::GameContextView {

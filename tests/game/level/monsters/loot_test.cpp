@@ -87,7 +87,61 @@ TEST(LootTest, ACollectorMultipliesEveryFactorAndHonoursTheLevel) {
     auto fresh = plat::New<ResourceLootCollector>();
     binder->Inject(*fresh);
     fresh->Visualize(refused, glm::vec3(0.0f));
-    EXPECT_FALSE(fresh->Done());
+    // A refused drop is neither shown nor credited, and over at once, so that no dialog waits for it.
+    EXPECT_TRUE(fresh->Done());
+}
+
+// A HUD counter whose slides and count-ups end when the test says.
+struct Counter : plat::Object, IHideableSingleResource {
+    int amount = 0;
+    std::vector<std::string> steps;
+    std::vector<plat::Ref<plat::Promise<bool>>> slides;
+    std::vector<plat::Ref<plat::Promise<>>> adds;
+    int Amount() const override { return amount; }
+    void SetAmount(int value) override { amount = value; }
+    void Change(int delta) override {
+        amount += delta;
+        steps.push_back("change");
+    }
+    plat::Ref<plat::Promise<bool>> SetVisible(bool visible) override {
+        steps.push_back(visible ? "in" : "out");
+        slides.push_back(plat::MakePromise<bool>());
+        return slides.back();
+    }
+    plat::Ref<plat::Promise<>> Add(int value, glm::vec3) override {
+        amount += value;
+        steps.push_back("add");
+        adds.push_back(plat::MakePromise<>());
+        return adds.back();
+    }
+};
+
+TEST(LootTest, AShownDropSlidesTheCounterInCountsItAndIsDoneOnceTheCounterHasLeft) {
+    auto binder = plat::New<plat::InjectionBinder>();
+    binder->Bind<ILevelParameters>().ToValue(
+        plat::Ref<ILevelParameters>(plat::New<Parameters>(1.0f, RewardModifiers{}, RewardModifiers{})));
+    auto counter = plat::New<Counter>();
+    HideableResources::Set(ResourceType::Gold, counter.Get());
+    auto collector = plat::New<ResourceLootCollector>();
+    binder->Inject(*collector);
+    auto drop = plat::New<LootCallback>(glm::vec3(0.0f), HasLoot(Gold(), 1.0f, 4), collector, false, 1.0f);
+    collector->Collect(drop, true);
+    EXPECT_EQ(counter->steps, std::vector<std::string>{"in"});
+    counter->slides.back()->Resolve(true);
+    EXPECT_EQ(counter->steps, (std::vector<std::string>{"in", "add"}));
+    EXPECT_EQ(counter->amount, 4);
+    counter->adds.back()->Resolve();
+    EXPECT_EQ(counter->steps, (std::vector<std::string>{"in", "add", "out"}));
+    EXPECT_FALSE(drop->Collected());
+    counter->slides.back()->Resolve(false);
+    EXPECT_TRUE(drop->Collected());
+
+    // Credited without showing: the counter takes the amount at once, and the drop is not done.
+    auto quiet = plat::New<LootCallback>(glm::vec3(0.0f), HasLoot(Gold(), 1.0f, 2), collector, false, 1.0f);
+    collector->Collect(quiet, false);
+    EXPECT_EQ(counter->amount, 6);
+    EXPECT_FALSE(quiet->Collected());
+    HideableResources::Clear(ResourceType::Gold, counter.Get());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The player loader against the stand-in server: a new account gets a new player from the initial record, failed
 // loads are tried again after 1, 2 and 3 seconds, records below 2.0.0 are replaced, a refused token ends the
 // retries, a refused tag restarts the game, and the published record moves a finished normal mode to hard mode.
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "game/data/episode_feature.h"
@@ -154,6 +157,9 @@ TEST_F(PlayerLoaderTest, FailedLoadsAreTriedAgainAfterOneTwoAndThreeSeconds) {
     while (load->IsPending() && std::chrono::steady_clock::now() < deadline) {
         if (Faults().Requests("/v1/sync/Player") > static_cast<int>(arrivals.size())) arrivals.push_back(now);
         Frame(0.01);
+        // The server answers in real time: a short real pause per virtual frame keeps a busy machine's slow answer
+        // from reading as a longer retry pause.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     plat::RemoveLogSink(sink);
     ASSERT_TRUE(load->IsResolved());

@@ -1,0 +1,53 @@
+// Drain life: every monster whose armour the hit breaks through gives the player back a share of their health.
+#pragma once
+
+#include "framework/io/resource_handle.h"
+#include "game/level/core/healer.h"
+#include "game/level/skills/area_attack.h"
+#include "platform/particles/particle_system.h"
+
+namespace Harrowdel {
+
+class IDrainLife : public virtual IAreaAttack {
+  public:
+    // A new instance of the heal particles, owned by the caller.
+    virtual plat::Ref<plat::ParticleSystem> HealthParticles() = 0;
+};
+
+class IDrainLifeLevel {
+  public:
+    virtual ~IDrainLifeLevel() = default;
+    // Percent of the player's maximum health healed per hit that reaches health.
+    virtual int DrainAmount() const = 0;
+};
+
+struct DrainLifeLevel : AreaAttackLevel, virtual IDrainLifeLevel {
+    int DrainAmount() const override { return drainAmount; }
+    int drainAmount = 0;
+};
+using DrainLifeLevelWrapper = kestrel::util::RListWrapper<DrainLifeLevel>;
+
+class DrainLife : public AreaAttackOf<DrainLifeLevel>, public virtual IDrainLife {
+  public:
+    std::string TextName() const override { return "DrainLife"; }
+    std::string GetSkillName(kestrel::ILangBase& lang) const override;
+    std::string GetDescription(kestrel::ILangBase& lang, int level) const override;
+    std::string GetDescriptionNextStep(kestrel::ILangBase& lang, int level) const override;
+    plat::Ref<plat::ParticleSystem> HealthParticles() override;
+    void LoadResources(kestrel::io::IResourceManager& resources) override;
+
+    kestrel::io::PrefabHandle<plat::ParticleSystem> healthParticles;
+};
+
+class DrainLifeExecutor : public AreaAttackExecutor<IDrainLife> {
+  public:
+    plat::Inject<IHealer> healer;
+    // The heal of the latest hit, which the skill waits for before it ends.
+    plat::Ref<plat::IPromise<>> suckPromise;
+
+  protected:
+    void onExecute(const plat::Ref<ITileOccupantView>& occupant, int damage, int healthBefore) override;
+    void Resume() override;
+};
+
+}  // namespace Harrowdel

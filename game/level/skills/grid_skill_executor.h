@@ -1,0 +1,223 @@
+// Skills aimed at a tile of the board. The data base says how far from the player a skill reaches and in which colour
+// its aim is outlined; the executor base turns the grid targeter's raw touches into a steady target (the finger must
+// rest on a tile a moment before the first target is taken), checks the distance, outlines the area the skill would
+// affect and, once fired, aims the die at the target and starts the skill's activate effect.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/engine/overriding.h"
+#include "framework/util/coordinate.h"
+#include "game/level/core/grid_controller.h"
+#include "game/level/core/grid_view.h"
+#include "game/level/core/occupant_creator.h"
+#include "game/level/core/occupant_view.h"
+#include "game/level/core/outline_view.h"
+#include "game/level/skills/player_skill_executor.h"
+#include "platform/core/ordered_map.h"
+
+namespace Harrowdel {
+
+class IGridTargetingSkill : public virtual IPlayerSkill {
+  public:
+    // The farthest row, counted from the player (front row 1), at which a tile may be aimed at.
+    virtual int MaxDistance() const = 0;
+    virtual const kestrel::engine::OverridingColor& TargetingColor() const = 0;
+};
+
+class GridTargetingSkill : public PlayerSkill, public virtual IGridTargetingSkill {
+  public:
+    int MaxDistance() const override { return maxDistance; }
+    const kestrel::engine::OverridingColor& TargetingColor() const override { return targetingColor; }
+    // Two skills that both aim at the grid cannot be active together.
+    bool CanCoActivate(const IPlayerSkill& other) const override;
+
+    int maxDistance = 2147483647;
+    kestrel::engine::OverridingColor targetingColor;
+};
+
+// A grid skill whose stages are records of type L.
+template <class L>
+class GridTargetingSkillOf : public GridTargetingSkill {
+  public:
+    std::vector<const IPlayerSkillLevel*> Levels() const override {
+        std::vector<const IPlayerSkillLevel*> result;
+        for (const auto& level : levels.list) result.push_back(&level);
+        return result;
+    }
+    const L* Stage(int level) const {
+        if (level < 1 || level > static_cast<int>(levels.list.size())) return nullptr;
+        return &levels.list[static_cast<std::size_t>(level - 1)];
+    }
+
+    kestrel::util::RListWrapper<L> levels;
+};
+
+// The getters of a stage record sit beside IPlayerSkillLevel, not under it: the executor reaches them by a cast
+// from the die's stage record.
+class IGridPlayerSkillLevel {
+  public:
+    virtual ~IGridPlayerSkillLevel() = default;
+};
+
+// The stage record of grid skills that add no numbers of their own at this level.
+struct GridPlayerSkillLevel : PlayerSkillLevel, virtual IGridPlayerSkillLevel {};
+
+// The outline of an affected area: for each intensity, the cells drawn at it, in the order intensities were added.
+using AffectedArea = plat::OrderedMap<float, std::vector<kestrel::geom::Coordinate>>;
+
+template <class S>
+class GridPlayerSkillExecutor : public PlayerSkillExecutor<S, ITileView> {
+    using Base = PlayerSkillExecutor<S, ITileView>;
+
+  public:
+    using Coordinate = kestrel::geom::Coordinate;
+
+    plat::Inject<IGridController> gridController;
+    plat::Inject<IOutliner> outliner;
+
+    void Ready(const plat::Ref<IDiceView>& die) override {
+        Base::Ready(die);
+        targeting = false;
+    }
+
+    void Cancel() override {
+        ClearOutline();
+        ShowGridOutlines();
+        Base::Cancel();
+    }
+
+    void Move(plat::Ref<ITileView> value) override {
+        if (this->firing) return;
+        // Leaving for an invalid tile drops the aim at once; a valid one waits for the next hold.
+        if (!ValidTarget(value)) this->target = std::move(value);
+        HoldOrMove(this->target);
+    }
+
+    void Hold(plat::Ref<ITileView> value, float holdTime) override {
+        if (this->firing) return;
+        if (holdTime > firstHoldTime) targeting = true;
+        if (targeting) this->target = std::move(value);
+        HoldOrMove(this->target);
+    }
+
+    const plat::Ref<IOutlineView>& OutlineView() const { return outlineView; }
+    const plat::Ref<IEffector>& SkillEffector() const { return skillEffector; }
+    bool Targeting() const { return targeting; }
+
+  protected:
+    bool ValidTarget(const plat::Ref<ITileView>& tile) override {
+        if (!tile || !tile->GridTile()) return false;
+        return ValidDistance(tile);
+    }
+
+    void AfterSkill() override {
+        ClearOutline();
+        ShowGridOutlines();
+        Base::AfterSkill();
+    }
+
+    // Subclasses call this first and then do their own work, ending with AfterSkill.
+    void ExecuteSkill() override {
+        // The target is final: stop following the finger.
+        if (this->targeter) this->targeter->Remove(plat::Ref<ITouchCallback<ITileView>>(this));
+        if (this->dice && this->target) TargetOn(this->dice->GameObject(), modifyTarget(this->target));
+        ClearOutline();
+        skillEffector = {};
+        if (const plat::Ref<S>& skill = this->Skill(); skill && this->dice)
+            skillEffector = skill->ActivateSkill(plat::Ref<plat::GameObject>(&this->dice->GameObject()));
+    }
+
+    // What the skill's effects aim at: the occupant as a whole, unless it is aimed at cell by cell.
+    virtual GameObjectRef modifyTarget(const plat::Ref<ITileView>& tile) {
+        plat::Ref<ITileOccupantView> occupant = WholeOccupant(tile);
+        if (occupant) return GameObjectRef(&occupant->GameObject());
+        return GameObjectRef(&tile->GameObject());
+    }
+
+    virtual bool ValidDistance(const plat::Ref<ITileView>& tile) {
+        if (!tile || !tile->GridTile() || !gridController || !this->Skill()) return false;
+        plat::Ref<ITileOccupantView> occupant = WholeOccupant(tile);
+        int distance = occupant ? gridController->GetDistance(occupant) : gridController->GetDistance(tile);
+        return distance <= this->Skill()->MaxDistance();
+    }
+
+    // The cells the skill would affect from the coordinate, by outline intensity; the map comes in empty.
+    virtual void GetAffectedArea(Coordinate coordinate, AffectedArea& result) = 0;
+
+    virtual void UpdateOutline() {
+        if (!outlineView || !this->target) return;
+        AffectedArea area;
+        GetAffectedArea(this->target->Coordinate(), area);
+        for (const auto& [intensity, cells] : area) outlineView->Outline(intensity, true, false, cells);
+    }
+
+    void HoldOrMove(const plat::Ref<ITileView>& value) {
+        plat::Ref<ITileView> outlined = targetedTile ? targetedTile : plat::Ref<ITileView>();
+        plat::Ref<ITileView> wanted = value ? value : plat::Ref<ITileView>();
+        if (outlined == wanted) return;
+        targetedTile = wanted;
+        ClearOutline();
+        if (!wanted || !ValidTarget(wanted)) return;
+        // The grid's own outlines stay hidden from the first drawn aim until the skill ends or is cancelled.
+        if (plat::Ref<IGridView> grid = GridView()) grid->SetOutlinesVisible(false);
+        if (!outliner || !this->Skill()) return;
+        plat::Color color = this->Skill()->TargetingColor().GetValue(outliner->DefaultColor());
+        outlineView = outliner->Outline(color, true);
+        UpdateOutline();
+    }
+
+    void ClearOutline() {
+        if (outlineView) outlineView->Remove();
+        outlineView = {};
+    }
+
+    // Appends, for each tile listed when the call began, the other tiles of its occupant, each once.
+    template <class R>
+    void GetExtrasForTiles(std::vector<plat::Ref<R>>& tiles) const {
+        const std::size_t listed = tiles.size();
+        for (std::size_t i = 0; i < listed; ++i) AppendOccupantTiles(tiles, plat::Cast<ITileView>(tiles[i]));
+    }
+    template <class R>
+    void AddExtrasToTiles(std::vector<plat::Ref<R>>& tiles, const plat::Ref<ITileView>& tile) const {
+        if (tile && !tile->Empty()) AppendOccupantTiles(tiles, tile);
+    }
+
+    // The occupant of the tile when it is aimed at as a whole (it has no separate target areas).
+    static plat::Ref<ITileOccupantView> WholeOccupant(const plat::Ref<ITileView>& tile) {
+        if (!tile || tile->Empty()) return {};
+        plat::Ref<ITileOccupantView> occupant = tile->Occupant();
+        if (!occupant || occupant->HasSubTargets()) return {};
+        return occupant;
+    }
+
+    plat::Ref<IGridView> GridView() const { return gridController ? gridController->Grid() : plat::Ref<IGridView>(); }
+
+    plat::Ref<IOutlineView> outlineView;
+    plat::Ref<IEffector> skillEffector;
+    plat::Ref<ITileView> targetedTile;
+    float firstHoldTime = 0.1f;
+    bool targeting = false;
+
+  private:
+    void ShowGridOutlines() {
+        if (plat::Ref<IGridView> grid = GridView()) grid->SetOutlinesVisible(true);
+    }
+
+    template <class R>
+    void AppendOccupantTiles(std::vector<plat::Ref<R>>& tiles, const plat::Ref<ITileView>& tile) const {
+        if (!tile || tile->Empty() || !gridController) return;
+        plat::Ref<ITileOccupantView> occupant = tile->Occupant();
+        if (!occupant) return;
+        std::vector<Coordinate> cells;
+        occupant->GetAllLocation(cells);
+        for (Coordinate cell : cells) {
+            plat::Ref<R> other = plat::Cast<R>(gridController->GetTile(cell));
+            if (!other) continue;
+            if (std::find(tiles.begin(), tiles.end(), other) == tiles.end()) tiles.push_back(other);
+        }
+    }
+};
+
+}  // namespace Harrowdel

@@ -1,0 +1,88 @@
+#include "game/level/views/hud/hideable_resource.h"
+
+#include "platform/core/reflect.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/tween/tween_kinds.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(HideableSingleResource, kestrel::engine::EngineComponent, resource, counter, hiddenOffset, slideDuration,
+              hideDelay);
+
+namespace {
+
+plat::Ref<plat::Promise<bool>> Settled(bool value) {
+    auto promise = plat::MakePromise<bool>();
+    promise->Resolve(value);
+    return promise;
+}
+
+}  // namespace
+
+void HideableSingleResource::Awake() {
+    EngineComponent::Awake();
+    HideableResources::Set(resource, this);
+}
+
+void HideableSingleResource::OnDestroy() {
+    HideableResources::Clear(resource, this);
+    EngineComponent::OnDestroy();
+}
+
+void HideableSingleResource::Start() {
+    EngineComponent::Start();
+    auto* rect = dynamic_cast<plat::RectTransform*>(&GameObject().Transform());
+    if (!rect) return;
+    shownPosition_ = rect->AnchoredPosition();
+    rect->SetAnchoredPosition(Place(visible_));
+}
+
+glm::vec2 HideableSingleResource::Place(bool visible) const {
+    glm::vec2 shown = shownPosition_.value_or(glm::vec2(0.0f));
+    return visible ? shown : shown + glm::vec2(0.0f, hiddenOffset);
+}
+
+plat::Ref<plat::Promise<bool>> HideableSingleResource::SetVisible(bool visible) {
+    // A hide still waiting for its delay is called off; whoever waits for it learns the counter stayed in.
+    delay_.Cancel();
+    if (pendingHide_) {
+        pendingHide_->Resolve(visible_);
+        pendingHide_ = nullptr;
+    }
+    if (visible == visible_ && !slide_.IsRunning()) return Settled(visible);
+    auto done = plat::MakePromise<bool>();
+    if (visible || hideDelay <= 0.0f) {
+        Slide(visible, done);
+        return done;
+    }
+    pendingHide_ = done;
+    delay_ = plat::Tweens().DelayedCall(GameObject(), hideDelay, this, [this, done] {
+        pendingHide_ = nullptr;
+        Slide(false, done);
+    });
+    return done;
+}
+
+void HideableSingleResource::Slide(bool visible, const plat::Ref<plat::Promise<bool>>& done) {
+    visible_ = visible;
+    slide_.Cancel(true);
+    auto* rect = dynamic_cast<plat::RectTransform*>(&GameObject().Transform());
+    if (!rect || !shownPosition_ || slideDuration <= 0.0f) {
+        if (rect && shownPosition_) rect->SetAnchoredPosition(Place(visible));
+        done->Resolve(visible);
+        return;
+    }
+    slide_ = plat::tween::MoveRect(plat::Tweens(), *rect, Place(visible), slideDuration);
+    slide_.OnComplete(this, [done, visible] { done->Resolve(visible); });
+}
+
+plat::Ref<plat::Promise<>> HideableSingleResource::Add(int amount, glm::vec3 sourcePosition) {
+    if (!counter) {
+        auto done = plat::MakePromise<>();
+        done->Resolve();
+        return done;
+    }
+    return counter->Add(amount, sourcePosition);
+}
+
+}  // namespace Harrowdel

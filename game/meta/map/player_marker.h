@@ -1,0 +1,66 @@
+// The player's marker on the world map: a round portrait that jumps onto the level played next and hovers there
+// above its shadow; its mediator keeps the portrait on the player's avatar.
+#pragma once
+
+#include <memory>
+
+#include "framework/engine/component.h"
+#include "framework/engine/music.h"
+#include "framework/engine/view_mediator.h"
+#include "game/meta/core/map_types.h"
+#include "platform/render/sprite_library.h"
+
+namespace plat {
+class GameObject;
+class Image;
+class RectTransform;
+}  // namespace plat
+
+namespace Harrowdel {
+
+class ISocialService;
+class ISocialProfile;
+
+class PlayerMarker : public kestrel::engine::EngineComponent, public IPlayerMarker {
+  public:
+    plat::GameObject* mask = nullptr;
+    plat::GameObject* holeBg = nullptr;
+    plat::Image* playerImage = nullptr;
+    plat::RectTransform* content = nullptr;
+    plat::RectTransform* shadow = nullptr;
+    std::shared_ptr<kestrel::audio::SoundClip> appearSound;
+    std::shared_ptr<kestrel::audio::SoundClip> disappearSound;
+    float hoverDuration = 0.9f;
+    float hoverDistance = 18.0f;
+    // Canvas units above the node where the marker stands.
+    float lift = 25.0f;
+
+    void Init(plat::Ref<IMapSoundPlayer> sounds) override { sounds_ = std::move(sounds); }
+    void Show(plat::Transform* target, bool instant) override;
+    void Hide(MarkerHideMode mode) override;
+    plat::Transform* Target() const override { return target_; }
+    void SetPlayerImage(const plat::render::SpriteRef& sprite);
+
+  private:
+    void StartHover();
+    void Shadow(float startTime);
+    void Play(const std::shared_ptr<kestrel::audio::SoundClip>& clip);
+
+    plat::Ref<IMapSoundPlayer> sounds_;
+    plat::Transform* target_ = nullptr;
+};
+
+class PlayerMarkerMediator : public ViewMediator<PlayerMarker> {
+  public:
+    plat::InjectOptional<ISocialService> SocialService;
+
+    void OnRegister() override;
+
+  protected:
+    void OnDestroy() override;
+
+  private:
+    void OnProfile(const plat::Ref<ISocialProfile>& profile);
+};
+
+}  // namespace Harrowdel

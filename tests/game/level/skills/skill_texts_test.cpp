@@ -1,0 +1,106 @@
+// The shield, heal, charge and stun dice's skills as the game ships them: every stage's description and next step
+// finds its text in both languages, with every number filled in.
+#include <gtest/gtest.h>
+
+#include "game/data/feature_records.h"
+#include "game/effects/effect_target.h"
+#include "game/level/skills/charge_skill.h"
+#include "game/level/skills/constriction.h"
+#include "game/level/skills/growl.h"
+#include "game/level/skills/heal_player.h"
+#include "game/level/skills/heal_shield.h"
+#include "game/level/skills/heckle.h"
+#include "game/level/skills/rebirth.h"
+#include "game/level/skills/regenerate.h"
+#include "game/level/skills/screech.h"
+#include "game/level/skills/shield.h"
+#include "game/localization/lang_base.h"
+#include "platform/content/template_instance.h"
+#include "platform/doc/asset_database.h"
+#include "tests/game/effects/effect_fixture.h"
+
+namespace Harrowdel::testing {
+namespace {
+
+// The live texts alone, over empty tables of the two languages.
+class LiveTexts : public kestrel::LangBase {
+  public:
+    LiveTexts() : LangBase(true, kestrel::SystemLanguage::Chinese) {
+        AddTable("zh", {});
+        AddTable("en", {});
+    }
+};
+
+TEST(SkillTextsTest, EveryStageOfTheShippedSkillsReadsWithItsNumbers) {
+    plat::AssetDatabase assets{HARROWDEL_CONTENT_DIR};
+    plat::AssetDatabase live{std::string(HARROWDEL_CONTENT_DIR) + "/LiveFeatures/lang"};
+    auto feature = live.LoadObject<LangFeature>("lang");
+    ASSERT_TRUE(feature);
+    auto lang = plat::New<LiveTexts>();
+    lang->Register(*feature->Lang());
+
+    for (const char* name : {"Shield", "HealPlayer", "HealShield", "Regenerate", "Constriction", "Rebirth",
+                             "ChargeSkill", "Screech", "Growl", "Heckle"}) {
+        auto skill = assets.LoadObject<PlayerSkill>(std::string("skills/") + name);
+        ASSERT_TRUE(skill) << name;
+        ASSERT_EQ(skill->Levels().size(), 5u) << name;
+        EXPECT_TRUE(skill->activateEffectHandle.Get()) << name << ": its activate effect reads";
+        EXPECT_GT(skill->Charge(), skill->Levels()[4]->ReduceFullCharge()) << name;
+        EXPECT_GE(skill->Levels()[2]->IntialCharge(), skill->Charge()) << name << ": stage 3 starts charged";
+        for (const char* code : {"en", "zh"}) {
+            lang->SetLanguage(code);
+            std::vector<std::string> texts{skill->GetSkillName(*lang)};
+            for (int stage = 1; stage <= 5; ++stage) texts.push_back(skill->GetDescription(*lang, stage));
+            for (int stage : {2, 4}) texts.push_back(skill->GetDescriptionNextStep(*lang, stage));
+            for (const std::string& text : texts) {
+                EXPECT_FALSE(text.empty()) << name << " " << code;
+                EXPECT_EQ(text.find("###"), std::string::npos) << name << " " << code << ": " << text;
+                EXPECT_EQ(text.find("${"), std::string::npos) << name << " " << code << ": " << text;
+            }
+        }
+    }
+}
+
+// Templates are made on a running engine.
+class SkillContentTest : public EffectFixture {};
+
+TEST_F(SkillContentTest, TheFlyingPartsOfTheEffectsAreTemplates) {
+    plat::AssetDatabase assets{HARROWDEL_CONTENT_DIR};
+    for (const char* name : {"shield", "heal_player", "heal_shield", "regenerate", "constriction", "rebirth", "fortune",
+                             "screech", "heckle", "growl"}) {
+        plat::InstanceOptions inactive;
+        inactive.activate = false;
+        auto object = plat::InstantiateTemplate(assets, std::string("effects/skills/targeters/") + name, inactive);
+        ASSERT_TRUE(object) << name;
+        EXPECT_TRUE(object->GetComponent<EffectTarget>()) << name;
+    }
+    plat::InstanceOptions inactive;
+    inactive.activate = false;
+    EXPECT_TRUE(plat::InstantiateTemplate(assets, "effects/skills/rebirth_pending", inactive));
+}
+
+TEST(SkillTextsTest, KeysCarryTheStageNumbers) {
+    // Records that tell the keys apart: a fractional multiple, a next step built from the previous stage.
+    struct Recording : kestrel::LangBase {
+        Recording() : LangBase(true, kestrel::SystemLanguage::English) { AddTable("en", {}); }
+    };
+    auto lang = plat::New<Recording>();
+    auto shield = plat::New<Shield>();
+    shield->levels.list.resize(2);
+    shield->levels.list[0].shields = 1.5f;
+    shield->levels.list[1].shields = 2.0f;
+    EXPECT_EQ(shield->GetDescription(*lang, 1), kestrel::LangBase::MissingText("ShieldSkillDescription1.5"));
+    EXPECT_EQ(shield->GetDescriptionNextStep(*lang, 2),
+              kestrel::LangBase::MissingText("ShieldSkillDescription1.5NextStep"));
+
+    auto heckle = plat::New<Heckle>();
+    heckle->levels.list.resize(4);
+    heckle->levels.list[2].extraIncreases = 1;
+    heckle->levels.list[3].extraIncreases = 2;
+    EXPECT_EQ(heckle->GetDescriptionNextStep(*lang, 3), lang->Get("EvoNotAvailable"));
+    EXPECT_EQ(heckle->GetDescriptionNextStep(*lang, 4),
+              kestrel::LangBase::MissingText("HeckleSkillDescription1NextStep"));
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing

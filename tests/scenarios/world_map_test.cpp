@@ -1,0 +1,198 @@
+// The world map in the real game against the stand-in server: a new player's first win draws the path to the next
+// level once, and a restart keeps it; a returning player who has won the first episode sees the map at the open
+// level, turns back a page and switches to the hard map.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "framework/core/context_view.h"
+#include "game/app/app_resume_controller.h"
+#include "game/main/game_app.h"
+#include "game/meta/map/map_view.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
+#include "platform/device/data_directory.h"
+#include "platform/drive/driver.h"
+#include "platform/host/host.h"
+#include "platform/scene/game_object.h"
+
+namespace {
+
+using namespace Harrowdel;
+using S = LevelNodeState;
+
+// A new player's road through the first-time flow into the first level, won with the space bar.
+constexpr const char* kFirstWin = R"(allow "[PlayerLoader] Player state not found from server"
+wait Login/Play
+tap Login/Play
+wait "Open the book"
+tap "Open the book"
+frames 90
+swipe Swiper left
+frames 60
+swipe Swiper left
+frames 60
+swipe Swiper left
+frames 60
+wait "Begin the journey"
+tap "Begin the journey"
+wait Hud/HealthBar
+frames 300
+key space
+frames 400
+key space
+frames 400
+key space
+frames 400
+key space
+frames 400
+wait Continue
+)";
+
+class WorldMap : public ::testing::Test {
+  protected:
+    WorldMap() : folder_(std::filesystem::temp_directory_path() / ("harrowdel-map-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder_);
+        plat::SetDataDirectory(folder_);
+        host_ = std::make_unique<plat::Host>(
+            plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
+        GameOptions options;
+        options.language = "en";
+        game_ = std::make_unique<GameApp>(options, *host_);
+        game_->Start();
+    }
+    ~WorldMap() override {
+        game_.reset();
+        host_.reset();
+        plat::SetDataDirectory({});
+        std::filesystem::remove_all(folder_);
+    }
+    int Play(const std::string& script) {
+        plat::Driver driver(*host_, out_);
+        return driver.RunScript(plat::ParseScript(script));
+    }
+    plat::InjectionBinder& Root() {
+        return host_->Engine().Scenes().FindFirst<kestrel::context::RootContextView>()->Root()->Injection();
+    }
+    Player& Record() { return *Root().GetInstance<kestrel::sync::ISyncable<Player>>()->Data(); }
+    plat::Ref<MapView> Map() { return host_->Engine().Scenes().FindFirst<MapView>(); }
+    // Waits until the map is on screen and has ended its animations.
+    void SettleOnMap() {
+        ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
+        for (int i = 0; i < 600 && (!Map() || Map()->IsAnimating() || !Map()->CanOpenLevel()); ++i)
+            ASSERT_EQ(Play("frames 1\n"), 0);
+        ASSERT_TRUE(Map() && !Map()->IsAnimating()) << out_.str();
+    }
+    std::vector<S> States() {
+        std::vector<S> states;
+        const MapView::PageEntry* page = Map()->ActivePage();
+        if (!page || !page->path) return states;
+        // Page i is drawn from template i, with one level node for each of the page's levels.
+        EXPECT_EQ(static_cast<std::size_t>(page->path->LevelCount()),
+                  Map()->Creator(Map()->ActivePageIndex())->levels.size());
+        for (LevelNode* node : page->path->levelNodes) states.push_back(node->State());
+        return states;
+    }
+    // The fixture of a returning player: the tutorial won and this many normal levels, kept on the server.
+    void ReturnWith(int normalWins) {
+        Progression& progression = Record().progression;
+        progression.FirstTimeFlowCompleted = true;
+        progression.SetProgress(ProgressionMode::Normal, normalWins);
+        progression.SetMode(ProgressionMode::Normal, false);
+        bool saved = false;
+        auto watcher = plat::GameObject::Create("SaveWatcher");
+        Root().GetInstance<kestrel::sync::ISyncable<Player>>()->SaveNow(nullptr)->Then(watcher.Get(),
+                                                                                       [&saved] { saved = true; });
+        for (int i = 0; i < 600 && !saved; ++i) ASSERT_EQ(Play("frames 1\n"), 0);
+        ASSERT_TRUE(saved);
+        Restart();
+    }
+    void Restart() {
+        Root().GetInstance<IAppResumeController>()->ForceRestart();
+        SettleOnMap();
+    }
+    void Shot(const std::string& name) {
+        if (const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS"))
+            ASSERT_EQ(Play("screenshot " + (std::filesystem::path(keep) / (name + ".png")).string() + "\n"), 0);
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<plat::Host> host_;
+    std::unique_ptr<GameApp> game_;
+    std::ostringstream out_;
+};
+
+TEST_F(WorldMap, TheFirstWinDrawsThePathOnceAndARestartKeepsIt) {
+    ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
+    ASSERT_EQ(Play("tap Continue\n"), 0) << out_.str();
+    SettleOnMap();
+    Shot("map-first-win");
+    const std::vector<S> drawn = {S::Completed, S::Opened, S::Appear, S::Appear, S::Appear};
+    EXPECT_EQ(Map()->Mode(), ProgressionMode::Tutorial);
+    EXPECT_EQ(Map()->TotalProgress(), 0);
+    EXPECT_EQ(States(), drawn);
+    const MapView::PageEntry* page = Map()->ActivePage();
+    ASSERT_TRUE(page && Map()->PlayerMarker());
+    EXPECT_EQ(Map()->PlayerMarker()->Target(), &page->path->levelNodes[1]->Transform()) << "on the open level";
+
+    Restart();
+    EXPECT_EQ(Map()->TotalProgress(), 0) << "the win was drawn a second time";
+    EXPECT_EQ(States(), drawn);
+}
+
+TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
+    ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
+    ReturnWith(3);
+    Shot("map-returning");
+    // Moss Hollow is the page of the open level, its first level.
+    EXPECT_EQ(Map()->Mode(), ProgressionMode::Normal);
+    EXPECT_EQ(Map()->ActivePageIndex(), 1);
+    EXPECT_EQ(States(), (std::vector<S>{S::Opened, S::Appear}));
+
+    ASSERT_EQ(Play("tap Map/PrevPage\nframes 90\n"), 0) << out_.str();
+    EXPECT_EQ(Map()->ActivePageIndex(), 0);
+    EXPECT_EQ(States(), (std::vector<S>{S::Completed, S::Completed, S::Completed}));
+    Shot("map-forest-ruin");
+
+    ASSERT_EQ(Play("tap Map/HardModeToggle\nframes 150\n"), 0) << out_.str();
+    SettleOnMap();
+    Shot("map-hard");
+    EXPECT_EQ(Map()->Mode(), ProgressionMode::Hard);
+    EXPECT_EQ(Record().progression.GetTotalProgress(ProgressionMode::Hard), 0) << "hard mode entered";
+    EXPECT_EQ(Map()->ActivePageIndex(), 0);
+    EXPECT_EQ(States(), (std::vector<S>{S::Opened, S::Appear, S::Appear}));
+
+    // The switch lasts for the run: the next start is on the normal map again.
+    Restart();
+    EXPECT_EQ(Map()->Mode(), ProgressionMode::Normal);
+}
+
+TEST_F(WorldMap, AdvancingPastAPagesLastLevelTurnsToTheNextPage) {
+    ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
+    ReturnWith(2);
+    ASSERT_EQ(Map()->ActivePageIndex(), 0);
+    ASSERT_EQ(States(), (std::vector<S>{S::Completed, S::Completed, S::Opened}));
+    // What the map plays after the page's last level is won for the first time.
+    Map()->Advance();
+    SettleOnMap();
+    Shot("map-turned");
+    EXPECT_EQ(Map()->TotalProgress(), 2);
+    EXPECT_EQ(Map()->ActivePageIndex(), 1) << "the map turned to the page of the next level";
+    EXPECT_EQ(States(), (std::vector<S>{S::Opened, S::Appear}));
+    const MapView::PageEntry* page = Map()->ActivePage();
+    ASSERT_TRUE(page && Map()->PlayerMarker());
+    EXPECT_EQ(Map()->PlayerMarker()->Target(), &page->path->levelNodes[0]->Transform());
+    // The page's last level is the last of the mode: the advance draws it and stays on the page.
+    Map()->Advance();
+    SettleOnMap();
+    Map()->Advance();
+    SettleOnMap();
+    EXPECT_EQ(Map()->ActivePageIndex(), 1);
+    EXPECT_EQ(States(), (std::vector<S>{S::Completed, S::Completed}));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/log.h"
 #include "framework/io/resource_manager.h"
 #include "game/data/level_meta.h"
 #include "game/level/core/occupant_view.h"
@@ -123,10 +124,23 @@ void LevelFailHelpDialogMediator::OnRegister() {
 }
 
 void LevelFailHelpDialogMediator::Initialize() {
+    if (!initPromise->IsPending()) return;
+    if (!tutorialsFeature && TutorialsFeaturePromise && TutorialsFeaturePromise->IsResolved())
+        tutorialsFeature = std::get<0>(TutorialsFeaturePromise->Result());
+    if (!diceProgression && DiceFeaturePromise && DiceFeaturePromise->IsResolved()) {
+        diceFeature_ = std::get<0>(DiceFeaturePromise->Result());
+        diceProgression = diceFeature_ ? &diceFeature_->Progression() : nullptr;
+    }
     if (tutorialsFeature && view->ResourceManager && view->tipsParent) {
         for (kestrel::io::PrefabHandle<> handle : tutorialsFeature->LevelFailTips()) {
-            view->ResourceManager->LoadPrefab(handle);
-            plat::Ref<plat::GameObject> instance = handle.Get(true, &view->tipsParent->Transform());
+            plat::Ref<plat::GameObject> instance;
+            // A tip that cannot be made is left out; the others still show.
+            try {
+                view->ResourceManager->LoadPrefab(handle);
+                instance = handle.Get(true, &view->tipsParent->Transform());
+            } catch (const std::exception& error) {
+                kestrel::debug::Log::Warning("The fail tip " + handle.Path() + " cannot be made: " + error.what());
+            }
             if (!instance) continue;
             plat::Ref<LevelFailTip> tip = instance->GetComponent<LevelFailTip>();
             if (!tip) {
@@ -142,9 +156,15 @@ void LevelFailHelpDialogMediator::Initialize() {
 
 plat::Ref<plat::Promise<>> LevelFailHelpDialogMediator::OnPreOpen(bool reshow) {
     auto done = plat::MakePromise<>();
+    // Both features are in long before a level ends; what is there by now is what the tips get.
+    Initialize();
     DialogMediator::OnPreOpen(reshow)->Then(this, [this, done] {
         initPromise->Then(this, [this, done] {
-            SelectTips();
+            try {
+                SelectTips();
+            } catch (const std::exception& error) {
+                kestrel::debug::Log::Warning(std::string("The fail tips cannot be chosen: ") + error.what());
+            }
             done->Resolve();
         });
     });
@@ -157,7 +177,13 @@ void LevelFailHelpDialogMediator::SelectTips() {
     FailTipContext context{MetaRecorder.Get().Get(), GameRecorder.Get().Get(), &player, diceProgression,
                            BattleRules.Get().Get()};
     for (const auto& tip : allTips) {
-        const bool available = tip->Available(context);
+        bool available = false;
+        // A tip that cannot judge the level is left out rather than losing every tip with it.
+        try {
+            available = tip->Available(context);
+        } catch (const std::exception& error) {
+            kestrel::debug::Log::Warning("The fail tip " + tip->Id() + " cannot judge the level: " + error.what());
+        }
         tip->GameObject().SetActive(available);
         if (available) selectedTips.push_back(tip);
     }

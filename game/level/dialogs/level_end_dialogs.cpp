@@ -69,7 +69,11 @@ TreasureSlot MakeSlot(const plat::Ref<plat::GameObject>& prototype, plat::Transf
     TreasureSlot slot;
     if (!prototype) return slot;
     slot.root = prototype->Clone();
+    // The slot's own image is only where a tap lands; it keeps the prototype's (clear) colour.
+    if (auto hit = slot.root->GetComponent<plat::Image>())
+        if (auto original = prototype->GetComponent<plat::Image>()) hit->SetColour(original->Colour());
     slot.root->Transform().SetParent(parent, false);
+    slot.root->SetName("Treasure" + std::to_string(parent ? parent->Children().size() : 1));
     slot.root->Transform().SetLocalPosition(glm::vec3(0.0f));
     slot.root->Transform().SetLocalScale(glm::vec3(1.0f));
     slot.root->SetActive(true);
@@ -442,10 +446,8 @@ void LevelWinDialogMediator::DoExit() {
 
 void LevelFailDialogMediator::OnRegister() {
     LevelEndDialogMediator::OnRegister();
-    if (view->retry) {
-        view->retry->onClick.AddListener(this, [this] { OnRestart(); });
-        view->retry->GameObject().SetActive(CanRetry());
-    }
+    // Which buttons show is decided when the dialog prepares.
+    if (view->retry) view->retry->onClick.AddListener(this, [this] { OnRestart(); });
     if (view->exit) view->exit->onClick.AddListener(this, [this] { Exit(true); });
 }
 

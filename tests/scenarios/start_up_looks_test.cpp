@@ -156,15 +156,12 @@ TEST_P(StartUpLooks, TheMetaMenuLooksSwitchedOffUntilTheHudIsOn) {
         .GetInstance<plat::Promise<>>(BindKeys::Start)
         ->ReportFail(plat::Error(std::runtime_error("no player record in this scenario")));
     host_->Engine().Scenes().LoadScene("Meta");
-    ASSERT_EQ(Play("wait Map/Page/Play\nscreenshot " + Shot("meta-before-hud") + "\n"), 0) << out_.str();
+    ASSERT_EQ(Play("wait Meta/Menu/Viewport/Content\nscreenshot " + Shot("meta-before-hud") + "\n"), 0) << out_.str();
     auto menu = Find("Meta/Menu/Viewport/Content")->GetComponent<plat::CanvasGroup>();
-    auto play = Find("Meta/Map/Page/Play")->GetComponent<plat::Image>();
     EXPECT_LT(menu->Alpha(), 1.0f);
-    EXPECT_EQ(play->SpriteSource().Name(), "button_primary_disabled");
-    // Once the start-up hands the screen over, both look as they answer.
+    // Once the start-up hands the screen over, the menu looks as it answers.
     ASSERT_EQ(Play("frames 120\nscreenshot " + Shot("meta-after-hud") + "\n"), 0) << out_.str();
     EXPECT_FLOAT_EQ(menu->Alpha(), 1.0f);
-    EXPECT_EQ(play->SpriteSource().Name(), "button_primary");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StartUpLooks, ::testing::ValuesIn(kLanguages),

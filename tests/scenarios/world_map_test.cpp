@@ -50,7 +50,7 @@ key space
 frames 400
 key space
 frames 400
-wait Continue
+wait "Tap anywhere to go on"
 )";
 
 class WorldMap : public ::testing::Test {
@@ -128,7 +128,7 @@ class WorldMap : public ::testing::Test {
 
 TEST_F(WorldMap, TheFirstWinDrawsThePathOnceAndARestartKeepsIt) {
     ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
-    ASSERT_EQ(Play("tap Continue\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap \"Tap anywhere to go on\"\n"), 0) << out_.str();
     SettleOnMap();
     Shot("map-first-win");
     const std::vector<S> drawn = {S::Completed, S::Opened, S::Appear, S::Appear, S::Appear};

@@ -112,8 +112,10 @@ void Bounce::Plan() {
     float dz = r.z * share;
     glm::vec3 home = dice ? dice->OriginalPosition() : glm::vec3(0.0f);
     float height = dice ? dice->GameObject().Transform().LocalScale().y : 1.0f;
-    moveUp = {home.x + dx, bounceForce * height, home.z + dz};
-    moveDown = {home.x + 2.0f * dx, 0.0f, home.z + 2.0f * dz};
+    // A die hops up from its own place and lands back on it: the tray holds two rows, so the floor under a die is
+    // the height of its place, not the tray's middle.
+    moveUp = {home.x + dx, home.y + bounceForce * height, home.z + dz};
+    moveDown = {home.x + 2.0f * dx, home.y, home.z + 2.0f * dz};
 }
 
 glm::vec3 Bounce::RotationOf(int face) const {

@@ -61,6 +61,7 @@ void GraphicColorer(Changer& changer, plat::GameObject& go) {
     plat::Ref<G> graphic = go.GetComponent<G>();
     if (!graphic) return;
     changer.originalColor = graphic->Colour();
+    changer.owner = plat::Ref<plat::Object>(graphic.Get());
     changer.callback = [graphic](glm::vec4 colour) {
         if (!graphic) return;
         graphic->SetColour(colour);
@@ -74,6 +75,41 @@ void GraphicColorer(Changer& changer, plat::GameObject& go) {
     };
 }
 
+// The colour a component had before the first of the flashes now running on it. A flash that starts while another
+// one has tinted the component takes this as its base, so it returns to the true colour and not to the tint.
+struct TrueColor {
+    plat::Ref<plat::Object> owner;
+    glm::vec4 color{0.0f};
+    int users = 0;
+};
+
+std::vector<TrueColor>& TrueColors() {
+    static std::vector<TrueColor> colors;
+    return colors;
+}
+
+// The true colour for a new flash on the owner: the recorded one while others run, else `current`, now recorded.
+glm::vec4 ClaimTrueColor(const plat::Ref<plat::Object>& owner, glm::vec4 current) {
+    std::vector<TrueColor>& colors = TrueColors();
+    std::erase_if(colors, [](const TrueColor& entry) { return !entry.owner.IsReadable(); });
+    for (TrueColor& entry : colors)
+        if (entry.owner.Get() == owner.Get()) {
+            ++entry.users;
+            return entry.color;
+        }
+    colors.push_back({owner, current, 1});
+    return current;
+}
+
+void ReleaseTrueColor(const plat::Ref<plat::Object>& owner) {
+    std::vector<TrueColor>& colors = TrueColors();
+    for (auto it = colors.begin(); it != colors.end(); ++it) {
+        if (it->owner.Get() != owner.Get()) continue;
+        if (--it->users <= 0) colors.erase(it);
+        return;
+    }
+}
+
 }  // namespace
 
 const std::vector<Kind>& ColorEffectInline::Player::ColorCallbacks() {
@@ -85,6 +121,7 @@ const std::vector<Kind>& ColorEffectInline::Player::ColorCallbacks() {
                 plat::Ref<plat::CanvasGroup> group = go.GetComponent<plat::CanvasGroup>();
                 if (!group) return;
                 changer.originalColor = {0.0f, 0.0f, 0.0f, group->Alpha()};
+                changer.owner = plat::Ref<plat::Object>(group.Get());
                 changer.callback = [group](glm::vec4 colour) {
                     if (group) group->SetAlpha(colour.w);
                 };
@@ -94,6 +131,7 @@ const std::vector<Kind>& ColorEffectInline::Player::ColorCallbacks() {
             plat::Ref<plat::MeshRenderer> renderer = go.GetComponent<plat::MeshRenderer>();
             if (!renderer || !renderer->Material() || !renderer->Material()->HasProperty(kColorProperty)) return;
             changer.originalColor = renderer->Material()->GetColor(kColorProperty);
+            changer.owner = plat::Ref<plat::Object>(renderer.Get());
             changer.callback = [renderer](glm::vec4 colour) {
                 if (!renderer) return;
                 for (const auto& material : renderer->Materials())
@@ -104,6 +142,7 @@ const std::vector<Kind>& ColorEffectInline::Player::ColorCallbacks() {
             plat::Ref<plat::SpriteRenderer> sprite = go.GetComponent<plat::SpriteRenderer>();
             if (!sprite) return;
             changer.originalColor = {sprite->color.r, sprite->color.g, sprite->color.b, sprite->color.a};
+            changer.owner = plat::Ref<plat::Object>(sprite.Get());
             changer.callback = [sprite](glm::vec4 colour) {
                 if (sprite) sprite->color = {colour.x, colour.y, colour.z, colour.w};
             };
@@ -135,6 +174,10 @@ void ColorEffectInline::Player::ColorObject(const GameObjectRef& go) {
         std::shared_ptr<ColorChanger> changer = kind.creator(*go);
         if (!changer->IsEnabled(*Effect())) continue;
         changer->Initialize(*go);
+        if (Effect()->returnTrip && changer->owner.IsReadable()) {
+            changer->originalColor = ClaimTrueColor(changer->owner, changer->originalColor);
+            heldColors.push_back(changer->owner);
+        }
         TweenComponent(go, changer);
     }
 }
@@ -173,8 +216,17 @@ void ColorEffectInline::Player::TweenComponent(const GameObjectRef& go, const st
 
     plat::Ref<plat::Promise<>> back = PromisePool().Acquire();
     promises.push_back(back);
-    auto returned = [this, go, back, serial] {
-        if (serial == PlaySerial()) NotifyLifecycle(EffectLifecycle::ReturnEnd, GameObjects{go});
+    plat::Ref<plat::Object> owner = changer->owner;
+    auto returned = [this, go, back, serial, owner] {
+        if (serial == PlaySerial()) {
+            auto held = std::find_if(heldColors.begin(), heldColors.end(),
+                                     [&](const plat::Ref<plat::Object>& entry) { return entry.Get() == owner.Get(); });
+            if (held != heldColors.end()) {
+                ReleaseTrueColor(owner);
+                heldColors.erase(held);
+            }
+            NotifyLifecycle(EffectLifecycle::ReturnEnd, GameObjects{go});
+        }
         back->Resolve();
     };
     if (effects::IsZero(settings->returnDuration)) {
@@ -194,11 +246,18 @@ void ColorEffectInline::Player::TweenComponent(const GameObjectRef& go, const st
     }
 }
 
+void ColorEffectInline::Player::ReleaseTrueColors() {
+    for (const auto& owner : heldColors) ReleaseTrueColor(owner);
+    heldColors.clear();
+}
+
 void ColorEffectInline::Player::DoStop() {
     tweens->Stop();
+    ReleaseTrueColors();
 }
 
 void ColorEffectInline::Player::DoRelease() {
+    ReleaseTrueColors();
     for (auto& promise : promises) PromisePool().Return(promise);
     promises.clear();
 }

@@ -72,6 +72,8 @@ class ColorEffectInline::Player : public SingleEffectPlayer<ColorEffectInline> {
         Colorer colorer;
         Filter filter;
         glm::vec4 originalColor{0.0f};
+        // The coloured component, so flashes that overlap on it share the colour it had before the first.
+        plat::Ref<plat::Object> owner;
         // Empty when nothing was captured; does nothing once the object or the component is gone.
         std::function<void(glm::vec4)> callback;
     };
@@ -95,8 +97,11 @@ class ColorEffectInline::Player : public SingleEffectPlayer<ColorEffectInline> {
   private:
     void ColorObject(const GameObjectRef& go);
     void TweenComponent(const GameObjectRef& go, const std::shared_ptr<ColorChanger>& changer);
+    // Lets go of this play's claims on the true colours of the components it returns to.
+    void ReleaseTrueColors();
 
     std::vector<plat::Ref<plat::Promise<>>> promises;
+    std::vector<plat::Ref<plat::Object>> heldColors;
 };
 
 class ColorEffect : public Effect {

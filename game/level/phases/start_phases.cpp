@@ -1,9 +1,12 @@
 #include "game/level/phases/start_phases.h"
 
+#include <algorithm>
+
 #include "game/data/level_meta.h"
 #include "game/dice/dice_info.h"
 #include "game/dice/dice_view.h"
 #include "game/level/core/dice_result.h"
+#include "game/level/core/grid_view.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_view.h"
 #include "game/level/core/swipe_roller.h"
@@ -36,6 +39,25 @@ plat::Routine StartPhaseExecutor::DoStart(plat::Ref<IStartPhase>) {
     co_return;
 }
 
+std::vector<kestrel::geom::Coordinate> LevelStartVacancies(const IGridController& grid) {
+    using kestrel::geom::Coordinate;
+    int lowest = 0;
+    grid.ForEach<ITileOccupantView>(
+        [&](const plat::Ref<ITileOccupantView>& occupant) { lowest = std::max(lowest, occupant->Lowest().y); });
+    std::vector<Coordinate> emptied;
+    for (int x = 0; x < grid.Width(); ++x) emptied.push_back(Coordinate::Get(x, lowest + 1));
+    // Without these, only the columns that reach the lowest row would move: one standing over a gap would hang
+    // above its tile until a fall in front of it happened to pull it down.
+    for (int y = grid.Height() - 1; y >= 0; --y)
+        for (int x = 0; x < grid.Width(); ++x) {
+            const Coordinate cell = Coordinate::Get(x, y);
+            if (y == lowest + 1) continue;
+            plat::Ref<ITileView> tile = grid.GetTile(cell);
+            if (tile.IsReadable() && tile->Empty()) emptied.push_back(cell);
+        }
+    return emptied;
+}
+
 void FirstTurnPhaseExecutor::SetImmuneToStun(bool immune) {
     gridController->ForEach<IMonsterView>(
         [immune](const plat::Ref<IMonsterView>& monster) { monster->SetImmuneToStun(immune); });
@@ -50,11 +72,7 @@ plat::Routine FirstTurnPhaseExecutor::DoStart(plat::Ref<IFirstTurnPhase>) {
         die->SetConsumed(false);
         die->SetState(DiceState::Resting);
     }
-    int lowest = 0;
-    gridController->ForEach<ITileOccupantView>(
-        [&](const plat::Ref<ITileOccupantView>& occupant) { lowest = std::max(lowest, occupant->Lowest().y); });
-    std::vector<kestrel::geom::Coordinate> emptied;
-    for (int x = 0; x < gridController->Width(); ++x) emptied.push_back(kestrel::geom::Coordinate::Get(x, lowest + 1));
+    const std::vector<kestrel::geom::Coordinate> emptied = LevelStartVacancies(*gridController);
     if (plat::Ref<LevelMeta> level = gameRecorder->Level())
         if (level->InitialRoll().Force() && resultForcer) resultForcer->Force(level->InitialRoll());
     plat::Ref<FirstTurnPhaseExecutor> self(this);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/dice/dice_info.h"
 #include "game/level/core/battle_rules.h"
@@ -35,6 +36,10 @@ class StartPhaseExecutor : public PhaseExecutor<IStartPhase> {
   protected:
     plat::Routine DoStart(plat::Ref<IStartPhase> phase) override;
 };
+
+// The cells the board falls into when a level starts: the row below the lowest occupant and every other empty
+// tile, so an occupant the layout placed above a gap comes down onto its tile with the rest.
+std::vector<kestrel::geom::Coordinate> LevelStartVacancies(const IGridController& grid);
 
 // The level's first turn, once per level start: the board falls in and the opening roll lands.
 class FirstTurnPhaseExecutor : public PhaseExecutor<IFirstTurnPhase> {

@@ -68,6 +68,18 @@ TEST_F(MotionTest, EachHopIsSmallerAndTheLastLandsFaceUp) {
     EXPECT_NEAR(glm::normalize(up).y, 1.0f, 1e-4f);
 }
 
+TEST_F(MotionTest, EveryHopLandsOnTheDiesOwnRow) {
+    // The tray's two rows: a die of the front row must come down on the front row, not on the back one.
+    for (float row : {1.16f, -1.16f}) {
+        auto die = DieWithBounces(3);
+        die->SetOriginalPosition({-3.0f, row, 0.0f});
+        for (std::shared_ptr<Bounce> hop = std::make_shared<FirstBounce>(2, die); hop; hop = hop->ReBounce()) {
+            EXPECT_GT(hop->MoveUp().y, row) << row;
+            EXPECT_FLOAT_EQ(hop->MoveDown().y, row) << row;
+        }
+    }
+}
+
 TEST_F(MotionTest, AHalfBounceStaysUp) {
     HalfBounce lift(DieWithBounces(3));
     EXPECT_FALSE(lift.ReturnTrip());

@@ -116,6 +116,34 @@ TEST_F(ExplosionAppearanceTest, StoppedColourStaysWhereItWasAndADestroyedTargetE
     ExpectSettled(destroyed);
 }
 
+TEST_F(ExplosionAppearanceTest, OverlappingFlashesAllReturnToTheTrueColour) {
+    auto flash = plat::New<ColorEffectInline>();
+    flash->duration = 0.4f;
+    flash->color = {1, 0, 0, 1};
+    flash->easing = EaseType::linear;
+    flash->returnTrip = true;
+    flash->returnDuration = 0.4f;
+    flash->easeBack = EaseType::linear;
+    // A second blow lands while the first has tinted the monster halfway, then two at once (several cells hit).
+    auto monster = Sprite("Monster", {1, 1, 1, 1});
+    GameObjectRef target(&monster->GameObject());
+    plat::Ref<IEffector> first = flash->Play(target);
+    Frames(2);
+    ASSERT_LT(monster->Colour().y, 0.9f);
+    plat::Ref<IEffector> second = flash->Play(target);
+    Frames(3);
+    plat::Ref<IEffector> third = flash->Play(target);
+    plat::Ref<IEffector> fourth = flash->Play(target);
+    Frames(20);
+    for (const auto& effector : {first, second, third, fourth}) ExpectSettled(effector);
+    EXPECT_EQ(monster->Colour(), glm::vec4(1, 1, 1, 1));
+    // Once every flash is over, a later colour is the true one again.
+    monster->SetColour({0, 0, 1, 1});
+    flash->Play(target);
+    Frames(20);
+    EXPECT_EQ(monster->Colour(), glm::vec4(0, 0, 1, 1));
+}
+
 TEST_F(ExplosionAppearanceTest, LightTurnsOncePerTargetAndIsGoneAtTheEnd) {
     GameObjects lamps{plat::GameObject::Create("A"), plat::GameObject::Create("B")};
     auto glow = plat::New<LightEffectInline>();

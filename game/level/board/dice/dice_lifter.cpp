@@ -183,8 +183,9 @@ plat::Ref<plat::Promise<>> DiceLifter::VerticalMove(const plat::Ref<IDiceView>& 
             plat::tween::Rotate(plat::Tweens(), transform, die->RestingAngle(), duration).SetEase(ease).Id());
     if (glm::dot(rotation, rotation) >= 1e-10f)
         entry.tweens.push_back(plat::tween::Rotate(plat::Tweens(), transform, rotation, duration).SetEase(ease).Id());
+    // Heights count from the die's own place: the tray has a back and a front row.
     glm::vec3 position = transform.LocalPosition();
-    glm::vec3 target(position.x, height * transform.LocalScale().y, position.z);
+    glm::vec3 target(position.x, die->OriginalPosition().y + height * transform.LocalScale().y, position.z);
     plat::Tween move = plat::tween::MoveLocal(plat::Tweens(), transform, target, duration);
     move.SetEase(ease).OnComplete(this, [this, die, promise] {
         CancelVertical(die);

@@ -1,9 +1,10 @@
 // Falls on a 5 x 9 board, stepped by hand: a column settles on the front row, a chain stops behind a blocked
 // occupant, tests change nothing, reservations are never entered, and a mover blocked after leaving its tiles
-// stands on them again.
+// stands on them again; at a level start, occupants the layout left above gaps come down too.
 #include <gtest/gtest.h>
 
 #include "game/level/board/cascader.h"
+#include "game/level/phases/start_phases.h"
 #include "tests/game/level/board/board_fixture.h"
 
 namespace Harrowdel::testing {
@@ -92,6 +93,20 @@ TEST_F(CascaderTest, AMoverBlockedAfterLeavingItsTilesStandsOnThemAgain) {
     std::vector<plat::Ref<ITileOccupantView>> found;
     controller->GetOccupants(found, OccupantState::Stopped);
     EXPECT_EQ(found, (std::vector<plat::Ref<ITileOccupantView>>{faller}));
+}
+
+TEST_F(CascaderTest, AtALevelStartOccupantsAboveGapsFallWithTheRest) {
+    // The lowest occupant stands on row 5; column 0 holds one over a gap of two rows, column 2 a pair over one.
+    plat::Ref<ITileOccupantView> lowest = Place({1, 5});
+    plat::Ref<ITileOccupantView> floating = Place({0, 3});
+    plat::Ref<ITileOccupantView> pairLower = Place({2, 4});
+    plat::Ref<ITileOccupantView> pairUpper = Place({2, 3});
+    EXPECT_TRUE(cascader->Vacated(LevelStartVacancies(*controller), false));
+    EXPECT_LT(Settle(), 400);
+    ExpectOn(lowest, {1, 8});
+    ExpectOn(floating, {0, 8});
+    ExpectOn(pairLower, {2, 8});
+    ExpectOn(pairUpper, {2, 7});
 }
 
 }  // namespace

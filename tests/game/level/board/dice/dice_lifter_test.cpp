@@ -55,5 +55,23 @@ TEST_F(DiceLifterTest, AReadyDieFloatsAndSwaysALockedOneSitsAndRollingStopsBoth)
     EXPECT_FALSE(lifter->VerticalMovement());
 }
 
+TEST_F(DiceLifterTest, HeightsCountFromTheDiesOwnRow) {
+    // A die of the tray's front row floats, sits and rises above its own place, never on the back row's line.
+    plat::Ref<IDiceView> orc = (*dice)[0];
+    const float row = -1.16f;
+    orc->GameObject().Transform().SetLocalPosition({-3.0f, row, 0.0f});
+    orc->SetOriginalPosition({-3.0f, row, 0.0f});
+    orc->SetState(DiceState::Ready);
+    ASSERT_TRUE(FramesUntil([&] { return !lifter->VerticalMovement(); }));
+    EXPECT_GE(Height(0), row + 0.35f - 0.14f);
+    EXPECT_LE(Height(0), row + 0.5f);
+    orc->SetState(DiceState::Locked);
+    ASSERT_TRUE(FramesUntil([&] { return !lifter->VerticalMovement(); }));
+    EXPECT_NEAR(Height(0), row, 1e-4f);
+    auto examined = orc->SetStateAsync(DiceState::Examined);
+    ASSERT_TRUE(FramesUntil([&] { return examined->IsResolved(); }));
+    EXPECT_GE(Height(0), row + 2.5f + 0.35f - 1e-4f);
+}
+
 }  // namespace
 }  // namespace Harrowdel::testing

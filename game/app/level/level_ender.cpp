@@ -54,7 +54,8 @@ void LevelEnder::EndLevel(bool win) {
     Harrowdel::Progression* progression = Progression();
     int total = progression ? progression->GetTotalProgress() : 0;
     plat::Ref<LevelMeta> level = Level();
-    completedFirstTime_ = level && total < level->SagaMapNumber();
+    // A later stage of a level carries no number of its own: the first stage's number counts for all its stages.
+    completedFirstTime_ = level && total < level->RootLevel()->SagaMapNumber();
     metaRecorder->RecordResult(win, completedFirstTime_);
     UpdateQuests(false);
     Progress(win);

@@ -186,7 +186,8 @@ void EvilEyeExecutor::HitCell(Sweep& sweep, Coordinate coordinate) {
     if (!occupant || occupant->FullHealth() <= 0) return;
     const bool first = std::find(sweep.affected.begin(), sweep.affected.end(), occupant) == sweep.affected.end();
     const int countdownMod = sweep.level ? sweep.level->CountdownMod() : 0;
-    if (countdownMod > 0 && first && occupant->HasSkillCounter() && plat::Cast<IMonsterView>(occupant)) {
+    if (countdownMod > 0 && first && occupant->HasSkillCounter() &&
+        occupant->GetOccupantType() == OccupantType::Monster) {
         plat::Ref<IOccupantFrame> frame = occupant->OccupantFrame();
         plat::Ref<IOccupantCounter> counter = frame ? frame->Counter() : plat::Ref<IOccupantCounter>();
         if (counter) {

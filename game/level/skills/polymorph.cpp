@@ -8,6 +8,7 @@
 #include "framework/io/resource_manager.h"
 #include "game/level/core/occupant_extra_data.h"
 #include "game/level/core/occupant_frame.h"
+#include "game/level/core/recipe.h"
 #include "game/localization/lang_base.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/routine.h"
@@ -88,9 +89,13 @@ bool PolymorphExecutor::ValidTarget(const plat::Ref<ITileView>& tile) {
     MonsterRef monster = plat::Cast<IMonsterView>(tile->Occupant());
     if (!monster || monster->HasSubTargets()) return false;
     if (monster->AttackStrength() < 1 && !monster->NightmareException()) return false;
-    // A monster that no toad fits, or that is only replaced on a recipe, would never be replaced: the skill
-    // would wait for it for ever.
-    if (monster->ReplaceOnlyOnRecipeMatch() || !Skill()) return false;
+    // A monster that no toad fits, or that waits for its recipe to be matched before anything may replace it, would
+    // never be replaced: the skill would wait for it for ever.
+    if (monster->ReplaceOnlyOnRecipeMatch()) {
+        const plat::Ref<IRecipeExecutor> recipe = monster->ActiveRecipe();
+        if (recipe && !recipe->Completed()) return false;
+    }
+    if (!Skill()) return false;
     return !Skill()->GetHandleFor(monster->Width(), monster->Height(), monster->IsDiceBoss()).Empty();
 }
 

@@ -56,6 +56,22 @@ TEST_F(EvilEyeTest, TheEyeSweepsTheWholeRowFromItsLeftEnd) {
     (void)weak;
 }
 
+TEST_F(EvilEyeTest, OnlyAMonsterOfTheMonsterKindHasItsCountdownPushedBack) {
+    // A trap with a counter is hit like the rest, but its countdown keeps its pace.
+    auto trap = Monster(Coordinate::Get(0, 8), 100, 0);
+    plat::Cast<MonsterSettings>(trap->Settings())->occupantType = OccupantType::Trap;
+    auto trapCounter = AddCounter(trap, 2);
+    auto monster = Monster(Coordinate::Get(1, 8), 100, 0);
+    auto monsterCounter = AddCounter(monster, 2);
+    auto die = MakeDie(Skill(1.0f, 1.0f, 3));
+    auto executor = MakeExecutor<EvilEyeExecutor>(die->Skill());
+    auto fired = FireAt(executor, die, Tile(1, 8));
+    ASSERT_TRUE(Settle(fired));
+    EXPECT_EQ(Left(trap), 90);
+    EXPECT_EQ(trapCounter->CountDown(), 2);
+    EXPECT_EQ(monsterCounter->CountDown(), 5);
+}
+
 TEST_F(EvilEyeTest, WithoutAKillTheSkillEndsWithoutYielding) {
     Monster(Coordinate::Get(1, 8), 100, 0);
     auto die = MakeDie(Skill(1.0f, 1.0f, 0));

@@ -45,13 +45,14 @@ class PolymorphTest : public TrickFixture {
 TEST_F(PolymorphTest, OnlyMonstersThatAToadFitsAndThatStrikeAreTargets) {
     Monster(0, 8, 5);                                               // a plain monster
     Monster(1, 7, 5, 1, 2);                                         // no toad of its size: it would never be replaced
-    SettingsOf(Monster(2, 8, 5))->replaceOnlyOnRecipeMatch = true;  // replaced only by a recipe
+    SettingsOf(Monster(2, 8, 5))->replaceOnlyOnRecipeMatch = true;  // no recipe of its own to wait for
     SettingsOf(Monster(3, 8, 5))->attackStrength = 0;               // harmless
     plat::Ref<MonsterView> nightmare = Monster(4, 8, 5);
     SettingsOf(nightmare)->attackStrength = 0;
     SettingsOf(nightmare)->isNightmare = true;    // harmless, but an exception
     Place(kestrel::geom::Coordinate::Get(0, 7));  // an obstacle
     EXPECT_EQ(Targets(), (std::vector<plat::Ref<IHighlightable>>{plat::Ref<IHighlightable>(Tile(0, 8)),
+                                                                 plat::Ref<IHighlightable>(Tile(2, 8)),
                                                                  plat::Ref<IHighlightable>(Tile(4, 8))}));
 }
 

@@ -1,5 +1,6 @@
 #include "tools/drive/level_runs.h"
 
+#include <cxxabi.h>
 #include <fnmatch.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_view.h"
 #include "game/level/core/swipe_roller.h"
+#include "game/level/phases/phase_switcher.h"
 #include "game/player/sync/player_loader.h"
 #include "platform/doc/asset_database.h"
 #include "platform/drive/driver.h"
@@ -226,6 +228,20 @@ std::string BoardReport(plat::InjectionBinder& level) {
     if (auto ender = level.TryGetInstance<ILevelEnder>())
         report += fmt::format("  victory {}, failure {}, block victory {}\n", ender->Victory(), ender->Failure(),
                               ender->BlockVictory());
+    auto typeName = [](const auto& object) -> std::string {
+        if (!object) return "none";
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(*object).name(), nullptr, nullptr, &status);
+        std::string text = status == 0 && name ? name : typeid(*object).name();
+        std::free(name);
+        return text;
+    };
+    if (auto switcher = plat::Cast<PhaseSwitcher>(level.TryGetInstance<IPhaseSwitcher>())) {
+        report += fmt::format("  phase {} (index {}), running:", typeName(switcher->CurrentPhase()),
+                              switcher->CurrentIndex());
+        for (const auto& phase : switcher->ActivePhases()) report += " " + typeName(phase);
+        report += "\n";
+    }
     auto grid = level.TryGetInstance<IGridController>();
     if (!grid) return report;
     for (const auto& occupant : grid->Occupants()) {

@@ -365,8 +365,9 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
             if (options.randomTeams) team = DrawTeam(catalogue, seed, index);
             EnterLevel(root, playable, team);
             GameOutcome outcome = PlayToEnd(host, driver, root, options.stallFrames);
-            // The end of the level settles (its result saved, its dialog up) before the next level is entered.
-            for (int frame = 0; frame < 120; ++frame) driver.Frame();
+            // The end of the level settles (its result saved, its dialog up) before the next level is entered: a player
+            // never leaves in the frames where the ending still writes the record.
+            for (int frame = 0; frame < 600; ++frame) driver.Frame();
             int errors = driver.ErrorsLogged() - errorsBefore;
             wins += outcome.result == "win";
             losses += outcome.result == "loss";

@@ -1,9 +1,11 @@
 #include "tools/drive/level_runs.h"
 
+#include <cxxabi.h>
 #include <fnmatch.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -25,8 +27,12 @@
 #include "game/data/meta_recorder.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
+#include "game/level/core/health_bar.h"
+#include "game/level/core/level_ender.h"
+#include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_view.h"
 #include "game/level/core/swipe_roller.h"
+#include "game/level/phases/phase_switcher.h"
 #include "game/player/sync/player_loader.h"
 #include "platform/doc/asset_database.h"
 #include "platform/drive/driver.h"
@@ -81,7 +87,7 @@ std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std
     std::vector<PlayableLevel> found;
     auto list = root.GetInstance<IEpisodeList>();
     std::set<LevelMeta*> seen;
-    for (ProgressionMode mode : {ProgressionMode::Tutorial, ProgressionMode::Normal}) {
+    for (ProgressionMode mode : {ProgressionMode::Tutorial, ProgressionMode::Normal, ProgressionMode::Hard}) {
         for (const auto& episode : list->GetSlice(mode).Episodes()) {
             if (!episode) continue;
             for (const auto& level : episode->Levels()) {
@@ -97,10 +103,18 @@ std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std
     return found;
 }
 
-void EnterLevel(plat::InjectionBinder& root, const PlayableLevel& playable) {
+// Enters the level, with this team when one is given.
+void EnterLevel(plat::InjectionBinder& root, const PlayableLevel& playable,
+                const std::vector<Harrowdel::Dice>& team = {}) {
     auto meta = root.GetInstance<IMetaRecorder>();
     LevelType type = playable.episode->TutorialEpisode() ? LevelType::Tutorial : LevelType::Sagamap;
-    meta->SelectLevel(type, playable.level, nullptr, 0, playable.episode);
+    plat::Ref<LevelParameters> parameters;
+    if (!team.empty()) {
+        parameters = plat::New<LevelParameters>(plat::Ref<ILevelChallenge>(plat::New<DefaultChallenge>(false)), 1.0f,
+                                                true, std::nullopt, std::nullopt);
+        parameters->SetDice(team);
+    }
+    meta->SelectLevel(type, playable.level, parameters, 0, playable.episode);
     meta->SetIsEnteringLevel(true);
     root.GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
 }
@@ -159,6 +173,39 @@ bool ParseDie(const std::string& text, std::string& name, int& evolution, int& l
     return evolution <= Harrowdel::Dice::MaxEvolution;
 }
 
+// The dice of the catalogue: every template under dice/ that is a die rather than a part of one.
+std::vector<std::string> CatalogueDice(const plat::AssetDatabase& assets) {
+    std::vector<std::string> names;
+    for (const std::string& path : assets.Paths()) {
+        if (!path.starts_with("dice/")) continue;
+        std::string name = path.substr(5);
+        if (name.empty() || name.find('/') != std::string::npos || !std::isupper(static_cast<unsigned char>(name[0])))
+            continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Three distinct dice of the catalogue, drawn by the game's seed and level so each game of a sweep meets another team.
+std::vector<Harrowdel::Dice> DrawTeam(const std::vector<std::string>& catalogue, int seed, std::size_t level) {
+    std::vector<std::string> pool = catalogue;
+    kestrel::util::RandomSource random(static_cast<std::uint64_t>(seed) * 1000003u + level);
+    std::vector<Harrowdel::Dice> team;
+    for (int i = 0; i < 3 && !pool.empty(); ++i) {
+        int pick = random.Range(0, static_cast<int>(pool.size()));
+        team.emplace_back(pool[static_cast<std::size_t>(pick)], 1, 1, i);
+        pool.erase(pool.begin() + pick);
+    }
+    return team;
+}
+
+std::string TeamText(const std::vector<Harrowdel::Dice>& team) {
+    std::string text;
+    for (const auto& die : team) text += (text.empty() ? "" : "+") + die.Type();
+    return text;
+}
+
 // A cell that two listed occupants both claim, as "x,y", or empty.
 std::string SharedCell(IGridController& grid) {
     std::map<std::pair<int, int>, int> claims;
@@ -172,10 +219,53 @@ std::string SharedCell(IGridController& grid) {
     return {};
 }
 
+// What a stalled board holds: the player's health and every listed occupant with its figures, for finding why
+// the level did not end.
+std::string BoardReport(plat::InjectionBinder& level) {
+    std::string report;
+    if (auto bar = level.TryGetInstance<IHealthBar>())
+        report += fmt::format("  player health {} of {}, shields {}\n", bar->Health(), bar->Max(), bar->NumShields());
+    if (auto ender = level.TryGetInstance<ILevelEnder>())
+        report += fmt::format("  victory {}, failure {}, block victory {}\n", ender->Victory(), ender->Failure(),
+                              ender->BlockVictory());
+    auto typeName = [](const auto& object) -> std::string {
+        if (!object) return "none";
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(*object).name(), nullptr, nullptr, &status);
+        std::string text = status == 0 && name ? name : typeid(*object).name();
+        std::free(name);
+        return text;
+    };
+    if (auto switcher = plat::Cast<PhaseSwitcher>(level.TryGetInstance<IPhaseSwitcher>())) {
+        report += fmt::format("  phase {} (index {}), running:", typeName(switcher->CurrentPhase()),
+                              switcher->CurrentIndex());
+        for (const auto& phase : switcher->ActivePhases()) report += " " + typeName(phase);
+        report += "\n";
+    }
+    auto grid = level.TryGetInstance<IGridController>();
+    if (!grid) return report;
+    for (const auto& occupant : grid->Occupants()) {
+        if (!occupant.IsReadable()) continue;
+        auto location = occupant->Location();
+        bool monster = static_cast<bool>(plat::Cast<IMonsterView>(occupant));
+        bool item = static_cast<bool>(plat::Cast<IItemView>(occupant));
+        report +=
+            fmt::format("  {} {} at {},{}: health {}/{}, armor {}, dead {}, state {}, stunned {}{}\n",
+                        monster ? "monster"
+                        : item  ? "item"
+                                : "occupant",
+                        occupant->ShortId(), location.x, location.y, occupant->Health(), occupant->FullHealth(),
+                        occupant->Armor(), occupant->Dead(), static_cast<int>(occupant->State()), occupant->Stunned(),
+                        monster && plat::Cast<IMonsterView>(occupant)->IgnoreLevelEnd() ? ", ignored" : "");
+    }
+    return report;
+}
+
 struct GameOutcome {
     std::string result;  // win, loss, stall, overlap
     int turns = 0;
     int frames = 0;
+    std::string board;  // filled on a stall
 };
 
 // Plays the level that is being entered with auto play on until the ender records its result.
@@ -217,7 +307,16 @@ GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBin
             return outcome;
         }
     }
-    if (outcome.result.empty()) outcome.result = "stall";
+    if (outcome.result.empty()) {
+        outcome.result = "stall";
+        if (auto context = LevelContextNow(host)) {
+            try {
+                outcome.board = BoardReport(context->Injection());
+            } catch (const std::exception& e) {
+                outcome.board = std::string("  board unreadable: ") + e.what() + "\n";
+            }
+        }
+    }
     return outcome;
 }
 
@@ -239,7 +338,8 @@ double ResidentMebibytes() {
 
 }  // namespace
 
-int Sweep(plat::Host& host, plat::Driver& driver, std::ostream& out, const SweepOptions& options) {
+int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets, std::ostream& out,
+          const SweepOptions& options) {
     host.SetDrawing(false);
     if (!EnterGame(host, driver, out)) return 1;
     plat::InjectionBinder& root = Root(host);
@@ -248,22 +348,35 @@ int Sweep(plat::Host& host, plat::Driver& driver, std::ostream& out, const Sweep
         out << "sweep: no level matches " << options.levels << '\n';
         return 1;
     }
+    const std::vector<std::string> catalogue = options.randomTeams ? CatalogueDice(assets) : std::vector<std::string>{};
+    if (options.randomTeams && catalogue.size() < 3) {
+        out << "sweep: the catalogue holds fewer than three dice\n";
+        return 1;
+    }
     int wins = 0;
     int losses = 0;
     int failed = 0;
     for (int seed = 1; seed <= options.seeds; ++seed) {
-        for (const PlayableLevel& playable : levels) {
+        for (std::size_t index = 0; index < levels.size(); ++index) {
+            const PlayableLevel& playable = levels[index];
             kestrel::util::GlobalRandom().Seed(static_cast<std::uint64_t>(seed));
             int errorsBefore = driver.ErrorsLogged();
-            EnterLevel(root, playable);
+            std::vector<Harrowdel::Dice> team;
+            if (options.randomTeams) team = DrawTeam(catalogue, seed, index);
+            EnterLevel(root, playable, team);
             GameOutcome outcome = PlayToEnd(host, driver, root, options.stallFrames);
+            // The end of the level settles (its result saved, its dialog up) before the next level is entered: a player
+            // never leaves in the frames where the ending still writes the record.
+            for (int frame = 0; frame < 600; ++frame) driver.Frame();
             int errors = driver.ErrorsLogged() - errorsBefore;
             wins += outcome.result == "win";
             losses += outcome.result == "loss";
             bool ok = (outcome.result == "win" || outcome.result == "loss") && errors == 0;
             failed += !ok;
-            out << fmt::format("{} seed {}: {}, {} turns, {} frames{}\n", playable.name, seed, outcome.result,
-                               outcome.turns, outcome.frames, errors ? fmt::format(", {} errors", errors) : "");
+            out << fmt::format("{} seed {}{}: {}, {} turns, {} frames{}\n", playable.name, seed,
+                               team.empty() ? "" : " team " + TeamText(team), outcome.result, outcome.turns,
+                               outcome.frames, errors ? fmt::format(", {} errors", errors) : "");
+            out << outcome.board;
         }
     }
     out << fmt::format("sweep: {}, {} games, {} wins, {} losses, {} failed, {} errors logged\n",

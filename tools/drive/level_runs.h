@@ -23,12 +23,16 @@ struct SweepOptions {
     std::string levels = "*";
     // Frames a level may run without ending before it counts as stalled.
     int stallFrames = 60 * 60 * 10;
+    // Each game plays a team of three dice drawn from the whole catalogue by its seed and level, in place of the
+    // player's team (or the level's own fixed one).
+    bool randomTeams = false;
 };
 
-// Boots the game to a player, then plays every matching level with auto play on and prints one line per game
-// (level, seed, result, turns) and a summary. Non-zero when a game stalled, put two occupants on one cell or logged
-// an error.
-int Sweep(plat::Host& host, plat::Driver& driver, std::ostream& out, const SweepOptions& options);
+// Boots the game to a player, then plays every matching level of the tutorial, normal and hard episodes with auto
+// play on and prints one line per game (level, seed, team when drawn, result, turns) and a summary; a stalled game
+// also prints its board. Non-zero when a game stalled, put two occupants on one cell or logged an error.
+int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets, std::ostream& out,
+          const SweepOptions& options);
 
 struct BenchOptions {
     // The level the figures are taken on.

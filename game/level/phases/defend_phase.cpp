@@ -19,9 +19,11 @@ plat::Routine DefendPhaseExecutor::DoStart(plat::Ref<IDefendPhase> phase) {
         const float delay = phase->MonsterAttackDelay();
         if (delay > 0.0f) co_await plat::WaitSeconds(delay);
     }
+    // A monster that dies before its blow lands (a reflected hit, a skill) never finishes its strike: its effect
+    // stops with it, so only the living are waited for.
     co_await plat::WaitUntil(this, [this] {
         for (const auto& defence : defences_)
-            if (!defence->Processed()) return false;
+            if (!defence->Processed() && !defence->Monster()->Dead()) return false;
         return true;
     });
 }

@@ -1,10 +1,13 @@
 // Loads the packaged episodes, levels and occupants and walks every one of them.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "game/data/episode_feature.h"
@@ -145,6 +148,54 @@ TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
     EXPECT_GE(identities.size(), 10u);
     auto& hard = list->GetSlice(ProgressionMode::Hard);
     EXPECT_EQ(LevelMeta::GetLocalizedName(lang, *hard.LevelByIndex(0)), "Level01");
+}
+
+// The board only falls where a cell empties: the opening turn empties the row below the lowest occupant, and each
+// occupant that leaves a cell pulls down the one right above it. So on every campaign board each occupant stands on
+// another or on that lowest row, or it would hang in the air all level; and no monster or item stands above a rock
+// or a trap, which neither dice nor the front row ever clear, or it would never come within reach of the swords or
+// be collected. Either way the level could not end.
+TEST_F(LevelsContentTest, EveryCampaignBoardFallsIntoReach) {
+    auto list = StartEpisodes();
+    ASSERT_TRUE(list->Ready()->IsResolved());
+    int boards = 0;
+    for (int mode = 0; mode < 3; ++mode) {
+        for (auto& episode : list->GetSlice(static_cast<ProgressionMode>(mode)).Episodes()) {
+            for (auto& root : episode->Levels()) {
+                for (auto level = root; level; level = level->nextLevel) {
+                    level->LoadLevelResources(*resources);
+                    auto layout = level->Level().Layout();
+                    ASSERT_TRUE(layout) << level->LevelName();
+                    ++boards;
+                    // Campaign occupants take one cell each.
+                    std::map<std::pair<int, int>, plat::Ref<TileOccupantSettings>> cells;
+                    for (auto& placement : layout->Occupants()) {
+                        placement.Load(*resources);
+                        cells[{placement.x, placement.y}] = placement.Settings();
+                    }
+                    for (const auto& [cell, settings] : cells) {
+                        const auto [x, y] = cell;
+                        const std::string where = fmt::format("{} {} at {},{}", level->LevelName(),
+                                                              settings ? settings->Identity() : "?", x, y);
+                        // An occupant over a gap falls as the level starts; one over a rock or a trap never does.
+                        auto clearable = [](const plat::Ref<TileOccupantSettings>& s) {
+                            return plat::Cast<MonsterSettings>(s) || plat::Cast<ItemSettings>(s);
+                        };
+                        if (!clearable(settings)) continue;
+                        for (int below = y + 1; below < layout->Height(); ++below) {
+                            auto found = cells.find({x, below});
+                            if (found == cells.end()) continue;
+                            const auto& under = found->second;
+                            EXPECT_TRUE(clearable(under))
+                                << where << " stands above " << (under ? under->Identity() : "?");
+                        }
+                    }
+                    level->Unload();
+                }
+            }
+        }
+    }
+    EXPECT_GT(boards, 10);
 }
 
 // The multi-stage level of the first episode: its second stage is found through its root and numbered in the chain.

@@ -103,5 +103,24 @@ TEST_F(DefendPhaseTest, EachAttackerStrikesOnceADelayApartAndThePhaseWaitsForEve
     EXPECT_TRUE(hits[1].EmitParticles());
 }
 
+// A monster killed while its strike is under way (a reflected hit, a skill) never lands its blow: the phase waits for
+// the living attackers only, and does not hang on the dead one.
+TEST_F(DefendPhaseTest, AnAttackerThatDiesBeforeItsBlowLandsDoesNotHoldThePhase) {
+    plat::Ref<IMonsterView> dying = Monster({0, rows - 1}, 2);
+    plat::Ref<IMonsterView> living = Monster({3, rows - 1}, 3);
+    auto run = starter->Start(defend->Start());
+    Frames(3);
+    ASSERT_EQ(attacker->strikes.size(), 2u);
+    dying->SetDead(true);
+    Frames(5);
+    EXPECT_TRUE(run->IsRunning());
+    for (std::size_t i = 0; i < attacker->strikes.size(); ++i)
+        if (attacker->strikes[i].attacker == living) attacker->Land(i);
+    Frames(1);
+    EXPECT_FALSE(run->IsRunning());
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].Attacker(), plat::Ref<ITileOccupantView>(living));
+}
+
 }  // namespace
 }  // namespace Harrowdel::testing

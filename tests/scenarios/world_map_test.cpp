@@ -83,7 +83,8 @@ class WorldMap : public ::testing::Test {
     // Waits until the map is on screen and has ended its animations.
     void SettleOnMap() {
         ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
-        for (int i = 0; i < 600 && (!Map() || Map()->IsAnimating() || !Map()->CanOpenLevel()); ++i)
+        // The start-up's steps wait on the stand-in server in real time, so a busy machine needs more frames.
+        for (int i = 0; i < 3000 && (!Map() || Map()->IsAnimating() || !Map()->CanOpenLevel()); ++i)
             ASSERT_EQ(Play("frames 1\n"), 0);
         ASSERT_TRUE(Map() && !Map()->IsAnimating()) << out_.str();
     }

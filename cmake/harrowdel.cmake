@@ -7,7 +7,9 @@ add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-fie
 
 # The shared precompiled header. Every area reuses it, so its flags are those of every area.
 add_library(harrowdel_pch STATIC ${HARROWDEL_ROOT}/cmake/pch.cpp)
-target_precompile_headers(harrowdel_pch PUBLIC ${HARROWDEL_ROOT}/cmake/pch.h)
+# Named relative to the include root, so that the generated wrapper is the same in every checkout and the
+# compiler cache shares the header (and thus every object built on it) between checkouts.
+target_precompile_headers(harrowdel_pch PUBLIC [["cmake/pch.h"]])
 target_link_libraries(harrowdel_pch PUBLIC fmt::fmt glm::glm)
 target_include_directories(harrowdel_pch PUBLIC ${HARROWDEL_ROOT})
 target_compile_definitions(harrowdel_pch PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)

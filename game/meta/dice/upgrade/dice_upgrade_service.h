@@ -90,12 +90,12 @@ class DiceUpgradeService : public plat::Object, public IDiceUpgradeService, publ
     void Listen(const std::string& diceName, Callback callback) override;
     void Unlisten(const Callback& callback) override;
 
-    // The rules for one die's template against a player record.
-    static bool CanLevelUp(const Player& player, const IDiceView& dice);
-    static bool CanLevelUpWithGold(const Player& player, const IDiceView& dice);
-    static bool CanLevelUpWithShards(const Player& player, const IDiceView& dice);
-    static bool CanEvolve(const Player& player, const IDiceView& dice);
-    static bool CanSummon(const Player& player, const IAvailableDice& catalogue, const IDiceView& dice);
+    // The rules for one die of that name, given its template, against a player record.
+    static bool CanLevelUp(const Player& player, const std::string& name, const IDiceView& dice);
+    static bool CanLevelUpWithGold(const Player& player, const std::string& name, const IDiceView& dice);
+    static bool CanLevelUpWithShards(const Player& player, const std::string& name, const IDiceView& dice);
+    static bool CanEvolve(const Player& player, const std::string& name, const IDiceView& dice);
+    static bool CanSummon(const Player& player, const IAvailableDice& catalogue, const std::string& name);
 
     // Runs every listener now, as the scheduled refresh does.
     void InvokeAllNow();

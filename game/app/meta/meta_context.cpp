@@ -9,6 +9,7 @@
 #include "game/app/meta/service_startup_events.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
+#include "game/meta/dice/box/dice_box_bindings.h"
 #include "game/meta/hud/energy_bar.h"
 #include "game/meta/hud/resource_bars.h"
 #include "game/meta/map/map_mediator.h"
@@ -35,6 +36,8 @@ void MetaContext::DoMapBindings() {
     BindMap();
     BindResourceBars();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
+    // The dice box, its cards and badges, and the menu entry that opens it.
+    BindDiceBox(*this, dialogBinder);
     BindStartupEvents();
 }
 
@@ -80,7 +83,7 @@ void MetaContext::BindStartupEvents() {
     // TODO(step6): always, once the root binds the engine analytics and the synced player record.
     startupBinder_.BindEvent<AnalyticsStartup>(Injection().HasBinding<IRunewardEngineAnalytics>() &&
                                                Injection().HasBinding<kestrel::sync::ISyncable<Player>>());
-    // TODO(dice): BindEvent<DialogStartup>: preload the dice box and the pre-level dialog.
+    startupBinder_.BindEvent<DialogStartup>();
     // TODO(gacha): BindEvent<ShardOfferStartup>: refresh the daily shard shop.
     startupBinder_.BindEvent<EnsureFirstTimeFlow>();
     startupBinder_.BindEvent<FeatureUnlockStartup>();

@@ -127,6 +127,7 @@ plat::Routine DiceBox::CreateRoutine() {
         plat::Ref<plat::GameObject> object = source.Loaded() ? source.Get(false, box.Get()) : nullptr;
         plat::Ref<IDiceView> dice = object ? object->GetComponent<IDiceView>() : plat::Ref<IDiceView>();
         if (dice) {
+            if (Resources) dice->Load(*Resources, false, false, false, true);
             dice->SetLevel(record ? record->Level() : 1);
             dice->SetEvolution(record ? record->Evolution() : 1);
         }
@@ -490,7 +491,14 @@ void DiceMenuUI::ReadyButton(bool ready) {
 }
 
 void DiceMenuUI::ApplyInteractable() {
-    if (button) button->SetInteractable(ready_ && (!unlockable || unlockable->Unlocked()));
+    bool unlocked = !unlockable || unlockable->Unlocked();
+    if (button) button->SetInteractable(ready_ && unlocked);
+    if (numcollected) numcollected->GameObject().Transform().Parent()->GameObject().SetActive(ready_ && unlocked);
+}
+
+void DiceMenuUI::LateUpdate() {
+    bool unlocked = !unlockable || unlockable->Unlocked();
+    if (button && button->Interactable() != (ready_ && unlocked)) ApplyInteractable();
 }
 
 void DiceMenuUI::Clicked() {

@@ -43,7 +43,7 @@ class DiceBox : public DirectOpenDialog<DiceBoxArgs>, public virtual IDiceBox {
 
     plat::InjectOptional<IAvailableDice> AvailableDice;
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> SyncedPlayer;
-    plat::InjectOptional<kestrel::context::ICoroutineStarter> CoroutineStarter;
+    plat::InjectOptional<kestrel::context::IRootCoroutineStarter> CoroutineStarter;
     plat::InjectOptional<IStatCounter> StatCounter;
     plat::InjectOptional<kestrel::io::IResourceManager> Resources;
 
@@ -178,6 +178,10 @@ class DiceMenuUI : public BlurAware, public virtual IMainMenuElement {
     void ReadyButton(bool ready);
     bool IsReady() const { return ready_; }
     void SetCollectedStatus(int collected, int total);
+
+  protected:
+    // The entry's lock may switch the button on; it stays off until the box is ready.
+    void LateUpdate() override;
 
   private:
     void Clicked();

@@ -146,11 +146,19 @@ void DiceUpgradeService::InvokeAllDeferred() {
     if (invokeScheduled) return;
     invokeScheduled = true;
     if (!timerService) {
-        InvokeAllNow();
+        if (coroutineStarter)
+            coroutineStarter->Start(InvokeLater(plat::Ref<DiceUpgradeService>(this)));
+        else
+            InvokeAllNow();
         return;
     }
     timerService->Add(kestrel::timer::ActionTimer<>::Make(CALLBACK_DELAY, this, &DiceUpgradeService::InvokeAllNow),
                       kestrel::timer::TimerUpdateMode::Normal);
+}
+
+plat::Routine DiceUpgradeService::InvokeLater(plat::Ref<DiceUpgradeService> self) {
+    co_await plat::WaitSeconds(CALLBACK_DELAY);
+    if (self.IsReadable() && !self->IsDestroyed()) self->InvokeAllNow();
 }
 
 void DiceUpgradeService::InvokeAllNow() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/coroutine_starter.h"
 #include "framework/core/timer.h"
 #include "game/data/available_dice.h"
 #include "game/dice/dice_signals.h"
@@ -69,7 +70,9 @@ class DiceUpgradeService : public plat::Object, public IDiceUpgradeService, publ
         std::optional<bool> summon;
     };
 
-    plat::Inject<kestrel::timer::ITimerService> timerService;
+    plat::InjectOptional<kestrel::timer::ITimerService> timerService;
+    // Runs the deferred refresh a frame later where the scene has no timer service.
+    plat::InjectOptional<kestrel::context::IRootCoroutineStarter> coroutineStarter;
     plat::Inject<kestrel::sync::ISyncable<Player>> player;
     plat::Inject<IAvailableDice> availableDice;
     plat::InjectOptional<ResourcesChangedSignal> resourcesChanged;
@@ -103,6 +106,7 @@ class DiceUpgradeService : public plat::Object, public IDiceUpgradeService, publ
 
   private:
     void InvokeAllDeferred();
+    static plat::Routine InvokeLater(plat::Ref<DiceUpgradeService> self);
     void InvokeNow(std::uint64_t uid);
     void AddListener(std::optional<std::string> diceName, Callback callback);
     const Player* Data() const;

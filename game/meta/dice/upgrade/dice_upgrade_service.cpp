@@ -67,6 +67,13 @@ const Player* DiceUpgradeService::Data() const {
     return player->Data().get();
 }
 
+plat::Ref<IDiceView> DiceUpgradeService::Template(const DiceHandle& handle) const {
+    if (handle.Empty()) return {};
+    auto& mutableHandle = const_cast<DiceHandle&>(handle);
+    if (!mutableHandle.Loaded() && resources) resources->LoadPrefab(mutableHandle);
+    return mutableHandle.Loaded() ? PrototypeOf(mutableHandle) : plat::Ref<IDiceView>();
+}
+
 bool DiceUpgradeService::CanLevelUp(const Player& data, const std::string& name, const IDiceView& dice) {
     std::shared_ptr<Dice> record = data.FindDice(name, true);
     if (!record) return false;
@@ -108,9 +115,8 @@ DiceUpgradeArgs DiceUpgradeService::CheckStatus(const std::string& diceName) con
     const Player* data = Data();
     if (!data) return result;
     const DiceHandle* handle = availableDice->Find(diceName);
-    if (!handle || handle->Empty()) return result;
-    auto& mutableHandle = const_cast<DiceHandle&>(*handle);
-    plat::Ref<IDiceView> dice = mutableHandle.Loaded() ? PrototypeOf(mutableHandle) : plat::Ref<IDiceView>();
+    if (!handle) return result;
+    plat::Ref<IDiceView> dice = Template(*handle);
     if (!dice) return result;
     result.canLevelUpWithShards = CanLevelUpWithShards(*data, diceName, *dice);
     result.canLevelUpWithGold = CanLevelUpWithGold(*data, diceName, *dice);
@@ -125,9 +131,7 @@ DiceUpgradeArgs DiceUpgradeService::CheckStatus() const {
     if (!data) return result;
     for (const DiceHandle& handle : availableDice->DiceHandles()) {
         if (result.canLevelUpWithShards && result.canLevelUpWithGold && result.canEvolve && result.canSummon) break;
-        auto& mutableHandle = const_cast<DiceHandle&>(handle);
-        if (handle.Empty() || !mutableHandle.Loaded()) continue;
-        plat::Ref<IDiceView> dice = PrototypeOf(mutableHandle);
+        plat::Ref<IDiceView> dice = Template(handle);
         if (!dice) continue;
         std::string name = handle.DiceName();
         if (!result.canLevelUpWithShards) result.canLevelUpWithShards = CanLevelUpWithShards(*data, name, *dice);

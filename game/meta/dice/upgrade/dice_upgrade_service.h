@@ -12,6 +12,7 @@
 
 #include "framework/core/coroutine_starter.h"
 #include "framework/core/timer.h"
+#include "framework/io/resource_manager.h"
 #include "game/data/available_dice.h"
 #include "game/dice/dice_signals.h"
 #include "game/level/core/level_end_dialogs.h"
@@ -75,6 +76,8 @@ class DiceUpgradeService : public plat::Object, public IDiceUpgradeService, publ
     plat::InjectOptional<kestrel::context::IRootCoroutineStarter> coroutineStarter;
     plat::Inject<kestrel::sync::ISyncable<Player>> player;
     plat::Inject<IAvailableDice> availableDice;
+    // Loads a die's template that no scene has loaded yet.
+    plat::InjectOptional<kestrel::io::IResourceManager> resources;
     plat::InjectOptional<ResourcesChangedSignal> resourcesChanged;
     plat::InjectOptional<DiceShardsChangedSignal> shardsChanged;
     plat::InjectOptional<DiceLevelChangedSignal> levelChanged;
@@ -110,6 +113,7 @@ class DiceUpgradeService : public plat::Object, public IDiceUpgradeService, publ
     void InvokeNow(std::uint64_t uid);
     void AddListener(std::optional<std::string> diceName, Callback callback);
     const Player* Data() const;
+    plat::Ref<IDiceView> Template(const DiceHandle& handle) const;
 
     std::vector<Listener> listeners;
     std::uint64_t nextUid = 0;

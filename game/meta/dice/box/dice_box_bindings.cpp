@@ -3,6 +3,7 @@
 #include "game/dialogs/dialog_binder.h"
 #include "game/level/board/dice/stat_counter.h"
 #include "game/meta/dice/box/dice_box_view.h"
+#include "game/meta/dice/box/meta_dice_controller.h"
 #include "game/meta/dice/upgrade/dice_upgrade_service.h"
 
 namespace Harrowdel {
@@ -16,6 +17,8 @@ void BindDiceBox(kestrel::context::GameContext& context, DialogBinder& dialogs) 
     if (!injection.HasBinding<DiceSignals>()) injection.Bind<DiceSignals>().ToSingleton();
     if (!injection.HasBinding<IStatCounter>()) injection.Bind<IStatCounter>().To<StatCounter>().ToSingleton();
     injection.Bind<IDiceUpgradeService>().To<DiceUpgradeService>().ToSingleton();
+    // A new controller for each screen that rolls dice.
+    injection.Bind<IMetaDiceController>().To<MetaDiceController>();
 
     dialogs.BindDialog<IDiceBox, DiceBox, DiceBoxMediator, DiceBoxProxy>("Dialogs/Meta/DiceBox");
     context.Mediation().Bind<DiceBoxItem>().To<DiceBoxItemMediator>();

@@ -97,7 +97,8 @@ plat::Ref<plat::Promise<>> DiceBox::CreateDice() {
     creationStarted_ = true;
     items_.clear();
     if (organizer) organizer->Clear();
-    if (Resources && !diceItemPrefab.Empty()) Resources->LoadPrefab(diceItemPrefab);
+    // Without a catalogue there is nothing to make.
+    if (Resources && AvailableDice && !diceItemPrefab.Empty()) Resources->LoadPrefab(diceItemPrefab);
     if (CoroutineStarter)
         CoroutineStarter->Start(CreateRoutine());
     else

@@ -4,15 +4,41 @@
 // collecting meter open until it is done.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "framework/engine/component.h"
+#include "framework/util/tween_settings.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"
+#include "platform/inject/inject.h"
+
+namespace plat {
+class Image;
+class Text;
+class ParticleSystem;
+}  // namespace plat
+
+namespace kestrel::audio {
+class IAudioPlayer;
+}
+
+namespace kestrel::sync {
+template <class T>
+class ISyncable;
+}
 
 namespace Harrowdel {
 
+class DiceShardsChangedSignal;
+class EffectComponent;
+class IAvailableDice;
 class IEffect;
+class ILang;
 class IShowHide;
+class Player;
+class ShowHide;
 
 // Which screen a meter belongs to; set in its template.
 enum class ShardMeterContext {
@@ -47,5 +73,59 @@ class ITutorialShardMeter : public virtual IShardMeter {
 
 // Dispatched at the start of every collect, with the collecting meter; one per scene.
 class ShardMeterCollectSignal : public plat::Signal<plat::Ref<ITutorialShardMeter>> {};
+
+class ShardMeter : public kestrel::engine::EngineComponent, public virtual ITutorialShardMeter {
+  public:
+    plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
+    plat::InjectOptional<ILang> Lang;
+    plat::InjectOptional<IAvailableDice> Dice;
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> Player;
+    plat::InjectOptional<DiceShardsChangedSignal> ShardsChanged;
+    plat::InjectOptional<ShardMeterCollectSignal> CollectSignal;
+    plat::InjectOptional<IAvailableDice> AvailableDice;
+
+    // Template data.
+    ShardMeterContext context = ShardMeterContext::Unknown;
+    plat::Ref<plat::Image> fill;
+    kestrel::util::Tween increaseTween;
+    plat::Ref<plat::Text> diceName;
+    plat::Ref<plat::Text> increaseAmount;
+    plat::Ref<plat::Text> amount;
+    plat::Ref<plat::Text> max;
+    plat::Ref<plat::ParticleSystem> fullParticles;
+    plat::Ref<EffectComponent> filledEffect;
+    plat::AudioClipPtr fillLoop;
+    plat::Ref<ShowHide> toggle;
+
+    int Amount() const override { return appliedAmount.value_or(0); }
+    IShowHide* Toggle() override;
+    ShardMeterContext Context() const override { return context; }
+    bool Interrupt() const override { return interrupted; }
+    void SetInterrupt(bool interrupt) override;
+    int MaxShards() const { return maxShards; }
+    std::string DiceName() const;
+    void SetDiceName(const std::string& text);
+
+    bool SetAmount(int amount, int shardsToMax) override;
+    // Draws the die's state as the player's record has it.
+    void SetAmount(const std::string& diceName);
+    plat::Ref<plat::Promise<>> Increase(int increaseAmount) override;
+    plat::Ref<plat::Promise<>> Hide(plat::Ref<IEffect> hideEffect) override;
+    plat::Ref<plat::Promise<>> Collect(const std::string& diceName, int increase, int pendingIncrease) override;
+    // A meter made without injection takes over another meter's services.
+    ShardMeter& Copy(const ShardMeter& other);
+
+    // The die's shards and the target its meter counts towards.
+    std::pair<int, int> CurrentState(const std::string& diceName) const;
+
+  protected:
+    void OnEnable() override;
+
+  private:
+    std::optional<int> appliedAmount;
+    int maxShards = 0;
+    bool interrupted = false;
+    plat::Ref<plat::Promise<>> untilHidden;
+};
 
 }  // namespace Harrowdel

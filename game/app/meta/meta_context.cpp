@@ -9,6 +9,7 @@
 #include "game/app/meta/service_startup_events.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
+#include "game/meta/dice/info/dice_info_view.h"
 #include "game/meta/hud/energy_bar.h"
 #include "game/meta/hud/resource_bars.h"
 #include "game/meta/map/map_mediator.h"
@@ -35,6 +36,13 @@ void MetaContext::DoMapBindings() {
     BindMap();
     BindResourceBars();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
+    // The dice signals the collection's screens dispatch, and the dice info dialog's meta services.
+    Bind<DiceAvailabilitySignal>().ToSingleton();
+    Bind<DiceLevelChangedSignal>().ToSingleton();
+    Bind<DiceEvolutionChangedSignal>().ToSingleton();
+    Bind<DiceShardsChangedSignal>().ToSingleton();
+    Bind<DiceSignals>().ToSingleton();
+    Bind<IDiceInfoDependencies>().To<DiceInfoDependencies>().ToSingleton();
     BindStartupEvents();
 }
 

@@ -10,29 +10,19 @@
 #include <glm/glm.hpp>
 
 #include "framework/engine/audio_player.h"
+#include "framework/io/resource_manager.h"
+#include "game/data/board_records.h"
+#include "game/data/feature_records.h"
+#include "game/data/shop_catalogue.h"
 #include "game/dialogs/dialog_mediator.h"
+#include "game/dice/face_settings.h"
 #include "game/meta/dice/info/dice_info_view.h"
+#include "game/player/player.h"
+#include "game/player/sync/resource_container.h"
+#include "game/player/sync/syncable.h"
 #include "platform/inject/inject.h"
 
-namespace kestrel::io {
-class IResourceManager;
-}
-namespace kestrel::sync {
-template <class T>
-class ISyncable;
-}
-
 namespace Harrowdel {
-
-class Dice;
-class IDiceFeature;
-class IFaceSettings;
-class IHardCurrencyPriceSettings;
-class IStatCounter;
-class Player;
-class ResourcesChangedSignal;
-struct DiceLevel;
-struct DiceEvolution;
 
 class DiceInfoDialogMediator : public DialogMediator<DiceInfoDialog> {
   public:

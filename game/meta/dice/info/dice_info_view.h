@@ -16,6 +16,7 @@
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dice/dice_signals.h"
 #include "game/effects/effect.h"
+#include "game/level/core/dice_builder.h"
 #include "game/meta/dice/info/dice_info_dialog.h"
 #include "game/player/inventory.h"
 #include "platform/audio/audio_clip.h"

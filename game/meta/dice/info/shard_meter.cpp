@@ -15,6 +15,7 @@
 #include "game/player/sync/syncable.h"
 #include "platform/core/reflect.h"
 #include "platform/particles/particle_system.h"
+#include "platform/tween/tween_kinds.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
 
@@ -126,28 +127,28 @@ plat::Ref<plat::Promise<>> ShardMeter::Increase(int n) {
     auto done = plat::MakePromise<>();
     const float start = static_cast<float>(from);
     const float end = static_cast<float>(from) + static_cast<float>(n);
-    increaseTween.Value(GameObject(), start, end)
-        .OnUpdate(this,
-                  [this, filled, target](float value) {
-                      // Halves go to the even neighbour, as the counters elsewhere round.
-                      int shown = static_cast<int>(std::nearbyint(value));
-                      SetAmount(shown, target);
-                      if (*filled && shown >= target && filledEffect) {
-                          *filled = false;
-                          (void)filledEffect->Play();
-                      }
-                  })
-        .OnComplete(this, [this, filled, done, loop]() mutable {
-            if (loop.IsValid()) loop.Stop();
-            if (*filled && filledEffect) {
-                plat::Ref<IEffector> played = filledEffect->Play();
-                if (played) {
-                    played->Promise()->Finally(this, [done] { done->Resolve(); });
-                    return;
-                }
+    auto step = [this, filled, target](float value) {
+        // Halves go to the even neighbour, as the counters elsewhere round.
+        int shown = static_cast<int>(std::nearbyint(value));
+        SetAmount(shown, target);
+        if (*filled && shown >= target && filledEffect) {
+            *filled = false;
+            (void)filledEffect->Play();
+        }
+    };
+    plat::Tween tween = plat::tween::Value(plat::Tweens(), this, start, end, increaseTween.Duration(), step);
+    if (std::optional<plat::Ease> ease = kestrel::util::ToEngineEase(increaseTween.Easing())) tween.SetEase(*ease);
+    tween.SetDelay(increaseTween.Delay()).OnComplete(this, [this, filled, done, loop]() mutable {
+        if (loop.IsValid()) loop.Stop();
+        if (*filled && filledEffect) {
+            plat::Ref<IEffector> played = filledEffect->Play();
+            if (played) {
+                played->Promise()->Finally(this, [done] { done->Resolve(); });
+                return;
             }
-            done->Resolve();
-        });
+        }
+        done->Resolve();
+    });
     return done;
 }
 

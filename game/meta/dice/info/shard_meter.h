@@ -7,8 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "framework/engine/audio_player.h"
 #include "framework/engine/component.h"
 #include "framework/util/tween_settings.h"
+#include "game/data/available_dice.h"
+#include "game/dice/dice_signals.h"
+#include "game/localization/lang.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"

@@ -863,7 +863,10 @@ void DiceInfoDialogMediator::UpdateColors() {
     plat::Ref<IDiceView> dice = Dice();
     if (!dice) return;
     const DiceInfoDialogColor& c = dice->DialogColor();
-    view->SetColors(std::make_shared<DiceInfoDialogColor>(c));
+    auto colours = std::make_shared<DiceInfoDialogColor>(c);
+    // The card keeps its parchment under the die's colours.
+    colours->useSeparateFillColor = true;
+    view->SetColors(colours);
     if (view->elementIndicator && DiceFeature)
         if (plat::Ref<IElements> elements = DiceFeature->Elements())
             view->elementIndicator->SetSprite(

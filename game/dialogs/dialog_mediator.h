@@ -55,6 +55,8 @@ class DialogMediatorCore : public IDialogMediator {
     virtual void OnBackButtonPressedTutorial() {}
     virtual void DoClose() {}
     virtual void OnOpen() { canBackButtonClose_ = true; }
+    // A dialog busy with a presentation keeps the back button from closing it meanwhile.
+    void SetCanBackButtonClose(bool can) { canBackButtonClose_ = can; }
 
     bool registered_ = false;
     bool enableRequested_ = false;

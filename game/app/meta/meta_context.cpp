@@ -10,6 +10,7 @@
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
 #include "game/meta/dice/box/dice_box_bindings.h"
+#include "game/meta/dice/info/dice_info_view.h"
 #include "game/meta/hud/energy_bar.h"
 #include "game/meta/hud/resource_bars.h"
 #include "game/meta/map/map_mediator.h"
@@ -38,6 +39,13 @@ void MetaContext::DoMapBindings() {
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
     // The dice box, its cards and badges, and the menu entry that opens it.
     BindDiceBox(*this, dialogBinder);
+    // The dice signals the collection's screens dispatch, and the dice info dialog's meta services.
+    Bind<DiceAvailabilitySignal>().ToSingleton();
+    Bind<DiceLevelChangedSignal>().ToSingleton();
+    Bind<DiceEvolutionChangedSignal>().ToSingleton();
+    Bind<DiceShardsChangedSignal>().ToSingleton();
+    Bind<DiceSignals>().ToSingleton();
+    Bind<IDiceInfoDependencies>().To<DiceInfoDependencies>().ToSingleton();
     BindStartupEvents();
 }
 

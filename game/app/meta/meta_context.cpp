@@ -35,6 +35,7 @@ void MetaContext::DoMapBindings() {
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
     BindMap();
     BindResourceBars();
+    BindGacha();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
     BindStartupEvents();
 }

@@ -91,7 +91,7 @@ GachaDiceLooks GachaService::Looks(const DiceHandle& handle) const {
     plat::Ref<plat::GameObject> object = loadable.Loaded() ? loadable.PrototypeObject() : nullptr;
     plat::Ref<IDiceView> view = object ? object->GetComponent<IDiceView>() : plat::Ref<IDiceView>();
     if (!view) return looks;
-    looks.badge = view->GachaBadge();
+    looks.badge = view->GachaBadge().empty() ? view->Thumbnail() : view->GachaBadge();
     looks.element = view->Element();
     looks.teaser = view->GachaTeaser();
     looks.levelCount = static_cast<int>(view->Progression().Levels().size());

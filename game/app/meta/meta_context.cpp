@@ -3,6 +3,7 @@
 #include "framework/core/log.h"
 #include "framework/engine/music.h"
 #include "framework/engine/target_framerate.h"
+#include "game/app/meta/gacha_startup_events.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/app/meta/reward_startup_events.h"
 #include "game/app/meta/scene_startup_events.h"
@@ -36,6 +37,7 @@ void MetaContext::DoMapBindings() {
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
     BindMap();
     BindResourceBars();
+    BindGacha();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
     // The dice box, its cards and badges, and the menu entry that opens it.
     BindDiceBox(*this, dialogBinder);
@@ -92,13 +94,13 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<AnalyticsStartup>(Injection().HasBinding<IRunewardEngineAnalytics>() &&
                                                Injection().HasBinding<kestrel::sync::ISyncable<Player>>());
     startupBinder_.BindEvent<DialogStartup>();
-    // TODO(gacha): BindEvent<ShardOfferStartup>: refresh the daily shard shop.
+    startupBinder_.BindEvent<ShardOfferStartup>();
     startupBinder_.BindEvent<EnsureFirstTimeFlow>();
     startupBinder_.BindEvent<FeatureUnlockStartup>();
     startupBinder_.BindEvent<SceneActivationStartup>();
     startupBinder_.BindEvent<SceneParamsStartup>();
     // TODO(step6): BindEvent<ForceUpdateCheck> once the forced-update controller lands.
-    // TODO(gacha): BindEvent<GachaRewardStartup>: show a pending gacha result.
+    startupBinder_.BindEvent<GachaRewardStartup>();
     // TODO(purchases): BindEvent<UnclaimedPurchasesStartup>: complete unclaimed purchases.
     // TODO(events): BindEvent<DailyLevelStartup>: back to the daily-level dialog after such a level.
     startupBinder_.BindEvent<MetaScrollStartup>();

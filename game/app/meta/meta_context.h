@@ -33,6 +33,8 @@ class MetaContext : public AbstractSceneContext {
   private:
     void BindStartupEvents();
     void BindMap();
+    // The Wyrdlot, its odds and results dialogs and its menu button.
+    void BindGacha();
     void BindResourceBars();
     void PlayMetaMusic();
     void RunStartup();

@@ -3,10 +3,12 @@
 #include "framework/core/log.h"
 #include "framework/engine/music.h"
 #include "framework/engine/target_framerate.h"
+#include "game/app/meta/meta_tutorial_bindings.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/app/meta/reward_startup_events.h"
 #include "game/app/meta/scene_startup_events.h"
 #include "game/app/meta/service_startup_events.h"
+#include "game/app/meta/tutorial_startup_event.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
 #include "game/meta/hud/energy_bar.h"
@@ -35,6 +37,7 @@ void MetaContext::DoMapBindings() {
     BindMap();
     BindResourceBars();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
+    BindMetaTutorials(*this);
     BindStartupEvents();
 }
 
@@ -101,7 +104,7 @@ void MetaContext::BindStartupEvents() {
     // TODO(offers): BindEvent<OfferStartup>: promote offers.
     // TODO(journal): BindEvent<JournalStartup>: refresh the journal's story pages.
     // TODO(social): BindEvent<FBInvitePromoStartup>(GameSettings::Facebook), off in this edition.
-    // TODO(tutorials): BindEvent<MetaTutorialStartup>: start the meta tutorials, hold for a blocking one.
+    startupBinder_.BindEvent<MetaTutorialStartup>();
     // TODO(notifications): BindEvent<NotificationsStartup>: register local notifications.
     startupBinder_.BindEvent<HudOn>();
     // TODO(quests): BindEvent<ToasterStartup>: quest toasts once quests are unlocked.

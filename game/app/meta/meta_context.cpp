@@ -4,10 +4,12 @@
 #include "framework/engine/music.h"
 #include "framework/engine/target_framerate.h"
 #include "game/app/meta/gacha_startup_events.h"
+#include "game/app/meta/meta_tutorial_bindings.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/app/meta/reward_startup_events.h"
 #include "game/app/meta/scene_startup_events.h"
 #include "game/app/meta/service_startup_events.h"
+#include "game/app/meta/tutorial_startup_event.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
 #include "game/meta/dice/box/dice_box_bindings.h"
@@ -39,8 +41,6 @@ void MetaContext::DoMapBindings() {
     BindResourceBars();
     BindGacha();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
-    // The dice box, its cards and badges, and the menu entry that opens it.
-    BindDiceBox(*this, dialogBinder);
     // The dice signals the collection's screens dispatch, and the dice info dialog's meta services.
     Bind<DiceAvailabilitySignal>().ToSingleton();
     Bind<DiceLevelChangedSignal>().ToSingleton();
@@ -48,6 +48,9 @@ void MetaContext::DoMapBindings() {
     Bind<DiceShardsChangedSignal>().ToSingleton();
     Bind<DiceSignals>().ToSingleton();
     Bind<IDiceInfoDependencies>().To<DiceInfoDependencies>().ToSingleton();
+    // The dice box, its cards and badges, and the menu entry that opens it.
+    BindDiceBox(*this, dialogBinder);
+    BindMetaTutorials(*this);
     BindStartupEvents();
 }
 
@@ -114,7 +117,7 @@ void MetaContext::BindStartupEvents() {
     // TODO(offers): BindEvent<OfferStartup>: promote offers.
     // TODO(journal): BindEvent<JournalStartup>: refresh the journal's story pages.
     // TODO(social): BindEvent<FBInvitePromoStartup>(GameSettings::Facebook), off in this edition.
-    // TODO(tutorials): BindEvent<MetaTutorialStartup>: start the meta tutorials, hold for a blocking one.
+    startupBinder_.BindEvent<MetaTutorialStartup>();
     // TODO(notifications): BindEvent<NotificationsStartup>: register local notifications.
     startupBinder_.BindEvent<HudOn>();
     // TODO(quests): BindEvent<ToasterStartup>: quest toasts once quests are unlocked.

@@ -52,6 +52,25 @@ namespace {
 // The four face kinds the dialog counts; other kinds are not shown.
 enum CountedFace { kSword, kShield, kLightning, kStar, kCounted };
 
+// The die's thumbnail, else the plain tile of its element.
+std::string PortraitOf(const IDiceView& die) {
+    if (!die.Thumbnail().empty()) return die.Thumbnail();
+    switch (die.Element()) {
+        case ElementType::Fire:
+            return "dice/die_fire";
+        case ElementType::Water:
+            return "dice/die_water";
+        case ElementType::Earth:
+            return "dice/die_earth";
+        case ElementType::Air:
+            return "dice/die_air";
+        case ElementType::Chaos:
+            return "dice/die_chaos";
+        default:
+            return "dice/die_neutral";
+    }
+}
+
 int CountedIndex(FaceType face) {
     switch (face) {
         case FaceType::Sword:
@@ -225,7 +244,7 @@ void PrelevelDialogMediatorBase<V>::PopulateDice(const std::vector<plat::Ref<IDi
         }
         if (die->Unique()) uniqueDice_.push_back(die);
         if (slot->portrait) {
-            const std::string& thumbnail = die->Thumbnail();
+            const std::string thumbnail = PortraitOf(*die);
             SetSpriteByName(*slot->portrait, thumbnail);
             slot->portrait->SetPreserveAspect(true);
             slot->portrait->SetColour({1, 1, 1, thumbnail.empty() ? 0.0f : 1.0f});

@@ -27,7 +27,7 @@ PrelevelOptions::PrelevelOptions(std::string levelName, plat::Ref<LevelMeta> lev
       difficulties(std::move(difficulties)) {
     // A level always offers at least its plain difficulty.
     if (this->difficulties.empty())
-        this->difficulties.push_back(plat::Ref<ILevelDifficulty>(new LevelDifficulty(1, 1)));
+        this->difficulties.push_back(plat::Ref<ILevelDifficulty>(plat::New<LevelDifficulty>(1.0f, 1.0f)));
 }
 
 PrelevelOptions::PrelevelOptions(std::string levelName, plat::Ref<LevelMeta> level,

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/dialogs/dialog.h"
 #include "game/dice/dice_view.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/engine.h"
@@ -15,7 +16,8 @@ namespace Harrowdel {
 PLAT_REGISTER(PrelevelBreakingLock, kestrel::engine::EngineComponent, label, image, duration);
 PLAT_REGISTER(PrelevelDiceSlot, kestrel::engine::EngineComponent, diceInfo, diceName, diceScale, dicePosition,
               diceContainer, portrait, faces, power, powerBg, powerMultiplier, starsContainer, stars, shadow, skill,
-              skillChargeSymbol, skillCharge, element, level, unlockLevel, ability, glow, glowPulseTime, unlockPrefab);
+              skillChargeSymbol, skillCharge, element, level, levelRoot, unlockLevel, lockedRoot, ability, glow,
+              glowPulseTime, unlockPrefab);
 PLAT_REGISTER(PrelevelDicePointer, plat::Component, slot);
 PLAT_REGISTER(PrelevelDiceInput, kestrel::engine::EngineComponent, maxClickTime, minHoldTime, pressScale);
 
@@ -126,7 +128,12 @@ void PrelevelDiceSlot::Add(plat::Transform& holder, plat::Ref<IDiceView> die, in
         // The slot shows the die's portrait; the die itself waits here, out of sight, for the info dialog.
         die->GameObject().SetActive(false);
     }
-    if (diceName) diceName->SetText(die && Lang ? Lang->Get(die->Name()) : std::string());
+    if (diceName) {
+        plat::Ref<ILang> lang = Lang ? Lang.Get() : plat::Ref<ILang>();
+        if (!lang)
+            if (auto dialog = GameObject().GetComponentInParent<Dialog>(true)) lang = dialog->Lang.Get();
+        diceName->SetText(die && lang ? lang->Get(die->Name()) : std::string());
+    }
     for (size_t k = 0; k < stars.size(); ++k) {
         if (!stars[k]) continue;
         stars[k]->GameObject().SetActive(die && die->Unique());
@@ -144,6 +151,8 @@ void PrelevelDiceSlot::Add(plat::Transform& holder, plat::Ref<IDiceView> die, in
     }
     if (level) level->GameObject().SetActive(unlocked);
     if (unlockLevel) unlockLevel->GameObject().SetActive(!unlocked);
+    if (lockedRoot) lockedRoot->SetActive(!unlocked);
+    if (levelRoot) levelRoot->SetActive(unlocked);
     if (element) {
         // A favour's sparkle of an earlier filling goes with it.
         for (plat::Transform* child : element->GameObject().Transform().Children())

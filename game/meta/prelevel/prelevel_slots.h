@@ -62,7 +62,11 @@ class PrelevelDiceSlot : public kestrel::engine::EngineComponent, public IPrelev
     plat::Ref<plat::Text> skillCharge;
     plat::Ref<plat::Image> element;
     plat::Ref<plat::Text> level;
+    // The badge round the level, shown with it.
+    plat::Ref<plat::GameObject> levelRoot;
     plat::Ref<plat::Text> unlockLevel;
+    // Shown over a slot that opens at a later player level.
+    plat::Ref<plat::GameObject> lockedRoot;
     plat::Ref<AbilityContainer> ability;
     plat::Ref<plat::Image> glow;
     float glowPulseTime = 0.8f;

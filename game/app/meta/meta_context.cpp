@@ -21,6 +21,7 @@
 #include "game/meta/map/player_marker.h"
 #include "game/meta/modes/hard_mode.h"
 #include "game/meta/modes/map_mode_toggle.h"
+#include "game/meta/prelevel/prelevel_bindings.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
@@ -38,6 +39,7 @@ void MetaContext::DoMapBindings() {
     Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
     BindMap();
+    BindPrelevel(*this, dialogBinder);
     BindResourceBars();
     BindGacha();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();

@@ -48,9 +48,11 @@ void DrainLifeExecutor::onExecute(const plat::Ref<ITileOccupantView>& occupant, 
         return;
     }
     plat::Ref<plat::GameObject> origin = modifyTarget(target);
-    // The life flies from the victim to the health bar as the skill's motes; the heal counts when they arrive.
+    // The life flies from the victim to the health bar as the skill's motes, over the HUD's effect layer; the heal
+    // counts when they arrive. A level without that layer heals at once.
     const plat::Ref<IDrainLife>& skill = Skill();
-    plat::Ref<plat::ParticleSystem> particles = skill ? skill->HealthParticles() : plat::Ref<plat::ParticleSystem>();
+    plat::Ref<plat::ParticleSystem> particles;
+    if (skill && targeting && targeting->EffectOverlay()) particles = skill->HealthParticles();
     suckPromise = healer->Heal(origin.Peek(), particles, static_cast<float>(level->DrainAmount()) / 100.0f);
 }
 

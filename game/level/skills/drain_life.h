@@ -5,6 +5,7 @@
 
 #include "framework/io/resource_handle.h"
 #include "game/level/core/healer.h"
+#include "game/level/core/targeting.h"
 #include "game/level/skills/area_attack.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/routine.h"
@@ -45,6 +46,7 @@ class DrainLife : public AreaAttackOf<DrainLifeLevel>, public virtual IDrainLife
 class DrainLifeExecutor : public AreaAttackExecutor<IDrainLife> {
   public:
     plat::Inject<IHealer> healer;
+    plat::InjectOptional<ITargeting> targeting;
     // The heal of the latest hit, which the skill waits for before it ends.
     plat::Ref<plat::IPromise<>> suckPromise;
     // The longest the skill waits for the heal's motes to reach the health bar: motes that are lost on the way (the

@@ -9,6 +9,8 @@
 #include "game/app/meta/service_startup_events.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
+#include "game/data/live_feature_service.h"
+#include "game/meta/fortune/fortune_teller.h"
 #include "game/meta/hud/energy_bar.h"
 #include "game/meta/hud/resource_bars.h"
 #include "game/meta/map/map_mediator.h"
@@ -35,6 +37,7 @@ void MetaContext::DoMapBindings() {
     BindMap();
     BindResourceBars();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
+    BindFortuneTeller();
     BindStartupEvents();
 }
 
@@ -57,6 +60,22 @@ void MetaContext::BindResourceBars() {
 }
 
 // The world map, its sounds and marker, and the two toggles of its modes.
+void MetaContext::BindFortuneTeller() {
+    Bind<IRewardRandomizer>()
+        .ToProvider([this] {
+            auto record = GetInstance<kestrel::sync::ISyncable<Player>>();
+            auto features = GetInstance<kestrel::livefeature::ILiveFeatureService>();
+            return plat::New<RewardRandomizer>(std::shared_ptr<const IPlayerFacts>(record->Data()),
+                                               features->Get<RewardSettings>(), features->Get<PlayerLevelsFeature>(),
+                                               GetInstance<kestrel::util::IRandomizer>());
+        })
+        .ToSingleton();
+    dialogBinder
+        .BindDialog<IFortuneTellerDialog, FortuneTellerDialog, FortuneTellerDialogMediator, FortuneTellerDialogProxy>(
+            "Dialogs/Meta/FortuneTellerDialog");
+    Mediation().Bind<FortuneTellerButton>().To<FortuneTellerButtonMediator>();
+}
+
 void MetaContext::BindMap() {
     BindFromHierarchy<IMapView, MapView>();
     auto* view = dynamic_cast<MetaContextView*>(ContextView().Get());

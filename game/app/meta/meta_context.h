@@ -33,6 +33,7 @@ class MetaContext : public AbstractSceneContext {
   private:
     void BindStartupEvents();
     void BindMap();
+    void BindFortuneTeller();
     void BindResourceBars();
     void PlayMetaMusic();
     void RunStartup();

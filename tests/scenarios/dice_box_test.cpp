@@ -246,7 +246,8 @@ TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnT
 
     // The Harpy's shards are complete: Craft opens the summon view, and the summon closes the box and opens it
     // again on the new die.
-    ASSERT_EQ(Play("tap Box/Harpy/Craft\nframes 90\n"), 0) << out_.str();
+    Box()->CenterContentOn(*Box()->FindByName("Harpy"), true);
+    ASSERT_EQ(Play("frames 10\ntap Box/Harpy/Craft\nframes 90\n"), 0) << out_.str();
     ASSERT_EQ(Play("tap Front/Buttons/Evolve\nframes 240\n"), 0) << out_.str();
     ASSERT_EQ(Play("key escape\nframes 10\n"), 0) << out_.str();
     for (int i = 0; i < 600 && !(Box()->IsOpen() && Mediator()->IsFullyOpen()); ++i) ASSERT_EQ(Play("frames 1\n"), 0);

@@ -122,16 +122,26 @@ plat::Routine DiceBox::CreateRoutine() {
         std::string name = handle.DiceName();
         const Player* data = SyncedPlayer && SyncedPlayer->Data() ? SyncedPlayer->Data().get() : nullptr;
         std::shared_ptr<Dice> record = data ? data->FindDice(name, true) : nullptr;
-        // The card's own copy of the die, kept switched off: the card shows its portrait.
-        const DiceHandle* catalogued = AvailableDice->Find(name);
-        auto& source = const_cast<DiceHandle&>(catalogued ? *catalogued : handle);
-        if (Resources && !source.Loaded()) Resources->LoadPrefab(source);
-        plat::Ref<plat::GameObject> object = source.Loaded() ? source.Get(false, box.Get()) : nullptr;
-        plat::Ref<IDiceView> dice = object ? object->GetComponent<IDiceView>() : plat::Ref<IDiceView>();
+        // The card's own die, made without the builder's cache and kept switched off: the card shows its
+        // portrait, and the dice info dialog borrows the die.
+        plat::Ref<IDiceView> dice;
+        if (DiceBuilder) {
+            TemporaryDiceParent scope = DiceBuilder->SetTemporaryDiceParent(box.Get());
+            dice = record ? DiceBuilder->Create(*record, false) : DiceBuilder->Create(handle, 1, 1, false);
+        } else {
+            const DiceHandle* catalogued = AvailableDice->Find(name);
+            auto& source = const_cast<DiceHandle&>(catalogued ? *catalogued : handle);
+            if (Resources && !source.Loaded()) Resources->LoadPrefab(source);
+            plat::Ref<plat::GameObject> object = source.Loaded() ? source.Get(false, box.Get()) : nullptr;
+            dice = object ? object->GetComponent<IDiceView>() : plat::Ref<IDiceView>();
+            if (dice) {
+                dice->SetLevel(record ? record->Level() : 1);
+                dice->SetEvolution(record ? record->Evolution() : 1);
+            }
+        }
         if (dice) {
             if (Resources) dice->Load(*Resources, false, false, false, true);
-            dice->SetLevel(record ? record->Level() : 1);
-            dice->SetEvolution(record ? record->Evolution() : 1);
+            dice->GameObject().SetActive(false);
         }
         co_await plat::NextFrame();
         if (!self.IsReadable() || IsDestroyed()) co_return;

@@ -16,6 +16,7 @@
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dice/dice_signals.h"
+#include "game/level/core/dice_builder.h"
 #include "game/meta/dice/box/dice_box_item.h"
 #include "game/meta/dice/box/dice_box_organizer.h"
 #include "game/meta/dice/info/dice_info_dialog.h"
@@ -48,6 +49,7 @@ class DiceBox : public DirectOpenDialog<DiceBoxArgs>, public virtual IDiceBox {
     plat::InjectOptional<kestrel::context::IRootCoroutineStarter> CoroutineStarter;
     plat::InjectOptional<IStatCounter> StatCounter;
     plat::InjectOptional<kestrel::io::IResourceManager> Resources;
+    plat::InjectOptional<IDiceBuilder> DiceBuilder;
 
     // IDiceBox.
     plat::Event<>& OnFullyOpen() override { return onFullyOpen_; }

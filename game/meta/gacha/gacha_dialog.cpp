@@ -13,6 +13,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_driver.h"
+#include "platform/tween/ease_codec.h"
 #include "platform/tween/tween_kinds.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"

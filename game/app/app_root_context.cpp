@@ -57,6 +57,7 @@
 #include "game/localization/lang.h"
 #include "game/meta/gacha/gacha_service_impl.h"
 #include "game/meta/gacha/shard_shop_service.h"
+#include "game/meta/modes/hard_mode.h"
 #include "game/network/network_error_controller.h"
 #include "game/player/inventory.h"
 #include "game/player/json_adapter.h"
@@ -586,6 +587,8 @@ void AppRootContext::BindLiveFeatures() {
     BindFeatureWithContents<IShardShopFeature, ShardShopFeature>();
     BindFeatureWithContents<ITournamentFeature, TournamentFeature>();
     BindFeatureWithContents<IHardModeFeature, HardModeFeature>();
+    // Hard mode's unlock, mode switch and dice teams serve the map and the level scene's pre-level team alike.
+    Bind<IHardModeService>().To<HardModeService>().ToSingleton().CrossContext();
     BindFeatureWithContents<IBoosterFeature, BoosterFeature>();
     BindFeatureWithContents<IJournalFeature, JournalFeature>();
     BindFeatureWithContents<IMapFeature, MapFeature>();

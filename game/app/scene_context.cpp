@@ -13,6 +13,8 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
 #include "game/level/dialogs/level_up_dialog.h"
+#include "game/meta/dice/info/dice_info_mediator.h"
+#include "game/meta/dice/info/shard_meter.h"
 #include "game/player/experience.h"
 #include "game/player/inventory.h"
 #include "game/player/local/account_dialog.h"
@@ -65,7 +67,15 @@ void AbstractSceneContext::DoMapBindings() {
     // TODO(shop): the channel store reporting every level-up of PlayerLevelSignal.
     Injection().Bind<PlayerLevelSignal>().ToSingleton();
     dialogBinder.Install();
-    // TODO(dice): the dice info dialog from view->diceInfoDialog.
+    // The dice info dialog, from the scene's template or the shared one; every scene's collect meters share a signal.
+    if (view && !view->diceInfoDialog.Path().empty()) {
+        dialogBinder.BindDialog<IDiceInfoDialog, DiceInfoDialog, DiceInfoDialogMediator, DiceInfoDialogProxy>(
+            view->diceInfoDialog);
+    } else {
+        dialogBinder.BindDialog<IDiceInfoDialog, DiceInfoDialog, DiceInfoDialogMediator, DiceInfoDialogProxy>(
+            "templates/diceinfo/dice_info_dialog");
+    }
+    Injection().Bind<ShardMeterCollectSignal>().ToSingleton();
     if (view && !view->levelUpDialog.Path().empty()) {
         dialogBinder.BindDialog<ILevelUpDialog, LevelUpDialog, LevelUpDialogMediator, LevelUpDialogProxy>(
             view->levelUpDialog);

@@ -56,7 +56,9 @@ PLAT_REGISTER(DialogsFeature, RunewardLiveFeature, pendingPurchase, fbInviteProm
 PLAT_REGISTER(PatrolFeature, RunewardLiveFeature);
 PLAT_REGISTER(AutoPlayFeature, RunewardLiveFeature, specialActivationProb, progressRequirement, autoPlayBlocked,
               doubleSpeedBlocked, doubleSpeedMultiplier);
-PLAT_REGISTER(ChallengeModeFeature, RunewardLiveFeature);
+PLAT_REGISTER(ChallengeModeFeature, RunewardLiveFeature, challengeStartLevel, challengeMultiplier, prompt1TitleKey,
+              prompt1DescriptionKey, prompt1ButtonYesKey, prompt1ButtonNoKey, prompt2TitleKey, prompt2DescriptionKey,
+              prompt2ButtonYesKey, prompt2ButtonNoKey);
 PLAT_REGISTER(TitansFeature, RunewardLiveFeature);
 PLAT_REGISTER(BannerFeature, RunewardLiveFeature);
 PLAT_REGISTER(GuildFeature, RunewardLiveFeature);

@@ -581,11 +581,44 @@ class AutoPlayFeature : public RunewardLiveFeature, public IAutoPlayFeature {
 class IChallengeModeFeature {
   public:
     virtual ~IChallengeModeFeature() = default;
-    // TODO(meta): the operations of this record arrive with its area.
+    // The lowest map level number at which the question is asked and the tailored strength applies.
+    virtual int ChallengeStartLevel() const = 0;
+    // The strength normaliser of a level played in challenge mode.
+    virtual float ChallengeMultiplier() const = 0;
+    // The question's text keys; the prompt shows its own fixed keys.
+    virtual const std::string& Prompt1TitleKey() const = 0;
+    virtual const std::string& Prompt1DescriptionKey() const = 0;
+    virtual const std::string& Prompt1ButtonYesKey() const = 0;
+    virtual const std::string& Prompt1ButtonNoKey() const = 0;
+    virtual const std::string& Prompt2TitleKey() const = 0;
+    virtual const std::string& Prompt2DescriptionKey() const = 0;
+    virtual const std::string& Prompt2ButtonYesKey() const = 0;
+    virtual const std::string& Prompt2ButtonNoKey() const = 0;
 };
 
 class ChallengeModeFeature : public RunewardLiveFeature, public IChallengeModeFeature {
   public:
+    int ChallengeStartLevel() const override { return challengeStartLevel; }
+    float ChallengeMultiplier() const override { return challengeMultiplier; }
+    const std::string& Prompt1TitleKey() const override { return prompt1TitleKey; }
+    const std::string& Prompt1DescriptionKey() const override { return prompt1DescriptionKey; }
+    const std::string& Prompt1ButtonYesKey() const override { return prompt1ButtonYesKey; }
+    const std::string& Prompt1ButtonNoKey() const override { return prompt1ButtonNoKey; }
+    const std::string& Prompt2TitleKey() const override { return prompt2TitleKey; }
+    const std::string& Prompt2DescriptionKey() const override { return prompt2DescriptionKey; }
+    const std::string& Prompt2ButtonYesKey() const override { return prompt2ButtonYesKey; }
+    const std::string& Prompt2ButtonNoKey() const override { return prompt2ButtonNoKey; }
+
+    int challengeStartLevel = 0;
+    float challengeMultiplier = 0.0f;
+    std::string prompt1TitleKey;
+    std::string prompt1DescriptionKey;
+    std::string prompt1ButtonYesKey;
+    std::string prompt1ButtonNoKey;
+    std::string prompt2TitleKey;
+    std::string prompt2DescriptionKey;
+    std::string prompt2ButtonYesKey;
+    std::string prompt2ButtonNoKey;
 };
 
 // The avatar collection's record is in game/social/avatar_feature.h.

@@ -26,6 +26,7 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
 #include "game/localization/lang.h"
+#include "game/meta/dice/box/dice_box_view.h"
 #include "game/player/local/account_dialog.h"
 #include "game/player/local/migration_dialog.h"
 #include "platform/device/preferences.h"
@@ -203,6 +204,7 @@ struct DialogsContext : kestrel::context::GameContext {
         BindAccountDialog(dialogs, *this);
         BindMigrationDialog(dialogs);
         BindForcedUpdate(*this, dialogs);
+        dialogs.BindDialog<IDiceBox, DiceBox, DiceBoxMediator, DiceBoxProxy>("Dialogs/Meta/DiceBox");
     }
 };
 

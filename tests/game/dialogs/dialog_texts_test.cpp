@@ -106,6 +106,7 @@ const std::vector<DialogRow>& Dialogs() {
             GameResources(0, 10)),
         Row<IForceUpdateDialog, ForceUpdateDialogProxy>("force update", ForceUpdateDialog::Mode::ForceUpdate),
         Row<IForceUpdateDialog, ForceUpdateDialogProxy>("update available", ForceUpdateDialog::Mode::UpdateAvailable),
+        Row<IDiceBox, DiceBoxProxy>("dice box", DiceBoxArgs::Create(DiceBoxMode::View, nullptr)),
     };
     return rows;
 }

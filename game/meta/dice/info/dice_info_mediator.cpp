@@ -71,6 +71,11 @@ void SetColour(const plat::Ref<plat::Graphic>& graphic, plat::Color colour) {
     if (graphic) graphic->SetColour({colour.r, colour.g, colour.b, colour.a});
 }
 
+glm::vec3 WorldScale(const plat::Transform& transform) {
+    const glm::mat4& m = transform.LocalToWorld();
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
 glm::vec3 Positive(glm::vec3 degrees) {
     for (int i = 0; i < 3; ++i) {
         degrees[i] = std::fmod(degrees[i], 360.0f);
@@ -214,7 +219,7 @@ void DiceInfoDialogMediator::InitPreOpen() {
     if (view->dicePosition) {
         plat::RectTransform* anchor =
             Mode() == DiceInfoMode::Select ? view->newDicePositionContainer.Get() : view->dicePositionContainer.Get();
-        if (anchor) view->dicePosition->SetParent(anchor, true);
+        if (anchor) view->dicePosition->SetParent(anchor, false);
         view->dicePosition->SetLocalPosition(glm::vec3(0.0f));
         view->dicePosition->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         view->dicePosition->SetLocalScale(glm::vec3(1.0f));
@@ -244,7 +249,11 @@ void DiceInfoDialogMediator::MoveDice(bool animated) {
 void DiceInfoDialogMediator::SetDiceParent() {
     plat::Ref<IDiceView> dice = Dice();
     if (!dice || !view->dicePosition) return;
-    dice->GameObject().Transform().SetParent(view->dicePosition.Get(), true);
+    // While the card pops in its content has no size yet, so the die cannot keep its world pose; it takes its
+    // place in the card at once and grows into it there.
+    const bool keepWorld = glm::all(glm::greaterThan(glm::abs(WorldScale(*view->dicePosition)), glm::vec3(1e-4f)));
+    dice->GameObject().Transform().SetParent(view->dicePosition.Get(), keepWorld);
+    if (!keepWorld) dice->GameObject().Transform().SetLocalPosition(glm::vec3(0.0f));
     dice->GameObject().SetLayer(view->GameObject().Layer(), true);
 }
 
@@ -258,7 +267,11 @@ plat::Ref<plat::Promise<>> DiceInfoDialogMediator::MoveDiceToCorrectPosition() {
         SetDiceParent();
         if (DiceIsOwned()) {
             if (positioner.animateMove && examine) {
-                plat::tween::Scale(plat::Tweens(), transform, view->examineScale, examine->Duration());
+                // The die flies from its place into the card, at its card size: the examine effect swells it from
+                // there.
+                transform.SetLocalScale(view->examineScale);
+                plat::tween::MoveLocal(plat::Tweens(), transform, glm::vec3(0.0f), examine->Duration())
+                    .SetEase(plat::Ease::OutCubic);
             } else {
                 transform.SetLocalPosition(glm::vec3(0.0f));
                 transform.SetLocalScale(view->examineScale);
@@ -797,6 +810,9 @@ void DiceInfoDialogMediator::InitValues() {
     SetText(view->diceName, Text(name));
     SetText(view->diceNameBs, Text(name));
     SetText(view->powerValue, std::to_string(Power(0, 0)));
+    // TODO(meta shell): the meta scene binds no stat counter yet; the power shows where one is bound.
+    if (view->powerValue && view->powerValue->Transform().Parent())
+        view->powerValue->Transform().Parent()->GameObject().SetActive(static_cast<bool>(StatCounter));
     SetText(view->diceStoryBs, view->Lang ? view->Lang->GetOrEmpty(name + "Flavor") : std::string());
     SetText(view->nextBonusMultiplierBs, Text("AtkDefHpBonus"));
     UpdateSkillDescription(false);

@@ -20,6 +20,7 @@
 #include "game/player/local/account_dialog.h"
 #include "game/player/local/migration_dialog.h"
 #include "game/player/player.h"
+#include "game/player/sync/resource_container.h"
 #include "game/social/social_service.h"
 #include "platform/core/codec.h"
 #include "platform/tween/tween_driver.h"
@@ -60,8 +61,10 @@ void AbstractSceneContext::DoMapBindings() {
     // The cross-context binder always yields the most recent gameplay scene context.
     Injection().Unbind<AbstractSceneContext>();
     Injection().Bind<AbstractSceneContext>().ToValue(plat::Ref<AbstractSceneContext>(this)).CrossContext();
-    // TODO(step7): EnergyChangedSignal, ResourcesChangedSignal and ShardMeterCollectSignal, each a singleton of the
-    // scene. TODO(shop): the channel store reporting every level-up of PlayerLevelSignal.
+    Injection().Bind<EnergyChangedSignal>().ToSingleton();
+    Injection().Bind<ResourcesChangedSignal>().ToSingleton();
+    // TODO(dice): ShardMeterCollectSignal, a singleton of the scene, with the shard meter.
+    // TODO(shop): the channel store reporting every level-up of PlayerLevelSignal.
     Injection().Bind<PlayerLevelSignal>().ToSingleton();
     dialogBinder.Install();
     // The dice info dialog, from the scene's template or the shared one; every scene's collect meters share a signal.

@@ -8,6 +8,7 @@
 
 #include "framework/engine/level_kinds.h"
 #include "framework/io/resource_handle.h"
+#include "framework/util/rlist_wrapper.h"
 #include "framework/util/time_values.h"
 #include "game/data/board_records.h"
 #include "game/data/dice_progression.h"
@@ -348,13 +349,24 @@ class Tips : public RunewardLiveFeature, public ITips {
     int keysInSharedPool_ = 0;
 };
 
+class IGachaSettings;
+class GachaSettings;
+
+// The Wyrdlot's settings per market; this edition rolls with the China set.
 class IGachaSettingsFeature {
   public:
     virtual ~IGachaSettingsFeature() = default;
+    // The set the gacha rolls with; null when the record names none.
+    virtual const IGachaSettings* NormalGachaSettings() const = 0;
 };
 
 class GachaSettingsFeature : public RunewardLiveFeature, public IGachaSettingsFeature {
   public:
+    const IGachaSettings* NormalGachaSettings() const override;
+
+    plat::Ref<GachaSettings> global;
+    plat::Ref<GachaSettings> china;
+    plat::Ref<GachaSettings> tournament;
 };
 
 class IRecurringEventFeature {
@@ -367,14 +379,46 @@ class RecurringEventFeature : public RunewardLiveFeature, public IRecurringEvent
   public:
 };
 
+class IShardOffer {
+  public:
+    virtual ~IShardOffer() = default;
+    virtual int Shards() const = 0;
+    virtual bool Free() const = 0;
+};
+
+// One offer of the daily shard shop: how many shards of the day's die it sells, and whether they cost nothing.
+struct ShardOffer : IShardOffer {
+    int shards = 0;
+    bool free = false;
+
+    int Shards() const override { return shards; }
+    bool Free() const override { return free; }
+};
+
+using ShardOfferWrapper = kestrel::util::RListWrapper<ShardOffer>;
+
 class IShardShopFeature {
   public:
     virtual ~IShardShopFeature() = default;
-    // TODO(gacha): the operations of this record arrive with its area.
+    // The price of one shard in diamonds.
+    virtual float DiamondsPerShard() const = 0;
+    // The configured offers, in order.
+    virtual std::vector<const IShardOffer*> Offers() const = 0;
+    virtual const kestrel::io::PrefabHandle<>& ShopBannerPrefab() const = 0;
+    virtual const kestrel::io::PrefabHandle<>& FreeShardsBannerPrefab() const = 0;
 };
 
 class ShardShopFeature : public RunewardLiveFeature, public IShardShopFeature {
   public:
+    float DiamondsPerShard() const override { return diamondsPerShard; }
+    std::vector<const IShardOffer*> Offers() const override;
+    const kestrel::io::PrefabHandle<>& ShopBannerPrefab() const override { return shopBannerPrefab; }
+    const kestrel::io::PrefabHandle<>& FreeShardsBannerPrefab() const override { return freeShardsBannerPrefab; }
+
+    float diamondsPerShard = 1.0f;
+    kestrel::io::PrefabHandle<> shopBannerPrefab;
+    kestrel::io::PrefabHandle<> freeShardsBannerPrefab;
+    ShardOfferWrapper offers;
 };
 
 class ITournamentFeature {
@@ -537,11 +581,44 @@ class AutoPlayFeature : public RunewardLiveFeature, public IAutoPlayFeature {
 class IChallengeModeFeature {
   public:
     virtual ~IChallengeModeFeature() = default;
-    // TODO(meta): the operations of this record arrive with its area.
+    // The lowest map level number at which the question is asked and the tailored strength applies.
+    virtual int ChallengeStartLevel() const = 0;
+    // The strength normaliser of a level played in challenge mode.
+    virtual float ChallengeMultiplier() const = 0;
+    // The question's text keys; the prompt shows its own fixed keys.
+    virtual const std::string& Prompt1TitleKey() const = 0;
+    virtual const std::string& Prompt1DescriptionKey() const = 0;
+    virtual const std::string& Prompt1ButtonYesKey() const = 0;
+    virtual const std::string& Prompt1ButtonNoKey() const = 0;
+    virtual const std::string& Prompt2TitleKey() const = 0;
+    virtual const std::string& Prompt2DescriptionKey() const = 0;
+    virtual const std::string& Prompt2ButtonYesKey() const = 0;
+    virtual const std::string& Prompt2ButtonNoKey() const = 0;
 };
 
 class ChallengeModeFeature : public RunewardLiveFeature, public IChallengeModeFeature {
   public:
+    int ChallengeStartLevel() const override { return challengeStartLevel; }
+    float ChallengeMultiplier() const override { return challengeMultiplier; }
+    const std::string& Prompt1TitleKey() const override { return prompt1TitleKey; }
+    const std::string& Prompt1DescriptionKey() const override { return prompt1DescriptionKey; }
+    const std::string& Prompt1ButtonYesKey() const override { return prompt1ButtonYesKey; }
+    const std::string& Prompt1ButtonNoKey() const override { return prompt1ButtonNoKey; }
+    const std::string& Prompt2TitleKey() const override { return prompt2TitleKey; }
+    const std::string& Prompt2DescriptionKey() const override { return prompt2DescriptionKey; }
+    const std::string& Prompt2ButtonYesKey() const override { return prompt2ButtonYesKey; }
+    const std::string& Prompt2ButtonNoKey() const override { return prompt2ButtonNoKey; }
+
+    int challengeStartLevel = 0;
+    float challengeMultiplier = 0.0f;
+    std::string prompt1TitleKey;
+    std::string prompt1DescriptionKey;
+    std::string prompt1ButtonYesKey;
+    std::string prompt1ButtonNoKey;
+    std::string prompt2TitleKey;
+    std::string prompt2DescriptionKey;
+    std::string prompt2ButtonYesKey;
+    std::string prompt2ButtonNoKey;
 };
 
 // The avatar collection's record is in game/social/avatar_feature.h.

@@ -105,6 +105,9 @@ class LazyLevelStrength : public plat::Object, public ILevelStrength {
 class ILevelDifficulty {
   public:
     virtual ~ILevelDifficulty() = default;
+    // The extra strength multiplier of the level, and the factor of its score.
+    virtual float DifficultyMultiplier() const = 0;
+    virtual float ScoreMultiplier() const = 0;
 };
 
 class IDicePositioner {

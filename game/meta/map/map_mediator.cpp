@@ -123,10 +123,11 @@ void MapMediator::OnLevelClicked(plat::Ref<LevelMeta> level) {
     ProgressionMode mode = progression ? progression->GetMode() : ProgressionMode::Normal;
     LevelType type = mode == ProgressionMode::Tutorial ? LevelType::Tutorial : LevelType::Sagamap;
     MetaRecorder->SelectLevel(type, level, nullptr, -1, nullptr);
-    // TODO(challenge): offer challenge mode on the next normal level from ChallengeStartLevel, through the challenge
-    // prompt, once the challenge-mode record carries its settings.
-    // TODO(dialogs): open the pre-level dialog (IPrelevelDialog.DirectOpenFromMap) with the level's title, the mode's
-    // dice positioner and the play sink; it pays the energy and loads the level. Until it exists the level loads here.
+    // The challenge question where it is due, then the team and the price before the level.
+    if (LevelStarter) {
+        LevelStarter->StartFromMap(level, type, mode == ProgressionMode::Hard);
+        return;
+    }
     MetaRecorder->SetIsEnteringLevel(true);
     LevelLoader->Load("LoadingScreen", false);
 }

@@ -14,6 +14,7 @@
 #include "game/data/meta_recorder.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/map/map_view.h"
+#include "game/meta/prelevel/map_level_starter.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 
@@ -42,6 +43,7 @@ class MapMediator : public ViewMediator<MapView> {
     plat::InjectOptional<IBackgroundDimming> BackgroundDimming;
     plat::InjectOptional<MapModeChangedSignal> ModeChanged;
     plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
+    plat::InjectOptional<IMapLevelStarter> LevelStarter;
 
     void OnRegister() override;
     // The mode's total progress less one: -1 before its first win.

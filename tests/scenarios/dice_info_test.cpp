@@ -82,13 +82,9 @@ class DiceInfo : public ::testing::Test {
     void ReturnWithKnight(int gold, int shards) {
         // The loader reports the new player as an error; that one is expected here.
         ASSERT_EQ(Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\ntap Login/Play\n"
-                       "frames 240\n"),
+                       "wait \"Open the book\"\n"),
                   0)
             << out_.str();
-        for (int i = 0; i < 3000 && !(host_->Engine().Scenes().IsLoaded("FirstTimeFlow") ||
-                                      host_->Engine().Scenes().IsLoaded("Meta"));
-             ++i)
-            Frames(1);
         Frames(30);
         Player& player = Record();
         player.progression.FirstTimeFlowCompleted = true;
@@ -174,6 +170,13 @@ TEST_F(DiceInfo, ALevelUpAndAnEvolutionArePaidOnceAndSurviveARestart) {
     Shot("dice-info-evolved");
     // The new step's badge holds the card until it is tapped away; then the card closes.
     if (Card()->EvolutionBadgeShown()) ASSERT_EQ(Play("tap Content/Badge\nframes 30\n"), 0) << out_.str();
+    // The book turns the card to the die's story and next steps, and the arrow turns it back.
+    ASSERT_EQ(Play("tap Content/Front/InfoButton\nframes 60\n"), 0) << out_.str();
+    EXPECT_TRUE(Card()->backsideContent->GameObject().ActiveSelf());
+    EXPECT_FALSE(Card()->frontContent->GameObject().ActiveSelf());
+    Shot("dice-info-back");
+    ASSERT_EQ(Play("tap Content/Back/TurnButton\nframes 60\n"), 0) << out_.str();
+    EXPECT_TRUE(Card()->frontContent->GameObject().ActiveSelf());
     std::string action;
     closed->Then(holder_.Get(), [&action](const std::string& value) { action = value; });
     ASSERT_EQ(Play("tap Content/Frame/Close\nframes 90\n"), 0) << out_.str();

@@ -14,6 +14,7 @@
 #include "game/data/board_records.h"
 #include "game/data/dice_record.h"
 #include "game/data/feature_records.h"
+#include "game/data/gacha_settings.h"
 #include "game/data/shop_catalogue.h"
 #include "game/dice/dice_signals.h"
 #include "game/dice/dice_view.h"
@@ -490,8 +491,7 @@ void DiceInfoDialogMediator::InitLevelUpButton() {
     view->levelUp->onClick.AddListener(this, [this] { LevelUpWithCoins(); });
     view->SetLevelUpText(false, false);
     SetText(view->coinCostText, std::to_string(state.price));
-    view->SetLevelUpButtonActive(state.interactable || state.capped ? !state.capped && state.interactable : false,
-                                 state.capped, state.capLevel - 1 + 1);
+    view->SetLevelUpButtonActive(state.interactable, state.capped, state.capLevel);
     SetShown(view->levelUpDiamondIndicator, state.diamondIndicator);
 }
 
@@ -803,8 +803,12 @@ void DiceInfoDialogMediator::InitValues() {
     if (!dice) return;
     auto record = DiceModel();
     if (record && record->Unlocked()) dice->SetLevel(record->Level());
-    // TODO(gacha): the lowest evolution the normal gacha hands the die out at, from its weights.
+    // The lowest evolution the normal gacha hands the die out at: 1 unless its weights skip the first steps.
     view->FirstEvo = 1;
+    if (GachaSettings)
+        if (const IGachaSettings* normal = GachaSettings->NormalGachaSettings())
+            if (const IGachaDiceSetting* entry = normal->Find(dice->GameObject().Name()))
+                view->FirstEvo = entry->Weight1() != 0 ? 1 : (entry->Weight2() != 0 ? 2 : 3);
     SetupFaces();
     const std::string name = dice->GameObject().Name();
     SetText(view->diceName, Text(name));

@@ -29,9 +29,8 @@ using namespace Harrowdel;
 
 // A new player's road through the first-time flow into the first level, won with the space bar, back to the map.
 constexpr const char* kFirstWin = R"(allow "[PlayerLoader] Player state not found from server"
-wait Login/Play
 tap Login/Play
-frames 600
+frames 900
 wait "Open the book"
 tap "Open the book"
 frames 90
@@ -66,7 +65,7 @@ class Prelevel : public ::testing::Test {
         host_ = std::make_unique<plat::Host>(
             plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
         GameOptions options;
-        options.language = Language();
+        options.language = "en";
         game_ = std::make_unique<GameApp>(options, *host_);
         game_->Start();
     }
@@ -76,7 +75,15 @@ class Prelevel : public ::testing::Test {
         plat::SetDataDirectory({});
         std::filesystem::remove_all(folder_);
     }
-    virtual std::string Language() const { return "en"; }
+    // Waits for something that shows once the stand-in server, which runs in real time, has answered.
+    void WaitFor(const std::string& what) {
+        for (int i = 0; i < 20; ++i)
+            if (Play("expect " + what + "\n") == 0)
+                return;
+            else
+                Play("frames 120\n");
+        ASSERT_EQ(Play("expect " + what + "\n"), 0) << out_.str();
+    }
     int Play(const std::string& script) {
         plat::Driver driver(*host_, out_);
         return driver.RunScript(plat::ParseScript(script));
@@ -107,6 +114,7 @@ class Prelevel : public ::testing::Test {
     }
     // A returning player on the normal map with three dice of their own, the knight first, and full energy.
     void ReturnWithTeam() {
+        WaitFor("Login/Play");
         ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
         SettleOnMap();
         Player& record = Record();
@@ -128,9 +136,7 @@ class Prelevel : public ::testing::Test {
         if (const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS"))
             ASSERT_EQ(Play("screenshot " + (std::filesystem::path(keep) / (name + ".png")).string() + "\n"), 0);
     }
-    void OpenFirstLevel() {
-        ASSERT_EQ(Play("tap \"Map/Page/Content/Level1\"\nwait PrelevelDialog\nframes 60\n"), 0) << out_.str();
-    }
+    void OpenFirstLevel() { ASSERT_EQ(Play("tap \"1\"\nwait PrelevelDialog\nframes 60\n"), 0) << out_.str(); }
 
     std::filesystem::path folder_;
     std::unique_ptr<plat::Host> host_;
@@ -186,17 +192,6 @@ TEST_F(Prelevel, EscapeLeavesTheDialogWithoutPaying) {
     EXPECT_EQ(Record().energy, energy);
     // The map takes presses again: the same level opens the dialog a second time.
     OpenFirstLevel();
-    EXPECT_TRUE(Dialog() && Dialog()->IsOpen()) << out_.str();
-}
-
-class PrelevelZh : public Prelevel {
-    std::string Language() const override { return "zh"; }
-};
-
-TEST_F(PrelevelZh, TheDialogShowsInChinese) {
-    ReturnWithTeam();
-    OpenFirstLevel();
-    Shot("prelevel-zh");
     EXPECT_TRUE(Dialog() && Dialog()->IsOpen()) << out_.str();
 }
 

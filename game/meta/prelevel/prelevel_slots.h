@@ -52,6 +52,8 @@ class PrelevelDiceSlot : public kestrel::engine::EngineComponent, public IPrelev
     plat::Ref<plat::Image> portrait;
     std::vector<plat::Ref<plat::Image>> faces;
     plat::Ref<plat::Text> power;
+    // The power row, shown while the slot is open.
+    plat::Ref<plat::GameObject> powerRoot;
     plat::Ref<plat::Image> powerBg;
     plat::Ref<plat::GameObject> powerMultiplier;
     plat::Ref<plat::GameObject> starsContainer;
@@ -106,6 +108,10 @@ class PrelevelDiceSlot : public kestrel::engine::EngineComponent, public IPrelev
     void OnDisable() override;
 
   private:
+    plat::Ref<ILang> TextLookup() const;
+    // "LVL 5" for a place that opens at level 5; empty below 0.
+    std::string UnlockText(int unlockAt) const;
+
     plat::Ref<IDiceView> dice_;
     plat::Event<> onClick_;
     float originalGlowAlpha_ = 1.0f;

@@ -102,6 +102,14 @@ plat::Ref<plat::GameObject> PrelevelDiceSlot::PortraitObject() const {
     return portrait ? plat::Ref<plat::GameObject>(&portrait->GameObject()) : plat::Ref<plat::GameObject>();
 }
 
+plat::GameObject* PrelevelDiceSlot::Body() const {
+    if (portrait) {
+        plat::Transform* parent = portrait->GameObject().Transform().Parent();
+        if (parent && (!diceContainer || parent != diceContainer.Get())) return &parent->GameObject();
+    }
+    return diceContainer ? &diceContainer->GameObject() : nullptr;
+}
+
 int PrelevelDiceSlot::LevelNum() const {
     if (!level) return 0;
     const std::string& text = level->Content();

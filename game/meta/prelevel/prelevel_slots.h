@@ -90,8 +90,11 @@ class PrelevelDiceSlot : public kestrel::engine::EngineComponent, public IPrelev
     float DiceScale() const { return diceScale; }
     void SetDiceScale(float scale) { diceScale = scale; }
     void SetLocked(bool locked) { locked_ = locked; }
-    // The object that carries the portrait, the part of the slot that moves when its die is lifted or swapped.
+    // The object that carries the portrait.
     plat::Ref<plat::GameObject> PortraitObject() const;
+    // The part of the slot that rises, shrinks and travels with its die: the portrait's parent under the container,
+    // so that the container under the finger stays where it is.
+    plat::GameObject* Body() const;
 
     // IPrelevelDiceSlot
     plat::Ref<IDiceView> Dice() const override { return dice_; }

@@ -55,6 +55,9 @@
 #include "game/dice/available_dice.h"
 #include "game/dice/face_settings.h"
 #include "game/localization/lang.h"
+#include "game/meta/gacha/gacha_service_impl.h"
+#include "game/meta/gacha/shard_shop_service.h"
+#include "game/meta/modes/hard_mode.h"
 #include "game/network/network_error_controller.h"
 #include "game/player/inventory.h"
 #include "game/player/json_adapter.h"
@@ -584,6 +587,8 @@ void AppRootContext::BindLiveFeatures() {
     BindFeatureWithContents<IShardShopFeature, ShardShopFeature>();
     BindFeatureWithContents<ITournamentFeature, TournamentFeature>();
     BindFeatureWithContents<IHardModeFeature, HardModeFeature>();
+    // Hard mode's unlock, mode switch and dice teams serve the map and the level scene's pre-level team alike.
+    Bind<IHardModeService>().To<HardModeService>().ToSingleton().CrossContext();
     BindFeatureWithContents<IBoosterFeature, BoosterFeature>();
     BindFeatureWithContents<IJournalFeature, JournalFeature>();
     BindFeatureWithContents<IMapFeature, MapFeature>();
@@ -614,9 +619,35 @@ void AppRootContext::BindLiveFeatures() {
     auto offers = GetInstance<plat::Promise<plat::Ref<IOfferFeature>>>();
     GetInstance<plat::Promise<plat::Ref<IOfferFeatureContainer>>>()->Fail(
         offers.Get(), [raw = offers.Get()](const plat::Error& error) { raw->ReportFail(error); });
-    // TODO(gacha): IGachaService to GachaService, per request.
+    BindGacha();
     // TODO(events): IRecurringEventService and ISpecialEventService.
-    // TODO(gacha): IShardShopService to ShardShopService.
+}
+
+// The Wyrdlot is made per request, so each scene's copy holds that scene's diamond shop; the shard shop is one for
+// the whole run.
+void AppRootContext::BindGacha() {
+    Bind<IGachaService>()
+        .ToProvider([this] {
+            auto social = Injection().HasBinding<ISocialService>() ? GetInstance<ISocialService>() : nullptr;
+            auto service = plat::New<GachaService>(
+                GetInstance<IPlayerModificationController>(), GetInstance<IAvailableDice>(),
+                GetInstance<SyncablePlayerPromise>(), GetInstance<plat::Promise<plat::Ref<IGachaSettingsFeature>>>(),
+                GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>(),
+                GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>(), social);
+            service->resources = GetInstance<kestrel::io::IRootResourceManager>();
+            // TODO(shop): open the hard-currency shop on its Diamond tab when a roll cannot be paid.
+            return service;
+        })
+        .CrossContext();
+    Bind<IShardShopService>()
+        .ToProvider([this] {
+            return plat::New<ShardShopService>(
+                GetInstance<kestrel::util::ICountdownService>(),
+                GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>(), GetInstance<IAvailableDice>(),
+                GetInstance<plat::Promise<plat::Ref<IShardShopFeature>>>(), GetInstance<IInventoryController>());
+        })
+        .ToSingleton()
+        .CrossContext();
 }
 
 void AppRootContext::BindDiceCollection() {

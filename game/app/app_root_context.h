@@ -75,6 +75,7 @@ class AppRootContext : public kestrel::context::RootContext {
     virtual void BindAnalytics();
     virtual void BindServerTime();
     virtual void BindLiveFeatures();
+    void BindGacha();
     void BindDiceCollection();
     virtual void BindAudio();
     virtual void BindOnlineGameplay();

@@ -13,11 +13,14 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
 #include "game/level/dialogs/level_up_dialog.h"
+#include "game/meta/dice/info/dice_info_mediator.h"
+#include "game/meta/dice/info/shard_meter.h"
 #include "game/player/experience.h"
 #include "game/player/inventory.h"
 #include "game/player/local/account_dialog.h"
 #include "game/player/local/migration_dialog.h"
 #include "game/player/player.h"
+#include "game/player/sync/resource_container.h"
 #include "game/social/social_service.h"
 #include "platform/core/codec.h"
 #include "platform/tween/tween_driver.h"
@@ -58,11 +61,21 @@ void AbstractSceneContext::DoMapBindings() {
     // The cross-context binder always yields the most recent gameplay scene context.
     Injection().Unbind<AbstractSceneContext>();
     Injection().Bind<AbstractSceneContext>().ToValue(plat::Ref<AbstractSceneContext>(this)).CrossContext();
-    // TODO(step7): EnergyChangedSignal, ResourcesChangedSignal and ShardMeterCollectSignal, each a singleton of the
-    // scene. TODO(shop): the channel store reporting every level-up of PlayerLevelSignal.
+    Injection().Bind<EnergyChangedSignal>().ToSingleton();
+    Injection().Bind<ResourcesChangedSignal>().ToSingleton();
+    // TODO(dice): ShardMeterCollectSignal, a singleton of the scene, with the shard meter.
+    // TODO(shop): the channel store reporting every level-up of PlayerLevelSignal.
     Injection().Bind<PlayerLevelSignal>().ToSingleton();
     dialogBinder.Install();
-    // TODO(dice): the dice info dialog from view->diceInfoDialog.
+    // The dice info dialog, from the scene's template or the shared one; every scene's collect meters share a signal.
+    if (view && !view->diceInfoDialog.Path().empty()) {
+        dialogBinder.BindDialog<IDiceInfoDialog, DiceInfoDialog, DiceInfoDialogMediator, DiceInfoDialogProxy>(
+            view->diceInfoDialog);
+    } else {
+        dialogBinder.BindDialog<IDiceInfoDialog, DiceInfoDialog, DiceInfoDialogMediator, DiceInfoDialogProxy>(
+            "templates/diceinfo/dice_info_dialog");
+    }
+    Injection().Bind<ShardMeterCollectSignal>().ToSingleton();
     if (view && !view->levelUpDialog.Path().empty()) {
         dialogBinder.BindDialog<ILevelUpDialog, LevelUpDialog, LevelUpDialogMediator, LevelUpDialogProxy>(
             view->levelUpDialog);

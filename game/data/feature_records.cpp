@@ -7,6 +7,7 @@
 
 #include "framework/io/resource_manager.h"
 #include "framework/util/ui_util.h"
+#include "game/data/gacha_settings.h"
 #include "game/data/game_settings.h"
 #include "platform/core/reflect.h"
 
@@ -39,9 +40,11 @@ PLAT_REGISTER(PlayerLevelsFeature, RunewardLiveFeature, energyToXpRatio, levels)
 PLAT_REGISTER(CalendarFeature, RunewardLiveFeature);
 PLAT_REGISTER(EnergySettings, RunewardLiveFeature, refillPrice, increaseAmount, increasePrice, adCooldown);
 PLAT_REGISTER(OccupantsFeature, RunewardLiveFeature);
-PLAT_REGISTER(GachaSettingsFeature, RunewardLiveFeature);
+PLAT_REGISTER(GachaSettingsFeature, RunewardLiveFeature, global, china, tournament);
 PLAT_REGISTER(RecurringEventFeature, RunewardLiveFeature);
-PLAT_REGISTER(ShardShopFeature, RunewardLiveFeature);
+PLAT_RECORD(ShardOffer, shards, free);
+PLAT_REGISTER(ShardShopFeature, RunewardLiveFeature, diamondsPerShard, shopBannerPrefab, freeShardsBannerPrefab,
+              offers);
 PLAT_REGISTER(TournamentFeature, RunewardLiveFeature);
 PLAT_REGISTER(HardModeFeature, RunewardLiveFeature, requiredProgress, persistentToggle);
 PLAT_REGISTER(BoosterFeature, RunewardLiveFeature);
@@ -140,6 +143,16 @@ plat::Ref<IElements> DiceFeature::Elements() const {
 
 void DiceFeature::LoadElements(kestrel::io::IResourceManager& resources) {
     if (!elements.Empty() && !elements.Loaded()) resources.Load<Harrowdel::Elements>(elements);
+}
+
+const IGachaSettings* GachaSettingsFeature::NormalGachaSettings() const {
+    return china ? china.Get() : nullptr;
+}
+
+std::vector<const IShardOffer*> ShardShopFeature::Offers() const {
+    std::vector<const IShardOffer*> result;
+    for (const ShardOffer& offer : offers) result.push_back(&offer);
+    return result;
 }
 
 int DiceFeature::GetCraftingCost(int evolution) const {

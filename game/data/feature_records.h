@@ -8,6 +8,7 @@
 
 #include "framework/engine/level_kinds.h"
 #include "framework/io/resource_handle.h"
+#include "framework/util/rlist_wrapper.h"
 #include "framework/util/time_values.h"
 #include "game/data/board_records.h"
 #include "game/data/dice_progression.h"
@@ -348,13 +349,24 @@ class Tips : public RunewardLiveFeature, public ITips {
     int keysInSharedPool_ = 0;
 };
 
+class IGachaSettings;
+class GachaSettings;
+
+// The Wyrdlot's settings per market; this edition rolls with the China set.
 class IGachaSettingsFeature {
   public:
     virtual ~IGachaSettingsFeature() = default;
+    // The set the gacha rolls with; null when the record names none.
+    virtual const IGachaSettings* NormalGachaSettings() const = 0;
 };
 
 class GachaSettingsFeature : public RunewardLiveFeature, public IGachaSettingsFeature {
   public:
+    const IGachaSettings* NormalGachaSettings() const override;
+
+    plat::Ref<GachaSettings> global;
+    plat::Ref<GachaSettings> china;
+    plat::Ref<GachaSettings> tournament;
 };
 
 class IRecurringEventFeature {
@@ -367,14 +379,46 @@ class RecurringEventFeature : public RunewardLiveFeature, public IRecurringEvent
   public:
 };
 
+class IShardOffer {
+  public:
+    virtual ~IShardOffer() = default;
+    virtual int Shards() const = 0;
+    virtual bool Free() const = 0;
+};
+
+// One offer of the daily shard shop: how many shards of the day's die it sells, and whether they cost nothing.
+struct ShardOffer : IShardOffer {
+    int shards = 0;
+    bool free = false;
+
+    int Shards() const override { return shards; }
+    bool Free() const override { return free; }
+};
+
+using ShardOfferWrapper = kestrel::util::RListWrapper<ShardOffer>;
+
 class IShardShopFeature {
   public:
     virtual ~IShardShopFeature() = default;
-    // TODO(gacha): the operations of this record arrive with its area.
+    // The price of one shard in diamonds.
+    virtual float DiamondsPerShard() const = 0;
+    // The configured offers, in order.
+    virtual std::vector<const IShardOffer*> Offers() const = 0;
+    virtual const kestrel::io::PrefabHandle<>& ShopBannerPrefab() const = 0;
+    virtual const kestrel::io::PrefabHandle<>& FreeShardsBannerPrefab() const = 0;
 };
 
 class ShardShopFeature : public RunewardLiveFeature, public IShardShopFeature {
   public:
+    float DiamondsPerShard() const override { return diamondsPerShard; }
+    std::vector<const IShardOffer*> Offers() const override;
+    const kestrel::io::PrefabHandle<>& ShopBannerPrefab() const override { return shopBannerPrefab; }
+    const kestrel::io::PrefabHandle<>& FreeShardsBannerPrefab() const override { return freeShardsBannerPrefab; }
+
+    float diamondsPerShard = 1.0f;
+    kestrel::io::PrefabHandle<> shopBannerPrefab;
+    kestrel::io::PrefabHandle<> freeShardsBannerPrefab;
+    ShardOfferWrapper offers;
 };
 
 class ITournamentFeature {

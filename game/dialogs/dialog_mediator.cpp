@@ -136,7 +136,10 @@ void DialogMediatorCore::HandleBackButtonClick(bool simulated) {
     if (LoadingOverlay && LoadingOverlay->IsVisible()) return;
     plat::Ref<IDialog> top = DialogStack->Top();
     if (!top || !top->Equals(view)) return;
-    // TODO(tutorials): while a tutorial runs, OnBackButtonPressedTutorial takes the press instead.
+    if (TutorialState && TutorialState->TutorialActive()) {
+        OnBackButtonPressedTutorial();
+        return;
+    }
     auto button = view->CloseDialogButton();
     if (button && view->State() == DialogState::Open && button->GameObject().ActiveInHierarchy() && button->Enabled() &&
         button->Interactable()) {

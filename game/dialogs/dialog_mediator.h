@@ -8,6 +8,7 @@
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/view_mediator.h"
 #include "game/dialogs/dialog.h"
+#include "game/dialogs/tutorial_state.h"
 
 namespace kestrel::touch {
 class IToucher;
@@ -27,7 +28,8 @@ class DialogMediatorCore : public IDialogMediator {
     plat::InjectOptional<kestrel::engine::IInput> Input;
     plat::Inject<IDialogStack> DialogStack;
     plat::InjectOptional<ILoadingOverlay> LoadingOverlay;
-    // TODO(tutorials): a running tutorial takes the back press (OnBackButtonPressedTutorial).
+    // While a tutorial owns the screen, the back press goes to the dialog's tutorial handling.
+    plat::InjectOptional<ITutorialState> TutorialState;
 
     static constexpr const char* DefaultCloseAction = kDefaultCloseAction;
 
@@ -55,6 +57,8 @@ class DialogMediatorCore : public IDialogMediator {
     virtual void OnBackButtonPressedTutorial() {}
     virtual void DoClose() {}
     virtual void OnOpen() { canBackButtonClose_ = true; }
+    // A dialog busy with a presentation keeps the back button from closing it meanwhile.
+    void SetCanBackButtonClose(bool can) { canBackButtonClose_ = can; }
 
     bool registered_ = false;
     bool enableRequested_ = false;

@@ -11,18 +11,19 @@
 
 namespace Harrowdel {
 
-// The gold and experience that come with a roll, whatever it draws.
-class IGachaBonus {
-  public:
-    virtual ~IGachaBonus() = default;
-    virtual int Gold() const = 0;
-    virtual int Xp() const = 0;
-};
-
+// An item of a weighted draw: its relative chance among the items of its list.
 class IHasWeight {
   public:
     virtual ~IHasWeight() = default;
     virtual int Weight() const = 0;
+};
+
+// The gold and experience that come with a roll, whatever it draws; drawn by weight from the bonus tiers that the
+// player's level has reached.
+class IGachaBonus : public IHasWeight {
+  public:
+    virtual int Gold() const = 0;
+    virtual int Xp() const = 0;
 };
 
 // One possible outcome: a new die at an evolution, or a pack of shards of one the player owns.
@@ -59,7 +60,7 @@ struct GachaRollInfo {
     std::vector<std::shared_ptr<GachaRewardItem>> Choices;
     std::vector<std::shared_ptr<GachaRewardItem>> Scripted;
     std::shared_ptr<GachaRewardItem> Chosen;
-    // TODO(gacha): the gacha settings' bonus record fills this when the roll is prepared.
+    // Drawn when the roll is prepared; empty only when no bonus tier applies.
     std::shared_ptr<const IGachaBonus> Bonus;
     ElementType boostedElement = ElementType::NoElement;
 

@@ -42,7 +42,8 @@ plat::Routine GameCloser::BackButtonRoutine() {
         // The decision is taken when the key goes down: a dialog that opens before it comes up changes nothing.
         if (BackDown()) {
             bool noDialog = !dialogs || dialogs->DialogCount() == 0;
-            canExit_ = noDialog;
+            bool tutorial = tutorialState && tutorialState->TutorialActive();
+            canExit_ = noDialog && !tutorial;
         }
         if (canExit_ && BackUp()) {
             canExit_ = false;

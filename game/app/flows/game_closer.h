@@ -6,6 +6,7 @@
 #include "framework/engine/engine_services.h"
 #include "game/dialogs/dialog_stack.h"
 #include "game/dialogs/prompt_dialog.h"
+#include "game/dialogs/tutorial_state.h"
 #include "game/localization/lang.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
@@ -23,7 +24,8 @@ class GameCloser : public plat::Object {
     plat::InjectOptional<IDialogStack> dialogs;
     plat::InjectOptional<IPromptDialog> prompt;
     plat::InjectOptional<ILang> lang;
-    // TODO(tutorials): no exit while a meta tutorial runs (ITutorialState.TutorialActive).
+    // No exit while a meta tutorial owns the screen.
+    plat::InjectOptional<ITutorialState> tutorialState;
 
     void StartCloser();
     // Whether the player chose to leave; the routine ends at its next step.

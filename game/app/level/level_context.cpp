@@ -11,6 +11,7 @@
 #include "game/dialogs/occupant_info_dialog.h"
 #include "game/dialogs/overlay.h"
 #include "game/dialogs/pause_menu.h"
+#include "game/dice/dice_info.h"
 #include "game/dice/dice_signals.h"
 #include "game/effects/effect_target.h"
 #include "game/effects/voronoi.h"
@@ -57,14 +58,15 @@
 #include "game/level/views/monster_counter.h"
 #include "game/level/views/monster_view.h"
 #include "game/level/views/tile_occupant_view.h"
+#include "game/meta/dice/info/dice_info_view.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
 
 PLAT_REGISTER(LevelContextView, AbstractContextView, executionOrder, gridCamera, diceCamera, graveyard, texts,
-              dicePlane, highlighterDim, locksView, diceInfoButton, recipeWave, healthBar, gridView, diceContainer,
-              yourTurn, toucher, pauseButton, hud, overlay, effectOverlay, resourceContainer, xpContainer,
-              treasureCollection);
+              dicePlane, highlighterDim, locksView, diceInfoButton, diceFaces, recipeWave, healthBar, gridView,
+              diceContainer, yourTurn, toucher, pauseButton, hud, overlay, effectOverlay, resourceContainer,
+              xpContainer, treasureCollection);
 
 namespace {
 template <class C>
@@ -126,7 +128,7 @@ void LevelContext::DoMapBindings() {
     // TODO(step8): the level music by value, from IMusicSettings::GetLevelMusic for the progression's mode and the
     // selected level.
     BindDialogs();
-    // TODO(dice): IDiceInfoDependencies to a singleton DiceInfoLevelDependencies.
+    Bind<IDiceInfoDependencies>().To<DiceInfoLevelDependencies>().ToSingleton();
     BindEpisode();
     BindStrategies();
 }
@@ -162,7 +164,8 @@ void LevelContext::BindViews(LevelContextView& view) {
     }
     if (view.toucher) Bind<kestrel::touch::IToucher>().ToValue(plat::Ref<kestrel::touch::IToucher>(view.toucher));
     if (view.overlay) Bind<IOverlay>().ToValue(plat::Ref<IOverlay>(view.overlay));
-    // TODO(hud): IResourceContainer, IXpContainer, IEnergyContainer. TODO(dice): IDiceInfoContainer.
+    // TODO(hud): IResourceContainer, IXpContainer, IEnergyContainer.
+    if (view.diceFaces) Bind<IDiceInfoContainer>().ToValue(plat::Ref<IDiceInfoContainer>(view.diceFaces));
 }
 
 void LevelContext::BindMediators() {

@@ -3,12 +3,19 @@
 #include "framework/core/log.h"
 #include "framework/engine/music.h"
 #include "framework/engine/target_framerate.h"
+#include "game/app/meta/gacha_startup_events.h"
+#include "game/app/meta/meta_tutorial_bindings.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/app/meta/reward_startup_events.h"
 #include "game/app/meta/scene_startup_events.h"
 #include "game/app/meta/service_startup_events.h"
+#include "game/app/meta/tutorial_startup_event.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
+#include "game/meta/dice/box/dice_box_bindings.h"
+#include "game/meta/dice/info/dice_info_view.h"
+#include "game/data/live_feature_service.h"
+#include "game/meta/fortune/fortune_teller.h"
 #include "game/meta/hud/energy_bar.h"
 #include "game/meta/hud/resource_bars.h"
 #include "game/meta/map/map_mediator.h"
@@ -36,7 +43,19 @@ void MetaContext::DoMapBindings() {
     BindMap();
     BindPrelevel(*this, dialogBinder);
     BindResourceBars();
+    BindGacha();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
+    // The dice signals the collection's screens dispatch, and the dice info dialog's meta services.
+    Bind<DiceAvailabilitySignal>().ToSingleton();
+    Bind<DiceLevelChangedSignal>().ToSingleton();
+    Bind<DiceEvolutionChangedSignal>().ToSingleton();
+    Bind<DiceShardsChangedSignal>().ToSingleton();
+    Bind<DiceSignals>().ToSingleton();
+    Bind<IDiceInfoDependencies>().To<DiceInfoDependencies>().ToSingleton();
+    // The dice box, its cards and badges, and the menu entry that opens it.
+    BindDiceBox(*this, dialogBinder);
+    BindMetaTutorials(*this);
+    BindFortuneTeller();
     BindStartupEvents();
 }
 
@@ -59,14 +78,28 @@ void MetaContext::BindResourceBars() {
 }
 
 // The world map, its sounds and marker, and the two toggles of its modes.
+void MetaContext::BindFortuneTeller() {
+    Bind<IRewardRandomizer>()
+        .ToProvider([this] {
+            auto record = GetInstance<kestrel::sync::ISyncable<Player>>();
+            auto features = GetInstance<kestrel::livefeature::ILiveFeatureService>();
+            return plat::New<RewardRandomizer>(std::shared_ptr<const IPlayerFacts>(record->Data()),
+                                               features->Get<RewardSettings>(), features->Get<PlayerLevelsFeature>(),
+                                               GetInstance<kestrel::util::IRandomizer>());
+        })
+        .ToSingleton();
+    dialogBinder
+        .BindDialog<IFortuneTellerDialog, FortuneTellerDialog, FortuneTellerDialogMediator, FortuneTellerDialogProxy>(
+            "Dialogs/Meta/FortuneTellerDialog");
+    Mediation().Bind<FortuneTellerButton>().To<FortuneTellerButtonMediator>();
+}
+
 void MetaContext::BindMap() {
     BindFromHierarchy<IMapView, MapView>();
     auto* view = dynamic_cast<MetaContextView*>(ContextView().Get());
     Bind<MapSounds>().ToValue(view ? view->mapSounds : MapSounds{});
     Bind<IMapSoundPlayer>().To<MapSoundPlayer>().ToSingleton();
     Bind<MapModeChangedSignal>().ToSingleton();
-    // TODO(step6): at the root, once it binds the hard-mode service for the level scene's pre-level team too.
-    Bind<IHardModeService>().To<HardModeService>().ToSingleton();
     BindFromHierarchy<IHardModeToggle>("HardModeToggle");
     BindFromHierarchy<INormalModeToggle>("NormalModeToggle");
     Mediation().Bind<MapView>().To<MapMediator>();
@@ -82,14 +115,14 @@ void MetaContext::BindStartupEvents() {
     // TODO(step6): always, once the root binds the engine analytics and the synced player record.
     startupBinder_.BindEvent<AnalyticsStartup>(Injection().HasBinding<IRunewardEngineAnalytics>() &&
                                                Injection().HasBinding<kestrel::sync::ISyncable<Player>>());
-    // TODO(dice): BindEvent<DialogStartup>: preload the dice box and the pre-level dialog.
-    // TODO(gacha): BindEvent<ShardOfferStartup>: refresh the daily shard shop.
+    startupBinder_.BindEvent<DialogStartup>();
+    startupBinder_.BindEvent<ShardOfferStartup>();
     startupBinder_.BindEvent<EnsureFirstTimeFlow>();
     startupBinder_.BindEvent<FeatureUnlockStartup>();
     startupBinder_.BindEvent<SceneActivationStartup>();
     startupBinder_.BindEvent<SceneParamsStartup>();
     // TODO(step6): BindEvent<ForceUpdateCheck> once the forced-update controller lands.
-    // TODO(gacha): BindEvent<GachaRewardStartup>: show a pending gacha result.
+    startupBinder_.BindEvent<GachaRewardStartup>();
     // TODO(purchases): BindEvent<UnclaimedPurchasesStartup>: complete unclaimed purchases.
     // TODO(events): BindEvent<DailyLevelStartup>: back to the daily-level dialog after such a level.
     startupBinder_.BindEvent<MetaScrollStartup>();
@@ -103,7 +136,7 @@ void MetaContext::BindStartupEvents() {
     // TODO(offers): BindEvent<OfferStartup>: promote offers.
     // TODO(journal): BindEvent<JournalStartup>: refresh the journal's story pages.
     // TODO(social): BindEvent<FBInvitePromoStartup>(GameSettings::Facebook), off in this edition.
-    // TODO(tutorials): BindEvent<MetaTutorialStartup>: start the meta tutorials, hold for a blocking one.
+    startupBinder_.BindEvent<MetaTutorialStartup>();
     // TODO(notifications): BindEvent<NotificationsStartup>: register local notifications.
     startupBinder_.BindEvent<HudOn>();
     // TODO(quests): BindEvent<ToasterStartup>: quest toasts once quests are unlocked.

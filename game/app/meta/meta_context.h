@@ -33,6 +33,9 @@ class MetaContext : public AbstractSceneContext {
   private:
     void BindStartupEvents();
     void BindMap();
+    // The Wyrdlot, its odds and results dialogs and its menu button.
+    void BindGacha();
+    void BindFortuneTeller();
     void BindResourceBars();
     void PlayMetaMusic();
     void RunStartup();

@@ -23,6 +23,7 @@ PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, opti
 PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockBadge, lockedText, opensScreen);
 PLAT_REGISTER(MainMenuContents, kestrel::engine::EngineComponent, calendar, dice, events, adventure, tournament,
               fortuneTeller, journal, quests, shop, bulletin, playerProfile, patrolDecoration, patrols);
+PLAT_REGISTER(HudNotification, kestrel::engine::EngineComponent, pulser, animationContainer);
 
 namespace {
 void SetUiInput(bool enabled) {
@@ -103,6 +104,17 @@ void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& re
         if (opens && Lang) lockedText->SetText(Lang->Level(requirement.level));
     }
     if (unlocked && !wasUnlocked) unlockedEvent_.Dispatch();
+}
+
+void HudNotification::Notify(bool notify, int /*count*/) {
+    notificationActive_ = notify;
+    if (!animationContainer) return;
+    animationContainer->SetActive(notify);
+    if (notify) {
+        pulser.Pulse(*animationContainer);
+    } else {
+        pulser.Cancel(*animationContainer);
+    }
 }
 
 }  // namespace Harrowdel

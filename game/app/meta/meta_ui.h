@@ -9,6 +9,7 @@
 #include "framework/engine/component.h"
 #include "framework/engine/level_loader.h"
 #include "framework/engine/view_mediator.h"
+#include "framework/util/tween_lib.h"
 #include "game/data/meta_recorder.h"
 #include "game/data/meta_settings.h"
 #include "game/localization/lang.h"
@@ -98,6 +99,34 @@ class UnlockableFeature : public kestrel::engine::EngineComponent, public virtua
   private:
     bool unlocked_ = false;
     plat::Event<> unlockedEvent_;
+};
+
+// An entry of the main-menu strip: its lock is the `UnlockableFeature` on or under it.
+class IMainMenuElement {
+  public:
+    virtual ~IMainMenuElement() = default;
+    virtual IUnlockableFeature* Unlockable() = 0;
+};
+
+// The pulsing badge on a menu entry. The count is not shown.
+class IHudNotification {
+  public:
+    virtual ~IHudNotification() = default;
+    virtual void Notify(bool notify) = 0;
+    virtual void Notify(bool notify, int count) = 0;
+};
+
+class HudNotification : public kestrel::engine::EngineComponent, public virtual IHudNotification {
+  public:
+    kestrel::util::TweenPulser pulser;
+    plat::GameObject* animationContainer = nullptr;
+
+    bool NotificationActive() const { return notificationActive_; }
+    void Notify(bool notify) override { Notify(notify, 0); }
+    void Notify(bool notify, int count) override;
+
+  private:
+    bool notificationActive_ = false;
 };
 
 // The main menu's entries; an entry that the menu does not show yet is left unset.

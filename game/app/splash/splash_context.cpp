@@ -11,6 +11,7 @@
 #include "game/dialogs/dialog_tab_buttons.h"
 #include "game/dialogs/overlay.h"
 #include "game/dialogs/prompt_dialog.h"
+#include "game/dialogs/tutorial_state.h"
 #include "game/highlight/highlight_cameras.h"
 #include "game/issues/end_of_level_issue_tracker.h"
 #include "game/player/local/player_state_migrations.h"
@@ -40,7 +41,8 @@ void SplashContext::DoMapBindings() {
     Injection().Bind<OverlaySignal>().ToSingleton();
     auto toucher = ViewObject().GetOrAddComponent<kestrel::touch::Toucher>();
     Injection().Bind<kestrel::touch::IToucher>().ToValue(plat::Ref<kestrel::touch::IToucher>(toucher));
-    // TODO(tutorials): bind ITutorialState to the dummy state: no tutorial runs in the splash.
+    // No tutorial runs in the splash.
+    Injection().Bind<ITutorialState>().To<DummyTutorialState>().ToSingleton();
     if (plat::Ref<plat::GameObject> camera = ViewObject().FindChild("SplashCamera")) {
         auto overlayCamera = camera->GetOrAddComponent<OverlayCamera>();
         Injection().Bind<IOverlayCamera>().ToValue(plat::Ref<IOverlayCamera>(overlayCamera));

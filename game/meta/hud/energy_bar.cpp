@@ -80,8 +80,18 @@ std::int64_t EnergyContainerMediator::Now() const {
 void EnergyContainerMediator::OnRegister() {
     ViewMediator::OnRegister();
     Refresh();
-    // TODO(energy): hear EnergyChangedSignal (energy shop, fortune teller, patrols) with Refresh, and open the energy
-    // shop from the bar's button, once those features exist.
+    if (EnergyChanged) EnergyChanged->AddListener(this, &EnergyContainerMediator::OnEnergyChanged);
+    // TODO(shop): the bar's button opens the energy shop, once the shop exists.
+}
+
+void EnergyContainerMediator::OnDestroy() {
+    if (EnergyChanged) EnergyChanged->RemoveListener(this, &EnergyContainerMediator::OnEnergyChanged);
+    ViewMediator::OnDestroy();
+}
+
+// The record holds the new energy already; the bar shows it and counts the refill from there.
+void EnergyContainerMediator::OnEnergyChanged(int /*energy*/) {
+    Refresh();
 }
 
 void EnergyContainerMediator::Refresh() {

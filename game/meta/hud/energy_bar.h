@@ -11,6 +11,7 @@
 #include "framework/engine/view_mediator.h"
 #include "game/data/feature_records.h"
 #include "game/player/player.h"
+#include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
 #include "platform/scene/routine.h"
 
@@ -58,12 +59,17 @@ class EnergyContainerMediator : public ViewMediator<EnergyContainer> {
     plat::Inject<kestrel::sync::ISyncable<Player>> PlayerRecord;
     plat::InjectOptional<IPlayerLevelsFeature> PlayerLevels;
     plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
+    plat::InjectOptional<EnergyChangedSignal> EnergyChanged;
 
     void OnRegister() override;
     // Shows the record's energy, adds what accrued and restarts the countdown.
     void Refresh();
 
+  protected:
+    void OnDestroy() override;
+
   private:
+    void OnEnergyChanged(int energy);
     int Max() const;
     int Interval() const;
     std::int64_t Now() const;

@@ -19,6 +19,9 @@ class ISingleResource {
 // Raised whenever the player's wallet changed outside the counters' own animations.
 class ResourcesChangedSignal : public plat::Signal<> {};
 
+// Carries the player's new energy after it changed outside the energy bar (the fortune teller, the energy shop).
+class EnergyChangedSignal : public plat::Signal<int> {};
+
 class IEnergyContainer {
   public:
     virtual ~IEnergyContainer() = default;

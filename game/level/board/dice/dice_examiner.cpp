@@ -95,8 +95,13 @@ void DiceExaminer::HoldStep() {
         }
         return;
     }
-    if (targetDice_->Unique() && examineTime_ > properties->DiceInfoThreshold() && WithinDragLimit(*properties)) {
-        // TODO(step9): open the dice info dialog for the held die over the hidden tray, and release on its close.
+    if (targetDice_->Unique() && examineTime_ > properties->DiceInfoThreshold() && WithinDragLimit(*properties) &&
+        DiceInfo && !infoOpen_) {
+        infoOpen_ = true;
+        DiceInfo->OpenInGame(targetDice_)->Finally(this, [this] {
+            infoOpen_ = false;
+            (void)Release();
+        });
     }
 }
 
@@ -154,7 +159,7 @@ void DiceExaminer::OnTouchMove(kestrel::touch::TouchInput input) {
 }
 
 void DiceExaminer::OnTouchEnd(kestrel::touch::TouchInput, float) {
-    if (!blocked_) (void)Release();
+    if (!blocked_ && !infoOpen_) (void)Release();
 }
 
 void DiceExaminer::ClearArrow(const plat::Ref<IDiceView>& die) {

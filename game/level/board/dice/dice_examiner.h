@@ -14,6 +14,7 @@
 #include "game/level/core/phase.h"
 #include "game/level/core/player_skill.h"
 #include "game/level/core/targeting.h"
+#include "game/meta/dice/info/dice_info_dialog.h"
 #include "platform/inject/inject.h"
 #include "platform/inject/view.h"
 
@@ -31,6 +32,7 @@ class DiceExaminer : public plat::Object, public IDiceExaminer {
     plat::InjectOptional<IDiceContainer> dices;
     plat::Inject<PlayerSkillExecutorProvider> skillExecutorProvider;
     plat::InjectOptional<kestrel::performance::ITargetFramerate> TargetFramerate;
+    plat::InjectOptional<IDiceInfoDialog> DiceInfo;
     plat::Listen<PhaseLifecycleSignal> lifecycle{this, &DiceExaminer::OnPhase};
 
     void PostConstruct();
@@ -80,6 +82,8 @@ class DiceExaminer : public plat::Object, public IDiceExaminer {
     bool recordPos_ = false;
     plat::Ref<plat::Promise<>> waitUntilReleased_;
     bool blocked_ = false;
+    // The dice info dialog shows the held die; the examination ends when it closes.
+    bool infoOpen_ = false;
 };
 
 }  // namespace Harrowdel

@@ -1,0 +1,33 @@
+#include "game/app/meta/tutorial_startup_event.h"
+
+#include "game/level/views/hud/resource_counters.h"
+
+namespace Harrowdel {
+
+plat::Routine MetaTutorialStartup::DoMetaStart() {
+    map->SetCanOpenLevel(true);
+    started_ = false;
+    while (dialogStack->IsAnyDialogOpen()) co_await plat::NextFrame();
+    auto start = metaTutorialController->StartTutorials();
+    start->Finally(this, [this] { started_ = true; });
+    StartIssueTracking();
+    while (!started_) co_await plat::NextFrame();
+    StopIssueTracking();
+    plat::Ref<IMetaTutorialExecutor> active = metaTutorialController->ActiveTutorial();
+    if (active) {
+        metaUICanvas->SetInteractable(true);
+        BlockResources(active->BlockResources());
+        metaUICanvas->SetOptionsInteractable(false);
+    }
+    while (metaTutorialController->TutorialActive() && active && !active->Completed() && active->BlockStartup())
+        co_await plat::NextFrame();
+    map->SetCanOpenLevel(false);
+    BlockResources(false);
+    metaUICanvas->SetInteractable(false);
+}
+
+void MetaTutorialStartup::BlockResources(bool block) {
+    if (auto panel = plat::Cast<ResourceContainer>(resources.Get())) panel->SetBlockInteraction(block);
+}
+
+}  // namespace Harrowdel

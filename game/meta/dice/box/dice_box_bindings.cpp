@@ -1,0 +1,47 @@
+#include "game/meta/dice/box/dice_box_bindings.h"
+
+#include "game/dialogs/dialog_binder.h"
+#include "game/level/board/dice/stat_counter.h"
+#include "game/meta/dice/box/dice_box_view.h"
+#include "game/meta/dice/box/meta_dice_controller.h"
+#include "game/meta/dice/upgrade/dice_upgrade_service.h"
+
+namespace Harrowdel {
+
+void BindDiceBox(kestrel::context::GameContext& context, DialogBinder& dialogs) {
+    auto& injection = context.Injection();
+    if (!injection.HasBinding<DiceAvailabilitySignal>()) injection.Bind<DiceAvailabilitySignal>().ToSingleton();
+    if (!injection.HasBinding<DiceLevelChangedSignal>()) injection.Bind<DiceLevelChangedSignal>().ToSingleton();
+    if (!injection.HasBinding<DiceEvolutionChangedSignal>()) injection.Bind<DiceEvolutionChangedSignal>().ToSingleton();
+    if (!injection.HasBinding<DiceShardsChangedSignal>()) injection.Bind<DiceShardsChangedSignal>().ToSingleton();
+    if (!injection.HasBinding<DiceSignals>()) injection.Bind<DiceSignals>().ToSingleton();
+    if (!injection.HasBinding<IStatCounter>()) injection.Bind<IStatCounter>().To<StatCounter>().ToSingleton();
+    injection.Bind<IDiceUpgradeService>().To<DiceUpgradeService>().ToSingleton();
+    // A new controller for each screen that rolls dice.
+    injection.Bind<IMetaDiceController>().To<MetaDiceController>();
+
+    dialogs.BindDialog<IDiceBox, DiceBox, DiceBoxMediator, DiceBoxProxy>("Dialogs/Meta/DiceBox");
+    context.Mediation().Bind<DiceBoxItem>().To<DiceBoxItemMediator>();
+    context.Mediation().Bind<DiceLevelUpNotification>().To<DiceLevelUpNotificationMediator>();
+    context.Mediation().Bind<DiceMenuUI>().To<DiceMenuUIMediator>();
+}
+
+plat::Ref<plat::Promise<>> DialogStartup::LoadDialog(IDialog* dialog, bool meetsRequirements) {
+    if (dialog && meetsRequirements) return dialog->LoadDialog(true);
+    if (!cachedSuccessPromise) {
+        cachedSuccessPromise = plat::MakePromise<>();
+        cachedSuccessPromise->Resolve();
+    }
+    return cachedSuccessPromise;
+}
+
+bool DialogStartup::IsNormalProgressAtLeast(int value) const {
+    return player && player->Data() && player->Data()->progression.GetTotalProgress(ProgressionMode::Normal) > value;
+}
+
+plat::Routine DialogStartup::DoMetaStart() {
+    auto loaded = LoadDialog(diceBox ? diceBox.Get().Get() : nullptr, true);
+    co_await loaded;
+}
+
+}  // namespace Harrowdel

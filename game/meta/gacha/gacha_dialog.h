@@ -1,0 +1,238 @@
+// The Wyrdlot screen: the machine with its orb standing for the hidden prize, the price of a roll, the element of
+// the day, and the strip of outcomes. A paid roll is decided and saved before anything moves; then the orb spins,
+// the strip runs under it, a tap slows the strip onto the prize, the prize is revealed and presented, and the bonus
+// gold and experience are claimed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/engine/component.h"
+#include "framework/engine/loading_overlay.h"
+#include "framework/engine/toucher.h"
+#include "game/app/meta/meta_ui.h"
+#include "game/data/available_dice.h"
+#include "game/data/meta_settings.h"
+#include "game/dialogs/dialog_mediator.h"
+#include "game/dialogs/dialog_proxy.h"
+#include "game/gacha/gacha_service.h"
+#include "game/localization/lang.h"
+#include "game/meta/gacha/gacha_dialogs.h"
+#include "game/player/sync/resource_container.h"
+#include "game/player/sync/syncable.h"
+#include "platform/inject/inject.h"
+#include "platform/tween/ease.h"
+
+namespace plat {
+class Image;
+class Text;
+class RectTransform;
+}  // namespace plat
+
+namespace Harrowdel {
+
+// One icon of the outcome strip: the die's badge with its stars, or a shard pack with its size.
+class CarouselItem : public kestrel::engine::EngineComponent {
+  public:
+    plat::Image* icon = nullptr;
+    plat::GameObject* newDiceInfoBg = nullptr;
+    plat::GameObject* shardsInfoBg = nullptr;
+    plat::RectTransform* starsContainer = nullptr;
+    plat::Text* shardCountText = nullptr;
+    plat::Text* newDiceText = nullptr;
+    float fishEyeSharpness = 15.0f;
+    float fishEyeWideness = 1600.0f;
+    float scaleMultiplier = 1.0f;
+
+    void SetInfo(std::shared_ptr<GachaRewardItem> item);
+    void SwapWith(CarouselItem& other);
+    const std::shared_ptr<GachaRewardItem>& RewardItem() const { return rewardItem_; }
+    // The icon's scale for its distance from the strip's centre: the normal density curve, largest in the middle.
+    float FishEyeScale(float distanceFromCentre) const;
+
+  private:
+    std::shared_ptr<GachaRewardItem> rewardItem_;
+};
+
+class ICarousel {
+  public:
+    virtual ~ICarousel() = default;
+};
+
+// The outcome strip: runs the icons of a roll from right to left, places the prize a few slots ahead after the tap,
+// slows down along its curve until the prize reaches the centre, reports when the prize is near and when it stopped.
+class Carousel : public kestrel::engine::EngineComponent, public ICarousel {
+  public:
+    using ItemCallback = std::function<void(CarouselItem&)>;
+
+    plat::GameObject* itemPrefab = nullptr;
+    plat::RectTransform* itemContainer = nullptr;
+    float itemSpacing = 500.0f;
+    float baseRollSpeed = 1000.0f;
+    float minCarouselSpeed = 300.0f;
+    int numVisibleItems = 5;
+    int chosenDistanceFromVisibles = 3;
+    float diceSelectedDistance = 500.0f;
+    float stopDistance = 7.0f;
+    plat::KeyedCurve slowDownCurve;
+
+    int NumVisibles() const { return numVisibleItems; }
+    int ChosenDistanceFromVisibles() const { return chosenDistanceFromVisibles; }
+    void SetRollInfo(std::shared_ptr<GachaRollInfo> roll);
+    void RebuildItems();
+    void StartRolling();
+    void Clear();
+    void StartSlowingDown(std::function<void(float)> onUpdate, ItemCallback onDone, ItemCallback onWithinDistance);
+    float HalfScreen() const;
+    bool Chosen() const { return rewardItemIndex >= 0; }
+    bool Rolling() const { return rollSpeed > 0.0f; }
+    int AdjustIndex(int index) const;
+    float GetDistance(int index) const;
+    bool IsVisible(int itemIndex) const;
+    void ForVisibles(const std::function<void(int, CarouselItem&)>& action);
+    const std::vector<plat::Ref<CarouselItem>>& Items() const { return items; }
+    // Creates the icons a rebuild reuses.
+    void CreateItems(int count = 20);
+    // One step of the strip by dt seconds; the frame calls it while rolling.
+    void Step(float dt);
+
+  protected:
+    void Update() override;
+    void LateUpdate() override;
+
+  private:
+    plat::Ref<CarouselItem> CreateItem(const std::shared_ptr<GachaRewardItem>& item, int index);
+    void Place();
+    void SetChosenItem();
+    void Reindex();
+
+    std::shared_ptr<GachaRollInfo> rollInfo;
+    std::function<void(float)> onUpdate;
+    ItemCallback onDone;
+    ItemCallback onWithinDistance;
+    float rollOffset = 0.0f;
+    std::vector<plat::Ref<CarouselItem>> items;
+    std::shared_ptr<GachaRewardItem> chosenOne;
+    float startDistance = 1.0f;
+    float rollSpeed = 0.0f;
+    int index = 0;
+    int rewardItemIndex = -1;
+};
+
+// The roll button: the free rolls left, or the diamond price.
+class GachaBuyButton : public kestrel::engine::EngineComponent, public IGachaBuyButton {
+  public:
+    plat::Button* button = nullptr;
+    plat::GameObject* currencyPriceContainer = nullptr;
+    plat::Text* currencyPriceText = nullptr;
+    plat::GameObject* freePriceContainer = nullptr;
+    plat::Text* freePriceText = nullptr;
+    plat::InjectOptional<ILang> Lang;
+
+    plat::Ref<plat::Button> Button() override;
+    void UpdatePriceInfo(int freeRolls, int price) override;
+};
+
+class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
+  public:
+    plat::RectTransform* diceContainer = nullptr;
+    // The orb that stands for the hidden prize, and the machine's glow behind it.
+    plat::Image* orb = nullptr;
+    plat::Image* orbGlow = nullptr;
+    plat::Image* prizeIcon = nullptr;
+    plat::GameObject* revealBurst = nullptr;
+    std::vector<glm::vec4> backgroundColors;
+    glm::vec4 preEventBgColor{1.0f};
+    plat::Image* elementBackground = nullptr;
+    plat::Text* favourText = nullptr;
+    Carousel* carousel = nullptr;
+    plat::GameObject* carouselFader = nullptr;
+    GachaBuyButton* buyButton = nullptr;
+    plat::Button* fullScreenButton = nullptr;
+    plat::Button* infoButton = nullptr;
+    plat::GameObject* tapToStopText = nullptr;
+    plat::GameObject* rollInstruction = nullptr;
+    plat::GameObject* allGainedMessage = nullptr;
+    plat::GameObject* bonusContainer = nullptr;
+    plat::Text* bonusGoldAmount = nullptr;
+    plat::Text* bonusXpAmount = nullptr;
+    plat::Button* bonusClaimButton = nullptr;
+    plat::GameObject* gachaTitle = nullptr;
+    // Degrees per second of the orb's spin at full speed, and the share of it kept once the spin has slowed.
+    float orbSpinSpeed = 720.0f;
+    float diceRotateSlowAmount = 0.35f;
+    float spinDownTime = 1.2f;
+
+    plat::Ref<IGachaBuyButton> BuyButton() override;
+    plat::Event<>& OnReset() override { return onReset_; }
+    plat::Event<>& OnReady() override { return onReady_; }
+
+    void ShowAllGainedMessage(bool show);
+    // The day's colour behind the machine, or the neutral one before the element of the day is unlocked.
+    void SetBackgroundElement(int dayOfWeek);
+    void SetBackgroundNeutral();
+    int BonusGoldAmount() const;
+    void SetBonusGoldAmount(int amount);
+
+  private:
+    plat::Event<> onReset_;
+    plat::Event<> onReady_;
+};
+
+class GachaDialogMediator : public DialogMediator<GachaDialog> {
+  public:
+    plat::Inject<IGachaService> GachaService;
+    plat::Inject<IAvailableDice> AvailableDice;
+    plat::Inject<kestrel::sync::ISyncable<Player>> Player;
+    plat::InjectOptional<IHuntInfoDialog> HuntInfo;
+    plat::InjectOptional<IMetaUICanvas> MetaUI;
+    plat::InjectOptional<ILang> Lang;
+    plat::InjectOptional<IResourceContainer> ResourceContainer;
+    plat::InjectOptional<ResourcesChangedSignal> ResourcesChanged;
+    plat::InjectOptional<plat::Promise<plat::Ref<IMetaSettings>>> MetaSettingsPromise;
+    plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
+
+    void OnRegister() override;
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+    void Roll();
+    void SlowDown();
+    void Claim();
+    const std::shared_ptr<GachaRollInfo>& RollInfo() const { return rollInfo; }
+
+  protected:
+    void OnOpen() override;
+    void OnBackButtonPressed() override;
+    void DoClose() override;
+    void Update() override;
+
+  private:
+    void PrepareRoll();
+    void UpdateBackground();
+    void Present();
+    void OnSaved();
+    void Reveal(CarouselItem& prize);
+    void StripDone(CarouselItem& prize);
+    void RunBonus();
+    void ResetForNextRoll();
+    void SetMenuInteractable(bool interactable);
+    std::string BadgeOf(const std::string& diceName) const;
+
+    plat::Ref<IMetaSettings> metaSettings;
+    std::shared_ptr<GachaRollInfo> rollInfo;
+    bool playbacking = false;
+    float dicePlaybackSpeed = 1.0f;
+    float spinAngle = 0.0f;
+    bool bonusWaiting = false;
+    bool rolling = false;
+};
+
+class GachaDialogProxy : public DialogProxyOf<GachaDialog>, public IGachaDialog {
+  public:
+    plat::Ref<IGachaBuyButton> BuyButton() override { return Loaded().BuyButton(); }
+    plat::Event<>& OnReset() override { return Loaded().OnReset(); }
+    plat::Event<>& OnReady() override { return Loaded().OnReady(); }
+};
+
+}  // namespace Harrowdel

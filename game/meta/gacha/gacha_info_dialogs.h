@@ -1,0 +1,171 @@
+// The Wyrdlot's two reading screens: the odds of the prepared roll (by stars, by shard pack and per die), and the
+// haul of a roll whose presentation was cut short, shown again at the next start.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/engine/component.h"
+#include "framework/engine/toucher.h"
+#include "game/data/available_dice.h"
+#include "game/data/feature_records.h"
+#include "game/dialogs/dialog_mediator.h"
+#include "game/dialogs/dialog_proxy.h"
+#include "game/level/core/level_end_dialogs.h"
+#include "game/localization/lang.h"
+#include "game/meta/gacha/gacha_dialogs.h"
+#include "game/meta/gacha/gacha_odds.h"
+#include "game/player/experience.h"
+#include "platform/inject/inject.h"
+
+namespace plat {
+class Image;
+class Text;
+class RectTransform;
+}  // namespace plat
+
+namespace Harrowdel {
+
+// The chances of one, two and three stars.
+class DiceStarOdds : public kestrel::engine::EngineComponent {
+  public:
+    plat::Text* oneStar = nullptr;
+    plat::Text* twoStar = nullptr;
+    plat::Text* threeStar = nullptr;
+    plat::GameObject* oneStarContainer = nullptr;
+    plat::GameObject* twoStarContainer = nullptr;
+    plat::GameObject* threeStarContainer = nullptr;
+
+    // True when any chance is above 0.
+    bool Populate(const std::map<int, int>& weights, float totalWeight);
+};
+
+class SingleShardOdds : public kestrel::engine::EngineComponent {
+  public:
+    plat::Text* shardAmount = nullptr;
+    plat::Image* icon = nullptr;
+    plat::Text* odds = nullptr;
+    int Amount = 0;
+};
+
+// The chances of each pack size, smallest first.
+class ShardOdds : public kestrel::engine::EngineComponent {
+  public:
+    SingleShardOdds* oddsProto = nullptr;
+    plat::RectTransform* oddsContainer = nullptr;
+    std::vector<plat::Ref<SingleShardOdds>> sortedOdds;
+
+    bool Populate(const std::map<int, int>& weights, float totalWeight);
+};
+
+// One die's row: its look and name, and either its star chances or its shard chances.
+class DiceOdds : public kestrel::engine::EngineComponent {
+  public:
+    plat::Image* thumbnail = nullptr;
+    plat::Image* element = nullptr;
+    plat::Text* diceName = nullptr;
+    plat::RectTransform* oddsContainer = nullptr;
+    std::map<int, int> weights;
+    int MinEvo = 0;
+    ElementType Element = ElementType::NoElement;
+
+    bool PopulateDice(const std::string& name, ElementType elementType, const std::string& thumbnailSprite,
+                      const std::string& elementSprite, const DiceStarOdds& starTemplate, const GachaItems& items,
+                      float totalWeight);
+    bool PopulateShards(const std::string& name, ElementType elementType, const std::string& thumbnailSprite,
+                        const std::string& elementSprite, const ShardOdds& shardTemplate, const GachaItems& items,
+                        float totalWeight);
+
+  private:
+    void Prepare(const std::string& name, ElementType elementType, const std::string& thumbnailSprite,
+                 const std::string& elementSprite);
+    template <class T>
+    T* CreateWeightInfo(const T& prototype);
+};
+
+class HuntInfoDialog : public DirectOpenDialog<std::shared_ptr<GachaRollInfo>>, public IHuntInfoDialog {
+  public:
+    plat::RectTransform* containers = nullptr;
+    plat::GameObject* scriptedContainer = nullptr;
+    plat::GameObject* diceContainer = nullptr;
+    plat::GameObject* shardsContainer = nullptr;
+    DiceStarOdds* diceStarOdds = nullptr;
+    ShardOdds* shardOdds = nullptr;
+    DiceOdds* diceOddsProto = nullptr;
+    plat::InjectOptional<ILang> Lang;
+
+    const std::shared_ptr<GachaRollInfo>& Roll() const { return roll_; }
+    const std::vector<plat::Ref<DiceOdds>>& Rows() const { return diceOdds_; }
+    void Populate(const IAvailableDice& catalogue, IElements* elements, const GachaOdds& odds,
+                  const std::function<std::string(const std::string&)>& thumbnailOf);
+
+  protected:
+    void DoDirectOpen(std::shared_ptr<GachaRollInfo> roll) override;
+
+  private:
+    std::shared_ptr<GachaRollInfo> roll_;
+    std::vector<plat::Ref<DiceOdds>> diceOdds_;
+};
+
+class HuntInfoDialogMediator : public DialogMediator<HuntInfoDialog> {
+  public:
+    plat::Inject<IAvailableDice> AvailableDice;
+    plat::InjectOptional<IDiceFeature> DiceFeature;
+
+    void OnRegister() override;
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+};
+
+class HuntInfoDialogProxy : public DialogProxyOf<HuntInfoDialog, std::shared_ptr<GachaRollInfo>>,
+                            public IHuntInfoDialog {};
+
+// The haul of an interrupted roll: the die with its stars or the shards, and the bonus gold and experience.
+class WyrdlotResultsDialog : public DirectOpenDialog<Player::GachaOutput>, public IWyrdlotResultsDialog {
+  public:
+    plat::Image* diceIcon = nullptr;
+    plat::GameObject* evoRoot = nullptr;
+    std::vector<plat::GameObject*> evoStars;
+    plat::GameObject* shardsRoot = nullptr;
+    plat::Text* shardsLabel = nullptr;
+    plat::Text* expLabel = nullptr;
+    plat::Text* goldLabel = nullptr;
+    plat::Button* claimButton = nullptr;
+
+    const Player::GachaOutput& Args() const { return args_; }
+    plat::Ref<plat::Button> ClaimButton() { return claimButton; }
+
+  protected:
+    void DoDirectOpen(Player::GachaOutput output) override { args_ = std::move(output); }
+
+  private:
+    Player::GachaOutput args_;
+};
+
+class WyrdlotResultsDialogMediator : public DialogMediator<WyrdlotResultsDialog> {
+  public:
+    plat::Inject<IExperience> Experience;
+    plat::Inject<IAvailableDice> AvailableDice;
+    plat::InjectOptional<ILevelUpDialog> LevelUpDialog;
+    plat::InjectOptional<kestrel::io::IRootResourceManager> Resources;
+
+    void OnRegister() override;
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+    void Claim();
+
+  protected:
+    void OnBackButtonPressed() override { Claim(); }
+
+  private:
+    bool claimed_ = false;
+};
+
+class WyrdlotResultsDialogProxy : public DialogProxyOf<WyrdlotResultsDialog, Player::GachaOutput>,
+                                  public IWyrdlotResultsDialog {};
+
+// The badge a die shows in the Wyrdlot, read from its template: its gacha badge, else its thumbnail.
+std::string GachaBadgeOf(const IAvailableDice& catalogue, kestrel::io::IResourceManager* resources,
+                         const std::string& diceName);
+
+}  // namespace Harrowdel

@@ -1,0 +1,35 @@
+#include "game/tutorials/tutorial_executor.h"
+
+namespace Harrowdel::tutorial_detail {
+
+plat::Ref<TutorialHand> MakeHand(const plat::Ref<TutorialHand>& handTemplate, plat::GameObject& target,
+                                 const Layer* layer) {
+    plat::CloneOptions options;
+    options.startInactive = true;
+    if (handTemplate->AddToHierarchy()) options.parent = &target.Transform();
+    plat::Ref<plat::GameObject> copy = handTemplate->GameObject().Clone(options);
+    if (!copy) return {};
+    if (handTemplate->AddToHierarchy()) copy->Transform().SetLocalPosition(glm::vec3(0.0f));
+    plat::Ref<TutorialHand> hand = copy->GetComponent<TutorialHand>();
+    const Layer* chosen = layer ? layer : (hand ? hand->HandLayer() : nullptr);
+    if (chosen && chosen->Index() >= 0) chosen->SetRecursive(*copy);
+    copy->SetActive(true);
+    return hand;
+}
+
+void DestroyHand(const plat::Ref<ITutorialHand>& hand) {
+    if (!hand.IsReadable()) return;
+    hand->Stop();
+    if (!plat::AsObject(hand.Get())->IsDestroyed()) hand->GameObject().Destroy();
+}
+
+plat::GameObject* ObjectOf(const plat::Ref<IPopDownTextContent>& content) {
+    return content.IsReadable() ? &content->GameObject() : nullptr;
+}
+
+}  // namespace Harrowdel::tutorial_detail
+
+namespace Harrowdel {
+// The base over the plain record, built here once so that its members are checked with the area.
+template class TutorialExecutor<ITutorial>;
+}  // namespace Harrowdel

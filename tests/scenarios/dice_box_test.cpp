@@ -1,0 +1,233 @@
+// The dice box in the real game against the stand-in server: the strip's dice entry counts the dice found and
+// opens the box; owned dice stand above the divider, the others below it; the sorting buttons re-sort and a second
+// tap reverses; a die whose shards are complete shows its Craft button; and a restart shows the same box.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "framework/core/context_view.h"
+#include "game/app/app_resume_controller.h"
+#include "game/dice/dice_view.h"
+#include "game/main/game_app.h"
+#include "game/meta/dice/box/dice_box_view.h"
+#include "game/meta/map/map_view.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
+#include "platform/device/data_directory.h"
+#include "platform/drive/driver.h"
+#include "platform/host/host.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
+
+namespace {
+
+using namespace Harrowdel;
+
+// A new player's road through the first-time flow into the first level, won with the space bar, and back to the
+// map; the taps read the screen's own words in either language.
+std::string FirstWin(const std::string& language) {
+    bool zh = language == "zh";
+    auto q = [](const char* text) { return std::string("\"") + text + "\""; };
+    std::string start = zh ? "开始游戏" : "Login/Play";
+    std::string open = q(zh ? "翻开这本书" : "Open the book");
+    std::string begin = q(zh ? "踏上旅程" : "Begin the journey");
+    std::string goOn = q(zh ? "点击任意处继续" : "Tap anywhere to go on");
+    std::string script = "allow \"[PlayerLoader] Player state not found from server\"\n";
+    script += "wait " + start + "\ntap " + start + "\nwait " + open + "\ntap " + open + "\nframes 90\n";
+    for (int i = 0; i < 3; ++i) script += "swipe Swiper left\nframes 60\n";
+    script += "wait " + begin + "\ntap " + begin + "\nwait Hud/HealthBar\nframes 300\n";
+    for (int i = 0; i < 4; ++i) script += "key space\nframes 400\n";
+    script += "wait " + goOn + "\ntap " + goOn + "\n";
+    return script;
+}
+
+class DiceBoxScenario : public ::testing::TestWithParam<const char*> {
+  protected:
+    DiceBoxScenario()
+        : folder_(std::filesystem::temp_directory_path() / ("harrowdel-box-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder_);
+        plat::SetDataDirectory(folder_);
+        host_ = std::make_unique<plat::Host>(
+            plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
+        GameOptions options;
+        options.language = GetParam();
+        game_ = std::make_unique<GameApp>(options, *host_);
+        game_->Start();
+    }
+    ~DiceBoxScenario() override {
+        game_.reset();
+        host_.reset();
+        plat::SetDataDirectory({});
+        std::filesystem::remove_all(folder_);
+    }
+    int Play(const std::string& script) {
+        plat::Driver driver(*host_, out_);
+        return driver.RunScript(plat::ParseScript(script));
+    }
+    plat::InjectionBinder& Root() {
+        return host_->Engine().Scenes().FindFirst<kestrel::context::RootContextView>()->Root()->Injection();
+    }
+    kestrel::sync::ISyncable<Player>& Synced() { return *Root().GetInstance<kestrel::sync::ISyncable<Player>>(); }
+    Player& Record() { return *Synced().Data(); }
+    plat::Ref<MapView> Map() { return host_->Engine().Scenes().FindFirst<MapView>(); }
+    // The box's dialog, switched off while closed.
+    plat::Ref<DiceBox> Box() {
+        for (const auto& scene : host_->Engine().Scenes().AllScenes())
+            for (const auto& root : scene->RootObjects())
+                if (root)
+                    if (auto box = root->GetComponentInChildren<DiceBox>(true)) return box;
+        return {};
+    }
+    plat::Ref<DiceMenuUI> Entry() { return host_->Engine().Scenes().FindFirst<DiceMenuUI>(); }
+
+    void SettleOnMap() {
+        ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
+        for (int i = 0; i < 3000 && (!Map() || Map()->IsAnimating() || !Map()->CanOpenLevel()); ++i)
+            ASSERT_EQ(Play("frames 1\n"), 0);
+        ASSERT_TRUE(Map() && !Map()->IsAnimating()) << out_.str();
+        for (int i = 0; i < 600 && !(Entry() && Entry()->IsReady()); ++i) ASSERT_EQ(Play("frames 1\n"), 0);
+        ASSERT_TRUE(Entry() && Entry()->IsReady()) << "the dice entry stays off";
+    }
+    void Save() {
+        bool saved = false;
+        auto watcher = plat::GameObject::Create("SaveWatcher");
+        Synced().SaveNow(nullptr)->Then(watcher.Get(), [&saved] { saved = true; });
+        for (int i = 0; i < 600 && !saved; ++i) ASSERT_EQ(Play("frames 1\n"), 0);
+        ASSERT_TRUE(saved);
+    }
+    void Restart() {
+        Root().GetInstance<IAppResumeController>()->ForceRestart();
+        SettleOnMap();
+    }
+    // A returning player past the dice bag's level with four dice found, one more in shards ready to be summoned
+    // and one with a few shards.
+    void ReturnWithDice() {
+        Progression& progression = Record().progression;
+        progression.FirstTimeFlowCompleted = true;
+        progression.SetProgress(ProgressionMode::Normal, 3);
+        progression.SetMode(ProgressionMode::Normal, false);
+        Player& record = Record();
+        record.playerLevel = 5;
+        record.resources = GameResources(5000, 50);
+        record.UnlockDice("Griffin", 3, 2, 1)->SetShards(12);
+        record.UnlockDice("Hellhound", 2, 1, 1);
+        auto summonable = std::make_shared<Dice>("Harpy", 1, 0, -1);
+        summonable->SetEvolution(0);
+        summonable->SetShards(500);
+        record.dice.push_back(summonable);
+        Save();
+        Restart();
+    }
+    void OpenBox() {
+        ASSERT_EQ(Play("tap Menu/Viewport/Content/Dice\n"), 0) << out_.str();
+        for (int i = 0; i < 900 && !(Box() && Box()->IsOpen() && Mediator() && Mediator()->IsFullyOpen()); ++i)
+            ASSERT_EQ(Play("frames 1\n"), 0);
+        ASSERT_TRUE(Box() && Mediator() && Mediator()->IsFullyOpen()) << out_.str();
+        ASSERT_EQ(Play("frames 30\n"), 0);
+    }
+    plat::Ref<DiceBoxMediator> Mediator() {
+        plat::Ref<DiceBox> box = Box();
+        return box ? box->GameObject().GetComponent<DiceBoxMediator>() : plat::Ref<DiceBoxMediator>();
+    }
+    std::vector<std::string> Order() {
+        DiceBoxItems sorted;
+        Box()->organizer->GetSortedItems(sorted);
+        std::vector<std::string> names;
+        for (const auto& item : sorted) names.push_back(item->Name());
+        return names;
+    }
+    int OwnedCount() {
+        DiceBoxItems owned;
+        Box()->GetItems(owned, true);
+        return static_cast<int>(owned.size());
+    }
+    void Shot(const std::string& name) {
+        if (const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS"))
+            ASSERT_EQ(Play("screenshot " + (std::filesystem::path(keep) / (name + "-" + GetParam() + ".png")).string() +
+                           "\n"),
+                      0);
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<plat::Host> host_;
+    std::unique_ptr<GameApp> game_;
+    std::ostringstream out_;
+};
+
+TEST_P(DiceBoxScenario, TheStripOpensTheWholeCollectionSortedAndTheSameAfterARestart) {
+    ASSERT_EQ(Play(FirstWin(GetParam())), 0) << out_.str();
+    SettleOnMap();
+    ReturnWithDice();
+    std::vector<std::shared_ptr<Dice>> found;
+    Record().GetUnlockedDice(found);
+    const int total = static_cast<int>(Box() ? Box()->Items().size() : 0);
+    ASSERT_GT(total, 10) << "one card per catalogue die";
+    EXPECT_EQ(Entry()->numcollected->Content(), std::to_string(found.size()) + "/" + std::to_string(total));
+
+    OpenBox();
+    Shot("dicebox");
+    EXPECT_EQ(OwnedCount(), static_cast<int>(found.size()));
+    EXPECT_EQ(static_cast<int>(Box()->Items().size()), total) << "the cards are made once";
+    // Owned cards stand above the divider, the others below it.
+    plat::Ref<plat::RectTransform> divider = Box()->organizer->divider;
+    ASSERT_TRUE(divider->GameObject().ActiveSelf());
+    for (const auto& item : Box()->Items()) {
+        auto& rect = dynamic_cast<plat::RectTransform&>(item->GameObject().Transform());
+        if (item->Locked())
+            EXPECT_LE(rect.AnchoredPosition().y, divider->AnchoredPosition().y) << item->Name();
+        else
+            EXPECT_GT(rect.AnchoredPosition().y, divider->AnchoredPosition().y) << item->Name();
+    }
+    plat::Ref<DiceBoxItem> griffin = Box()->FindByName("Griffin");
+    ASSERT_TRUE(griffin);
+    EXPECT_FALSE(griffin->Locked());
+    EXPECT_EQ(griffin->level->Content(), "3");
+    EXPECT_EQ(griffin->shardText->Content(), "12 / " + std::to_string(griffin->MaxShards()));
+    plat::Ref<DiceBoxItem> harpy = Box()->FindByName("Harpy");
+    ASSERT_TRUE(harpy);
+    EXPECT_TRUE(harpy->Locked());
+    EXPECT_TRUE(harpy->Craftable()) << "shards complete: the Craft button shows";
+    EXPECT_TRUE(harpy->CraftButton()->GameObject().ActiveSelf());
+
+    // Element sorts by element; a second tap reverses the whole order of the owned dice.
+    ASSERT_EQ(Play("tap Sorting/Power\nframes 10\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Sorting/Element\nframes 10\n"), 0) << out_.str();
+    std::vector<std::string> byElement = Order();
+    ASSERT_EQ(Play("tap Sorting/Element\nframes 10\n"), 0) << out_.str();
+    EXPECT_TRUE(Box()->organizer->InvertOrder());
+    EXPECT_TRUE(Box()->organizer->menu->IsInverted(DiceSortingPreset::Element));
+    std::vector<std::string> reversed = Order();
+    EXPECT_NE(byElement, reversed);
+    Shot("dicebox-reversed");
+    ASSERT_EQ(Play("tap Sorting/Evolution\nframes 10\n"), 0) << out_.str();
+    EXPECT_FALSE(Box()->organizer->InvertOrder()) << "another preset starts in its natural order";
+    // Among the owned dice the highest evolution leads.
+    int last = 99;
+    for (const std::string& name : Order()) {
+        plat::Ref<DiceBoxItem> item = Box()->FindByName(name);
+        if (item->Locked()) continue;
+        EXPECT_LE(item->Dice()->Evolution(), last) << name;
+        last = item->Dice()->Evolution();
+    }
+
+    ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
+    EXPECT_FALSE(Box()->IsOpen());
+
+    Restart();
+    OpenBox();
+    EXPECT_FALSE(Box()->organizer->InvertOrder()) << "every opening starts in the natural order";
+    EXPECT_EQ(OwnedCount(), static_cast<int>(found.size()));
+    EXPECT_EQ(Box()->FindByName("Griffin")->level->Content(), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DiceBoxScenario, ::testing::Values("en", "zh"));
+
+}  // namespace

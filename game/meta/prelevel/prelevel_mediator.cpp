@@ -434,7 +434,6 @@ void PrelevelDialogMediatorBase<V>::InitDiceInput() {
         if (slot && slot->Dice() && slot->Dice()->Unique() && !Dialog().DisableExamine()) {
             ReturnPortrait(i);
             if (diceInput) diceInput->Clear();
-#ifdef HARROWDEL_HAS_DICE_INFO
             if (DiceInfoDialog) {
                 plat::Ref<IDiceView> die = slot->Dice();
                 die->GameObject().SetActive(true);
@@ -447,10 +446,6 @@ void PrelevelDialogMediatorBase<V>::InitDiceInput() {
             } else {
                 InitDiceInput();
             }
-#else
-            // TODO(dice): the dice info dialog for the held die; until it is bound the team stays as it is.
-            InitDiceInput();
-#endif
         }
         if (diceInput) diceInput->CancelInput();
     });
@@ -553,7 +548,6 @@ void PrelevelDialogMediatorBase<V>::OpenDiceBox(int slotIndex) {
     if (!slot) return;
     if (plat::GameObject* body = slot->Body()) body->Transform().SetLocalScale(glm::vec3(1.0f));
     slot->OnClick().Dispatch();
-#ifdef HARROWDEL_HAS_DICE_BOX
     if (!DiceBox) return;
     const Harrowdel::PrelevelOptions& options = Options();
     std::shared_ptr<const IFortunesFavor> restriction;
@@ -599,9 +593,6 @@ void PrelevelDialogMediatorBase<V>::OpenDiceBox(int slotIndex) {
         UpdateDifficultySelectorStates();
         Dialog().SetPower(selectedDifficulty_, 0.0f);
     });
-#else
-    // TODO(dice): open the dice box in Select mode for this slot.
-#endif
 }
 
 template <class V>

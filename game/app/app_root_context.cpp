@@ -1,5 +1,7 @@
 #include "game/app/app_root_context.h"
 
+#include "game/tutorials/tutorial.h"
+
 #include "framework/backend/analytics/analytics.h"
 #include "framework/backend/analytics/engine_analytics.h"
 #include "framework/backend/identity/authentication_service.h"
@@ -561,6 +563,14 @@ void AppRootContext::BindLiveFeatures() {
     BindDiceCollection();
     BindFeatureWithContents<IDailyLevelFeature, DailyLevelFeature>();
     BindFeature<ITutorialsFeature, TutorialsFeature>(features).CrossContext();
+    // The tutorial catalogue of the loaded tutorials feature; none before it has loaded.
+    Bind<IAvailableTutorials>()
+        .ToProvider([this]() -> plat::Ref<IAvailableTutorials> {
+            auto feature = GetInstance<plat::Promise<plat::Ref<ITutorialsFeature>>>();
+            if (!feature->IsResolved() || !std::get<0>(feature->Result())) return {};
+            return plat::Cast<IAvailableTutorials>(std::get<0>(feature->Result())->Tutorials());
+        })
+        .CrossContext();
     BindFeatureWithContents<IEnabledFeature, EnabledFeature>();
     BindFeatures<IEpisode, EpisodeFeature>(features).CrossContext();
     Bind<IEpisodeList>()

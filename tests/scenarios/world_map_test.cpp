@@ -27,7 +27,8 @@ namespace {
 using namespace Harrowdel;
 using S = LevelNodeState;
 
-// A new player's road through the first-time flow into the first level, won with the space bar.
+// A new player's road through the first-time flow into the first level, its tutorial texts tapped away, won with the
+// space bar.
 constexpr const char* kFirstWin = R"(allow "[PlayerLoader] Player state not found from server"
 wait Login/Play
 tap Login/Play
@@ -43,8 +44,16 @@ frames 60
 wait "Begin the journey"
 tap "Begin the journey"
 wait Hud/HealthBar
-frames 300
+wait "Hud/PopDownText/PopDownText(Clone)"
+frames 90
+tap "Hud/PopDownText/PopDownText(Clone)"
+frames 60
+wait "Hud/PopDownText/PopDownText(Clone)"
+frames 90
 key space
+wait "Hud/PopDownText/PopDownText(Clone)"
+frames 90
+tap "Hud/PopDownText/PopDownText(Clone)"
 frames 400
 key space
 frames 400

@@ -89,6 +89,7 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IRulesDialog, RulesDialogProxy>("rules", TournamentRulesArgs()),
         Row<IPauseMenu, PauseMenuProxy>("pause menu"),
         Row<IOccupantInfoDialog, OccupantInfoDialogProxy>("occupant info", HeartbreakerVampire()),
+        Row<IDiceInfoDialog, DiceInfoDialogProxy>("dice info", Harrowdel::DiceInfo()),
         Row<IOptionsDialog, OptionsDialogProxy>("options"),
         Row<IRateDialog, RateDialogProxy>("rate"),
         Row<IMessageEventDialog, MessageEventDialogProxy>("message event", CompletedMessage()),

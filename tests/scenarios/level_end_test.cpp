@@ -232,9 +232,9 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
     EXPECT_TRUE(Root().GetInstance<IMetaRecorder>()->LevelResults().empty()) << "the level goes on";
 }
 
-// TODO(step9): in this run the tips close as soon as they open when they follow a declined revive, and the fail
-// dialog comes straight after; the cause is still to be found, so the decline's road waits here.
-TEST_F(LevelEnd, DISABLED_DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
+// The tips' first show asks for them before their mediator is registered; they still show, and the fail dialog
+// follows only once they are closed.
+TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     EnterLevelWithChests();
     ASSERT_EQ(Play("key space\nframes 400\n"), 0) << out_.str();
     auto recorder = Level<IGameRecorder>();

@@ -22,6 +22,7 @@
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/selectable.h"
 
 namespace {
 
@@ -75,15 +76,6 @@ class Prelevel : public ::testing::Test {
         plat::SetDataDirectory({});
         std::filesystem::remove_all(folder_);
     }
-    // Waits for something that shows once the stand-in server, which runs in real time, has answered.
-    void WaitFor(const std::string& what) {
-        for (int i = 0; i < 20; ++i)
-            if (Play("expect " + what + "\n") == 0)
-                return;
-            else
-                Play("frames 120\n");
-        ASSERT_EQ(Play("expect " + what + "\n"), 0) << out_.str();
-    }
     int Play(const std::string& script) {
         plat::Driver driver(*host_, out_);
         return driver.RunScript(plat::ParseScript(script));
@@ -115,7 +107,9 @@ class Prelevel : public ::testing::Test {
     // A returning player on the normal map with the three dice of the first-time flow (knight, wizard, orc) and
     // full energy.
     void ReturnWithTeam(bool orcLeftOut = false) {
-        WaitFor("Login/Play");
+        // The login waits on the stand-in server, which answers in real time.
+        for (int i = 0; i < 10; ++i)
+            if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
         ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
         SettleOnMap();
         Player& record = Record();
@@ -171,7 +165,10 @@ TEST_F(Prelevel, TheTeamIsEditedPaidForOnceAndKept) {
     const int cost = Root().GetInstance<IMetaRecorder>()->LevelEnergyCost();
     ASSERT_GT(cost, 0);
     // Two taps in one go: one payment, one level.
-    ASSERT_EQ(Play("tap Play\ntap Play\nwait Hud/HealthBar\n"), 0) << out_.str();
+    plat::Ref<plat::Button> start = dialog->StartGameButton();
+    ASSERT_EQ(Play("tap Play\n"), 0) << out_.str();
+    if (start) start->onClick.Dispatch();  // a second tap on its way
+    ASSERT_EQ(Play("wait Hud/HealthBar\n"), 0) << out_.str();
     EXPECT_EQ(Record().energy, energy - cost);
     const auto& dice = Root().GetInstance<IMetaRecorder>()->LevelParameters()->Dice();
     ASSERT_EQ(dice.size(), 3u);

@@ -32,7 +32,7 @@ using S = LevelNodeState;
 
 // A new player's road through the first-time flow into the first level, its tutorial texts tapped away, won with the
 // space bar.
-constexpr const char* kFirstWin = R"(allow "[PlayerLoader] Player state not found from server"
+constexpr const char* kFirstWin = R"script(allow "[PlayerLoader] Player state not found from server"
 wait Login/Play
 tap Login/Play
 wait "Open the book"
@@ -65,7 +65,7 @@ frames 400
 key space
 frames 400
 wait "Tap anywhere to go on"
-)";
+)script";
 
 class WorldMap : public ::testing::Test {
   protected:

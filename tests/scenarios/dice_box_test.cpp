@@ -31,8 +31,8 @@ namespace {
 
 using namespace Harrowdel;
 
-// A new player's road through the first-time flow into the first level, won with the space bar, and back to the
-// map; the taps read the screen's own words in either language.
+// A new player's road through the first-time flow into the first level, its tutorial texts tapped away, won with
+// the space bar, and back to the map; the taps read the screen's own words in either language.
 std::string FirstWin(const std::string& language) {
     bool zh = language == "zh";
     auto q = [](const char* text) { return std::string("\"") + text + "\""; };
@@ -43,8 +43,13 @@ std::string FirstWin(const std::string& language) {
     std::string script = "allow \"[PlayerLoader] Player state not found from server\"\n";
     script += "wait " + start + "\ntap " + start + "\nwait " + open + "\ntap " + open + "\nframes 90\n";
     for (int i = 0; i < 3; ++i) script += "swipe Swiper left\nframes 60\n";
-    script += "wait " + begin + "\ntap " + begin + "\nwait Hud/HealthBar\nframes 300\n";
-    for (int i = 0; i < 4; ++i) script += "key space\nframes 400\n";
+    script += "wait " + begin + "\ntap " + begin + "\nwait Hud/HealthBar\n";
+    // The first level's tutorial texts: tapped away, the second one by the roll it asks for.
+    const std::string text = "\"Hud/PopDownText/PopDownText(Clone)\"";
+    script += "wait " + text + "\nframes 90\ntap " + text + "\nframes 60\n";
+    script += "wait " + text + "\nframes 90\nkey space\n";
+    script += "wait " + text + "\nframes 90\ntap " + text + "\nframes 400\n";
+    for (int i = 0; i < 3; ++i) script += "key space\nframes 400\n";
     script += "wait " + goOn + "\ntap " + goOn + "\n";
     return script;
 }

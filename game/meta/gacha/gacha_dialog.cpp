@@ -364,6 +364,8 @@ void GachaDialogMediator::PrepareRoll() {
 }
 
 plat::Ref<plat::Promise<>> GachaDialogMediator::OnPreOpen(bool reshow) {
+    // Shown again under a closing dialog in the middle of a roll: the roll goes on as it stands.
+    if (reshow && rolling) return DialogMediator::OnPreOpen(reshow);
     GachaDialog& dialog = *view;
     dialog.ShowAllGainedMessage(false);
     SetActive(dialog.fullScreenButton, false);
@@ -384,6 +386,7 @@ plat::Ref<plat::Promise<>> GachaDialogMediator::OnPreOpen(bool reshow) {
 
 void GachaDialogMediator::OnOpen() {
     DialogMediator::OnOpen();
+    if (rolling) return;
     GachaDialog& dialog = *view;
     UpdateBackground();
     const bool canRoll = GachaService->CanGacha();
@@ -521,9 +524,36 @@ void GachaDialogMediator::StripDone(CarouselItem&) {
     GachaDialog& dialog = *view;
     if (dialog.carousel) dialog.carousel->Clear();
     SetActive(dialog.carouselFader, false);
-    // TODO(dice): present the prize in the dice info dialog (Claim for the first die, Info otherwise), after the
-    // shard meter's collect for a shard pack, then announce a new die.
-    plat::Tweens().DelayedCall(1.0f, this, [this] { RunBonus(); });
+    plat::Tweens().DelayedCall(0.8f, this, [this] { PresentPrize(); });
+}
+
+// The prize in the dice info dialog: the player's first die to claim, any other die or shard pack to look at.
+void GachaDialogMediator::PresentPrize() {
+    const std::shared_ptr<GachaRewardItem> chosen = rollInfo ? rollInfo->Chosen : nullptr;
+    if (!chosen || !DiceBuilder || !DiceInfoDialog) {
+        RunBonus();
+        return;
+    }
+    std::shared_ptr<Dice> owned = Player->Data()->FindDice(chosen->DiceName(), true);
+    const int level = owned ? owned->Level() : 1;
+    const int evolution = owned ? owned->Evolution() : chosen->Evolution();
+    plat::Ref<IDiceView> die = DiceBuilder->Create(chosen->DiceName(), level, evolution, false);
+    if (!die) {
+        RunBonus();
+        return;
+    }
+    plat::Transform* parent = view->diceContainer;
+    const int layer = die->GameObject().Layer();
+    const bool claim = chosen->NewDice() && Player->Data()->dice.size() == 1;
+    CloseActionPromise closed =
+        claim ? DiceInfoDialog->OpenClaim(die, parent, layer) : DiceInfoDialog->OpenInfo(die, parent, layer, level);
+    const bool newDice = chosen->NewDice();
+    const std::string name = chosen->DiceName();
+    closed->Finally(this, [this, die, newDice, name] {
+        if (die && !die->GameObject().IsDestroyed()) die->GameObject().Destroy();
+        if (newDice && DiceAvailable) DiceAvailable->Dispatch(name, true);
+        RunBonus();
+    });
 }
 
 void GachaDialogMediator::RunBonus() {

@@ -262,7 +262,7 @@ void Carousel::Step(float dt) {
 }
 
 void Carousel::Update() {
-    Step(plat::Engine::Current().Time().DeltaTime());
+    Step(plat::Engine::Current().Time().UnscaledDeltaTime());
 }
 
 void Carousel::LateUpdate() {
@@ -443,6 +443,16 @@ void GachaDialogMediator::Roll() {
     }
     Player->Data()->lastGachaOutput = Player::GachaOutput(*rollInfo, experience);
     auto saved = Player->SaveNow(nullptr);
+    saveGeneration_ = ++rolls_;
+    // A write that never answers must not hold the screen: the roll is in the record, and the next save writes it.
+    plat::Tweens()
+        .DelayedCall(saveTimeout, this,
+                     [this, roll = rolls_] {
+                         if (saveGeneration_ != roll) return;
+                         Log::Warning("[GachaDialogMediator] the roll's save has not answered; presenting it");
+                         OnSaved();
+                     })
+        .SetRealTime();
     saved->Then(this, [this] { OnSaved(); });
     saved->Fail(this, [this](const plat::Error& error) {
         // The record in memory holds the roll; the next save writes it. The player still sees what was won.
@@ -452,7 +462,8 @@ void GachaDialogMediator::Roll() {
 }
 
 void GachaDialogMediator::OnSaved() {
-    if (IsDestroyed() || !view) return;
+    if (saveGeneration_ == 0 || IsDestroyed() || !view) return;
+    saveGeneration_ = 0;
     if (LoadingOverlay) {
         LoadingOverlay->ShowSpinner(false);
         LoadingOverlay->Hide(plat::Ref<plat::Object>(this));
@@ -480,6 +491,7 @@ void GachaDialogMediator::Present() {
     plat::tween::Value(plat::Tweens(), static_cast<plat::Object*>(this), 1.0f, dialog.diceRotateSlowAmount,
                        dialog.spinDownTime, [this](float value) { dicePlaybackSpeed = value; })
         .SetEase(plat::Ease::OutCubic)
+        .SetRealTime()
         .OnComplete(this, [this] { SetActive(view->fullScreenButton, true); });
 }
 
@@ -509,14 +521,16 @@ void GachaDialogMediator::Reveal(CarouselItem& prize) {
         dialog.prizeIcon->GameObject().SetActive(true);
         auto& transform = dialog.prizeIcon->GameObject().Transform();
         transform.SetLocalScale(glm::vec3(0.2f));
-        plat::tween::Scale(plat::Tweens(), transform, glm::vec3(1.0f), 0.45f).SetEase(plat::Ease::OutBack);
+        plat::tween::Scale(plat::Tweens(), transform, glm::vec3(1.0f), 0.45f)
+            .SetEase(plat::Ease::OutBack)
+            .SetRealTime();
     }
     if (dialog.revealBurst) {
         dialog.revealBurst->SetActive(true);
         auto& burst = dialog.revealBurst->Transform();
         burst.SetLocalScale(glm::vec3(0.3f));
-        plat::tween::Scale(plat::Tweens(), burst, glm::vec3(1.15f), 0.6f).SetEase(plat::Ease::OutCubic);
-        plat::tween::RotateZ(plat::Tweens(), burst, 90.0f, 6.0f);
+        plat::tween::Scale(plat::Tweens(), burst, glm::vec3(1.15f), 0.6f).SetEase(plat::Ease::OutCubic).SetRealTime();
+        plat::tween::RotateZ(plat::Tweens(), burst, 90.0f, 6.0f).SetRealTime();
     }
 }
 
@@ -524,7 +538,7 @@ void GachaDialogMediator::StripDone(CarouselItem&) {
     GachaDialog& dialog = *view;
     if (dialog.carousel) dialog.carousel->Clear();
     SetActive(dialog.carouselFader, false);
-    plat::Tweens().DelayedCall(0.8f, this, [this] { PresentPrize(); });
+    plat::Tweens().DelayedCall(0.8f, this, [this] { PresentPrize(); }).SetRealTime();
 }
 
 // The prize in the dice info dialog: the player's first die to claim, any other die or shard pack to look at.
@@ -619,7 +633,7 @@ void GachaDialogMediator::DoClose() {
 void GachaDialogMediator::Update() {
     DialogMediator::Update();
     if (!playbacking || !view || !view->orb) return;
-    spinAngle += view->orbSpinSpeed * plat::Engine::Current().Time().DeltaTime() * dicePlaybackSpeed;
+    spinAngle += view->orbSpinSpeed * plat::Engine::Current().Time().UnscaledDeltaTime() * dicePlaybackSpeed;
     spinAngle = std::fmod(spinAngle, 360.0f);
     view->orb->GameObject().Transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, -spinAngle));
 }

@@ -237,6 +237,10 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     float spinAngle = 0.0f;
     bool bonusWaiting = false;
     bool rolling = false;
+    // The roll whose save is awaited (0 for none), so that a late answer does not present it twice.
+    int saveGeneration_ = 0;
+    int rolls_ = 0;
+    float saveTimeout = 6.0f;
 };
 
 class GachaDialogProxy : public DialogProxyOf<GachaDialog>, public IGachaDialog {

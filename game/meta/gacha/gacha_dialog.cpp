@@ -262,7 +262,7 @@ void Carousel::Step(float dt) {
 }
 
 void Carousel::Update() {
-    Step(plat::Engine::Current().Time().DeltaTime());
+    Step(plat::Engine::Current().Time().UnscaledDeltaTime());
 }
 
 void Carousel::LateUpdate() {
@@ -364,6 +364,8 @@ void GachaDialogMediator::PrepareRoll() {
 }
 
 plat::Ref<plat::Promise<>> GachaDialogMediator::OnPreOpen(bool reshow) {
+    // Shown again under a closing dialog in the middle of a roll: the roll goes on as it stands.
+    if (reshow && rolling) return DialogMediator::OnPreOpen(reshow);
     GachaDialog& dialog = *view;
     dialog.ShowAllGainedMessage(false);
     SetActive(dialog.fullScreenButton, false);
@@ -384,6 +386,7 @@ plat::Ref<plat::Promise<>> GachaDialogMediator::OnPreOpen(bool reshow) {
 
 void GachaDialogMediator::OnOpen() {
     DialogMediator::OnOpen();
+    if (rolling) return;
     GachaDialog& dialog = *view;
     UpdateBackground();
     const bool canRoll = GachaService->CanGacha();
@@ -440,6 +443,16 @@ void GachaDialogMediator::Roll() {
     }
     Player->Data()->lastGachaOutput = Player::GachaOutput(*rollInfo, experience);
     auto saved = Player->SaveNow(nullptr);
+    saveGeneration_ = ++rolls_;
+    // A write that never answers must not hold the screen: the roll is in the record, and the next save writes it.
+    plat::Tweens()
+        .DelayedCall(saveTimeout, this,
+                     [this, roll = rolls_] {
+                         if (saveGeneration_ != roll) return;
+                         Log::Warning("[GachaDialogMediator] the roll's save has not answered; presenting it");
+                         OnSaved();
+                     })
+        .SetRealTime();
     saved->Then(this, [this] { OnSaved(); });
     saved->Fail(this, [this](const plat::Error& error) {
         // The record in memory holds the roll; the next save writes it. The player still sees what was won.
@@ -449,7 +462,8 @@ void GachaDialogMediator::Roll() {
 }
 
 void GachaDialogMediator::OnSaved() {
-    if (IsDestroyed() || !view) return;
+    if (saveGeneration_ == 0 || IsDestroyed() || !view) return;
+    saveGeneration_ = 0;
     if (LoadingOverlay) {
         LoadingOverlay->ShowSpinner(false);
         LoadingOverlay->Hide(plat::Ref<plat::Object>(this));
@@ -477,6 +491,7 @@ void GachaDialogMediator::Present() {
     plat::tween::Value(plat::Tweens(), static_cast<plat::Object*>(this), 1.0f, dialog.diceRotateSlowAmount,
                        dialog.spinDownTime, [this](float value) { dicePlaybackSpeed = value; })
         .SetEase(plat::Ease::OutCubic)
+        .SetRealTime()
         .OnComplete(this, [this] { SetActive(view->fullScreenButton, true); });
 }
 
@@ -506,14 +521,16 @@ void GachaDialogMediator::Reveal(CarouselItem& prize) {
         dialog.prizeIcon->GameObject().SetActive(true);
         auto& transform = dialog.prizeIcon->GameObject().Transform();
         transform.SetLocalScale(glm::vec3(0.2f));
-        plat::tween::Scale(plat::Tweens(), transform, glm::vec3(1.0f), 0.45f).SetEase(plat::Ease::OutBack);
+        plat::tween::Scale(plat::Tweens(), transform, glm::vec3(1.0f), 0.45f)
+            .SetEase(plat::Ease::OutBack)
+            .SetRealTime();
     }
     if (dialog.revealBurst) {
         dialog.revealBurst->SetActive(true);
         auto& burst = dialog.revealBurst->Transform();
         burst.SetLocalScale(glm::vec3(0.3f));
-        plat::tween::Scale(plat::Tweens(), burst, glm::vec3(1.15f), 0.6f).SetEase(plat::Ease::OutCubic);
-        plat::tween::RotateZ(plat::Tweens(), burst, 90.0f, 6.0f);
+        plat::tween::Scale(plat::Tweens(), burst, glm::vec3(1.15f), 0.6f).SetEase(plat::Ease::OutCubic).SetRealTime();
+        plat::tween::RotateZ(plat::Tweens(), burst, 90.0f, 6.0f).SetRealTime();
     }
 }
 
@@ -521,9 +538,36 @@ void GachaDialogMediator::StripDone(CarouselItem&) {
     GachaDialog& dialog = *view;
     if (dialog.carousel) dialog.carousel->Clear();
     SetActive(dialog.carouselFader, false);
-    // TODO(dice): present the prize in the dice info dialog (Claim for the first die, Info otherwise), after the
-    // shard meter's collect for a shard pack, then announce a new die.
-    plat::Tweens().DelayedCall(1.0f, this, [this] { RunBonus(); });
+    plat::Tweens().DelayedCall(0.8f, this, [this] { PresentPrize(); }).SetRealTime();
+}
+
+// The prize in the dice info dialog: the player's first die to claim, any other die or shard pack to look at.
+void GachaDialogMediator::PresentPrize() {
+    const std::shared_ptr<GachaRewardItem> chosen = rollInfo ? rollInfo->Chosen : nullptr;
+    if (!chosen || !DiceBuilder || !DiceInfoDialog) {
+        RunBonus();
+        return;
+    }
+    std::shared_ptr<Dice> owned = Player->Data()->FindDice(chosen->DiceName(), true);
+    const int level = owned ? owned->Level() : 1;
+    const int evolution = owned ? owned->Evolution() : chosen->Evolution();
+    plat::Ref<IDiceView> die = DiceBuilder->Create(chosen->DiceName(), level, evolution, false);
+    if (!die) {
+        RunBonus();
+        return;
+    }
+    plat::Transform* parent = view->diceContainer;
+    const int layer = die->GameObject().Layer();
+    const bool claim = chosen->NewDice() && Player->Data()->dice.size() == 1;
+    CloseActionPromise closed =
+        claim ? DiceInfoDialog->OpenClaim(die, parent, layer) : DiceInfoDialog->OpenInfo(die, parent, layer, level);
+    const bool newDice = chosen->NewDice();
+    const std::string name = chosen->DiceName();
+    closed->Finally(this, [this, die, newDice, name] {
+        if (die && !die->GameObject().IsDestroyed()) die->GameObject().Destroy();
+        if (newDice && DiceAvailable) DiceAvailable->Dispatch(name, true);
+        RunBonus();
+    });
 }
 
 void GachaDialogMediator::RunBonus() {
@@ -589,7 +633,7 @@ void GachaDialogMediator::DoClose() {
 void GachaDialogMediator::Update() {
     DialogMediator::Update();
     if (!playbacking || !view || !view->orb) return;
-    spinAngle += view->orbSpinSpeed * plat::Engine::Current().Time().DeltaTime() * dicePlaybackSpeed;
+    spinAngle += view->orbSpinSpeed * plat::Engine::Current().Time().UnscaledDeltaTime() * dicePlaybackSpeed;
     spinAngle = std::fmod(spinAngle, 360.0f);
     view->orb->GameObject().Transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, -spinAngle));
 }

@@ -17,8 +17,11 @@
 #include "game/data/meta_settings.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
+#include "game/dice/dice_signals.h"
 #include "game/gacha/gacha_service.h"
+#include "game/level/core/dice_builder.h"
 #include "game/localization/lang.h"
+#include "game/meta/dice/info/dice_info_dialog.h"
 #include "game/meta/gacha/gacha_dialogs.h"
 #include "game/meta/gacha/gacha_service_impl.h"
 #include "game/player/sync/resource_container.h"
@@ -197,6 +200,9 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     plat::InjectOptional<plat::Promise<plat::Ref<IMetaSettings>>> MetaSettingsPromise;
     plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
     plat::InjectOptional<IExperience> Experience;
+    plat::InjectOptional<IDiceBuilder> DiceBuilder;
+    plat::InjectOptional<IDiceInfoDialog> DiceInfoDialog;
+    plat::InjectOptional<DiceAvailabilitySignal> DiceAvailable;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
@@ -218,6 +224,7 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     void OnSaved();
     void Reveal(CarouselItem& prize);
     void StripDone(CarouselItem& prize);
+    void PresentPrize();
     void RunBonus();
     void ResetForNextRoll();
     void SetMenuInteractable(bool interactable);
@@ -230,6 +237,10 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     float spinAngle = 0.0f;
     bool bonusWaiting = false;
     bool rolling = false;
+    // The roll whose save is awaited (0 for none), so that a late answer does not present it twice.
+    int saveGeneration_ = 0;
+    int rolls_ = 0;
+    float saveTimeout = 6.0f;
 };
 
 class GachaDialogProxy : public DialogProxyOf<GachaDialog>, public IGachaDialog {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/episode_list.h"
 #include "game/data/level_meta.h"
 #include "game/data/meta_recorder.h"
 #include "game/level/core/phase_kinds.h"

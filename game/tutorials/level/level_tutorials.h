@@ -19,6 +19,7 @@
 namespace Harrowdel {
 
 class IMetaRecorder;
+class IEpisodeList;
 class IAvailableTutorials;
 
 using InGameTutorialExecutorProvider = IExecutorProvider<IInGameTutorialExecutor, ITutorial>;
@@ -43,6 +44,7 @@ class LevelTutorials : public plat::Object {
     void SetBinder(plat::Ref<plat::InjectionBinder> value) { binder_ = std::move(value); }
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
     plat::InjectOptional<IMetaRecorder> metaRecorder;
+    plat::InjectOptional<IEpisodeList> episodes;
     plat::InjectOptional<IGameRecorder> gameRecorder;
     plat::InjectOptional<ILevelChallenge> challenge;
     plat::Inject<PhaseSignals> phases;

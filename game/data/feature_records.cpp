@@ -33,7 +33,7 @@ PLAT_RECORD(JournalFeature::Entry, level, page);
 
 PLAT_REGISTER(DiceFeature, RunewardLiveFeature, craftingCost1, craftingCost2, craftingCost3, blockInputBetweenRolls,
               backRowSkillChargeMod, dice, tutorialDice, gachaDice, commonDice, zadozeva, progression, elements);
-PLAT_REGISTER(TutorialsFeature, RunewardLiveFeature, ftueLevelCount, helpDialogLevelTypes, levelFailTips,
+PLAT_REGISTER(TutorialsFeature, RunewardLiveFeature, tutorials, ftueLevelCount, helpDialogLevelTypes, levelFailTips,
               maxLevelFailTipsShown, tipShowsForHide);
 PLAT_REGISTER(EnabledFeature, RunewardLiveFeature, settings);
 PLAT_REGISTER(PlayerLevelsFeature, RunewardLiveFeature, energyToXpRatio, levels);

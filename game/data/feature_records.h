@@ -89,7 +89,8 @@ class DiceFeature : public RunewardLiveFeature, public IDiceFeature {
 class ITutorialsFeature {
   public:
     virtual ~ITutorialsFeature() = default;
-    // TODO(tutorials): Tutorials, the available-tutorials asset, arrives with the tutorials.
+    // The catalogue of every tutorial (an AvailableTutorials asset, which the tutorials area defines).
+    virtual plat::Ref<plat::Object> Tutorials() const = 0;
     virtual int FtueLevelCount() const = 0;
     virtual const std::vector<kestrel::io::PrefabHandle<>>& LevelFailTips() const = 0;
     virtual int MaxLevelFailTipsShown() const = 0;
@@ -99,12 +100,14 @@ class ITutorialsFeature {
 
 class TutorialsFeature : public RunewardLiveFeature, public ITutorialsFeature {
   public:
+    plat::Ref<plat::Object> Tutorials() const override { return tutorials; }
     int FtueLevelCount() const override { return ftueLevelCount; }
     const std::vector<kestrel::io::PrefabHandle<>>& LevelFailTips() const override { return levelFailTips; }
     int MaxLevelFailTipsShown() const override { return maxLevelFailTipsShown; }
     int TipShowsForHide() const override { return tipShowsForHide; }
     bool ShouldShowLevelFailHelpDialog(LevelType type) const override;
 
+    plat::Ref<plat::Object> tutorials;
     int ftueLevelCount = 0;
     std::vector<LevelType> helpDialogLevelTypes{};
     std::vector<kestrel::io::PrefabHandle<>> levelFailTips{};

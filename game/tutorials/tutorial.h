@@ -12,6 +12,7 @@
 #include "framework/engine/level_kinds.h"
 #include "framework/io/resource_handle.h"
 #include "game/data/executable.h"
+#include "game/dialogs/tutorial_state.h"
 #include "game/highlight/highlighter.h"
 #include "platform/core/object.h"
 
@@ -20,19 +21,6 @@ namespace Harrowdel {
 class Layer;
 class TutorialHand;
 class PopDownTextContent;
-
-// Whether a tutorial owns the screen, so that back presses close nothing.
-class ITutorialState {
-  public:
-    virtual ~ITutorialState() = default;
-    virtual bool TutorialActive() const = 0;
-};
-
-// The state of scenes in which no tutorial ever claims the screen.
-class DummyTutorialState : public plat::Object, public ITutorialState {
-  public:
-    bool TutorialActive() const override { return false; }
-};
 
 class IRequireProgress {
   public:

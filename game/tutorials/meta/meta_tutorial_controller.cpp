@@ -7,10 +7,10 @@
 
 namespace Harrowdel {
 
-bool IsRequirementMet(const MetaProgressCondition& condition, int value) {
-    if (!condition.require) return true;
-    if (condition.requireExactly) return value == condition.requireAtLevel;
-    return value >= condition.requireAtLevel;
+bool IsRequirementMet(const IRequireProgress& requirement, int value) {
+    if (!requirement.Require()) return true;
+    if (requirement.RequireExactly()) return value == requirement.RequireAtLevel();
+    return value >= requirement.RequireAtLevel();
 }
 
 MetaTutorialController::MetaTutorialController(
@@ -90,7 +90,7 @@ bool MetaTutorialController::StartFrom(const MetaTutorialRecords& records) {
     return started;
 }
 
-bool MetaTutorialController::Activate(const plat::Ref<IMetaTutorialRecord>& record, bool forceShow) {
+bool MetaTutorialController::Activate(const plat::Ref<IMetaTutorial>& record, bool forceShow) {
     if (!record) return false;
     if (sideMissionTutorialsOnly_ && !record->IsSideMissionTutorial()) return false;
     if (record->ForceShow() != forceShow) return false;
@@ -108,8 +108,8 @@ bool MetaTutorialController::Activate(const plat::Ref<IMetaTutorialRecord>& reco
 
 bool MetaTutorialController::ProgressRequirement(const IMetaTutorialExecutor& executor) const {
     if (!player_) return false;
-    MetaProgressCondition progress = executor.RequireProgress();
-    return IsRequirementMet(progress, player_->progression.GetTotalProgress(progress.requireMode)) &&
+    ::Harrowdel::RequireProgress progress = executor.RequireProgress();
+    return IsRequirementMet(progress, player_->progression.GetTotalProgress(progress.RequireMode())) &&
            IsRequirementMet(executor.RequirePlayerLevel(), player_->playerLevel);
 }
 

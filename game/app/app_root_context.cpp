@@ -1,5 +1,7 @@
 #include "game/app/app_root_context.h"
 
+#include "game/tutorials/tutorial.h"
+
 #include "framework/backend/analytics/analytics.h"
 #include "framework/backend/analytics/engine_analytics.h"
 #include "framework/backend/identity/authentication_service.h"
@@ -57,6 +59,7 @@
 #include "game/localization/lang.h"
 #include "game/meta/gacha/gacha_service_impl.h"
 #include "game/meta/gacha/shard_shop_service.h"
+#include "game/meta/modes/hard_mode.h"
 #include "game/network/network_error_controller.h"
 #include "game/player/inventory.h"
 #include "game/player/json_adapter.h"
@@ -560,6 +563,14 @@ void AppRootContext::BindLiveFeatures() {
     BindDiceCollection();
     BindFeatureWithContents<IDailyLevelFeature, DailyLevelFeature>();
     BindFeature<ITutorialsFeature, TutorialsFeature>(features).CrossContext();
+    // The tutorial catalogue of the loaded tutorials feature; none before it has loaded.
+    Bind<IAvailableTutorials>()
+        .ToProvider([this]() -> plat::Ref<IAvailableTutorials> {
+            auto feature = GetInstance<plat::Promise<plat::Ref<ITutorialsFeature>>>();
+            if (!feature->IsResolved() || !std::get<0>(feature->Result())) return {};
+            return plat::Cast<IAvailableTutorials>(std::get<0>(feature->Result())->Tutorials());
+        })
+        .CrossContext();
     BindFeatureWithContents<IEnabledFeature, EnabledFeature>();
     BindFeatures<IEpisode, EpisodeFeature>(features).CrossContext();
     Bind<IEpisodeList>()
@@ -586,6 +597,8 @@ void AppRootContext::BindLiveFeatures() {
     BindFeatureWithContents<IShardShopFeature, ShardShopFeature>();
     BindFeatureWithContents<ITournamentFeature, TournamentFeature>();
     BindFeatureWithContents<IHardModeFeature, HardModeFeature>();
+    // Hard mode's unlock, mode switch and dice teams serve the map and the level scene's pre-level team alike.
+    Bind<IHardModeService>().To<HardModeService>().ToSingleton().CrossContext();
     BindFeatureWithContents<IBoosterFeature, BoosterFeature>();
     BindFeatureWithContents<IJournalFeature, JournalFeature>();
     BindFeatureWithContents<IMapFeature, MapFeature>();

@@ -95,11 +95,10 @@ void DiceInfoContainer::AddInfoLayer(IDiceFaceImages& builder, kestrel::ILangBas
     infoLayers.push_back(card);
     plat::Ref<IPlayerSkill> skill = dice->Skill();
     std::string skillName = skill ? skill->GetSkillName(lang) : std::string();
-    // The overlay's canvas camera turns the screen point into the card's place.
-    glm::vec3 world = screenPosition;
-    if (auto canvas = GameObject().GetComponentInParent<plat::Canvas>(true))
-        if (const plat::render::Camera* camera = canvas->WorldCamera())
-            world = camera->ScreenToWorldPoint(screenPosition);
+    // The overlay's canvas camera, found on first use, turns the screen point into the card's place.
+    if (!canvasCam)
+        if (auto canvas = GameObject().GetComponentInParent<plat::Canvas>(true)) canvasCam = canvas->WorldCamera();
+    glm::vec3 world = canvasCam ? canvasCam->ScreenToWorldPoint(screenPosition) : screenPosition;
     card->Init(builder, dice, indicator, skillName, world);
 }
 

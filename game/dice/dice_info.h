@@ -10,6 +10,7 @@
 
 #include "framework/engine/component.h"
 #include "framework/engine/highlightable.h"
+#include "framework/io/resource_handle.h"
 #include "game/highlight/highlighter.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
@@ -20,6 +21,10 @@
 
 namespace kestrel {
 class ILangBase;
+}
+
+namespace plat::render {
+class Camera;
 }
 
 namespace Harrowdel {
@@ -87,6 +92,9 @@ class DiceInfoLayer : public kestrel::engine::EngineComponent, public IDiceInfoL
     plat::TweenId characterTweenId;
 };
 
+// The template of a die's info card, by path.
+using DiceInfoLayerHandle = kestrel::io::PrefabHandle<DiceInfoLayer>;
+
 class IDiceInfoContainer {
   public:
     virtual ~IDiceInfoContainer() = default;
@@ -124,6 +132,7 @@ class DiceInfoContainer : public kestrel::engine::EngineComponent, public IDiceI
 
   private:
     std::vector<plat::Ref<DiceInfoLayer>> infoLayers;
+    const plat::render::Camera* canvasCam = nullptr;
     float showDuration = 0.0f;
     plat::Ref<plat::Promise<>> shown;
     bool activatedByPlayer = false;

@@ -59,7 +59,11 @@ plat::Ref<PopDownTextPromise> PopDownText::Show(const std::vector<std::string>& 
     // Surplus rows go at the end of the frame, so the indexes below do not shift meanwhile.
     if (plat::RectTransform* rowsParent = box->content) {
         auto children = rowsParent->Children();
-        for (std::size_t i = keys.size(); i < rows && i < children.size(); ++i) children[i]->GameObject().Destroy();
+        for (std::size_t i = keys.size(); i < rows && i < children.size(); ++i) {
+            // Put away at once, so that the box is laid out without it.
+            children[i]->GameObject().SetActive(false);
+            children[i]->GameObject().Destroy();
+        }
     }
     for (std::size_t i = 0; i < keys.size() && i < rows; ++i)
         if (box->texts[i].IsReadable()) box->texts[i]->SetKey(keys[i]);

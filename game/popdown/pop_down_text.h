@@ -10,6 +10,8 @@
 
 #include "framework/engine/component.h"
 #include "framework/engine/highlightable.h"
+#include "framework/engine/target_framerate.h"
+#include "game/meta/core/map_types.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
@@ -19,15 +21,10 @@ namespace plat {
 class RectTransform;
 }
 
-namespace kestrel::performance {
-class ITargetFramerate;
-}
-
 namespace Harrowdel {
 
 class ITextLocalizer;
 class TextLocalizer;
-class IMapView;
 
 // One box on screen; its object is where a tap-close hand points.
 class IPopDownTextContent : public virtual kestrel::engine::IComponent {

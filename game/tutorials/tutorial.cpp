@@ -31,6 +31,17 @@ plat::Ref<TutorialHand> Tutorial::Hand() const {
     return const_cast<kestrel::io::PrefabHandle<TutorialHand>&>(hand).Prototype();
 }
 
+void Tutorial::LoadResources(kestrel::io::IResourceManager& resources) {
+    LoadTemplate(resources, hand);
+    LoadTemplate(resources, popdownPrefab);
+}
+
+void LoadTemplate(kestrel::io::IResourceManager& resources, kestrel::io::PrefabHandle<>& handle) {
+    if (handle.Empty() || handle.Loaded()) return;
+    resources.Load<kestrel::io::PrefabAsset>(
+        static_cast<kestrel::io::ResourceHandle<kestrel::io::PrefabAsset>&>(handle));
+}
+
 const Layer* Tutorial::HandLayer() const {
     if (handLayer.empty()) return nullptr;
     return Layers::GetLayer(handLayer);

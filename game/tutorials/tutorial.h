@@ -11,6 +11,7 @@
 
 #include "framework/engine/level_kinds.h"
 #include "framework/io/resource_handle.h"
+#include "framework/io/resource_manager.h"
 #include "game/data/executable.h"
 #include "game/dialogs/tutorial_state.h"
 #include "game/highlight/highlighter.h"
@@ -101,9 +102,16 @@ class Tutorial : public plat::Object, public virtual ITutorial {
     const ::Harrowdel::Dim& Dim() const override { return dim; }
     const Layer* HandLayer() const override;
 
+    // Loads the templates the record names (hands, text box) through the scene's resources, so that their
+    // prototypes can be copied; records that name more extend it.
+    virtual void LoadResources(kestrel::io::IResourceManager& resources);
+
     // Black at half strength, fading in over a third of a second.
     static ::Harrowdel::Dim DefaultDim();
 };
+
+// Loads a template through the resources unless it is empty or loaded already.
+void LoadTemplate(kestrel::io::IResourceManager& resources, kestrel::io::PrefabHandle<>& handle);
 
 // The catalogue of every tutorial, in the designers' order. The in-level list holds InGameTutorial records and the
 // meta list MetaTutorial records; both are held by their common base.

@@ -1,5 +1,7 @@
 #include "game/tutorials/tutorial_executor.h"
 
+#include "platform/scene/rect_transform.h"
+
 namespace Harrowdel::tutorial_detail {
 
 plat::Ref<TutorialHand> MakeHand(const plat::Ref<TutorialHand>& handTemplate, plat::GameObject& target,
@@ -11,8 +13,10 @@ plat::Ref<TutorialHand> MakeHand(const plat::Ref<TutorialHand>& handTemplate, pl
     if (!copy) return {};
     if (handTemplate->AddToHierarchy()) copy->Transform().SetLocalPosition(glm::vec3(0.0f));
     plat::Ref<TutorialHand> hand = copy->GetComponent<TutorialHand>();
+    // A hand on a screen canvas draws with its canvas, whatever its layer; only a hand in the world takes one.
+    const bool onCanvas = dynamic_cast<plat::RectTransform*>(&copy->Transform()) != nullptr;
     const Layer* chosen = layer ? layer : (hand ? hand->HandLayer() : nullptr);
-    if (chosen && chosen->Index() >= 0) chosen->SetRecursive(*copy);
+    if (!onCanvas && chosen && chosen->Index() >= 0) chosen->SetRecursive(*copy);
     copy->SetActive(true);
     return hand;
 }

@@ -202,6 +202,12 @@ class TutorialExecutor : public AbstractExecutor<T>, public virtual ITutorialExe
     }
 
   protected:
+    // Shows the texts at once and makes that show the running transition, which later requests wait for.
+    plat::Ref<ContentPromise> ShowAsTransition(const std::vector<std::string>& texts, glm::vec2 location,
+                                               const Layer* handLayer) {
+        activeAnimation_ = ShowTutorial(texts, location, handLayer);
+        return activeAnimation_;
+    }
     virtual plat::Routine DoActivate() { co_return; }
     virtual void OnHandCreated(const plat::Ref<ITutorialHand>&) {}
     virtual void DoComplete() {}

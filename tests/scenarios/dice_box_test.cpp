@@ -190,7 +190,7 @@ TEST_P(DiceBoxScenario, TheStripOpensTheWholeCollectionSortedAndTheSameAfterARes
     ASSERT_TRUE(griffin);
     EXPECT_FALSE(griffin->Locked());
     EXPECT_EQ(griffin->level->Content(), "3");
-    EXPECT_EQ(griffin->shardText->Content(), "12 / " + std::to_string(griffin->MaxShards()));
+    EXPECT_EQ(griffin->shardMeter->amount->Content(), "12 / " + std::to_string(griffin->MaxShards()));
     plat::Ref<DiceBoxItem> harpy = Box()->FindByName("Harpy");
     ASSERT_TRUE(harpy);
     EXPECT_TRUE(harpy->Locked());
@@ -226,6 +226,39 @@ TEST_P(DiceBoxScenario, TheStripOpensTheWholeCollectionSortedAndTheSameAfterARes
     EXPECT_FALSE(Box()->organizer->InvertOrder()) << "every opening starts in the natural order";
     EXPECT_EQ(OwnedCount(), static_cast<int>(found.size()));
     EXPECT_EQ(Box()->FindByName("Griffin")->level->Content(), "3");
+}
+
+TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnTheNewDie) {
+    ASSERT_EQ(Play(FirstWin(GetParam())), 0) << out_.str();
+    SettleOnMap();
+    ReturnWithDice();
+    OpenBox();
+    const int gold = Record().resources.Gold();
+
+    // A tap on the card's portrait opens the die's info; its level-up takes the gold.
+    ASSERT_EQ(Play("tap Box/Griffin/Container/Portrait\nframes 90\n"), 0) << out_.str();
+    Shot("dicebox-info");
+    ASSERT_EQ(Play("tap Front/Buttons/LevelUp\nframes 120\nkey escape\nframes 120\n"), 0) << out_.str();
+    for (int i = 0; i < 300 && !Mediator()->IsFullyOpen(); ++i) ASSERT_EQ(Play("frames 1\n"), 0);
+    EXPECT_EQ(Record().FindDice("Griffin", true)->Level(), 4);
+    EXPECT_LT(Record().resources.Gold(), gold);
+    EXPECT_EQ(Box()->FindByName("Griffin")->level->Content(), "4") << "the card shows the new level";
+
+    // The Harpy's shards are complete: Craft opens the summon view, and the summon closes the box and opens it
+    // again on the new die.
+    ASSERT_EQ(Play("tap Box/Harpy/Craft\nframes 90\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Front/Buttons/Evolve\nframes 240\n"), 0) << out_.str();
+    ASSERT_EQ(Play("key escape\nframes 10\n"), 0) << out_.str();
+    for (int i = 0; i < 600 && !(Box()->IsOpen() && Mediator()->IsFullyOpen()); ++i) ASSERT_EQ(Play("frames 1\n"), 0);
+    EXPECT_TRUE(Record().IsDiceUnlocked("Harpy"));
+    EXPECT_TRUE(Box()->IsOpen()) << "the box opened again";
+    EXPECT_EQ(Box()->Args().SelectedDiceName, "Harpy");
+    EXPECT_FALSE(Box()->FindByName("Harpy")->Locked());
+    Shot("dicebox-summoned");
+
+    Restart();
+    EXPECT_EQ(Record().FindDice("Griffin", true)->Level(), 4) << "the level-up was saved";
+    EXPECT_TRUE(Record().IsDiceUnlocked("Harpy"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DiceBoxScenario, ::testing::Values("en", "zh"));

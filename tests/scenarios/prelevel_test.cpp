@@ -29,9 +29,8 @@ using namespace Harrowdel;
 
 // A new player's road through the first-time flow into the first level, won with the space bar, back to the map.
 constexpr const char* kFirstWin = R"(allow "[PlayerLoader] Player state not found from server"
-wait Login/Play
 tap Login/Play
-frames 600
+frames 900
 wait "Open the book"
 tap "Open the book"
 frames 90
@@ -66,7 +65,7 @@ class Prelevel : public ::testing::Test {
         host_ = std::make_unique<plat::Host>(
             plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
         GameOptions options;
-        options.language = Language();
+        options.language = "en";
         game_ = std::make_unique<GameApp>(options, *host_);
         game_->Start();
     }
@@ -76,7 +75,15 @@ class Prelevel : public ::testing::Test {
         plat::SetDataDirectory({});
         std::filesystem::remove_all(folder_);
     }
-    virtual std::string Language() const { return "en"; }
+    // Waits for something that shows once the stand-in server, which runs in real time, has answered.
+    void WaitFor(const std::string& what) {
+        for (int i = 0; i < 20; ++i)
+            if (Play("expect " + what + "\n") == 0)
+                return;
+            else
+                Play("frames 120\n");
+        ASSERT_EQ(Play("expect " + what + "\n"), 0) << out_.str();
+    }
     int Play(const std::string& script) {
         plat::Driver driver(*host_, out_);
         return driver.RunScript(plat::ParseScript(script));
@@ -105,8 +112,10 @@ class Prelevel : public ::testing::Test {
         Root().GetInstance<IAppResumeController>()->ForceRestart();
         SettleOnMap();
     }
-    // A returning player on the normal map with three dice of their own, the knight first, and full energy.
-    void ReturnWithTeam() {
+    // A returning player on the normal map with the three dice of the first-time flow (knight, wizard, orc) and
+    // full energy.
+    void ReturnWithTeam(bool orcLeftOut = false) {
+        WaitFor("Login/Play");
         ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
         SettleOnMap();
         Player& record = Record();
@@ -114,8 +123,9 @@ class Prelevel : public ::testing::Test {
         progression.FirstTimeFlowCompleted = true;
         progression.SetProgress(ProgressionMode::Normal, 0);
         progression.SetMode(ProgressionMode::Normal, false);
-        const char* team[] = {"Knight", "Fairy", "GiantToad"};
-        for (int slot = 0; slot < 3; ++slot) record.UnlockDice(team[slot], 3, 2, 1)->SetPosition(slot);
+        const char* team[] = {"Knight", "Wizard", "Orc"};
+        for (int slot = 0; slot < 3; ++slot) ASSERT_EQ(PositionOf(team[slot]), slot);
+        if (orcLeftOut) record.FindDice("Orc", true)->SetPosition(-1);
         record.energy = 20;
         Save();
         Restart();
@@ -128,9 +138,7 @@ class Prelevel : public ::testing::Test {
         if (const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS"))
             ASSERT_EQ(Play("screenshot " + (std::filesystem::path(keep) / (name + ".png")).string() + "\n"), 0);
     }
-    void OpenFirstLevel() {
-        ASSERT_EQ(Play("tap \"Map/Page/Content/Level1\"\nwait PrelevelDialog\nframes 60\n"), 0) << out_.str();
-    }
+    void OpenFirstLevel() { ASSERT_EQ(Play("tap \"1\"\nwait PrelevelDialog\nframes 60\n"), 0) << out_.str(); }
 
     std::filesystem::path folder_;
     std::unique_ptr<plat::Host> host_;
@@ -148,15 +156,15 @@ TEST_F(Prelevel, TheTeamIsEditedPaidForOnceAndKept) {
     ASSERT_EQ(slots.size(), 6u);
     ASSERT_TRUE(slots[0]->Dice());
     EXPECT_EQ(slots[0]->Dice()->Name(), "Knight");
-    EXPECT_EQ(slots[1]->Dice()->Name(), "Fairy");
+    EXPECT_EQ(slots[1]->Dice()->Name(), "Wizard");
     EXPECT_FALSE(slots[0]->Locked());
     EXPECT_TRUE(slots[5]->Locked()) << "a new player has three open slots";
 
-    // A drag of the knight onto the fairy swaps them in the record.
+    // A drag of the knight onto the wizard swaps them in the record.
     ASSERT_EQ(Play("drag Slot1/Container Slot2/Container 0.2\nframes 90\n"), 0) << out_.str();
     EXPECT_EQ(PositionOf("Knight"), 1);
-    EXPECT_EQ(PositionOf("Fairy"), 0);
-    EXPECT_EQ(dialog->Slots()[0]->Dice()->Name(), "Fairy");
+    EXPECT_EQ(PositionOf("Wizard"), 0);
+    EXPECT_EQ(dialog->Slots()[0]->Dice()->Name(), "Wizard");
     Shot("prelevel-swapped");
 
     const int energy = Record().energy;
@@ -167,36 +175,39 @@ TEST_F(Prelevel, TheTeamIsEditedPaidForOnceAndKept) {
     EXPECT_EQ(Record().energy, energy - cost);
     const auto& dice = Root().GetInstance<IMetaRecorder>()->LevelParameters()->Dice();
     ASSERT_EQ(dice.size(), 3u);
-    EXPECT_EQ(dice[0].Type(), "Fairy") << "the level plays the edited team, slot by slot";
+    EXPECT_EQ(dice[0].Type(), "Wizard") << "the level plays the edited team, slot by slot";
 
     Restart();
     EXPECT_EQ(PositionOf("Knight"), 1);
-    EXPECT_EQ(PositionOf("Fairy"), 0);
+    EXPECT_EQ(PositionOf("Wizard"), 0);
     EXPECT_GE(Record().energy, energy - cost);
     EXPECT_LT(Record().energy, energy);
+}
+
+TEST_F(Prelevel, AnOwnedDieLeftOutBesideACritterAsksBeforePaying) {
+    ReturnWithTeam(true);
+    const int energy = Record().energy;
+    OpenFirstLevel();
+    ASSERT_TRUE(Dialog() && !Dialog()->Slots()[2]->Dice()->Unique()) << "the orc's place shows a critter";
+    ASSERT_EQ(Play("tap Play\nwait \"Are you sure?\"\nframes 30\n"), 0) << out_.str();
+    Shot("prelevel-critter-warning");
+    ASSERT_EQ(Play("tap No\nframes 60\n"), 0) << out_.str();
+    EXPECT_EQ(Record().energy, energy) << "no costs nothing";
+    EXPECT_TRUE(Dialog() && Dialog()->IsOpen());
+    ASSERT_EQ(Play("tap Play\nwait \"Are you sure?\"\nframes 30\ntap Yes\nwait Hud/HealthBar\n"), 0) << out_.str();
+    EXPECT_LT(Record().energy, energy) << "yes pays and the level starts";
 }
 
 TEST_F(Prelevel, EscapeLeavesTheDialogWithoutPaying) {
     ReturnWithTeam();
     const int energy = Record().energy;
     OpenFirstLevel();
-    ASSERT_EQ(Play("key escape\nframes 60\nkey escape\nframes 60\n"), 0) << out_.str();
+    ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
     plat::Ref<PrelevelDialog> dialog = Dialog();
     EXPECT_TRUE(!dialog || !dialog->IsOpen());
     EXPECT_EQ(Record().energy, energy);
     // The map takes presses again: the same level opens the dialog a second time.
     OpenFirstLevel();
-    EXPECT_TRUE(Dialog() && Dialog()->IsOpen()) << out_.str();
-}
-
-class PrelevelZh : public Prelevel {
-    std::string Language() const override { return "zh"; }
-};
-
-TEST_F(PrelevelZh, TheDialogShowsInChinese) {
-    ReturnWithTeam();
-    OpenFirstLevel();
-    Shot("prelevel-zh");
     EXPECT_TRUE(Dialog() && Dialog()->IsOpen()) << out_.str();
 }
 

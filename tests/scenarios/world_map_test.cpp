@@ -12,6 +12,7 @@
 #include "framework/core/context_view.h"
 #include "game/app/app_resume_controller.h"
 #include "game/main/game_app.h"
+#include "game/meta/fortune/fortune_teller.h"
 #include "game/meta/map/map_view.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
@@ -19,13 +20,15 @@
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/selectable.h"
 
 namespace {
 
 using namespace Harrowdel;
 using S = LevelNodeState;
 
-// A new player's road through the first-time flow into the first level, won with the space bar.
+// A new player's road through the first-time flow into the first level, its tutorial texts tapped away, won with the
+// space bar.
 constexpr const char* kFirstWin = R"(allow "[PlayerLoader] Player state not found from server"
 wait Login/Play
 tap Login/Play
@@ -41,8 +44,16 @@ frames 60
 wait "Begin the journey"
 tap "Begin the journey"
 wait Hud/HealthBar
-frames 300
+wait "Hud/PopDownText/PopDownText(Clone)"
+frames 90
+tap "Hud/PopDownText/PopDownText(Clone)"
+frames 60
+wait "Hud/PopDownText/PopDownText(Clone)"
+frames 90
 key space
+wait "Hud/PopDownText/PopDownText(Clone)"
+frames 90
+tap "Hud/PopDownText/PopDownText(Clone)"
 frames 400
 key space
 frames 400
@@ -194,6 +205,43 @@ TEST_F(WorldMap, AdvancingPastAPagesLastLevelTurnsToTheNextPage) {
     SettleOnMap();
     EXPECT_EQ(Map()->ActivePageIndex(), 1);
     EXPECT_EQ(States(), (std::vector<S>{S::Completed, S::Completed}));
+}
+
+// The fortune teller opens at the fourth normal level: one reward, saved at once, then the entry counts down.
+TEST_F(WorldMap, TheFortuneTellerGivesOneRewardAndThenCountsDown) {
+    ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
+    ReturnWith(4);
+    Record().lastFortuneTellerAdWatch = {};
+    const GameResources before = Record().resources;
+    const int energyBefore = Record().energy;
+    // The entry sits to the right of the first screenful of the strip.
+    ASSERT_EQ(Play("swipe Menu left\nframes 90\n"), 0) << out_.str();
+    Shot("fortune-entry");
+    ASSERT_EQ(Play("tap Menu/Viewport/Content/FortuneTeller\nwait FortuneTellerDialog\nframes 40\n"), 0) << out_.str();
+    Shot("fortune-intro");
+    ASSERT_EQ(Play("tap Reveal\nframes 50\n"), 0) << out_.str();
+    Shot("fortune-reward");
+    const int gained = (Record().resources.Gold() - before.Gold()) +
+                       (Record().resources.Diamonds() - before.Diamonds()) + (Record().energy - energyBefore);
+    EXPECT_GT(gained, 0) << "no reward was given";
+    EXPECT_GT(Record().lastFortuneTellerAdWatch.ticks, 0) << "the reward time was not kept";
+    // Claim: a second tap on the same button while the reward flies does nothing more.
+    ASSERT_EQ(Play("tap Claim\nframes 2\n"), 0) << out_.str();
+    const GameResources afterClaim = Record().resources;
+    ASSERT_EQ(Play("frames 240\n"), 0) << out_.str();
+    EXPECT_EQ(Record().resources.Gold(), afterClaim.Gold());
+    EXPECT_EQ(Record().resources.Diamonds(), afterClaim.Diamonds());
+    Shot("fortune-countdown");
+    auto button = host_->Engine().Scenes().FindFirst<FortuneTellerButton>();
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->button->Interactable()) << "the entry opens again before the interval has passed";
+    ASSERT_TRUE(button->timerContainer);
+    EXPECT_TRUE(button->timerContainer->ActiveSelf());
+    // After a restart the entry still waits.
+    Restart();
+    button = host_->Engine().Scenes().FindFirst<FortuneTellerButton>();
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->button->Interactable());
 }
 
 }  // namespace

@@ -59,6 +59,9 @@
 #include "game/level/views/monster_view.h"
 #include "game/level/views/tile_occupant_view.h"
 #include "game/meta/dice/info/dice_info_view.h"
+#include "game/popdown/pop_down_text.h"
+#include "game/tutorials/level/level_tutorials.h"
+#include "game/tutorials/tutorial.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
@@ -66,7 +69,7 @@ namespace Harrowdel {
 PLAT_REGISTER(LevelContextView, AbstractContextView, executionOrder, gridCamera, diceCamera, graveyard, texts,
               dicePlane, highlighterDim, locksView, diceInfoButton, diceFaces, recipeWave, healthBar, gridView,
               diceContainer, yourTurn, toucher, pauseButton, hud, overlay, effectOverlay, resourceContainer,
-              xpContainer, treasureCollection);
+              xpContainer, treasureCollection, popDownText);
 
 namespace {
 template <class C>
@@ -111,8 +114,10 @@ void LevelContext::DoMapBindings() {
     BindBattleServices();
     // The challenge's executor is made in the strategies below (CreateLevelChallenger).
     // TODO(quests): IIngameQuestService to an eager singleton IngameQuestService.
-    // TODO(tutorials): ITutorialState to a singleton DummyTutorialState.
-    // TODO(tutorials): the in-level tutorial executors and their provider, then IResultForcer.
+    // No in-level tutorial claims the back button. The tutorial executors, their provider and the tutorial
+    // runner; the result forcer is bound with the dice.
+    Bind<ITutorialState>().To<DummyTutorialState>().ToSingleton();
+    BindLevelTutorials(Injection());
     // The monster skills, recipes and loot with their executor providers, the looter and the recipe creator; the
     // player skills' provider.
     BindLevelMonsters(*this);
@@ -154,7 +159,8 @@ void LevelContext::BindViews(LevelContextView& view) {
     // The HUD's own views are bound with the HUD.
     if (view.highlighterDim)
         Bind<HighlighterDim>().ToValue(plat::Ref<HighlighterDim>(view.highlighterDim)).ToName("HighlighterDim");
-    // TODO(hud): ITreasureCollection, IPopDownText.
+    // TODO(hud): ITreasureCollection.
+    if (view.popDownText) Bind<IPopDownText>().ToValue(plat::Ref<IPopDownText>(view.popDownText));
     if (view.gridView) Bind<IGridView>().ToValue(plat::Ref<IGridView>(view.gridView));
     if (view.graveyard) {
         Bind<plat::GameObject>()
@@ -232,7 +238,10 @@ void LevelContext::BindBattleServices() {
     // TODO(views): IOccupantMover to OccupantMover, a new one per injection.
     Bind<IOutliner>().To<Outliner>().ToSingleton();
     // The highlighter draws the highlighted views through the level's cameras, over the dim.
-    Bind<IHighlighter>().ToProvider([this] { return plat::New<Highlighter>(GetInstance<Cameras>()); }).ToSingleton();
+    // Injected here, since a provider's result is handed out as it is: the dim object comes with it.
+    Bind<IHighlighter>()
+        .ToProvider([this] { return Injection().Inject(plat::New<Highlighter>(GetInstance<Cameras>())); })
+        .ToSingleton();
     // TODO(phases): the list of phase start blockers; TODO(views): the stun particles named "StunParticles".
 }
 

@@ -14,6 +14,8 @@
 #include "game/data/game_settings.h"
 #include "game/meta/dice/box/dice_box_bindings.h"
 #include "game/meta/dice/info/dice_info_view.h"
+#include "game/data/live_feature_service.h"
+#include "game/meta/fortune/fortune_teller.h"
 #include "game/meta/hud/energy_bar.h"
 #include "game/meta/hud/resource_bars.h"
 #include "game/meta/map/map_mediator.h"
@@ -53,6 +55,7 @@ void MetaContext::DoMapBindings() {
     // The dice box, its cards and badges, and the menu entry that opens it.
     BindDiceBox(*this, dialogBinder);
     BindMetaTutorials(*this);
+    BindFortuneTeller();
     BindStartupEvents();
 }
 
@@ -75,14 +78,28 @@ void MetaContext::BindResourceBars() {
 }
 
 // The world map, its sounds and marker, and the two toggles of its modes.
+void MetaContext::BindFortuneTeller() {
+    Bind<IRewardRandomizer>()
+        .ToProvider([this] {
+            auto record = GetInstance<kestrel::sync::ISyncable<Player>>();
+            auto features = GetInstance<kestrel::livefeature::ILiveFeatureService>();
+            return plat::New<RewardRandomizer>(std::shared_ptr<const IPlayerFacts>(record->Data()),
+                                               features->Get<RewardSettings>(), features->Get<PlayerLevelsFeature>(),
+                                               GetInstance<kestrel::util::IRandomizer>());
+        })
+        .ToSingleton();
+    dialogBinder
+        .BindDialog<IFortuneTellerDialog, FortuneTellerDialog, FortuneTellerDialogMediator, FortuneTellerDialogProxy>(
+            "Dialogs/Meta/FortuneTellerDialog");
+    Mediation().Bind<FortuneTellerButton>().To<FortuneTellerButtonMediator>();
+}
+
 void MetaContext::BindMap() {
     BindFromHierarchy<IMapView, MapView>();
     auto* view = dynamic_cast<MetaContextView*>(ContextView().Get());
     Bind<MapSounds>().ToValue(view ? view->mapSounds : MapSounds{});
     Bind<IMapSoundPlayer>().To<MapSoundPlayer>().ToSingleton();
     Bind<MapModeChangedSignal>().ToSingleton();
-    // TODO(step6): at the root, once it binds the hard-mode service for the level scene's pre-level team too.
-    Bind<IHardModeService>().To<HardModeService>().ToSingleton();
     BindFromHierarchy<IHardModeToggle>("HardModeToggle");
     BindFromHierarchy<INormalModeToggle>("NormalModeToggle");
     Mediation().Bind<MapView>().To<MapMediator>();

@@ -35,6 +35,7 @@ class MetaContext : public AbstractSceneContext {
     void BindMap();
     // The Wyrdlot, its odds and results dialogs and its menu button.
     void BindGacha();
+    void BindFortuneTeller();
     void BindResourceBars();
     void PlayMetaMusic();
     void RunStartup();

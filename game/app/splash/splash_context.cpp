@@ -15,6 +15,7 @@
 #include "game/highlight/highlight_cameras.h"
 #include "game/issues/end_of_level_issue_tracker.h"
 #include "game/player/local/player_state_migrations.h"
+#include "game/tutorials/tutorial.h"
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"

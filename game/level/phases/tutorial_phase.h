@@ -6,6 +6,7 @@
 
 #include "game/level/core/phase_kinds.h"
 #include "game/level/phases/phase_asset.h"
+#include "game/tutorials/level/level_tutorials.h"
 
 namespace Harrowdel {
 
@@ -13,15 +14,20 @@ class TutorialPhase : public Phase, public virtual ITutorialPhase {
   public:
 };
 
-// Starts the in-level tutorial that is due at this point of the turn.
-// TODO(tutorials): the in-level tutorials (their data, executors and provider) come with their own area; until then
-// no tutorial is ever due.
+// Starts the in-level tutorial that is due at this point of the turn, and records the one that has finished.
 class TutorialPhaseExecutor : public PhaseExecutor<ITutorialPhase> {
   public:
-    bool Intercept() override { return false; }
+    plat::InjectOptional<LevelTutorials> tutorials;
+
+    bool Intercept() override { return tutorials.Get() && tutorials->Intercept(); }
+    void OnLevelStart() override {
+        if (tutorials.Get()) tutorials->OnLevelStart();
+    }
 
   protected:
-    plat::Routine DoStart(plat::Ref<ITutorialPhase>) override { co_return; }
+    plat::Routine DoStart(plat::Ref<ITutorialPhase>) override {
+        if (tutorials.Get()) co_await tutorials->Start();
+    }
 };
 
 }  // namespace Harrowdel

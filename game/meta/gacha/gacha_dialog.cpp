@@ -12,6 +12,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/tween/ease_codec.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_kinds.h"
 #include "platform/ui/graphic.h"
@@ -282,7 +283,8 @@ void GachaBuyButton::UpdatePriceInfo(int freeRolls, int price) {
     const bool free = freeRolls > 0;
     SetActive(freePriceContainer, free);
     SetActive(currencyPriceContainer, !free);
-    if (freePriceText) freePriceText->SetText(Lang ? Lang->GachaRollFree(freeRolls) : std::to_string(freeRolls));
+    ILang* lang = Lang ? Lang.Get().Get() : texts;
+    if (freePriceText) freePriceText->SetText(lang ? lang->GachaRollFree(freeRolls) : std::to_string(freeRolls));
     if (currencyPriceText) currencyPriceText->SetText(std::to_string(price));
 }
 
@@ -320,14 +322,17 @@ void GachaDialog::SetBonusGoldAmount(int amount) {
 
 // ---- Mediator ----
 
+// The set-up comes before the base registration, which may open the dialog at once.
 void GachaDialogMediator::OnRegister() {
-    DialogMediator::OnRegister();
     GachaDialog& dialog = *view;
+    if (auto service = plat::Cast<Harrowdel::GachaService>(GachaService.Get()); service && Experience)
+        service->UseExperience(Experience.Get());
     if (dialog.fullScreenButton) dialog.fullScreenButton->onClick.AddListener(this, [this] { SlowDown(); });
     if (dialog.buyButton && dialog.buyButton->button) dialog.buyButton->button->SetInteractable(false);
     if (MetaSettingsPromise)
         MetaSettingsPromise->Then(this, [this](const plat::Ref<IMetaSettings>& settings) { metaSettings = settings; });
     if (dialog.carousel) dialog.carousel->CreateItems();
+    if (dialog.buyButton && Lang) dialog.buyButton->texts = Lang.Get().Get();
     GachaService->Ready()->Then(this, [this] {
         GachaDialog& ready = *view;
         if (ready.buyButton && ready.buyButton->button)
@@ -338,6 +343,7 @@ void GachaDialogMediator::OnRegister() {
                 if (HuntInfo && rollInfo) HuntInfo->DirectOpen(rollInfo);
             });
     });
+    DialogMediator::OnRegister();
 }
 
 std::string GachaDialogMediator::BadgeOf(const std::string& diceName) const {
@@ -385,6 +391,8 @@ void GachaDialogMediator::OnOpen() {
     if (dialog.buyButton && dialog.buyButton->button) dialog.buyButton->button->SetInteractable(canRoll);
     if (dialog.infoButton) dialog.infoButton->SetInteractable(any);
     SetActive(dialog.rollInstruction, canRoll);
+    Log::Info(
+        fmt::format("[GachaDialogMediator] open: can roll {}, outcomes {}", canRoll, rollInfo ? rollInfo->Count() : 0));
     dialog.OnReady().Dispatch();
 }
 
@@ -415,6 +423,7 @@ void GachaDialogMediator::SetMenuInteractable(bool interactable) {
 void GachaDialogMediator::Roll() {
     GachaDialog& dialog = *view;
     if (rolling || !rollInfo) return;
+    Log::Info("[GachaDialogMediator] roll");
     rolling = true;
     if (dialog.buyButton && dialog.buyButton->button) dialog.buyButton->button->SetInteractable(false);
     const int experience = Player->Data()->experience;

@@ -20,6 +20,7 @@
 #include "game/gacha/gacha_service.h"
 #include "game/localization/lang.h"
 #include "game/meta/gacha/gacha_dialogs.h"
+#include "game/meta/gacha/gacha_service_impl.h"
 #include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
 #include "platform/inject/inject.h"
@@ -130,6 +131,8 @@ class GachaBuyButton : public kestrel::engine::EngineComponent, public IGachaBuy
     plat::GameObject* freePriceContainer = nullptr;
     plat::Text* freePriceText = nullptr;
     plat::InjectOptional<ILang> Lang;
+    // The texts when the button is not injected itself; set by the dialog.
+    ILang* texts = nullptr;
 
     plat::Ref<plat::Button> Button() override;
     void UpdatePriceInfo(int freeRolls, int price) override;
@@ -193,6 +196,7 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     plat::InjectOptional<ResourcesChangedSignal> ResourcesChanged;
     plat::InjectOptional<plat::Promise<plat::Ref<IMetaSettings>>> MetaSettingsPromise;
     plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
+    plat::InjectOptional<IExperience> Experience;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;

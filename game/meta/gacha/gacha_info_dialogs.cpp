@@ -53,7 +53,9 @@ std::string GachaBadgeOf(const IAvailableDice& catalogue, kestrel::io::IResource
                          const std::string& diceName) {
     plat::Ref<IDiceView> view = TemplateView(catalogue, resources, diceName);
     if (!view) return {};
-    return view->GachaBadge().empty() ? view->Thumbnail() : view->GachaBadge();
+    if (!view->GachaBadge().empty()) return view->GachaBadge();
+    auto die = plat::Cast<DiceView>(view);
+    return die ? die->thumbnail : std::string();
 }
 
 // ---- Odds views ----

@@ -91,7 +91,10 @@ GachaDiceLooks GachaService::Looks(const DiceHandle& handle) const {
     plat::Ref<plat::GameObject> object = loadable.Loaded() ? loadable.PrototypeObject() : nullptr;
     plat::Ref<IDiceView> view = object ? object->GetComponent<IDiceView>() : plat::Ref<IDiceView>();
     if (!view) return looks;
-    looks.badge = view->GachaBadge().empty() ? view->Thumbnail() : view->GachaBadge();
+    looks.badge = view->GachaBadge();
+    // A die drawn without a badge of its own shows its thumbnail, as authored in its template.
+    if (looks.badge.empty())
+        if (auto die = plat::Cast<DiceView>(view)) looks.badge = die->thumbnail;
     looks.element = view->Element();
     looks.teaser = view->GachaTeaser();
     looks.levelCount = static_cast<int>(view->Progression().Levels().size());
@@ -295,7 +298,8 @@ bool GachaService::Hunt(GachaRollInfo& roll) {
     const int gold = roll.Bonus ? roll.Bonus->Gold() : 0;
     const int xp = roll.Bonus ? roll.Bonus->Xp() : 0;
     playerController->Add(gold, 0, ResourceSource::GACHA);
-    roll.Chosen->SetLevelUpInfo(playerController->AddExperience(xp));
+    roll.Chosen->SetLevelUpInfo(experience ? experience->AddExperience(xp, false)
+                                           : playerController->AddExperience(xp));
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "game/data/gacha_settings.h"
 #include "game/data/meta_settings.h"
 #include "game/gacha/gacha_service.h"
+#include "game/player/experience.h"
 #include "game/player/player.h"
 #include "game/player/sync/player_loader.h"
 #include "game/player/sync/player_modifications.h"
@@ -64,6 +65,8 @@ class GachaService : public plat::Object, public IGachaService {
     std::function<GachaDiceLooks(const DiceHandle&)> looksOf;
     // Where the templates are read from when looksOf is left as it is.
     plat::Ref<kestrel::io::IResourceManager> resources;
+    // The scene's experience, which takes the bonus experience where the resource bar shows none.
+    void UseExperience(plat::Ref<IExperience> value) { experience = std::move(value); }
 
   private:
     Player& PlayerRecord() const;
@@ -78,6 +81,7 @@ class GachaService : public plat::Object, public IGachaService {
     plat::Ref<IMetaSettings> metaSettings;
     plat::Ref<ServerTime> serverTime;
     plat::Ref<ISocialService> socialService;
+    plat::Ref<IExperience> experience;
     plat::Ref<plat::Promise<>> ready = plat::MakePromise<>();
     std::vector<kestrel::io::PrefabHandle<>> boostPreviews;
 };

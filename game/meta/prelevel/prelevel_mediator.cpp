@@ -393,21 +393,23 @@ void PrelevelDialogMediatorBase<V>::OnOpen() {
 template <class V>
 void PrelevelDialogMediatorBase<V>::ReturnPortrait(int slotIndex) {
     plat::Ref<PrelevelDiceSlot> slot = SlotAt(slotIndex);
-    if (!slot || !slot->diceContainer) return;
-    plat::GameObject& container = slot->diceContainer->GameObject();
-    plat::Tweens().Cancel(&container);
-    container.Transform().SetLocalScale(glm::vec3(1.0f));
-    Dialog().diceVertical.MoveLocal(container, glm::vec3(0.0f));
+    plat::GameObject* body = slot ? slot->Body() : nullptr;
+    if (!body) return;
+    plat::Tweens().Cancel(body);
+    body->Transform().SetLocalScale(glm::vec3(1.0f));
+    if (auto* rect = dynamic_cast<plat::RectTransform*>(&body->Transform()))
+        Dialog().diceVertical.Move(*rect, glm::vec2(0.0f));
     if (slot->shadow) slot->shadow->SetTweenAlpha(Dialog().fadeShadowIn);
 }
 
 template <class V>
 void PrelevelDialogMediatorBase<V>::LiftPortrait(int slotIndex) {
     plat::Ref<PrelevelDiceSlot> slot = SlotAt(slotIndex);
-    if (!slot || !slot->diceContainer) return;
-    plat::GameObject& container = slot->diceContainer->GameObject();
-    plat::Tweens().Cancel(&container);
-    Dialog().diceVertical.MoveLocal(container, Dialog().liftPosition);
+    plat::GameObject* body = slot ? slot->Body() : nullptr;
+    if (!body) return;
+    plat::Tweens().Cancel(body);
+    if (auto* rect = dynamic_cast<plat::RectTransform*>(&body->Transform()))
+        Dialog().diceVertical.Move(*rect, glm::vec2(Dialog().liftPosition));
     if (slot->shadow) slot->shadow->SetTweenAlpha(Dialog().fadeShadowOut);
 }
 
@@ -423,7 +425,7 @@ void PrelevelDialogMediatorBase<V>::InitDiceInput() {
 
     auto scaleBack = [this](int i) {
         if (auto slot = SlotAt(i))
-            if (slot->diceContainer) slot->diceContainer->GameObject().Transform().SetLocalScale(glm::vec3(1.0f));
+            if (plat::GameObject* body = slot->Body()) body->Transform().SetLocalScale(glm::vec3(1.0f));
     };
     input->OnHold().AddListener(this, [this, scaleBack](int i) {
         scaleBack(i);
@@ -432,7 +434,6 @@ void PrelevelDialogMediatorBase<V>::InitDiceInput() {
         if (slot && slot->Dice() && slot->Dice()->Unique() && !Dialog().DisableExamine()) {
             ReturnPortrait(i);
             if (diceInput) diceInput->Clear();
-#ifdef HARROWDEL_HAS_DICE_INFO
             if (DiceInfoDialog) {
                 plat::Ref<IDiceView> die = slot->Dice();
                 die->GameObject().SetActive(true);
@@ -445,10 +446,6 @@ void PrelevelDialogMediatorBase<V>::InitDiceInput() {
             } else {
                 InitDiceInput();
             }
-#else
-            // TODO(dice): the dice info dialog for the held die; until it is bound the team stays as it is.
-            InitDiceInput();
-#endif
         }
         if (diceInput) diceInput->CancelInput();
     });
@@ -456,8 +453,8 @@ void PrelevelDialogMediatorBase<V>::InitDiceInput() {
     input->OnDown().AddListener(this, [this](int i) {
         plat::Ref<PrelevelDiceSlot> slot = SlotAt(i);
         plat::Ref<PrelevelDiceInput> diceInput = Dialog().diceInput;
-        if (slot && !slot->Locked() && slot->diceContainer && diceInput)
-            slot->diceContainer->GameObject().Transform().SetLocalScale(diceInput->PressScale());
+        if (slot && !slot->Locked() && slot->Body() && diceInput)
+            slot->Body()->Transform().SetLocalScale(diceInput->PressScale());
     });
     input->OnClick().AddListener(this, [this, scaleBack](int i) {
         scaleBack(i);
@@ -549,9 +546,8 @@ void PrelevelDialogMediatorBase<V>::OpenDiceBox(int slotIndex) {
     if (!dialog.AllowChangeDice()) return;
     plat::Ref<PrelevelDiceSlot> slot = SlotAt(slotIndex);
     if (!slot) return;
-    if (slot->diceContainer) slot->diceContainer->GameObject().Transform().SetLocalScale(glm::vec3(1.0f));
+    if (plat::GameObject* body = slot->Body()) body->Transform().SetLocalScale(glm::vec3(1.0f));
     slot->OnClick().Dispatch();
-#ifdef HARROWDEL_HAS_DICE_BOX
     if (!DiceBox) return;
     const Harrowdel::PrelevelOptions& options = Options();
     std::shared_ptr<const IFortunesFavor> restriction;
@@ -597,20 +593,17 @@ void PrelevelDialogMediatorBase<V>::OpenDiceBox(int slotIndex) {
         UpdateDifficultySelectorStates();
         Dialog().SetPower(selectedDifficulty_, 0.0f);
     });
-#else
-    // TODO(dice): open the dice box in Select mode for this slot.
-#endif
 }
 
 template <class V>
 void PrelevelDialogMediatorBase<V>::AnimateDiceSwap(PrelevelDiceSlot& a, PrelevelDiceSlot& b,
                                                     std::function<void()> onComplete) {
-    if (!a.diceContainer || !b.diceContainer) {
+    if (!a.Body() || !b.Body()) {
         if (onComplete) onComplete();
         return;
     }
-    plat::GameObject& first = a.diceContainer->GameObject();
-    plat::GameObject& second = b.diceContainer->GameObject();
+    plat::GameObject& first = *a.Body();
+    plat::GameObject& second = *b.Body();
     const glm::vec3 A = first.Transform().Position();
     const glm::vec3 B = second.Transform().Position();
     const glm::vec3 d = B - A;
@@ -628,10 +621,12 @@ void PrelevelDialogMediatorBase<V>::AnimateDiceSwap(PrelevelDiceSlot& a, Preleve
     dialog.diceSwap.MoveAlongSpline(first, pathA, false);
     plat::Ref<plat::GameObject> keepFirst(&first);
     plat::Ref<plat::GameObject> keepSecond(&second);
-    dialog.diceSwap.MoveAlongSpline(second, pathB, false).OnComplete(this, [keepFirst, keepSecond, A, B, onComplete] {
+    dialog.diceSwap.MoveAlongSpline(second, pathB, false).OnComplete(this, [keepFirst, keepSecond, onComplete] {
         // The portraits go home; the rebuilt team shows each die in its new slot.
-        if (keepFirst) keepFirst->Transform().SetPosition(A);
-        if (keepSecond) keepSecond->Transform().SetPosition(B);
+        for (const auto& body : {keepFirst, keepSecond})
+            if (body)
+                if (auto* rect = dynamic_cast<plat::RectTransform*>(&body->Transform()))
+                    rect->SetAnchoredPosition(glm::vec2(0.0f));
         if (onComplete) onComplete();
     });
     if (AudioPlayer && dialog.diceSwapSound && dialog.diceSwapSound->Clip())

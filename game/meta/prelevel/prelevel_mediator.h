@@ -20,21 +20,14 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/level/core/dice_builder.h"
 #include "game/meta/core/map_types.h"
+#include "game/meta/dice/box/dice_box.h"
+#include "game/meta/dice/info/dice_info_dialog.h"
 #include "game/meta/prelevel/prelevel_view.h"
 #include "game/player/experience.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "platform/inject/inject.h"
-
-#if __has_include("game/meta/dice/box/dice_box.h")
-#include "game/meta/dice/box/dice_box.h"
-#define HARROWDEL_HAS_DICE_BOX 1
-#endif
-#if __has_include("game/meta/dice/info/dice_info_dialog.h")
-#include "game/meta/dice/info/dice_info_dialog.h"
-#define HARROWDEL_HAS_DICE_INFO 1
-#endif
 
 namespace Harrowdel {
 
@@ -59,12 +52,8 @@ class PrelevelDialogMediatorBase : public DialogMediator<V>, public IMapModeProv
     plat::Inject<IMetaRecorder> MetaRecorder;
     plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
     plat::Inject<IDiceBuilder> DiceBuilder;
-#ifdef HARROWDEL_HAS_DICE_BOX
     plat::InjectOptional<IDiceBox> DiceBox;
-#endif
-#ifdef HARROWDEL_HAS_DICE_INFO
     plat::InjectOptional<IDiceInfoDialog> DiceInfoDialog;
-#endif
     plat::Inject<IExperience> Experience;
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
     plat::InjectOptional<PreEnterLevelSignal> PreEnterLevel;

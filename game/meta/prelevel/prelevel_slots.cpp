@@ -15,8 +15,8 @@ namespace Harrowdel {
 
 PLAT_REGISTER(PrelevelBreakingLock, kestrel::engine::EngineComponent, label, image, duration);
 PLAT_REGISTER(PrelevelDiceSlot, kestrel::engine::EngineComponent, diceInfo, diceName, diceScale, dicePosition,
-              diceContainer, portrait, faces, power, powerBg, powerMultiplier, starsContainer, stars, shadow, skill,
-              skillChargeSymbol, skillCharge, element, level, levelRoot, unlockLevel, lockedRoot, ability, glow,
+              diceContainer, portrait, faces, power, powerRoot, powerBg, powerMultiplier, starsContainer, stars, shadow,
+              skill, skillChargeSymbol, skillCharge, element, level, levelRoot, unlockLevel, lockedRoot, ability, glow,
               glowPulseTime, unlockPrefab);
 PLAT_REGISTER(PrelevelDicePointer, plat::Component, slot);
 PLAT_REGISTER(PrelevelDiceInput, kestrel::engine::EngineComponent, maxClickTime, minHoldTime, pressScale);
@@ -78,6 +78,18 @@ void PrelevelDiceSlot::OnDisable() {
     EngineComponent::OnDisable();
 }
 
+plat::Ref<ILang> PrelevelDiceSlot::TextLookup() const {
+    if (Lang) return Lang.Get();
+    if (auto dialog = GameObject().GetComponentInParent<Dialog>(true)) return dialog->Lang.Get();
+    return {};
+}
+
+std::string PrelevelDiceSlot::UnlockText(int unlockAt) const {
+    if (unlockAt < 0) return {};
+    plat::Ref<ILang> lang = TextLookup();
+    return lang ? lang->LevelShort(unlockAt) : std::to_string(unlockAt);
+}
+
 plat::Transform* PrelevelDiceSlot::DicePosition() const {
     return dicePosition ? dicePosition.Get() : nullptr;
 }
@@ -88,6 +100,14 @@ plat::Ref<plat::GameObject> PrelevelDiceSlot::Element() const {
 
 plat::Ref<plat::GameObject> PrelevelDiceSlot::PortraitObject() const {
     return portrait ? plat::Ref<plat::GameObject>(&portrait->GameObject()) : plat::Ref<plat::GameObject>();
+}
+
+plat::GameObject* PrelevelDiceSlot::Body() const {
+    if (portrait) {
+        plat::Transform* parent = portrait->GameObject().Transform().Parent();
+        if (parent && (!diceContainer || parent != diceContainer.Get())) return &parent->GameObject();
+    }
+    return diceContainer ? &diceContainer->GameObject() : nullptr;
 }
 
 int PrelevelDiceSlot::LevelNum() const {
@@ -128,11 +148,10 @@ void PrelevelDiceSlot::Add(plat::Transform& holder, plat::Ref<IDiceView> die, in
         // The slot shows the die's portrait; the die itself waits here, out of sight, for the info dialog.
         die->GameObject().SetActive(false);
     }
+    plat::Ref<ILang> lang = TextLookup();
     if (diceName) {
-        plat::Ref<ILang> lang = Lang ? Lang.Get() : plat::Ref<ILang>();
-        if (!lang)
-            if (auto dialog = GameObject().GetComponentInParent<Dialog>(true)) lang = dialog->Lang.Get();
-        diceName->SetText(die && lang ? lang->Get(die->Name()) : std::string());
+        // A locked place shows only its lock.
+        diceName->SetText(die && lang && unlocked ? lang->Get(die->Name()) : std::string());
     }
     for (size_t k = 0; k < stars.size(); ++k) {
         if (!stars[k]) continue;
@@ -147,12 +166,14 @@ void PrelevelDiceSlot::Add(plat::Transform& holder, plat::Ref<IDiceView> die, in
     if (unlocked) {
         if (level) level->SetText(std::to_string(levelShown));
     } else if (unlockLevel) {
-        unlockLevel->SetText(levelShown < 0 ? std::string() : std::to_string(levelShown));
+        unlockLevel->SetText(UnlockText(levelShown));
     }
     if (level) level->GameObject().SetActive(unlocked);
     if (unlockLevel) unlockLevel->GameObject().SetActive(!unlocked);
     if (lockedRoot) lockedRoot->SetActive(!unlocked);
     if (levelRoot) levelRoot->SetActive(unlocked);
+    if (powerRoot) powerRoot->SetActive(unlocked);
+    if (starsContainer) starsContainer->SetActive(unlocked);
     if (element) {
         // A favour's sparkle of an earlier filling goes with it.
         for (plat::Transform* child : element->GameObject().Transform().Children())
@@ -192,7 +213,7 @@ void PrelevelDiceSlot::PrepareBreakLock() {
 
 plat::Ref<plat::Promise<>> PrelevelDiceSlot::BreakLock(int unlockAt) {
     auto done = plat::MakePromise<>();
-    if (unlockLevel) unlockLevel->SetText(std::to_string(unlockAt));
+    if (unlockLevel) unlockLevel->SetText(UnlockText(unlockAt));
     if (element) element->GameObject().SetActive(false);
     if (!unlockPrefab || !element) {
         done->Resolve();

@@ -52,6 +52,8 @@ class PrelevelDiceSlot : public kestrel::engine::EngineComponent, public IPrelev
     plat::Ref<plat::Image> portrait;
     std::vector<plat::Ref<plat::Image>> faces;
     plat::Ref<plat::Text> power;
+    // The power row, shown while the slot is open.
+    plat::Ref<plat::GameObject> powerRoot;
     plat::Ref<plat::Image> powerBg;
     plat::Ref<plat::GameObject> powerMultiplier;
     plat::Ref<plat::GameObject> starsContainer;
@@ -88,8 +90,11 @@ class PrelevelDiceSlot : public kestrel::engine::EngineComponent, public IPrelev
     float DiceScale() const { return diceScale; }
     void SetDiceScale(float scale) { diceScale = scale; }
     void SetLocked(bool locked) { locked_ = locked; }
-    // The object that carries the portrait, the part of the slot that moves when its die is lifted or swapped.
+    // The object that carries the portrait.
     plat::Ref<plat::GameObject> PortraitObject() const;
+    // The part of the slot that rises, shrinks and travels with its die: the portrait's parent under the container,
+    // so that the container under the finger stays where it is.
+    plat::GameObject* Body() const;
 
     // IPrelevelDiceSlot
     plat::Ref<IDiceView> Dice() const override { return dice_; }
@@ -106,6 +111,10 @@ class PrelevelDiceSlot : public kestrel::engine::EngineComponent, public IPrelev
     void OnDisable() override;
 
   private:
+    plat::Ref<ILang> TextLookup() const;
+    // "LVL 5" for a place that opens at level 5; empty below 0.
+    std::string UnlockText(int unlockAt) const;
+
     plat::Ref<IDiceView> dice_;
     plat::Event<> onClick_;
     float originalGlowAlpha_ = 1.0f;

@@ -56,6 +56,7 @@ class InGameTutorial : public Tutorial, public virtual IInGameTutorial {
     bool RollHandAfterCloseTap() const override { return rollHandAfterCloseTap; }
     plat::Ref<TutorialHand> TapCloseHand() const override;
     float TapCloseHandDelay() const override { return tapCloseHandDelay; }
+    void LoadResources(kestrel::io::IResourceManager& resources) override;
 };
 
 class IPartialLevelTutorial : public virtual IInGameTutorial {
@@ -68,15 +69,20 @@ class IPartialLevelTutorial : public virtual IInGameTutorial {
 
 class PartialLevelTutorial : public InGameTutorial, public virtual IPartialLevelTutorial {
   public:
-    std::vector<std::shared_ptr<ForceRoll>> forceRolls;
+    std::vector<ForceRoll> forceRolls;
     std::int32_t handOnDiceIndex = 0;
     bool afterRollCloseHand = false;
 
+    // Handles that own nothing: the rolls live in the record, which the level holds for its whole run.
     std::vector<std::shared_ptr<const IForceRoll>> ForceRolls() const override {
-        return {forceRolls.begin(), forceRolls.end()};
+        std::vector<std::shared_ptr<const IForceRoll>> rolls;
+        rolls.reserve(forceRolls.size());
+        for (const ForceRoll& roll : forceRolls) rolls.emplace_back(std::shared_ptr<const void>(), &roll);
+        return rolls;
     }
     std::int32_t HandOnDiceIndex() const override { return handOnDiceIndex; }
     bool AfterRollCloseHand() const override { return afterRollCloseHand; }
+    void LoadResources(kestrel::io::IResourceManager& resources) override;
 };
 
 class IInGameTutorialExecutor : public virtual ITutorialExecutor {
@@ -99,8 +105,13 @@ const Layer* TapCloseHandLayer();
 void RecordCompletion(Player& player, const std::string& name, bool saveAfterLevel);
 plat::GameObject* DieObject(const TutorialDice& dice, std::size_t index);
 // The dice the roll raises (every die when it names none), then the extra objects.
+// The hand template a forced roll names, or none.
+plat::Ref<TutorialHand> RollHandTemplate(const IForceRoll& roll);
 std::vector<plat::Ref<IHighlightable>> RaisedSet(const IForceRoll* roll, const TutorialDice& dice,
                                                  const std::vector<plat::Ref<IHighlightable>>& highlightables);
+// The scene objects to raise for these things. Objects of the screen's canvas already stand above the dim and are
+// left out; a die or a board object on a layer that no highlight camera raises is put on the dice or the grid layer.
+std::vector<plat::Ref<plat::GameObject>> RaisableObjects(const std::vector<plat::Ref<IHighlightable>>& raised);
 }  // namespace tutorial_detail
 
 }  // namespace Harrowdel

@@ -72,8 +72,11 @@ class InGameTutorialExecutor : public TutorialExecutor<T>, public virtual IInGam
 
     plat::Ref<plat::Promise<>> Highlight(const IForceRoll* roll, const TutorialDice& dice,
                                          const std::vector<plat::Ref<IHighlightable>>& highlightables) {
-        highlightPromise_ =
-            highlighter->Highlight(this->Tutorial()->Dim(), tutorial_detail::RaisedSet(roll, dice, highlightables));
+        return Raise(tutorial_detail::RaisedSet(roll, dice, highlightables));
+    }
+    // Dims the screen with the record's dim, the given things raised above it.
+    plat::Ref<plat::Promise<>> Raise(const std::vector<plat::Ref<IHighlightable>>& raised) {
+        highlightPromise_ = highlighter->Highlight(this->Tutorial()->Dim(), tutorial_detail::RaisableObjects(raised));
         return highlightPromise_;
     }
     plat::Ref<plat::Promise<>> Unhighlight() { return highlighter->Unhighlight(); }

@@ -163,7 +163,7 @@ class PartialLevelTutorialExecutor : public InGameTutorialExecutor<T>,
                 this->Highlight(roll.get(), this->Dice(), Highlightables());
                 break;
             case ForceRollHighlight::Highlightables:
-                this->highlighter->Highlight(this->Tutorial()->Dim(), Highlightables());
+                this->Raise(Highlightables());
                 break;
             case ForceRollHighlight::Normal:
                 this->highlighter->HighlightNothing(this->Tutorial()->Dim());

@@ -34,6 +34,9 @@ std::filesystem::path AssembleAssets() {
                           std::filesystem::copy_options::recursive);
     std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "Dialogs", dir / "Dialogs",
                           std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(dir / "templates");
+    std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "templates/diceinfo",
+                          dir / "templates/diceinfo", std::filesystem::copy_options::recursive);
     std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "Integration-China-Android.yaml", dir);
     std::filesystem::copy(std::filesystem::path(DIALOG_TEST_DATA), dir, std::filesystem::copy_options::recursive);
     return dir;

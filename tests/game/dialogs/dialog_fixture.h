@@ -26,6 +26,8 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
 #include "game/localization/lang.h"
+#include "game/meta/dice/box/dice_box_view.h"
+#include "game/meta/dice/info/dice_info_mediator.h"
 #include "game/player/local/account_dialog.h"
 #include "game/player/local/migration_dialog.h"
 #include "platform/device/preferences.h"
@@ -200,9 +202,12 @@ struct DialogsContext : kestrel::context::GameContext {
                            FacebookLoginDialogProxy>("Dialogs/Meta/FacebookLoginDialog");
         dialogs.BindDialog<IOptionsFacebookDialog, OptionsFacebookDialog, OptionsFacebookDialogMediator,
                            OptionsFacebookDialogProxy>("Dialogs/Meta/OptionsFacebookDialog");
+        dialogs.BindDialog<IDiceInfoDialog, DiceInfoDialog, DiceInfoDialogMediator, DiceInfoDialogProxy>(
+            "templates/diceinfo/dice_info_dialog");
         BindAccountDialog(dialogs, *this);
         BindMigrationDialog(dialogs);
         BindForcedUpdate(*this, dialogs);
+        dialogs.BindDialog<IDiceBox, DiceBox, DiceBoxMediator, DiceBoxProxy>("Dialogs/Meta/DiceBox");
     }
 };
 

@@ -89,6 +89,7 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IRulesDialog, RulesDialogProxy>("rules", TournamentRulesArgs()),
         Row<IPauseMenu, PauseMenuProxy>("pause menu"),
         Row<IOccupantInfoDialog, OccupantInfoDialogProxy>("occupant info", HeartbreakerVampire()),
+        Row<IDiceInfoDialog, DiceInfoDialogProxy>("dice info", Harrowdel::DiceInfo()),
         Row<IOptionsDialog, OptionsDialogProxy>("options"),
         Row<IRateDialog, RateDialogProxy>("rate"),
         Row<IMessageEventDialog, MessageEventDialogProxy>("message event", CompletedMessage()),
@@ -106,6 +107,7 @@ const std::vector<DialogRow>& Dialogs() {
             GameResources(0, 10)),
         Row<IForceUpdateDialog, ForceUpdateDialogProxy>("force update", ForceUpdateDialog::Mode::ForceUpdate),
         Row<IForceUpdateDialog, ForceUpdateDialogProxy>("update available", ForceUpdateDialog::Mode::UpdateAvailable),
+        Row<IDiceBox, DiceBoxProxy>("dice box", DiceBoxArgs::Create(DiceBoxMode::View, nullptr)),
     };
     return rows;
 }

@@ -189,6 +189,7 @@ TEST(PlayerRecordTest, TheLastRollKeepsItsBonusAndItsItem) {
     struct Bonus : IGachaBonus {
         int Gold() const override { return 150; }
         int Xp() const override { return 40; }
+        int Weight() const override { return 1; }
     };
     GachaRollInfo roll;
     roll.Bonus = std::make_shared<Bonus>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/log.h"
+#include "framework/engine/layers.h"
 #include "game/dice/dice_view.h"
 #include "game/dice/face_settings.h"
 #include "game/level/dialogs/dice_positioners.h"
@@ -97,7 +98,8 @@ plat::Ref<plat::Promise<>> DiceBox::CreateDice() {
     creationStarted_ = true;
     items_.clear();
     if (organizer) organizer->Clear();
-    if (Resources && !diceItemPrefab.Empty()) Resources->LoadPrefab(diceItemPrefab);
+    // Without a catalogue there is nothing to make.
+    if (Resources && AvailableDice && !diceItemPrefab.Empty()) Resources->LoadPrefab(diceItemPrefab);
     if (CoroutineStarter)
         CoroutineStarter->Start(CreateRoutine());
     else
@@ -160,6 +162,25 @@ void DiceBox::DoDirectOpen(DiceBoxArgs args) {
         organizer->SetSortingParams(*args_.Sorting);
     else
         organizer->SetSortingPreset(args_.SortingPreset, true);
+}
+
+void DiceBox::Reopen(DiceBoxArgs args, CloseActionPromise answer) {
+    auto routine = [](plat::Ref<DiceBox> box, DiceBoxArgs again, CloseActionPromise to) -> plat::Routine {
+        // A frame later, when the close flow has put the stack in order.
+        co_await plat::NextFrame();
+        if (!box.IsReadable() || box->IsDestroyed()) co_return;
+        CloseActionPromise opened = box->DirectOpen(std::move(again));
+        opened->Then(box.Get(), [to](const std::string& action) {
+            if (to->IsPending()) to->Resolve(action);
+        });
+        opened->Fail(box.Get(), [to](const plat::Error& error) {
+            if (to->IsPending()) to->ReportFail(error);
+        });
+    };
+    if (CoroutineStarter)
+        CoroutineStarter->Start(routine(plat::Ref<DiceBox>(this), std::move(args), std::move(answer)));
+    else
+        answer->Resolve(DiceBoxResult::DICE_SUMMONED);
 }
 
 void DiceBox::InitItem(DiceBoxItem& item, bool interactable, bool diceInUse) {
@@ -383,11 +404,21 @@ void DiceBoxMediator::Examine(DiceBoxItem& item, bool craft, bool hunt, bool sel
     if (auto info = item.InfoButton()) info->SetInteractable(false);
     AnnounceExamine(item, true);
     plat::Ref<DiceBoxItem> card(&item);
+    plat::Ref<IDiceView> dice = item.Dice();
     CloseActionPromise answer;
-    using Kind = IDiceBoxExaminer::Kind;
-    if (Examiner) {
-        Kind kind = craft ? Kind::Craft : (hunt ? Kind::Hunt : (select ? Kind::Select : Kind::Info));
-        answer = Examiner->Examine(kind, item.Dice(), item, item.DiceInUse());
+    if (DiceInfoDialog && dice) {
+        // The dialog borrows the card's die and gives it back to the card's die position.
+        dice->GameObject().SetActive(true);
+        plat::Transform* parent = item.DicePosition().Get();
+        int layer = Layers::Dice().Index();
+        if (craft)
+            answer = DiceInfoDialog->OpenCraft(dice, parent, layer);
+        else if (hunt)
+            answer = DiceInfoDialog->OpenHunt(dice);
+        else if (select)
+            answer = DiceInfoDialog->OpenSelect(dice, parent, layer, dice->Level(), item.DiceInUse());
+        else
+            answer = DiceInfoDialog->OpenInfo(dice, parent, layer, dice->Level());
     }
     item.ScaleOriginal();
     if (!answer) {
@@ -397,9 +428,14 @@ void DiceBoxMediator::Examine(DiceBoxItem& item, bool craft, bool hunt, bool sel
     answer->Then(this, [this, card, craft, hunt, select](const std::string& action) {
         AfterExamine(card, craft, hunt);
         const Player* data = Data();
-        if (hunt && action == "hunt") {
-            // TODO(gacha): once closed, open the Wyrdlot (IGachaDialog.DirectOpen).
+        if (hunt && action == DiceInfoCloseAction::Hunt) {
+            // The box closes first, then the Wyrdlot opens.
+            CloseActionPromise closed = view->DialogPromise();
             Close(std::string(DefaultCloseAction));
+            if (GachaDialog && closed) {
+                plat::Ref<IGachaDialog> gacha = GachaDialog.Get();
+                closed->Then(this, [gacha](const std::string&) { gacha->DirectOpen(); });
+            }
         } else if (select && data && !action.empty() && data->HasDice(action)) {
             Close(action);
         }
@@ -411,24 +447,21 @@ void DiceBoxMediator::AfterExamine(plat::Ref<DiceBoxItem> item, bool craft, bool
     if (!item.IsReadable() || !view) return;
     if (auto info = item->InfoButton()) info->SetInteractable(true);
     AnnounceExamine(*item, false);
+    // The card shows the die's portrait; its die rests switched off again.
+    if (auto dice = item->Dice()) dice->GameObject().SetActive(false);
     UpdateAllItems();
     const Player* data = Data();
     if (craft && data && data->HasDice(item->DiceNameKey())) {
-        // The box opens again on the summoned die, with the same arguments.
+        // The box opens again on the summoned die, with the same arguments, once this opening has closed.
         DiceBoxArgs args = view->Args();
         args.SetSelectedDice(item->DiceNameKey());
         auto reopened = plat::MakePromise<std::string>();
         view->SetReopened(reopened);
+        CloseActionPromise closed = view->DialogPromise();
         plat::Ref<DiceBox> box = view;
         Close(std::string(DiceBoxResult::DICE_SUMMONED));
         view->Refresh(true);
-        plat::Tweens();
-        view->OnClose().AddListener(this, [this, box, args, reopened] {
-            view->OnClose().RemoveAllListeners();
-            view->OnClose().AddListener(this, [] {});
-            auto again = box->DirectOpen(args);
-            again->Then(this, [reopened](const std::string& action) { reopened->Resolve(action); });
-        });
+        if (closed) closed->Then(this, [box, args, reopened](const std::string&) { box->Reopen(args, reopened); });
         return;
     }
     view->Refresh(true);

@@ -40,8 +40,8 @@ bool DialogStartup::IsNormalProgressAtLeast(int value) const {
 }
 
 plat::Routine DialogStartup::DoMetaStart() {
-    auto loaded = LoadDialog(diceBox ? diceBox.Get().Get() : nullptr, true);
-    co_await loaded;
+    co_await LoadDialog(diceBox ? diceBox.Get().Get() : nullptr, true);
+    co_await LoadDialog(prelevelDialog ? prelevelDialog.Get().Get() : nullptr, true);
 }
 
 }  // namespace Harrowdel

@@ -5,6 +5,7 @@
 #include "framework/core/game_context.h"
 #include "game/app/meta/meta_startup.h"
 #include "game/meta/dice/box/dice_box.h"
+#include "game/meta/prelevel/prelevel_dialog.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 
@@ -20,7 +21,7 @@ class DialogStartup : public MetaStartupEvent {
   public:
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
     plat::InjectOptional<IDiceBox> diceBox;
-    // TODO(prelevel): the pre-level dialog (IPrelevelDialog), preloaded after the box.
+    plat::InjectOptional<IPrelevelDialog> prelevelDialog;
 
     // Loads the dialog asynchronously when it meets the requirements; otherwise an already resolved promise.
     plat::Ref<plat::Promise<>> LoadDialog(IDialog* dialog, bool meetsRequirements);

@@ -18,8 +18,8 @@ namespace Harrowdel {
 PLAT_REGISTER(DiceLevelUpNotification, kestrel::engine::EngineComponent, animationContainer, icon, shardIcon, levelIcon,
               pulser);
 PLAT_REGISTER(DiceBoxItem, kestrel::engine::EngineComponent, levelUpNotificationRoot, dicePosition, diceName, power,
-              level, levelBackground, portrait, infoButton, container, shardMeter, shardFill, shardText, craftButton,
-              star, emptyStar, starImages, faceImages, selectButton, selectImage, swapImage, background, boxBackground,
+              level, levelBackground, portrait, infoButton, container, shardMeter, craftButton, star, emptyStar,
+              starImages, faceImages, selectButton, selectImage, swapImage, background, boxBackground,
               selectedBackground, unavailableReason, glow, glowPulseTime, unavailableColor, notAllowedColor);
 
 namespace {
@@ -222,12 +222,11 @@ void DiceBoxItem::Refresh() {
 
 void DiceBoxItem::UpdateShardMeterVisibility() {
     bool show = locked_ || (dice_ && dice_->Evolution() < Dice::MaxEvolution);
-    Show(shardMeter, show);
+    if (shardMeter) shardMeter->GameObject().SetActive(show);
 }
 
 void DiceBoxItem::UpdateShardMeter() {
-    if (shardFill) shardFill->SetFillAmount(maxShards_ > 0 ? static_cast<float>(shards_) / maxShards_ : 1.0f);
-    if (shardText) shardText->SetText(std::to_string(shards_) + " / " + std::to_string(maxShards_));
+    if (shardMeter) shardMeter->SetAmount(shards_, maxShards_);
 }
 
 void DiceBoxItem::SetMaxShards(int max) {

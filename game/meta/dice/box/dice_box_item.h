@@ -12,6 +12,7 @@
 #include "framework/util/tween_lib.h"
 #include "game/data/dice_progression.h"
 #include "game/meta/dice/box/dice_box.h"
+#include "game/meta/dice/info/shard_meter.h"
 #include "game/meta/dice/upgrade/dice_upgrade_service.h"
 #include "platform/inject/inject.h"
 
@@ -84,10 +85,7 @@ class DiceBoxItem : public kestrel::engine::EngineComponent, public virtual IDic
     plat::Ref<plat::Image> portrait;
     plat::Ref<plat::Button> infoButton;
     plat::Ref<plat::GameObject> container;
-    // The shard meter: its root, its fill and its "6 / 10" text.
-    plat::Ref<plat::GameObject> shardMeter;
-    plat::Ref<plat::Image> shardFill;
-    plat::Ref<plat::Text> shardText;
+    plat::Ref<ShardMeter> shardMeter;
     plat::Ref<plat::Button> craftButton;
     std::string star;
     std::string emptyStar;

@@ -18,6 +18,8 @@
 #include "game/dice/dice_signals.h"
 #include "game/meta/dice/box/dice_box_item.h"
 #include "game/meta/dice/box/dice_box_organizer.h"
+#include "game/meta/dice/info/dice_info_dialog.h"
+#include "game/meta/gacha/gacha_dialogs.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 
@@ -79,6 +81,8 @@ class DiceBox : public DirectOpenDialog<DiceBoxArgs>, public virtual IDiceBox {
     // The opening that follows a summon; its answer goes to the caller of the opening before it (Select mode).
     const CloseActionPromise& Reopened() const { return reopened_; }
     void SetReopened(CloseActionPromise promise) { reopened_ = std::move(promise); }
+    // Opens the box again a frame from now and hands that opening's answer to `answer`.
+    void Reopen(DiceBoxArgs args, CloseActionPromise answer);
 
   protected:
     void DoDirectOpen(DiceBoxArgs args) override;
@@ -102,20 +106,13 @@ class DiceBox : public DirectOpenDialog<DiceBoxArgs>, public virtual IDiceBox {
     CloseActionPromise reopened_;
 };
 
-// Opens the dice info dialog for a card; the box hands over the die and hears the dialog's answer.
-class IDiceBoxExaminer {
-  public:
-    virtual ~IDiceBoxExaminer() = default;
-    enum class Kind { Info, Select, Craft, Hunt };
-    virtual CloseActionPromise Examine(Kind kind, plat::Ref<IDiceView> dice, DiceBoxItem& item, bool diceInUse) = 0;
-};
-
 class DiceBoxMediator : public DialogMediator<DiceBox> {
   public:
     plat::InjectOptional<DiceEvolutionChangedSignal> EvolutionChanged;
     plat::InjectOptional<DiceShardsChangedSignal> DiceShardsChanged;
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> SyncedPlayer;
-    plat::InjectOptional<IDiceBoxExaminer> Examiner;
+    plat::InjectOptional<IDiceInfoDialog> DiceInfoDialog;
+    plat::InjectOptional<IGachaDialog> GachaDialog;
     plat::InjectOptional<IAvailableDice> AvailableDice;
 
     void OnRegister() override;

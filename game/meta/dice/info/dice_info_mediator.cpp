@@ -14,6 +14,7 @@
 #include "game/data/board_records.h"
 #include "game/data/dice_record.h"
 #include "game/data/feature_records.h"
+#include "game/data/gacha_settings.h"
 #include "game/data/shop_catalogue.h"
 #include "game/dice/dice_signals.h"
 #include "game/dice/dice_view.h"
@@ -69,6 +70,11 @@ void SetText(const plat::Ref<plat::Text>& text, const std::string& value) {
 
 void SetColour(const plat::Ref<plat::Graphic>& graphic, plat::Color colour) {
     if (graphic) graphic->SetColour({colour.r, colour.g, colour.b, colour.a});
+}
+
+glm::vec3 WorldScale(const plat::Transform& transform) {
+    const glm::mat4& m = transform.LocalToWorld();
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
 
 glm::vec3 Positive(glm::vec3 degrees) {
@@ -214,7 +220,7 @@ void DiceInfoDialogMediator::InitPreOpen() {
     if (view->dicePosition) {
         plat::RectTransform* anchor =
             Mode() == DiceInfoMode::Select ? view->newDicePositionContainer.Get() : view->dicePositionContainer.Get();
-        if (anchor) view->dicePosition->SetParent(anchor, true);
+        if (anchor) view->dicePosition->SetParent(anchor, false);
         view->dicePosition->SetLocalPosition(glm::vec3(0.0f));
         view->dicePosition->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         view->dicePosition->SetLocalScale(glm::vec3(1.0f));
@@ -244,7 +250,11 @@ void DiceInfoDialogMediator::MoveDice(bool animated) {
 void DiceInfoDialogMediator::SetDiceParent() {
     plat::Ref<IDiceView> dice = Dice();
     if (!dice || !view->dicePosition) return;
-    dice->GameObject().Transform().SetParent(view->dicePosition.Get(), true);
+    // While the card pops in its content has no size yet, so the die cannot keep its world pose; it takes its
+    // place in the card at once and grows into it there.
+    const bool keepWorld = glm::all(glm::greaterThan(glm::abs(WorldScale(*view->dicePosition)), glm::vec3(1e-4f)));
+    dice->GameObject().Transform().SetParent(view->dicePosition.Get(), keepWorld);
+    if (!keepWorld) dice->GameObject().Transform().SetLocalPosition(glm::vec3(0.0f));
     dice->GameObject().SetLayer(view->GameObject().Layer(), true);
 }
 
@@ -258,7 +268,11 @@ plat::Ref<plat::Promise<>> DiceInfoDialogMediator::MoveDiceToCorrectPosition() {
         SetDiceParent();
         if (DiceIsOwned()) {
             if (positioner.animateMove && examine) {
-                plat::tween::Scale(plat::Tweens(), transform, view->examineScale, examine->Duration());
+                // The die flies from its place into the card, at its card size: the examine effect swells it from
+                // there.
+                transform.SetLocalScale(view->examineScale);
+                plat::tween::MoveLocal(plat::Tweens(), transform, glm::vec3(0.0f), examine->Duration())
+                    .SetEase(plat::Ease::OutCubic);
             } else {
                 transform.SetLocalPosition(glm::vec3(0.0f));
                 transform.SetLocalScale(view->examineScale);
@@ -477,8 +491,7 @@ void DiceInfoDialogMediator::InitLevelUpButton() {
     view->levelUp->onClick.AddListener(this, [this] { LevelUpWithCoins(); });
     view->SetLevelUpText(false, false);
     SetText(view->coinCostText, std::to_string(state.price));
-    view->SetLevelUpButtonActive(state.interactable || state.capped ? !state.capped && state.interactable : false,
-                                 state.capped, state.capLevel - 1 + 1);
+    view->SetLevelUpButtonActive(state.interactable, state.capped, state.capLevel);
     SetShown(view->levelUpDiamondIndicator, state.diamondIndicator);
 }
 
@@ -790,13 +803,20 @@ void DiceInfoDialogMediator::InitValues() {
     if (!dice) return;
     auto record = DiceModel();
     if (record && record->Unlocked()) dice->SetLevel(record->Level());
-    // TODO(gacha): the lowest evolution the normal gacha hands the die out at, from its weights.
+    // The lowest evolution the normal gacha hands the die out at: 1 unless its weights skip the first steps.
     view->FirstEvo = 1;
+    if (GachaSettings)
+        if (const IGachaSettings* normal = GachaSettings->NormalGachaSettings())
+            if (const IGachaDiceSetting* entry = normal->Find(dice->GameObject().Name()))
+                view->FirstEvo = entry->Weight1() != 0 ? 1 : (entry->Weight2() != 0 ? 2 : 3);
     SetupFaces();
     const std::string name = dice->GameObject().Name();
     SetText(view->diceName, Text(name));
     SetText(view->diceNameBs, Text(name));
     SetText(view->powerValue, std::to_string(Power(0, 0)));
+    // TODO(meta shell): the meta scene binds no stat counter yet; the power shows where one is bound.
+    if (view->powerValue && view->powerValue->Transform().Parent())
+        view->powerValue->Transform().Parent()->GameObject().SetActive(static_cast<bool>(StatCounter));
     SetText(view->diceStoryBs, view->Lang ? view->Lang->GetOrEmpty(name + "Flavor") : std::string());
     SetText(view->nextBonusMultiplierBs, Text("AtkDefHpBonus"));
     UpdateSkillDescription(false);

@@ -35,6 +35,7 @@ class DiceInfoDialogMediator : public DialogMediator<DiceInfoDialog> {
     plat::InjectOptional<IDiceFeature> DiceFeature;
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
     plat::InjectOptional<IDiceInfoDependencies> DiceInfoDep;
+    plat::InjectOptional<IGachaSettingsFeature> GachaSettings;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;

@@ -14,6 +14,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/render/draw_list.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/tween/ease_codec.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"

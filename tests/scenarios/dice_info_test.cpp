@@ -1,0 +1,195 @@
+// The dice info card in the meta scene against the stand-in server: a die of the collection is looked at, levelled
+// up with gold and evolved with its shards; the price is taken, the die changes, and both survive a restart.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "framework/core/context_view.h"
+#include "framework/io/resource_manager.h"
+#include "game/app/app_resume_controller.h"
+#include "game/data/dice_record.h"
+#include "game/dice/dice_view.h"
+#include "game/dice/face_settings.h"
+#include "game/main/game_app.h"
+#include "game/meta/dice/info/dice_info_mediator.h"
+#include "game/meta/map/map_view.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
+#include "platform/core/log.h"
+#include "platform/device/data_directory.h"
+#include "platform/drive/driver.h"
+#include "platform/host/host.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/selectable.h"
+
+namespace {
+
+using namespace Harrowdel;
+
+const glm::vec3 kDirections[6] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}, {0, -1, 0}};
+
+class DiceInfo : public ::testing::Test {
+  protected:
+    DiceInfo()
+        : folder_(std::filesystem::temp_directory_path() / ("harrowdel-dice-info-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder_);
+        plat::SetDataDirectory(folder_);
+        host_ = std::make_unique<plat::Host>(
+            plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
+        GameOptions options;
+        options.language = "en";
+        game_ = std::make_unique<GameApp>(options, *host_);
+        game_->Start();
+    }
+    ~DiceInfo() override {
+        game_.reset();
+        host_.reset();
+        plat::SetDataDirectory({});
+        std::filesystem::remove_all(folder_);
+    }
+    int Play(const std::string& script) {
+        plat::Driver driver(*host_, out_);
+        return driver.RunScript(plat::ParseScript(script));
+    }
+    void Frames(int n) { ASSERT_EQ(Play("frames " + std::to_string(n) + "\n"), 0) << out_.str(); }
+    plat::InjectionBinder& Root() {
+        return host_->Engine().Scenes().FindFirst<kestrel::context::RootContextView>()->Root()->Injection();
+    }
+    plat::InjectionBinder& Scene() { return kestrel::context::GameContextView::ActiveSceneContext()->Injection(); }
+    Player& Record() { return *Root().GetInstance<kestrel::sync::ISyncable<Player>>()->Data(); }
+    plat::Ref<MapView> Map() { return host_->Engine().Scenes().FindFirst<MapView>(); }
+    void SettleOnMap() {
+        ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
+        for (int i = 0; i < 3000 && (!Map() || Map()->IsAnimating() || !Map()->CanOpenLevel()); ++i) Frames(1);
+        ASSERT_TRUE(Map() && !Map()->IsAnimating()) << out_.str();
+    }
+    void Save() {
+        bool saved = false;
+        auto watcher = plat::GameObject::Create("SaveWatcher");
+        Root().GetInstance<kestrel::sync::ISyncable<Player>>()->SaveNow(nullptr)->Then(watcher.Get(),
+                                                                                       [&saved] { saved = true; });
+        for (int i = 0; i < 600 && !saved; ++i) Frames(1);
+        ASSERT_TRUE(saved);
+    }
+    void Restart() {
+        Root().GetInstance<IAppResumeController>()->ForceRestart();
+        SettleOnMap();
+    }
+    // A returning player with gold, at player level 5, who owns the Knight at level 1, evolution 1, with shards.
+    void ReturnWithKnight(int gold, int shards) {
+        // The loader reports the new player as an error; that one is expected here.
+        ASSERT_EQ(Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\ntap Login/Play\n"
+                       "wait \"Open the book\"\n"),
+                  0)
+            << out_.str();
+        Frames(30);
+        Player& player = Record();
+        player.progression.FirstTimeFlowCompleted = true;
+        player.progression.SetProgress(ProgressionMode::Tutorial, 5);
+        player.progression.SetProgress(ProgressionMode::Normal, 1);
+        player.progression.SetMode(ProgressionMode::Normal, false);
+        player.resources.SetGold(gold);
+        player.playerLevel = 5;
+        std::shared_ptr<Dice> knight = player.FindDice("Knight", false);
+        if (!knight) knight = player.UnlockDice("Knight", 1, 1, 1);
+        knight->SetLevel(1);
+        knight->SetEvolution(1);
+        knight->SetShards(shards);
+        Save();
+        Restart();
+    }
+    // The Knight's die in the meta scene, with its six faces, under a holder of its own.
+    plat::Ref<IDiceView> MakeKnight() {
+        auto resources = Scene().GetInstance<kestrel::io::IResourceManager>();
+        auto faces = Scene().GetInstance<IFaceSettings>();
+        holder_ = plat::GameObject::Create("DieHolder");
+        kestrel::io::PrefabHandle<> handle("dice/Knight");
+        resources->LoadPrefab(handle);
+        plat::Ref<plat::GameObject> made = handle.Get(true, &holder_->Transform());
+        plat::Ref<IDiceView> die = made->GetComponent<IDiceView>();
+        die->Load(*resources, false, false, true, false);
+        for (int i = 0; i < 6; ++i) {
+            plat::Ref<IFaceView> face = faces->Face(&die->GameObject().Transform());
+            face->GameObject().SetName(std::to_string(i + 1));
+            face->GameObject().Transform().SetLocalPosition(kDirections[i] * 1.01f);
+            const IFace* entry = faces->Find(die->PredefinedFaces()[static_cast<std::size_t>(i)]);
+            face->SetFace(&entry->Find(die->GameObject().Name()));
+        }
+        die->SetLevel(Record().FindDice("Knight", false)->Level());
+        die->SetEvolution(Record().FindDice("Knight", false)->Evolution());
+        return die;
+    }
+    plat::Ref<DiceInfoDialog> Card() { return host_->Engine().Scenes().FindFirst<DiceInfoDialog>(); }
+    bool CardOpen() {
+        auto card = Card();
+        return card && card->GameObject().ActiveInHierarchy() && card->State() == DialogState::Open;
+    }
+    void Shot(const std::string& name) {
+        if (const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS"))
+            ASSERT_EQ(Play("screenshot " + (std::filesystem::path(keep) / (name + ".png")).string() + "\n"), 0);
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<plat::Host> host_;
+    std::unique_ptr<GameApp> game_;
+    std::ostringstream out_;
+    plat::Ref<plat::GameObject> holder_;
+};
+
+TEST_F(DiceInfo, ALevelUpAndAnEvolutionArePaidOnceAndSurviveARestart) {
+    const int levelCost = 100;
+    const int evolutionCost = 20;
+    ReturnWithKnight(1000, evolutionCost + 3);
+    plat::Ref<IDiceView> knight = MakeKnight();
+    CloseActionPromise closed = Scene().GetInstance<IDiceInfoDialog>()->OpenInfo(knight, &holder_->Transform(),
+                                                                                 knight->GameObject().Layer(), 1);
+    for (int i = 0; i < 600 && !CardOpen(); ++i) Frames(1);
+    ASSERT_TRUE(CardOpen());
+    Frames(30);
+    Shot("dice-info-front");
+    ASSERT_TRUE(Card()->levelUp->Interactable());
+    EXPECT_EQ(Card()->coinCostText->Content(), std::to_string(levelCost));
+
+    // Two taps on the way: the canvas goes dead at the first, so one level is paid.
+    ASSERT_EQ(Play("tap Content/Front/Buttons/LevelUp\ntap Content/Front/Buttons/LevelUp\nframes 120\n"), 0)
+        << out_.str();
+    EXPECT_EQ(Record().resources.Gold(), 1000 - levelCost);
+    EXPECT_EQ(Record().FindDice("Knight", false)->Level(), 2);
+    EXPECT_EQ(knight->Level(), 2);
+    EXPECT_EQ(Card()->levelIndicator->Content(), "2");
+    Shot("dice-info-levelled");
+
+    ASSERT_TRUE(Card()->evolveButton->Interactable());
+    ASSERT_EQ(Play("tap Content/Front/Buttons/Evolve\nframes 180\n"), 0) << out_.str();
+    EXPECT_EQ(Record().FindDice("Knight", false)->Evolution(), 2);
+    EXPECT_EQ(Record().FindDice("Knight", false)->Shards(), 3);
+    EXPECT_EQ(knight->Evolution(), 2);
+    Shot("dice-info-evolved");
+    // The new step's badge holds the card until it is tapped away; then the card closes.
+    if (Card()->EvolutionBadgeShown()) ASSERT_EQ(Play("tap Content/Badge\nframes 30\n"), 0) << out_.str();
+    // The book turns the card to the die's story and next steps, and the arrow turns it back.
+    ASSERT_EQ(Play("tap Content/Front/InfoButton\nframes 60\n"), 0) << out_.str();
+    EXPECT_TRUE(Card()->backsideContent->GameObject().ActiveSelf());
+    EXPECT_FALSE(Card()->frontContent->GameObject().ActiveSelf());
+    Shot("dice-info-back");
+    ASSERT_EQ(Play("tap Content/Back/TurnButton\nframes 60\n"), 0) << out_.str();
+    EXPECT_TRUE(Card()->frontContent->GameObject().ActiveSelf());
+    std::string action;
+    closed->Then(holder_.Get(), [&action](const std::string& value) { action = value; });
+    ASSERT_EQ(Play("tap Content/Frame/Close\nframes 90\n"), 0) << out_.str();
+    EXPECT_EQ(action, "OK");
+    EXPECT_EQ(knight->GameObject().Transform().Parent(), &holder_->Transform()) << "the die went back to its place";
+
+    Restart();
+    std::shared_ptr<Dice> stored = Record().FindDice("Knight", false);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Level(), 2);
+    EXPECT_EQ(stored->Evolution(), 2);
+    EXPECT_EQ(stored->Shards(), 3);
+    EXPECT_EQ(Record().resources.Gold(), 1000 - levelCost);
+}
+
+}  // namespace

@@ -94,7 +94,14 @@ bool MetaTutorialController::Activate(const plat::Ref<IMetaTutorial>& record, bo
     if (!record) return false;
     if (sideMissionTutorialsOnly_ && !record->IsSideMissionTutorial()) return false;
     if (record->ForceShow() != forceShow) return false;
-    plat::Ref<IMetaTutorialExecutor> executor = tutorialExecutorProvider_->Executor(record);
+    // A script whose collaborators this scene lacks cannot run here; the other tutorials still can.
+    plat::Ref<IMetaTutorialExecutor> executor;
+    try {
+        executor = tutorialExecutorProvider_->Executor(record);
+    } catch (const std::exception& e) {
+        kestrel::debug::Log::Warning("[MetaTutorialController] " + record->TutorialName() + " cannot run: " + e.what());
+        return false;
+    }
     if (!executor) return false;
     // A completed meta tutorial never comes back, whatever its record says about showing always.
     if (player_ &&

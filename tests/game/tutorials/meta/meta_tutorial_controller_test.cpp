@@ -51,8 +51,10 @@ struct Script : AbstractExecutor<Record>, IMetaTutorialExecutor {
 // A fresh script for every resolution, as the meta scene's bindings give; the test keeps each one made.
 struct Provider : plat::Object, MetaTutorialExecutorProvider {
     std::vector<plat::Ref<Script>> made;
+    std::string unresolvable;
     plat::Ref<IMetaTutorialExecutor> Executor(const plat::Ref<IMetaTutorial>& record,
                                               const plat::BindingName& = {}) override {
+        if (record->TutorialName() == unresolvable) throw plat::InjectionError("no such collaborator");
         auto script = plat::New<Script>();
         script->SetExecutable(plat::Ref<IExecutable>(record));
         made.push_back(script);
@@ -130,6 +132,13 @@ TEST_F(MetaTutorialControllerTest, OneCallStartsTheFirstDueNormalTutorialAndEver
     EXPECT_EQ(Started(), (std::vector<std::string>{"First", "WaitA", "WaitB"}));
     EXPECT_EQ(controller->ActiveTutorial(), plat::Ref<IMetaTutorialExecutor>(provider->Last("First")))
         << "a normal tutorial is admitted inside the start call";
+}
+
+TEST_F(MetaTutorialControllerTest, AScriptThatCannotBeMadeHereIsPassedOverAndTheOthersStart) {
+    provider->unresolvable = "Broken";
+    records = {MakeRecord("Broken"), MakeRecord("Normal"), MakeRecord("Waiting", true)};
+    EXPECT_TRUE(controller->StartFrom(records));
+    EXPECT_EQ(Started(), (std::vector<std::string>{"Normal", "Waiting"}));
 }
 
 TEST_F(MetaTutorialControllerTest, WithNoNormalTutorialDueTheForceShownOnesStillStart) {

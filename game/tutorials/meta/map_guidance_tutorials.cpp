@@ -1,5 +1,6 @@
 #include "game/tutorials/meta/map_guidance_tutorials.h"
 
+#include "framework/core/log.h"
 #include "framework/engine/layers.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
@@ -21,10 +22,13 @@ void PlayLevelTutorialExecutor::Tutor() {
     LevelRef next = player ? NextTutorialMapLevel(*episodeList, player->progression) : LevelRef();
     plat::Transform* transform = next ? sagamap->GetButtonTransform(next) : nullptr;
     handTarget_ = transform ? transform->GameObject().GetComponent<plat::Button>() : nullptr;
+    if (!handTarget_)
+        kestrel::debug::Log::Info(std::string("[PlayLevelTutorialExecutor] No button for the next level ") +
+                                  (next ? next->LevelName() : std::string("(none)")));
     metaCanvas->SetInteractable(false);
     prelevelDialog->OnOpen().AddListener(this, &PlayLevelTutorialExecutor::OnPrelevelOpen);
-    if (!handTarget_) return;  // the pre-level dialog, however it is reached, leads on
-    handTarget_->onClick.AddListener(this, &PlayLevelTutorialExecutor::OnLevelButton);
+    // Without the button the text still says where to go, and the pre-level dialog, however it is reached, leads on.
+    if (handTarget_) handTarget_->onClick.AddListener(this, &PlayLevelTutorialExecutor::OnLevelButton);
     std::vector<plat::Ref<plat::GameObject>> raised{ObjectRef(HandTarget()), PopDownObject(*popDownText)};
     if (IPlayerMarker* marker = sagamap->PlayerMarker()) raised.push_back(ObjectRef(MarkerObject(marker)));
     Raise(*highlighter, Tutorial()->Dim(), raised)->Then(this, [this] { Show(true); });

@@ -48,7 +48,9 @@ plat::Ref<IMetaTutorialExecutor> MetaTutorialController::ActiveTutorial() const 
 // A start that cannot have the player or the tutorials answers false, so that the start-up goes on.
 plat::Ref<plat::Promise<bool>> MetaTutorialController::Start() {
     auto result = plat::MakePromise<bool>();
-    if (!playerPromise_ || !availableTutorialsPromise_) {
+    // The meta scene starts once the start requirements have settled, the player among them; a player still
+    // pending then never came, and nothing is started for nobody.
+    if (!playerPromise_ || !availableTutorialsPromise_ || playerPromise_->IsPending()) {
         result->Resolve(false);
         return result;
     }

@@ -1,8 +1,12 @@
 #include "game/app/meta/meta_tutorial_bindings.h"
 
 #include "game/data/feature_records.h"
+#include "game/highlight/highlight_cameras.h"
+#include "game/highlight/highlighter.h"
 #include "game/player/inventory.h"
+#include "game/popdown/pop_down_text.h"
 #include "game/tutorials/meta/meta_tutorial_controller.h"
+#include "game/tutorials/meta/meta_tutorial_executors.h"
 
 namespace Harrowdel {
 
@@ -11,8 +15,12 @@ namespace {
 // The meta tutorial records of the tutorials feature, in the catalogue's order.
 MetaTutorialRecords MetaTutorialsOf(const plat::Ref<ITutorialsFeature>& feature) {
     MetaTutorialRecords records;
-    if (!feature) return records;
-    // TODO(tutorials): the catalogue's meta tutorials (ITutorialsFeature.Tutorials, GetMetaTutorials).
+    auto catalogue = feature ? plat::Cast<IAvailableTutorials>(feature->Tutorials()) : nullptr;
+    if (!catalogue) return records;
+    std::vector<plat::Ref<ITutorial>> tutorials;
+    catalogue->GetMetaTutorials(tutorials);
+    for (const auto& tutorial : tutorials)
+        if (auto meta = plat::Cast<IMetaTutorial>(tutorial)) records.push_back(meta);
     return records;
 }
 
@@ -20,9 +28,21 @@ MetaTutorialRecords MetaTutorialsOf(const plat::Ref<ITutorialsFeature>& feature)
 
 void BindMetaTutorials(kestrel::context::GameContext& context) {
     plat::InjectionBinder& binder = context.Injection();
+    // The tutorials' text box over the map and its dialogs.
+    context.BindFromHierarchy<IPopDownText, PopDownText>();
+    // The dim and raise of the meta screens, unless the scene binds its own: with no dim object in the scene it
+    // raises nothing and answers at once, so that the scripts still lead the player.
+    if (!binder.HasBinding<IHighlighter>())
+        binder.Bind<IHighlighter>()
+            .ToProvider([] {
+                return plat::New<Highlighter>(
+                    plat::New<Cameras>(plat::Ref<IDimCamera>(), std::vector<plat::Ref<IHighlightCamera>>{}));
+            })
+            .ToSingleton();
+    BindMetaTutorialExecutors(binder);
     binder.Bind<MetaTutorialExecutorProvider>()
         .ToProvider([&binder] {
-            return plat::New<ExecutorProvider<IMetaTutorialExecutor, IMetaTutorialRecord>>(
+            return plat::New<ExecutorProvider<IMetaTutorialExecutor, IMetaTutorial>>(
                 plat::Ref<plat::InjectionBinder>(&binder));
         })
         .ToSingleton();

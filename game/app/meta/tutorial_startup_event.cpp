@@ -1,5 +1,6 @@
 #include "game/app/meta/tutorial_startup_event.h"
 
+#include "framework/core/log.h"
 #include "game/level/views/hud/resource_counters.h"
 
 namespace Harrowdel {
@@ -8,12 +9,15 @@ plat::Routine MetaTutorialStartup::DoMetaStart() {
     map->SetCanOpenLevel(true);
     started_ = false;
     while (dialogStack->IsAnyDialogOpen()) co_await plat::NextFrame();
+    kestrel::debug::Log::Info("[MetaTutorialStartup] starting the tutorials");
     auto start = metaTutorialController->StartTutorials();
     start->Finally(this, [this] { started_ = true; });
     StartIssueTracking();
     while (!started_) co_await plat::NextFrame();
     StopIssueTracking();
     plat::Ref<IMetaTutorialExecutor> active = metaTutorialController->ActiveTutorial();
+    if (active && active->TutorialBase())
+        kestrel::debug::Log::Info("[MetaTutorialStartup] active: " + active->TutorialBase()->TutorialName());
     if (active) {
         metaUICanvas->SetInteractable(true);
         BlockResources(active->BlockResources());

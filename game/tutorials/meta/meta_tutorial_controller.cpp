@@ -7,10 +7,10 @@
 
 namespace Harrowdel {
 
-bool IsRequirementMet(const MetaProgressCondition& condition, int value) {
-    if (!condition.require) return true;
-    if (condition.requireExactly) return value == condition.requireAtLevel;
-    return value >= condition.requireAtLevel;
+bool IsRequirementMet(const IRequireProgress& requirement, int value) {
+    if (!requirement.Require()) return true;
+    if (requirement.RequireExactly()) return value == requirement.RequireAtLevel();
+    return value >= requirement.RequireAtLevel();
 }
 
 MetaTutorialController::MetaTutorialController(
@@ -48,7 +48,9 @@ plat::Ref<IMetaTutorialExecutor> MetaTutorialController::ActiveTutorial() const 
 // A start that cannot have the player or the tutorials answers false, so that the start-up goes on.
 plat::Ref<plat::Promise<bool>> MetaTutorialController::Start() {
     auto result = plat::MakePromise<bool>();
-    if (!playerPromise_ || !availableTutorialsPromise_) {
+    // The meta scene starts once the start requirements have settled, the player among them; a player still
+    // pending then never came, and nothing is started for nobody.
+    if (!playerPromise_ || !availableTutorialsPromise_ || playerPromise_->IsPending()) {
         result->Resolve(false);
         return result;
     }
@@ -90,11 +92,18 @@ bool MetaTutorialController::StartFrom(const MetaTutorialRecords& records) {
     return started;
 }
 
-bool MetaTutorialController::Activate(const plat::Ref<IMetaTutorialRecord>& record, bool forceShow) {
+bool MetaTutorialController::Activate(const plat::Ref<IMetaTutorial>& record, bool forceShow) {
     if (!record) return false;
     if (sideMissionTutorialsOnly_ && !record->IsSideMissionTutorial()) return false;
     if (record->ForceShow() != forceShow) return false;
-    plat::Ref<IMetaTutorialExecutor> executor = tutorialExecutorProvider_->Executor(record);
+    // A script whose collaborators this scene lacks cannot run here; the other tutorials still can.
+    plat::Ref<IMetaTutorialExecutor> executor;
+    try {
+        executor = tutorialExecutorProvider_->Executor(record);
+    } catch (const std::exception& e) {
+        kestrel::debug::Log::Warning("[MetaTutorialController] " + record->TutorialName() + " cannot run: " + e.what());
+        return false;
+    }
     if (!executor) return false;
     // A completed meta tutorial never comes back, whatever its record says about showing always.
     if (player_ &&
@@ -108,8 +117,8 @@ bool MetaTutorialController::Activate(const plat::Ref<IMetaTutorialRecord>& reco
 
 bool MetaTutorialController::ProgressRequirement(const IMetaTutorialExecutor& executor) const {
     if (!player_) return false;
-    MetaProgressCondition progress = executor.RequireProgress();
-    return IsRequirementMet(progress, player_->progression.GetTotalProgress(progress.requireMode)) &&
+    ::Harrowdel::RequireProgress progress = executor.RequireProgress();
+    return IsRequirementMet(progress, player_->progression.GetTotalProgress(progress.RequireMode())) &&
            IsRequirementMet(executor.RequirePlayerLevel(), player_->playerLevel);
 }
 

@@ -12,6 +12,7 @@
 #include "game/dialogs/tutorial_state.h"
 #include "game/player/inventory.h"
 #include "game/player/player.h"
+#include "game/tutorials/meta/meta_tutorial.h"
 #include "game/tutorials/meta/meta_tutorial_executor.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
@@ -19,16 +20,8 @@
 
 namespace Harrowdel {
 
-// What the controller reads of a meta tutorial record.
-class IMetaTutorialRecord : public virtual IExecutable {
-  public:
-    virtual std::string TutorialName() const = 0;
-    virtual bool ForceShow() const = 0;
-    virtual bool IsSideMissionTutorial() const = 0;
-};
-
-using MetaTutorialExecutorProvider = IExecutorProvider<IMetaTutorialExecutor, IMetaTutorialRecord>;
-using MetaTutorialRecords = std::vector<plat::Ref<IMetaTutorialRecord>>;
+using MetaTutorialExecutorProvider = IExecutorProvider<IMetaTutorialExecutor, IMetaTutorial>;
+using MetaTutorialRecords = std::vector<plat::Ref<IMetaTutorial>>;
 
 class IMetaTutorialController : public virtual ITutorialState {
   public:
@@ -66,7 +59,7 @@ class MetaTutorialController : public plat::Object, public virtual IMetaTutorial
 
   private:
     plat::Ref<plat::Promise<bool>> Start();
-    bool Activate(const plat::Ref<IMetaTutorialRecord>& record, bool forceShow);
+    bool Activate(const plat::Ref<IMetaTutorial>& record, bool forceShow);
     plat::Routine TutorialRoutine(plat::Ref<IMetaTutorialExecutor> executor);
     void Release(const plat::Ref<IMetaTutorialExecutor>& executor);
 

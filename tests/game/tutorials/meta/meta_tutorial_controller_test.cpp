@@ -14,15 +14,9 @@
 namespace Harrowdel {
 namespace {
 
-struct Record : plat::Object, IMetaTutorialRecord {
-    std::string name;
-    bool forceShow = false;
+struct Record : MetaTutorial {
     bool sideMission = false;
     bool canActivate = true;
-    MetaProgressCondition progress;
-    MetaProgressCondition playerLevel;
-    std::string TutorialName() const override { return name; }
-    bool ForceShow() const override { return forceShow; }
     bool IsSideMissionTutorial() const override { return sideMission; }
 };
 
@@ -35,8 +29,9 @@ struct Script : AbstractExecutor<Record>, IMetaTutorialExecutor {
     int activations = 0;
 
     const Record& Data() const { return *TypeExecutable(); }
-    std::string CompletionName() const override { return Data().name; }
     bool Completed() const override { return completed; }
+    plat::Ref<ITutorial> TutorialBase() const override { return plat::Ref<ITutorial>(TypeExecutable()); }
+    void Complete() override { completed = true; }
     bool CanActivate() override { return Data().canActivate; }
     plat::Routine Activate() override {
         ++activations;
@@ -47,8 +42,8 @@ struct Script : AbstractExecutor<Record>, IMetaTutorialExecutor {
         if (!Data().forceShow) admitted = Trigger();
     }
     bool Trigger() { return onTriggered(plat::Ref<IMetaTutorialExecutor>(this)); }
-    MetaProgressCondition RequireProgress() const override { return Data().progress; }
-    MetaProgressCondition RequirePlayerLevel() const override { return Data().playerLevel; }
+    ::Harrowdel::RequireProgress RequireProgress() const override { return Data().requireProgress; }
+    ::Harrowdel::RequireProgress RequirePlayerLevel() const override { return Data().requirePlayerLevel; }
     bool BlockStartup() const override { return false; }
     bool BlockResources() const override { return false; }
 };
@@ -56,8 +51,10 @@ struct Script : AbstractExecutor<Record>, IMetaTutorialExecutor {
 // A fresh script for every resolution, as the meta scene's bindings give; the test keeps each one made.
 struct Provider : plat::Object, MetaTutorialExecutorProvider {
     std::vector<plat::Ref<Script>> made;
-    plat::Ref<IMetaTutorialExecutor> Executor(const plat::Ref<IMetaTutorialRecord>& record,
+    std::string unresolvable;
+    plat::Ref<IMetaTutorialExecutor> Executor(const plat::Ref<IMetaTutorial>& record,
                                               const plat::BindingName& = {}) override {
+        if (record->TutorialName() == unresolvable) throw plat::InjectionError("no such collaborator");
         auto script = plat::New<Script>();
         script->SetExecutable(plat::Ref<IExecutable>(record));
         made.push_back(script);
@@ -137,6 +134,13 @@ TEST_F(MetaTutorialControllerTest, OneCallStartsTheFirstDueNormalTutorialAndEver
         << "a normal tutorial is admitted inside the start call";
 }
 
+TEST_F(MetaTutorialControllerTest, AScriptThatCannotBeMadeHereIsPassedOverAndTheOthersStart) {
+    provider->unresolvable = "Broken";
+    records = {MakeRecord("Broken"), MakeRecord("Normal"), MakeRecord("Waiting", true)};
+    EXPECT_TRUE(controller->StartFrom(records));
+    EXPECT_EQ(Started(), (std::vector<std::string>{"Normal", "Waiting"}));
+}
+
 TEST_F(MetaTutorialControllerTest, WithNoNormalTutorialDueTheForceShownOnesStillStart) {
     records = {MakeRecord("Waiting", true)};
     EXPECT_TRUE(controller->StartFrom(records));
@@ -147,14 +151,14 @@ TEST_F(MetaTutorialControllerTest, WithNoNormalTutorialDueTheForceShownOnesStill
 
 TEST_F(MetaTutorialControllerTest, ProgressConditionsHoldAtTheirLevelOrExactlyAtIt) {
     struct Case {
-        MetaProgressCondition condition;
+        RequireProgress condition;
         int value;
         bool met;
     };
     const Case cases[] = {
-        {{true, true, 12, ProgressionMode::Normal}, 12, true},   {{true, true, 12, ProgressionMode::Normal}, 11, false},
-        {{true, true, 12, ProgressionMode::Normal}, 13, false},  {{true, false, 12, ProgressionMode::Normal}, 13, true},
-        {{true, false, 12, ProgressionMode::Normal}, 11, false}, {{false, true, 12, ProgressionMode::Normal}, 0, true},
+        {{true, 12, ProgressionMode::Normal}, 12, true},   {{true, 12, ProgressionMode::Normal}, 11, false},
+        {{true, 12, ProgressionMode::Normal}, 13, false},  {{false, 12, ProgressionMode::Normal}, 13, true},
+        {{false, 12, ProgressionMode::Normal}, 11, false}, {{}, 0, true},
     };
     for (const auto& c : cases) EXPECT_EQ(IsRequirementMet(c.condition, c.value), c.met) << c.value;
 
@@ -162,8 +166,8 @@ TEST_F(MetaTutorialControllerTest, ProgressConditionsHoldAtTheirLevelOrExactlyAt
     player->progression.SetProgress(ProgressionMode::Hard, 3);
     player->playerLevel = 2;
     auto hard = MakeRecord("Hard");
-    hard->progress = {true, true, 3, ProgressionMode::Hard};
-    hard->playerLevel = {true, false, 3, ProgressionMode::Normal};
+    hard->requireProgress = RequireProgress(true, 3, ProgressionMode::Hard);
+    hard->requirePlayerLevel = RequireProgress(false, 3, ProgressionMode::Normal);
     records = {hard};
     EXPECT_FALSE(controller->StartFrom(records)) << "player level 2 of 3";
     player->playerLevel = 3;

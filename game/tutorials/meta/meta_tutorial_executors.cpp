@@ -1,0 +1,42 @@
+#include "game/tutorials/meta/meta_tutorial_executors.h"
+
+#include "game/tutorials/meta/button_tutorials.h"
+#include "game/tutorials/meta/level_up_tutorial.h"
+#include "game/tutorials/meta/map_guidance_tutorials.h"
+#include "game/tutorials/meta/prelevel_tutorials.h"
+#include "game/tutorials/meta/shard_tutorial.h"
+#include "game/tutorials/meta/team_tutorials.h"
+#include "game/tutorials/meta/wyrdlot_tutorial.h"
+
+namespace Harrowdel {
+
+void BindMetaTutorialExecutors(plat::InjectionBinder& binder) {
+    binder.Bind(typeid(LevelUpTutorial)).To<LevelUpTutorialExecutor>();
+    binder.Bind(typeid(PlayLevelTutorial)).To<PlayLevelTutorialExecutor>();
+    binder.Bind(typeid(FortuneTellerTutorial)).To<FortuneTellerTutorialExecutor>();
+    binder.Bind(typeid(WyrdlotTutorial)).To<WyrdlotTutorialExecutor>();
+    binder.Bind(typeid(WyrdlotRemindTutorial)).To<WyrdlotRemindTutorialExecutor>();
+    binder.Bind(typeid(DiceSelectedTutorial)).To<DiceSelectedTutorialExecutor>();
+    binder.Bind(typeid(FortunesFavorTutorial)).To<FortunesFavorTutorialExecutor>();
+    // TODO(tournaments): TournamentTutorial to TournamentTutorialExecutor.
+    // TODO(events): DailyLevelTutorial to DailyLevelTutorialExecutor.
+    // TODO(calendar): CalendarTutorial to CalendarTutorialExecutor.
+    // TODO(quests): QuestTutorial to QuestTutorialExecutor.
+    // TODO(side missions): SideMissionsButtonTutorial to SideMissionsButtonTutorialExecutor.
+    binder.Bind(typeid(NightmareUnlockedTutorial)).To<NightmareUnlockedTutorialExecutor>();
+    binder.Bind(typeid(NormalUnlockedTutorial)).To<NormalUnlockedTutorialExecutor>();
+    binder.Bind(typeid(NightmarePrelevelTutorial)).To<NightmarePrelevelTutorialExecutor>();
+    binder.Bind(typeid(ShardTutorial)).To<ShardTutorialExecutor>();
+    // TODO(patrols): PatrolTutorial to PatrolTutorialExecutor.
+    // TODO(guilds): GuildWidgetTutorial to GuildWidgetTutorialExecutor.
+    // TODO(titans): TitanBattleMetaTutorial to TitanBattleMetaTutorialExecutor.
+    binder.Bind(typeid(RemovedBestDiceTutorial)).To<RemovedBestDiceTutorialExecutor>();
+    binder.Bind(typeid(TwoDiceSlotsTutorial)).To<TwoDiceSlotsTutorialExecutor>();
+    binder.Bind(typeid(LoweredTeamPowerTutorial)).To<LoweredTeamPowerTutorialExecutor>();
+    binder.Bind(typeid(FFNotMatchingTutorial)).To<FFNotMatchingTutorialExecutor>();
+    binder.Bind(typeid(TeamPowerTutorial)).To<TeamPowerTutorialExecutor>();
+    // TODO(quests): SisterDieTutorial and SisterDieShardTutorial to their executors.
+    // TODO(side missions): RemovedDiceTutorial and ReturnedDiceTutorial to their executors.
+}
+
+}  // namespace Harrowdel

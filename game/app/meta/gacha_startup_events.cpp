@@ -4,10 +4,18 @@ namespace Harrowdel {
 
 plat::Routine ShardOfferStartup::DoMetaStart() {
     if (!shardShop || !player || !player->Data()) co_return;
-    StartIssueTracking("ShardShopReady");
-    co_await shardShop->Ready();
-    StopIssueTracking();
-    if (shardShop->Ready()->IsResolved()) shardShop->Refresh(*player->Data(), false);
+    // The shop is ready once the server time, its settings and the dice catalogue are in. The start-up does not wait
+    // for it: a catalogue that never arrives must not hold the map. The offers are drawn as soon as it is ready.
+    plat::Ref<IShardShopService> shop(shardShop.Get());
+    plat::Ref<kestrel::sync::ISyncable<Player>> record(player.Get());
+    if (shop->Ready()->IsResolved()) {
+        shop->Refresh(*record->Data(), false);
+        co_return;
+    }
+    shop->Ready()->Then(this, [shop, record] {
+        if (record->Data()) shop->Refresh(*record->Data(), false);
+    });
+    co_return;
 }
 
 plat::Routine GachaRewardStartup::DoMetaStart() {

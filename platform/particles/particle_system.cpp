@@ -257,7 +257,7 @@ void ParticleSystem::AppendQuads(std::vector<ParticleVertex>& out, glm::vec3 cam
 }
 
 void ParticleSystem::Draw(render::DrawList& list, const render::Camera& camera, const render::DrawSettings& settings,
-                          const render::Texture* texture) {
+                          const render::Texture* texture, const render::Rect& uv) {
     if (particles_.empty()) return;
     const glm::quat rotation = camera.Rotation();
     quads_.clear();
@@ -265,7 +265,10 @@ void ParticleSystem::Draw(render::DrawList& list, const render::Camera& camera, 
     mesh_.vertices.resize(quads_.size());
     const glm::vec3 normal = -camera.Forward();
     for (std::size_t i = 0; i < quads_.size(); ++i)
-        mesh_.vertices[i] = {quads_[i].position, quads_[i].uv, render::ToColor32(quads_[i].color), normal};
+        mesh_.vertices[i] = {quads_[i].position,
+                             {uv.x + quads_[i].uv.x * uv.width, uv.y + quads_[i].uv.y * uv.height},
+                             render::ToColor32(quads_[i].color),
+                             normal};
     mesh_.subMeshes.resize(1);
     std::vector<std::uint32_t>& indices = mesh_.subMeshes[0];
     indices.clear();

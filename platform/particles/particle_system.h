@@ -131,9 +131,9 @@ class ParticleSystem : public Component {
     // Quads facing the viewer: right and up are the camera's world axes.
     void AppendQuads(std::vector<ParticleVertex>& out, glm::vec3 cameraRight, glm::vec3 cameraUp) const;
     // Adds the particles, facing the camera, to the frame's draw list as one mesh. The mesh is the system's own and
-    // stays valid until the next Draw.
+    // stays valid until the next Draw. Each quad shows the `uv` part of the texture (a sprite's region in its atlas).
     void Draw(render::DrawList& list, const render::Camera& camera, const render::DrawSettings& settings,
-              const render::Texture* texture = nullptr);
+              const render::Texture* texture = nullptr, const render::Rect& uv = {0.0f, 0.0f, 1.0f, 1.0f});
 
     // Advances by seconds; Update calls it with the frame's time.
     void Step(float seconds);

@@ -3,8 +3,26 @@
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/world/sprite_library.h"
 
 namespace plat {
+
+const render::Sprite* ParticleSystemRenderer::Sprite() {
+    if (sprite != resolvedName_) {
+        resolvedName_ = sprite;
+        hasSprite_ = false;
+        failed_ = false;
+    }
+    if (!hasSprite_ && !failed_ && !sprite.empty()) {
+        if (const render::Sprite* found = SpriteLibrary::Shared().Find(sprite); found && found->texture) {
+            resolved_ = *found;
+            hasSprite_ = true;
+        } else {
+            failed_ = true;  // not looked up again every frame
+        }
+    }
+    return hasSprite_ ? &resolved_ : nullptr;
+}
 
 bool ParticleSystemRenderer::AddTo(render::DrawList& list, const render::Camera* viewer) {
     if (!viewer) return false;
@@ -12,10 +30,13 @@ bool ParticleSystemRenderer::AddTo(render::DrawList& list, const render::Camera*
     if (!system || system->ParticleCount() == 0) return false;
     render::DrawSettings settings;
     FillSettings(settings);
-    system->Draw(list, *viewer, settings);
+    if (const render::Sprite* image = Sprite())
+        system->Draw(list, *viewer, settings, image->texture.get(), image->uv);
+    else
+        system->Draw(list, *viewer, settings);
     return true;
 }
 
-PLAT_REGISTER(ParticleSystemRenderer, Renderer);
+PLAT_REGISTER(ParticleSystemRenderer, Renderer, sprite);
 
 }  // namespace plat

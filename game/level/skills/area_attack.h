@@ -170,17 +170,14 @@ class AreaAttackExecutor : public GridPlayerSkillExecutor<I> {
     int damagePhasesExecuted = 0;
 
     void GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeExtras) override {
-        result.clear();
         std::vector<plat::Ref<ITileView>> tiles;
-        this->gridController->GetVisibleTiles(
-            tiles, [this](const plat::Ref<ITileView>& tile) { return ValidTarget(tile); }, true);
-        if (includeExtras) this->GetExtrasForTiles(tiles);
+        this->GetValidTiles(tiles, includeExtras, true);
         // An area attack offers nothing unless some candidate holds a monster.
         const bool anyMonster = std::any_of(tiles.begin(), tiles.end(), [](const plat::Ref<ITileView>& tile) {
             return tile && static_cast<bool>(plat::Cast<IMonsterView>(tile->Occupant()));
         });
         if (!anyMonster) tiles.clear();
-        for (const auto& tile : tiles) result.push_back(plat::Ref<IHighlightable>(tile));
+        this->SetHighlightables(tiles, result);
     }
 
     // The number of damage moments of the skill's activate effect, counted anew on each call.

@@ -48,9 +48,11 @@ void DrainLifeExecutor::onExecute(const plat::Ref<ITileOccupantView>& occupant, 
         return;
     }
     plat::Ref<plat::GameObject> origin = modifyTarget(target);
-    // The heal comes without the skill's motes for now: in the level the healer's flight of particles to the health
-    // bar fails on a missing part of the bar, which would stop the attack. The bar still counts the heal up.
+    // The life flies from the victim to the health bar as the skill's motes, over the HUD's effect layer; the heal
+    // counts when they arrive. A level without that layer heals at once.
+    const plat::Ref<IDrainLife>& skill = Skill();
     plat::Ref<plat::ParticleSystem> particles;
+    if (skill && targeting && targeting->EffectOverlay()) particles = skill->HealthParticles();
     suckPromise = healer->Heal(origin.Peek(), particles, static_cast<float>(level->DrainAmount()) / 100.0f);
 }
 
@@ -61,8 +63,23 @@ void DrainLifeExecutor::Resume() {
     }
     plat::Ref<plat::IPromise<>> heal = suckPromise;
     suckPromise = {};
-    // The skill ends once the last heal has reached the health bar, or at once when the heal failed.
-    heal->Finally(this, [this] { AreaAttackExecutor::Resume(); });
+    // The skill ends once the last heal has reached the health bar, at once when the heal failed, and at the latest
+    // when the wait runs out.
+    auto resumed = std::make_shared<bool>(false);
+    heal->Finally(this, [this, resumed] { ResumeOnce(resumed); });
+    if (!*resumed && coroutineStarter)
+        coroutineStarter->Start(HealDeadline(plat::Ref<DrainLifeExecutor>(this), resumed));
+}
+
+void DrainLifeExecutor::ResumeOnce(const std::shared_ptr<bool>& resumed) {
+    if (*resumed) return;
+    *resumed = true;
+    AreaAttackExecutor::Resume();
+}
+
+plat::Routine DrainLifeExecutor::HealDeadline(plat::Ref<DrainLifeExecutor> self, std::shared_ptr<bool> resumed) {
+    co_await plat::WaitSeconds(self->maxHealWait);
+    if (!*resumed) self->ResumeOnce(resumed);
 }
 
 }  // namespace Harrowdel

@@ -1,10 +1,14 @@
 // Drain life: every monster whose armour the hit breaks through gives the player back a share of their health.
 #pragma once
 
+#include <memory>
+
 #include "framework/io/resource_handle.h"
 #include "game/level/core/healer.h"
+#include "game/level/core/targeting.h"
 #include "game/level/skills/area_attack.h"
 #include "platform/particles/particle_system.h"
+#include "platform/scene/routine.h"
 
 namespace Harrowdel {
 
@@ -42,12 +46,20 @@ class DrainLife : public AreaAttackOf<DrainLifeLevel>, public virtual IDrainLife
 class DrainLifeExecutor : public AreaAttackExecutor<IDrainLife> {
   public:
     plat::Inject<IHealer> healer;
+    plat::InjectOptional<ITargeting> targeting;
     // The heal of the latest hit, which the skill waits for before it ends.
     plat::Ref<plat::IPromise<>> suckPromise;
+    // The longest the skill waits for the heal's motes to reach the health bar: motes that are lost on the way (the
+    // bar hidden, the flight cut short) still heal when they land, but the turn goes on without them.
+    float maxHealWait = 3.0f;
 
   protected:
     void onExecute(const plat::Ref<ITileOccupantView>& occupant, int damage, int healthBefore) override;
     void Resume() override;
+
+  private:
+    plat::Routine HealDeadline(plat::Ref<DrainLifeExecutor> self, std::shared_ptr<bool> resumed);
+    void ResumeOnce(const std::shared_ptr<bool>& resumed);
 };
 
 }  // namespace Harrowdel

@@ -90,12 +90,7 @@ std::vector<Coordinate> WebBlock(Coordinate aimed, int width, int height, int vi
 }
 
 void FlingWebExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeUntargetable) {
-    result.clear();
-    std::vector<plat::Ref<ITileView>> tiles;
-    gridController->GetVisibleTiles(
-        tiles, [this](const plat::Ref<ITileView>& tile) { return ValidTarget(tile); }, false);
-    if (includeUntargetable) GetExtrasForTiles(tiles);
-    for (auto& tile : tiles) result.push_back(plat::Ref<IHighlightable>(tile));
+    GetValidTargets(result, includeUntargetable);
 }
 
 void FlingWebExecutor::GetAffectedArea(Coordinate coordinate, AffectedArea& result) {

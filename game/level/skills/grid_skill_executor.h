@@ -173,6 +173,61 @@ class GridPlayerSkillExecutor : public PlayerSkillExecutor<S, ITileView> {
         outlineView = {};
     }
 
+    // The visible tiles that pass ValidTarget, front row first; with includeExtras each is followed, after the list,
+    // by the other tiles of its occupant.
+    void GetValidTiles(std::vector<plat::Ref<ITileView>>& tiles, bool includeExtras, bool includeHalfRow = false) {
+        tiles.clear();
+        if (!gridController) return;
+        gridController->GetVisibleTiles(
+            tiles, [this](const plat::Ref<ITileView>& tile) { return ValidTarget(tile); }, includeHalfRow);
+        if (includeExtras) GetExtrasForTiles(tiles);
+    }
+
+    // The valid tiles, as the highlightables the tutorial and the targeter light up.
+    void GetValidTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeExtras) {
+        std::vector<plat::Ref<ITileView>> tiles;
+        GetValidTiles(tiles, includeExtras);
+        SetHighlightables(tiles, result);
+    }
+
+    static void SetHighlightables(const std::vector<plat::Ref<ITileView>>& tiles,
+                                  std::vector<plat::Ref<IHighlightable>>& result) {
+        result.clear();
+        for (const auto& tile : tiles) result.push_back(plat::Ref<IHighlightable>(tile));
+    }
+
+    // The cells of the whole occupant of the aimed tile, at full intensity; nothing when the tile is empty.
+    void GetTargetOccupantArea(AffectedArea& result) const {
+        result.clear();
+        if (!this->target || this->target->Empty()) return;
+        plat::Ref<ITileOccupantView> occupant = this->target->Occupant();
+        if (occupant) occupant->GetAllLocation(result[1.0f]);
+    }
+
+    // Skills that list their targets once, when the die is picked up, keep them here: only a listed tile is valid.
+    bool IsListedTarget(const plat::Ref<ITileView>& tile) const {
+        if (!tile) return false;
+        return std::find(listedTargets.begin(), listedTargets.end(), plat::Ref<IHighlightable>(tile)) !=
+               listedTargets.end();
+    }
+
+    // The cells of the whole occupant on the listed tile at the coordinate; nothing when no listed tile is there.
+    void GetListedOccupantArea(Coordinate coordinate, AffectedArea& result) const {
+        result.clear();
+        for (const auto& listed : listedTargets) {
+            plat::Ref<ITileView> tile = plat::Cast<ITileView>(listed);
+            if (!tile || tile->Coordinate() != coordinate) continue;
+            if (plat::Ref<ITileOccupantView> occupant = tile->Occupant()) occupant->GetAllLocation(result[1.0f]);
+            return;
+        }
+    }
+
+    // Appends the tile to the listed targets unless it is there already.
+    void ListTarget(const plat::Ref<IHighlightable>& tile) {
+        if (tile && std::find(listedTargets.begin(), listedTargets.end(), tile) == listedTargets.end())
+            listedTargets.push_back(tile);
+    }
+
     // Appends, for each tile listed when the call began, the other tiles of its occupant, each once.
     template <class R>
     void GetExtrasForTiles(std::vector<plat::Ref<R>>& tiles) const {
@@ -197,6 +252,7 @@ class GridPlayerSkillExecutor : public PlayerSkillExecutor<S, ITileView> {
     plat::Ref<IOutlineView> outlineView;
     plat::Ref<IEffector> skillEffector;
     plat::Ref<ITileView> targetedTile;
+    std::vector<plat::Ref<IHighlightable>> listedTargets;
     float firstHoldTime = 0.1f;
     bool targeting = false;
 

@@ -62,13 +62,7 @@ bool GrowlExecutor::ValidDistance(const plat::Ref<ITileView>& tile) {
 }
 
 void GrowlExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeExtras) {
-    result.clear();
-    if (!gridController) return;
-    std::vector<plat::Ref<ITileView>> tiles;
-    gridController->GetVisibleTiles(
-        tiles, [this](const plat::Ref<ITileView>& tile) { return ValidTarget(tile); }, false);
-    if (includeExtras) GetExtrasForTiles(tiles);
-    for (const auto& tile : tiles) result.push_back(plat::Ref<IHighlightable>(tile));
+    GetValidTargets(result, includeExtras);
 }
 
 void GrowlExecutor::GetAffectedArea(Coordinate, AffectedArea& result) {

@@ -63,19 +63,11 @@ bool HeckleExecutor::ValidTarget(const plat::Ref<ITileView>& tile) {
 }
 
 void HeckleExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeExtras) {
-    result.clear();
-    if (!gridController) return;
-    std::vector<plat::Ref<ITileView>> tiles;
-    gridController->GetVisibleTiles(
-        tiles, [this](const plat::Ref<ITileView>& tile) { return ValidTarget(tile); }, false);
-    if (includeExtras) GetExtrasForTiles(tiles);
-    for (const auto& tile : tiles) result.push_back(plat::Ref<IHighlightable>(tile));
+    GetValidTargets(result, includeExtras);
 }
 
 void HeckleExecutor::GetAffectedArea(Coordinate, AffectedArea& result) {
-    result.clear();
-    plat::Ref<ITileOccupantView> occupant = target && !target->Empty() ? target->Occupant() : nullptr;
-    if (occupant) occupant->GetAllLocation(result[1.0f]);
+    GetTargetOccupantArea(result);
 }
 
 void HeckleExecutor::ExecuteSkill() {

@@ -84,24 +84,18 @@ bool HypnotizeExecutor::ValidTarget(const plat::Ref<ITileView>& tile) {
 
 std::vector<plat::Ref<ITileView>> HypnotizeExecutor::GetTargetTiles(bool includeExtras) {
     std::vector<plat::Ref<ITileView>> tiles;
-    if (!gridController) return tiles;
-    gridController->GetVisibleTiles(tiles, {}, false);
-    std::erase_if(tiles, [this](const plat::Ref<ITileView>& tile) { return !ValidTarget(tile); });
-    if (includeExtras) GetExtrasForTiles(tiles);
+    GetValidTiles(tiles, includeExtras);
     return tiles;
 }
 
 void HypnotizeExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeExtras) {
-    result.clear();
-    for (const auto& tile : GetTargetTiles(includeExtras)) result.push_back(plat::Ref<IHighlightable>(tile));
+    GetValidTargets(result, includeExtras);
 }
 
 void HypnotizeExecutor::GetAffectedArea(Coordinate, AffectedArea& result) {
     result.clear();
     if (!target || !ValidTarget(target)) return;
-    std::vector<Coordinate> cells;
-    target->Occupant()->GetAllLocation(cells);
-    result[1.0f] = cells;
+    GetTargetOccupantArea(result);
 }
 
 bool HypnotizeExecutor::IsHittable(const plat::Ref<ITileOccupantView>& occupant) {

@@ -92,17 +92,12 @@ bool PandaRollExecutor::ValidTarget(const plat::Ref<ITileView>& tile) {
 
 std::vector<plat::Ref<ITileView>> PandaRollExecutor::ValidTiles() {
     std::vector<plat::Ref<ITileView>> tiles;
-    if (!gridController) return tiles;
-    gridController->GetVisibleTiles(tiles, {}, false);
-    std::erase_if(tiles, [this](const plat::Ref<ITileView>& tile) { return !ValidTarget(tile); });
+    GetValidTiles(tiles, false);
     return tiles;
 }
 
 void PandaRollExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeExtras) {
-    result.clear();
-    std::vector<plat::Ref<ITileView>> tiles = ValidTiles();
-    if (includeExtras) GetExtrasForTiles(tiles);
-    for (const auto& tile : tiles) result.push_back(plat::Ref<IHighlightable>(tile));
+    GetValidTargets(result, includeExtras);
 }
 
 void PandaRollExecutor::GetAffectedArea(Coordinate coordinate, AffectedArea& result) {

@@ -99,27 +99,12 @@ bool PolymorphExecutor::ValidTarget(const plat::Ref<ITileView>& tile) {
     return !Skill()->GetHandleFor(monster->Width(), monster->Height(), monster->IsDiceBoss()).Empty();
 }
 
-void PolymorphExecutor::GetValidTiles(std::vector<plat::Ref<ITileView>>& result, bool includeExtras) {
-    result.clear();
-    if (!gridController) return;
-    gridController->GetVisibleTiles(result, {}, false);
-    std::erase_if(result, [this](const plat::Ref<ITileView>& tile) { return !ValidTarget(tile); });
-    if (includeExtras) GetExtrasForTiles(result);
-}
-
 void PolymorphExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeExtras) {
-    result.clear();
-    std::vector<plat::Ref<ITileView>> tiles;
-    GetValidTiles(tiles, includeExtras);
-    for (const auto& tile : tiles) result.push_back(plat::Ref<IHighlightable>(tile));
+    GetValidTargets(result, includeExtras);
 }
 
 void PolymorphExecutor::GetAffectedArea(Coordinate, AffectedArea& result) {
-    result.clear();
-    if (!target || target->Empty()) return;
-    std::vector<Coordinate> cells;
-    target->Occupant()->GetAllLocation(cells);
-    result[1.0f] = cells;
+    GetTargetOccupantArea(result);
 }
 
 void PolymorphExecutor::ExecuteSkill() {

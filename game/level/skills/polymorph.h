@@ -85,7 +85,6 @@ class PolymorphExecutor : public GridPlayerSkillExecutor<IPolymorph> {
   private:
     using MonsterRef = plat::Ref<IMonsterView>;
 
-    void GetValidTiles(std::vector<plat::Ref<ITileView>>& result, bool includeExtras);
     plat::Ref<plat::Promise<>> SetUpReplace(const MonsterRef& monster, std::vector<plat::Ref<ITileView>>& valid);
     plat::Routine ReplaceRoutine(std::vector<MonsterRef> order);
     plat::Routine EndRoutine(MonsterRef monster, plat::Ref<plat::Promise<>> promise);

@@ -98,14 +98,10 @@ void SparkExecutor::AffectableTiles(std::vector<plat::Ref<ITileView>>& result) c
 }
 
 void SparkExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeUntargetable) {
-    result.clear();
     std::vector<plat::Ref<ITileView>> tiles;
     AffectableTiles(tiles);
-    if (includeUntargetable) {
-        const std::size_t listed = tiles.size();
-        for (std::size_t i = 0; i < listed; ++i) AddExtrasToTiles(tiles, tiles[i]);
-    }
-    for (const auto& tile : tiles) result.push_back(plat::Ref<IHighlightable>(tile));
+    if (includeUntargetable) GetExtrasForTiles(tiles);
+    SetHighlightables(tiles, result);
 }
 
 bool SparkExecutor::ValidTarget(const plat::Ref<ITileView>& tile) {

@@ -125,7 +125,7 @@ void SwallowExecutor::Ready(const plat::Ref<IDiceView>& die) {
 
 void SwallowExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeUntargetable) {
     result.clear();
-    highlightables.clear();
+    listedTargets.clear();
     if (!gridController || !dice) return;
     std::vector<OccupantRef> visible;
     gridController->GetVisibleOccupants(visible);
@@ -135,32 +135,18 @@ void SwallowExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result,
         occupant->GetAllLocation(cells);
         for (Coordinate cell : cells) {
             if (!includeUntargetable && !gridController->IsVisible(cell, false)) continue;
-            plat::Ref<IHighlightable> tile(gridController->GetTile(cell));
-            if (tile && std::find(highlightables.begin(), highlightables.end(), tile) == highlightables.end())
-                highlightables.push_back(tile);
+            ListTarget(plat::Ref<IHighlightable>(gridController->GetTile(cell)));
         }
     }
-    result = highlightables;
+    result = listedTargets;
 }
 
 bool SwallowExecutor::ValidTarget(const plat::Ref<ITileView>& tile) {
-    if (!tile) return false;
-    return std::find(highlightables.begin(), highlightables.end(), plat::Ref<IHighlightable>(tile)) !=
-           highlightables.end();
+    return IsListedTarget(tile);
 }
 
 void SwallowExecutor::GetAffectedArea(Coordinate coordinate, AffectedArea& result) {
-    result.clear();
-    for (const auto& highlightable : highlightables) {
-        plat::Ref<ITileView> tile = plat::Cast<ITileView>(highlightable);
-        if (!tile || tile->Coordinate() != coordinate) continue;
-        if (OccupantRef occupant = tile->Occupant()) {
-            std::vector<Coordinate> cells;
-            occupant->GetAllLocation(cells);
-            result[1.0f] = cells;
-        }
-        return;
-    }
+    GetListedOccupantArea(coordinate, result);
 }
 
 void SwallowExecutor::ExecuteSkill() {

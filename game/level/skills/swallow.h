@@ -86,8 +86,6 @@ class SwallowExecutor : public GridPlayerSkillExecutor<ISwallow> {
 
     void DrawIn(const OccupantRef& occupant);
     void SwallowWhole(const OccupantRef& occupant);
-
-    std::vector<plat::Ref<IHighlightable>> highlightables;
 };
 
 }  // namespace Harrowdel

@@ -76,7 +76,7 @@ void WindExecutor::Ready(const plat::Ref<IDiceView>& die) {
 
 void WindExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeUntargetable) {
     result.clear();
-    highlightables.clear();
+    listedTargets.clear();
     if (!gridController) return;
     std::vector<OccupantRef> front;
     gridController->GetFrontRow(front);
@@ -85,32 +85,18 @@ void WindExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bo
         occupant->GetAllLocation(cells);
         for (Coordinate cell : cells) {
             if (!includeUntargetable && !gridController->IsOnFrontRow(cell)) continue;
-            plat::Ref<IHighlightable> tile(gridController->GetTile(cell));
-            if (tile && std::find(highlightables.begin(), highlightables.end(), tile) == highlightables.end())
-                highlightables.push_back(tile);
+            ListTarget(plat::Ref<IHighlightable>(gridController->GetTile(cell)));
         }
     }
-    result = highlightables;
+    result = listedTargets;
 }
 
 bool WindExecutor::ValidTarget(const plat::Ref<ITileView>& tile) {
-    if (!tile) return false;
-    return std::find(highlightables.begin(), highlightables.end(), plat::Ref<IHighlightable>(tile)) !=
-           highlightables.end();
+    return IsListedTarget(tile);
 }
 
 void WindExecutor::GetAffectedArea(Coordinate coordinate, AffectedArea& result) {
-    result.clear();
-    for (const auto& highlightable : highlightables) {
-        plat::Ref<ITileView> tile = plat::Cast<ITileView>(highlightable);
-        if (!tile || tile->Coordinate() != coordinate) continue;
-        if (OccupantRef occupant = tile->Occupant()) {
-            std::vector<Coordinate> cells;
-            occupant->GetAllLocation(cells);
-            result[1.0f] = cells;
-        }
-        return;
-    }
+    GetListedOccupantArea(coordinate, result);
 }
 
 void WindExecutor::ExecuteSkill() {

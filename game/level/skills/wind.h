@@ -90,8 +90,6 @@ class WindExecutor : public GridPlayerSkillExecutor<IWind> {
     plat::Ref<plat::Promise<bool>> CollisionDamage(const OccupantRef& occupant,
                                                    const std::shared_ptr<std::vector<Coordinate>>& vacated);
     plat::Ref<plat::Promise<>> Cascade(const std::vector<Coordinate>& vacated);
-
-    std::vector<plat::Ref<IHighlightable>> highlightables;
 };
 
 }  // namespace Harrowdel

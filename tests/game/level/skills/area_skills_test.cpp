@@ -190,11 +190,30 @@ TEST_F(AreaSkillsTest, DrainLifeHealsForEveryHitThatGetsPastArmourAndEndsAfterTh
     plat::Ref<MonsterView> armoured = PlaceMonster(Coordinate::Get(1, front), 5, 0);
     plat::Cast<OccupantFrame>(armoured->OccupantFrame())->shieldBar = MakeBar(10, 40, 40);
     auto executor = Aim<OpenDrain>(Coordinate::Get(0, front), plat::Ref<IPlayerSkill>(drain));
+    executor->maxHealWait = 100.0f;
     executor->ExecuteSkill();
     Settle();
     EXPECT_EQ(healer->shares, (std::vector<float>{0.1f, 0.1f}));
     EXPECT_EQ(yields, 1);
     EXPECT_FALSE(executor->ExecutePromise()->IsResolved());  // the last heal has not arrived
+    healer->pending.back()->Resolve();
+    EXPECT_TRUE(executor->ExecutePromise()->IsResolved());
+}
+
+TEST_F(AreaSkillsTest, DrainLifeHandsTheTurnBackWhenItsMotesNeverArrive) {
+    auto drain = One<DrainLife>();
+    drain->levels.list[0].epicenterDamage = Range(3, 3, 0);
+    drain->levels.list[0].drainAmount = 10;
+    Monster(Coordinate::Get(0, front));
+    auto executor = Aim<OpenDrain>(Coordinate::Get(0, front), plat::Ref<IPlayerSkill>(drain));
+    executor->maxHealWait = 10.0f;
+    executor->ExecuteSkill();
+    Settle();
+    ASSERT_EQ(healer->shares.size(), 1u);
+    EXPECT_FALSE(executor->ExecutePromise()->IsResolved());
+    Frames(70);  // past the wait, at a tenth of a second a frame
+    EXPECT_TRUE(executor->ExecutePromise()->IsResolved());
+    // A late arrival does not end the skill a second time.
     healer->pending.back()->Resolve();
     EXPECT_TRUE(executor->ExecutePromise()->IsResolved());
 }

@@ -2,6 +2,8 @@
 // finds its text in both languages, with every number filled in.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/data/feature_records.h"
 #include "game/effects/effect_target.h"
 #include "game/level/skills/charge_skill.h"
@@ -102,5 +104,31 @@ TEST(SkillTextsTest, KeysCarryTheStageNumbers) {
               kestrel::LangBase::MissingText("HeckleSkillDescription1NextStep"));
 }
 
+// A die in the back row of the tray needs the dice feature's extra points on top of its full charge: a stage that
+// starts charged must bring enough for either row.
+TEST(SkillTextsTest, StagesThatStartChargedAreFullInTheBackRowToo) {
+    plat::AssetDatabase assets{HARROWDEL_CONTENT_DIR};
+    plat::AssetDatabase live{std::string(HARROWDEL_CONTENT_DIR) + "/LiveFeatures"};
+    auto feature = live.LoadObject<DiceFeature>("dice/dice");
+    ASSERT_TRUE(feature);
+    int skills = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(HARROWDEL_CONTENT_DIR) + "/skills")) {
+        const std::string name = entry.path().stem().string();
+        auto skill = assets.LoadObject<PlayerSkill>("skills/" + name);
+        ASSERT_TRUE(skill) << name;
+        ++skills;
+        const std::vector<const IPlayerSkillLevel*> levels = skill->Levels();
+        ASSERT_EQ(levels.size(), 5u) << name;
+        EXPECT_GT(levels[2]->IntialCharge(), 0) << name << ": stage 3 starts charged";
+        for (std::size_t stage = 0; stage < levels.size(); ++stage) {
+            const int initial = levels[stage]->IntialCharge();
+            if (initial < 1) continue;
+            const int backRowFull =
+                skill->Charge() - levels[stage]->ReduceFullCharge() + feature->BackRowSkillChargeMod();
+            EXPECT_GE(initial, backRowFull) << name << " at stage " << stage + 1;
+        }
+    }
+    EXPECT_EQ(skills, 30);
+}
 }  // namespace
 }  // namespace Harrowdel::testing

@@ -11,6 +11,7 @@
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 
 namespace Harrowdel {
 
@@ -258,6 +259,23 @@ void CameraShakeEffectInline::Player::DoStop() {
     }
 }
 
+namespace {
+
+void MatchOverlaySpace(plat::Canvas& canvas) {
+    // Overlay canvases are drawn together, in the space of the first of them: the tint takes that canvas's scale so
+    // that, fitted to the screen, it spans all of that space, and draws after every other overlay canvas.
+    canvas.SetSortingOrder(std::numeric_limits<int>::max());
+    plat::UiSystem* ui = plat::UiSystem::Current();
+    if (!ui) return;
+    for (const auto& other : ui->Canvases()) {
+        if (other.Get() == &canvas || other->RenderMode() != plat::CanvasRenderMode::ScreenOverlay) continue;
+        canvas.SetScaleFactor(other->ScaleFactor());
+        return;
+    }
+}
+
+}  // namespace
+
 plat::Ref<plat::Promise<>> CameraTintEffectInline::Player::DoPlay() {
     plat::Ref<plat::Promise<>> promise = Acquire();
     float depth = std::numeric_limits<float>::lowest();
@@ -268,7 +286,9 @@ plat::Ref<plat::Promise<>> CameraTintEffectInline::Player::DoPlay() {
     camera->cullingMask = 0;
     camera->depth = depth + 1.0f;
     auto overlay = plat::GameObject::CreateUi("ColorOverlay", &tintCamera_->Transform());
-    overlay->AddComponent<plat::Canvas>()->SetRenderMode(plat::CanvasRenderMode::ScreenOverlay);
+    auto canvas = overlay->AddComponent<plat::Canvas>();
+    canvas->SetRenderMode(plat::CanvasRenderMode::ScreenOverlay);
+    MatchOverlaySpace(*canvas);
     auto image = overlay->AddComponent<plat::Image>();
     image->SetColour({0, 0, 0, 0});
     currentRoutine_ =

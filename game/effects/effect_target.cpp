@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/engine/engine_services.h"
+#include "framework/engine/screen_point.h"
 #include "platform/core/codec.h"
 #include "platform/scene/game_object.h"
 
@@ -63,8 +65,12 @@ void EffectTarget::TargetWithCameras(const plat::Ref<kestrel::engine::ICamera>& 
 
 glm::vec3 EffectTarget::TargetPosition() {
     if (targetGameObjects.empty() || !targetGameObjects.front().IsReadable()) return Transform().Position();
-    // TODO(engine): with both cameras set, convert through them onto the plane once the camera wrapper lands.
-    return targetGameObjects.front()->Transform().Position();
+    const plat::GameObject& target = *targetGameObjects.front();
+    if (!fromCamera || !toCamera || switchCamerasOnStart) return target.Transform().Position();
+    // Where the target shows on screen, then where the other camera sees that point on the plane.
+    glm::vec3 screen = kestrel::engine::ScreenPointOf(*fromCamera, target);
+    plat::Ray ray = toCamera->ScreenPointToRay(screen);
+    return plane.Raycast(ray.origin, ray.direction).value_or(glm::vec3(0.0f));
 }
 
 GameObjectRef TargetingEffectOrigin::FindOrigin(const plat::Transform& from, Type type) {

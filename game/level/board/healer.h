@@ -24,6 +24,8 @@ class Healer : public plat::Object, public IHealer {
 
     // Applies a heal: the player's health bar takes it as negative damage.
     void Heal(int amount, const std::function<void()>& onDone);
+    // Moves motes made for the board onto the effect overlay, over a grid position, as large as they look there.
+    void PlaceOnOverlay(plat::ParticleSystem& particles, glm::vec3 positionOnGrid) const;
 
   private:
     int healPending_ = 0;

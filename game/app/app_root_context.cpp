@@ -55,6 +55,7 @@
 #include "game/dice/available_dice.h"
 #include "game/dice/face_settings.h"
 #include "game/localization/lang.h"
+#include "game/meta/modes/hard_mode.h"
 #include "game/network/network_error_controller.h"
 #include "game/player/inventory.h"
 #include "game/player/json_adapter.h"
@@ -584,6 +585,8 @@ void AppRootContext::BindLiveFeatures() {
     BindFeatureWithContents<IShardShopFeature, ShardShopFeature>();
     BindFeatureWithContents<ITournamentFeature, TournamentFeature>();
     BindFeatureWithContents<IHardModeFeature, HardModeFeature>();
+    // Hard mode's unlock, mode switch and dice teams serve the map and the level scene's pre-level team alike.
+    Bind<IHardModeService>().To<HardModeService>().ToSingleton().CrossContext();
     BindFeatureWithContents<IBoosterFeature, BoosterFeature>();
     BindFeatureWithContents<IJournalFeature, JournalFeature>();
     BindFeatureWithContents<IMapFeature, MapFeature>();

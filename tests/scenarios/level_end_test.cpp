@@ -30,6 +30,7 @@
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/level_up_dialog.h"
 #include "game/level/dialogs/revive_dialog.h"
+#include "game/localization/lang.h"
 #include "game/main/game_app.h"
 #include "game/player/sync/player_loader.h"
 #include "platform/core/log.h"
@@ -38,6 +39,7 @@
 #include "platform/host/host.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
 namespace {
@@ -100,7 +102,7 @@ class LevelEnd : public ::testing::Test {
 
     // A new player through the splash, then straight into the first level as a map level, with three chests put on
     // its front row for the first turn to find.
-    void EnterLevelWithChests() {
+    void EnterLevelWithChests(int wanted = 3) {
         ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
         ASSERT_TRUE(Until([this] {
             return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
@@ -126,7 +128,7 @@ class LevelEnd : public ::testing::Test {
         auto creator = Level<IOccupantCreator>();
         int chests = 0;
         // Three chests on the farthest row, found at once: the level's treasures.
-        for (int x = 0; x < grid->Width() && chests < 3; ++x) {
+        for (int x = 0; x < grid->Width() && chests < wanted; ++x) {
             kestrel::geom::Coordinate cell(x, 0);
             if (grid->GetOccupant(cell)) continue;
             TileOccupantSettingsHandle chest("chest");
@@ -137,7 +139,7 @@ class LevelEnd : public ::testing::Test {
                 ++chests;
             }
         }
-        ASSERT_EQ(chests, 3);
+        ASSERT_EQ(chests, wanted);
         Frames(60);
     }
     void AutoPlay(bool on) {
@@ -204,6 +206,21 @@ TEST_F(LevelEnd, WonTreasuresOpenOnceAndTheLevelUpShowsOverTheWin) {
     EXPECT_EQ(Record().resources.Gold(), goldCredited) << "gold was credited more than once";
 }
 
+TEST_F(LevelEnd, AWinWithoutTreasureSaysSoOnTheScroll) {
+    EnterLevelWithChests(0);
+    AutoPlay(true);
+    ASSERT_TRUE(Until([this] { return Open<LevelWinDialog>(); }, 12000)) << "the level was not won";
+    plat::Ref<LevelWinDialog> win = Open<LevelWinDialog>();
+    ASSERT_TRUE(win->noTreasure);
+    ASSERT_TRUE(Until([&] { return win->noTreasure->ActiveInHierarchy(); }, 600)) << "the scroll stays empty";
+    Frames(60);
+    ASSERT_EQ(Play(Shot("win_no_treasure.png")), 0);
+    auto text = win->noTreasure->GetComponent<plat::Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Content(), Root().GetInstance<ILang>()->NoTreasureThisTime());
+    EXPECT_FALSE(win->hint && win->hint->ActiveInHierarchy() && win->hint->Transform().LocalScale().x > 0.0f);
+}
+
 TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
     EnterLevelWithChests();
     auto prices = plat::Cast<ResourcePriceSettings>(Root().GetInstance<IResourcePriceSettings>());
@@ -232,9 +249,9 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
     EXPECT_TRUE(Root().GetInstance<IMetaRecorder>()->LevelResults().empty()) << "the level goes on";
 }
 
-// TODO(step9): in this run the tips close as soon as they open when they follow a declined revive, and the fail
-// dialog comes straight after; the cause is still to be found, so the decline's road waits here.
-TEST_F(LevelEnd, DISABLED_DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
+// The tips' first show asks for them before their mediator is registered; they still show, and the fail dialog
+// follows only once they are closed.
+TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     EnterLevelWithChests();
     ASSERT_EQ(Play("key space\nframes 400\n"), 0) << out_.str();
     auto recorder = Level<IGameRecorder>();

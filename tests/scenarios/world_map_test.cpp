@@ -11,8 +11,11 @@
 
 #include "framework/core/context_view.h"
 #include "game/app/app_resume_controller.h"
+#include "game/data/episode_list.h"
+#include "game/data/level_meta.h"
 #include "game/main/game_app.h"
 #include "game/meta/fortune/fortune_teller.h"
+#include "game/meta/core/map_types.h"
 #include "game/meta/map/map_view.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
@@ -168,6 +171,14 @@ TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
     EXPECT_EQ(Record().progression.GetTotalProgress(ProgressionMode::Hard), 0) << "hard mode entered";
     EXPECT_EQ(Map()->ActivePageIndex(), 0);
     EXPECT_EQ(States(), (std::vector<S>{S::Opened, S::Appear, S::Appear}));
+    // The root serves hard mode, so a level scene shares the map's teams; every hard level admits some elements.
+    EXPECT_TRUE(Root().TryGetInstance<IHardModeService>());
+    for (const auto& episode : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Hard).Episodes())
+        for (const auto& level : episode ? episode->Levels() : std::vector<plat::Ref<LevelMeta>>{}) {
+            std::vector<ElementType> favoured;
+            level->GetFortunesFavor().GetActive(favoured);
+            EXPECT_FALSE(favoured.empty()) << level->LevelName() << " favours no element";
+        }
 
     // The switch lasts for the run: the next start is on the normal map again.
     Restart();

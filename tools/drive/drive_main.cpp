@@ -4,7 +4,7 @@
 //       (scripts may also start a level with a team: `level E01/Level03 Knight Wizard:5 Orc`)
 //   harrowdel-drive [game options] check
 //   harrowdel-drive [game options] [--seed N] monkey FRAMES
-//   harrowdel-drive [game options] sweep [--seeds N] [--levels PATTERN] [--random-teams]
+//   harrowdel-drive [game options] sweep [--seeds N] [--levels PATTERN] [--settle-frames N] [--random-teams]
 //   harrowdel-drive [game options] bench [--level PATTERN] [--frames N]
 #include <CLI/CLI.hpp>
 
@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     sweep->add_option("--levels", sweepOptions.levels, "levels whose name or episode/name matches this glob");
     sweep->add_option("--stall-frames", sweepOptions.stallFrames, "frames a level may run before it counts as stalled");
+    sweep->add_option("--settle-frames", sweepOptions.settleFrames,
+                      "frames between a game's result and the next level (default 10)");
     sweep->add_flag("--random-teams", sweepOptions.randomTeams, "each game plays three dice drawn by its seed");
     Harrowdel::Drive::BenchOptions benchOptions;
     CLI::App* bench = app.add_subcommand("bench", "frame, load and memory figures, one `name value unit` a line");

@@ -241,6 +241,11 @@ std::string BoardReport(plat::InjectionBinder& level) {
                               switcher->CurrentIndex());
         for (const auto& phase : switcher->ActivePhases()) report += " " + typeName(phase);
         report += "\n";
+        auto blockers = level.TryGetInstance<PhaseStartBlockers>();
+        auto latch = level.TryGetInstance<LevelEndLatch>();
+        report += fmt::format("  parked {}, in sub-phase pass {}, start blockers {} (blocking {}), ended {}\n",
+                              switcher->Parked(), switcher->InSubPhasePass(), blockers ? blockers->Count() : 0,
+                              blockers && blockers->AnyBlocks(), latch && latch->Ended());
     }
     auto grid = level.TryGetInstance<IGridController>();
     if (!grid) return report;
@@ -268,22 +273,27 @@ struct GameOutcome {
     std::string board;  // filled on a stall
 };
 
-// Plays the level that is being entered with auto play on until the ender records its result.
-GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBinder& root, int stallFrames) {
+// Plays the level that is being entered with auto play on until it has ended. The previous level's scene, still
+// up for a frame or two, does not count. The meta recorder keeps only the last few results and drops the oldest
+// when the next level is selected, which the ending itself does, so the count of results cannot tell that a game
+// ended: the level's own end latch does, and the newest result says how.
+GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBinder& root, int stallFrames,
+                      const plat::Ref<kestrel::context::SceneContext>& previous) {
     auto meta = root.GetInstance<IMetaRecorder>();
-    const std::size_t resultsBefore = meta->LevelResults().size();
     GameOutcome outcome;
     bool autoPlay = false;
     plat::Ref<IGameRecorder> recorder;
     for (; outcome.frames < stallFrames; ++outcome.frames) {
         driver.Frame();
-        if (meta->LevelResults().size() > resultsBefore) {
-            outcome.result = meta->LevelResults().back().victory ? "win" : "loss";
+        auto context = LevelContextNow(host);
+        if (!context || (previous.IsReadable() && context.Peek() == previous.Peek())) continue;
+        plat::InjectionBinder& level = context->Injection();
+        if (auto latch = level.TryGetInstance<LevelEndLatch>(); latch && latch->Ended()) {
+            outcome.result = meta->LevelResults().empty()          ? "ended without a result"
+                             : meta->LevelResults().back().victory ? "win"
+                                                                   : "loss";
             break;
         }
-        auto context = LevelContextNow(host);
-        if (!context) continue;
-        plat::InjectionBinder& level = context->Injection();
         // A level whose services cannot be made has already logged why; it cannot end.
         try {
             if (!autoPlay) {
@@ -363,11 +373,11 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
             int errorsBefore = driver.ErrorsLogged();
             std::vector<Harrowdel::Dice> team;
             if (options.randomTeams) team = DrawTeam(catalogue, seed, index);
+            plat::Ref<kestrel::context::SceneContext> previous = LevelContextNow(host);
             EnterLevel(root, playable, team);
-            GameOutcome outcome = PlayToEnd(host, driver, root, options.stallFrames);
-            // The end of the level settles (its result saved, its dialog up) before the next level is entered: a player
-            // never leaves in the frames where the ending still writes the record.
-            for (int frame = 0; frame < 600; ++frame) driver.Frame();
+            GameOutcome outcome = PlayToEnd(host, driver, root, options.stallFrames, previous);
+            // The next level is entered while this one's end dialog is still opening, as a quick player may leave.
+            for (int frame = 0; frame < options.settleFrames; ++frame) driver.Frame();
             int errors = driver.ErrorsLogged() - errorsBefore;
             wins += outcome.result == "win";
             losses += outcome.result == "loss";

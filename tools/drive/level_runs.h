@@ -23,6 +23,8 @@ struct SweepOptions {
     std::string levels = "*";
     // Frames a level may run without ending before it counts as stalled.
     int stallFrames = 60 * 60 * 10;
+    // Frames played after a game's result before the next level is entered, while its dialog opens.
+    int settleFrames = 10;
     // Each game plays a team of three dice drawn from the whole catalogue by its seed and level, in place of the
     // player's team (or the level's own fixed one).
     bool randomTeams = false;

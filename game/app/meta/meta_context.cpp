@@ -82,8 +82,6 @@ void MetaContext::BindMap() {
     Bind<MapSounds>().ToValue(view ? view->mapSounds : MapSounds{});
     Bind<IMapSoundPlayer>().To<MapSoundPlayer>().ToSingleton();
     Bind<MapModeChangedSignal>().ToSingleton();
-    // TODO(step6): at the root, once it binds the hard-mode service for the level scene's pre-level team too.
-    Bind<IHardModeService>().To<HardModeService>().ToSingleton();
     BindFromHierarchy<IHardModeToggle>("HardModeToggle");
     BindFromHierarchy<INormalModeToggle>("NormalModeToggle");
     Mediation().Bind<MapView>().To<MapMediator>();

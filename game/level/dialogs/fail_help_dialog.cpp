@@ -90,7 +90,6 @@ bool LevelFailHelpDialog::HideToggleOn() const {
 
 void LevelFailHelpDialogMediator::OnRegister() {
     DialogMediator::OnRegister();
-    initPromise = plat::MakePromise<>();
     if (auto bottom = view->BottomButton())
         bottom->onClick.AddListener(this, [this] { Close(std::string(DefaultCloseAction)); });
     auto dice = DiceFeaturePromise ? plat::Ref<plat::Promise<plat::Ref<IDiceFeature>>>(DiceFeaturePromise.Get())

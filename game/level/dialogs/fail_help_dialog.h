@@ -126,7 +126,9 @@ class LevelFailHelpDialogMediator : public DialogMediator<LevelFailHelpDialog> {
     const IDiceProgression* diceProgression = nullptr;
     plat::Ref<IDiceFeature> diceFeature_;
     plat::Ref<ITutorialsFeature> tutorialsFeature;
-    plat::Ref<plat::Promise<>> initPromise;
+    // Made with the mediator: the dialog's first show may ask for the tips before the mediator is registered, and
+    // then waits here until registration has loaded them.
+    plat::Ref<plat::Promise<>> initPromise = plat::MakePromise<>();
 };
 
 class LevelFailHelpDialogProxy : public DialogProxyOf<LevelFailHelpDialog>,

@@ -22,9 +22,9 @@
 namespace Harrowdel {
 
 PLAT_REGISTER(LevelEndDialog, Dialog, exit, dimTween, dimColor);
-PLAT_REGISTER(LevelWinDialog, LevelEndDialog, treasureCollectEffect, hint, tapToContinue, treasureSlotPrefab,
-              treasureRows, treasuresPerRow, treasureAppearEasing, treasureAppearDuration, treasureAppearDelay,
-              textAppearEasing, textAppearDuration, rollingBanner, openSound, xpSource);
+PLAT_REGISTER(LevelWinDialog, LevelEndDialog, treasureCollectEffect, hint, noTreasure, tapToContinue,
+              treasureSlotPrefab, treasureRows, treasuresPerRow, treasureAppearEasing, treasureAppearDuration,
+              treasureAppearDelay, textAppearEasing, textAppearDuration, rollingBanner, openSound, xpSource);
 PLAT_REGISTER(LevelFailDialog, LevelEndDialog, retry, rollingBanner, treasureSlotPrefab, treasureRoot, treasureText,
               treasureCollectEffect, treasureAppearEasing, treasureAppearDuration, openSound, energyCost);
 PLAT_REGISTER(LevelWinDialogMediator, plat::Component);
@@ -270,6 +270,7 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow,
     SaveSpeedSetting();
     if (Time) Time->SetTimeScale(1.0f);
     if (dialog.hint) dialog.hint->Transform().SetLocalScale(glm::vec3(0.0f));
+    if (dialog.noTreasure) dialog.noTreasure->SetActive(false);
     if (dialog.tapToContinue) {
         dialog.tapToContinue->GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
         dialog.tapToContinue->SetInteractable(false);
@@ -321,6 +322,12 @@ void LevelWinDialogMediator::BannerStep() {
     if (!GameRecorder->Collected().empty()) {
         ShowTreasures();
         return;
+    }
+    // Nothing found: the scroll says so rather than standing empty.
+    if (view->noTreasure) {
+        view->noTreasure->Transform().SetLocalScale(glm::vec3(0.0f));
+        view->noTreasure->SetActive(true);
+        AppearTween(this, *view->noTreasure, 0.0f, view->textAppearEasing, view->textAppearDuration, 1.0f, [] {});
     }
     plat::Ref<plat::Button> tap = view->tapToContinue;
     if (!tap) {

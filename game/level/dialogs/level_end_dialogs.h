@@ -82,6 +82,8 @@ class LevelWinDialog : public LevelEndDialog, public ILevelWinDialog {
   public:
     EffectHandle treasureCollectEffect;
     plat::Ref<plat::GameObject> hint;
+    // Shown on the scroll in place of the pedestals when the level left no treasure.
+    plat::Ref<plat::GameObject> noTreasure;
     plat::Ref<plat::Button> tapToContinue;
     // An inactive slot with a button and the children "Pedestal" and "Treasure" (with an image).
     plat::Ref<plat::GameObject> treasureSlotPrefab;

@@ -123,6 +123,8 @@ plat::Ref<plat::Promise<bool>> CloudSyncStorage::Load(plat::Ref<ISyncableResult>
 
 plat::Ref<plat::Promise<>> CloudSyncStorage::Save(plat::Ref<ISyncableResult> syncable,
                                                   network::RetryPolicyPtr retryPolicy) {
+    // A write outlives the scene that asked for it: its promises belong to the storage, not to that scene.
+    plat::Scope::Use use(OwnerScope());
     const ISyncableResult* key = syncable.Get();
     auto saving = savingSyncables_.find(key);
     if (saving == savingSyncables_.end()) return DoSave(std::move(syncable), std::move(retryPolicy));
@@ -143,6 +145,7 @@ plat::Ref<plat::Promise<>> CloudSyncStorage::Save(plat::Ref<ISyncableResult> syn
 
 plat::Ref<plat::Promise<>> CloudSyncStorage::DoSave(plat::Ref<ISyncableResult> syncable,
                                                     network::RetryPolicyPtr retryPolicy) {
+    plat::Scope::Use use(OwnerScope());
     auto result = plat::MakePromise<>();
     plat::Promise<>* raw = result.Get();
     const ISyncableResult* key = syncable.Get();

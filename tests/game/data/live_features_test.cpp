@@ -127,7 +127,11 @@ TEST_F(LiveFeaturesTest, PackagedRecordsAreComplete) {
 
     auto levels = Packaged<Harrowdel::PlayerLevelsFeature>(started);
     ASSERT_GE(levels->LevelCount(), 1);
-    for (auto& level : levels->levels) EXPECT_GT(level.MaxEnergy(), 0);
+    for (auto& level : levels->levels) {
+        EXPECT_GT(level.MaxEnergy(), 0);
+        // Energy comes back over minutes, not seconds: the level's energy cost is a wait, not a formality.
+        EXPECT_GE(level.EnergyRefreshSpeed(), 60);
+    }
     auto rewards = Packaged<Harrowdel::RewardSettings>(started);
     EXPECT_FALSE(rewards->ResourceRewards().empty());
 

@@ -36,6 +36,8 @@ struct Listener : plat::Object {};
 class KindsContentTest : public ::testing::Test {
   protected:
     KindsContentTest() : host({.windowSize = {360, 480}, .offscreen = true, .virtualClock = true, .audio = false}) {
+        // Particles name their images in content, so the baked art is where sprites are looked up.
+        plat::SpriteLibrary::SetSharedRoot(std::filesystem::path(HARROWDEL_DATA_DIR) / "art");
         host.Engine().Scenes().Register("board", [this](plat::Scene&) { Build(); });
         host.Engine().Scenes().LoadScene("board");
         Frame();

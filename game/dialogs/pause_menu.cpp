@@ -1,5 +1,11 @@
 #include "game/dialogs/pause_menu.h"
 
+#include "game/data/episode.h"
+#include "game/data/episode_list.h"
+#include "game/data/level_meta.h"
+#include "game/data/meta_recorder.h"
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/time_scale.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/canvas.h"
@@ -73,6 +79,17 @@ void PauseMenuMediator::OnBackButtonPressed() {
 }
 
 void PauseMenuMediator::BackToMap() {
+    if (exit_) return;
+    // The double-speed toggle and the loot found so far are kept when the level is left.
+    bool changed = false;
+    if (Player && TimeChanger) {
+        bool& stored = Player->Data()->doubleSpeed;
+        const bool now = TimeChanger->GetDoubleSpeedStatus();
+        changed = stored != now;
+        stored = now;
+    }
+    if (GameRecorder && GameRecorder->FlushLoot()) changed = true;
+    if (changed && Player) Player->SaveNow(nullptr);
     exit_ = StartRoutine(ExitRoutine(false));
 }
 
@@ -81,9 +98,23 @@ plat::Routine PauseMenuMediator::ExitRoutine(bool savePlayer) {
     if (BackgroundMusic) BackgroundMusic->Stop(kExitFade);
     co_await plat::WaitRealSeconds(kExitFade);
     if (Time) Time->SetTimeScale(1.0f);
-    // TODO(app): unload the selected level's data and select the next level of the current mode, without
-    // parameters, in the meta recorder; the tutorial's progress chooses "FirstTimeFlow" over "LoadingScreen".
-    if (LevelLoader) LevelLoader->Load("LoadingScreen", false);
+    Progression* progression = Player ? &Player->Data()->progression : nullptr;
+    if (MetaRecorder) {
+        const auto& selected = MetaRecorder->SelectedLevel();
+        const LevelType type = selected ? selected->type : LevelType::Sagamap;
+        if (selected && selected->levelMeta) selected->levelMeta->Unload();
+        MetaRecorder->SetIsEnteringLevel(false);
+        // The map's next level: the one at the player's progress, or the very last once all are won.
+        if (progression && Episodes) {
+            const auto& slice = Episodes->GetSlice(*progression);
+            plat::Ref<LevelMeta> next = slice.Next(*progression);
+            if (!next)
+                if (auto last = slice.LastEpisode(); last && !last->Levels().empty()) next = last->Levels().back();
+            if (next) MetaRecorder->SelectLevel(type, next, nullptr, -1, nullptr);
+        }
+    }
+    const bool inTutorial = progression && progression->GetTotalProgress(ProgressionMode::Tutorial) < 1;
+    if (LevelLoader) LevelLoader->Load(inTutorial ? "FirstTimeFlow" : "LoadingScreen", false);
 }
 
 }  // namespace Harrowdel

@@ -10,8 +10,15 @@
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/options_switches.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
 
 namespace Harrowdel {
+
+class IEpisodeList;
+class IGameRecorder;
+class IMetaRecorder;
+class ITimeChanger;
 
 class IPauseMenu : public virtual IDirectOpenDialog<> {};
 
@@ -45,8 +52,11 @@ class PauseMenuMediator : public DialogMediator<PauseMenu> {
     plat::InjectOptional<ILang> Lang;
     plat::InjectOptional<kestrel::engine::ITime> Time;
     // TODO(player): the dice-face hint switch reads and flips the device-local setting (ILocalDeviceData).
-    // TODO(player): leaving saves the player record's doubleSpeed and the flushed loot (ISyncable<Player>).
-    // TODO(level): the game recorder flushes the level's loot into the inventory when the level is left.
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> Player;
+    plat::InjectOptional<IMetaRecorder> MetaRecorder;
+    plat::InjectOptional<IEpisodeList> Episodes;
+    plat::InjectOptional<IGameRecorder> GameRecorder;
+    plat::InjectOptional<ITimeChanger> TimeChanger;
     // TODO(device): the screen-sleep timeout is remembered, set to kSystemSleepTimeout and restored on close.
 
     void OnRegister() override;

@@ -26,33 +26,11 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
+#include "tests/scenarios/scenario_game.h"
 
 namespace {
 
 using namespace Harrowdel;
-
-// A new player's road through the first-time flow into the first level, its tutorial texts tapped away, won with
-// the space bar, and back to the map; the taps read the screen's own words in either language.
-std::string FirstWin(const std::string& language) {
-    bool zh = language == "zh";
-    auto q = [](const char* text) { return std::string("\"") + text + "\""; };
-    std::string start = zh ? "开始游戏" : "Login/Play";
-    std::string open = q(zh ? "翻开这本书" : "Open the book");
-    std::string begin = q(zh ? "踏上旅程" : "Begin the journey");
-    std::string goOn = q(zh ? "点击任意处继续" : "Tap anywhere to go on");
-    std::string script = "allow \"[PlayerLoader] Player state not found from server\"\n";
-    script += "wait " + start + "\ntap " + start + "\nwait " + open + "\ntap " + open + "\nframes 90\n";
-    for (int i = 0; i < 3; ++i) script += "swipe Swiper left\nframes 60\n";
-    script += "wait " + begin + "\ntap " + begin + "\nwait Hud/HealthBar\n";
-    // The first level's tutorial texts: tapped away, the second one by the roll it asks for.
-    const std::string text = "\"Hud/PopDownText/PopDownText(Clone)\"";
-    script += "wait " + text + "\nframes 90\ntap " + text + "\nframes 60\n";
-    script += "wait " + text + "\nframes 90\nkey space\n";
-    script += "wait " + text + "\nframes 90\ntap " + text + "\nframes 400\n";
-    for (int i = 0; i < 3; ++i) script += "key space\nframes 400\n";
-    script += "wait " + goOn + "\ntap " + goOn + "\n";
-    return script;
-}
 
 class DiceBoxScenario : public ::testing::TestWithParam<const char*> {
   protected:
@@ -168,7 +146,7 @@ class DiceBoxScenario : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(DiceBoxScenario, TheStripOpensTheWholeCollectionSortedAndTheSameAfterARestart) {
-    ASSERT_EQ(Play(FirstWin(GetParam())), 0) << out_.str();
+    ASSERT_EQ(Play(FirstWinScript(GetParam())), 0) << out_.str();
     SettleOnMap();
     ReturnWithDice();
     std::vector<std::shared_ptr<Dice>> found;
@@ -234,7 +212,7 @@ TEST_P(DiceBoxScenario, TheStripOpensTheWholeCollectionSortedAndTheSameAfterARes
 }
 
 TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnTheNewDie) {
-    ASSERT_EQ(Play(FirstWin(GetParam())), 0) << out_.str();
+    ASSERT_EQ(Play(FirstWinScript(GetParam())), 0) << out_.str();
     SettleOnMap();
     ReturnWithDice();
     OpenBox();

@@ -32,6 +32,7 @@
 #include "game/level/dialogs/revive_dialog.h"
 #include "game/localization/lang.h"
 #include "game/main/game_app.h"
+#include "game/meta/map/map_view.h"
 #include "game/player/sync/player_loader.h"
 #include "platform/core/log.h"
 #include "platform/device/data_directory.h"
@@ -40,56 +41,25 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_text.h"
+#include "tests/scenarios/scenario_game.h"
 
 namespace Harrowdel {
 namespace {
 
-std::filesystem::path ScenarioData() {
-    return std::filesystem::temp_directory_path() / ("harrowdel-level-end-" + std::to_string(::getpid()));
-}
-
-class LevelEnd : public ::testing::Test {
+class LevelEnd : public ScenarioGame {
   protected:
-    LevelEnd() : host_({.windowSize = {540, 960}, .offscreen = true, .virtualClock = true}), game_(Options(), host_) {
-        game_.Start();
-        driver_ = std::make_unique<plat::Driver>(host_, out_);
+    LevelEnd() : ScenarioGame("level-end") {
         // A new player is made on the server's first answer.
         Play("allow \"[PlayerLoader] Player state not found from server\"\n");
     }
-    ~LevelEnd() override {
-        if (const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS"))
-            for (const auto& entry : std::filesystem::directory_iterator(ScenarioData()))
-                if (entry.path().extension() == ".png")
-                    std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
-                                               std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::remove_all(ScenarioData());
+    // The script line that keeps a screenshot under this name where HARROWDEL_KEEP_SHOTS names a folder.
+    static std::string Snap(const std::string& name) {
+        const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS");
+        return keep ? "screenshot " + (std::filesystem::path(keep) / name).string() + "\n" : std::string();
     }
-    static GameOptions Options() {
-        GameOptions options;
-        options.language = "en";
-        std::filesystem::remove_all(ScenarioData());
-        plat::SetDataDirectory(ScenarioData());
-        return options;
-    }
-    int Play(const std::string& script) { return driver_->RunScript(plat::ParseScript(script)); }
-    void Frames(int count) { ASSERT_EQ(Play("frames " + std::to_string(count) + "\n"), 0) << out_.str(); }
-    std::string Shot(const std::string& name) { return "screenshot " + (ScenarioData() / name).string() + "\n"; }
-    plat::SceneManager& Scenes() { return host_.Engine().Scenes(); }
-    plat::InjectionBinder& Root() { return Scenes().FindFirst<AppRootContextView>()->Root()->Injection(); }
-    Player& Record() { return *Root().GetInstance<kestrel::sync::ISyncable<Player>>()->Data(); }
     template <class T>
     plat::Ref<T> Level() {
-        auto context = kestrel::context::GameContextView::ActiveSceneContext();
-        return context ? context->Injection().TryGetInstance<T>() : plat::Ref<T>();
-    }
-    // Frames until the predicate holds; false after the given number.
-    template <class F>
-    bool Until(F done, int frames = 3600) {
-        for (int i = 0; i < frames; ++i) {
-            if (static_cast<bool>(done())) return true;
-            driver_->Frame();
-        }
-        return static_cast<bool>(done());
+        return SceneService<T>();
     }
     // The dialog view of type D while it is shown and open.
     template <class D>
@@ -100,8 +70,8 @@ class LevelEnd : public ::testing::Test {
                    : plat::Ref<D>();
     }
 
-    // A new player through the splash, then straight into the first level as a map level, with three chests put on
-    // its front row for the first turn to find.
+    // A new player through the splash, counted as through the tutorials so that none runs, then straight into the
+    // first level as a map level, with chests put on its front row for the first turn to find.
     void EnterLevelWithChests(int wanted = 3) {
         ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
         ASSERT_TRUE(Until([this] {
@@ -118,6 +88,13 @@ class LevelEnd : public ::testing::Test {
                 first = each->Levels().front();
             }
         ASSERT_TRUE(first);
+        int tutorialLevels = 0;
+        for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Tutorial).Episodes())
+            if (each) tutorialLevels += static_cast<int>(each->Levels().size());
+        Progression& progression = Record().progression;
+        progression.FirstTimeFlowCompleted = true;
+        progression.SetProgress(ProgressionMode::Tutorial, tutorialLevels);
+        progression.SetMode(ProgressionMode::Normal, false);
         auto meta = Root().GetInstance<IMetaRecorder>();
         meta->SelectLevel(LevelType::Sagamap, first, nullptr, 0, episode);
         meta->SetIsEnteringLevel(true);
@@ -147,11 +124,6 @@ class LevelEnd : public ::testing::Test {
         ASSERT_TRUE(roller);
         roller->SetAutoPlayEnabled(on);
     }
-
-    plat::Host host_;
-    GameApp game_;
-    std::ostringstream out_;
-    std::unique_ptr<plat::Driver> driver_;
 };
 
 TEST_F(LevelEnd, WonTreasuresOpenOnceAndTheLevelUpShowsOverTheWin) {
@@ -168,7 +140,7 @@ TEST_F(LevelEnd, WonTreasuresOpenOnceAndTheLevelUpShowsOverTheWin) {
     auto recorder = Level<IGameRecorder>();
     const std::size_t treasures = recorder->Collected().size();
     ASSERT_EQ(treasures, 3u) << "the three chests are found";
-    ASSERT_EQ(Play(Shot("win_opening.png")), 0);
+    ASSERT_EQ(Play(Snap("win_opening.png")), 0);
     // Everything is credited while the dialog prepares: the treasures, the level's loot and the experience.
     const int goldCredited = Record().resources.Gold();
     EXPECT_GT(goldCredited, goldBefore);
@@ -176,14 +148,14 @@ TEST_F(LevelEnd, WonTreasuresOpenOnceAndTheLevelUpShowsOverTheWin) {
 
     ASSERT_TRUE(Until([&] { return win->NextRow() != win->treasureRows.front(); }, 600));
     Frames(60);
-    ASSERT_EQ(Play(Shot("win_treasures.png")), 0);
+    ASSERT_EQ(Play(Snap("win_treasures.png")), 0);
     // The first pedestal, tapped twice, opens once; the back key does not leave.
     const std::string first = "\"Rows/Row1/Treasure1\"";
     ASSERT_EQ(Play("tap " + first + "\ntap " + first + "\nkey escape\nframes 120\n"), 0) << out_.str();
     EXPECT_EQ(mediator->CollectedCount(), 1);
     EXPECT_TRUE(Open<LevelWinDialog>());
     EXPECT_EQ(Record().resources.Gold(), goldCredited);
-    ASSERT_EQ(Play(Shot("win_opened_one.png")), 0);
+    ASSERT_EQ(Play(Snap("win_opened_one.png")), 0);
     // The other two, by their slots in the row.
     auto row = win->treasureRows.front();
     for (auto* child : row->Transform().Children())
@@ -193,7 +165,7 @@ TEST_F(LevelEnd, WonTreasuresOpenOnceAndTheLevelUpShowsOverTheWin) {
     EXPECT_EQ(mediator->CollectedCount(), 3);
     // The win dialog stays shown below the level-up.
     EXPECT_TRUE(win->GameObject().ActiveInHierarchy());
-    ASSERT_EQ(Play("frames 30\n" + Shot("level_up.png")), 0);
+    ASSERT_EQ(Play("frames 30\n" + Snap("level_up.png")), 0);
     int announced = 0;
     Level<PlayerLevelSignal>()->AddListener(win.Get(), [&announced](int) { ++announced; });
     auto claim = Open<LevelUpDialog>()->BottomButton();
@@ -214,7 +186,7 @@ TEST_F(LevelEnd, AWinWithoutTreasureSaysSoOnTheScroll) {
     ASSERT_TRUE(win->noTreasure);
     ASSERT_TRUE(Until([&] { return win->noTreasure->ActiveInHierarchy(); }, 600)) << "the scroll stays empty";
     Frames(60);
-    ASSERT_EQ(Play(Shot("win_no_treasure.png")), 0);
+    ASSERT_EQ(Play(Snap("win_no_treasure.png")), 0);
     auto text = win->noTreasure->GetComponent<plat::Text>();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->Content(), Root().GetInstance<ILang>()->NoTreasureThisTime());
@@ -236,7 +208,7 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
     ASSERT_EQ(Play("key space\n"), 0);
     ASSERT_TRUE(Until([this] { return Open<ReviveDialog>(); }, 2400)) << "no revive offer";
     plat::Ref<ReviveDialog> revive = Open<ReviveDialog>();
-    ASSERT_EQ(Play(Shot("revive.png") + "tap \"Keep fighting\"\nframes 20\n" + Shot("revive_sure.png") + "tap Yes\n"),
+    ASSERT_EQ(Play(Snap("revive.png") + "tap \"Keep fighting\"\nframes 20\n" + Snap("revive_sure.png") + "tap Yes\n"),
               0)
         << out_.str();
     // A second yes and a back press while the revive is paid change nothing.
@@ -266,18 +238,18 @@ TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     EXPECT_FALSE(Root().GetInstance<IMetaRecorder>()->HasShownHelpDialog());
     ASSERT_EQ(Play("tap \"Give up\"\n"), 0) << out_.str();
     const bool tipsShown = Until([this] { return Open<LevelFailHelpDialog>(); }, 600);
-    ASSERT_EQ(Play(Shot("after_give_up.png")), 0);
+    ASSERT_EQ(Play(Snap("after_give_up.png")), 0);
     ASSERT_TRUE(tipsShown) << "no tips after the loss";
     auto tips = Scenes().FindFirst<LevelFailHelpDialog>()->GameObject().GetComponent<LevelFailHelpDialogMediator>();
     EXPECT_FALSE(tips->SelectedTips().empty());
     EXPECT_LE(tips->SelectedTips().size(), 3u);
-    ASSERT_EQ(Play(Shot("tips.png") + "tap Close\n"), 0) << out_.str();
+    ASSERT_EQ(Play(Snap("tips.png") + "tap Close\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Open<LevelFailDialog>(); }, 600)) << "no fail dialog";
     const int energy = Record().energy;
     ASSERT_FALSE(recorder->Collected().empty());
     Frames(60);
     ASSERT_EQ(
-        Play(Shot("fail_consolation.png") + "tap \"TreasureRoot/Treasure1\"\nframes 120\n" + Shot("fail_opened.png")),
+        Play(Snap("fail_consolation.png") + "tap \"TreasureRoot/Treasure1\"\nframes 120\n" + Snap("fail_opened.png")),
         0)
         << out_.str();
     auto retry = Open<LevelFailDialog>()->retry;
@@ -287,6 +259,19 @@ TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     Frames(300);
     EXPECT_EQ(Record().energy, energy - Root().GetInstance<IMetaRecorder>()->LevelEnergyCost())
         << "the retry charges its energy once";
+}
+
+// The pause menu's way out: the map, not the level again, with the map's next level selected.
+TEST_F(LevelEnd, BackToMapInThePauseMenuLeavesForTheMap) {
+    EnterLevelWithChests(0);
+    ASSERT_EQ(Play("key escape\nwait BackToMap\nframes 30\n" + Snap("pause_menu.png") + "tap BackToMap\n"), 0)
+        << out_.str();
+    ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("Meta") && Map(); }, 3600)) << out_.str();
+    EXPECT_FALSE(Scenes().IsLoaded("Main")) << "the level was entered again";
+    auto meta = Root().GetInstance<IMetaRecorder>();
+    EXPECT_FALSE(meta->IsEnteringLevel());
+    ASSERT_TRUE(meta->SelectedLevel() && meta->SelectedLevel()->levelMeta);
+    EXPECT_EQ(meta->SelectedLevel()->type, LevelType::Sagamap);
 }
 
 }  // namespace

@@ -3,114 +3,27 @@
 // starts with that team; a restart keeps the team and the energy. Escape leaves the dialog without paying.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <sstream>
-
-#include "framework/core/context_view.h"
-#include "game/app/app_resume_controller.h"
 #include "game/data/meta_recorder.h"
 #include "game/level/dialogs/dice_positioners.h"
-#include "game/main/game_app.h"
-#include "game/meta/map/map_view.h"
 #include "game/meta/prelevel/prelevel_view.h"
-#include "game/player/player.h"
-#include "game/player/sync/syncable.h"
-#include "platform/device/data_directory.h"
-#include "platform/drive/driver.h"
-#include "platform/host/host.h"
-#include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
+#include "tests/scenarios/scenario_game.h"
 
 namespace {
 
 using namespace Harrowdel;
 
-// A new player's road through the first-time flow into the first level, won with the space bar, back to the map.
-constexpr const char* kFirstWin = R"(allow "[PlayerLoader] Player state not found from server"
-tap Login/Play
-frames 900
-wait "Open the book"
-tap "Open the book"
-frames 90
-swipe Swiper left
-frames 60
-swipe Swiper left
-frames 60
-swipe Swiper left
-frames 60
-wait "Begin the journey"
-tap "Begin the journey"
-wait Hud/HealthBar
-frames 300
-key space
-frames 400
-key space
-frames 400
-key space
-frames 400
-key space
-frames 400
-wait "Tap anywhere to go on"
-tap "Tap anywhere to go on"
-)";
-
-class Prelevel : public ::testing::Test {
+class Prelevel : public ScenarioGame {
   protected:
-    Prelevel()
-        : folder_(std::filesystem::temp_directory_path() / ("harrowdel-prelevel-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(folder_);
-        plat::SetDataDirectory(folder_);
-        host_ = std::make_unique<plat::Host>(
-            plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
-        GameOptions options;
-        options.language = "en";
-        game_ = std::make_unique<GameApp>(options, *host_);
-        game_->Start();
-    }
-    ~Prelevel() override {
-        game_.reset();
-        host_.reset();
-        plat::SetDataDirectory({});
-        std::filesystem::remove_all(folder_);
-    }
-    int Play(const std::string& script) {
-        plat::Driver driver(*host_, out_);
-        return driver.RunScript(plat::ParseScript(script));
-    }
-    plat::InjectionBinder& Root() {
-        return host_->Engine().Scenes().FindFirst<kestrel::context::RootContextView>()->Root()->Injection();
-    }
-    Player& Record() { return *Root().GetInstance<kestrel::sync::ISyncable<Player>>()->Data(); }
-    plat::Ref<MapView> Map() { return host_->Engine().Scenes().FindFirst<MapView>(); }
-    plat::Ref<PrelevelDialog> Dialog() { return host_->Engine().Scenes().FindFirst<PrelevelDialog>(); }
-    void SettleOnMap() {
-        ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
-        for (int i = 0; i < 3000 && (!Map() || Map()->IsAnimating() || !Map()->CanOpenLevel()); ++i)
-            ASSERT_EQ(Play("frames 1\n"), 0);
-        ASSERT_TRUE(Map() && !Map()->IsAnimating()) << out_.str();
-    }
-    void Save() {
-        bool saved = false;
-        auto watcher = plat::GameObject::Create("SaveWatcher");
-        Root().GetInstance<kestrel::sync::ISyncable<Player>>()->SaveNow(nullptr)->Then(watcher.Get(),
-                                                                                       [&saved] { saved = true; });
-        for (int i = 0; i < 600 && !saved; ++i) ASSERT_EQ(Play("frames 1\n"), 0);
-        ASSERT_TRUE(saved);
-    }
-    void Restart() {
-        Root().GetInstance<IAppResumeController>()->ForceRestart();
-        SettleOnMap();
-    }
+    Prelevel() : ScenarioGame("prelevel") {}
+    plat::Ref<PrelevelDialog> Dialog() { return Scenes().FindFirst<PrelevelDialog>(); }
     // A returning player on the normal map with the three dice of the first-time flow (knight, wizard, orc) and
     // full energy.
     void ReturnWithTeam(bool orcLeftOut = false) {
         // The login waits on the stand-in server, which answers in real time.
         for (int i = 0; i < 10; ++i)
             if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
-        ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
+        ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
         SettleOnMap();
         Player& record = Record();
         Progression& progression = record.progression;
@@ -128,16 +41,7 @@ class Prelevel : public ::testing::Test {
         auto found = Record().FindDice(die, true);
         return found ? found->Position() : -99;
     }
-    void Shot(const std::string& name) {
-        if (const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS"))
-            ASSERT_EQ(Play("screenshot " + (std::filesystem::path(keep) / (name + ".png")).string() + "\n"), 0);
-    }
     void OpenFirstLevel() { ASSERT_EQ(Play("tap \"1\"\nwait PrelevelDialog\nframes 60\n"), 0) << out_.str(); }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<plat::Host> host_;
-    std::unique_ptr<GameApp> game_;
-    std::ostringstream out_;
 };
 
 TEST_F(Prelevel, TheTeamIsEditedPaidForOnceAndKept) {

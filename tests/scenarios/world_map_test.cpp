@@ -3,105 +3,22 @@
 // level, turns back a page and switches to the hard map.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <sstream>
-
-#include "framework/core/context_view.h"
-#include "game/app/app_resume_controller.h"
 #include "game/data/episode_list.h"
 #include "game/data/level_meta.h"
-#include "game/main/game_app.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/fortune/fortune_teller.h"
 #include "game/meta/map/map_view.h"
-#include "game/player/player.h"
-#include "game/player/sync/syncable.h"
-#include "platform/device/data_directory.h"
-#include "platform/drive/driver.h"
-#include "platform/host/host.h"
-#include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
+#include "tests/scenarios/scenario_game.h"
 
 namespace {
 
 using namespace Harrowdel;
 using S = LevelNodeState;
 
-// A new player's road through the first-time flow into the first level, its tutorial texts tapped away, won with the
-// space bar.
-constexpr const char* kFirstWin = R"script(allow "[PlayerLoader] Player state not found from server"
-wait Login/Play
-tap Login/Play
-wait "Open the book"
-tap "Open the book"
-frames 90
-swipe Swiper left
-frames 60
-swipe Swiper left
-frames 60
-swipe Swiper left
-frames 60
-wait "Begin the journey"
-tap "Begin the journey"
-wait Hud/HealthBar
-wait "Hud/PopDownText/PopDownText(Clone)"
-frames 90
-tap "Hud/PopDownText/PopDownText(Clone)"
-frames 60
-wait "Hud/PopDownText/PopDownText(Clone)"
-frames 90
-key space
-wait "Hud/PopDownText/PopDownText(Clone)"
-frames 90
-tap "Hud/PopDownText/PopDownText(Clone)"
-frames 400
-key space
-frames 400
-key space
-frames 400
-key space
-frames 400
-wait "Tap anywhere to go on"
-)script";
-
-class WorldMap : public ::testing::Test {
+class WorldMap : public ScenarioGame {
   protected:
-    WorldMap() : folder_(std::filesystem::temp_directory_path() / ("harrowdel-map-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(folder_);
-        plat::SetDataDirectory(folder_);
-        host_ = std::make_unique<plat::Host>(
-            plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
-        GameOptions options;
-        options.language = "en";
-        game_ = std::make_unique<GameApp>(options, *host_);
-        game_->Start();
-    }
-    ~WorldMap() override {
-        game_.reset();
-        host_.reset();
-        plat::SetDataDirectory({});
-        std::filesystem::remove_all(folder_);
-    }
-    int Play(const std::string& script) {
-        plat::Driver driver(*host_, out_);
-        return driver.RunScript(plat::ParseScript(script));
-    }
-    plat::InjectionBinder& Root() {
-        return host_->Engine().Scenes().FindFirst<kestrel::context::RootContextView>()->Root()->Injection();
-    }
-    Player& Record() { return *Root().GetInstance<kestrel::sync::ISyncable<Player>>()->Data(); }
-    plat::Ref<MapView> Map() { return host_->Engine().Scenes().FindFirst<MapView>(); }
-    // Waits until the map is on screen and has ended its animations.
-    void SettleOnMap() {
-        ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
-        // The start-up's steps wait on the stand-in server in real time, so a busy machine needs more frames.
-        for (int i = 0; i < 3000 && (!Map() || Map()->IsAnimating() || !Map()->CanOpenLevel()); ++i)
-            ASSERT_EQ(Play("frames 1\n"), 0);
-        ASSERT_TRUE(Map() && !Map()->IsAnimating()) << out_.str();
-    }
+    WorldMap() : ScenarioGame("map") {}
     std::vector<S> States() {
         std::vector<S> states;
         const MapView::PageEntry* page = Map()->ActivePage();
@@ -118,31 +35,13 @@ class WorldMap : public ::testing::Test {
         progression.FirstTimeFlowCompleted = true;
         progression.SetProgress(ProgressionMode::Normal, normalWins);
         progression.SetMode(ProgressionMode::Normal, false);
-        bool saved = false;
-        auto watcher = plat::GameObject::Create("SaveWatcher");
-        Root().GetInstance<kestrel::sync::ISyncable<Player>>()->SaveNow(nullptr)->Then(watcher.Get(),
-                                                                                       [&saved] { saved = true; });
-        for (int i = 0; i < 600 && !saved; ++i) ASSERT_EQ(Play("frames 1\n"), 0);
-        ASSERT_TRUE(saved);
+        Save();
         Restart();
     }
-    void Restart() {
-        Root().GetInstance<IAppResumeController>()->ForceRestart();
-        SettleOnMap();
-    }
-    void Shot(const std::string& name) {
-        if (const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS"))
-            ASSERT_EQ(Play("screenshot " + (std::filesystem::path(keep) / (name + ".png")).string() + "\n"), 0);
-    }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<plat::Host> host_;
-    std::unique_ptr<GameApp> game_;
-    std::ostringstream out_;
 };
 
 TEST_F(WorldMap, TheFirstWinDrawsThePathOnceAndARestartKeepsIt) {
-    ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
+    ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
     ASSERT_EQ(Play("tap \"Tap anywhere to go on\"\n"), 0) << out_.str();
     SettleOnMap();
     Shot("map-first-win");
@@ -160,7 +59,7 @@ TEST_F(WorldMap, TheFirstWinDrawsThePathOnceAndARestartKeepsIt) {
 }
 
 TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
-    ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
+    ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
     ReturnWith(3);
     Shot("map-returning");
     // Moss Hollow is the page of the open level, its first level.
@@ -195,7 +94,7 @@ TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
 }
 
 TEST_F(WorldMap, AdvancingPastAPagesLastLevelTurnsToTheNextPage) {
-    ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
+    ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
     ReturnWith(2);
     ASSERT_EQ(Map()->ActivePageIndex(), 0);
     ASSERT_EQ(States(), (std::vector<S>{S::Completed, S::Completed, S::Opened}));
@@ -220,7 +119,7 @@ TEST_F(WorldMap, AdvancingPastAPagesLastLevelTurnsToTheNextPage) {
 
 // The fortune teller opens at the fourth normal level: one reward, saved at once, then the entry counts down.
 TEST_F(WorldMap, TheFortuneTellerGivesOneRewardAndThenCountsDown) {
-    ASSERT_EQ(Play(kFirstWin), 0) << out_.str();
+    ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
     ReturnWith(4);
     Record().lastFortuneTellerAdWatch = {};
     const GameResources before = Record().resources;
@@ -243,14 +142,14 @@ TEST_F(WorldMap, TheFortuneTellerGivesOneRewardAndThenCountsDown) {
     EXPECT_EQ(Record().resources.Gold(), afterClaim.Gold());
     EXPECT_EQ(Record().resources.Diamonds(), afterClaim.Diamonds());
     Shot("fortune-countdown");
-    auto button = host_->Engine().Scenes().FindFirst<FortuneTellerButton>();
+    auto button = Scenes().FindFirst<FortuneTellerButton>();
     ASSERT_TRUE(button);
     EXPECT_FALSE(button->button->Interactable()) << "the entry opens again before the interval has passed";
     ASSERT_TRUE(button->timerContainer);
     EXPECT_TRUE(button->timerContainer->ActiveSelf());
     // After a restart the entry still waits.
     Restart();
-    button = host_->Engine().Scenes().FindFirst<FortuneTellerButton>();
+    button = Scenes().FindFirst<FortuneTellerButton>();
     ASSERT_TRUE(button);
     EXPECT_FALSE(button->button->Interactable());
 }

@@ -1,0 +1,99 @@
+#include "tests/scenarios/scenario_game.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "game/app/app_resume_controller.h"
+#include "game/meta/map/map_view.h"
+#include "platform/device/data_directory.h"
+#include "platform/scene/game_object.h"
+
+namespace Harrowdel {
+
+std::string FirstWinScript(const std::string& language, bool goOn) {
+    const bool zh = language == "zh";
+    auto q = [](const char* text) { return std::string("\"") + text + "\""; };
+    const std::string start = zh ? "开始游戏" : "Login/Play";
+    const std::string open = q(zh ? "翻开这本书" : "Open the book");
+    const std::string begin = q(zh ? "踏上旅程" : "Begin the journey");
+    const std::string onward = q(zh ? "点击任意处继续" : "Tap anywhere to go on");
+    std::string script = "allow \"[PlayerLoader] Player state not found from server\"\n";
+    script += "wait " + start + "\ntap " + start + "\nwait " + open + "\ntap " + open + "\nframes 90\n";
+    for (int i = 0; i < 3; ++i) script += "swipe Swiper left\nframes 60\n";
+    script += "wait " + begin + "\ntap " + begin + "\nwait Hud/HealthBar\n";
+    const std::string text = "\"Hud/PopDownText/PopDownText(Clone)\"";
+    script += "wait " + text + "\nframes 90\ntap " + text + "\nframes 60\n";
+    script += "wait " + text + "\nframes 90\nkey space\n";
+    script += "wait " + text + "\nframes 90\ntap " + text + "\nframes 400\n";
+    for (int i = 0; i < 3; ++i) script += "key space\nframes 400\n";
+    script += "wait " + onward + "\n";
+    if (goOn) script += "tap " + onward + "\n";
+    return script;
+}
+
+ScenarioGame::ScenarioGame(const std::string& tag, const std::string& language)
+    : folder_(std::filesystem::temp_directory_path() / ("harrowdel-" + tag + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(folder_);
+    plat::SetDataDirectory(folder_);
+    host_ = std::make_unique<plat::Host>(
+        plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
+    GameOptions options;
+    options.language = language;
+    game_ = std::make_unique<GameApp>(options, *host_);
+    game_->Start();
+    driver_ = std::make_unique<plat::Driver>(*host_, out_);
+}
+
+ScenarioGame::~ScenarioGame() {
+    driver_.reset();
+    game_.reset();
+    host_.reset();
+    plat::SetDataDirectory({});
+    std::filesystem::remove_all(folder_);
+}
+
+int ScenarioGame::Play(const std::string& script) {
+    return driver_->RunScript(plat::ParseScript(script));
+}
+
+void ScenarioGame::Frames(int count) {
+    ASSERT_EQ(Play("frames " + std::to_string(count) + "\n"), 0) << out_.str();
+}
+
+plat::InjectionBinder& ScenarioGame::Root() {
+    return Scenes().FindFirst<kestrel::context::RootContextView>()->Root()->Injection();
+}
+
+kestrel::sync::ISyncable<Player>& ScenarioGame::Synced() {
+    return *Root().GetInstance<kestrel::sync::ISyncable<Player>>();
+}
+
+plat::Ref<MapView> ScenarioGame::Map() {
+    return Scenes().FindFirst<MapView>();
+}
+
+void ScenarioGame::SettleOnMap() {
+    ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
+    // The start-up's steps wait on the stand-in server in real time, so a busy machine needs more frames.
+    ASSERT_TRUE(Until([this] { return Map() && !Map()->IsAnimating() && Map()->CanOpenLevel(); }, 3000)) << out_.str();
+}
+
+void ScenarioGame::Save() {
+    bool saved = false;
+    auto watcher = plat::GameObject::Create("SaveWatcher");
+    Synced().SaveNow(nullptr)->Then(watcher.Get(), [&saved] { saved = true; });
+    ASSERT_TRUE(Until([&saved] { return saved; }, 600));
+}
+
+void ScenarioGame::Restart() {
+    Root().GetInstance<IAppResumeController>()->ForceRestart();
+    SettleOnMap();
+}
+
+void ScenarioGame::Shot(const std::string& name) {
+    if (const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS"))
+        ASSERT_EQ(Play("screenshot " + (std::filesystem::path(keep) / (name + ".png")).string() + "\n"), 0);
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,77 @@
+// The fixture of the scenarios that run the real game off screen against the stand-in server: a data folder of its
+// own, the host on a virtual clock, the game started, a driver, and the ways into the running game's state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "framework/core/context_view.h"
+#include "game/main/game_app.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
+#include "platform/drive/driver.h"
+#include "platform/host/host.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+
+namespace Harrowdel {
+
+class MapView;
+
+// A new player's road by touches alone, in either language: the splash's start, the book of the first-time flow,
+// the first level with its tutorial texts tapped away (the second by the roll it asks for), won with the space bar.
+// With `goOn` the win's "Tap anywhere to go on" is tapped, which leads to the map.
+std::string FirstWinScript(const std::string& language, bool goOn = true);
+
+class ScenarioGame : public ::testing::Test {
+  protected:
+    // `tag` names the data folder; `language` is the game's.
+    explicit ScenarioGame(const std::string& tag, const std::string& language = "en");
+    ~ScenarioGame() override;
+
+    // Runs a driver script; the count of failed commands.
+    int Play(const std::string& script);
+    void Frames(int count);
+    // Frames until the predicate holds; false after the given number.
+    template <class F>
+    bool Until(F done, int frames = 3600) {
+        for (int i = 0; i < frames; ++i) {
+            if (static_cast<bool>(done())) return true;
+            driver_->Frame();
+        }
+        return static_cast<bool>(done());
+    }
+
+    plat::SceneManager& Scenes() { return host_->Engine().Scenes(); }
+    plat::InjectionBinder& Root();
+    kestrel::sync::ISyncable<Player>& Synced();
+    Player& Record() { return *Synced().Data(); }
+    // A service of the scene in front (the level's or the map's), or none.
+    template <class T>
+    plat::Ref<T> SceneService() {
+        auto context = kestrel::context::GameContextView::ActiveSceneContext();
+        return context ? context->Injection().TryGetInstance<T>() : plat::Ref<T>();
+    }
+    plat::Ref<MapView> Map();
+
+    // Waits until the map is on screen, has ended its animations and opens levels.
+    void SettleOnMap();
+    // Saves the player on the server now and waits for the answer.
+    void Save();
+    // Restarts the game as the resume controller does, then settles on the map.
+    void Restart();
+    // Saves a screenshot under this name where HARROWDEL_KEEP_SHOTS names a folder.
+    void Shot(const std::string& name);
+
+    std::filesystem::path folder_;
+    std::unique_ptr<plat::Host> host_;
+    std::unique_ptr<GameApp> game_;
+    std::ostringstream out_;
+    std::unique_ptr<plat::Driver> driver_;
+};
+
+}  // namespace Harrowdel

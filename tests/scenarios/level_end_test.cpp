@@ -88,13 +88,7 @@ class LevelEnd : public ScenarioGame {
                 first = each->Levels().front();
             }
         ASSERT_TRUE(first);
-        int tutorialLevels = 0;
-        for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Tutorial).Episodes())
-            if (each) tutorialLevels += static_cast<int>(each->Levels().size());
-        Progression& progression = Record().progression;
-        progression.FirstTimeFlowCompleted = true;
-        progression.SetProgress(ProgressionMode::Tutorial, tutorialLevels);
-        progression.SetMode(ProgressionMode::Normal, false);
+        CountThroughTutorials();
         auto meta = Root().GetInstance<IMetaRecorder>();
         meta->SelectLevel(LevelType::Sagamap, first, nullptr, 0, episode);
         meta->SetIsEnteringLevel(true);

@@ -26,10 +26,8 @@ class Prelevel : public ScenarioGame {
         ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
         SettleOnMap();
         Player& record = Record();
-        Progression& progression = record.progression;
-        progression.FirstTimeFlowCompleted = true;
-        progression.SetProgress(ProgressionMode::Normal, 0);
-        progression.SetMode(ProgressionMode::Normal, false);
+        CountThroughTutorials();
+        record.progression.SetProgress(ProgressionMode::Normal, 0);
         const char* team[] = {"Knight", "Wizard", "Orc"};
         for (int slot = 0; slot < 3; ++slot) ASSERT_EQ(PositionOf(team[slot]), slot);
         if (orcLeftOut) record.FindDice("Orc", true)->SetPosition(-1);

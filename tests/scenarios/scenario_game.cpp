@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "game/app/app_resume_controller.h"
+#include "game/data/episode.h"
+#include "game/data/episode_list.h"
 #include "game/meta/map/map_view.h"
 #include "platform/device/data_directory.h"
 #include "platform/scene/game_object.h"
@@ -77,6 +79,16 @@ void ScenarioGame::SettleOnMap() {
     ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
     // The start-up's steps wait on the stand-in server in real time, so a busy machine needs more frames.
     ASSERT_TRUE(Until([this] { return Map() && !Map()->IsAnimating() && Map()->CanOpenLevel(); }, 3000)) << out_.str();
+}
+
+void ScenarioGame::CountThroughTutorials() {
+    int tutorialLevels = 0;
+    for (const auto& episode : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Tutorial).Episodes())
+        if (episode) tutorialLevels += static_cast<int>(episode->Levels().size());
+    Progression& progression = Record().progression;
+    progression.FirstTimeFlowCompleted = true;
+    progression.SetProgress(ProgressionMode::Tutorial, tutorialLevels);
+    progression.SetMode(ProgressionMode::Normal, false);
 }
 
 void ScenarioGame::Save() {

@@ -31,10 +31,8 @@ class WorldMap : public ScenarioGame {
     }
     // The fixture of a returning player: the tutorial won and this many normal levels, kept on the server.
     void ReturnWith(int normalWins) {
-        Progression& progression = Record().progression;
-        progression.FirstTimeFlowCompleted = true;
-        progression.SetProgress(ProgressionMode::Normal, normalWins);
-        progression.SetMode(ProgressionMode::Normal, false);
+        CountThroughTutorials();
+        Record().progression.SetProgress(ProgressionMode::Normal, normalWins);
         Save();
         Restart();
     }

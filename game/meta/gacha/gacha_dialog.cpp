@@ -627,6 +627,9 @@ void GachaDialogMediator::ResetForNextRoll() {
     SetActive(dialog.prizeIcon, false);
     SetActive(dialog.revealBurst, false);
     SetActive(dialog.orb, true);
+    // The orb waits upright again, as it stood when the dialog opened.
+    spinAngle = 0.0f;
+    if (dialog.orb) dialog.orb->GameObject().Transform().SetLocalEulerAngles(glm::vec3(0.0f));
     SetActive(dialog.gachaTitle, true);
     ResetInstruction();
     SetActive(dialog.rollInstruction, any);

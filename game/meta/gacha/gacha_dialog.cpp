@@ -393,6 +393,7 @@ void GachaDialogMediator::OnOpen() {
     const bool any = rollInfo && !rollInfo->AllChoices().empty();
     if (dialog.buyButton && dialog.buyButton->button) dialog.buyButton->button->SetInteractable(canRoll);
     if (dialog.infoButton) dialog.infoButton->SetInteractable(any);
+    ResetInstruction();
     SetActive(dialog.rollInstruction, canRoll);
     Log::Info(
         fmt::format("[GachaDialogMediator] open: can roll {}, outcomes {}", canRoll, rollInfo ? rollInfo->Count() : 0));
@@ -419,6 +420,15 @@ void GachaDialogMediator::UpdateBackground() {
     if (dialog.favourText && Lang && element >= 0 && element < 6) dialog.favourText->SetText(Lang->Get(keys[element]));
 }
 
+void GachaDialogMediator::SetInstruction(const std::string& text) {
+    if (!view->rollInstruction) return;
+    if (auto label = view->rollInstruction->GetComponent<plat::Text>()) label->SetText(text);
+}
+
+void GachaDialogMediator::ResetInstruction() {
+    if (Lang) SetInstruction(Lang->Get("GachaRollInstruction"));
+}
+
 void GachaDialogMediator::SetMenuInteractable(bool interactable) {
     if (MetaUI) MetaUI->SetInteractable(interactable);
 }
@@ -433,6 +443,9 @@ void GachaDialogMediator::Roll() {
     if (!GachaService->Hunt(*rollInfo)) {
         rolling = false;
         if (dialog.buyButton && dialog.buyButton->button) dialog.buyButton->button->SetInteractable(true);
+        // A tap that buys nothing says why, rather than leaving the player to tap again and again.
+        const int missing = GachaService->PriceToRoll() - Player->Data()->resources.Diamonds();
+        if (GachaService->FreeRolls() < 1 && missing > 0 && Lang) SetInstruction(Lang->MissingDiamonds(missing));
         return;
     }
     // The outcome is granted; it is stored as pending and saved before anything of it is shown, so that a roll cut
@@ -614,7 +627,11 @@ void GachaDialogMediator::ResetForNextRoll() {
     SetActive(dialog.prizeIcon, false);
     SetActive(dialog.revealBurst, false);
     SetActive(dialog.orb, true);
+    // The orb waits upright again, as it stood when the dialog opened.
+    spinAngle = 0.0f;
+    if (dialog.orb) dialog.orb->GameObject().Transform().SetLocalEulerAngles(glm::vec3(0.0f));
     SetActive(dialog.gachaTitle, true);
+    ResetInstruction();
     SetActive(dialog.rollInstruction, any);
     playbacking = false;
     rolling = false;

@@ -228,6 +228,9 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     void RunBonus();
     void ResetForNextRoll();
     void SetMenuInteractable(bool interactable);
+    // The line under the machine: how to roll, or why the last tap bought nothing.
+    void SetInstruction(const std::string& text);
+    void ResetInstruction();
     std::string BadgeOf(const std::string& diceName) const;
 
     plat::Ref<IMetaSettings> metaSettings;

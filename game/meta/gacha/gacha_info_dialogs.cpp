@@ -21,8 +21,8 @@ PLAT_REGISTER(DiceOdds, kestrel::engine::EngineComponent, thumbnail, element, di
 PLAT_REGISTER(HuntInfoDialog, Dialog, containers, scriptedContainer, diceContainer, shardsContainer, diceStarOdds,
               shardOdds, diceOddsProto);
 PLAT_REGISTER(HuntInfoDialogMediator, plat::Component);
-PLAT_REGISTER(WyrdlotResultsDialog, Dialog, diceIcon, evoRoot, evoStars, shardsRoot, shardsLabel, expLabel, goldLabel,
-              claimButton);
+PLAT_REGISTER(WyrdlotResultsDialog, Dialog, diceIcon, diceNameLabel, evoRoot, evoStars, shardsRoot, shardsLabel,
+              expLabel, goldLabel, claimButton);
 PLAT_REGISTER(WyrdlotResultsDialogMediator, plat::Component);
 
 namespace {
@@ -260,6 +260,7 @@ plat::Ref<plat::Promise<>> WyrdlotResultsDialogMediator::OnPreOpen(bool reshow) 
     const Player::GachaOutput& output = dialog.Args();
     const std::string name = output.diceName.value_or("");
     SetSprite(dialog.diceIcon, GachaBadgeOf(*AvailableDice, Resources ? Resources.Get().Get() : nullptr, name));
+    if (dialog.diceNameLabel) dialog.diceNameLabel->SetText(Lang && !name.empty() ? Lang->Get(name) : name);
     const bool newDice = output.shards < 1;
     SetShown(dialog.evoRoot, newDice);
     SetShown(dialog.shardsRoot, !newDice);

@@ -125,6 +125,8 @@ class HuntInfoDialogProxy : public DialogProxyOf<HuntInfoDialog, std::shared_ptr
 class WyrdlotResultsDialog : public DirectOpenDialog<Player::GachaOutput>, public IWyrdlotResultsDialog {
   public:
     plat::Image* diceIcon = nullptr;
+    // The prize's name, so that a badge that looks like its element's others is still told apart.
+    plat::Text* diceNameLabel = nullptr;
     plat::GameObject* evoRoot = nullptr;
     std::vector<plat::GameObject*> evoStars;
     plat::GameObject* shardsRoot = nullptr;
@@ -149,6 +151,7 @@ class WyrdlotResultsDialogMediator : public DialogMediator<WyrdlotResultsDialog>
     plat::Inject<IAvailableDice> AvailableDice;
     plat::InjectOptional<ILevelUpDialog> LevelUpDialog;
     plat::InjectOptional<kestrel::io::IRootResourceManager> Resources;
+    plat::InjectOptional<ILang> Lang;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;

@@ -112,11 +112,17 @@ class DiceBoxScenario : public ::testing::TestWithParam<const char*> {
         Root().GetInstance<IAppResumeController>()->ForceRestart();
         SettleOnMap();
     }
-    // A returning player past the dice bag's level with four dice found, one more in shards ready to be summoned
-    // and one with a few shards.
+    // A returning player past the tutorial levels and the dice bag's level, who has seen the map's guidance, with
+    // four dice found, one more in shards ready to be summoned and one with a few shards. A guidance still to come
+    // would hold the map and the back button.
     void ReturnWithDice() {
         Progression& progression = Record().progression;
         progression.FirstTimeFlowCompleted = true;
+        progression.SetProgress(ProgressionMode::Tutorial, 5);
+        for (const char* seen : {"PlayLevelTutorial", "WyrdlotTutorial", "WyrdlotRemindTutorial", "LevelUpTutorial",
+                                 "DiceSelectedTutorial", "TwoDiceSlotsTutorial", "NormalUnlockedTutorial",
+                                 "TeamPowerTutorial", "ShardTutorial"})
+            Record().completedTutorials.emplace_back(seen);
         progression.SetProgress(ProgressionMode::Normal, 3);
         progression.SetMode(ProgressionMode::Normal, false);
         Player& record = Record();

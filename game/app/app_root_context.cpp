@@ -427,8 +427,12 @@ void AppRootContext::BindLiveFeatureService() {
         .CrossContext();
     Bind<ILiveFeatureService>()
         .ToProvider([this] {
-            return plat::New<kestrel::livefeature::LiveFeatureService>(
+            auto service = plat::New<kestrel::livefeature::LiveFeatureService>(
                 GetInstance<kestrel::livefeature::IBundleLoader>(), GetInstance<kestrel::io::IRootResourceManager>());
+            // A provider's object is not injected: without the text lookup the records' own texts (monster and
+            // skill names among them) would never reach the screen.
+            service->lang.Set(GetInstance<kestrel::ILangBase>());
+            return service;
         })
         .ToSingleton()
         .CrossContext();

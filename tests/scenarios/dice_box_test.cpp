@@ -15,6 +15,7 @@
 #include "game/dice/dice_view.h"
 #include "game/main/game_app.h"
 #include "game/meta/dice/box/dice_box_view.h"
+#include "game/meta/dice/info/dice_info_view.h"
 #include "game/meta/map/map_view.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
@@ -90,11 +91,17 @@ class DiceBoxScenario : public ::testing::TestWithParam<const char*> {
         Root().GetInstance<IAppResumeController>()->ForceRestart();
         SettleOnMap();
     }
-    // A returning player past the dice bag's level with four dice found, one more in shards ready to be summoned
-    // and one with a few shards.
+    // A returning player past the tutorial levels and the dice bag's level, who has seen the map's guidance, with
+    // four dice found, one more in shards ready to be summoned and one with a few shards. A guidance still to come
+    // would hold the map and the back button.
     void ReturnWithDice() {
         Progression& progression = Record().progression;
         progression.FirstTimeFlowCompleted = true;
+        progression.SetProgress(ProgressionMode::Tutorial, 5);
+        for (const char* seen : {"PlayLevelTutorial", "WyrdlotTutorial", "WyrdlotRemindTutorial", "LevelUpTutorial",
+                                 "DiceSelectedTutorial", "TwoDiceSlotsTutorial", "NormalUnlockedTutorial",
+                                 "TeamPowerTutorial", "ShardTutorial"})
+            Record().completedTutorials.emplace_back(seen);
         progression.SetProgress(ProgressionMode::Normal, 3);
         progression.SetMode(ProgressionMode::Normal, false);
         Player& record = Record();
@@ -221,6 +228,10 @@ TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnT
     // A tap on the card's portrait opens the die's info; its level-up takes the gold.
     ASSERT_EQ(Play("tap Box/Griffin/Container/Portrait\nframes 90\n"), 0) << out_.str();
     Shot("dicebox-info");
+    // The skill's texts come from the settings records, whose texts merge into the built-in ones at start-up.
+    plat::Ref<DiceInfoDialog> card = host_->Engine().Scenes().FindFirst<DiceInfoDialog>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->skillName->Content(), std::string(GetParam()) == "zh" ? "俯冲" : "Swoop");
     ASSERT_EQ(Play("tap Front/Buttons/LevelUp\nframes 120\nkey escape\nframes 120\n"), 0) << out_.str();
     for (int i = 0; i < 300 && !Mediator()->IsFullyOpen(); ++i) ASSERT_EQ(Play("frames 1\n"), 0);
     EXPECT_EQ(Record().FindDice("Griffin", true)->Level(), 4);

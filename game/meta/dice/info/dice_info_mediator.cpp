@@ -22,6 +22,7 @@
 #include "game/dice/player_skill.h"
 #include "game/effects/effector.h"
 #include "game/effects/state_effects.h"
+#include "game/localization/icon_tokens.h"
 #include "game/localization/lang.h"
 #include "game/meta/dice/info/dice_upgrade_rules.h"
 #include "game/meta/dice/info/shard_meter.h"
@@ -64,8 +65,9 @@ void SetShown(const plat::Ref<T>& component, bool shown) {
     if (component) component->GameObject().SetActive(shown);
 }
 
+// Skill texts name the faces by tokens ("[d]"); they show as the faces' small pictures.
 void SetText(const plat::Ref<plat::Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
+    if (text) text->SetText(ExpandIconTokens(value));
 }
 
 void SetColour(const plat::Ref<plat::Graphic>& graphic, plat::Color colour) {

@@ -33,77 +33,30 @@ namespace {
 
 using namespace Harrowdel;
 
-class DiceBoxScenario : public ::testing::TestWithParam<const char*> {
+class DiceBoxScenario : public ScenarioGame, public ::testing::WithParamInterface<const char*> {
   protected:
-    DiceBoxScenario()
-        : folder_(std::filesystem::temp_directory_path() / ("harrowdel-box-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(folder_);
-        plat::SetDataDirectory(folder_);
-        host_ = std::make_unique<plat::Host>(
-            plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
-        GameOptions options;
-        options.language = GetParam();
-        game_ = std::make_unique<GameApp>(options, *host_);
-        game_->Start();
-    }
-    ~DiceBoxScenario() override {
-        game_.reset();
-        host_.reset();
-        plat::SetDataDirectory({});
-        std::filesystem::remove_all(folder_);
-    }
-    int Play(const std::string& script) {
-        plat::Driver driver(*host_, out_);
-        return driver.RunScript(plat::ParseScript(script));
-    }
-    plat::InjectionBinder& Root() {
-        return host_->Engine().Scenes().FindFirst<kestrel::context::RootContextView>()->Root()->Injection();
-    }
-    kestrel::sync::ISyncable<Player>& Synced() { return *Root().GetInstance<kestrel::sync::ISyncable<Player>>(); }
-    Player& Record() { return *Synced().Data(); }
-    plat::Ref<MapView> Map() { return host_->Engine().Scenes().FindFirst<MapView>(); }
+    DiceBoxScenario() : ScenarioGame("box", GetParam()) {}
     // The box's dialog, switched off while closed.
     plat::Ref<DiceBox> Box() {
-        for (const auto& scene : host_->Engine().Scenes().AllScenes())
+        for (const auto& scene : Scenes().AllScenes())
             for (const auto& root : scene->RootObjects())
                 if (root)
                     if (auto box = root->GetComponentInChildren<DiceBox>(true)) return box;
         return {};
     }
-    plat::Ref<DiceMenuUI> Entry() { return host_->Engine().Scenes().FindFirst<DiceMenuUI>(); }
+    plat::Ref<DiceMenuUI> Entry() { return Scenes().FindFirst<DiceMenuUI>(); }
 
-    void SettleOnMap() {
-        ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
-        for (int i = 0; i < 3000 && (!Map() || Map()->IsAnimating() || !Map()->CanOpenLevel()); ++i)
-            ASSERT_EQ(Play("frames 1\n"), 0);
-        ASSERT_TRUE(Map() && !Map()->IsAnimating()) << out_.str();
-        for (int i = 0; i < 600 && !(Entry() && Entry()->IsReady()); ++i) ASSERT_EQ(Play("frames 1\n"), 0);
-        ASSERT_TRUE(Entry() && Entry()->IsReady()) << "the dice entry stays off";
-    }
-    void Save() {
-        bool saved = false;
-        auto watcher = plat::GameObject::Create("SaveWatcher");
-        Synced().SaveNow(nullptr)->Then(watcher.Get(), [&saved] { saved = true; });
-        for (int i = 0; i < 600 && !saved; ++i) ASSERT_EQ(Play("frames 1\n"), 0);
-        ASSERT_TRUE(saved);
-    }
-    void Restart() {
-        Root().GetInstance<IAppResumeController>()->ForceRestart();
+    // On the map, with the dice entry ready.
+    void SettleWithEntry() {
         SettleOnMap();
+        ASSERT_TRUE(Until([this] { return Entry() && Entry()->IsReady(); }, 600)) << "the dice entry stays off";
     }
     // A returning player past the tutorial levels and the dice bag's level, who has seen the map's guidance, with
     // four dice found, one more in shards ready to be summoned and one with a few shards. A guidance still to come
     // would hold the map and the back button.
     void ReturnWithDice() {
-        Progression& progression = Record().progression;
-        progression.FirstTimeFlowCompleted = true;
-        progression.SetProgress(ProgressionMode::Tutorial, 5);
-        for (const char* seen : {"PlayLevelTutorial", "WyrdlotTutorial", "WyrdlotRemindTutorial", "LevelUpTutorial",
-                                 "DiceSelectedTutorial", "TwoDiceSlotsTutorial", "NormalUnlockedTutorial",
-                                 "TeamPowerTutorial", "ShardTutorial"})
-            Record().completedTutorials.emplace_back(seen);
-        progression.SetProgress(ProgressionMode::Normal, 3);
-        progression.SetMode(ProgressionMode::Normal, false);
+        CountThroughTutorials();
+        Record().progression.SetProgress(ProgressionMode::Normal, 3);
         Player& record = Record();
         record.playerLevel = 5;
         record.resources = GameResources(5000, 50);
@@ -115,6 +68,7 @@ class DiceBoxScenario : public ::testing::TestWithParam<const char*> {
         record.dice.push_back(summonable);
         Save();
         Restart();
+        SettleWithEntry();
     }
     void OpenBox() {
         ASSERT_EQ(Play("tap Menu/Viewport/Content/Dice\n"), 0) << out_.str();
@@ -145,11 +99,6 @@ class DiceBoxScenario : public ::testing::TestWithParam<const char*> {
                            "\n"),
                       0);
     }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<plat::Host> host_;
-    std::unique_ptr<GameApp> game_;
-    std::ostringstream out_;
 };
 
 TEST_P(DiceBoxScenario, TheStripOpensTheWholeCollectionSortedAndTheSameAfterARestart) {
@@ -229,7 +178,7 @@ TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnT
     ASSERT_EQ(Play("tap Box/Griffin/Container/Portrait\nframes 90\n"), 0) << out_.str();
     Shot("dicebox-info");
     // The skill's texts come from the settings records, whose texts merge into the built-in ones at start-up.
-    plat::Ref<DiceInfoDialog> card = host_->Engine().Scenes().FindFirst<DiceInfoDialog>();
+    plat::Ref<DiceInfoDialog> card = Scenes().FindFirst<DiceInfoDialog>();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->skillName->Content(), std::string(GetParam()) == "zh" ? "俯冲" : "Swoop");
     ASSERT_EQ(Play("tap Front/Buttons/LevelUp\nframes 120\nkey escape\nframes 120\n"), 0) << out_.str();

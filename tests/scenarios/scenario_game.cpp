@@ -7,6 +7,8 @@
 #include "game/app/app_resume_controller.h"
 #include "game/data/episode.h"
 #include "game/data/episode_list.h"
+#include "game/data/feature_records.h"
+#include "game/tutorials/tutorial.h"
 #include "game/meta/map/map_view.h"
 #include "platform/device/data_directory.h"
 #include "platform/scene/game_object.h"
@@ -89,6 +91,15 @@ void ScenarioGame::CountThroughTutorials() {
     progression.FirstTimeFlowCompleted = true;
     progression.SetProgress(ProgressionMode::Tutorial, tutorialLevels);
     progression.SetMode(ProgressionMode::Normal, false);
+    auto feature = Root().GetInstance<plat::Promise<plat::Ref<ITutorialsFeature>>>();
+    ASSERT_TRUE(feature->IsResolved());
+    auto catalogue = plat::Cast<IAvailableTutorials>(std::get<0>(feature->Result())->Tutorials());
+    ASSERT_TRUE(catalogue);
+    std::vector<plat::Ref<ITutorial>> meta;
+    catalogue->GetMetaTutorials(meta);
+    for (const auto& tutorial : meta)
+        if (tutorial && !Record().IsTutorialCompleted(tutorial->TutorialName()))
+            Record().completedTutorials.push_back(tutorial->TutorialName());
 }
 
 void ScenarioGame::Save() {

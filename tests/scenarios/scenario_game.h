@@ -60,8 +60,8 @@ class ScenarioGame : public ::testing::Test {
 
     // Waits until the map is on screen, has ended its animations and opens levels.
     void SettleOnMap();
-    // Counts the player as through the first-time flow and every tutorial level, in the normal mode: a returning
-    // player, whom no tutorial leads any more.
+    // Counts the player as through the first-time flow and every tutorial level, in the normal mode, and as having
+    // seen every map tutorial: a returning player, whom no tutorial leads any more.
     void CountThroughTutorials();
     // Saves the player on the server now and waits for the answer.
     void Save();

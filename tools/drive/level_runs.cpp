@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -41,6 +42,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/world/world_renderer.h"
+#include "tools/drive/tutorial_guide.h"
 
 namespace Harrowdel::Drive {
 
@@ -281,7 +283,9 @@ GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBin
                       const plat::Ref<kestrel::context::SceneContext>& previous) {
     auto meta = root.GetInstance<IMetaRecorder>();
     GameOutcome outcome;
-    bool autoPlay = false;
+    // Whether auto play holds the dice; while a tutorial leads, the guide plays instead.
+    std::optional<bool> autoPlay;
+    TutorialGuide guide(host, driver);
     plat::Ref<IGameRecorder> recorder;
     for (; outcome.frames < stallFrames; ++outcome.frames) {
         driver.Frame();
@@ -296,12 +300,12 @@ GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBin
         }
         // A level whose services cannot be made has already logged why; it cannot end.
         try {
-            if (!autoPlay) {
+            bool guided = guide.Step(level);
+            if (autoPlay != !guided)
                 if (auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(level.TryGetInstance<ISwipeRoller>())) {
-                    roller->SetAutoPlayEnabled(true);
-                    autoPlay = true;
+                    roller->SetAutoPlayEnabled(!guided);
+                    autoPlay = !guided;
                 }
-            }
             if (!recorder) recorder = level.TryGetInstance<IGameRecorder>();
             if (recorder) outcome.turns = recorder->RollCount();
             if (outcome.frames % 10 == 0)
@@ -321,7 +325,7 @@ GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBin
         outcome.result = "stall";
         if (auto context = LevelContextNow(host)) {
             try {
-                outcome.board = BoardReport(context->Injection());
+                outcome.board = BoardReport(context->Injection()) + guide.Report(context->Injection());
             } catch (const std::exception& e) {
                 outcome.board = std::string("  board unreadable: ") + e.what() + "\n";
             }

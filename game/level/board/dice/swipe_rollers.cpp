@@ -199,12 +199,14 @@ void BatchSwipeRoller::OnDialog() {
     if (dialogs->IsAnyDialogOpen()) dialogBlock_ = true;
 }
 
-void BatchSwipeRoller::Press(plat::Ref<ITileView>) {
-    tempBlock_ = true;
+// The grid and HUD targeters tell every press, also one that found nothing of theirs under the finger: only a
+// press that lands on a tile or a HUD element keeps the touch from rolling.
+void BatchSwipeRoller::Press(plat::Ref<ITileView> tile) {
+    if (tile) tempBlock_ = true;
 }
 
-void BatchSwipeRoller::Press(plat::Ref<IHighlightable>) {
-    tempBlock_ = true;
+void BatchSwipeRoller::Press(plat::Ref<IHighlightable> element) {
+    if (element) tempBlock_ = true;
 }
 
 void BatchSwipeRoller::Release(plat::Ref<IDiceView> target, float distance) {

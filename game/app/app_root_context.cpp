@@ -427,8 +427,12 @@ void AppRootContext::BindLiveFeatureService() {
         .CrossContext();
     Bind<ILiveFeatureService>()
         .ToProvider([this] {
-            return plat::New<kestrel::livefeature::LiveFeatureService>(
+            auto service = plat::New<kestrel::livefeature::LiveFeatureService>(
                 GetInstance<kestrel::livefeature::IBundleLoader>(), GetInstance<kestrel::io::IRootResourceManager>());
+            // A provider's object is not injected: the texts that records carry (skill names and descriptions,
+            // monster and level names) merge into the game's text lookup only when the service is given it.
+            service->lang.Set(GetInstance<kestrel::ILangBase>());
+            return service;
         })
         .ToSingleton()
         .CrossContext();

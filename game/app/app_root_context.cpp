@@ -429,8 +429,8 @@ void AppRootContext::BindLiveFeatureService() {
         .ToProvider([this] {
             auto service = plat::New<kestrel::livefeature::LiveFeatureService>(
                 GetInstance<kestrel::livefeature::IBundleLoader>(), GetInstance<kestrel::io::IRootResourceManager>());
-            // A provider's object is not injected: without the text lookup the records' own texts (monster and
-            // skill names among them) would never reach the screen.
+            // A provider's object is not injected: the texts that records carry (skill names and descriptions,
+            // monster and level names) merge into the game's text lookup only when the service is given it.
             service->lang.Set(GetInstance<kestrel::ILangBase>());
             return service;
         })

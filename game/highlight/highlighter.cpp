@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "framework/util/pools.h"
 #include "game/effects/camera_effects.h"
 #include "platform/core/codec.h"
@@ -74,10 +72,11 @@ plat::Ref<plat::Promise<>> Highlighter::DoHighlight(const Dim& dim,
     ActivateDim(true);
     for (const auto& object : objects) {
         if (!object) continue;
+        // An object on a layer that none of the scene's cameras raises stays under the dim with the rest of the
+        // scene: raising it on another camera's twin would draw it through the wrong camera, and failing here would
+        // leave the dim up with half the objects raised and a promise that never settles.
         plat::Ref<IHighlightCamera> camera = cameras_->CameraFor(*object);
-        if (!camera)
-            throw std::invalid_argument(fmt::format("\"{}\" lies on layer {}, which no highlight camera raises",
-                                                    object->Name(), object->Layer()));
+        if (!camera) continue;
         camera->Highlight(*object);
         if (std::find(highlightCameras_.begin(), highlightCameras_.end(), camera) == highlightCameras_.end())
             highlightCameras_.push_back(camera);

@@ -1,5 +1,6 @@
 // The real game boots as a new player meets it: boot screen, splash, the channel login, the stand-in server and a new
 // player, up to the first-time flow; a second start on the same device loads the same player and counts the login.
+// By then the texts that the live records carry read like the game's own.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "framework/backend/identity/credentials.h"
 #include "framework/backend/platform/one_sdk_api.h"
 #include "game/app/app_root_context.h"
+#include "game/localization/lang_base.h"
 #include "game/main/game_app.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
@@ -30,6 +32,8 @@ struct StartOutcome {
     std::string userId;
     int logins = -1;
     int tutorialProgress = -1;
+    // A text that only the live records carry, read through the game's text lookup.
+    std::string shieldSkill;
 };
 
 class Boot : public ::testing::Test {
@@ -75,6 +79,7 @@ class Boot : public ::testing::Test {
         plat::InjectionBinder& injection = root->Root()->Injection();
         if (auto credentials = injection.GetInstance<kestrel::network::IAuthDataPersistor>()->Get())
             outcome.userId = credentials->userId;
+        outcome.shieldSkill = injection.GetInstance<kestrel::ILangBase>()->Get("ShieldSkill");
         auto synced = injection.TryGetInstance<kestrel::sync::ISyncable<Player>>();
         if (!synced) {
             ADD_FAILURE() << "the root holds no synced player record";
@@ -107,6 +112,8 @@ TEST_F(Boot, ANewPlayerReachesTheFirstTimeFlowAndTheNextStartLoadsTheSamePlayer)
     ASSERT_FALSE(first.userId.empty()) << "the login made no user";
     EXPECT_EQ(first.tutorialProgress, 0);
     ASSERT_GE(first.logins, 0);
+    // The skill names and descriptions come with the live records and merge into the texts as they load.
+    EXPECT_EQ(first.shieldSkill, "护盾");
 
     StartOutcome second = Start(false);
     EXPECT_EQ(second.userId, first.userId) << "the second start logged in as someone else";

@@ -150,6 +150,10 @@ TEST_F(DiceInfo, ALevelUpAndAnEvolutionArePaidOnceAndSurviveARestart) {
     ASSERT_TRUE(CardOpen());
     Frames(30);
     Shot("dice-info-front");
+    // The skill's name and description come with the live records.
+    EXPECT_EQ(Card()->skillName->Content(), "Shield");
+    EXPECT_EQ(Card()->skillDescription->Content().find("###"), std::string::npos)
+        << Card()->skillDescription->Content();
     ASSERT_TRUE(Card()->levelUp->Interactable());
     EXPECT_EQ(Card()->coinCostText->Content(), std::to_string(levelCost));
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/engine/layers.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 
@@ -105,6 +106,8 @@ void GridView::AddRow(int row, int width, bool visible) {
         view->SetCoordinate(coordinate);
         copy->SetName(fmt::format("[{}, {}]", coordinate.x, coordinate.y));
         copy->Transform().ResetToIdentity();
+        // On the grid layer, so that the grid camera raises the tile and what stands on it above the dim.
+        Layers::Grid().Set(*copy, true);
         // The rows above the visible ones hold the occupants still to fall in: their floor is neither drawn nor
         // touched. The tile stays active, so that the occupants parented to it keep moving.
         if (!visible) {

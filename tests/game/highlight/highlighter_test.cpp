@@ -134,8 +134,29 @@ TEST_F(HighlighterTest, WithoutADimObjectNothingIsRaisedAndTheLockIsAdvisory) {
     EXPECT_TRUE(highlighter->Locked());
     highlighter->Lock(other.Get(), false);
     EXPECT_FALSE(highlighter->Locked());
-    // An object that no camera raises is the caller's error.
-    EXPECT_THROW(highlighter->Highlight(kDim, {plat::GameObject::Create("Loose")}), std::invalid_argument);
+}
+
+// An object on a layer that no camera of the scene raises stays under the dim; the others rise, the dim fades in
+// and out, and the loose object keeps its layer throughout.
+TEST_F(HighlighterTest, AnObjectNoCameraRaisesStaysUnderTheDim) {
+    auto loose = plat::GameObject::Create("Loose");
+    loose->SetLayer(Layers::Dice().Index());  // the scene has no dice camera
+    auto piece = GridPiece("Piece");
+    auto shown = highlighter->Highlight(kDim, {loose, piece});
+    EXPECT_EQ(loose->Layer(), Layers::Dice().Index());
+    EXPECT_EQ(piece->Layer(), Layers::Grid().Highlight()->Index());
+    Frames(33);
+    EXPECT_TRUE(shown->IsResolved());
+    auto gone = highlighter->Unhighlight(0.0f);
+    EXPECT_TRUE(gone->IsResolved());
+    EXPECT_EQ(loose->Layer(), Layers::Dice().Index());
+    EXPECT_EQ(piece->Layer(), Layers::Grid().Index());
+
+    // Nothing raisable at all still shows and settles the dim.
+    auto alone = highlighter->Highlight(kDim, {plat::GameObject::Create("Default")});
+    EXPECT_TRUE(dimCamera->Enabled());
+    Frames(33);
+    EXPECT_TRUE(alone->IsResolved());
 }
 
 TEST_F(HighlighterTest, HighlightWithoutADimIsATransparentTapCatcher) {

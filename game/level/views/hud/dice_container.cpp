@@ -27,6 +27,9 @@ void DiceContainer::SetDice(int index, const plat::Ref<IDiceView>& dice, IDiceBu
     kestrel::util::ResetToIdentity(die);
     die.SetParent(&GameObject().Transform(), true);
     dice->SetOriginalPosition(place.Transform().LocalPosition());
+    // On the dice layer, so that the dice camera raises the die above the dim while it is examined or a tutorial
+    // points at it.
+    Layers::Dice().Set(dice->GameObject(), true);
     plat::Ref<SkillChargeIndicator> indicator = slot < skills.size() ? skills[slot] : plat::Ref<SkillChargeIndicator>();
     if (indicator) indicator->SetDice(dice);
     place.SetActive(false);

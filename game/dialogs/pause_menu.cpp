@@ -1,11 +1,7 @@
 #include "game/dialogs/pause_menu.h"
 
 #include "game/data/episode.h"
-#include "game/data/episode_list.h"
 #include "game/data/level_meta.h"
-#include "game/data/meta_recorder.h"
-#include "game/level/core/game_recorder.h"
-#include "game/level/core/time_scale.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/canvas.h"

@@ -10,15 +10,14 @@
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/options_switches.h"
+#include "game/data/episode_list.h"
+#include "game/data/meta_recorder.h"
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/time_scale.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 
 namespace Harrowdel {
-
-class IEpisodeList;
-class IGameRecorder;
-class IMetaRecorder;
-class ITimeChanger;
 
 class IPauseMenu : public virtual IDirectOpenDialog<> {};
 

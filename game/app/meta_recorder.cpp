@@ -71,8 +71,11 @@ void MetaRecorder::GoToNextLevel(Progression* progression) {
         if (root && total < root->SagaMapNumber()) {
             progression->IncreaseProgress(mode);
             if (mode == ProgressionMode::Tutorial && tutorialsFeature_ &&
-                root->SagaMapNumber() >= tutorialsFeature_->FtueLevelCount())
+                root->SagaMapNumber() >= tutorialsFeature_->FtueLevelCount()) {
+                // The last tutorial level opens the normal map, and the player goes on there.
                 progression->FirstTimeFlowCompleted = true;
+                progression->SetMode(ProgressionMode::Normal, false);
+            }
         }
     }
     levelCompleted_.Dispatch(copy);

@@ -1,5 +1,6 @@
 #include "game/app/meta/meta_tutorial_bindings.h"
 
+#include "framework/io/resource_manager.h"
 #include "game/data/feature_records.h"
 #include "game/highlight/highlight_cameras.h"
 #include "game/highlight/highlighter.h"
@@ -12,15 +13,22 @@ namespace Harrowdel {
 
 namespace {
 
-// The meta tutorial records of the tutorials feature, in the catalogue's order.
-MetaTutorialRecords MetaTutorialsOf(const plat::Ref<ITutorialsFeature>& feature) {
+// The meta tutorial records of the tutorials feature, in the catalogue's order, with the text box and hand
+// templates they name loaded through the scene's resources: the records are shared with the level, whose scene
+// takes its loads away with it.
+MetaTutorialRecords MetaTutorialsOf(const plat::Ref<ITutorialsFeature>& feature,
+                                    const plat::Ref<kestrel::io::IResourceManager>& resources) {
     MetaTutorialRecords records;
     auto catalogue = feature ? plat::Cast<IAvailableTutorials>(feature->Tutorials()) : nullptr;
     if (!catalogue) return records;
     std::vector<plat::Ref<ITutorial>> tutorials;
     catalogue->GetMetaTutorials(tutorials);
-    for (const auto& tutorial : tutorials)
-        if (auto meta = plat::Cast<IMetaTutorial>(tutorial)) records.push_back(meta);
+    for (const auto& tutorial : tutorials) {
+        auto meta = plat::Cast<IMetaTutorial>(tutorial);
+        if (!meta) continue;
+        if (auto record = plat::Cast<Tutorial>(tutorial); record && resources) record->LoadResources(*resources);
+        records.push_back(meta);
+    }
     return records;
 }
 
@@ -53,7 +61,9 @@ void BindMetaTutorials(kestrel::context::GameContext& context) {
             return plat::New<MetaTutorialController>(
                 binder.GetInstance<MetaTutorialExecutorProvider>(), binder.TryGetInstance<FeaturePromise>(),
                 binder.TryGetInstance<plat::Promise<SyncedPlayer>>(),
-                binder.GetInstance<kestrel::context::ICoroutineStarter>(), &MetaTutorialsOf);
+                binder.GetInstance<kestrel::context::ICoroutineStarter>(),
+                [resources = binder.TryGetInstance<kestrel::io::IResourceManager>()](
+                    const plat::Ref<ITutorialsFeature>& feature) { return MetaTutorialsOf(feature, resources); });
         })
         .ToSingleton();
 }

@@ -39,8 +39,8 @@ class PlayLevelTutorialExecutor : public MetaTutorialExecutor<IPlayLevelTutorial
     plat::Ref<ITutorialHand> startHand_;
 };
 
-// One script on either face of the map's mode toggle.
-template <class Toggle, class Record>
+// One script on either face of the map's mode toggle, which leads to the map of mode `To`.
+template <class Toggle, class Record, ProgressionMode To>
 class MapModeTutorialExecutor : public MetaTutorialExecutor<Record> {
   public:
     plat::Inject<IHighlighter> highlighter;
@@ -49,6 +49,14 @@ class MapModeTutorialExecutor : public MetaTutorialExecutor<Record> {
     plat::Inject<IDialogStack> dialogStack;
 
     plat::GameObject* HandTarget() override { return ComponentObject(toggle.Get()); }
+    // Only while the toggle shows: the hard map's on the normal map, the normal map's on the others. A player who
+    // switched by themselves is not held waiting for a toggle that is not there.
+    bool CanActivate() override {
+        std::shared_ptr<Player> player = this->PlayerData();
+        if (!player) return false;
+        ProgressionMode mode = player->progression.GetMode();
+        return To == ProgressionMode::Hard ? mode == ProgressionMode::Normal : mode != ProgressionMode::Normal;
+    }
 
   protected:
     plat::Routine DoActivate() override {
@@ -75,8 +83,9 @@ class MapModeTutorialExecutor : public MetaTutorialExecutor<Record> {
     }
 };
 
-class NormalUnlockedTutorialExecutor : public MapModeTutorialExecutor<INormalModeToggle, INormalUnlockedTutorial> {};
-class NightmareUnlockedTutorialExecutor : public MapModeTutorialExecutor<IHardModeToggle, INightmareUnlockedTutorial> {
-};
+class NormalUnlockedTutorialExecutor
+    : public MapModeTutorialExecutor<INormalModeToggle, INormalUnlockedTutorial, ProgressionMode::Normal> {};
+class NightmareUnlockedTutorialExecutor
+    : public MapModeTutorialExecutor<IHardModeToggle, INightmareUnlockedTutorial, ProgressionMode::Hard> {};
 
 }  // namespace Harrowdel

@@ -90,7 +90,9 @@ plat::Ref<plat::Promise<>> ScrollMenuTo(IMetaUICanvas& canvas, plat::Transform* 
 }
 
 LevelRef NextTutorialMapLevel(IEpisodeList& episodes, const Progression& progression) {
-    return episodes.GetSlice(ProgressionMode::Tutorial).Next(progression);
+    // While the tutorial map is in view this is its next level; once the first-time flow has handed the player over
+    // to the normal map, the tutorial map's last level would be a replay, so the map in view leads on instead.
+    return episodes.GetSlice(progression).Next(progression);
 }
 
 void SetMenuContentsInteractable(IMetaUICanvas& canvas, bool interactable) {

@@ -58,7 +58,7 @@ plat::Ref<plat::Promise<>> Raise(IHighlighter& highlighter, const Dim& dim,
 // Scrolls the main-menu strip until the target is in view; resolves at once for a target outside the strip.
 plat::Ref<plat::Promise<>> ScrollMenuTo(IMetaUICanvas& canvas, plat::Transform* target);
 
-// The level the player plays next on the tutorial map.
+// The level the player plays next on the map in view: the tutorial map's while the player is on it.
 LevelRef NextTutorialMapLevel(IEpisodeList& episodes, const Progression& progression);
 
 // The strip's entries alone take touches again (or not), while the scroll, the resource bar and options stay as

@@ -54,21 +54,38 @@ void WyrdlotTutorialExecutor::OnGacha(const plat::Ref<IGachaDialog>& gacha) {
     ScrollMenuTo(*metaCanvas, MenuEntryTransform(mainMenuContents->DiceMenuUI()))->Then(this, [this] {
         Raise(*highlighter, Tutorial()->Dim(), {ObjectRef(handTarget_), PopDownObject(*popDownText)})
             ->Then(this, [this] { Show(Tutorial()->PressGacha()); });
-        if (auto close = gacha_->CloseDialogButton()) close->SetInteractable(false);
+        // The dialog's own controls exist once it is loaded; until the roll has reset it, it cannot be left.
+        gacha_->LoadDialog(true)->Then(this, [this] { HoldGachaOpen(); });
         gacha_->OnOpen().AddListener(this, &WyrdlotTutorialExecutor::OnGachaOpen);
     });
 }
 
+void WyrdlotTutorialExecutor::HoldGachaOpen() {
+    if (auto close = gacha_->CloseDialogButton()) close->SetInteractable(false);
+}
+
 // Stage 3: in the gacha dialog, from the roll button to the close button.
 void WyrdlotTutorialExecutor::OnGachaOpen() {
+    // An opening sets the dialog's controls up afresh.
+    HoldGachaOpen();
     highlighter->Unhighlight();
-    Show(false);
     gacha_->OnOpen().RemoveListener(this, &WyrdlotTutorialExecutor::OnGachaOpen);
     gacha_->OnReady().AddListener(this, &WyrdlotTutorialExecutor::OnGachaReady);
+    // The press text may still be popping in; its hide takes the hand of the moment with it, so the hand on the roll
+    // button comes once the text has gone.
+    Show(false)->Then(this, [this] {
+        pressTextGone_ = true;
+        if (gachaReady_) PointAtRoll();
+    });
 }
 
 void WyrdlotTutorialExecutor::OnGachaReady() {
     gacha_->OnReady().RemoveListener(this, &WyrdlotTutorialExecutor::OnGachaReady);
+    gachaReady_ = true;
+    if (pressTextGone_) PointAtRoll();
+}
+
+void WyrdlotTutorialExecutor::PointAtRoll() {
     plat::Ref<plat::Button> buy = gacha_->BuyButton() ? gacha_->BuyButton()->Button() : plat::Ref<plat::Button>();
     ResetHand(ObjectOf(buy), &Layers::OverlayTop(), true);
     if (buy) buy->onClick.AddListener(this, &WyrdlotTutorialExecutor::OnBuy);
@@ -128,6 +145,18 @@ void WyrdlotTutorialExecutor::OnLevelButton() {
     HideTutorial(true);
 }
 
+// A new player's team is theirs from the start, unique dice all, so the slot is left alone only once it holds the
+// die that the roll won; without a won die on record, a unique die there is kept.
+bool WyrdlotTutorialExecutor::FirstSlotIsSettled() const {
+    plat::Ref<IDiceView> dice = firstSlot_ ? firstSlot_->Dice() : nullptr;
+    if (!dice) return false;
+    std::shared_ptr<Player> player = PlayerData();
+    const NullableText won = player ? player->lastGachaOutput.diceName : NullableText();
+    if (!won || won->empty()) return dice->Unique();
+    plat::GameObject* object = ComponentObject(dice);
+    return object && object->Name() == *won;
+}
+
 // Stage 5: the pre-level dialog, with the first slot to change.
 void WyrdlotTutorialExecutor::OnPrelevelOpen() {
     prelevelDialog->SetDisableExamine(true);
@@ -137,7 +166,7 @@ void WyrdlotTutorialExecutor::OnPrelevelOpen() {
     auto slots = prelevelDialog->DiceSlots();
     firstSlot_ = slots.empty() ? nullptr : slots.front();
     prelevelDialog->SetAllowChangeDice(false);
-    if (!firstSlot_ || (firstSlot_->Dice() && firstSlot_->Dice()->Unique())) {
+    if (!firstSlot_ || FirstSlotIsSettled()) {
         StartLevel();
         return;
     }

@@ -34,8 +34,10 @@ class WyrdlotTutorialExecutor : public MetaTutorialExecutor<IWyrdlotTutorial> {
   private:
     void Tutor();
     void OnGacha(const plat::Ref<IGachaDialog>& gacha);
+    void HoldGachaOpen();
     void OnGachaOpen();
     void OnGachaReady();
+    void PointAtRoll();
     void OnBuy();
     void OnGachaReset();
     void ReturnToMap();
@@ -48,11 +50,14 @@ class WyrdlotTutorialExecutor : public MetaTutorialExecutor<IWyrdlotTutorial> {
     void StartLevel();
     void OnStart();
     void ResetHand(plat::GameObject* target, const Layer* layer, bool wave);
+    bool FirstSlotIsSettled() const;
     // The object behind a button, or null.
     static plat::GameObject* ObjectOf(const plat::Ref<plat::Button>& button);
 
     plat::GameObject* handTarget_ = nullptr;
     float handRotation_ = 0.0f;
+    bool gachaReady_ = false;
+    bool pressTextGone_ = false;
     plat::Ref<IGachaDialog> gacha_;
     plat::Ref<plat::Button> levelButton_;
     plat::Ref<IPrelevelDiceSlot> firstSlot_;

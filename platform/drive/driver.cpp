@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <ostream>
 #include <random>
 
@@ -170,9 +171,13 @@ bool Driver::Run(const ScriptCommand& command) {
         }
         case ScriptVerb::Wait: {
             int waited = 0;
+            // The stand-in server answers in real time while the game runs on the virtual clock, so on a busy
+            // machine a wait also gives it some seconds of real time before it counts as a stall.
+            const auto started = std::chrono::steady_clock::now();
             while (!Lookup().Find(command.args[0])) {
-                if (waited++ >= settings_.stallFrames)
-                    return Fail(command, fmt::format("stalled: not visible after {} frames", settings_.stallFrames));
+                if (waited++ >= settings_.stallFrames &&
+                    std::chrono::steady_clock::now() - started >= settings_.stallRealTime)
+                    return Fail(command, fmt::format("stalled: not visible after {} frames", waited - 1));
                 Frame();
             }
             // As a player would, act only on what has been shown: a scene built at the end of the last frame is

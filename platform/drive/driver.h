@@ -5,6 +5,8 @@
 // logged during it; the summary line says which.
 #pragma once
 
+#include <chrono>
+
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -26,6 +28,8 @@ class Host;
 struct DriverSettings {
     // Frames a `wait` runs before it counts as a stall.
     int stallFrames = 600;
+    // ...and at least this much real time, for what waits on another process.
+    std::chrono::milliseconds stallRealTime{20000};
     // Frames between the press and the release of a tap.
     int tapFrames = 2;
 };

@@ -76,10 +76,10 @@ TEST_F(SwipeRollerTest, TouchesThatDoNotRoll) {
              Swipe(1, -1, 300.0f);
              roller->SetRollBlocked(false);
          }},
-        {"a tile pressed during the touch",
+        {"a HUD element pressed during the touch",
          [&] {
              roller->Press((*dice)[1]);
-             roller->Press(plat::Ref<ITileView>());
+             roller->Press(plat::Ref<IHighlightable>((*dice)[2]));
              roller->Move(plat::Ref<IDiceView>());
              roller->Release(plat::Ref<IDiceView>(), 300.0f);
          }},
@@ -95,7 +95,10 @@ TEST_F(SwipeRollerTest, TouchesThatDoNotRoll) {
         EXPECT_EQ(rollStarts, 0) << c.name;
         EXPECT_FALSE(roller->Rolling()) << c.name;
     }
-    // The same roller still rolls a proper swipe afterwards.
+    // The same roller still rolls a proper swipe afterwards, also when the board and the HUD report the press
+    // without finding anything of theirs under the finger.
+    roller->Press(plat::Ref<ITileView>());
+    roller->Press(plat::Ref<IHighlightable>());
     Swipe(1, -1, 300.0f);
     EXPECT_EQ(rollStarts, 1);
 }

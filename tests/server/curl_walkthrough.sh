@@ -4,13 +4,19 @@
 set -u
 server=$1
 work=$(mktemp -d)
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$work"' EXIT
+pid="" short=""
+trap 'kill $pid $short 2>/dev/null; wait $pid $short 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 
-"$server" --port 0 --database "$work/db.sqlite" --token-lifetime 8 --quiet > "$work/out" 2> "$work/err" &
-pid=$!
-for _ in $(seq 100); do grep -q listening "$work/out" && break; sleep 0.05; done
-base="http://$(sed -n 's/^listening on //p' "$work/out")"
+start() {  # start NAME LIFETIME: a server whose pid lands in $started and whose address in $started_base
+    "$server" --port 0 --database "$work/$1.sqlite" --token-lifetime "$2" --quiet > "$work/$1.out" 2> "$work/$1.err" &
+    started=$!
+    for _ in $(seq 100); do grep -q listening "$work/$1.out" && break; sleep 0.05; done
+    started_base="http://$(sed -n 's/^listening on //p' "$work/$1.out")"
+}
+# The walk's token outlives the walk however loaded the machine; expiry is checked on a server of its own.
+start walk 600
+pid=$started base=$started_base
 
 expect() {  # expect NAME WANTED GOT
     if [ "$2" = "$3" ]; then echo "ok   $1: $3"; else echo "FAIL $1: wanted $2, got $3"; failures=$((failures + 1)); fi
@@ -23,8 +29,6 @@ login() {
 }
 field() { python3 -c 'import json,sys; print(json.load(sys.stdin)'"$1"')'; }
 
-# The token must stay valid through the walk, however loaded the machine; it expires 8 s after this login.
-issued=$(date +%s.%N)
 reply=$(login player-one secret-one)
 token=$(echo "$reply" | field '["accessToken"]')
 expect "login gives a token" 64 ${#token}
@@ -54,8 +58,13 @@ expect "huge body" 413 "$(status "${auth[@]}" -X POST "$base/v1/sync/Player" --d
 expect "server still up, record untouched" 200 "$(status "${auth[@]}" "$base/v1/sync/Player")"
 expect "record after the refusals" '{"gold":20}' "$(cat "$work/body")"
 
-sleep "$(python3 -c "import sys,time; print(max(0.0, float(sys.argv[1]) + 8.3 - time.time()))" "$issued")"
-expect "expired token" 401 "$(status "${auth[@]}" "$base/v1/sync/Player")"
+walk=$base
+start expiry 1
+short=$started base=$started_base
+brief=$(login player-one secret-one | field '["accessToken"]')
+sleep 1.3
+expect "expired token" 401 "$(status -H "Authorization: Bearer $brief" "$base/v1/sync/Player")"
+base=$walk
 
 kill -0 $pid 2>/dev/null || { echo "FAIL the server died"; failures=$((failures + 1)); }
 [ $failures -eq 0 ] && echo "all passed"

@@ -47,19 +47,6 @@ std::vector<float> FaceCoordinates(float h, float r, int steps) {
     return coordinates;
 }
 
-// The outward axis nearest to a direction.
-glm::vec3 NearestAxis(glm::vec3 d) {
-    glm::vec3 a = glm::abs(d);
-    if (a.x >= a.y && a.x >= a.z) return {d.x >= 0.0f ? 1.0f : -1.0f, 0.0f, 0.0f};
-    if (a.y >= a.z) return {0.0f, d.y >= 0.0f ? 1.0f : -1.0f, 0.0f};
-    return {0.0f, 0.0f, d.z >= 0.0f ? 1.0f : -1.0f};
-}
-
-// The picture's up on a face: the world's up on the sides, away from the viewer on top and bottom.
-glm::vec3 UpOn(glm::vec3 n) {
-    return std::abs(n.y) > 0.5f ? glm::vec3(0.0f, 0.0f, -1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
-}
-
 struct Builder {
     plat::render::Mesh mesh;
     std::vector<std::shared_ptr<plat::render::Texture>> textures;
@@ -74,6 +61,18 @@ struct Builder {
 };
 
 }  // namespace
+
+glm::vec3 NearestDiceAxis(glm::vec3 d) {
+    glm::vec3 a = glm::abs(d);
+    if (a.x >= a.y && a.x >= a.z) return {d.x >= 0.0f ? 1.0f : -1.0f, 0.0f, 0.0f};
+    if (a.y >= a.z) return {0.0f, d.y >= 0.0f ? 1.0f : -1.0f, 0.0f};
+    return {0.0f, 0.0f, d.z >= 0.0f ? 1.0f : -1.0f};
+}
+
+// Up the body's y on the four sides, towards its -z on the two ends.
+glm::vec3 DicePictureUp(glm::vec3 n) {
+    return std::abs(n.y) > 0.5f ? glm::vec3(0.0f, 0.0f, -1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
 void DiceMesh::Start() {
     Rebuild();
@@ -91,7 +90,7 @@ std::string DiceMesh::Signature() {
     for (plat::Transform* child : GameObject().Transform().Children()) {
         auto face = child->GameObject().GetComponent<FaceView>();
         if (!face) continue;
-        glm::vec3 n = NearestAxis(child->LocalPosition());
+        glm::vec3 n = NearestDiceAxis(child->LocalPosition());
         signature += fmt::format("|{}:{}{}{}", face->Sprite(), n.x, n.y, n.z);
     }
     return signature;
@@ -113,7 +112,7 @@ void DiceMesh::Rebuild() {
     const glm::vec3 normals[6] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
     auto& body = builder.SubMesh(tile ? tile->texture : nullptr);
     for (const glm::vec3& n : normals) {
-        glm::vec3 up = UpOn(n);
+        glm::vec3 up = DicePictureUp(n);
         glm::vec3 right = glm::cross(up, n);
         auto base = static_cast<std::uint32_t>(builder.mesh.vertices.size());
         for (int j = 0; j < count; ++j) {
@@ -149,8 +148,8 @@ void DiceMesh::Rebuild() {
         if (!face || face->Sprite().empty()) continue;
         const plat::render::Sprite* picture = library.Find(face->Sprite());
         if (!picture) continue;
-        glm::vec3 n = NearestAxis(child->LocalPosition());
-        glm::vec3 up = UpOn(n);
+        glm::vec3 n = NearestDiceAxis(child->LocalPosition());
+        glm::vec3 up = DicePictureUp(n);
         glm::vec3 right = glm::cross(up, n);
         float extent = h * pictureSize;
         auto& indices = builder.SubMesh(picture->texture);

@@ -7,11 +7,23 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "framework/engine/component.h"
 #include "platform/render/mesh.h"
 #include "platform/world/mesh_renderer.h"
 
 namespace Harrowdel {
+
+// The tray lies in the screen's plane and the cameras look along +z, so the side of a die that faces the player is
+// its top: a face lies up when it points along -z, and its picture then stands with the screen's up, +y.
+inline const glm::vec3 kDiceTop{0.0f, 0.0f, -1.0f};
+inline const glm::vec3 kDiceScreenUp{0.0f, 1.0f, 0.0f};
+
+// The outward axis of the die's body nearest to a direction.
+glm::vec3 NearestDiceAxis(glm::vec3 direction);
+// The way up of the picture drawn on the face whose outward axis is `normal`, in the die's own space.
+glm::vec3 DicePictureUp(glm::vec3 normal);
 
 class DiceMesh : public kestrel::engine::EngineComponent {
   public:

@@ -6,6 +6,7 @@
 
 #include "framework/io/resource_manager.h"
 #include "framework/util/random.h"
+#include "game/dice/dice_mesh.h"
 #include "game/dice/dice_view.h"
 #include "game/effects/effector.h"
 #include "platform/core/reflect.h"
@@ -118,15 +119,29 @@ void Bounce::Plan() {
     moveDown = {home.x + 2.0f * dx, home.y, home.z + 2.0f * dz};
 }
 
+namespace {
+
+// The turn that lays face direction `d` (of unit length, in the die's space) up: the face towards the player, its
+// picture upright on the screen, as the body draws it.
+glm::quat FaceUpTurn(glm::vec3 d) {
+    glm::vec3 up = DicePictureUp(NearestDiceAxis(d));
+    up -= glm::dot(up, d) * d;
+    if (glm::length(up) <= 0.00001f) return glm::rotation(d, kDiceTop);
+    up = glm::normalize(up);
+    glm::mat3 own(glm::cross(up, d), up, d);
+    glm::mat3 seen(glm::cross(kDiceScreenUp, kDiceTop), kDiceScreenUp, kDiceTop);
+    return glm::normalize(glm::quat_cast(seen * glm::transpose(own)));
+}
+
+}  // namespace
+
 glm::vec3 Bounce::RotationOf(int face) const {
     glm::vec3 d(0.0f);
     if (dice)
         if (plat::Ref<IFaceView> view = dice->Face(face)) d = view->GameObject().Transform().LocalPosition();
     float length = glm::length(d);
-    d = length <= 0.00001f ? glm::vec3(0.0f) : d / length;
-    if (d == glm::vec3(0.0f)) return glm::vec3(0.0f);
-    glm::quat turn = glm::rotation(d, glm::vec3(0.0f, 1.0f, 0.0f));
-    glm::vec3 euler = plat::QuatToEuler(turn);
+    if (length <= 0.00001f) return glm::vec3(0.0f);
+    glm::vec3 euler = plat::QuatToEuler(FaceUpTurn(d / length));
     return {Wrap360(euler.x), Wrap360(euler.y), Wrap360(euler.z)};
 }
 
@@ -147,14 +162,18 @@ void FirstBounce::Rotate(float deltaTime, plat::Transform& transform) {
 }
 
 MidBounce::MidBounce(const Bounce& previous) : Bounce(previous, 0) {
-    glm::vec3 rest = RotationOf(result);
+    glm::quat rest = plat::EulerToQuat(RotationOf(result));
     Motion motion = MotionOf(dice);
     if (dice) startAngle = dice->GameObject().Transform().Rotation();
-    float yaw = motion.rotateAngle.RandomValue() + rest.y;
-    float tiltX = motion.landingAngle.RandomValue();
-    float tiltZ = motion.landingAngle.RandomValue();
-    targetAngle = plat::EulerToQuat({rest.x + tiltX, yaw, rest.z + tiltZ});
-    restingAngle = plat::EulerToQuat({rest.x, yaw, rest.z});
+    // The settling turn spins the die about the axis it is seen along, so it never tips the result away; the tilt
+    // of a die still in the air leans it about the two axes across the screen.
+    float spin = motion.rotateAngle.RandomValue();
+    float tiltAcross = motion.landingAngle.RandomValue();
+    float tiltUp = motion.landingAngle.RandomValue();
+    restingAngle = glm::angleAxis(glm::radians(spin), kDiceTop) * rest;
+    glm::vec3 across = glm::cross(kDiceScreenUp, kDiceTop);
+    targetAngle = glm::angleAxis(glm::radians(tiltAcross), across) *
+                  glm::angleAxis(glm::radians(tiltUp), kDiceScreenUp) * restingAngle;
 }
 
 MidBounce::MidBounce(const Bounce& previous, glm::quat target) : Bounce(previous, 0) {

@@ -182,7 +182,8 @@ class Bounce {
     virtual glm::vec3 MoveUp() const { return moveUp; }
     virtual glm::vec3 MoveDown() const { return moveDown; }
     float BounceDuration() const { return bounceDuration; }
-    // The Euler angles (degrees, each in 0 to 360) that turn the die's face `result` up.
+    // The Euler angles (degrees, each in 0 to 360) that lay the die's face `result` up: facing the player, its
+    // picture upright.
     glm::vec3 RotationOf(int result) const;
 
     plat::Ref<IDiceView> Dice() const { return dice; }

@@ -119,8 +119,9 @@ void DiceView::RevertResult() {
 void DiceView::SetState(DiceState value) {
     if (value == state) return;
     DiceState previous = state;
-    // The resting angle is the rotation the roll ended in; listeners of the change read it.
-    if (previous == DiceState::Rolling) restingAngle = GameObject().Transform().EulerAngles();
+    // The resting angle is the rotation the roll ended in; listeners of the change read it. It is kept in the die's
+    // own parent space, where the lifter and the locker turn it back to.
+    if (previous == DiceState::Rolling) restingAngle = GameObject().Transform().LocalEulerAngles();
     state = value;
     diceStateChange.Dispatch(plat::Ref<IDiceView>(this), previous, value);
 }

@@ -1,6 +1,7 @@
 // The planned hops of a roll and the curve of the aiming arrow.
 #include "dice_fixture.h"
 
+#include "game/dice/dice_mesh.h"
 #include "platform/world/line_renderer.h"
 
 namespace Harrowdel::testing {
@@ -65,7 +66,7 @@ TEST_F(MotionTest, EachHopIsSmallerAndTheLastLandsFaceUp) {
     EXPECT_GT(glm::degrees(glm::angle(mid->TargetAngle() * glm::inverse(mid->RestingAngle()))), 1.0f);
     EXPECT_EQ(glm::dot(last->TargetAngle(), mid->RestingAngle()) > 0.9999f, true);
     glm::vec3 up = last->TargetAngle() * die->Face(4)->GameObject().Transform().LocalPosition();
-    EXPECT_NEAR(glm::normalize(up).y, 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(glm::normalize(up), kDiceTop), 1.0f, 1e-4f);
 }
 
 TEST_F(MotionTest, EveryHopLandsOnTheDiesOwnRow) {

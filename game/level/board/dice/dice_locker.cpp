@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/dice/dice_mesh.h"
 #include "game/level/core/phase_kinds.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/tween_driver.h"
@@ -11,6 +12,18 @@
 #include "platform/world/renderer.h"
 
 namespace Harrowdel {
+
+namespace {
+
+// The lock lies on the die's top, whichever face is up: in front of the die as the player sees it, upright, at the
+// distance the die's template gives it.
+void PlaceLock(plat::Transform& lock, const plat::Transform& die) {
+    float lift = glm::length(lock.Position() - die.Position());
+    lock.SetPosition(die.Position() + kDiceTop * lift);
+    lock.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+}  // namespace
 
 void DiceLocker::OnPhase(plat::Ref<IPhase> phase, PhaseLifecycle step) {
     plat::Ref<LevelMeta> level = gameRecorder->Level();
@@ -124,19 +137,14 @@ plat::Ref<plat::Promise<>> DiceLocker::LockTween(const plat::Ref<IDiceView>& die
 
     plat::Transform& lockTransform = view->GameObject().Transform();
     plat::Transform& dieTransform = die->GameObject().Transform();
-    auto yaw = [](const plat::Transform& transform, bool local) {
-        return (local ? transform.LocalEulerAngles() : transform.EulerAngles()).y;
-    };
-    lockTransform.SetEulerAngles({0.0f, yaw(dieTransform, true), 0.0f});
+    PlaceLock(lockTransform, dieTransform);
     plat::tween::Scale(plat::Tweens(), lockTransform, scale, properties->LockDuration()).SetDelay(delay).SetEase(ease);
 
     plat::Ref<DiceLock> lockView = view;
     plat::Tween fade = plat::tween::Value<float>(
         plat::Tweens(), this, from, to, properties->LockDuration(), [die, lockView, rotationFollows](float alpha) {
             if (!die.IsReadable() || !lockView.IsReadable()) return;
-            if (rotationFollows)
-                lockView->GameObject().Transform().SetEulerAngles(
-                    {0.0f, die->GameObject().Transform().EulerAngles().y, 0.0f});
+            if (rotationFollows) PlaceLock(lockView->GameObject().Transform(), die->GameObject().Transform());
             for (const auto& renderer : lockView->GameObject().GetComponentsInChildren<plat::Renderer>(true))
                 if (const auto& material = renderer->Material())
                     material->SetColor("_Color", plat::render::Color(1.0f, 1.0f, 1.0f, alpha));

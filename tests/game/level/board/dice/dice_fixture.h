@@ -10,6 +10,7 @@
 
 #include "framework/io/resource_manager.h"
 #include "game/dice/available_dice.h"
+#include "game/dice/dice_mesh.h"
 #include "game/level/board/dice/dice_builder.h"
 #include "game/level/board/dice/dice_results.h"
 #include "game/level/board/dice/swipe_rollers.h"
@@ -103,12 +104,12 @@ class DiceFixture : public ::testing::Test {
         return done();
     }
 
-    // Which face number of the die points up, by its face views' directions.
+    // Which face number of the die lies up, towards the player, by its face views' directions.
     static int FaceUp(IDiceView& die) {
         glm::quat rotation = die.GameObject().Transform().Rotation();
         for (int n = 1; n <= 6; ++n) {
             glm::vec3 direction = rotation * glm::normalize(die.Face(n)->GameObject().Transform().LocalPosition());
-            if (direction.y > 0.95f) return n;
+            if (glm::dot(direction, kDiceTop) > 0.95f) return n;
         }
         return 0;
     }

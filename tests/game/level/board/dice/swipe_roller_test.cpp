@@ -118,6 +118,7 @@ TEST_F(SwipeRollerTest, AScriptedRollIsUsedByTheNextRollOnlyAndAnOpeningRollSign
     EXPECT_FALSE(roller->ForceRoll());
     for (const auto& die : *dice) {
         EXPECT_TRUE(die->Is(std::vector<FaceType>{FaceType::Shield}));
+        EXPECT_EQ(FaceUp(*die), die->Result()->Result()) << "a scripted face that the die does not show";
         EXPECT_TRUE(die->Is(DiceState::Resting));
     }
 }

@@ -1,7 +1,14 @@
 #include "platform/ui/ui_text.h"
 
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <mutex>
+#include <set>
+
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/sprite_library.h"
 #include "platform/scene/game_object.h"
 #include "platform/text/rich_text.h"
 #include "platform/ui/ui_system.h"
@@ -32,6 +39,10 @@ struct Text::Buffers {
         std::size_t count = 0;
     };
     std::vector<Run> runs;
+    // The inline sprites of the current layout, looked up once per layout and library; empty where missing.
+    std::vector<render::SpriteRef> sprites;
+    const render::SpriteLibrary* spritesFrom = nullptr;
+    bool spritesResolved = false;
 };
 
 namespace {
@@ -39,6 +50,68 @@ namespace {
 FontLibrary* Fonts() {
     UiSystem* ui = UiSystem::Current();
     return ui ? ui->Fonts() : nullptr;
+}
+
+// Says once per name that a text asks for a sprite the art does not have, however many texts and frames ask.
+void ReportMissingSprite(const std::string& name, std::string_view why) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> reported;
+    std::lock_guard lock(mutex);
+    if (!reported.insert(name).second) return;
+    Log(LogLevel::Warning, "text shows no sprite \"{}\": {}", name, why);
+}
+
+render::SpriteRef FindInlineSprite(render::SpriteLibrary* library, const std::string& name) {
+    if (!library) {
+        ReportMissingSprite(name, "no sprites are loaded");
+        return {};
+    }
+    try {
+        render::SpriteRef sprite = library->Find(name);
+        if (!sprite) ReportMissingSprite(name, "there is no such sprite");
+        return sprite;
+    } catch (const std::exception& e) {
+        ReportMissingSprite(name, e.what());
+        return {};
+    }
+}
+
+// Draws the sprite of each box that the layout's <sprite> tags reserved, after the glyphs and under the same masks,
+// tinted by the text's colour there. The sprites are looked up once per layout and library.
+void DrawInlineSprites(const TextLayout& layout, std::vector<render::SpriteRef>& sprites,
+                       const render::SpriteLibrary*& resolvedFrom, bool& resolved, const plat::Rect& rect,
+                       const glm::mat4& toWorld, UiDrawContext& context) {
+    render::SpriteLibrary* library = render::SpriteLibrary::Current();
+    if (!resolved || resolvedFrom != library) {
+        sprites.clear();
+        for (const InlineSprite& sprite : layout.sprites) sprites.push_back(FindInlineSprite(library, sprite.name));
+        resolvedFrom = library;
+        resolved = true;
+    }
+    for (std::size_t i = 0; i < layout.sprites.size() && i < sprites.size(); ++i) {
+        const InlineSprite& box = layout.sprites[i];
+        const render::SpriteRef& sprite = sprites[i];
+        glm::vec4 colour = box.colour;
+        colour.w *= context.alpha;
+        if (!sprite || colour.w <= 0.0f || box.rect.width <= 0.0f || box.rect.height <= 0.0f) continue;
+        // The box is laid out y down from the top; the sprite keeps its aspect inside it, centred.
+        glm::vec2 size{box.rect.width, box.rect.height};
+        glm::vec2 native = sprite.sprite->PixelSize();
+        if (native.x > 0.0f && native.y > 0.0f) size = native * std::min(size.x / native.x, size.y / native.y);
+        glm::vec2 corner{rect.x + box.rect.x + (box.rect.width - size.x) * 0.5f,
+                         rect.y + rect.height - box.rect.y - box.rect.height + (box.rect.height - size.y) * 0.5f};
+        render::SpriteItem item;
+        item.SetSprite(*sprite.sprite);
+        item.sortingLayer = context.sortingLayer;
+        item.orderInLayer = context.order++;
+        item.mask = context.mask;
+        item.layer = context.layer;
+        item.transform = glm::translate(toWorld, glm::vec3(corner, 0.0f));
+        item.size = size;
+        item.pivot = {0.0f, 0.0f};
+        item.color = colour;
+        context.list->AddSprite(item);
+    }
 }
 
 }  // namespace
@@ -97,6 +170,7 @@ const TextLayout* Text::Layout() {
     laidOutBox_ = box;
     laidOutColour_ = Colour();
     dirty_ = false;
+    buffers_->spritesResolved = false;
     return layout_.get();
 }
 
@@ -124,7 +198,7 @@ glm::vec3 Text::CaretPosition(std::size_t offset, float& lineHeight) {
 
 void Text::Draw(UiDrawContext& context) {
     const TextLayout* layout = Layout();
-    if (!layout || layout->vertices.empty()) return;
+    if (!layout || (layout->vertices.empty() && layout->sprites.empty())) return;
     plat::Rect rect = Rect().Rect();
     Buffers& buffers = *buffers_;
     buffers.vertices.clear();
@@ -177,6 +251,9 @@ void Text::Draw(UiDrawContext& context) {
         item.uvTopDown = true;
         context.list->AddText(item);
     }
+    if (!layout->sprites.empty())
+        DrawInlineSprites(*layout, buffers.sprites, buffers.spritesFrom, buffers.spritesResolved, rect,
+                          Transform().LocalToWorld(), context);
 }
 
 }  // namespace plat

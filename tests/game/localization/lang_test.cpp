@@ -2,10 +2,14 @@
 // show texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "game/localization/asian_line_spacing.h"
 #include "game/localization/icon_tokens.h"
 #include "game/localization/lang.h"
 #include "game/localization/text_localizer.h"
+#include "platform/render/sprite_library.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/ui_text.h"
 
@@ -60,6 +64,19 @@ TEST(Localizers, CaseModesTokensAndHighlightColours) {
     using Entry = Harrowdel::ImageLocalizer::Entry;
     EXPECT_EQ(Harrowdel::ImageLocalizer::SpriteFor({{"en", "a"}, {"zh", "b"}, {"zh", "c"}}, "zh"), "b");
     EXPECT_EQ(Harrowdel::ImageLocalizer::SpriteFor(std::vector<Entry>{{"en", "a"}}, "zh"), "");
+}
+
+// A token that names no baked picture would show as a blank gap in every text that uses it.
+TEST(Localizers, EveryIconTokenNamesABakedSprite) {
+    const char* root = std::getenv("HARROWDEL_ROOT");
+    std::filesystem::path data = std::filesystem::path(root ? root : ".") / "build/dev/data";
+    if (!std::filesystem::exists(data / "art")) GTEST_SKIP() << "content is not built";
+    plat::render::SpriteLibrary sprites(data, false);
+    for (std::string_view token : {"[l]", "[s]", "[a]", "[d]", "[p]"}) {
+        std::string_view sprite = Harrowdel::IconTokenSprite(token);
+        ASSERT_FALSE(sprite.empty()) << token;
+        EXPECT_TRUE(sprites.Has(sprite)) << token << " names " << sprite;
+    }
 }
 
 TEST(Localizers, ShowTheKeyOfTheObjectOnceGivenALookup) {

@@ -1,6 +1,15 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <glm/glm.hpp>
+
+#include "platform/core/log.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/graphics_device.h"
+#include "platform/render/sprite_library.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout.h"
@@ -108,6 +117,106 @@ TEST_F(UiTextTest, ModifiersSeeSixCornersAGlyphInTheirOwnOrder) {
     glm::vec3 drawnTopLeft = list.Vertices()[3].position;
     glm::vec3 expected = text->Transform().TransformPoint(glm::vec3(lift->seen[0].position, 0.0f));
     EXPECT_NEAR(drawnTopLeft.y, expected.y + 10.0f, 0.01f);
+}
+
+// A data folder whose art holds one 20 by 10 picture, "icons/shield", and a library over it.
+class InlineSpriteTest : public UiTextTest {
+  protected:
+    void SetUp() override {
+        UiTextTest::SetUp();
+        device_ = render::GraphicsDevice::Create({.offscreen = true, .pixelSize = {64, 64}, .vsync = false});
+        dataDir_ = std::filesystem::temp_directory_path() / fmt::format("inline_sprites_{}", ::getpid());
+        std::filesystem::create_directories(dataDir_ / "art" / "icons");
+        render::Image(20, 10, {200, 30, 30, 255}).SavePng((dataDir_ / "art" / "icons" / "shield.png").string());
+        std::ofstream(dataDir_ / "art" / "icons" / "images.json")
+            << R"({"images": [{"name": "shield", "file": "shield.png", "size": [20, 10]}]})";
+        sprites_ = std::make_unique<render::SpriteLibrary>(dataDir_);
+    }
+    void TearDown() override {
+        sprites_.reset();
+        std::filesystem::remove_all(dataDir_);
+        device_.reset();
+        UiTextTest::TearDown();
+    }
+    std::unique_ptr<render::GraphicsDevice> device_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<render::SpriteLibrary> sprites_;
+};
+
+TEST_F(InlineSpriteTest, ASpriteTagDrawsItsSpriteInTheReservedBoxAfterTheGlyphs) {
+    Ref<Text> text = Label("Shields worth 1× your <sprite name=icons/shield size=40> roll", {900, 60});
+    text->SetColour({1.0f, 0.5f, 1.0f, 0.8f});
+    const TextLayout* layout = text->Layout();
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->sprites.size(), 1u);
+    const TextRect box = layout->sprites[0].rect;
+    const render::Sprite* shield = sprites_->Find("icons/shield").sprite;
+    ASSERT_TRUE(shield && shield->texture);
+
+    render::DrawList list;
+    UiDrawContext context;
+    context.list = &list;
+    context.mask = list.AddMask({});
+    context.alpha = 0.5f;
+    text->Draw(context);
+
+    // The glyphs come first, then one item with the sprite's texture, under the same mask.
+    auto records = list.Records();
+    ASSERT_GE(records.size(), 2u);
+    const render::DrawRecord& drawn = records.back();
+    EXPECT_EQ(drawn.texture, shield->texture.get());
+    for (const render::DrawRecord& record : records.first(records.size() - 1)) {
+        EXPECT_NE(record.texture, shield->texture.get());
+        EXPECT_LT(record.orderInLayer, drawn.orderInLayer);
+        EXPECT_EQ(record.mask, context.mask);
+    }
+    EXPECT_EQ(drawn.mask, context.mask);
+
+    // Its quad fills the box's width and, keeping the picture's 2:1 shape, the middle half of its height. The box is
+    // y down from the text's top; the quad is in the text's space, y up.
+    plat::Rect rect = text->Rect().Rect();
+    glm::vec2 min{1e9f}, max{-1e9f};
+    for (std::uint32_t i = 0; i < drawn.indexCount; ++i) {
+        const render::Vertex& vertex = list.Vertices()[list.Indices()[drawn.firstIndex + i]];
+        glm::vec3 local = glm::inverse(text->Transform().LocalToWorld()) * glm::vec4(vertex.position, 1.0f);
+        min = glm::min(min, glm::vec2(local)), max = glm::max(max, glm::vec2(local));
+        // Tinted by the text's colour, faded by the enclosing groups.
+        EXPECT_EQ(vertex.color, render::ToColor32({1.0f, 0.5f, 1.0f, 0.4f}));
+    }
+    float top = rect.y + rect.height - box.y;
+    EXPECT_NEAR(min.x, rect.x + box.x, 0.01f);
+    EXPECT_NEAR(max.x, rect.x + box.x + 40.0f, 0.01f);
+    EXPECT_NEAR(max.y, top - 10.0f, 0.01f);
+    EXPECT_NEAR(min.y, top - 30.0f, 0.01f);
+}
+
+TEST_F(InlineSpriteTest, AMissingSpriteLeavesItsGapAndIsReportedOnce) {
+    int reports = 0;
+    int sink = AddLogSink([&](const LogRecord& record) {
+        if (record.message.find("icons/sword") != std::string::npos) ++reports;
+    });
+    Ref<Text> first = Label("<sprite name=icons/sword> and <sprite name=icons/shield>", {600, 60});
+    Ref<Text> second = Label("Also <sprite name=icons/sword>", {600, 60});
+    for (int frame = 0; frame < 3; ++frame) {
+        render::DrawList list;
+        UiDrawContext context;
+        context.list = &list;
+        first->Draw(context);
+        second->Draw(context);
+        // Only the shield is drawn; the sword's box stays empty.
+        int sprites = 0;
+        for (const render::DrawRecord& record : list.Records())
+            if (record.texture == sprites_->Find("icons/shield").sprite->texture.get()) ++sprites;
+        EXPECT_EQ(sprites, 1);
+    }
+    // A new layout looks again, and still says nothing more.
+    first->SetText("<sprite name=icons/sword>!");
+    render::DrawList list;
+    UiDrawContext context;
+    context.list = &list;
+    first->Draw(context);
+    RemoveLogSink(sink);
+    EXPECT_EQ(reports, 1);
 }
 
 TEST_F(UiTextTest, CaretFollowsTheTypedText) {

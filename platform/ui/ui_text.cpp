@@ -77,7 +77,7 @@ render::SpriteRef FindInlineSprite(render::SpriteLibrary* library, const std::st
 }
 
 // Draws the sprite of each box that the layout's <sprite> tags reserved, after the glyphs and under the same masks,
-// tinted by the text's colour there. The sprites are looked up once per layout and library.
+// in its own colours, faded with the text there. The sprites are looked up once per layout and library.
 void DrawInlineSprites(const TextLayout& layout, std::vector<render::SpriteRef>& sprites,
                        const render::SpriteLibrary*& resolvedFrom, bool& resolved, const plat::Rect& rect,
                        const glm::mat4& toWorld, UiDrawContext& context) {
@@ -91,8 +91,8 @@ void DrawInlineSprites(const TextLayout& layout, std::vector<render::SpriteRef>&
     for (std::size_t i = 0; i < layout.sprites.size() && i < sprites.size(); ++i) {
         const InlineSprite& box = layout.sprites[i];
         const render::SpriteRef& sprite = sprites[i];
-        glm::vec4 colour = box.colour;
-        colour.w *= context.alpha;
+        // A picture keeps its own colours (a face icon is drawn as the die shows it) and fades with the text.
+        glm::vec4 colour{1.0f, 1.0f, 1.0f, box.colour.w * context.alpha};
         if (!sprite || colour.w <= 0.0f || box.rect.width <= 0.0f || box.rect.height <= 0.0f) continue;
         // The box is laid out y down from the top; the sprite keeps its aspect inside it, centred.
         glm::vec2 size{box.rect.width, box.rect.height};

@@ -180,8 +180,8 @@ TEST_F(InlineSpriteTest, ASpriteTagDrawsItsSpriteInTheReservedBoxAfterTheGlyphs)
         const render::Vertex& vertex = list.Vertices()[list.Indices()[drawn.firstIndex + i]];
         glm::vec3 local = glm::inverse(text->Transform().LocalToWorld()) * glm::vec4(vertex.position, 1.0f);
         min = glm::min(min, glm::vec2(local)), max = glm::max(max, glm::vec2(local));
-        // Tinted by the text's colour, faded by the enclosing groups.
-        EXPECT_EQ(vertex.color, render::ToColor32({1.0f, 0.5f, 1.0f, 0.4f}));
+        // In the picture's own colours, faded with the text and by the enclosing groups.
+        EXPECT_EQ(vertex.color, render::ToColor32({1.0f, 1.0f, 1.0f, 0.4f}));
     }
     float top = rect.y + rect.height - box.y;
     EXPECT_NEAR(min.x, rect.x + box.x, 0.01f);

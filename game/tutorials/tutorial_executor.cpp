@@ -22,9 +22,12 @@ plat::Ref<TutorialHand> MakeHand(const plat::Ref<TutorialHand>& handTemplate, pl
 }
 
 void DestroyHand(const plat::Ref<ITutorialHand>& hand) {
-    if (!hand.IsReadable()) return;
+    if (!hand.IsReadable() || plat::AsObject(hand.Get())->IsDestroyed()) return;
+    // A hand already taken down (hidden with its box, or with the object it pointed at) has nothing left to stop.
+    auto* component = dynamic_cast<const plat::Component*>(plat::AsObject(hand.Get()));
+    if (component && !component->HasGameObject()) return;
     hand->Stop();
-    if (!plat::AsObject(hand.Get())->IsDestroyed()) hand->GameObject().Destroy();
+    hand->GameObject().Destroy();
 }
 
 plat::GameObject* ObjectOf(const plat::Ref<IPopDownTextContent>& content) {

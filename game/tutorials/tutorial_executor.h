@@ -153,6 +153,7 @@ class TutorialExecutor : public AbstractExecutor<T>, public virtual ITutorialExe
 
     virtual plat::Ref<ContentPromise> HideTutorial(bool instant) {
         tutorial_detail::DestroyHand(hand_);
+        hand_.Reset();
         // A box still popping in is hidden too; its show then resolves with it.
         if (!content_.IsReadable() && showing_.IsReadable() && showing_->IsPending())
             content_ = popDownText->Appearing();

@@ -26,7 +26,7 @@ plat::Tween Eased(plat::Tween tween, const kestrel::util::Tween& settings) {
 }  // namespace
 
 void TutorialHand::Stop() {
-    plat::Tweens().Cancel(&GameObject());
+    if (HasGameObject()) plat::Tweens().Cancel(&GameObject());
     if (waveRoutine_) StopRoutine(waveRoutine_);
     waveRoutine_ = {};
 }

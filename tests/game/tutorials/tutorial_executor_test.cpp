@@ -9,6 +9,9 @@ namespace {
 class Script : public TutorialExecutor<ITutorial> {
   public:
     int completions = 0;
+    plat::GameObject* handTarget = nullptr;
+
+    plat::GameObject* HandTarget() override { return handTarget; }
 
   protected:
     void DoComplete() override { ++completions; }
@@ -105,6 +108,23 @@ TEST_F(TutorialExecutorTest, NoHandWithoutTemplateOrTarget) {
     EXPECT_FALSE(executor->CreateHand({}, object.Get(), nullptr).IsReadable());
     EXPECT_FALSE(executor->CreateAndWaveHand({}, nullptr).IsReadable());
     EXPECT_FALSE(executor->Hand().IsReadable());
+}
+
+// The hand goes with its box; clearing it afterwards (as a roll does) finds nothing left to stop.
+TEST_F(TutorialExecutorTest, AHandHiddenWithItsBoxCanBeClearedAgain) {
+    auto target = plat::GameObject::Create("Die");
+    auto handObject = plat::GameObject::Create("Hand");
+    plat::Ref<TutorialHand> handTemplate = handObject->AddComponent<TutorialHand>();
+    executor->handTarget = target.Get();
+    executor->Show(true);
+    text->Appear();
+    plat::Ref<ITutorialHand> hand = executor->CreateAndWaveHand(handTemplate, nullptr);
+    ASSERT_TRUE(hand.IsReadable());
+    executor->Show(false);
+    Frames(2);
+    EXPECT_FALSE(executor->Hand().IsReadable());
+    EXPECT_NO_THROW(executor->ClearHand());
+    EXPECT_NO_THROW(tutorial_detail::DestroyHand(hand));
 }
 
 }  // namespace

@@ -112,6 +112,10 @@ void Driver::Touch(glm::vec2 from, glm::vec2 to, int moveFrames, int holdFrames,
     Frame();
 }
 
+void Driver::TapAt(glm::vec2 at) {
+    Touch(at, at, 0, settings_.tapFrames);
+}
+
 bool Driver::Run(const ScriptCommand& command) {
     ++commands_;
     int errorsBefore = LoggedErrorCount();

@@ -50,6 +50,10 @@ class Driver {
     // Random touches, keys, suspends and clock jumps, one decision a frame, all drawn from the seed.
     int RunMonkey(int frames, std::uint64_t seed);
 
+    // A tap on this point of the screen (pixels from the bottom left), for a program that found its target itself:
+    // two objects may share a path.
+    void TapAt(glm::vec2 at);
+
     // One frame, drawn and shown.
     void Frame();
     void Frames(int count);

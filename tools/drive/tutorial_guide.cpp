@@ -135,7 +135,14 @@ bool TutorialGuide::Act(plat::InjectionBinder& level) {
             continue;
         }
         if (!origin.IsReadable() || origin->GetComponent<PopDownTextContent>()) continue;
-        if (std::optional<plat::FoundObject> place = Place(screen, *origin)) return Touch("tap", place->path);
+        // Tapped where it shows rather than by its path: a team may hold two dice of one name.
+        if (std::optional<plat::FoundObject> place = Place(screen, *origin)) {
+            last_ = "tap \"" + place->path + "\" (where the hand points)";
+            ++actions_;
+            pause_ = kPauseFrames;
+            driver_.TapAt(place->screenRect.Center());
+            return true;
+        }
     }
     // A text that waits for no tap and points at nothing asks for the charged die's skill: the die is held, then
     // dragged onto the first monster of the front row.

@@ -23,6 +23,9 @@ plat::Ref<TutorialHand> MakeHand(const plat::Ref<TutorialHand>& handTemplate, pl
 
 void DestroyHand(const plat::Ref<ITutorialHand>& hand) {
     if (!hand.IsReadable()) return;
+    // A hand that went with the object it waved over is gone already.
+    auto* component = dynamic_cast<plat::Component*>(plat::AsObject(hand.Get()));
+    if (component && !component->HasGameObject()) return;
     hand->Stop();
     if (!plat::AsObject(hand.Get())->IsDestroyed()) hand->GameObject().Destroy();
 }

@@ -10,6 +10,8 @@ class ITutorialState {
   public:
     virtual ~ITutorialState() = default;
     virtual bool TutorialActive() const = 0;
+    // Whether the running tutorial wants the back press in a die's info card to press its level-up button.
+    virtual bool BackPressesLevelUp() const { return false; }
 };
 
 // The state of scenes in which no tutorial takes the back press (the level's tutorials never do).

@@ -180,7 +180,7 @@ TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollTheTeamAndALevelUp) {
     ASSERT_NO_FATAL_FAILURE(WaitForText());
     Shot("wyrdlot-press");
     EXPECT_TRUE(Hand());
-    ASSERT_EQ(Play("tap Wyrdlot\nwait GachaDialog/Content/Roll\nframes 90\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Menu/Viewport/Content/Gacha\nwait GachaDialog/Content/Roll\nframes 90\n"), 0) << out_.str();
     Shot("wyrdlot-roll");
     EXPECT_EQ(HandOver(), "Roll");
     ASSERT_EQ(Play("tap GachaDialog/Content/Roll\nframes 240\n"), 0) << out_.str();
@@ -271,7 +271,10 @@ TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollTheTeamAndALevelUp) {
     Shot("level-up-done");
     // The map takes its levels again, and neither tutorial comes back after a restart.
     ASSERT_NO_FATAL_FAILURE(Save());
+    plat::Ref<MapView> before = Map();
     Root().GetInstance<IAppResumeController>()->ForceRestart();
+    // The map of before the restart goes first; the next one is the restarted game's.
+    for (int i = 0; i < 1200 && (!Map() || Map() == before); ++i) ASSERT_EQ(Play("frames 1\n"), 0);
     ASSERT_EQ(Play("wait Map\nframes 600\n"), 0) << out_.str();
     EXPECT_FALSE(Shows(kText.substr(1, kText.size() - 2))) << "no tutorial text";
     ASSERT_EQ(Play("tap \"2\"\nwait PrelevelDialog/Content/Frame/Bottom\n"), 0) << out_.str();

@@ -167,6 +167,8 @@ class IPrelevelDiceSlot {
     virtual plat::Ref<IAbilityContainer> Ability() const = 0;
     // The parent of the slot's die.
     virtual plat::Transform* DicePosition() const = 0;
+    // The slot's die area, portrait and badges: what is raised to point the player at the slot.
+    virtual plat::GameObject* DiceArea() const = 0;
     virtual plat::Ref<plat::Image> Shadow() const = 0;
     // The level the slot shows, read back from its text; 0 when it shows none.
     virtual int LevelNum() const = 0;

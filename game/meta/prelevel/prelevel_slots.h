@@ -100,6 +100,7 @@ class PrelevelDiceSlot : public kestrel::engine::EngineComponent, public IPrelev
     plat::Ref<IDiceView> Dice() const override { return dice_; }
     plat::Ref<IAbilityContainer> Ability() const override { return ability; }
     plat::Transform* DicePosition() const override;
+    plat::GameObject* DiceArea() const override { return diceContainer ? &diceContainer->GameObject() : nullptr; }
     plat::Ref<plat::Image> Shadow() const override { return shadow; }
     int LevelNum() const override;
     plat::Event<>& OnClick() override { return onClick_; }

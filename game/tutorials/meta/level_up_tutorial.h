@@ -26,6 +26,7 @@ class LevelUpTutorialExecutor : public MetaTutorialExecutor<ILevelUpTutorial> {
 
     bool BlockResources() const override { return true; }
     bool BlockStartup() const override { return true; }
+    bool BackPressesLevelUp() const override { return true; }
     bool CanActivate() override { return true; }
     plat::GameObject* HandTarget() override { return handTarget_; }
 

@@ -49,6 +49,9 @@ class MetaTutorialController : public plat::Object, public virtual IMetaTutorial
     plat::Ref<plat::Promise<bool>> StartSideMissionTutorials() override;
     plat::Ref<IMetaTutorialExecutor> ActiveTutorial() const override;
     bool TutorialActive() const override { return !triggeredTutorials_.empty(); }
+    bool BackPressesLevelUp() const override {
+        return !triggeredTutorials_.empty() && triggeredTutorials_.front()->BackPressesLevelUp();
+    }
 
     // The two passes over the records, with the player at hand: whether any tutorial started.
     bool StartFrom(const MetaTutorialRecords& records);

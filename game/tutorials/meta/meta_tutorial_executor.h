@@ -43,6 +43,8 @@ class IMetaTutorialExecutor : public virtual ITutorialExecutor {
     virtual bool BlockStartup() const = 0;
     // While this tutorial is the active one, the resource bar takes no touches.
     virtual bool BlockResources() const = 0;
+    // While this tutorial is the active one, the back press in a die's info card presses its level-up button.
+    virtual bool BackPressesLevelUp() const { return false; }
 };
 
 // The copy of a record's requirement.

@@ -40,7 +40,12 @@ void KeepSlotsUnflattened(IPrelevelDialog&) {
 }
 
 plat::GameObject* SlotObject(IPrelevelDiceSlot& slot) {
-    if (plat::Transform* area = slot.DicePosition()) return &area->GameObject();
+    if (plat::GameObject* area = slot.DiceArea()) return area;
+    return ComponentObject(&slot);
+}
+
+plat::GameObject* SlotHandTarget(IPrelevelDiceSlot& slot) {
+    // Not the die's place: each filling of the slot clears whatever hangs under it but the die.
     return ComponentObject(&slot);
 }
 

@@ -48,6 +48,8 @@ plat::GameObject* MarkerObject(IPlayerMarker* marker);
 void KeepSlotsUnflattened(IPrelevelDialog& dialog);
 // The slot's die area.
 plat::GameObject* SlotObject(IPrelevelDiceSlot& slot);
+// What a hand pointing at a slot hangs under: the slot itself, which outlives its fillings.
+plat::GameObject* SlotHandTarget(IPrelevelDiceSlot& slot);
 plat::Transform* MenuEntryTransform(IUnlockableFeature* entry);
 plat::Ref<plat::Button> MenuEntryButton(IUnlockableFeature* entry);
 

@@ -170,7 +170,7 @@ void WyrdlotTutorialExecutor::OnPrelevelOpen() {
         StartLevel();
         return;
     }
-    handTarget_ = SlotObject(*firstSlot_);
+    handTarget_ = SlotHandTarget(*firstSlot_);
     diceBox->OnOpen().AddListener(this, &WyrdlotTutorialExecutor::OnBoxOpen);
     Raise(*highlighter, Tutorial()->Dim(), {ObjectRef(SlotObject(*firstSlot_)), PopDownObject(*popDownText)})
         ->Then(this, [this] {

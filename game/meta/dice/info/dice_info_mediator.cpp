@@ -425,7 +425,8 @@ void DiceInfoDialogMediator::OnBackButtonPressed() {
 }
 
 void DiceInfoDialogMediator::OnBackButtonPressedTutorial() {
-    if (view->State() != DialogState::Open) return;
+    // Only the tutorial that teaches the level-up lets the back press spend gold; under any other it does nothing.
+    if (view->State() != DialogState::Open || !TutorialState || !TutorialState->BackPressesLevelUp()) return;
     if (view->levelUp && view->levelUp->GameObject().ActiveInHierarchy() && view->levelUp->Enabled() &&
         view->levelUp->Interactable())
         view->levelUp->onClick.Dispatch();

@@ -17,6 +17,7 @@ namespace {
 struct Record : MetaTutorial {
     bool sideMission = false;
     bool canActivate = true;
+    bool levelUpOnBack = false;
     bool IsSideMissionTutorial() const override { return sideMission; }
 };
 
@@ -46,6 +47,7 @@ struct Script : AbstractExecutor<Record>, IMetaTutorialExecutor {
     ::Harrowdel::RequireProgress RequirePlayerLevel() const override { return Data().requirePlayerLevel; }
     bool BlockStartup() const override { return false; }
     bool BlockResources() const override { return false; }
+    bool BackPressesLevelUp() const override { return Data().levelUpOnBack; }
 };
 
 // A fresh script for every resolution, as the meta scene's bindings give; the test keeps each one made.
@@ -235,6 +237,25 @@ TEST_F(MetaTutorialControllerTest, OneTutorialAtATimeIsAdmittedAndHoldsTheBackAc
     EXPECT_TRUE(fresh->Trigger());
     EXPECT_FALSE(waiting->Trigger());
     EXPECT_EQ(BackgroundDimming::BlockBackAction(), 1);
+}
+
+// A die's info card turns the back press into a level-up only under the tutorial that teaches it, not under any
+// guidance that happens to be running.
+TEST_F(MetaTutorialControllerTest, TheBackPressLevelsUpOnlyUnderTheTutorialThatAsksForIt) {
+    EXPECT_FALSE(controller->BackPressesLevelUp()) << "no tutorial";
+    controller->StartFrom({MakeRecord("Guidance")});
+    ASSERT_TRUE(controller->TutorialActive());
+    EXPECT_FALSE(controller->BackPressesLevelUp());
+    provider->Last("Guidance")->completed = true;
+    Frames(2);
+
+    auto levelUp = MakeRecord("LevelUp");
+    levelUp->levelUpOnBack = true;
+    controller->StartFrom({levelUp});
+    EXPECT_TRUE(controller->BackPressesLevelUp());
+    provider->Last("LevelUp")->completed = true;
+    Frames(2);
+    EXPECT_FALSE(controller->BackPressesLevelUp()) << "done, the back press is the card's own again";
 }
 
 TEST_F(MetaTutorialControllerTest, TheBackActionHoldOfATutorialStillActiveGoesWithTheScene) {

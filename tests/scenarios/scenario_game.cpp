@@ -8,8 +8,8 @@
 #include "game/data/episode.h"
 #include "game/data/episode_list.h"
 #include "game/data/feature_records.h"
-#include "game/tutorials/tutorial.h"
 #include "game/meta/map/map_view.h"
+#include "game/tutorials/tutorial.h"
 #include "platform/device/data_directory.h"
 #include "platform/scene/game_object.h"
 

@@ -126,7 +126,8 @@ struct BackendServer::State {
 
     httplib::Server::HandlerResponse BeforeRouting(const httplib::Request& request, httplib::Response& response) {
         faults.Arrived(request.path);
-        if (faults.Silent()) {
+        faults.WaitIfDelayed(request.path);
+        if (faults.Silent(request.path)) {
             faults.Hold();
             AbortConnection(response);
             return httplib::Server::HandlerResponse::Handled;
@@ -144,13 +145,16 @@ struct BackendServer::State {
     }
 
     // The player a bearer token was issued to; anything else is a 401.
-    std::string Authorize(const httplib::Request& request) {
+    // The player of the request's access token; `session` receives the token's hash, which names the session.
+    std::string Authorize(const httplib::Request& request, std::string* session = nullptr) {
         const std::string& header = request.get_header_value("Authorization");
         constexpr std::string_view prefix = "Bearer ";
         if (header.compare(0, prefix.size(), prefix) != 0 || header.size() == prefix.size())
             throw HttpError(401, "missing access token");
-        auto player = store.PlayerForToken(Sha256Hex(header.substr(prefix.size())), faults.NowMs());
+        std::string hash = Sha256Hex(header.substr(prefix.size()));
+        auto player = store.PlayerForToken(hash, faults.NowMs());
         if (!player) throw HttpError(401, "invalid or expired access token");
+        if (session) *session = std::move(hash);
         return *player;
     }
 
@@ -256,8 +260,9 @@ struct BackendServer::State {
     }
 
     void LoadRecord(const httplib::Request& request, httplib::Response& response) {
-        std::string player = Authorize(request);
-        auto record = store.Get(player, request.matches[1]);
+        std::string session;
+        std::string player = Authorize(request, &session);
+        auto record = store.Get(player, request.matches[1], session);
         if (!record) throw HttpError(404, "no such record");
         response.set_header("ETag", record->etag);
         std::string known = request.get_header_value("If-None-Match");
@@ -270,19 +275,21 @@ struct BackendServer::State {
     }
 
     void SaveRecord(const httplib::Request& request, httplib::Response& response) {
-        std::string player = Authorize(request);
+        std::string session;
+        std::string player = Authorize(request, &session);
         ParseObject(request);
         std::optional<std::string> ifMatch;
         if (request.has_header("If-Match")) ifMatch = request.get_header_value("If-Match");
         // Answered only after the transaction has committed.
-        auto tag = store.Put(player, request.matches[1], request.body, ifMatch);
+        auto tag = store.Put(player, request.matches[1], request.body, ifMatch, session);
         if (!tag) throw HttpError(412, "the record has changed");
         response.set_header("ETag", *tag);
         Reply(response, 200, Json::object());
     }
 
     void VerifyPurchase(const httplib::Request& request, httplib::Response& response) {
-        std::string player = Authorize(request);
+        std::string session;
+        std::string player = Authorize(request, &session);
         Json body = ParseObject(request);
         auto data = body.find("data");
         auto receipt = body.find("receipt");
@@ -301,7 +308,12 @@ struct BackendServer::State {
         if (order->playerId != player) return answer(1);
         // A repeated verification (its first answer was lost) is answered alike; another product is not.
         if (order->claimedProduct && *order->claimedProduct != productId) return answer(1);
-        store.ClaimOrder(orderId, productId, player, request.matches[1], data->dump(), faults.NowMs());
+        // A verification that arrives after another session has taken the record up (the game was stopped with it
+        // on its way and started again) is not claimed: the new session may hold the record without these goods and
+        // would write it back over them. The order stays pending for that session to grant and claim.
+        if (store.ClaimOrder(orderId, productId, player, request.matches[1], data->dump(), session, faults.NowMs()) ==
+            Store::Claim::Superseded)
+            return answer(-1);
         answer(0);
     }
 

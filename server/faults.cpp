@@ -50,6 +50,29 @@ void Faults::SetSilent(bool on) {
     released_.notify_all();
 }
 
+void Faults::DelayRequests(std::string pathPrefix) {
+    std::lock_guard lock(mutex_);
+    delayedPrefixes_.push_back(std::move(pathPrefix));
+}
+
+void Faults::ReleaseDelayed() {
+    {
+        std::lock_guard lock(mutex_);
+        delayedPrefixes_.clear();
+        ++generation_;
+    }
+    released_.notify_all();
+}
+
+void Faults::WaitIfDelayed(const std::string& path) {
+    std::unique_lock lock(mutex_);
+    auto delayed = [&] {
+        return std::any_of(delayedPrefixes_.begin(), delayedPrefixes_.end(),
+                           [&](const std::string& prefix) { return Matches(path, prefix); });
+    };
+    released_.wait_for(lock, holdLimit_, [&] { return stopped_ || !delayed(); });
+}
+
 void Faults::LoseReplies(int count, std::string pathPrefix) {
     std::lock_guard lock(mutex_);
     lost_.emplace_back(count, std::move(pathPrefix));
@@ -72,6 +95,8 @@ void Faults::Clear() {
         lost_.clear();
         maintenance_ = false;
         silent_ = false;
+        silencedPrefixes_.clear();
+        delayedPrefixes_.clear();
         purchaseStatus_.reset();
         ++generation_;
     }
@@ -82,6 +107,12 @@ int Faults::Requests(const std::string& pathPrefix) const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(
         std::count_if(seen_.begin(), seen_.end(), [&](const std::string& path) { return Matches(path, pathPrefix); }));
+}
+
+int Faults::RepliesLost(const std::string& pathPrefix) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(lostPaths_.begin(), lostPaths_.end(),
+                                          [&](const std::string& path) { return Matches(path, pathPrefix); }));
 }
 
 void Faults::Arrived(const std::string& path) {
@@ -101,9 +132,15 @@ std::optional<Faults::Injected> Faults::Before(const std::string& path) {
     return std::nullopt;
 }
 
-bool Faults::Silent() const {
+void Faults::SilenceRequests(std::string pathPrefix) {
     std::lock_guard lock(mutex_);
-    return silent_;
+    silencedPrefixes_.push_back(std::move(pathPrefix));
+}
+
+bool Faults::Silent(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return silent_ || std::any_of(silencedPrefixes_.begin(), silencedPrefixes_.end(),
+                                  [&](const std::string& prefix) { return Matches(path, prefix); });
 }
 
 bool Faults::LoseReply(const std::string& path) {
@@ -111,6 +148,7 @@ bool Faults::LoseReply(const std::string& path) {
     for (auto it = lost_.begin(); it != lost_.end(); ++it) {
         if (!Matches(path, it->second)) continue;
         if (--it->first <= 0) lost_.erase(it);
+        lostPaths_.push_back(path);
         return true;
     }
     return false;

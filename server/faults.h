@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -26,6 +27,12 @@ class Faults {
     void SetMaintenance(bool on, std::int64_t endUnixMs = 0, int status = 503);
     // While on, requests get no answer and take no effect: the connection is held, then dropped.
     void SetSilent(bool on);
+    // As SetSilent, for the requests whose path starts with `pathPrefix` alone, until cleared.
+    void SilenceRequests(std::string pathPrefix);
+    // Holds the requests whose path starts with `pathPrefix` until ReleaseDelayed, then lets them take effect as if
+    // they had only now arrived: a request that a stopped game sent and the network delivered late.
+    void DelayRequests(std::string pathPrefix);
+    void ReleaseDelayed();
     // The next `count` matching requests take effect, but their reply never arrives.
     void LoseReplies(int count = 1, std::string pathPrefix = "");
     // Makes every purchase verification answer this status without looking at the order; nullopt checks again.
@@ -34,6 +41,8 @@ class Faults {
     void SetHoldLimit(std::chrono::milliseconds limit);
     // How many requests whose path starts with `pathPrefix` have arrived, answered or not.
     int Requests(const std::string& pathPrefix = "") const;
+    // How many requests whose path starts with `pathPrefix` took effect and then lost their reply.
+    int RepliesLost(const std::string& pathPrefix = "") const;
     // Clears every fault (not the clock) and lets held connections go.
     void Clear();
 
@@ -47,7 +56,9 @@ class Faults {
     // Counts a request as it arrives.
     void Arrived(const std::string& path);
     std::optional<Injected> Before(const std::string& path);
-    bool Silent() const;
+    bool Silent(const std::string& path) const;
+    // Waits while the path is delayed.
+    void WaitIfDelayed(const std::string& path);
     bool LoseReply(const std::string& path);
     std::optional<int> PurchaseStatus() const;
     // Blocks until released, cleared, stopped or the hold limit has passed.
@@ -71,11 +82,14 @@ class Faults {
     int maintenanceStatus_ = 503;
     std::int64_t maintenanceEnd_ = 0;
     bool silent_ = false;
+    std::vector<std::string> silencedPrefixes_;
+    std::vector<std::string> delayedPrefixes_;
     bool stopped_ = false;
     std::uint64_t generation_ = 0;
     std::optional<int> purchaseStatus_;
     std::chrono::milliseconds holdLimit_{60000};
     std::deque<std::string> seen_;
+    std::deque<std::string> lostPaths_;
 };
 
 }  // namespace server

@@ -93,7 +93,9 @@ Store::Store(const std::string& path) {
         "CREATE TABLE IF NOT EXISTS records (player TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL, "
         "  version INTEGER NOT NULL, PRIMARY KEY (player, name));"
         "CREATE TABLE IF NOT EXISTS orders (id TEXT PRIMARY KEY, player TEXT NOT NULL, product TEXT NOT NULL, "
-        "  amount INTEGER NOT NULL, paid INTEGER NOT NULL, claimed_product TEXT, claimed INTEGER);");
+        "  amount INTEGER NOT NULL, paid INTEGER NOT NULL, claimed_product TEXT, claimed INTEGER);"
+        "CREATE TABLE IF NOT EXISTS record_sessions (player TEXT NOT NULL, name TEXT NOT NULL, session TEXT NOT NULL, "
+        "  PRIMARY KEY (player, name));");
 }
 
 Store::~Store() {
@@ -204,15 +206,30 @@ std::optional<std::string> Store::PlayerForToken(const std::string& tokenHash, s
     return select.Text(0);
 }
 
-std::optional<Store::Record> Store::Get(const std::string& player, const std::string& name) {
+void Store::NoteSession(const std::string& player, const std::string& name, const std::string& session) {
+    Statement(db_,
+              "INSERT INTO record_sessions (player, name, session) VALUES (?1, ?2, ?3) "
+              "ON CONFLICT (player, name) DO UPDATE SET session = excluded.session")
+        .Bind(1, player)
+        .Bind(2, name)
+        .Bind(3, session)
+        .Run();
+}
+
+std::optional<Store::Record> Store::Get(const std::string& player, const std::string& name,
+                                        const std::string& session) {
     std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
     Statement select(db_, "SELECT body, version FROM records WHERE player = ?1 AND name = ?2");
     if (!select.Bind(1, player).Bind(2, name).Step()) return std::nullopt;
-    return Record{select.Text(0), Tag(select.Int(1))};
+    Record record{select.Text(0), Tag(select.Int(1))};
+    NoteSession(player, name, session);
+    transaction.Commit();
+    return record;
 }
 
 std::optional<std::string> Store::Put(const std::string& player, const std::string& name, const std::string& body,
-                                      const std::optional<std::string>& ifMatch) {
+                                      const std::optional<std::string>& ifMatch, const std::string& session) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
     Statement select(db_, "SELECT version FROM records WHERE player = ?1 AND name = ?2");
@@ -228,6 +245,7 @@ std::optional<std::string> Store::Put(const std::string& player, const std::stri
         .Bind(3, body)
         .Bind(4, next)
         .Run();
+    NoteSession(player, name, session);
     transaction.Commit();
     return Tag(next);
 }
@@ -261,10 +279,15 @@ std::optional<Store::Order> Store::FindOrder(const std::string& orderId) {
     return order;
 }
 
-void Store::ClaimOrder(const std::string& orderId, const std::string& productId, const std::string& player,
-                       const std::string& recordName, const std::string& data, std::int64_t nowMs) {
+Store::Claim Store::ClaimOrder(const std::string& orderId, const std::string& productId, const std::string& player,
+                               const std::string& recordName, const std::string& data, const std::string& session,
+                               std::int64_t nowMs) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
+    Statement claimed(db_, "SELECT 1 FROM orders WHERE id = ?1 AND claimed_product IS NOT NULL");
+    if (claimed.Bind(1, orderId).Step()) return Claim::Repeated;
+    Statement holder(db_, "SELECT session FROM record_sessions WHERE player = ?1 AND name = ?2");
+    if (holder.Bind(1, player).Bind(2, recordName).Step() && holder.Text(0) != session) return Claim::Superseded;
     Statement claim(db_,
                     "UPDATE orders SET claimed_product = ?2, claimed = ?3 WHERE id = ?1 AND claimed_product IS NULL "
                     "RETURNING id");
@@ -278,8 +301,12 @@ void Store::ClaimOrder(const std::string& orderId, const std::string& productId,
             .Bind(2, recordName)
             .Bind(3, data)
             .Run();
+        NoteSession(player, recordName, session);
+        transaction.Commit();
+        return Claim::Claimed;
     }
     transaction.Commit();
+    return Claim::Repeated;
 }
 
 std::vector<Store::Order> Store::PendingOrders(const std::string& playerId) {

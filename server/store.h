@@ -48,11 +48,13 @@ class Store {
         std::string body;
         std::string etag;
     };
-    std::optional<Record> Get(const std::string& player, const std::string& name);
+    // Each load and each write of a record notes the session (the hash of its access token) that made it, so that a
+    // purchase verification can tell whether its session still holds the record as it stands.
+    std::optional<Record> Get(const std::string& player, const std::string& name, const std::string& session);
     // Writes when `ifMatch` is absent or names the current tag ("*": any existing record); gives the new tag, or
     // nothing when the condition failed.
     std::optional<std::string> Put(const std::string& player, const std::string& name, const std::string& body,
-                                   const std::optional<std::string>& ifMatch);
+                                   const std::optional<std::string>& ifMatch, const std::string& session);
 
     // Channel orders: reported paid by the channel, claimed once by a purchase verification.
     struct Order {
@@ -65,9 +67,18 @@ class Store {
     enum class OrderAdded { Added, Repeated, Conflict };
     OrderAdded AddPaidOrder(const Order& order, std::int64_t nowMs);
     std::optional<Order> FindOrder(const std::string& orderId);
+    enum class Claim {
+        Claimed,   // claimed now, and `data` stored
+        Repeated,  // claimed before; nothing changed
+        // Another session has loaded or written the record since this one last did: its `data` may lack what that
+        // session has saved, and that session may hold the record without these goods and write it back over them.
+        // Nothing changes; the order stays for a session that holds the record to claim.
+        Superseded,
+    };
     // Claims the order and, on the first claim, stores `data` as the record without changing its tag.
-    void ClaimOrder(const std::string& orderId, const std::string& productId, const std::string& player,
-                    const std::string& recordName, const std::string& data, std::int64_t nowMs);
+    Claim ClaimOrder(const std::string& orderId, const std::string& productId, const std::string& player,
+                     const std::string& recordName, const std::string& data, const std::string& session,
+                     std::int64_t nowMs);
     std::vector<Order> PendingOrders(const std::string& playerId);
 
     // True when SQLite finds the file sound.
@@ -75,6 +86,7 @@ class Store {
 
   private:
     void Execute(const char* sql);
+    void NoteSession(const std::string& player, const std::string& name, const std::string& session);
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
 };

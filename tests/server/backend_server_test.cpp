@@ -252,6 +252,38 @@ TEST_F(PurchaseFixture, PaidOrdersArePendingUntilVerified) {
     EXPECT_EQ(Client().Get("/v1/products/pending", Bearer(other))->body, "[]");
 }
 
+// The game is stopped with a verification on its way and started again: the new session loads the record before the
+// old verification lands. Claimed then, the order would be gone from the new session's pending list while the record
+// it holds lacks the goods, and its next save would write them away. So the late one is answered "later" and changes
+// nothing, and the new session grants and claims the order itself.
+TEST_F(PurchaseFixture, AVerificationOvertakenByANewSessionLeavesTheOrderToIt) {
+    ASSERT_EQ(Report({"order-3", playerId, "46877", 600}), 200);
+    std::string tag = Post("/v1/sync/Player", R"({"diamonds":0})")->get_header_value("ETag");
+    std::string relaunched = Login("player-one", "secret-one");
+    auto loaded = Client().Get("/v1/sync/Player", Bearer(relaunched));
+    ASSERT_EQ(loaded->body, R"({"diamonds":0})");
+
+    EXPECT_EQ(Verify("order-3", "diamonds_small", R"({"diamonds":60})")["status"], -1);
+    EXPECT_EQ(Pending().size(), 1u);
+    EXPECT_EQ(Get("/v1/sync/Player")->body, R"({"diamonds":0})");
+
+    // The new session saves before it verifies, as every purchase does, and its claim holds.
+    ASSERT_EQ(Client()
+                  .Post("/v1/sync/Player", Bearer(relaunched, {{"If-Match", tag}}), R"({"diamonds":0,"level":2})",
+                        "application/json")
+                  ->status,
+              200);
+    Json body{{"data", {{"diamonds", 60}, {"level", 2}}},
+              {"receipt", {{"orderId", "order-3"}, {"playerId", playerId}, {"productId", "diamonds_small"}}}};
+    auto claimed = Client().Post("/v1/iap/Player", Bearer(relaunched), body.dump(), "application/json");
+    EXPECT_EQ(Json::parse(claimed->body)["status"], 0);
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(Json::parse(Get("/v1/sync/Player")->body)["diamonds"], 60);
+    // The old session's repeat is answered alike and rewrites nothing.
+    EXPECT_EQ(Verify("order-3", "diamonds_small", R"({"diamonds":60})")["status"], 0);
+    EXPECT_EQ(Json::parse(Get("/v1/sync/Player")->body)["level"], 2);
+}
+
 TEST_F(PurchaseFixture, ForcedStatusAnswersEveryVerification) {
     backend->Faults().SetPurchaseStatus(-1);
     ASSERT_EQ(Report({"order-2", playerId, "46877", 600}), 200);

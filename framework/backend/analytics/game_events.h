@@ -45,7 +45,7 @@ class BaseDesignEvent : public analytics::BaseEvent {
   public:
     static constexpr const char* LEVEL = "EP";
     explicit BaseDesignEvent(const std::vector<std::string>& keys) { createKeys(keys); }
-    // TODO(levels): GetLevelKey reads the episode-list slice that holds the level.
+    // The level key itself is read from the game's episode list, next to the level events.
 };
 
 class IAPCompleted : public analytics::BaseBusinessEvent {

@@ -40,10 +40,19 @@ function(harrowdel_area name)
 endfunction()
 
 
-# harrowdel_tests(NAME [DEPS areas...])
+# harrowdel_tests(NAME [TIMEOUT seconds] [PROCESSORS n] [DEPS areas...])
 # One test program from the *.cpp files of the calling folder.
 function(harrowdel_tests name)
-  cmake_parse_arguments(TESTS "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(TESTS "" "TIMEOUT;PROCESSORS" "DEPS" ${ARGN})
+  # TIMEOUT, when given, is each discovered test's own limit in seconds; PROCESSORS, the share of the test jobs each
+  # test takes, for tests that run the whole game.
+  set(properties ENVIRONMENT "HARROWDEL_ROOT=${HARROWDEL_ROOT}")
+  if(TESTS_TIMEOUT)
+    list(APPEND properties TIMEOUT ${TESTS_TIMEOUT})
+  endif()
+  if(TESTS_PROCESSORS)
+    list(APPEND properties PROCESSORS ${TESTS_PROCESSORS})
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE harrowdel_pch GTest::gtest GTest::gmock)
@@ -51,5 +60,5 @@ function(harrowdel_tests name)
   harrowdel_link_whole(${name} ${TESTS_DEPS})
   target_precompile_headers(${name} REUSE_FROM harrowdel_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${HARROWDEL_ROOT}
-                       PROPERTIES ENVIRONMENT "HARROWDEL_ROOT=${HARROWDEL_ROOT}")
+                       PROPERTIES ${properties})
 endfunction()

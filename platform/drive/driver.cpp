@@ -116,6 +116,10 @@ void Driver::TapAt(glm::vec2 at) {
     Touch(at, at, 0, settings_.tapFrames);
 }
 
+void Driver::HoldAt(glm::vec2 at, int frames) {
+    Touch(at, at, 0, std::max(1, frames));
+}
+
 bool Driver::Run(const ScriptCommand& command) {
     ++commands_;
     int errorsBefore = LoggedErrorCount();

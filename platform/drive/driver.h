@@ -28,8 +28,9 @@ class Host;
 struct DriverSettings {
     // Frames a `wait` runs before it counts as a stall.
     int stallFrames = 600;
-    // ...and at least this much real time, for what waits on another process.
-    std::chrono::milliseconds stallRealTime{20000};
+    // ...and at least this much real time, for what waits on another process or on loading threads; a machine busy
+    // with a full test run can hold those up for well over 20 s.
+    std::chrono::milliseconds stallRealTime{60000};
     // Frames between the press and the release of a tap.
     int tapFrames = 2;
 };
@@ -53,6 +54,8 @@ class Driver {
     // A tap on this point of the screen (pixels from the bottom left), for a program that found its target itself:
     // two objects may share a path.
     void TapAt(glm::vec2 at);
+    // A press on this point held for the frames, then released where it was.
+    void HoldAt(glm::vec2 at, int frames);
 
     // One frame, drawn and shown.
     void Frame();

@@ -121,6 +121,27 @@ std::optional<FoundObject> SceneLookup::Find(std::string_view query) const {
     return std::nullopt;
 }
 
+std::optional<FoundObject> SceneLookup::Place(const GameObject& object) const {
+    if (Canvas::Of(object)) {
+        UiSystem* ui = UiSystem::Current();
+        if (!ui) return std::nullopt;
+        ui->RebuildLayout();
+        std::optional<UiSystem::Found> found = ui->Place(object);
+        if (!found) return std::nullopt;
+        return FoundObject{
+            .object = found->object,
+            .path = object.Path(),
+            .screenRect = {found->screenMin.x, found->screenMin.y, found->screenMax.x - found->screenMin.x,
+                           found->screenMax.y - found->screenMin.y},
+            .hasRect = true,
+            .text = TextOf(object)};
+    }
+    std::vector<std::pair<FoundObject, int>> one;
+    Walk(Ref<GameObject>(const_cast<GameObject*>(&object)), 0, one);
+    if (one.empty() || !one.front().first.hasRect || !Shown(one.front().first)) return std::nullopt;
+    return std::move(one.front().first);
+}
+
 std::string SceneLookup::Tree() const {
     std::string out;
     UiSystem* ui = UiSystem::Current();

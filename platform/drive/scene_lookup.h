@@ -43,6 +43,9 @@ class SceneLookup {
     // The first visible object whose path is the query or ends with "/" + query, else whose text is the query
     // (then, whose text contains it). Objects with a rectangle of zero area do not count as visible.
     std::optional<FoundObject> Find(std::string_view query) const;
+    // Where a touch on this object lands: on a canvas, its visible part as the UI lays it out; in the world, its
+    // box as a camera shows it. None when it does not show.
+    std::optional<FoundObject> Place(const GameObject& object) const;
     // One line per visible object, indented by depth: name, rectangle, and text in quotes.
     std::string Tree() const;
 

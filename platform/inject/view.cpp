@@ -4,6 +4,10 @@
 #include "platform/core/reflect.h"
 
 namespace plat {
+
+// Registered so that the views the content names are known as components.
+PLAT_REGISTER(View, Component);
+
 namespace {
 
 Ref<Context>& LatestSlot() {

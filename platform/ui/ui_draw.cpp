@@ -11,16 +11,48 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/mask.h"
+#include "platform/ui/ui_raise.h"
 #include "platform/ui/ui_system.h"
 
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
 namespace {
 
+std::vector<std::pair<Ref<GameObject>, int>>& RaisedObjects() {
+    static std::vector<std::pair<Ref<GameObject>, int>> raised;
+    return raised;
+}
+
+// The next order in layer of each sorting layer during the pass under way, shared by its canvases.
+std::map<int, int>* passOrders = nullptr;
+
+void DrawTree(const GameObject& object, UiDrawContext& context);
+
+// A raised object draws in its own sorting layer, after what that layer already holds, and the walk then goes on
+// where it was in its canvas's layer.
+bool DrawRaised(const GameObject& object, UiDrawContext& context) {
+    if (!passOrders || RaisedObjects().empty()) return false;
+    std::optional<int> raised = ui::RaisedOrder(object);
+    if (!raised || *raised == context.sortingLayer) return false;
+    const int layerBefore = context.sortingLayer;
+    const int orderBefore = context.order;
+    context.sortingLayer = *raised;
+    context.order = (*passOrders)[*raised];
+    DrawTree(object, context);
+    (*passOrders)[*raised] = context.order;
+    context.sortingLayer = layerBefore;
+    context.order = orderBefore;
+    return true;
+}
+
 void DrawTree(const GameObject& object, UiDrawContext& context) {
     if (!object.ActiveInHierarchy()) return;
+    if (DrawRaised(object, context)) return;
     float alphaBefore = context.alpha;
     int maskBefore = context.mask;
     for (const Ref<CanvasGroup>& group : object.GetComponents<CanvasGroup>())
@@ -55,6 +87,32 @@ void DrawTree(const GameObject& object, UiDrawContext& context) {
 
 }  // namespace
 
+namespace ui {
+
+void Raise(const GameObject& object, int sortingOrder) {
+    auto& raised = RaisedObjects();
+    std::erase_if(raised, [](const auto& entry) { return !entry.first; });
+    for (auto& [held, order] : raised)
+        if (held.Peek() == &object) {
+            order = sortingOrder;
+            return;
+        }
+    raised.emplace_back(Ref<GameObject>(const_cast<GameObject*>(&object)), sortingOrder);
+}
+
+void Lower(const GameObject& object) {
+    std::erase_if(RaisedObjects(),
+                  [&object](const auto& entry) { return !entry.first || entry.first.Peek() == &object; });
+}
+
+std::optional<int> RaisedOrder(const GameObject& object) {
+    for (const auto& [held, order] : RaisedObjects())
+        if (held.Peek() == &object) return order;
+    return std::nullopt;
+}
+
+}  // namespace ui
+
 void UiSystem::Draw(render::DrawList& list) {
     DrawCanvases(list, true, true);
 }
@@ -73,7 +131,9 @@ void UiSystem::DrawCanvases(render::DrawList& list, bool overlay, bool others) {
         context.order = nextOrder[context.sortingLayer];
         // Overlay items sit on the UI's own layer; canvases that a game camera draws keep their object's layer.
         context.layer = isOverlay ? kUiLayer : canvas->GameObject().Layer();
+        passOrders = &nextOrder;
         DrawTree(canvas->GameObject(), context);
+        passOrders = nullptr;
         nextOrder[context.sortingLayer] = context.order;
     }
 }

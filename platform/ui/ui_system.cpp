@@ -381,4 +381,16 @@ std::optional<UiSystem::Found> UiSystem::Find(std::string_view pathOrText) const
     return fallback;
 }
 
+std::optional<UiSystem::Found> UiSystem::Place(const GameObject& object) const {
+    Canvas* canvas = object.ActiveInHierarchy() ? Canvas::Of(object) : nullptr;
+    auto* rect = dynamic_cast<const RectTransform*>(&object.Transform());
+    if (!canvas || !canvas->IsActiveAndEnabled() || canvas->RenderMode() == CanvasRenderMode::World || !rect)
+        return std::nullopt;
+    if (GroupStateOf(object).alpha <= 0.0f) return std::nullopt;
+    glm::vec2 low, high;
+    if (!VisibleArea(*rect, low, high)) return std::nullopt;
+    return Found{Ref<GameObject>(const_cast<GameObject*>(&object)), canvas->CanvasToScreen((low + high) * 0.5f),
+                 canvas->CanvasToScreen(low), canvas->CanvasToScreen(high)};
+}
+
 }  // namespace plat

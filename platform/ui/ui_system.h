@@ -118,6 +118,9 @@ class UiSystem : public Object {
         glm::vec2 screenMax{0.0f};
     };
     std::optional<Found> Find(std::string_view pathOrText) const;
+    // Where this object shows on screen, inside its masks; none when it is not on a shown canvas, is faded out or
+    // is masked away.
+    std::optional<Found> Place(const GameObject& object) const;
 
   private:
     void DrawCanvases(render::DrawList& list, bool overlay, bool others);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "framework/backend/analytics/analytics.h"
 #include "framework/core/context_view.h"
 #include "framework/engine/level_loader.h"
 #include "game/app/app_root_context.h"
@@ -24,6 +25,7 @@
 #include "game/level/core/health_bar.h"
 #include "game/level/core/level_end_dialogs.h"
 #include "game/level/core/level_signals.h"
+#include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_creator.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/level/dialogs/fail_help_dialog.h"
@@ -70,6 +72,15 @@ class LevelEnd : public ScenarioGame {
                    : plat::Ref<D>();
     }
 
+    // The level selected as a map level and its scene loaded through the loading screen, as the map starts it.
+    void EnterLevel(plat::Ref<IEpisode> episode, plat::Ref<LevelMeta> level) {
+        auto meta = Root().GetInstance<IMetaRecorder>();
+        meta->SelectLevel(LevelType::Sagamap, level, nullptr, 0, episode);
+        meta->SetIsEnteringLevel(true);
+        Root().GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
+        ASSERT_TRUE(Until([this] { return Level<IHealthBar>() && Scenes().IsLoaded("Main"); }));
+        Frames(300);
+    }
     // A new player through the splash, counted as through the tutorials so that none runs, then straight into the
     // first level as a map level, with chests put on its front row for the first turn to find.
     void EnterLevelWithChests(int wanted = 3) {
@@ -89,12 +100,7 @@ class LevelEnd : public ScenarioGame {
             }
         ASSERT_TRUE(first);
         CountThroughTutorials();
-        auto meta = Root().GetInstance<IMetaRecorder>();
-        meta->SelectLevel(LevelType::Sagamap, first, nullptr, 0, episode);
-        meta->SetIsEnteringLevel(true);
-        Root().GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
-        ASSERT_TRUE(Until([this] { return Level<IHealthBar>() && Scenes().IsLoaded("Main"); }));
-        Frames(300);
+        EnterLevel(episode, first);
         auto grid = Level<IGridController>();
         auto creator = Level<IOccupantCreator>();
         int chests = 0;
@@ -206,7 +212,7 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
               0)
         << out_.str();
     // A second yes and a back press while the revive is paid change nothing.
-    revive->AreYouSure()->yes->onClick.Dispatch();
+    revive->AreYouSure()->confirmYesButton->onClick.Dispatch();
     ASSERT_EQ(Play("key escape\n"), 0);
     ASSERT_TRUE(Until([&] { return !revive->GameObject().ActiveInHierarchy(); }, 600));
     EXPECT_EQ(Record().resources.Diamonds(), 0) << "three of the player's own";
@@ -253,6 +259,121 @@ TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     Frames(300);
     EXPECT_EQ(Record().energy, energy - Root().GetInstance<IMetaRecorder>()->LevelEnergyCost())
         << "the retry charges its energy once";
+}
+
+// A retry of a lost later stage loads that stage in a new scene, where no earlier stage has filled the health bar:
+// the player starts it with the level's start health, not with none.
+TEST_F(LevelEnd, ALaterStageStartedInItsOwnSceneStartsWithFullHealth) {
+    ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] {
+        return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
+               Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
+    }));
+    plat::ResetErrorCount();
+    plat::Ref<IEpisode> episode;
+    plat::Ref<LevelMeta> stage;
+    for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal).Episodes())
+        for (const auto& level : each->Levels())
+            if (level && level->nextLevel && !stage) {
+                episode = plat::Ref<IEpisode>(each);
+                stage = level->nextLevel;
+            }
+    ASSERT_TRUE(stage) << "no map level of several stages";
+    CountThroughTutorials();
+    EnterLevel(episode, stage);
+    auto health = Level<IHealthBar>();
+    EXPECT_GT(health->Max(), 0) << stage->LevelName();
+    EXPECT_EQ(health->Health(), health->Max()) << stage->LevelName();
+}
+
+// What the level events of a map level carry, as the game's analytics sends them.
+struct LevelEventLog : plat::Object {
+    struct Sent {
+        std::string id;
+        kestrel::analytics::ProgressionStatus progression;
+        std::string world, level, playmode;
+        int score = 0;
+        bool grind = false;
+        int autoPlayRolls = -1;
+    };
+    std::vector<Sent> sent;
+    void Listen(kestrel::analytics::IAnalytics& analytics) {
+        analytics.OnEvent().AddListener(this, [this](const plat::Ref<kestrel::analytics::IEvent>& event) {
+            auto* progress = dynamic_cast<kestrel::analytics::IProgressEvent*>(event.Get());
+            auto* base = dynamic_cast<kestrel::analytics::BaseEvent*>(event.Get());
+            if (!progress || !base || event->Id().rfind("Level", 0) != 0) return;
+            Sent entry{event->Id(), progress->Progression(), progress->World(), progress->Level()};
+            entry.score = progress->Score();
+            if (auto* mode = base->Get("playmode")) entry.playmode = std::get<std::string>(*mode);
+            if (auto* grind = base->Get("grind")) entry.grind = std::get<bool>(*grind);
+            if (auto* rolls = base->Get("autoPlayRolls")) entry.autoPlayRolls = std::get<std::int32_t>(*rolls);
+            sent.push_back(entry);
+        });
+    }
+};
+
+// The first map level lost, declined, retried and won: a start, a failure with the monsters left, a second start
+// and a first-time completion with the health left and the turns auto play took.
+TEST_F(LevelEnd, AMapLevelReportsItsStartsItsLossAndItsWin) {
+    ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] {
+        return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
+               Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
+    }));
+    plat::ResetErrorCount();
+    auto& normal = Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal);
+    ASSERT_FALSE(normal.Episodes().empty());
+    plat::Ref<IEpisode> episode(normal.Episodes().front());
+    plat::Ref<LevelMeta> first = episode->Levels().front();
+    CountThroughTutorials();
+    auto log = plat::New<LevelEventLog>();
+    log->Listen(*Root().GetInstance<kestrel::analytics::IAnalytics>());
+    EnterLevel(episode, first);
+    ASSERT_EQ(log->sent.size(), 1u);
+    const std::string number = first->HasSubLevels() ? "0001_0" : "0001";
+    EXPECT_EQ(log->sent[0].id, "LevelStarted");
+    EXPECT_EQ(log->sent[0].progression, kestrel::analytics::ProgressionStatus::Start);
+    EXPECT_EQ(log->sent[0].world, "00");
+    EXPECT_EQ(log->sent[0].level, number);
+    EXPECT_EQ(log->sent[0].playmode, "Normal");
+    EXPECT_FALSE(log->sent[0].grind);
+
+    ASSERT_EQ(Play("key space\nframes 400\n"), 0) << out_.str();
+    std::vector<plat::Ref<IMonsterView>> monsters;
+    Level<IGridController>()->GetOccupants<IMonsterView>(monsters, [](const plat::Ref<IMonsterView>& monster) {
+        return !monster->Dead() && !monster->IgnoreLevelEnd();
+    });
+    Level<DamageSignal>()->Dispatch(1000, {}, false);
+    for (int i = 0; i < 12 && !Open<ReviveDialog>(); ++i) ASSERT_EQ(Play("key space\nframes 200\n"), 0);
+    ASSERT_TRUE(Open<ReviveDialog>()) << "no revive offer";
+    ASSERT_EQ(Play("tap \"Give up\"\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<LevelFailHelpDialog>() || Open<LevelFailDialog>(); }, 600));
+    ASSERT_EQ(log->sent.size(), 2u);
+    EXPECT_EQ(log->sent[1].id, "LevelFailed");
+    EXPECT_EQ(log->sent[1].progression, kestrel::analytics::ProgressionStatus::Fail);
+    EXPECT_EQ(log->sent[1].level, number);
+    EXPECT_GT(log->sent[1].score, 0) << "the monsters still standing";
+    EXPECT_LE(log->sent[1].score, static_cast<int>(monsters.size()));
+    EXPECT_EQ(log->sent[1].autoPlayRolls, 0);
+    if (Open<LevelFailHelpDialog>()) ASSERT_EQ(Play("tap Close\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<LevelFailDialog>(); }, 600)) << "no fail dialog";
+    ASSERT_EQ(Play("tap Retry\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return !Open<LevelFailDialog>() && Level<IHealthBar>(); }, 1200));
+    Frames(300);
+    ASSERT_EQ(log->sent.size(), 3u);
+    EXPECT_EQ(log->sent[2].id, "LevelStarted");
+
+    AutoPlay(true);
+    ASSERT_TRUE(Until([this] { return Open<LevelWinDialog>(); }, 12000)) << "the level was not won";
+    const int health = Level<IHealthBar>()->Health();
+    ASSERT_EQ(log->sent.size(), 4u);
+    EXPECT_EQ(log->sent[3].id, "LevelCompleted");
+    EXPECT_EQ(log->sent[3].progression, kestrel::analytics::ProgressionStatus::FirstTimeComplete);
+    EXPECT_EQ(log->sent[3].world, "00");
+    EXPECT_EQ(log->sent[3].score, health);
+    EXPECT_GT(log->sent[3].score, 0);
+    EXPECT_FALSE(log->sent[3].grind);
+    EXPECT_GT(log->sent[3].autoPlayRolls, 0);
 }
 
 // The pause menu's way out: the map, not the level again, with the map's next level selected.

@@ -125,8 +125,8 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
     EXPECT_EQ(steps_, (std::vector<std::string>{"SocialStartup", "AnalyticsStartup", "DialogStartup",
                                                 "ShardOfferStartup", "EnsureFirstTimeFlow", "FeatureUnlockStartup",
                                                 "SceneActivationStartup", "SceneParamsStartup", "GachaRewardStartup",
-                                                "MetaScrollStartup", "MapAnimationStartup", "RatingStartup",
-                                                "MetaTutorialStartup", "HudOn", "completed"}));
+                                                "UnclaimedPurchasesStartup", "MetaScrollStartup", "MapAnimationStartup",
+                                                "RatingStartup", "MetaTutorialStartup", "HudOn", "completed"}));
     EXPECT_TRUE(canvas->Interactable());
     std::filesystem::path after = ScenarioData() / "meta_after_hud.png";
     ASSERT_EQ(Play("screenshot " + after.string() + "\n"), 0) << out_.str();

@@ -222,6 +222,10 @@ TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollTheTeamAndALevelUp) {
     ASSERT_EQ(Play("tap \"1\"\nwait PrelevelDialog/Content/Team/Slot1/Container\nframes 120\n"), 0) << out_.str();
     Shot("wyrdlot-slot");
     EXPECT_FALSE(Shows("PrelevelDialog/Content/Frame/Close"));
+    // The level's press opens the team dialog before the map's lesson hears of it: the slot's text and hand must
+    // outlast the map's lesson being put away.
+    ASSERT_NO_FATAL_FAILURE(WaitForText());
+    EXPECT_TRUE(Hand()) << "a hand on the first slot";
     ASSERT_EQ(Play("tap PrelevelDialog/Content/Team/Slot1/Container\nwait \"Box/" + won + "/Select\"\nframes 90\n"), 0)
         << out_.str();
     Shot("wyrdlot-select");
@@ -253,12 +257,20 @@ TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollTheTeamAndALevelUp) {
     const int gold = Record().resources.Gold();
     Shot("level-up-box");
     EXPECT_FALSE(Shows("DiceBox/Content/Frame/Close")) << "the box is left by the way the hand shows";
+    // The hand points at what opens the die's card, its portrait, not at the card's middle.
+    ASSERT_TRUE(Hand() && Hand()->Origin());
+    EXPECT_TRUE(Hand()->Origin()->Path().ends_with("/" + first + "/Container/Portrait")) << Hand()->Origin()->Path();
     ASSERT_EQ(Play("tap \"Box/" + first +
                    "/Container/Portrait\"\nwait DiceInfoDialog/Content/Front/Buttons/LevelUp\n"
                    "frames 120\n"),
               0)
         << out_.str();
     Shot("level-up-button");
+    // The hand moves on to the level-up button, the one way on from the card.
+    for (int i = 0; i < 120 && !(Hand() && Hand()->Origin() && Hand()->Origin()->Name() == "LevelUp"); ++i)
+        ASSERT_EQ(Play("frames 1\n"), 0);
+    ASSERT_TRUE(Hand() && Hand()->Origin()) << "no hand on the card";
+    EXPECT_EQ(Hand()->Origin()->Name(), "LevelUp");
     ASSERT_EQ(Play("tap DiceInfoDialog/Content/Front/Buttons/LevelUp\nframes 120\n"), 0) << out_.str();
     EXPECT_TRUE(Completed("LevelUpTutorial"));
     EXPECT_EQ(Record().FindDice(first, true)->Level(), level + 1);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "framework/backend/platform/one_sdk_api.h"
 #include "game/app/app_resume_controller.h"
 #include "game/data/episode.h"
 #include "game/data/episode_list.h"
@@ -36,23 +37,51 @@ std::string FirstWinScript(const std::string& language, bool goOn) {
     return script;
 }
 
-ScenarioGame::ScenarioGame(const std::string& tag, const std::string& language)
-    : folder_(std::filesystem::temp_directory_path() / ("harrowdel-" + tag + "-" + std::to_string(::getpid()))) {
+ScenarioGame::ScenarioGame(const std::string& tag, const std::string& language, const std::string& server,
+                           glm::ivec2 window)
+    : folder_(std::filesystem::temp_directory_path() / ("harrowdel-" + tag + "-" + std::to_string(::getpid()))),
+      language_(language),
+      server_(server),
+      window_(window) {
     std::filesystem::remove_all(folder_);
     plat::SetDataDirectory(folder_);
+    if (server_.empty()) {
+        std::filesystem::create_directories(folder_);
+        localServer_.emplace(
+            plat::StartLocalServer(plat::ExecutableDirectory() / "harrowdel-server", folder_ / "server.db"));
+        server_ = localServer_->url;
+    }
+    Launch();
+}
+
+void ScenarioGame::Launch() {
+    // The channel SDK is one per process; each run starts from a fresh one, as a new process would.
+    if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
     host_ = std::make_unique<plat::Host>(
-        plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
+        plat::HostOptions{.windowSize = window_, .offscreen = true, .virtualClock = true, .audio = false});
     GameOptions options;
-    options.language = language;
+    options.language = language_;
+    options.server = server_;
     game_ = std::make_unique<GameApp>(options, *host_);
     game_->Start();
     driver_ = std::make_unique<plat::Driver>(*host_, out_);
 }
 
-ScenarioGame::~ScenarioGame() {
+void ScenarioGame::Relaunch() {
+    // The host never runs its quit, so nothing is saved on the way out: the run simply stops.
     driver_.reset();
+    if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
     game_.reset();
     host_.reset();
+    Launch();
+}
+
+ScenarioGame::~ScenarioGame() {
+    driver_.reset();
+    if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
+    game_.reset();
+    host_.reset();
+    localServer_.reset();
     plat::SetDataDirectory({});
     std::filesystem::remove_all(folder_);
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "platform/drive/driver.h"
+#include "platform/host/child_process.h"
 #include "platform/host/host.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -29,8 +31,11 @@ std::string FirstWinScript(const std::string& language, bool goOn = true);
 
 class ScenarioGame : public ::testing::Test {
   protected:
-    // `tag` names the data folder; `language` is the game's.
-    explicit ScenarioGame(const std::string& tag, const std::string& language = "en");
+    // `tag` names the data folder; `language` is the game's; `server`, when given, is the stand-in server's URL (one
+    // the test runs in its own process, whose clock and faults it sets), else the test starts one with its database in
+    // the test's folder, kept across relaunches and apart from every other test's; `window` is the screen's size.
+    explicit ScenarioGame(const std::string& tag, const std::string& language = "en", const std::string& server = "",
+                          glm::ivec2 window = {540, 960});
     ~ScenarioGame() override;
 
     // Runs a driver script; the count of failed commands.
@@ -67,10 +72,19 @@ class ScenarioGame : public ::testing::Test {
     void Save();
     // Restarts the game as the resume controller does, then settles on the map.
     void Restart();
+    // Ends the game as a kill would, with nothing written on the way out, and starts it again on the same device.
+    void Relaunch();
     // Saves a screenshot under this name where HARROWDEL_KEEP_SHOTS names a folder.
     void Shot(const std::string& name);
 
+    // Makes the host and the game and starts it.
+    void Launch();
+
     std::filesystem::path folder_;
+    std::string language_;
+    std::string server_;
+    std::optional<plat::LocalServer> localServer_;
+    glm::ivec2 window_;
     std::unique_ptr<plat::Host> host_;
     std::unique_ptr<GameApp> game_;
     std::ostringstream out_;

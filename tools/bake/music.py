@@ -37,7 +37,14 @@ def loop_seconds(score: Path, header: list) -> float:
         fail(score, "needs M: and a Q: of the form 1/4=90")
     beat, per_minute = tempo.split("=")
     bar_length = Fraction(meter)
-    return float(bars * bar_length / Fraction(beat) * 60 / int(per_minute))
+    seconds = bars * bar_length / Fraction(beat) * 60 / int(per_minute)
+    # FluidSynth plays a file in blocks of 64 samples on a clock of whole milliseconds, so the notes of one pass
+    # fall on the same samples as those of the next only when the pass lasts a whole number of both: 0.64 s at
+    # 44.1 kHz. Any other length shifts the third pass against the second, and the loop clicks at its seam.
+    if (seconds / Fraction(64, 100)).denominator != 1:
+        fail(score, f"lasts {float(seconds):.3f} s; a loop must last a whole number of 0.64 s "
+                    "(change the tempo or the number of bars)")
+    return float(seconds)
 
 
 def tripled(score: Path) -> tuple:

@@ -4,7 +4,8 @@
 //       (scripts may also start a level with a team: `level E01/Level03 Knight Wizard:5 Orc`)
 //   harrowdel-drive [game options] check
 //   harrowdel-drive [game options] [--seed N] monkey FRAMES
-//   harrowdel-drive [game options] sweep [--seeds N] [--levels PATTERN] [--settle-frames N] [--random-teams]
+//   harrowdel-drive [game options] sweep [--seeds N] [--levels PATTERN] [--settle-frames N]
+//       [--random-teams | --team DIE...] [--course]
 //   harrowdel-drive [game options] bench [--level PATTERN] [--frames N]
 #include <CLI/CLI.hpp>
 
@@ -133,6 +134,10 @@ int main(int argc, char** argv) {
     sweep->add_option("--settle-frames", sweepOptions.settleFrames,
                       "frames between a game's result and the next level (default 10)");
     sweep->add_flag("--random-teams", sweepOptions.randomTeams, "each game plays three dice drawn by its seed");
+    sweep->add_option("--team", sweepOptions.team, "every game plays these dice, NAME[:EVOLUTION[:LEVEL]] each")
+        ->excludes("--random-teams");
+    sweep->add_flag("--course", sweepOptions.course,
+                    "print each game's course, turn by turn, to compare two sweeps of the same seeds");
     Harrowdel::Drive::BenchOptions benchOptions;
     CLI::App* bench = app.add_subcommand("bench", "frame, load and memory figures, one `name value unit` a line");
     bench->add_option("--level", benchOptions.level, "the fullest board among the levels matching this glob");

@@ -33,6 +33,9 @@
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_view.h"
 #include "game/level/core/swipe_roller.h"
+#include "game/level/dialogs/fail_help_dialog.h"
+#include "game/level/dialogs/level_end_dialogs.h"
+#include "game/level/dialogs/revive_dialog.h"
 #include "game/level/phases/phase_switcher.h"
 #include "game/player/sync/player_loader.h"
 #include "platform/doc/asset_database.h"
@@ -57,7 +60,8 @@ double SecondsSince(Clock::time_point start) {
 struct PlayableLevel {
     plat::Ref<IEpisode> episode;
     plat::Ref<LevelMeta> level;
-    std::string name;  // episode/level
+    std::string name;                                // episode/level
+    ProgressionMode mode = ProgressionMode::Normal;  // the map the level stands on
 };
 
 plat::InjectionBinder& Root(plat::Host& host) {
@@ -93,12 +97,13 @@ std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std
         for (const auto& episode : list->GetSlice(mode).Episodes()) {
             if (!episode) continue;
             for (const auto& level : episode->Levels()) {
-                if (!level || !seen.insert(level.Get()).second) continue;
+                // A closed level cannot be started from the map, so the sweep does not play it either.
+                if (!level || level->IsPlayDisabled() || !seen.insert(level.Get()).second) continue;
                 std::string name = level->LevelName();
                 std::string qualified = episode->Name() + "/" + name;
                 if (fnmatch(pattern.c_str(), name.c_str(), 0) == 0 ||
                     fnmatch(pattern.c_str(), qualified.c_str(), 0) == 0)
-                    found.push_back({plat::Ref<IEpisode>(episode), level, qualified});
+                    found.push_back({plat::Ref<IEpisode>(episode), level, qualified, mode});
             }
         }
     }
@@ -110,6 +115,10 @@ void EnterLevel(plat::InjectionBinder& root, const PlayableLevel& playable,
                 const std::vector<Harrowdel::Dice>& team = {}) {
     auto meta = root.GetInstance<IMetaRecorder>();
     LevelType type = playable.episode->TutorialEpisode() ? LevelType::Tutorial : LevelType::Sagamap;
+    // A player reaches a level from its own map, so the level's tutorials are those of that map's mode; a new
+    // player's record would otherwise still be in the tutorial mode on the normal and hard maps.
+    if (auto synced = root.TryGetInstance<kestrel::sync::ISyncable<Player>>(); synced && synced->Data())
+        synced->Data()->progression.SetMode(playable.mode, true);
     plat::Ref<LevelParameters> parameters;
     if (!team.empty()) {
         parameters = plat::New<LevelParameters>(plat::Ref<ILevelChallenge>(plat::New<DefaultChallenge>(false)), 1.0f,
@@ -147,12 +156,15 @@ std::vector<PlayableLevel> FindLevel(plat::InjectionBinder& root, const std::str
         if (!episode) continue;
         // The bundle's key (E01) tells apart episodes whose display names are alike.
         const std::string& key = episode->SortingName();
-        for (const auto& level : episode->Levels()) {
-            if (!level || !seen.insert(level.Get()).second) continue;
-            std::string qualified = key + "/" + level->LevelName();
-            if (level->LevelName() == name || qualified == name || episode->Name() + "/" + level->LevelName() == name)
-                found.push_back({episode, level, qualified});
-        }
+        // A later stage of a level can be started on its own too, to look at its board.
+        for (const auto& root : episode->Levels())
+            for (auto level = root; level; level = level->nextLevel) {
+                if (!seen.insert(level.Get()).second) break;
+                std::string qualified = key + "/" + level->LevelName();
+                if (level->LevelName() == name || qualified == name ||
+                    episode->Name() + "/" + level->LevelName() == name)
+                    found.push_back({episode, level, qualified});
+            }
     }
     return found;
 }
@@ -208,15 +220,26 @@ std::string TeamText(const std::vector<Harrowdel::Dice>& team) {
     return text;
 }
 
-// A cell that two listed occupants both claim, as "x,y", or empty.
+// A cell that two occupants standing on the board both claim, as "x,y" followed by the two, or empty.
 std::string SharedCell(IGridController& grid) {
-    std::map<std::pair<int, int>, int> claims;
+    std::map<std::pair<int, int>, plat::Ref<ITileOccupantView>> claims;
     std::vector<kestrel::geom::Coordinate> cells;
+    auto describe = [](const plat::Ref<ITileOccupantView>& occupant) {
+        const auto at = occupant->Location();
+        return fmt::format("{} at {},{} state {}", occupant->ShortId(), at.x, at.y,
+                           static_cast<int>(occupant->State()));
+    };
     for (const auto& occupant : grid.Occupants()) {
         if (!occupant.IsReadable() || occupant->Dead()) continue;
+        // A detached occupant is off its tiles, as a toad in mid-leap is: its location still names the cells it
+        // left, which the monsters behind it may already have taken. It claims cells again once it has landed.
+        if (occupant->Is(OccupantState::Detached)) continue;
         occupant->GetAllLocation(cells);
-        for (const auto& cell : cells)
-            if (++claims[{cell.x, cell.y}] > 1) return fmt::format("{},{}", cell.x, cell.y);
+        for (const auto& cell : cells) {
+            auto [entry, fresh] = claims.try_emplace({cell.x, cell.y}, occupant);
+            if (!fresh)
+                return fmt::format("{},{} ({} and {})", cell.x, cell.y, describe(entry->second), describe(occupant));
+        }
     }
     return {};
 }
@@ -273,33 +296,118 @@ struct GameOutcome {
     int turns = 0;
     int frames = 0;
     std::string board;  // filled on a stall
+    // The course of the game: at each roll and at the end, the roll count, the player's health and shields, and the
+    // health left on the board, so that two games of one seed can be told apart.
+    std::string course;
 };
+
+// One entry of a game's course, taken when a roll is counted and when the game ends.
+std::string CourseEntry(plat::InjectionBinder& level, int turns) {
+    int health = 0;
+    int shields = 0;
+    if (auto bar = level.TryGetInstance<IHealthBar>()) {
+        health = bar->Health();
+        shields = bar->NumShields();
+    }
+    int board = 0;
+    int standing = 0;
+    if (auto grid = level.TryGetInstance<IGridController>())
+        for (const auto& occupant : grid->Occupants())
+            if (occupant.IsReadable() && !occupant->Dead()) {
+                board += occupant->FullHealth();
+                ++standing;
+            }
+    return fmt::format("{}:{}/{}:{}/{} ", turns, health, shields, standing, board);
+}
+
+// Between two stages the win dialog waits for the player: a tap on each treasure the stage left, then one on the
+// scroll to go on. One touch at a time, each on an object the player can press now; true when one was made.
+bool TapStageWin(plat::Host& host, plat::Driver& driver) {
+    auto dialog = host.Engine().Scenes().FindFirst<LevelWinDialog>();
+    if (!dialog || !dialog->GameObject().ActiveInHierarchy()) return false;
+    auto pressable = [](plat::Button* button) {
+        return button && button->Interactable() && button->GameObject().ActiveInHierarchy();
+    };
+    plat::Button* target = nullptr;
+    for (const auto& row : dialog->treasureRows) {
+        if (!row || target) continue;
+        for (auto* child : row->Transform().Children())
+            if (auto button = child->GameObject().GetComponent<plat::Button>(); pressable(button.Get())) {
+                target = button.Get();
+                break;
+            }
+    }
+    if (!target && pressable(dialog->tapToContinue.Get())) target = dialog->tapToContinue.Get();
+    if (!target) return false;
+    return driver.Run(plat::ParseScript("tap \"" + target->GameObject().Path() + "\"").front());
+}
+
+// A lost game offers a revive for diamonds and may show the tips after it: the sweep declines and closes them, as a
+// player who gives up does, so that the loss is recorded. True when it touched something.
+bool DeclineRevive(plat::Host& host, plat::Driver& driver) {
+    auto press = [&driver](const auto& dialog) {
+        if (!dialog || !dialog->GameObject().ActiveInHierarchy()) return false;
+        plat::Ref<plat::Button> button = dialog->BottomButton();
+        if (!button || !button->Interactable() || !button->GameObject().ActiveInHierarchy()) return false;
+        return driver.Run(plat::ParseScript("tap \"" + button->GameObject().Path() + "\"").front());
+    };
+    return press(host.Engine().Scenes().FindFirst<ReviveDialog>()) ||
+           press(host.Engine().Scenes().FindFirst<LevelFailHelpDialog>());
+}
 
 // Plays the level that is being entered with auto play on until it has ended. The previous level's scene, still
 // up for a frame or two, does not count. The meta recorder keeps only the last few results and drops the oldest
 // when the next level is selected, which the ending itself does, so the count of results cannot tell that a game
 // ended: the level's own end latch does, and the newest result says how.
+//
+// The source of chance is seeded again on the level's first frame, and the sweep's own touches keep to the level's
+// frames: how long the loading took, which waits on the stand-in server in real time, does not change the game.
 GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBinder& root, int stallFrames,
-                      const plat::Ref<kestrel::context::SceneContext>& previous) {
+                      const plat::Ref<kestrel::context::SceneContext>& previous, std::uint64_t seed) {
     auto meta = root.GetInstance<IMetaRecorder>();
     GameOutcome outcome;
     // Whether auto play holds the dice; while a tutorial leads, the guide plays instead.
     std::optional<bool> autoPlay;
     TutorialGuide guide(host, driver);
     plat::Ref<IGameRecorder> recorder;
+    bool betweenStages = false;
+    int stagesTurns = 0;
+    int stageRolls = 0;
+    int levelFrames = 0;
     for (; outcome.frames < stallFrames; ++outcome.frames) {
         driver.Frame();
         auto context = LevelContextNow(host);
         if (!context || (previous.IsReadable() && context.Peek() == previous.Peek())) continue;
+        if (levelFrames++ == 0) kestrel::util::GlobalRandom().Seed(seed);
         plat::InjectionBinder& level = context->Injection();
-        if (auto latch = level.TryGetInstance<LevelEndLatch>(); latch && latch->Ended()) {
-            outcome.result = meta->LevelResults().empty()          ? "ended without a result"
-                             : meta->LevelResults().back().victory ? "win"
-                                                                   : "loss";
+        auto latch = level.TryGetInstance<LevelEndLatch>();
+        // A won stage of a level of several goes on to the next stage in the same scene: the game is played on
+        // through it, counting the turns of every stage, until the last stage ends or a stage is lost.
+        if (betweenStages) {
+            if (!latch || latch->Ended()) {
+                if (levelFrames % 20 == 0) TapStageWin(host, driver);
+                continue;
+            }
+            betweenStages = false;
+            recorder = {};
+            autoPlay.reset();
+        }
+        if (latch && latch->Ended()) {
+            const bool won = !meta->LevelResults().empty() && meta->LevelResults().back().victory;
+            auto stage = recorder ? recorder->Level() : plat::Ref<LevelMeta>();
+            if (won && stage && stage->nextLevel) {
+                betweenStages = true;
+                continue;
+            }
+            outcome.result = meta->LevelResults().empty() ? "ended without a result" : won ? "win" : "loss";
+            outcome.course += CourseEntry(level, outcome.turns) + outcome.result;
             break;
         }
         // A level whose services cannot be made has already logged why; it cannot end.
         try {
+            if (levelFrames % 20 == 0)
+                if (auto ender = level.TryGetInstance<ILevelEnder>(); ender && ender->Failure())
+                    DeclineRevive(host, driver);
             bool guided = guide.Step(level);
             if (autoPlay != !guided)
                 if (auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(level.TryGetInstance<ISwipeRoller>())) {
@@ -307,8 +415,16 @@ GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBin
                     autoPlay = !guided;
                 }
             if (!recorder) recorder = level.TryGetInstance<IGameRecorder>();
-            if (recorder) outcome.turns = recorder->RollCount();
-            if (outcome.frames % 10 == 0)
+            if (recorder) {
+                // A stage that starts its count afresh keeps the turns of the stages before it.
+                const int rolls = recorder->RollCount();
+                if (rolls < stageRolls) stagesTurns += stageRolls;
+                const bool rolled = rolls != stageRolls;
+                stageRolls = rolls;
+                outcome.turns = stagesTurns + rolls;
+                if (rolled) outcome.course += CourseEntry(level, outcome.turns);
+            }
+            if (levelFrames % 10 == 0)
                 if (auto grid = level.TryGetInstance<IGridController>()) {
                     std::string cell = SharedCell(*grid);
                     if (!cell.empty()) {
@@ -367,19 +483,31 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
         out << "sweep: the catalogue holds fewer than three dice\n";
         return 1;
     }
+    std::vector<Harrowdel::Dice> chosen;
+    for (const std::string& die : options.team) {
+        std::string name;
+        int evolution = 1;
+        int level = 1;
+        if (!ParseDie(die, name, evolution, level) || !assets.Exists("dice/" + name)) {
+            out << "sweep: \"" << die << "\" is not a die of the catalogue, NAME[:EVOLUTION[:LEVEL]]\n";
+            return 1;
+        }
+        chosen.emplace_back(name, level, evolution, static_cast<int>(chosen.size()));
+    }
     int wins = 0;
     int losses = 0;
     int failed = 0;
     for (int seed = 1; seed <= options.seeds; ++seed) {
         for (std::size_t index = 0; index < levels.size(); ++index) {
             const PlayableLevel& playable = levels[index];
-            kestrel::util::GlobalRandom().Seed(static_cast<std::uint64_t>(seed));
             int errorsBefore = driver.ErrorsLogged();
-            std::vector<Harrowdel::Dice> team;
+            std::vector<Harrowdel::Dice> team = chosen;
             if (options.randomTeams) team = DrawTeam(catalogue, seed, index);
+            kestrel::util::GlobalRandom().Seed(static_cast<std::uint64_t>(seed));
             plat::Ref<kestrel::context::SceneContext> previous = LevelContextNow(host);
             EnterLevel(root, playable, team);
-            GameOutcome outcome = PlayToEnd(host, driver, root, options.stallFrames, previous);
+            GameOutcome outcome =
+                PlayToEnd(host, driver, root, options.stallFrames, previous, static_cast<std::uint64_t>(seed));
             // The next level is entered while this one's end dialog is still opening, as a quick player may leave.
             for (int frame = 0; frame < options.settleFrames; ++frame) driver.Frame();
             int errors = driver.ErrorsLogged() - errorsBefore;
@@ -390,6 +518,7 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
             out << fmt::format("{} seed {}{}: {}, {} turns, {} frames{}\n", playable.name, seed,
                                team.empty() ? "" : " team " + TeamText(team), outcome.result, outcome.turns,
                                outcome.frames, errors ? fmt::format(", {} errors", errors) : "");
+            if (options.course) out << "  course " << outcome.course << '\n';
             out << outcome.board;
         }
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/drive/script.h"
 
@@ -28,11 +29,18 @@ struct SweepOptions {
     // Each game plays a team of three dice drawn from the whole catalogue by its seed and level, in place of the
     // player's team (or the level's own fixed one).
     bool randomTeams = false;
+    // When not empty, the team every game plays instead of the player's, as NAME[:EVOLUTION[:LEVEL]] per die: the
+    // dice a player would have by the levels swept.
+    std::vector<std::string> team;
+    // Prints under each game the course it took, turn by turn, so that two sweeps with the same seeds can be
+    // compared: one seed must give the same game each time.
+    bool course = false;
 };
 
 // Boots the game to a player, then plays every matching level of the tutorial, normal and hard episodes with auto
-// play on and prints one line per game (level, seed, team when drawn, result, turns) and a summary; a stalled game
-// also prints its board. Non-zero when a game stalled, put two occupants on one cell or logged an error.
+// play on, each through all its stages, and prints one line per game (level, seed, team when drawn, result, turns)
+// and a summary; a stalled game also prints its board. Non-zero when a game stalled, put two occupants on one cell or
+// logged an error.
 int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets, std::ostream& out,
           const SweepOptions& options);
 
@@ -51,10 +59,10 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
 //
 //   level LEVEL [DIE[:EVOLUTION[:LEVEL]]]...
 //
-// LEVEL is a level's name or its episode-qualified name (E01/Level03, Trials/Example), searched in every episode,
-// the ones kept off the map too. Up to six dice in team order; a die without figures is at evolution 1 and level 1.
-// Without dice the level's own fixed team plays. A player is made first when the game has none; the verb returns
-// once the level's tray holds the team, tutorials off.
+// LEVEL is a level's or a stage's name or its episode-qualified name (E01/Level03, Trials/Example), searched in every
+// episode, the ones kept off the map too. Up to six dice in team order; a die without figures is at evolution 1 and
+// level 1. Without dice the level's own fixed team plays. A player is made first when the game has none; the verb
+// returns once the level's tray holds the team, tutorials off.
 plat::ExtraVerb LevelVerb();
 // `autoplay on|off`: the running level plays itself (rolls, and fires charged skills at random targets) or stops.
 plat::ExtraVerb AutoPlayVerb();

@@ -21,7 +21,9 @@
 #include "platform/drive/driver.h"
 #include "platform/drive/scene_lookup.h"
 #include "platform/drive/script.h"
+#include "platform/host/host.h"
 #include "platform/inject/injection_binder.h"
+#include "platform/ui/canvas.h"
 
 namespace Harrowdel::Drive {
 
@@ -58,6 +60,16 @@ bool ShowsSwipe(const TutorialHand& hand) {
     return glm::length(sum) > 1e-3f;
 }
 
+// A hand that rests pressed most of a second before it lifts shows a hold: the button answers while it is held.
+// Returns the frames to hold for, or 0 for a hand that taps.
+int HoldFrames(const TutorialHand& hand, int frameRate) {
+    const std::vector<HandMovement>& moves = hand.handMovements;
+    for (std::size_t i = 0; i + 1 < moves.size(); ++i)
+        if (moves[i].hand.find("press") != std::string::npos && moves[i + 1].tween.delay >= 0.8f)
+            return static_cast<int>(std::ceil((moves[i + 1].tween.delay + 0.3f) * static_cast<float>(frameRate)));
+    return 0;
+}
+
 struct Screen {
     std::vector<plat::FoundObject> visible;
     std::optional<plat::FoundObject> box;                                                // the text box on screen
@@ -78,13 +90,19 @@ Screen Look(plat::Driver& driver) {
 }
 
 // Where a touch on the object lands: the object itself when it has a place on screen, else its first descendant
-// that has one.
-std::optional<plat::FoundObject> Place(const Screen& screen, const plat::GameObject& object) {
+// that has one; a thing of the world that takes no touch itself (a monster) is touched through what holds it (its
+// tile).
+std::optional<plat::FoundObject> Place(plat::Driver& driver, const Screen& screen, const plat::GameObject& object) {
+    // A canvas object is where the UI lays it out (the walk of the scene gives its reference layout, not the screen).
+    if (plat::Canvas::Of(object)) return driver.Lookup().Place(object);
     const std::string prefix = object.Path() + "/";
     for (const plat::FoundObject& found : screen.visible)
         if (found.object.Get() == &object && found.hasRect) return found;
     for (const plat::FoundObject& found : screen.visible)
         if (found.hasRect && found.path.starts_with(prefix)) return found;
+    for (const plat::Transform* up = object.Transform().Parent(); up; up = up->Parent())
+        for (const plat::FoundObject& found : screen.visible)
+            if (found.object.Get() == &up->GameObject() && found.hasRect) return found;
     return std::nullopt;
 }
 
@@ -136,11 +154,15 @@ bool TutorialGuide::Act(plat::InjectionBinder& level) {
         }
         if (!origin.IsReadable() || origin->GetComponent<PopDownTextContent>()) continue;
         // Tapped where it shows rather than by its path: a team may hold two dice of one name.
-        if (std::optional<plat::FoundObject> place = Place(screen, *origin)) {
-            last_ = "tap \"" + place->path + "\" (where the hand points)";
+        if (std::optional<plat::FoundObject> place = Place(driver_, screen, *origin)) {
+            const int hold = HoldFrames(*hand, std::max(1, host_.Options().targetFrameRate));
+            last_ = (hold > 0 ? "hold \"" : "tap \"") + place->path + "\" (where the hand points)";
             ++actions_;
             pause_ = kPauseFrames;
-            driver_.TapAt(place->screenRect.Center());
+            if (hold > 0)
+                driver_.HoldAt(place->screenRect.Center(), hold);
+            else
+                driver_.TapAt(place->screenRect.Center());
             return true;
         }
     }
@@ -152,17 +174,18 @@ bool TutorialGuide::Act(plat::InjectionBinder& level) {
             grid->GetFrontRow<IMonsterView>(front);
             plat::Ref<ITileView> tile =
                 front.empty() ? plat::Ref<ITileView>() : grid->GetTile(front.front()->Location());
-            std::optional<plat::FoundObject> to = tile.IsReadable() ? Place(screen, tile->GameObject()) : std::nullopt;
+            std::optional<plat::FoundObject> to =
+                tile.IsReadable() ? Place(driver_, screen, tile->GameObject()) : std::nullopt;
             for (const plat::Ref<IDiceView>& die : roller->Rollables())
                 if (die.IsReadable() && die->Charged() && to)
-                    if (std::optional<plat::FoundObject> from = Place(screen, die->GameObject()))
+                    if (std::optional<plat::FoundObject> from = Place(driver_, screen, die->GameObject()))
                         return Touch("drag", from->path, "\"" + to->path + "\" 1");
         }
     // The roll the turn waits for, shown by a hand or not: a swipe across the tray from its first die.
     if (roller && RollAwaited(level, *roller)) {
         for (const plat::Ref<IDiceView>& die : roller->Rollables())
             if (die.IsReadable())
-                if (std::optional<plat::FoundObject> place = Place(screen, die->GameObject()))
+                if (std::optional<plat::FoundObject> place = Place(driver_, screen, die->GameObject()))
                     return Touch("swipe", place->path, "right");
     }
     return false;

@@ -1,6 +1,7 @@
 // The sweep's player for what auto play leaves alone: while a level's tutorial leads, it answers the screen as a
 // player does, by touches through the driver: it taps a text box that waits for a tap, taps the die or the monster
-// a pointing hand presses on, and swipes across the dice when the turn waits for a roll.
+// a pointing hand presses on (holding the button a hand rests pressed on), and swipes across the dice when the turn
+// waits for a roll.
 #pragma once
 
 #include <string>

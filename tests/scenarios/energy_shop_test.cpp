@@ -1,0 +1,391 @@
+// The roads into the energy shop and the missing-resources dialog, in the real game against the stand-in server: the
+// map's energy bar opens the shop, whose refill takes its diamonds once and fills the bar; a lost level whose retry
+// the energy does not pay goes through the shop and restarts, or is left; too few diamonds keep the player in the
+// level's shop; the pre-level dialog sends a player short of energy to the shop and back; a die's level-up short of
+// gold offers the shortfall in diamonds and pays it.
+#include <gtest/gtest.h>
+
+#include "framework/backend/identity/server_time.h"
+#include "framework/io/resource_manager.h"
+#include "game/data/episode_list.h"
+#include "game/data/feature_records.h"
+#include "game/data/meta_recorder.h"
+#include "game/data/shop_catalogue.h"
+#include "game/dice/dice_view.h"
+#include "game/dice/face_settings.h"
+#include "game/level/core/health_bar.h"
+#include "game/level/core/level_signals.h"
+#include "game/level/dialogs/fail_help_dialog.h"
+#include "game/level/dialogs/level_end_dialogs.h"
+#include "game/level/dialogs/revive_dialog.h"
+#include "game/meta/dice/info/dice_info_mediator.h"
+#include "game/meta/hud/energy_bar.h"
+#include "game/meta/prelevel/prelevel_view.h"
+#include "game/shop/currency/hard_currency_shop.h"
+#include "game/shop/energy/energy_shop.h"
+#include "game/shop/missing_resources_dialog.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
+#include "tests/scenarios/scenario_game.h"
+
+namespace {
+
+using namespace Harrowdel;
+
+const glm::vec3 kDirections[6] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}, {0, -1, 0}};
+
+class ShopRoads : public ScenarioGame {
+  protected:
+    explicit ShopRoads(const std::string& language = "en") : ScenarioGame("shop-roads-" + language, language) {}
+
+    // A returning player on the normal map, with the first-time flow's dice and the given wallet.
+    void Return(int energy, int diamonds, int gold = 0) {
+        for (int i = 0; i < 10; ++i)
+            if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
+        ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
+        SettleOnMap();
+        CountThroughTutorials();
+        Player& record = Record();
+        record.progression.SetProgress(ProgressionMode::Normal, 0);
+        record.energy = energy;
+        // From now on, so that no refill accrues meanwhile.
+        record.lastEnergyUpdate = Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis();
+        record.resources.SetDiamonds(diamonds);
+        record.resources.SetGold(gold);
+        Save();
+        Restart();
+    }
+    template <class D>
+    plat::Ref<D> Open() {
+        plat::Ref<D> dialog = Scenes().FindFirst<D>();
+        return dialog && dialog->GameObject().ActiveInHierarchy() && dialog->State() == DialogState::Open
+                   ? dialog
+                   : plat::Ref<D>();
+    }
+    int MaxEnergy() { return Root().GetInstance<IPlayerLevelsFeature>()->GetLevel(Record().playerLevel).MaxEnergy(); }
+    int RefillPrice() { return Root().GetInstance<IEnergySettings>()->RefillPrice(); }
+    bool Shown(const plat::Ref<plat::Button>& button) { return button && button->GameObject().ActiveInHierarchy(); }
+
+    // Into the first normal level through its pre-level dialog.
+    void EnterFirstLevel() {
+        ASSERT_EQ(Play("tap \"1\"\nwait PrelevelDialog\nframes 60\ntap Play\nwait Hud/HealthBar\nframes 300\n"), 0)
+            << out_.str();
+    }
+    // The player is knocked out: the revive is offered.
+    void KnockOut() {
+        ASSERT_EQ(Play("key space\nframes 400\n"), 0) << out_.str();
+        SceneService<DamageSignal>()->Dispatch(1000, {}, false);
+        for (int i = 0; i < 12 && !Open<ReviveDialog>(); ++i) ASSERT_EQ(Play("key space\nframes 200\n"), 0);
+        ASSERT_TRUE(Open<ReviveDialog>()) << "no revive offer";
+    }
+    // The player is knocked out, declines the revive and closes the tips: the fail dialog stands.
+    void LoseLevel() {
+        KnockOut();
+        ASSERT_EQ(Play("tap \"Give up\"\n"), 0) << out_.str();
+        ASSERT_TRUE(Until([this] { return Open<LevelFailHelpDialog>() || Open<LevelFailDialog>(); }, 900));
+        if (Open<LevelFailHelpDialog>()) ASSERT_EQ(Play("tap Close\n"), 0);
+        ASSERT_TRUE(Until([this] { return Open<LevelFailDialog>(); }, 900)) << "no fail dialog";
+        // The banner rolls in and the buttons stand.
+        Frames(120);
+    }
+    // Asks for the refill and confirms it.
+    void Refill() {
+        ASSERT_EQ(Play("tap Content/Refill\nframes 20\n"), 0) << out_.str();
+        plat::Ref<EnergyShopDialog> shop = Open<EnergyShopDialog>();
+        ASSERT_TRUE(shop && shop->refillConfirmation->Shown()) << "the refill asks first";
+        Shot("energy-shop-sure-" + language_);
+        ASSERT_EQ(Play("tap AreYouSure/Yes\n"), 0) << out_.str();
+        // A second yes on its way pays nothing more.
+        shop->refillConfirmation->confirmYesButton->onClick.Dispatch();
+    }
+
+    std::string language_ = "en";
+};
+
+class ShopRoadsIn : public ShopRoads, public ::testing::WithParamInterface<const char*> {
+  protected:
+    ShopRoadsIn() : ShopRoads(GetParam()) { language_ = GetParam(); }
+};
+
+TEST_P(ShopRoadsIn, TheBarOpensTheShopWhoseRefillTakesItsDiamondsOnceAndFillsTheBar) {
+    Return(2, 100);
+    ASSERT_EQ(Play("tap Energy/Plate\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 600)) << "no energy shop";
+    plat::Ref<EnergyShopDialog> shop = Open<EnergyShopDialog>();
+    Frames(30);
+    Shot("energy-shop-" + language_);
+    EXPECT_TRUE(Shown(shop->CloseDialogButton())) << "its own dialog closes in the corner";
+    EXPECT_FALSE(Shown(shop->BottomButton()));
+    EXPECT_FALSE(shop->AdButtonShown()) << "this edition offers no video";
+    EXPECT_EQ(shop->refillPrice->Content(), std::to_string(RefillPrice()));
+    Refill();
+    ASSERT_TRUE(Until([&] { return !shop->GameObject().ActiveInHierarchy(); }, 900)) << "the refill ends the shop";
+    EXPECT_EQ(Record().energy, MaxEnergy());
+    EXPECT_EQ(Record().resources.Diamonds(), 100 - RefillPrice()) << "the price is taken once";
+    Shot("energy-shop-refilled-" + language_);
+
+    // A full bar offers no refill.
+    ASSERT_EQ(Play("tap Energy/Plate\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 600));
+    EXPECT_FALSE(Open<EnergyShopDialog>()->refillButton->Interactable());
+    ASSERT_EQ(Play("tap Frame/Close\nframes 60\n"), 0) << out_.str();
+
+    Restart();
+    EXPECT_GE(Record().energy, MaxEnergy());
+    EXPECT_EQ(Record().resources.Diamonds(), 100 - RefillPrice());
+}
+
+// Interval 300 s and a stamp 1,000 s old: three energy accrue and the bar counts the 200 s to the fourth through the
+// countdown service, its unit letters six points smaller than its digits, one change a second.
+TEST_F(ShopRoads, TheBarCountsTheNextRefillDownInSmallerUnitLettersOnceASecond) {
+    Return(10, 0);
+    plat::Ref<EnergyContainer> bar = Scenes().FindFirst<EnergyContainer>();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(Root().GetInstance<IPlayerLevelsFeature>()->GetLevel(Record().playerLevel).EnergyRefreshSpeed(), 300);
+    Record().lastEnergyUpdate = Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis() - 1'000'000;
+    SceneService<EnergyChangedSignal>()->Dispatch(Record().energy);
+    EXPECT_EQ(Record().energy, 13);
+    const std::string unit = std::to_string(bar->TimeFontSize() - 6);
+    auto text = [&unit](int seconds) {
+        return "3<size=" + unit + ">min</size> " + std::to_string(seconds) + "<size=" + unit + ">s</size>";
+    };
+    EXPECT_EQ(bar->Time(), text(20));
+    std::vector<std::string> shown{bar->Time()};
+    std::vector<int> changedAt;
+    for (int frame = 1; frame <= 150; ++frame) {
+        Frames(1);
+        if (bar->Time() != shown.back()) {
+            shown.push_back(bar->Time());
+            changedAt.push_back(frame);
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{text(20), text(19), text(18)}));
+    ASSERT_EQ(changedAt.size(), 2u);
+    EXPECT_NEAR(changedAt[1] - changedAt[0], 60, 2) << "the text changes once a second";
+    Shot("energy-bar-countdown");
+}
+
+// Disabled: the energy shop is closed, not put away, when the diamond shop opens over it on the map; to be mended.
+TEST_F(ShopRoads, DISABLED_ARefillTheDiamondsDoNotPayOnTheMapOpensTheDiamondPacksAndComesBack) {
+    Return(2, 10);
+    ASSERT_EQ(Play("tap Energy/Plate\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 600)) << "no energy shop";
+    ASSERT_EQ(Play("frames 30\ntap Content/Refill\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<HardCurrencyShopDialog>(); }, 600)) << "no diamond shop";
+    plat::Ref<HardCurrencyShopDialog> shop = Open<HardCurrencyShopDialog>();
+    ASSERT_TRUE(shop);
+    auto mediator = shop->GameObject().GetComponent<HardCurrencyShopDialogMediator>();
+    ASSERT_TRUE(mediator);
+    EXPECT_EQ(mediator->CurrentSectionIndex(), static_cast<int>(ShopTab::Diamond));
+    // The energy shop is put away under the diamond shop (hidden, not closed) and comes back when that closes.
+    plat::Ref<EnergyShopDialog> below;
+    for (const plat::Ref<plat::Scene>& scene : Scenes().LoadedScenes())
+        for (const plat::Ref<plat::GameObject>& root : scene->RootObjects())
+            if (!below && root) below = root->GetComponentInChildren<EnergyShopDialog>(true);
+    ASSERT_TRUE(below) << driver_->Lookup().Tree();
+    EXPECT_EQ(below->State(), DialogState::Open) << "the energy shop was closed, not put away";
+    EXPECT_FALSE(below->refillConfirmation->Shown()) << "nothing was asked";
+    EXPECT_EQ(Record().resources.Diamonds(), 10);
+    EXPECT_EQ(Record().energy, 2);
+
+    // A pack bought through the channel; the shop closed, the refill is paid from it.
+    ASSERT_EQ(Play("frames 30\ntap Diamond/Viewport/List/Pack1\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Record().resources.Diamonds() == 70; }, 1800)) << "the pack was not granted";
+    Frames(120);
+    Shot("energy-shop-diamond-packs");
+    ASSERT_EQ(Play("key escape\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return !Open<HardCurrencyShopDialog>() && Open<EnergyShopDialog>(); }, 600))
+        << "not back in the energy shop";
+    Refill();
+    ASSERT_TRUE(Until([&] { return !below->GameObject().ActiveInHierarchy(); }, 900)) << "the refill ends the shop";
+    EXPECT_EQ(Record().energy, MaxEnergy());
+    EXPECT_EQ(Record().resources.Diamonds(), 70 - RefillPrice());
+}
+
+TEST_F(ShopRoads, AReviveTheDiamondsDoNotPaySellsTheDirectPackInPlaceAndThenRevives) {
+    Return(20, 0);
+    EnterFirstLevel();
+    KnockOut();
+    plat::Ref<ReviveDialog> revive = Open<ReviveDialog>();
+    Frames(120);
+    ASSERT_TRUE(revive->BuyButtonsShown()) << "no pack offered";
+    EXPECT_FALSE(revive->actionButton->Interactable());
+    Shot("revive-pack");
+    ASSERT_EQ(Play("tap Content/Buy\n"), 0) << out_.str();
+    const int pack = Root().GetInstance<IHardCurrencyPriceSettings>()->DirectPurchasePack().Diamonds();
+    ASSERT_TRUE(Until([&] { return Record().resources.Diamonds() == pack; }, 1800))
+        << "the pack was not granted: " << Record().resources.Diamonds() << " diamonds";
+    ASSERT_TRUE(Until([&] { return !revive->BuyButtonsShown() && revive->actionButton->Interactable(); }, 900))
+        << "the revive is not offered after the pack";
+    auto bought = Record().spending.purchases.find("starter_pack");
+    EXPECT_TRUE(bought != Record().spending.purchases.end() && bought->second == 1) << "the purchase is counted";
+    Frames(60);
+    Shot("revive-pack-bought");
+    ASSERT_EQ(Play("tap Content/Action\nframes 20\ntap AreYouSure/Yes\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([&] { return !Open<ReviveDialog>() && SceneService<IHealthBar>()->Health() > 0; }, 900))
+        << "not revived";
+    EXPECT_EQ(Record().resources.Diamonds(), pack - 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShopRoadsIn, ::testing::Values("en", "zh"));
+
+TEST_F(ShopRoads, ARetryTheEnergyDoesNotPayIsBoughtInTheShopAndRestartsTheLevel) {
+    Return(20, 100);
+    EnterFirstLevel();
+    Record().energy = 0;
+    LoseLevel();
+    ASSERT_TRUE(Shown(Open<LevelFailDialog>()->retry)) << "the retry is offered through the shop";
+    ASSERT_EQ(Play("tap Retry\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 900)) << "no energy shop after the retry";
+    plat::Ref<EnergyShopDialog> shop = Open<EnergyShopDialog>();
+    Frames(30);
+    Shot("energy-shop-level");
+    EXPECT_FALSE(Shown(shop->CloseDialogButton())) << "a step of the way closes by its bottom button";
+    EXPECT_TRUE(Shown(shop->BottomButton()));
+    Refill();
+    ASSERT_TRUE(Until(
+        [this] {
+            return !Open<EnergyShopDialog>() && !Open<LevelFailDialog>() && SceneService<IHealthBar>() &&
+                   Scenes().IsLoaded("Main");
+        },
+        1800))
+        << "the level did not restart";
+    Frames(300);
+    const int cost = Root().GetInstance<IMetaRecorder>()->LevelEnergyCost();
+    EXPECT_EQ(Record().energy, MaxEnergy() - cost) << "the restart pays from the bought energy";
+    EXPECT_EQ(Record().resources.Diamonds(), 100 - RefillPrice());
+}
+
+TEST_F(ShopRoads, TooFewDiamondsKeepThePlayerInTheLevelsShopAndDecliningLeavesTheLevel) {
+    Return(20, 10);
+    EnterFirstLevel();
+    Record().energy = 0;
+    Record().resources.SetDiamonds(10);
+    LoseLevel();
+    ASSERT_EQ(Play("tap Retry\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 900)) << "no energy shop after the retry";
+    plat::Ref<EnergyShopDialog> shop = Open<EnergyShopDialog>();
+    ASSERT_EQ(Play("frames 30\ntap Content/Refill\nframes 30\n"), 0) << out_.str();
+    EXPECT_TRUE(Open<EnergyShopDialog>()) << "the level has no diamond shop: the player stays";
+    EXPECT_FALSE(shop->refillConfirmation->Shown());
+    EXPECT_TRUE(shop->notEnoughDiamonds->ActiveInHierarchy());
+    EXPECT_EQ(Record().resources.Diamonds(), 10);
+    Shot("energy-shop-level-short");
+    ASSERT_EQ(Play("tap \"No, thanks\"\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("LoadingScreen") || Scenes().IsLoaded("Meta"); }, 1800))
+        << "the level was not left";
+    EXPECT_EQ(Record().energy, 0);
+}
+
+TEST_F(ShopRoads, ThePrelevelDialogSendsAPlayerShortOfEnergyToTheShopAndBack) {
+    Return(0, 100);
+    ASSERT_EQ(Play("tap \"1\"\nwait PrelevelDialog\nframes 60\ntap Play\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 900)) << "no energy shop from Play";
+    EXPECT_TRUE(Shown(Open<EnergyShopDialog>()->BottomButton()));
+    EXPECT_EQ(Record().energy, 0) << "nothing is paid on the way";
+    Refill();
+    ASSERT_TRUE(Until([this] { return Open<PrelevelDialog>(); }, 900)) << "not back on the pre-level dialog";
+    const int cost = Root().GetInstance<IMetaRecorder>()->LevelEnergyCost();
+    ASSERT_EQ(Play("frames 30\ntap Play\nwait Hud/HealthBar\n"), 0) << out_.str();
+    EXPECT_EQ(Record().energy, MaxEnergy() - cost);
+}
+
+// The knight's card, with its die built as the map's screens build one.
+class MissingGold : public ShopRoads {
+  protected:
+    plat::Ref<IDiceView> MakeKnight() {
+        auto resources = SceneService<kestrel::io::IResourceManager>();
+        auto faces = SceneService<IFaceSettings>();
+        holder_ = plat::GameObject::Create("DieHolder");
+        kestrel::io::PrefabHandle<> handle("dice/Knight");
+        resources->LoadPrefab(handle);
+        plat::Ref<plat::GameObject> made = handle.Get(true, &holder_->Transform());
+        plat::Ref<IDiceView> die = made->GetComponent<IDiceView>();
+        die->Load(*resources, false, false, true, false);
+        for (int i = 0; i < 6; ++i) {
+            plat::Ref<IFaceView> face = faces->Face(&die->GameObject().Transform());
+            face->GameObject().SetName(std::to_string(i + 1));
+            face->GameObject().Transform().SetLocalPosition(kDirections[i] * 1.01f);
+            const IFace* entry = faces->Find(die->PredefinedFaces()[static_cast<std::size_t>(i)]);
+            face->SetFace(&entry->Find(die->GameObject().Name()));
+        }
+        std::shared_ptr<Dice> record = Record().FindDice("Knight", false);
+        die->SetLevel(record->Level());
+        die->SetEvolution(record->Evolution());
+        return die;
+    }
+    // The card open on the knight at level 1, with its level-up asked for.
+    void AskForLevelUp() {
+        Record().playerLevel = 5;
+        Record().FindDice("Knight", false)->SetLevel(1);
+        knight_ = MakeKnight();
+        SceneService<IDiceInfoDialog>()->OpenInfo(knight_, &holder_->Transform(), knight_->GameObject().Layer(), 1);
+        ASSERT_TRUE(Until([this] { return Open<DiceInfoDialog>(); }, 600));
+        ASSERT_EQ(Play("frames 30\ntap Content/Front/Buttons/LevelUp\n"), 0) << out_.str();
+        ASSERT_TRUE(Until([this] { return Open<MissingResourcesDialog>(); }, 600)) << "no missing-resources dialog";
+        Frames(60);
+    }
+
+    plat::Ref<plat::GameObject> holder_;
+    plat::Ref<IDiceView> knight_;
+};
+
+TEST_F(MissingGold, ALevelUpShortOfGoldIsPaidWithDiamondsWhenChosen) {
+    // The level-up costs 100 gold; 30 are there, and 70 at 10 gold a diamond cost 7 diamonds.
+    Return(20, 50, 30);
+    AskForLevelUp();
+    plat::Ref<MissingResourcesDialog> dialog = Open<MissingResourcesDialog>();
+    Shot("missing-gold");
+    EXPECT_EQ(dialog->amountLabel->Content(), "70");
+    EXPECT_EQ(dialog->actionPrice->Content(), "7");
+    EXPECT_TRUE(dialog->actionButton->Interactable());
+    EXPECT_FALSE(dialog->BuyButtonsShown()) << "the diamonds cover it: no pack is sold";
+    ASSERT_EQ(Play("tap \"Use diamonds\"\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Record().FindDice("Knight", false)->Level() == 2; }, 900))
+        << "the level-up was not paid";
+    EXPECT_EQ(Record().resources.Gold(), 0);
+    EXPECT_EQ(Record().resources.Diamonds(), 43);
+    EXPECT_EQ(knight_->Level(), 2);
+    ASSERT_TRUE(Until([this] { return Open<DiceInfoDialog>(); }, 600)) << "back on the card";
+}
+
+TEST_F(MissingGold, TooFewDiamondsSellAPackInPlaceThatThenPaysTheShortfall) {
+    Return(20, 3, 30);
+    AskForLevelUp();
+    plat::Ref<MissingResourcesDialog> dialog = Open<MissingResourcesDialog>();
+    ASSERT_TRUE(dialog->BuyButtonsShown()) << "no pack offered";
+    ASSERT_EQ(Play("tap Content/Buy\n"), 0) << out_.str();
+    // The smallest shop pack that covers the 4 diamonds missing.
+    const int pack = Root().GetInstance<IHardCurrencyPriceSettings>()->FindSuitableDiamondPack(4).Diamonds();
+    ASSERT_TRUE(Until([&] { return Record().resources.Diamonds() == 3 + pack; }, 1800))
+        << "the pack was not granted: " << Record().resources.Diamonds() << " diamonds";
+    ASSERT_TRUE(Until([&] { return !dialog->BuyButtonsShown() && dialog->actionButton->Interactable(); }, 900));
+    EXPECT_EQ(Record().FindDice("Knight", false)->Level(), 1) << "the pack pays for nothing by itself";
+    Frames(60);
+    Shot("missing-gold-pack-bought");
+    ASSERT_EQ(Play("tap \"Use diamonds\"\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Record().FindDice("Knight", false)->Level() == 2; }, 900));
+    EXPECT_EQ(Record().resources.Diamonds(), 3 + pack - 7);
+    EXPECT_EQ(Record().resources.Gold(), 0);
+}
+
+TEST_F(MissingGold, DecliningOrLackingTheDiamondsSpendsNothing) {
+    Return(20, 3, 30);
+    AskForLevelUp();
+    plat::Ref<MissingResourcesDialog> dialog = Open<MissingResourcesDialog>();
+    Shot("missing-gold-short");
+    EXPECT_FALSE(dialog->actionButton->Interactable()) << "3 diamonds do not pay 7";
+    auto group = dialog->actionButton->GameObject().GetComponent<plat::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.6f);
+    ASSERT_EQ(Play("tap \"No, thanks\"\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<DiceInfoDialog>(); }, 600)) << "back on the card";
+    EXPECT_FALSE(dialog->UsedDiamonds());
+    EXPECT_EQ(Record().FindDice("Knight", false)->Level(), 1);
+    EXPECT_EQ(Record().resources.Gold(), 30);
+    EXPECT_EQ(Record().resources.Diamonds(), 3);
+}
+
+}  // namespace

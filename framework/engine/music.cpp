@@ -62,7 +62,7 @@ std::shared_ptr<Music> MusicSettings::GetLevelMusic(Harrowdel::ProgressionMode m
                                                     const LevelMusicQuery& level) const {
     switch (level.type) {
         case Harrowdel::LevelType::Adventure:
-            return Loaded(level.episodeMusic.IsEmpty() ? levelNormal : level.episodeMusic);
+            return level.episodeMusic ? level.episodeMusic : Loaded(levelNormal);
         case Harrowdel::LevelType::Titan:
             return Loaded(levelTitan);
         case Harrowdel::LevelType::Sagamap:

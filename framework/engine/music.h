@@ -70,8 +70,8 @@ using MusicHandle = plat::Asset<Music>;
 // What a level's music depends on.
 struct LevelMusicQuery {
     Harrowdel::LevelType type = Harrowdel::LevelType::Sagamap;
-    // The episode's own music; empty when it has none.
-    MusicHandle episodeMusic;
+    // The episode's own music, already loaded; empty when it has none.
+    std::shared_ptr<Music> episodeMusic;
 };
 
 class IMusicSettings {

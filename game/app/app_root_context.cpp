@@ -71,6 +71,7 @@
 #include "game/player/sync/player_modifications.h"
 #include "game/player/sync/player_state_bindings.h"
 #include "game/player/sync/resource_container.h"
+#include "game/shop/bindings/shop_bindings.h"
 #include "game/shop/offer_feature.h"
 #include "game/social/avatar_feature.h"
 #include "game/social/social_bindings.h"
@@ -459,7 +460,7 @@ void AppRootContext::BindAnalytics() {
 void AppRootContext::BindOnlineGameplay() {
     // TODO(tournaments): ITournamentService to TournamentService.
     // TODO(social): IFriendDataProvider to GameFriendDataProvider.
-    // TODO(shop): IBoosterService to BoosterService.
+    BindBoosters(Injection());
 }
 
 void AppRootContext::BindGameplay() {
@@ -544,7 +545,7 @@ void AppRootContext::BindGameServer() {
 void AppRootContext::BindOfflineGameServer() {}
 
 void AppRootContext::BindPayments() {
-    // TODO(purchases): the purchase handler, the purchase sync and the store of the payment platform.
+    BindPurchases(Injection());
 }
 
 void AppRootContext::BindPlayer() {
@@ -649,7 +650,7 @@ void AppRootContext::BindGacha() {
                 GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>(),
                 GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>(), social);
             service->resources = GetInstance<kestrel::io::IRootResourceManager>();
-            // TODO(shop): open the hard-currency shop on its Diamond tab when a roll cannot be paid.
+            // The meta scene's gacha dialog hands its copy the way to the diamond shop.
             return service;
         })
         .CrossContext();
@@ -737,11 +738,11 @@ void AppRootContext::BindNotifications() {
 
 void AppRootContext::BindAds(const plat::Ref<kestrel::integration::IIntegration>& integration) {
     (void)integration;
-    // TODO(ads): the channel SDK's video ads and IAdsService.
+    BindAdsService(Injection());
 }
 
 void AppRootContext::InitializeStore() {
-    // TODO(purchases): initialise the bound store from the purchase catalogue once it has loaded.
+    Harrowdel::InitializeStore(Injection());
 }
 
 }  // namespace Harrowdel

@@ -21,6 +21,7 @@
 #include "game/player/local/migration_dialog.h"
 #include "game/player/player.h"
 #include "game/player/sync/resource_container.h"
+#include "game/shop/energy/energy_shop.h"
 #include "game/social/social_service.h"
 #include "platform/core/codec.h"
 #include "platform/tween/tween_driver.h"
@@ -83,7 +84,13 @@ void AbstractSceneContext::DoMapBindings() {
         dialogBinder.BindDialog<ILevelUpDialog, LevelUpDialog, LevelUpDialogMediator, LevelUpDialogProxy>(
             "Dialogs/LevelEnd/LevelUpDialog");
     }
-    // TODO(shop): the energy shop from view->energyShop.
+    if (view && !view->energyShop.Path().empty()) {
+        dialogBinder.BindDialog<IEnergyShopDialog, EnergyShopDialog, EnergyShopDialogMediator, EnergyShopDialogProxy>(
+            view->energyShop);
+    } else {
+        dialogBinder.BindDialog<IEnergyShopDialog, EnergyShopDialog, EnergyShopDialogMediator, EnergyShopDialogProxy>(
+            "Dialogs/Shop/EnergyShopDialog");
+    }
     if (view && !view->prompt.Path().empty())
         dialogBinder.BindDialog<IPromptDialog, PromptDialog, PromptDialogMediator, PromptDialogProxy>(view->prompt);
     BindSceneDialogs();

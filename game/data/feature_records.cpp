@@ -47,7 +47,9 @@ PLAT_REGISTER(ShardShopFeature, RunewardLiveFeature, diamondsPerShard, shopBanne
               offers);
 PLAT_REGISTER(TournamentFeature, RunewardLiveFeature);
 PLAT_REGISTER(HardModeFeature, RunewardLiveFeature, requiredProgress, persistentToggle);
-PLAT_REGISTER(BoosterFeature, RunewardLiveFeature);
+PLAT_RECORD(Compensation310, issueStart, issueEnd, extraDays, compensateRewards, compensateDays);
+PLAT_REGISTER(BoosterFeature, RunewardLiveFeature, product, shopBannerPrefab, permaShopBannerPrefab, duration,
+              autoOpenCooldown, iosGlobal, androidGlobal, iosChina, androidChina, permaBoostProduct);
 PLAT_REGISTER(JournalFeature, RunewardLiveFeature, storyPages);
 PLAT_REGISTER(MapFeature, RunewardLiveFeature, settings, levelButton, pages, tutorialPages);
 PLAT_REGISTER(LangFeature, RunewardLiveFeature);

@@ -15,6 +15,7 @@
 #include "game/data/level_values.h"
 #include "game/data/map_settings.h"
 #include "game/data/runeward_live_feature.h"
+#include "game/data/shop_catalogue.h"
 
 namespace Harrowdel {
 
@@ -452,14 +453,54 @@ class HardModeFeature : public RunewardLiveFeature, public IHardModeFeature {
     bool persistentToggle = false;
 };
 
+// The days that the 3.1.0 issue hit, and what the players who played then are given back; read by the player-state
+// migration only.
+struct Compensation310 {
+    DateTime issueStart;
+    DateTime issueEnd;
+    int extraDays = 0;
+    bool compensateRewards = false;
+    bool compensateDays = false;
+};
+
 class IBoosterFeature {
   public:
     virtual ~IBoosterFeature() = default;
-    // TODO(offers): the operations of this record arrive with its area.
+    // The timed booster's product.
+    virtual const std::shared_ptr<IAPInfo>& Product() const = 0;
+    // The days one purchase of the timed booster adds.
+    virtual int DurationInDays() const = 0;
+    // The fewest days between two automatic offers of the booster.
+    virtual int AutoOpenCooldownInDays() const = 0;
+    // The record of this edition and platform.
+    virtual const Compensation310& CompensationFor310Issue() const = 0;
+    virtual const kestrel::io::PrefabHandle<>& ShopBannerPrefab() const = 0;
+    virtual const kestrel::io::PrefabHandle<>& PermaShopBannerPrefab() const = 0;
+    // The permanent booster's product.
+    virtual const std::shared_ptr<IAPInfo>& PermaBoostProduct() const = 0;
 };
 
 class BoosterFeature : public RunewardLiveFeature, public IBoosterFeature {
   public:
+    const std::shared_ptr<IAPInfo>& Product() const override { return product; }
+    int DurationInDays() const override { return duration; }
+    int AutoOpenCooldownInDays() const override { return autoOpenCooldown; }
+    // This edition is the channel edition on Android.
+    const Compensation310& CompensationFor310Issue() const override { return androidChina; }
+    const kestrel::io::PrefabHandle<>& ShopBannerPrefab() const override { return shopBannerPrefab; }
+    const kestrel::io::PrefabHandle<>& PermaShopBannerPrefab() const override { return permaShopBannerPrefab; }
+    const std::shared_ptr<IAPInfo>& PermaBoostProduct() const override { return permaBoostProduct; }
+
+    std::shared_ptr<IAPInfo> product;
+    kestrel::io::PrefabHandle<> shopBannerPrefab;
+    kestrel::io::PrefabHandle<> permaShopBannerPrefab;
+    int duration = 7;
+    int autoOpenCooldown = 0;
+    Compensation310 iosGlobal;
+    Compensation310 androidGlobal;
+    Compensation310 iosChina;
+    Compensation310 androidChina;
+    std::shared_ptr<IAPInfo> permaBoostProduct;
 };
 
 class IJournalFeature {

@@ -5,6 +5,5 @@
 namespace kestrel::io {
 
 PLAT_RECORD(SpriteAsset, image);
-PLAT_RECORD(MusicAsset, clip);
 
 }  // namespace kestrel::io

@@ -1,9 +1,9 @@
-// Pictures and music that designer data names: a data asset naming its baked file, so handles load it like any
-// other asset.
+// Pictures and music that designer data names, so handles load them like any other asset.
 #pragma once
 
 #include <string>
 
+#include "framework/engine/music.h"
 #include "framework/io/resource_handle.h"
 
 namespace kestrel::io {
@@ -13,11 +13,7 @@ struct SpriteAsset {
     std::string image;
 };
 
-// A piece of music, named by its baked clip path ("sound/music/forest").
-struct MusicAsset {
-    std::string clip;
-};
-
-using MusicHandle = ResourceHandle<MusicAsset>;
+// A piece of music: its track record ("Audio/Music/forest-ruin"), with its clips, volume and fades.
+using MusicHandle = ResourceHandle<kestrel::audio::Music>;
 
 }  // namespace kestrel::io

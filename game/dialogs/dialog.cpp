@@ -124,6 +124,7 @@ plat::Ref<plat::Promise<>> Dialog::Show(bool fromStack) {
     SetInteractable(false);
     SetState(DialogState::Opening);
     DialogStack->DialogOpened(plat::Ref<IDialog>(this));
+    if (!fromStack) PlayFrameSound(true);
     StartRoutine(ShowRoutine(promise, fromStack));
     promise->Then(this, [this] {
         if (IsDestroyed()) return;
@@ -244,6 +245,7 @@ plat::Ref<plat::Promise<>> Dialog::Hide(bool toStack, plat::Ref<plat::GameObject
     SetState(DialogState::Closing);
     onClosing_.Dispatch();
     BackgroundDim(false);
+    if (!toStack) PlayFrameSound(false);
     plat::Ref<IEffect> effect = HideEffect();
     if (toStack && settings.hideToStackEffect) effect = settings.hideToStackEffect;
     plat::Ref<IEffector> played = effect && content ? effect->Play(content) : plat::Ref<IEffector>();
@@ -343,6 +345,18 @@ plat::Ref<plat::Button> Dialog::CloseDialogButton() {
     if (settings.closeButtonRef) return settings.closeButtonRef;
     DialogBase* frame = FrameBase();
     return frame ? frame->closeButton : plat::Ref<plat::Button>();
+}
+
+// A dialog shown again from the stack, or put back on it, makes no sound: only a real opening or closing does.
+void Dialog::PlayFrameSound(bool opening) {
+    if (!AudioPlayer) return;
+    DialogBase* frame = FrameBase();
+    std::shared_ptr<kestrel::audio::SoundClip> sound = opening ? settings.openSound : nullptr;
+    if (!sound && frame) sound = opening ? frame->openSound : frame->closeSound;
+    plat::AudioClipPtr clip = sound ? sound->Clip() : nullptr;
+    if (!clip) return;
+    kestrel::audio::SoundHandle handle = AudioPlayer->Play(clip, "Sfx", 0.0f);
+    if (frame) handle.SetVolume(frame->soundVolume);
 }
 
 plat::Ref<IEffect> Dialog::HideEffect() {

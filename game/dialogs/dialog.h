@@ -175,6 +175,8 @@ class Dialog : public kestrel::engine::EngineComponent, public virtual IDialog {
     void SetBottomButtonText(std::string text);
     plat::Ref<IEffect> HideEffect();
     plat::Ref<IEffect> ShowEffect();
+    // The open or close sound of the dialog's settings or of its frame.
+    void PlayFrameSound(bool opening);
 
     // The frame's appearance and colours; run once, when the mediator registers.
     void CreateLayoutElements();

@@ -15,8 +15,8 @@ PLAT_RECORD(AspectLayout, aspect, width, height, aspectRatio);
 PLAT_RECORD(DialogLayout, width, height, aspectRatio, aspectLayouts);
 PLAT_RECORD(DialogScale, overwrite, value);
 PLAT_REGISTER(DialogBase, plat::Component, frame, fill, banner, titleText, closeButton, bottomButton, bottomButtonImage,
-              bottomButtonText);
-PLAT_RECORD(DialogSettings, useMaskedTransition, transitionSound, deactivateWhenHidden, bannerSprite,
+              bottomButtonText, openSound, closeSound, soundVolume);
+PLAT_RECORD(DialogSettings, useMaskedTransition, transitionSound, openSound, deactivateWhenHidden, bannerSprite,
             bottomButtonSprite, bottomButtonScale, titleBannerColor, frameColor, fillColor, title, topBanner,
             closeButton, bottomButton, bottomButtonText, content, showResources, destroyOnClose,
             dontTranslateButtonText, showStackedDialogs, dialogButtonIcon, floating, layout, colors, dialogBase,

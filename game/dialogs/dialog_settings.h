@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/engine/music.h"
 #include "framework/engine/overriding.h"
 #include "game/data/dialog_color.h"
 #include "platform/core/object.h"
@@ -115,12 +116,18 @@ class DialogBase : public plat::Component, public IDialogBase {
     plat::Ref<plat::Text> bottomButtonText;
     plat::Ref<IEffect> hideEffect;
     plat::Ref<IEffect> showEffect;
+    // Every framed dialog sounds these as it opens and as it closes; a dialog's settings may name its own open sound.
+    std::shared_ptr<kestrel::audio::SoundClip> openSound;
+    std::shared_ptr<kestrel::audio::SoundClip> closeSound;
+    float soundVolume = 1.0f;
 };
 
 // The record every dialog carries, set on its template. Sprites are named by baked image; text fields are keys.
 struct DialogSettings {
     bool useMaskedTransition = false;
     std::string transitionSound;
+    // Played instead of the frame's open sound; may be none.
+    std::shared_ptr<kestrel::audio::SoundClip> openSound;
     bool deactivateWhenHidden = true;
     plat::Ref<IEffect> hideEffect;
     plat::Ref<IEffect> showEffect;

@@ -2,7 +2,10 @@
 
 #include "game/data/episode.h"
 #include "game/data/level_meta.h"
+#include "game/data/level_parameters.h"
+#include "game/localization/lang.h"
 #include "platform/core/reflect.h"
+#include "platform/device/screen_sleep.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
@@ -36,12 +39,8 @@ void PauseMenuMediator::OnRegister() {
     if (auto button = view->BackToMapButton()) button->onClick.AddListener(this, [this] { BackToMap(); });
     if (auto button = view->MusicButton()) button->onClick.AddListener(this, [this] { ToggleMute("Music"); });
     if (auto button = view->SoundButton()) button->onClick.AddListener(this, [this] { ToggleMute("Sfx"); });
-    if (auto button = view->FaceInfoButton())
-        button->onClick.AddListener(this, [this] {
-            faceInfo_ = !faceInfo_;
-            RefreshSwitches(false);
-        });
-    // TODO(app): the title is the level parameters' title, else the localised name of the selected level.
+    if (auto button = view->FaceInfoButton()) button->onClick.AddListener(this, [this] { ToggleFaceInfo(); });
+    ShowTitle();
     if (auto bottom = view->BottomButton()) bottom->onClick.AddListener(this, [this] { Close(); });
 }
 
@@ -50,22 +49,52 @@ void PauseMenuMediator::ToggleMute(const char* channel) {
     RefreshSwitches(false);
 }
 
+bool PauseMenuMediator::FaceInfo() const {
+    return LocalDeviceData ? LocalDeviceData->ShowDiceFaceInfo() : faceInfo_;
+}
+
+void PauseMenuMediator::ToggleFaceInfo() {
+    if (LocalDeviceData)
+        LocalDeviceData->SetShowDiceFaceInfo(!LocalDeviceData->ShowDiceFaceInfo());
+    else
+        faceInfo_ = !faceInfo_;
+    RefreshSwitches(false);
+}
+
+// The level parameters' own title, else the name of the level being played.
+void PauseMenuMediator::ShowTitle() {
+    std::string title;
+    if (MetaRecorder) {
+        if (auto parameters = MetaRecorder->LevelParameters()) title = parameters->Title();
+        const auto& selected = MetaRecorder->SelectedLevel();
+        if (title.empty() && Lang && selected && selected->levelMeta) {
+            LevelMeta& level = *selected->levelMeta;
+            // A level without a name of its own shows its number.
+            const bool named = LevelMeta::IsTrueText(Lang->UseLevelGeneric()) || Lang->HasKey(level.LocalizedNameKey());
+            title = named ? LevelMeta::GetLocalizedName(*Lang, level) : Lang->Level(level.SagaMapNumber());
+        }
+    }
+    if (!title.empty()) view->SetTitle(std::move(title));
+}
+
 void PauseMenuMediator::RefreshSwitches(bool instant) {
     bool music = !AudioPlayer || !AudioPlayer->IsMute("Music");
     bool sound = !AudioPlayer || !AudioPlayer->IsMute("Sfx");
-    view->SetState(music, sound, faceInfo_, instant);
+    view->SetState(music, sound, FaceInfo(), instant);
 }
 
 // The level stands still from here until the menu closes.
 plat::Ref<plat::Promise<>> PauseMenuMediator::OnPreOpen(bool reshow) {
     if (Time) Time->SetTimeScale(0.0f);
-    sleepTimeoutBeforeOpen_ = kSystemSleepTimeout;
+    sleepTimeoutBeforeOpen_ = plat::ScreenSleepTimeout();
+    plat::SetScreenSleepTimeout(kSystemSleepTimeout);
     RefreshSwitches(true);
     return DialogMediator::OnPreOpen(reshow);
 }
 
 void PauseMenuMediator::DoClose() {
     if (Time) Time->SetTimeScale(1.0f);
+    plat::SetScreenSleepTimeout(sleepTimeoutBeforeOpen_);
     DialogMediator::DoClose();
 }
 

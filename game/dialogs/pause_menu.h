@@ -14,6 +14,7 @@
 #include "game/dialogs/options_switches.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/time_scale.h"
+#include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 
@@ -50,20 +51,20 @@ class PauseMenuMediator : public DialogMediator<PauseMenu> {
     plat::InjectOptional<kestrel::audio::IBackgroundMusic> BackgroundMusic;
     plat::InjectOptional<ILang> Lang;
     plat::InjectOptional<kestrel::engine::ITime> Time;
-    // TODO(player): the dice-face hint switch reads and flips the device-local setting (ILocalDeviceData).
+    // Holds the dice-face hint setting, which saves itself.
+    plat::InjectOptional<ILocalDeviceData> LocalDeviceData;
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> Player;
     plat::InjectOptional<IMetaRecorder> MetaRecorder;
     plat::InjectOptional<IEpisodeList> Episodes;
     plat::InjectOptional<IGameRecorder> GameRecorder;
     plat::InjectOptional<ITimeChanger> TimeChanger;
-    // TODO(device): the screen-sleep timeout is remembered, set to kSystemSleepTimeout and restored on close.
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
     // Leaves the level for the map.
     virtual void BackToMap();
     // The dice-face hint setting as the switch shows it.
-    bool FaceInfo() const { return faceInfo_; }
+    bool FaceInfo() const;
 
   protected:
     void DoClose() override;
@@ -73,6 +74,9 @@ class PauseMenuMediator : public DialogMediator<PauseMenu> {
 
   private:
     void ToggleMute(const char* channel);
+    void ToggleFaceInfo();
+    void ShowTitle();
+    // Stands in for the device setting where none is bound.
     bool faceInfo_ = false;
     int sleepTimeoutBeforeOpen_ = 0;
     plat::RoutineHandle exit_;

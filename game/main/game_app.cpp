@@ -4,6 +4,7 @@
 
 #include "framework/backend/platform/one_sdk_plugin.h"
 #include "framework/engine/music.h"
+#include "framework/engine/pointer_widgets.h"
 #include "game/app/app_root_context.h"
 #include "game/app/splash/boot.h"
 #include "game/data/game_settings.h"
@@ -29,6 +30,8 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     GameSettings::SetPackagedFolder(dataDir_.string());
     plat::SpriteLibrary::SetSharedRoot(dataDir_ / "art");
     kestrel::audio::SoundClip::SetContentFolder(dataDir_);
+    // Every button clicks with the shared sound unless it names its own.
+    Button2::Assets = assets_.get();
     sprites_ = std::make_unique<plat::render::SpriteLibrary>(dataDir_);
     host_.LoadFonts(dataDir_ / "fonts");
     // Every scene's renderers sort by the game's one list of layers.
@@ -65,6 +68,7 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
 }
 
 GameApp::~GameApp() {
+    Button2::Assets = nullptr;
     server_.Stop();
 }
 

@@ -10,7 +10,7 @@ namespace Harrowdel {
 PLAT_ENUM(PlayerSpendingStatus, Unknown, NonSpender, Spender);
 PLAT_ENUM(OfferSource, FirstTimeSet, TimedSet, Pool);
 PLAT_ENUM(ChallengeModeState, Disabled, Enabled, Query);
-PLAT_RECORD(Player::Spending, status, moneySpent, lastPurchaseTime, purchases);
+PLAT_RECORD(Player::Spending, status, moneySpent, lastPurchaseTime, purchases, grantedOrders);
 PLAT_RECORD(Player::SideMissionProgress, name, progress);
 PLAT_RECORD(Player::TitanAttemptRecord, name, attempts);
 PLAT_RECORD(Player::GachaOutput, isPending, gold, exp, startLevel, startXp, originalEnergy, diceName, evolution,

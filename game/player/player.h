@@ -40,6 +40,10 @@ class Player : public IPlayerFacts {
         int moneySpent = 0;
         DateTime lastPurchaseTime;
         plat::OrderedMap<std::string, int> purchases;
+        // The paid orders whose goods this record already holds while the server has not yet confirmed them. A
+        // record saved in that window, and loaded again after the game was stopped, is known by these to carry the
+        // grant, so the order is confirmed without granting it a second time.
+        std::vector<std::string> grantedOrders;
     };
     struct SideMissionProgress {
         NullableText name;

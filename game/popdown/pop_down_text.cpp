@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/engine/audio_player.h"
 #include "framework/engine/target_framerate.h"
 #include "game/localization/text_localizer.h"
 #include "game/meta/core/map_types.h"
@@ -71,6 +72,9 @@ plat::Ref<PopDownTextPromise> PopDownText::Show(const std::vector<std::string>& 
     copy->Transform().SetLocalPosition(glm::vec3(0.0f));
     if (plat::RectTransform* rect = box->RectTransform()) rect->SetAnchoredPosition(position);
     copy->SetActive(true);
+    if (box->appearSound)
+        if (plat::AudioClipPtr clip = box->appearSound->Clip())
+            if (auto player = kestrel::audio::AudioPlayer::Instance) player->Play(clip, "Sfx", 0.0f);
     if (TargetFramerate.Get()) TargetFramerate->RequestHighLimit(plat::Ref<plat::Object>(this), true);
     appearing_.emplace_back(plat::Ref<IPopDownTextContent>(box), promise);
     copy->Transform().SetLocalScale(glm::vec3(0.0f));
@@ -149,7 +153,7 @@ void PopDownText::SetPageTurning(bool allow) {
     if (sagamap.Get()) sagamap->SetAllowManualPageChanges(allow);
 }
 
-PLAT_REGISTER(PopDownTextContent, kestrel::engine::EngineComponent, content, texts, minVisible);
+PLAT_REGISTER(PopDownTextContent, kestrel::engine::EngineComponent, content, texts, minVisible, appearSound);
 PLAT_REGISTER(PopDownText, kestrel::engine::EngineComponent);
 
 }  // namespace Harrowdel

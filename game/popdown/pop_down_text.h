@@ -10,6 +10,7 @@
 
 #include "framework/engine/component.h"
 #include "framework/engine/highlightable.h"
+#include "framework/engine/music.h"
 #include "framework/engine/target_framerate.h"
 #include "game/meta/core/map_types.h"
 #include "platform/core/promise.h"
@@ -70,6 +71,8 @@ class PopDownTextContent : public kestrel::engine::EngineComponent,
     plat::RectTransform* content = nullptr;
     std::vector<plat::Ref<TextLocalizer>> texts;
     float minVisible = 0.5f;
+    // Played as the box pops in; may be none.
+    std::shared_ptr<kestrel::audio::SoundClip> appearSound;
 
     const std::vector<plat::Ref<TextLocalizer>>& Texts() const override { return texts; }
     plat::RectTransform* RectTransform() const override;

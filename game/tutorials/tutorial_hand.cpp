@@ -29,6 +29,15 @@ void TutorialHand::Stop() {
     if (HasGameObject()) plat::Tweens().Cancel(&GameObject());
     if (waveRoutine_) StopRoutine(waveRoutine_);
     waveRoutine_ = {};
+    if (hiddenColour_ && HasGameObject()) ShowColour(*hiddenColour_);
+    hiddenColour_.reset();
+}
+
+void TutorialHand::ShowColour(plat::Color colour) {
+    if (plat::Ref<plat::SpriteRenderer> sprite = GameObject().GetComponent<plat::SpriteRenderer>())
+        sprite->color = colour;
+    else if (plat::Ref<plat::Image> image = GameObject().GetComponent<plat::Image>())
+        image->SetColour(glm::vec4(colour.r, colour.g, colour.b, colour.a));
 }
 
 plat::Ref<ITutorialHand> TutorialHand::Wave(plat::GameObject& target, float delay) {
@@ -49,14 +58,28 @@ plat::GameObject* TutorialHand::Origin() const {
     return origin_ ? origin_.Get() : nullptr;
 }
 
+void TutorialHand::OnEnable() {
+    EngineComponent::OnEnable();
+    if (!pendingWave_ || !origin_) return;
+    const auto [delay, setPos] = *pendingWave_;
+    pendingWave_.reset();
+    StartWave(*origin_, delay, setPos);
+}
+
 void TutorialHand::OnDisable() {
     EngineComponent::OnDisable();
+    // Switched off with its target (a button hidden and shown again): the wave starts over when it is back.
+    if (origin_ && !pendingWave_) pendingWave_ = std::make_pair(0.0f, true);
     Stop();
 }
 
 void TutorialHand::StartWave(plat::GameObject& target, float delay, bool setPos) {
-    if (!GameObject().ActiveInHierarchy()) return;
     origin_ = plat::Ref<plat::GameObject>(&target);
+    if (!GameObject().ActiveInHierarchy()) {
+        pendingWave_ = std::make_pair(delay, setPos);
+        return;
+    }
+    pendingWave_.reset();
     if (delay != 0.0f) {
         waveRoutine_ = StartRoutine(DelayedStart(delay, setPos));
         return;
@@ -77,10 +100,12 @@ plat::Routine TutorialHand::DelayedStart(float delay, bool setPos) {
         remembered = plat::Color{colour.x, colour.y, colour.z, colour.w};
         image->SetColour(glm::vec4(0.0f));
     }
+    if (sprite || image) hiddenColour_ = remembered;
     co_await plat::WaitSeconds(delay);
     if (setPos) PlaceAtStart();
     if (sprite) sprite->color = remembered;
     if (image) image->SetColour(glm::vec4(remembered.r, remembered.g, remembered.b, remembered.a));
+    hiddenColour_.reset();
     waveRoutine_ = {};
     RunMovement(0);
 }

@@ -2,6 +2,9 @@
 // another, glides back and starts the cycle again until it is stopped or destroyed.
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -77,6 +80,7 @@ class TutorialHand : public kestrel::engine::EngineComponent, public virtual ITu
     plat::GameObject* Origin() const;
 
   protected:
+    void OnEnable() override;
     void OnDisable() override;
 
   private:
@@ -90,6 +94,12 @@ class TutorialHand : public kestrel::engine::EngineComponent, public virtual ITu
 
     plat::Ref<plat::GameObject> origin_;
     plat::RoutineHandle waveRoutine_;
+    // A wave asked for while the hand was switched off (its target shown a moment later, say): its delay and
+    // whether it places the hand; it starts once the hand is on.
+    std::optional<std::pair<float, bool>> pendingWave_;
+    // The hand's own colour while a delayed start keeps it unseen; given back if the start is cut short.
+    std::optional<plat::Color> hiddenColour_;
+    void ShowColour(plat::Color colour);
 };
 
 }  // namespace Harrowdel

@@ -2,8 +2,10 @@
 
 #include "framework/core/timer_service.h"
 #include "framework/engine/loading_overlay.h"
+#include "framework/engine/music.h"
 #include "framework/engine/target_framerate.h"
 #include "framework/engine/toucher.h"
+#include "framework/io/resource_manager.h"
 #include "game/app/level/level_ender.h"
 #include "game/app/level/level_start.h"
 #include "game/data/level_parameters.h"
@@ -59,6 +61,8 @@
 #include "game/level/views/monster_view.h"
 #include "game/level/views/tile_occupant_view.h"
 #include "game/meta/dice/info/dice_info_view.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
 #include "game/popdown/pop_down_text.h"
 #include "game/tutorials/level/level_tutorials.h"
 #include "game/tutorials/tutorial.h"
@@ -130,8 +134,8 @@ void LevelContext::DoMapBindings() {
     // TODO(views): always, once the scene carries its board; until then a scene without a turn stays still.
     if (view.executionOrder) BindPhases(*this, view.executionOrder);
     // TODO(hud): the resource displays, their mediators and the shared resource container.
-    // TODO(step8): the level music by value, from IMusicSettings::GetLevelMusic for the progression's mode and the
-    // selected level.
+    // The level's music, chosen when the level starts: its kind, the player's mode and its episode's own music.
+    Bind<std::shared_ptr<kestrel::audio::Music>>().ToProvider([this] { return ChooseLevelMusic(); });
     BindDialogs();
     Bind<IDiceInfoDependencies>().To<DiceInfoLevelDependencies>().ToSingleton();
     BindEpisode();
@@ -308,6 +312,23 @@ void LevelContext::BindStrategies() {
     plat::Ref<ILevelChallenger> challenger = CreateLevelChallenger(Injection(), parameters->Challenge());
     Bind<ILevelChallenger>().ToValue(challenger);
     Bind<IOccupantReplacer>().ToValue(plat::Ref<IOccupantReplacer>(challenger));
+}
+
+std::shared_ptr<kestrel::audio::Music> LevelContext::ChooseLevelMusic() {
+    if (!Injection().HasBinding<std::shared_ptr<kestrel::audio::IMusicSettings>>()) return nullptr;
+    auto settings = GetInstance<std::shared_ptr<kestrel::audio::IMusicSettings>>();
+    const auto& selected = GetInstance<IMetaRecorder>()->SelectedLevel();
+    if (!settings || !selected) return nullptr;
+    auto player = TryGetInstance<kestrel::sync::ISyncable<Player>>();
+    ProgressionMode mode = player && player->Data() ? player->Data()->progression.GetMode() : ProgressionMode::Normal;
+    kestrel::audio::LevelMusicQuery query{selected->type, nullptr};
+    if (selected->type == LevelType::Adventure && selected->episode && !selected->episode->Music().Empty()) {
+        if (auto resources = TryGetInstance<kestrel::io::IRootResourceManager>()) {
+            kestrel::io::MusicHandle handle = selected->episode->Music();
+            query.episodeMusic = resources->Load(handle);
+        }
+    }
+    return settings->GetLevelMusic(mode, query);
 }
 
 std::vector<Harrowdel::Dice> LevelContext::DiceInUse() {

@@ -112,6 +112,8 @@ class LevelContext : public AbstractSceneContext {
     void BindEpisode();
     void BindStrategies();
     void Publish();
+    // Empty when no music suits the level.
+    std::shared_ptr<kestrel::audio::Music> ChooseLevelMusic();
 
     LevelDiceList dice_ = std::make_shared<std::vector<Harrowdel::Dice>>();
     plat::Ref<plat::Promise<plat::Ref<IEpisode>>> episode_;

@@ -4,6 +4,7 @@
 
 #include "framework/backend/analytics/game_events.h"
 #include "framework/core/promise_all.h"
+#include "game/data/level_events.h"
 #include "game/level/board/level_creator.h"
 #include "game/level/core/grid_view.h"
 #include "platform/core/reflect.h"
@@ -85,12 +86,17 @@ void LevelSceneStartCommand::SendStartedEvent(const SelectedLevel& selected, Har
     const LevelMeta& level = *selected.levelMeta;
     switch (selected.type) {
         case LevelType::Tutorial:
-            Analytics->Get<FirstTimeFunnel>()->Send(level.SagaMapNumber(), level.SubLevelIndex(), false);
+            Analytics->Get<FirstTimeFunnel>()->Send(selected.levelMeta->RootLevel()->SagaMapNumber(),
+                                                    level.SubLevelIndex(), false);
             break;
-        case LevelType::Sagamap:
-            // TODO(analytics): LevelStarted (episode list, level, the player's mode, and whether the level is
-            // replayed: its map number - 1 below the total progress in that mode).
+        case LevelType::Sagamap: {
+            if (!EpisodeList) break;
+            const ProgressionMode mode = player.progression.GetMode();
+            const bool grind =
+                selected.levelMeta->RootLevel()->SagaMapNumber() - 1 < player.progression.GetTotalProgress(mode);
+            Analytics->Get<LevelStarted>()->Send(*EpisodeList, selected.levelMeta, mode, grind);
             break;
+        }
         case LevelType::Adventure:
             // TODO(events): SideMissionStarted (Adventure, the selected side mission's name, its progress read with
             // SideMissionProgress); the side missions service names the selected mission.

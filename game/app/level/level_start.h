@@ -56,6 +56,7 @@ class LevelSceneStartCommand : public plat::Command {
     plat::Inject<std::string> LoadingSceneName{"Loading"};
     plat::Inject<kestrel::context::ICoroutineStarter> Coroutine;
     plat::InjectOptional<kestrel::analytics::IAnalytics> Analytics;
+    plat::InjectOptional<IEpisodeList> EpisodeList;
     // TODO(events): IDailyLevelStatus, IRecurringEventService, ISpecialEventService and ISideMissionsService, whose
     // progress the started event of their levels names.
     // TODO(tournaments): ITournamentService, the running tournament.

@@ -6,6 +6,7 @@
 #include "game/app/meta/gacha_startup_events.h"
 #include "game/app/meta/meta_tutorial_bindings.h"
 #include "game/app/meta/meta_ui.h"
+#include "game/app/meta/purchase_startup_events.h"
 #include "game/app/meta/reward_startup_events.h"
 #include "game/app/meta/scene_startup_events.h"
 #include "game/app/meta/service_startup_events.h"
@@ -24,6 +25,8 @@
 #include "game/meta/modes/hard_mode.h"
 #include "game/meta/modes/map_mode_toggle.h"
 #include "game/meta/prelevel/prelevel_bindings.h"
+#include "game/shop/currency/shop_bindings.h"
+#include "game/shop/missing_resources_dialog.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
@@ -44,6 +47,8 @@ void MetaContext::DoMapBindings() {
     BindPrelevel(*this, dialogBinder);
     BindResourceBars();
     BindGacha();
+    BindHardCurrencyShop(*this, dialogBinder);
+    BindPurchaseDialogs();
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
     // The dice signals the collection's screens dispatch, and the dice info dialog's meta services.
     Bind<DiceAvailabilitySignal>().ToSingleton();
@@ -51,6 +56,8 @@ void MetaContext::DoMapBindings() {
     Bind<DiceEvolutionChangedSignal>().ToSingleton();
     Bind<DiceShardsChangedSignal>().ToSingleton();
     Bind<DiceSignals>().ToSingleton();
+    dialogBinder.BindDialog<IMissingResourcesDialog, MissingResourcesDialog, MissingResourcesDialogMediator,
+                            MissingResourcesDialogProxy>("Dialogs/Shop/MissingResourcesDialog");
     Bind<IDiceInfoDependencies>().To<DiceInfoDependencies>().ToSingleton();
     // The dice box, its cards and badges, and the menu entry that opens it.
     BindDiceBox(*this, dialogBinder);
@@ -71,7 +78,7 @@ void MetaContext::BindResourceBars() {
         if (panel->xpContainer) Bind<IXpContainer>().ToValue(plat::Ref<IXpContainer>(panel->xpContainer));
         ResourceContainer::SetBoundInstance(panel);
     }
-    // TODO(energy): bind the bar as IEnergyContainer, for the rewards that fly energy into it.
+    BindFromHierarchy<IEnergyContainer, EnergyContainer>();
     Mediation().Bind<EnergyContainer>().To<EnergyContainerMediator>();
     Mediation().Bind<ResourceContainer>().To<ResourceContainerMediator>();
     Mediation().Bind<XpContainer>().To<XpContainerMediator>();
@@ -100,6 +107,8 @@ void MetaContext::BindMap() {
     Bind<MapSounds>().ToValue(view ? view->mapSounds : MapSounds{});
     Bind<IMapSoundPlayer>().To<MapSoundPlayer>().ToSingleton();
     Bind<MapModeChangedSignal>().ToSingleton();
+    // Dispatched as a pre-level dialog starts loading its level; the scene's sounds hear it.
+    Bind<PreEnterLevelSignal>().ToSingleton();
     BindFromHierarchy<IHardModeToggle>("HardModeToggle");
     BindFromHierarchy<INormalModeToggle>("NormalModeToggle");
     Mediation().Bind<MapView>().To<MapMediator>();
@@ -123,7 +132,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<SceneParamsStartup>();
     // TODO(step6): BindEvent<ForceUpdateCheck> once the forced-update controller lands.
     startupBinder_.BindEvent<GachaRewardStartup>();
-    // TODO(purchases): BindEvent<UnclaimedPurchasesStartup>: complete unclaimed purchases.
+    startupBinder_.BindEvent<UnclaimedPurchasesStartup>();
     // TODO(events): BindEvent<DailyLevelStartup>: back to the daily-level dialog after such a level.
     startupBinder_.BindEvent<MetaScrollStartup>();
     startupBinder_.BindEvent<MapAnimationStartup>();

@@ -2,12 +2,13 @@
 
 #include "framework/io/resource_manager.h"
 #include "game/data/feature_records.h"
-#include "game/highlight/highlight_cameras.h"
 #include "game/highlight/highlighter.h"
+#include "game/highlight/ui_highlighter.h"
 #include "game/player/inventory.h"
 #include "game/popdown/pop_down_text.h"
 #include "game/tutorials/meta/meta_tutorial_controller.h"
 #include "game/tutorials/meta/meta_tutorial_executors.h"
+#include "platform/ui/ui_raise.h"
 
 namespace Harrowdel {
 
@@ -37,16 +38,18 @@ MetaTutorialRecords MetaTutorialsOf(const plat::Ref<ITutorialsFeature>& feature,
 void BindMetaTutorials(kestrel::context::GameContext& context) {
     plat::InjectionBinder& binder = context.Injection();
     // The tutorials' text box over the map and its dialogs.
-    context.BindFromHierarchy<IPopDownText, PopDownText>();
-    // The dim and raise of the meta screens, unless the scene binds its own: with no dim object in the scene it
-    // raises nothing and answers at once, so that the scripts still lead the player.
-    if (!binder.HasBinding<IHighlighter>())
-        binder.Bind<IHighlighter>()
-            .ToProvider([] {
-                return plat::New<Highlighter>(
-                    plat::New<Cameras>(plat::Ref<IDimCamera>(), std::vector<plat::Ref<IHighlightCamera>>{}));
-            })
-            .ToSingleton();
+    // Over the dialogs too: a lesson goes on in the dice box, the team dialog and the Wyrdlot.
+    plat::Ref<PopDownText> texts;
+    context.BindFromHierarchy<IPopDownText, PopDownText>(&texts);
+    if (texts) plat::ui::Raise(texts->GameObject(), UiHighlighter::kTextOrder);
+    // The dim and raise of the meta screens, unless the scene binds its own: the scene's canvas dims under what
+    // the tutorials raise. With no dim object in the scene it raises nothing and answers at once, so that the
+    // scripts still lead the player.
+    if (!binder.HasBinding<IHighlighter>()) {
+        plat::Ref<HighlighterDim> dim;
+        context.BindFromHierarchy<HighlighterDim>(&dim, true);
+        binder.Bind<IHighlighter>().ToProvider([dim] { return plat::New<UiHighlighter>(dim); }).ToSingleton();
+    }
     BindMetaTutorialExecutors(binder);
     binder.Bind<MetaTutorialExecutorProvider>()
         .ToProvider([&binder] {

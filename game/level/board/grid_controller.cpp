@@ -139,12 +139,28 @@ void GridController::ReplaceOccupant(const OccupantRef& occupant, const plat::Re
     DamageOccupant(occupant, Coordinate::NONE, occupant->FullHealth(), true, true, replacer, overrideEffect, {});
 }
 
+namespace {
+
+// A hit reads the health an earlier hit leaves, not the figure its bars are stepping through: a change still
+// showing is brought to its end first, and announced, so that two hits in quick succession cannot both pass for
+// survivable while together they kill, nor both announce one death.
+void FinishShownChanges(const plat::Ref<ITileOccupantView>& occupant) {
+    plat::Ref<IOccupantFrame> frame = occupant->OccupantFrame();
+    if (!frame.IsReadable()) return;
+    // Armour first: a loss that runs past it carries on into the health.
+    if (auto shields = frame->ShieldBar(); shields.IsReadable()) shields->FinishChange();
+    if (auto hearts = frame->HealthBar(); hearts.IsReadable()) hearts->FinishChange();
+}
+
+}  // namespace
+
 bool GridController::DamageOccupant(const OccupantRef& occupant, Coordinate targetCoordinate, int initialDamage,
                                     bool retarget, bool processDeath, const plat::Ref<TileOccupantSettings>& replacer,
                                     const plat::Ref<IEffect>& overrideEffect,
                                     const plat::Ref<plat::Object>& extraPayload) {
     // An absent occupant is never asked for its damage: its view may be gone.
     if (!occupant) return false;
+    FinishShownChanges(occupant);
     const int total = occupant->GetTotalDamage(initialDamage, targetCoordinate, extraPayload);
     const bool willKill = occupant->FullHealth() - total <= 0 && !occupant->Regenerate();
     DamageOccupantP(occupant, targetCoordinate, initialDamage, retarget, processDeath, replacer, overrideEffect,
@@ -163,6 +179,7 @@ plat::Ref<plat::IPromise<bool>> GridController::DamageOccupantP(const OccupantRe
         promise->Resolve(false);
         return promise;
     }
+    FinishShownChanges(occupant);
     // Every present occupant is asked, a dying one too: one whose damage varies draws its variance on each hit.
     int total = occupant->GetTotalDamage(initialDamage, targetCoordinate, extraPayload);
     if (!occupant->Attached()) {
@@ -182,6 +199,11 @@ plat::Ref<plat::IPromise<bool>> GridController::DamageOccupantP(const OccupantRe
     plat::Ref<ITileView> tile = GetTile(targetCoordinate);
     occupant->Inflict(total)->Then(this, [this, occupant, targetCoordinate, tile, total, extraPayload, dead, retarget,
                                           processDeath, replacer, overrideEffect, promise] {
+        // Killed meanwhile by a hit announced while this one was showing: its death is told once, by that hit.
+        if (occupant->Dead()) {
+            promise->Resolve(true);
+            return;
+        }
         occupant->DamageInflicted(targetCoordinate, tile, total, extraPayload);
         occupantDamagedSignal->Dispatch(
             std::make_shared<DamagePayload>(occupant, dead, retarget, false, processDeath, replacer, overrideEffect));

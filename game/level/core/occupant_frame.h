@@ -53,6 +53,9 @@ class IMonsterHealthBar {
     virtual plat::Ref<plat::Promise<>> SetValue(int value, plat::Ref<IEffect> effect) = 0;
     virtual plat::Ref<plat::Promise<>> SetValue(int value) = 0;
     virtual void SetValueInstant(int value) = 0;
+    // Brings a change still stepping to its end at once (value, carry-over into the paired bar, promise), so that
+    // Current is the value the bar is heading for.
+    virtual void FinishChange() = 0;
     // Sets the value at once and remembers it as InitialValue.
     virtual void Initialize(int toValue) = 0;
 };

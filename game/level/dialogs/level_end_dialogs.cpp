@@ -467,7 +467,7 @@ int LevelFailDialogMediator::Cost() const {
 }
 
 void LevelFailDialogMediator::ShowButtons(bool show) {
-    if (view->retry) view->retry->GameObject().SetActive(show && CanRetry());
+    if (view->retry) view->retry->GameObject().SetActive(show && OffersRetry());
     if (view->exit) view->exit->GameObject().SetActive(show);
 }
 
@@ -571,7 +571,7 @@ plat::Routine LevelFailDialogMediator::OnCollectTreasure(TreasureSlot slot, plat
     co_await plat::WaitRealSeconds(0.9f);
     if (slot.pedestal) slot.pedestal->SetActive(false);
     if (slot.treasure) slot.treasure->SetActive(false);
-    if (CanRetry()) {
+    if (OffersRetry()) {
         Reappear(view->retry, 0.0f);
         Reappear(view->exit, 0.1f);
     } else {
@@ -590,8 +590,11 @@ void LevelFailDialogMediator::Reappear(const plat::Ref<plat::Button>& button, fl
 void LevelFailDialogMediator::OnRestart() {
     if (leaving || IsClosing()) return;
     if (!CanRetry()) {
-        // TODO(shop): the energy shop as a sub-dialog; until then the level is left as by the bottom button.
-        Exit(true);
+        if (EnergyShopDialog) {
+            RetryAfterShop();
+        } else {
+            Exit(true);
+        }
         return;
     }
     leaving = true;
@@ -599,6 +602,26 @@ void LevelFailDialogMediator::OnRestart() {
     Close(std::function<void()>([this] {
         DoClose();
         Restart->Dispatch();
+    }));
+}
+
+// The fail dialog makes way for the energy shop; once the shop has closed, however, the level restarts if the energy
+// now pays for it and is left otherwise.
+void LevelFailDialogMediator::RetryAfterShop() {
+    leaving = true;
+    flagRolled = false;
+    Close(std::function<void()>([this] {
+        DoClose();
+        auto after = [this] {
+            if (CanRetry()) {
+                Restart->Dispatch();
+            } else {
+                CloseEndDialog();
+            }
+        };
+        EnergyShopDialog->DirectOpen(EnergyShopArgs::AsSubDialog())
+            ->Then(this, [after](const std::string&) { after(); })
+            .Fail(this, [after](const plat::Error&) { after(); });
     }));
 }
 

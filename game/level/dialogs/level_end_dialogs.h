@@ -36,6 +36,7 @@
 #include "game/player/player.h"
 #include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
+#include "game/shop/energy/energy_shop_dialog.h"
 #include "platform/inject/inject.h"
 
 namespace plat {
@@ -48,7 +49,6 @@ class CanvasGroup;
 namespace Harrowdel {
 
 class XpSource;
-class IEnergyShopDialog;
 
 // The common view of the end dialogs: the exit button, the dim shown while the level is left, and whether the
 // dialog leaves by itself.
@@ -238,7 +238,8 @@ class DefaultLevelWinDialogMediator : public LevelWinDialogMediator {};
 class LevelFailDialogMediator : public LevelEndDialogMediator<LevelFailDialog> {
   public:
     plat::Inject<RestartSignal> Restart;
-    // TODO(shop): IEnergyShopDialog, which sells the energy for a retry that cannot be paid.
+    // Sells the energy for a retry that cannot be paid.
+    plat::InjectOptional<IEnergyShopDialog> EnergyShopDialog;
 
     bool Win() const override { return false; }
     void OnRegister() override;
@@ -253,6 +254,11 @@ class LevelFailDialogMediator : public LevelEndDialogMediator<LevelFailDialog> {
     int Energy() const;
     int Cost() const;
     bool CanRetry() const { return Energy() >= Cost(); }
+    // The retry shows while the energy pays for it, and also while it does not wherever the scene has an energy shop.
+    // A retry shown only when it can be paid would never lead to the shop: nothing else on this dialog opens it (the
+    // energy bar it shows takes no taps), and a player short of energy would have no way to buy a retry here.
+    bool OffersRetry() const { return CanRetry() || EnergyShopDialog.Get() != nullptr; }
+    void RetryAfterShop();
     void AddTreasure(const plat::Ref<ITileOccupantView>& occupant);
     plat::Routine OnCollectTreasure(TreasureSlot slot, plat::Ref<ITileOccupantView> occupant);
     void Reappear(const plat::Ref<plat::Button>& button, float delay);

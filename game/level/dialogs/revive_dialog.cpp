@@ -44,6 +44,26 @@ int ReviveDialogMediator::ActionDiamondPrice() const {
     return ResourcePriceSettings ? ResourcePriceSettings->RevivePrice() : 0;
 }
 
+const DiamondPack* ReviveDialogMediator::DirectPurchasePack() const {
+    return HardCurrencyPriceSettings ? &HardCurrencyPriceSettings->DirectPurchasePack() : nullptr;
+}
+
+std::string ReviveDialogMediator::ProductNameKey() const {
+    const DiamondPack* pack = DirectPurchasePack();
+    return pack ? pack->OfflineTitle() : std::string();
+}
+
+float ReviveDialogMediator::OfferWatchAdProbability() const {
+    return ResourcePriceSettings ? ResourcePriceSettings->OfferReviveWithAdProbability() : 0.0f;
+}
+
+void ReviveDialogMediator::AdViewedAction() {
+    if (paid_ || IsClosing()) return;
+    paid_ = true;
+    SetButtonsInteractable(false);
+    DoRevive();
+}
+
 int ReviveDialogMediator::OwnedDiamonds() const {
     return Inventory->GetDiamonds() + GameRecorder->Loot().Diamonds();
 }
@@ -67,7 +87,7 @@ plat::Ref<plat::Promise<>> ReviveDialogMediator::OnPreOpen(bool reshow) {
     view->SetEnemiesLeft(view->Lang ? view->Lang->EnemiesLeft(enemies) : std::to_string(enemies));
     SetButtonsInteractable(!paid_);
     if (auto confirmation = view->AreYouSure()) confirmation->SetHidden();
-    // TODO(meta): the HUD diamond counter shown while the dialog is open.
+    // TODO(hud): the level's diamond counter, shown while the dialog is open.
     return DirectPurchaseDialogMediator::OnPreOpen(reshow);
 }
 

@@ -55,13 +55,18 @@ class ReviveDialogMediator : public DirectPurchaseDialogMediator<ReviveDialog> {
     plat::Inject<IBattleRules> BattleRules;
     plat::Inject<IGameRecorder> GameRecorder;
     plat::InjectOptional<ICurseDiceController> CurseController;
-    plat::Inject<IInventoryController> Inventory;
-    plat::Inject<kestrel::sync::ISyncable<Player>> Player;
+    plat::InjectOptional<IHardCurrencyPriceSettings> HardCurrencyPriceSettings;
     plat::InjectOptional<IResourceContainer> ResourceContainer;
 
     int ActionDiamondPrice() const override;
     // The player's diamonds and the diamonds found in the level.
     int OwnedDiamonds() const override;
+    // The shop's direct pack, named by its own title.
+    const DiamondPack* DirectPurchasePack() const override;
+    std::string ProductNameKey() const override;
+    IAPSource PurchaseSource() const override { return IAPSource::Revive; }
+    float OfferWatchAdProbability() const override;
+    AdPlacement Placement() const override { return AdPlacement::ReviveDialog; }
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
@@ -71,6 +76,8 @@ class ReviveDialogMediator : public DirectPurchaseDialogMediator<ReviveDialog> {
 
   protected:
     void Action() override;
+    // A watched video pays for the revive.
+    void AdViewedAction() override;
     // A revive under way is never declined.
     void OnBackButtonPressed() override {}
 

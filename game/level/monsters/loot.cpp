@@ -1,9 +1,9 @@
 #include "game/level/monsters/loot.h"
 
 #include <cmath>
-#include <random>
 
 #include "framework/engine/transform.h"
+#include "framework/util/random.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 
@@ -26,10 +26,9 @@ float ModifierFor(const RewardModifiers& modifiers, ResourceType resource) {
 
 plat::Ref<ILoot> ResourceLoot::Instance() {
     if (random.empty()) return plat::Ref<ILoot>(this);
-    // A fresh generator on every call, seeded from the clock.
-    std::mt19937 generator(static_cast<std::mt19937::result_type>(std::random_device{}()));
-    std::uniform_int_distribution<std::size_t> pick(0, random.size() - 1);
-    const plat::Ref<ResourceLoot>& chosen = random[pick(generator)];
+    // Drawn from the game's own source of chance, so that a seeded game drops the same loot each time.
+    const plat::Ref<ResourceLoot>& chosen =
+        random[static_cast<std::size_t>(kestrel::util::GlobalRandom().Range(0, static_cast<int>(random.size())))];
     return chosen ? plat::Ref<ILoot>(chosen) : plat::Ref<ILoot>(this);
 }
 

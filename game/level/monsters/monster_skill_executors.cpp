@@ -1,11 +1,10 @@
 #include "game/level/monsters/monster_skill_executors.h"
 
 #include <algorithm>
-#include <chrono>
-#include <random>
 #include <set>
 
 #include "framework/engine/particle_helpers.h"
+#include "framework/util/random.h"
 #include "game/dice/dice_state.h"
 #include "game/effects/targeting_effect.h"
 #include "game/level/core/monster_view.h"
@@ -70,17 +69,11 @@ bool TakesFace(ISkillChargeIndicator& indicator, FaceType face) {
     return ChargeFaceOf(indicator.Type()) == face;
 }
 
-std::mt19937& ClockSeeded() {
-    static std::mt19937 generator(
-        static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return generator;
-}
-
 template <class T>
 T RandomOf(const std::vector<T>& items) {
     if (items.empty()) return T();
-    std::uniform_int_distribution<std::size_t> pick(0, items.size() - 1);
-    return items[pick(ClockSeeded())];
+    // Drawn from the game's own source of chance, so that a seeded game picks the same each time.
+    return items[static_cast<std::size_t>(kestrel::util::GlobalRandom().Range(0, static_cast<int>(items.size())))];
 }
 
 }  // namespace

@@ -1,22 +1,9 @@
 #include "game/level/monsters/recipe_executor.h"
 
-#include <chrono>
-#include <random>
-
+#include "framework/util/random.h"
 #include "platform/world/sprite_library.h"
 
 namespace Harrowdel {
-
-namespace {
-
-// One generator for every recipe creator, seeded from the clock once.
-std::mt19937& SharedRandom() {
-    static std::mt19937 random(
-        static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return random;
-}
-
-}  // namespace
 
 RecipeCreator::RecipeCreator(plat::Ref<IFaceSettings> faces, plat::Ref<RecipeExecutorProvider> provider,
                              plat::Ref<kestrel::io::IResourceManager> resources)
@@ -28,8 +15,8 @@ FaceType RecipeCreator::RandomRecipeFace() const {
     std::vector<FaceType> choices;
     if (faceSettings) faceSettings->GetRecipeFacesExcluding(choices, FaceType::Random);
     if (choices.empty()) return FaceType::Sword;
-    std::uniform_int_distribution<std::size_t> pick(0, choices.size() - 1);
-    return choices[pick(SharedRandom())];
+    // The game's own source of chance, so that a seeded game draws the same recipes each time.
+    return choices[static_cast<std::size_t>(kestrel::util::GlobalRandom().Range(0, static_cast<int>(choices.size())))];
 }
 
 void RecipeCreator::Create(const plat::Ref<ITileOccupantView>& occupant, const plat::Ref<IRecipe>& recipe,

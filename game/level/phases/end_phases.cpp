@@ -1,6 +1,7 @@
 #include "game/level/phases/end_phases.h"
 
 #include "framework/backend/analytics/game_events.h"
+#include "game/data/level_events.h"
 #include "game/data/progression.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_view.h"
@@ -23,6 +24,18 @@ std::optional<LevelType> SelectedType(ILevelEnder& ender) {
 
 bool SendsAnalytics(const plat::InjectOptional<ILevelParameters>& parameters) {
     return parameters && parameters->SendAnalytics();
+}
+
+// The turns auto play took in this level; 0 when the level's roller cannot auto play.
+int AutoPlayRolls(const plat::InjectOptional<ISwipeRoller>& roller) {
+    if (!roller) return 0;
+    auto* autoPlay = dynamic_cast<ISwipeRollerWithAutoPlay*>(roller.Get().Get());
+    return autoPlay ? autoPlay->AutoPlayTurns() : 0;
+}
+
+// A replay: the level's map number lies within what the player had already beaten.
+bool Grind(int mapNumber, int totalProgress) {
+    return mapNumber - 1 < totalProgress;
 }
 
 }  // namespace
@@ -66,8 +79,10 @@ plat::Routine WinPhaseExecutor::DoStart(plat::Ref<IWinPhase> phase) {
 void WinPhaseExecutor::EndLevel() {
     plat::Ref<LevelMeta> level = levelEnder->Level();
     Progression* progression = levelEnder->Progression();
-    const int mapNumber = level ? level->SagaMapNumber() : 0;
+    // A later stage's map number is its first stage's.
+    const int mapNumber = level ? level->RootLevel()->SagaMapNumber() : 0;
     const int totalProgress = progression ? progression->GetTotalProgress() : 0;
+    const ProgressionMode mode = progression ? progression->GetMode() : ProgressionMode::Normal;
     const bool flowCompletedBefore = progression && progression->FirstTimeFlowCompleted;
     latch->Set();
     levelEnder->EndLevel(true);
@@ -77,10 +92,10 @@ void WinPhaseExecutor::EndLevel() {
         analytics->Get<FirstTimeFunnel>()->Send(mapNumber, level ? level->SubLevelIndex() : 0, true);
         if (!flowCompletedBefore && progression && progression->FirstTimeFlowCompleted)
             analytics->Get<TutorialCompleted>()->Send();
-    } else if (type == LevelType::Sagamap) {
-        // TODO(analytics): LevelCompleted with the episode list, the level, the mode, CompletedFirstTime, the health
-        // bar's health as score, grind (mapNumber - 1 < totalProgress) and the auto-play turns, once the event exists.
-        (void)totalProgress;
+    } else if (type == LevelType::Sagamap && episodeList && level) {
+        analytics->Get<LevelCompleted>()->Send(*episodeList, level, mode, levelEnder->CompletedFirstTime(),
+                                               healthBar ? healthBar->Health() : 0, Grind(mapNumber, totalProgress),
+                                               AutoPlayRolls(swipeRoller));
     }
 }
 
@@ -112,9 +127,18 @@ void LosePhaseExecutor::OnReviveDialogClose(bool revived) {
         return;
     }
     const std::optional<LevelType> type = SelectedType(*levelEnder);
-    if (type == LevelType::Sagamap && SendsAnalytics(levelParameters) && analytics) {
-        // TODO(analytics): LevelFailed with the episode list, the level, the mode, the monsters left that count,
-        // grind and the auto-play turns, once the event exists.
+    plat::Ref<LevelMeta> level = levelEnder->Level();
+    if (type == LevelType::Sagamap && SendsAnalytics(levelParameters) && analytics && episodeList && level) {
+        std::vector<plat::Ref<IMonsterView>> left;
+        gridController->GetOccupants<IMonsterView>(left, [](const plat::Ref<IMonsterView>& monster) {
+            return !monster->Dead() && !monster->IgnoreLevelEnd();
+        });
+        Progression* progression = levelEnder->Progression();
+        const int totalProgress = progression ? progression->GetTotalProgress() : 0;
+        analytics->Get<LevelFailed>()->Send(
+            *episodeList, level, progression ? progression->GetMode() : ProgressionMode::Normal,
+            static_cast<int>(left.size()), Grind(level->RootLevel()->SagaMapNumber(), totalProgress),
+            AutoPlayRolls(swipeRoller));
     }
     plat::Ref<IMetaRecorder> recorder = levelEnder->MetaRecorder();
     auto player = levelEnder->Player();

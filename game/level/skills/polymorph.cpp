@@ -1,11 +1,10 @@
 #include "game/level/skills/polymorph.h"
 
 #include <algorithm>
-#include <chrono>
-#include <random>
 
 #include "framework/core/promise_util.h"
 #include "framework/io/resource_manager.h"
+#include "framework/util/random.h"
 #include "game/level/core/occupant_extra_data.h"
 #include "game/level/core/occupant_frame.h"
 #include "game/level/core/recipe.h"
@@ -120,8 +119,9 @@ void PolymorphExecutor::ExecuteSkill() {
     GetValidTiles(valid, true);
     std::vector<MonsterRef> order{aimed};
     std::vector<plat::Ref<plat::Promise<>>> promises{SetUpReplace(aimed, valid)};
-    std::mt19937 shuffler(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::shuffle(valid.begin(), valid.end(), shuffler);
+    // Shuffled by the game's own source of chance, so that a seeded game turns the same monsters each time.
+    for (std::size_t i = valid.size(); i > 1; --i)
+        std::swap(valid[i - 1], valid[static_cast<std::size_t>(kestrel::util::GlobalRandom().Range(0, int(i)))]);
     const IPolymorphLevel* stage = GetLevel<IPolymorphLevel>();
     const int extra = stage ? stage->ExtraToads() : 0;
     for (int i = 0; i < extra && !valid.empty(); ++i) {

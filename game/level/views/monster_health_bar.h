@@ -50,6 +50,7 @@ class MonsterHealthBarBase : public kestrel::engine::EngineComponent, public IMo
     }
     plat::Ref<plat::Promise<>> SetValue(int value) override { return SetValue(value, interval, nullptr); }
     virtual plat::Ref<plat::Promise<>> SetValue(int value, float delay, plat::Ref<IEffect> effect) = 0;
+    void FinishChange() override { FinishRunning(); }
     void ModifyInstant(int value) {
         FinishRunning();
         SetValueInstant(current_ + value);

@@ -303,9 +303,10 @@ void FortuneTellerDialog::ActivateReward(const std::optional<GameResources>& res
         if (renderer) plat::tween::Alpha(plat::Tweens(), renderer->GameObject(), 0.0f, 0.3f);
 }
 
-bool FortuneTellerDialogMediator::CanSkipAds() {
-    // TODO(shop): otherwise an active booster lets the player skip the video (IBoosterService.IsActive).
-    return GameSettings::IsAndroid && GameSettings::IsChina;
+bool FortuneTellerDialogMediator::CanSkipAds() const {
+    // The channel edition shows no videos; elsewhere a running booster spares the player the video.
+    if (GameSettings::IsAndroid && GameSettings::IsChina) return true;
+    return BoosterService && BoosterService->IsReady() && BoosterService->IsActive();
 }
 
 plat::Ref<plat::Promise<>> FortuneTellerDialogMediator::OnPreOpen(bool reshow) {

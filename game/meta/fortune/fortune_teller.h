@@ -24,6 +24,7 @@
 #include "game/player/player.h"
 #include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
+#include "game/shop/boosters/boosters.h"
 #include "platform/inject/inject.h"
 #include "platform/render/sprite_library.h"
 
@@ -151,6 +152,7 @@ class FortuneTellerDialogMediator : public DialogMediator<FortuneTellerDialog> {
     enum class State { Ready = 0, Skipped = 1, Failed = 2, Success = 3, Claimed = 4 };
 
     plat::InjectOptional<kestrel::ads::IVideoAds> AdsService;
+    plat::InjectOptional<IBoosterService> BoosterService;
     plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
     plat::Inject<kestrel::network::IServerTime> ServerTime;
     plat::Inject<IEpisodeList> Episodes;
@@ -167,7 +169,7 @@ class FortuneTellerDialogMediator : public DialogMediator<FortuneTellerDialog> {
     State CurrentState() const { return state_; }
     const std::optional<Reward>& GivenReward() const { return reward_; }
     // The ad rule of this edition: always skipped on the channel build.
-    static bool CanSkipAds();
+    bool CanSkipAds() const;
 
   protected:
     void OnOpen() override;

@@ -33,7 +33,8 @@ PLAT_REGISTER(GachaBuyButton, kestrel::engine::EngineComponent, button, currency
 PLAT_REGISTER(GachaDialog, Dialog, diceContainer, orb, orbGlow, prizeIcon, revealBurst, backgroundColors,
               preEventBgColor, elementBackground, favourText, carousel, carouselFader, buyButton, fullScreenButton,
               infoButton, tapToStopText, rollInstruction, allGainedMessage, bonusContainer, bonusGoldAmount,
-              bonusXpAmount, bonusClaimButton, gachaTitle, orbSpinSpeed, diceRotateSlowAmount, spinDownTime);
+              bonusXpAmount, bonusClaimButton, gachaTitle, orbSpinSpeed, diceRotateSlowAmount, spinDownTime, spinSound,
+              revealSound, claimSound);
 PLAT_REGISTER(GachaDialogMediator, plat::Component);
 
 namespace {
@@ -325,8 +326,15 @@ void GachaDialog::SetBonusGoldAmount(int amount) {
 // The set-up comes before the base registration, which may open the dialog at once.
 void GachaDialogMediator::OnRegister() {
     GachaDialog& dialog = *view;
-    if (auto service = plat::Cast<Harrowdel::GachaService>(GachaService.Get()); service && Experience)
-        service->UseExperience(Experience.Get());
+    if (auto service = plat::Cast<Harrowdel::GachaService>(GachaService.Get())) {
+        if (Experience) service->UseExperience(Experience.Get());
+        if (Shop) {
+            plat::Ref<IHardCurrencyShopDialog> shop = Shop.Get();
+            service->openDiamondShop = [shop] {
+                if (shop) shop->DirectOpen(ShopTab::Diamond);
+            };
+        }
+    }
     if (dialog.fullScreenButton) dialog.fullScreenButton->onClick.AddListener(this, [this] { SlowDown(); });
     if (dialog.buyButton && dialog.buyButton->button) dialog.buyButton->button->SetInteractable(false);
     if (MetaSettingsPromise)
@@ -500,6 +508,7 @@ void GachaDialogMediator::Present() {
         dialog.carousel->SetRollInfo(rollInfo);
         dialog.carousel->StartRolling();
     }
+    PlaySound(dialog.spinSound);
     // The orb spins up at once, then eases down to a steady whirl; only then does a tap stop the strip.
     plat::tween::Value(plat::Tweens(), static_cast<plat::Object*>(this), 1.0f, dialog.diceRotateSlowAmount,
                        dialog.spinDownTime, [this](float value) { dicePlaybackSpeed = value; })
@@ -529,6 +538,7 @@ void GachaDialogMediator::Reveal(CarouselItem& prize) {
     const auto& item = prize.RewardItem() ? prize.RewardItem() : rollInfo->Chosen;
     playbacking = false;
     SetActive(dialog.orb, false);
+    PlaySound(dialog.revealSound);
     if (dialog.prizeIcon && item) {
         SetSprite(dialog.prizeIcon, item->Sprite());
         dialog.prizeIcon->GameObject().SetActive(true);
@@ -597,11 +607,17 @@ void GachaDialogMediator::RunBonus() {
     bonusWaiting = true;
 }
 
+void GachaDialogMediator::PlaySound(const std::shared_ptr<kestrel::audio::SoundClip>& sound) {
+    if (!AudioPlayer || !sound) return;
+    if (plat::AudioClipPtr clip = sound->Clip()) AudioPlayer->Play(clip, "Sfx", 0.0f);
+}
+
 void GachaDialogMediator::Claim() {
     if (!bonusWaiting) return;
     bonusWaiting = false;
     GachaDialog& dialog = *view;
     if (dialog.bonusClaimButton) dialog.bonusClaimButton->SetInteractable(false);
+    PlaySound(dialog.claimSound);
     Player->Data()->lastGachaOutput.isPending = false;
     Player->Save(nullptr);
     if (ResourceContainer)

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/engine/audio_player.h"
 #include "framework/engine/component.h"
 #include "framework/engine/loading_overlay.h"
+#include "framework/engine/music.h"
 #include "framework/engine/toucher.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/data/available_dice.h"
@@ -26,6 +28,7 @@
 #include "game/meta/gacha/gacha_service_impl.h"
 #include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
+#include "game/shop/hard_currency_shop_dialog.h"
 #include "platform/inject/inject.h"
 #include "platform/tween/ease.h"
 
@@ -170,6 +173,10 @@ class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
     float orbSpinSpeed = 720.0f;
     float diceRotateSlowAmount = 0.35f;
     float spinDownTime = 1.2f;
+    // The orb spinning up as the strip starts, the prize coming out, the bonus taken; each may be none.
+    std::shared_ptr<kestrel::audio::SoundClip> spinSound;
+    std::shared_ptr<kestrel::audio::SoundClip> revealSound;
+    std::shared_ptr<kestrel::audio::SoundClip> claimSound;
 
     plat::Ref<IGachaBuyButton> BuyButton() override;
     plat::Event<>& OnReset() override { return onReset_; }
@@ -203,6 +210,9 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     plat::InjectOptional<IDiceBuilder> DiceBuilder;
     plat::InjectOptional<IDiceInfoDialog> DiceInfoDialog;
     plat::InjectOptional<DiceAvailabilitySignal> DiceAvailable;
+    plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
+    // Where a roll that cannot be paid leads.
+    plat::InjectOptional<IHardCurrencyShopDialog> Shop;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
@@ -232,6 +242,7 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     void SetInstruction(const std::string& text);
     void ResetInstruction();
     std::string BadgeOf(const std::string& diceName) const;
+    void PlaySound(const std::shared_ptr<kestrel::audio::SoundClip>& sound);
 
     plat::Ref<IMetaSettings> metaSettings;
     std::shared_ptr<GachaRollInfo> rollInfo;

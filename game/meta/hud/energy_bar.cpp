@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/util/counter_format.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/tween/tween_driver.h"
+#include "platform/tween/tween_kinds.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
 
-PLAT_REGISTER(EnergyContainer, kestrel::engine::EngineComponent, valueLabel, timeRoot, timeLabel);
+PLAT_REGISTER(EnergyContainer, kestrel::engine::EngineComponent, valueLabel, timeRoot, timeLabel, button, plus, icon,
+              countDuration);
 PLAT_REGISTER(EnergyContainerMediator, plat::Component);
 
 int EnergySinceLastUpdate(std::int64_t nowMs, std::int64_t lastUpdateMs, int intervalSeconds) {
@@ -33,13 +39,6 @@ int AddEnergy(Player& player, int n, int max, int intervalSeconds) {
     return n;
 }
 
-std::string RefillText(double seconds) {
-    long total = static_cast<long>(std::ceil(seconds));
-    if (total < 60) return std::to_string(total) + " s";
-    if (total < 3600) return std::to_string(total / 60) + " min " + std::to_string(total % 60) + " s";
-    return std::to_string(total / 3600) + " h " + std::to_string(total % 3600 / 60) + " min";
-}
-
 void EnergyContainer::Awake() {
     EngineComponent::Awake();
     if (timeRoot) timeRoot->SetActive(false);
@@ -53,7 +52,67 @@ void EnergyContainer::SetValues(int current, int max) {
     UpdateLabels();
 }
 
+plat::Ref<plat::Promise<>> EnergyContainer::SetVisibility(bool visible, bool instant) {
+    plat::Transform& transform = GameObject().Transform();
+    if (!showPosition_) showPosition_ = transform.LocalPosition();
+    float height = 0.0f;
+    if (auto* rect = dynamic_cast<plat::RectTransform*>(&transform)) height = rect->Rect().height;
+    const glm::vec3 target = visible ? *showPosition_ : *showPosition_ + glm::vec3(0.0f, 4.0f * height, 0.0f);
+    plat::Tweens().Cancel(&GameObject());
+    auto done = plat::MakePromise<>();
+    if (instant) {
+        transform.SetLocalPosition(target);
+        done->Resolve();
+        return done;
+    }
+    plat::tween::MoveLocal(plat::Tweens(), transform, target, 0.3f).SetRealTime().OnComplete(this, [done] {
+        done->Resolve();
+    });
+    return done;
+}
+
+plat::Ref<plat::Promise<>> EnergyContainer::AddEnergy(int amount, glm::vec3 /*origin*/,
+                                                      std::function<void()> onComplete) {
+    auto done = plat::MakePromise<>();
+    const int to = current_;
+    const float from = static_cast<float>(std::max(0, to - std::max(0, amount)));
+    if (icon) {
+        plat::Transform& pulse = icon->Transform();
+        pulse.SetLocalScale(glm::vec3(1.0f));
+        plat::tween::Scale(plat::Tweens(), pulse, glm::vec3(1.3f), countDuration / 2.0f)
+            .SetRealTime()
+            .SetEase(plat::Ease::OutQuad)
+            .OnComplete(this, [this] {
+                if (icon)
+                    plat::tween::Scale(plat::Tweens(), icon->Transform(), glm::vec3(1.0f), countDuration / 2.0f)
+                        .SetRealTime();
+            });
+    }
+    // The record holds the new energy already: the label starts from what it was and counts to it.
+    plat::tween::Value<float>(
+        plat::Tweens(), this, from, static_cast<float>(to), countDuration,
+        [this](float value) {
+            if (valueLabel) valueLabel->SetText(std::to_string(static_cast<int>(value)) + "/" + std::to_string(max_));
+        })
+        .SetRealTime()
+        .OnComplete(this, [this, done, onComplete] {
+            UpdateLabels();
+            if (onComplete) onComplete();
+            done->Resolve();
+        });
+    return done;
+}
+
+void EnergyContainer::SetButtonInteractable(bool interactable) {
+    if (button) button->SetInteractable(interactable);
+}
+
+int EnergyContainer::TimeFontSize() const {
+    return timeLabel ? static_cast<int>(timeLabel->FontSize()) : 0;
+}
+
 void EnergyContainer::SetTime(const std::string& text) {
+    time_ = text;
     if (timeLabel) timeLabel->SetText(text);
     UpdateLabels();
 }
@@ -81,11 +140,27 @@ void EnergyContainerMediator::OnRegister() {
     ViewMediator::OnRegister();
     Refresh();
     if (EnergyChanged) EnergyChanged->AddListener(this, &EnergyContainerMediator::OnEnergyChanged);
-    // TODO(shop): the bar's button opens the energy shop, once the shop exists.
+    if (View()->button) View()->button->onClick.AddListener(this, &EnergyContainerMediator::OnClick);
+    if (View()->plus) View()->plus->SetActive(EnergyShop.Get() != nullptr);
+}
+
+void EnergyContainerMediator::OnClick() {
+    if (!EnergyShop) return;
+    if (Analytics) Analytics->MetaButtonPressed(MetaButtonType::EnergyShop);
+    View()->SetButtonInteractable(false);
+    plat::Ref<EnergyContainer> bar = View();
+    auto back = [bar] {
+        if (bar) bar->SetButtonInteractable(true);
+    };
+    EnergyShop->DirectOpen(EnergyShopArgs::AsDialog())
+        ->Then(this, [back](const std::string&) { back(); })
+        .Fail(this, [back](const plat::Error&) { back(); });
 }
 
 void EnergyContainerMediator::OnDestroy() {
     if (EnergyChanged) EnergyChanged->RemoveListener(this, &EnergyContainerMediator::OnEnergyChanged);
+    if (counter_) counter_->Cancel();
+    counter_ = nullptr;
     ViewMediator::OnDestroy();
 }
 
@@ -103,29 +178,45 @@ void EnergyContainerMediator::Refresh() {
     // Energy that accrued meanwhile is always paid out against the stamp, so that no time is paid twice.
     AddEnergy(*data, EnergySinceLastUpdate(Now(), data->lastEnergyUpdate, interval), max, interval);
     View()->SetEnergy(data->energy);
+    InitCounter();
+}
+
+void EnergyContainerMediator::InitCounter() {
+    const auto& data = PlayerRecord->Data();
     // A stamp in the future is pulled back to now.
     data->lastEnergyUpdate = std::min<std::int64_t>(data->lastEnergyUpdate, Now());
-    if (countdown_) StopRoutine(countdown_);
-    countdown_ = {};
-    if (data->energy >= max) {
+    if (counter_) counter_->Cancel();
+    counter_ = nullptr;
+    if (data->energy >= Max() || !CountdownService) {
         View()->SetTime({});
         return;
     }
-    countdown_ = StartRoutine(Countdown());
+    double left = TimeUntilNextRefill(Now(), data->lastEnergyUpdate, Interval());
+    counter_ = CountdownService->Countdown(kestrel::util::TimeSpan(
+        static_cast<std::int64_t>(std::llround(left * 1000.0)) * kestrel::util::kTicksPerMillisecond));
+    counter_->SetFormatter(std::make_shared<kestrel::util::ScaledCounterFormatter>(View()->TimeFontSize(), -6));
+    counter_->OnRemainingTimeChanged(this, &EnergyContainerMediator::OnCountdownText);
+    counter_->OnComplete(this, &EnergyContainerMediator::OnCountdownEnd);
 }
 
-plat::Routine EnergyContainerMediator::Countdown() {
-    for (;;) {
-        const auto& data = PlayerRecord->Data();
-        if (!data) co_return;
-        double left = TimeUntilNextRefill(Now(), data->lastEnergyUpdate, Interval());
-        View()->SetTime(RefillText(left));
-        if (left <= 0.01) break;
-        co_await plat::WaitSeconds(std::min(1.0f, static_cast<float>(left)));
+void EnergyContainerMediator::OnCountdownText(const std::string& text) {
+    if (View()) View()->SetTime(text);
+}
+
+// One energy per refill; the next countdown starts a second later, from the record's moved stamp.
+void EnergyContainerMediator::OnCountdownEnd() {
+    counter_ = nullptr;
+    if (const auto& data = PlayerRecord->Data()) {
+        AddEnergy(*data, 1, Max(), Interval());
+        if (View()) View()->SetEnergy(data->energy);
     }
-    countdown_ = {};
-    if (const auto& data = PlayerRecord->Data()) AddEnergy(*data, 1, Max(), Interval());
+    if (refresh_) StopRoutine(refresh_);
+    refresh_ = StartRoutine(RefreshAfterASecond());
+}
+
+plat::Routine EnergyContainerMediator::RefreshAfterASecond() {
     co_await plat::WaitSeconds(1.0f);
+    refresh_ = {};
     Refresh();
 }
 

@@ -12,8 +12,23 @@ void ResourceContainerMediator::OnRegister() {
     ViewMediator::OnRegister();
     Refresh();
     if (ResourcesChanged) ResourcesChanged->AddListener(this, &ResourceContainerMediator::Refresh);
-    // TODO(shop): the panel's shop button opens the diamond shop; until the shop exists it takes no taps.
-    if (View()->shopButton) View()->shopButton->SetInteractable(false);
+    if (!View()->shopButton) return;
+    if (Shop) {
+        View()->shopButton->onClick.AddListener(this, &ResourceContainerMediator::OnShopButton);
+    } else {
+        // A scene without the shop: the button takes no taps.
+        View()->shopButton->SetInteractable(false);
+    }
+}
+
+ShopTab ResourceContainerMediator::ShopButtonTab() const {
+    const bool news = ShardShop && PlayerRecord && PlayerRecord->Data() && ShardShop->Ready()->IsResolved() &&
+                      ShardShop->DoNotify(*PlayerRecord->Data());
+    return news ? ShopTab::Shard : ShopTab::Diamond;
+}
+
+void ResourceContainerMediator::OnShopButton() {
+    if (Shop && View() && View()->Interactable()) Shop->DirectOpen(ShopButtonTab());
 }
 
 void ResourceContainerMediator::OnDestroy() {

@@ -5,8 +5,10 @@
 #include "framework/engine/view_mediator.h"
 #include "game/level/views/hud/resource_counters.h"
 #include "game/level/views/hud/xp_container.h"
+#include "game/meta/gacha/shard_shop.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/shop/hard_currency_shop_dialog.h"
 
 namespace Harrowdel {
 
@@ -14,14 +16,19 @@ class ResourceContainerMediator : public ViewMediator<ResourceContainer> {
   public:
     plat::Inject<kestrel::sync::ISyncable<Player>> PlayerRecord;
     plat::InjectOptional<ResourcesChangedSignal> ResourcesChanged;
+    plat::InjectOptional<IHardCurrencyShopDialog> Shop;
+    plat::InjectOptional<IShardShopService> ShardShop;
 
     void OnRegister() override;
+    // The section the shop button opens: the shard offers while a free one waits, else the diamond packs.
+    ShopTab ShopButtonTab() const;
 
   protected:
     void OnDestroy() override;
 
   private:
     void Refresh();
+    void OnShopButton();
 };
 
 class XpContainerMediator : public ViewMediator<XpContainer> {

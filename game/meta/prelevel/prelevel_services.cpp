@@ -92,8 +92,25 @@ bool EnergyCostPopulator::PayCost(Harrowdel::ResourceSink sink) {
         if (diamonds > 0) Inventory->Consume(GameResources(0, diamonds), sink, nullptr);
         return true;
     }
-    // TODO(shop): open the energy shop when energy is short, then the diamond shop when diamonds are.
+    // Nothing is paid here: the player comes back from the shops and presses start again.
+    OpenShops(player->energy < energy);
     return false;
+}
+
+void EnergyCostPopulator::OpenShops(bool energyShort) {
+    if (!energyShort || !EnergyShopDialog) {
+        OpenDiamondShop();
+        return;
+    }
+    EnergyShopDialog->DirectOpen(EnergyShopArgs::AsSubDialog())
+        ->Then(this, [this](const std::string&) { OpenDiamondShop(); })
+        .Fail(this, [this](const plat::Error&) { OpenDiamondShop(); });
+}
+
+void EnergyCostPopulator::OpenDiamondShop() {
+    const Harrowdel::Player* player = Player ? Player->Data().get() : nullptr;
+    if (player && DiamondShop && player->resources.Diamonds() < DiamondCost())
+        DiamondShop->DirectOpen(ShopTab::Diamond);
 }
 
 }  // namespace Harrowdel

@@ -13,6 +13,8 @@
 #include "game/player/inventory.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/shop/energy/energy_shop_dialog.h"
+#include "game/shop/hard_currency_shop_dialog.h"
 #include "platform/inject/inject.h"
 
 namespace plat {
@@ -56,8 +58,9 @@ class EnergyCostPopulator : public kestrel::engine::EngineComponent, public IEne
     plat::InjectOptional<IMetaRecorder> MetaRecorder;
     plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
     plat::InjectOptional<IInventoryController> Inventory;
-    // TODO(shop): the energy shop (as a sub-dialog, no close button) and the diamond shop on its diamond tab, opened
-    // when the player is short.
+    // Opened when the player is short: the energy shop as a step of the way, then the diamond shop.
+    plat::InjectOptional<IEnergyShopDialog> EnergyShopDialog;
+    plat::InjectOptional<IHardCurrencyShopDialog> DiamondShop;
 
     bool PayCost(Harrowdel::ResourceSink sink) override;
     void UpdateCost(int energy, int diamonds) override;
@@ -69,6 +72,10 @@ class EnergyCostPopulator : public kestrel::engine::EngineComponent, public IEne
 
   protected:
     void OnEnable() override;
+
+  private:
+    void OpenShops(bool energyShort);
+    void OpenDiamondShop();
 };
 
 }  // namespace Harrowdel

@@ -2,9 +2,14 @@
 // display and the experience display.
 #pragma once
 
+#include <functional>
+
+#include <glm/glm.hpp>
+
 #include "game/player/experience.h"
 #include "platform/core/callback.h"
 #include "platform/core/object.h"
+#include "platform/core/promise.h"
 
 namespace Harrowdel {
 
@@ -14,6 +19,8 @@ class ISingleResource {
     virtual int Amount() const = 0;
     virtual void SetAmount(int amount) = 0;
     virtual void Change(int delta) = 0;
+    // A gain shown arriving from a world point; settles once it has. A counter without a presentation counts up.
+    virtual plat::Ref<plat::Promise<>> AddFrom(int delta, glm::vec3 origin);
 };
 
 // Raised whenever the player's wallet changed outside the counters' own animations.
@@ -26,6 +33,11 @@ class IEnergyContainer {
   public:
     virtual ~IEnergyContainer() = default;
     virtual void SetEnergy(int value) = 0;
+    // Slides the bar in or out; settles once it is there. A bar that does not move settles at once.
+    virtual plat::Ref<plat::Promise<>> SetVisibility(bool visible, bool instant);
+    // Shows energy the record holds already arriving from a world point, then runs onComplete; settles with it. A
+    // bar without a presentation completes at once.
+    virtual plat::Ref<plat::Promise<>> AddEnergy(int amount, glm::vec3 origin, std::function<void()> onComplete);
 };
 
 class IXpContainer {

@@ -65,8 +65,13 @@ plat::GameObject* SymbolDistributionTutorialExecutor::HandTarget() {
 plat::Routine SymbolDistributionTutorialExecutor::DoActivate() {
     if (symbolDistributionVisibilityChanged.Get())
         symbolDistributionVisibilityChanged->AddListener(this, &SymbolDistributionTutorialExecutor::OnVisibility);
-    // The button stands on the screen's canvas, above the dim.
-    highlighter->HighlightNothing(Tutorial()->Dim());
+    // The board dims around the button, which the screen's canvas already keeps above the dim.
+    std::vector<plat::Ref<IHighlightable>> raised;
+    if (auto button = plat::Cast<IHighlightable>(diceInfoButton.Get()); button.IsReadable()) raised.push_back(button);
+    if (raised.empty())
+        highlighter->HighlightNothing(Tutorial()->Dim());
+    else
+        Raise(raised);
     // The dice stay free while the text is up, so that the info button can be held.
     Show(true, true, true);
     co_await HoldTurn();

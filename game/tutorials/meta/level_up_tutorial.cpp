@@ -84,8 +84,12 @@ void LevelUpTutorialExecutor::OnBoxFullyOpen() {
     }
     if (auto close = diceBox->CloseDialogButton()) close->GameObject().SetActive(false);
     plat::Ref<IDiceBoxItem> item = owned.front();
+    item_ = item;
     Raise(*highlighter, Tutorial()->Dim(), {ObjectRef(&item->GameObject())})->Then(this, [this, item] {
-        ResetHand(&item->GameObject(), Layers::OverlayTop().GetLayer(true), true);
+        // The card opens the die's info from its portrait alone: the hand points there, not at the card's middle
+        // (its faces and power), where a tap does nothing.
+        plat::Ref<plat::Button> info = item->InfoButton();
+        ResetHand(info ? &info->GameObject() : &item->GameObject(), Layers::OverlayTop().GetLayer(true), true);
     });
     diceInfo->LoadDialog(true)->Then(this, [this] {
         diceInfo->OnOpen().AddListener(this, &LevelUpTutorialExecutor::OnInfoOpen);
@@ -103,7 +107,12 @@ void LevelUpTutorialExecutor::OnInfoOpen() {
     if (auto close = diceInfo->CloseDialogButton()) close->SetInteractable(false);
     diceInfo->OnOpen().RemoveListener(this, &LevelUpTutorialExecutor::OnInfoOpen);
     levelUp_ = diceInfo->LevelUp();
-    if (!levelUp_) {
+    // A die already at the player's level cannot be levelled now (a game killed after the lesson's level-up and
+    // before its end was saved comes back here): the card is given back rather than held on a dead button.
+    std::shared_ptr<Player> player = PlayerData();
+    plat::Ref<IDiceView> die = item_ ? item_->Dice() : plat::Ref<IDiceView>();
+    const bool capped = player && die && die->Level() >= player->playerLevel;
+    if (!levelUp_ || capped) {
         OnLevelUp();
         return;
     }
@@ -119,10 +128,17 @@ void LevelUpTutorialExecutor::OnInfoOpen() {
 void LevelUpTutorialExecutor::OnLevelUp() {
     if (levelUp_) levelUp_->onClick.RemoveListener(this, &LevelUpTutorialExecutor::OnLevelUp);
     if (auto close = diceInfo->CloseDialogButton()) close->SetInteractable(true);
+    // The lesson is over: the box can be left by its own button again, not only by the back key.
+    if (auto close = diceBox->CloseDialogButton()) close->GameObject().SetActive(true);
     ClearHand();
     highlighter->Unhighlight(0.0f);
     diceBox->OnClose().AddListener(this, &LevelUpTutorialExecutor::OnBoxClose);
     Complete();
+    // Kept at once with the level it paid for, so that a game killed now does not teach the lesson again.
+    if (playerPromise.Get())
+        playerPromise->Then(this, [](const SyncedPlayer& synced) {
+            if (synced) (void)synced->SaveNow(nullptr);
+        });
 }
 
 // Back on the map at the level last chosen; without one the map just opens its levels again.

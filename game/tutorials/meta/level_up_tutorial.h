@@ -48,6 +48,7 @@ class LevelUpTutorialExecutor : public MetaTutorialExecutor<ILevelUpTutorial> {
     void ResetHand(plat::GameObject* target, const Layer* layer, bool wave);
 
     plat::GameObject* handTarget_ = nullptr;
+    plat::Ref<IDiceBoxItem> item_;  // the card the lesson leads to
     float rotation_ = 0.0f;
     plat::Ref<plat::Button> diceButton_;
     plat::Ref<plat::Button> levelUp_;

@@ -110,13 +110,16 @@ void WyrdlotTutorialExecutor::OnGachaReset() {
         ResetHand(ObjectOf(close), Layers::OverlayTop().GetLayer(true), true);
     });
     gacha_->OnClose().AddListener(this, &WyrdlotTutorialExecutor::ReturnToMap);
+    closeListened_ = true;
 }
 
 // Stage 4: the hand on the next level of the map.
 void WyrdlotTutorialExecutor::ReturnToMap() {
     handRotation_ = 0.0f;
+    mapLeft_ = false;
     highlighter->Unhighlight();
-    if (gacha_) gacha_->OnClose().RemoveListener(this, &WyrdlotTutorialExecutor::ReturnToMap);
+    if (gacha_ && closeListened_) gacha_->OnClose().RemoveListener(this, &WyrdlotTutorialExecutor::ReturnToMap);
+    closeListened_ = false;
     std::shared_ptr<Player> player = PlayerData();
     LevelRef next = player ? NextTutorialMapLevel(*episodes, player->progression) : LevelRef();
     plat::Transform* buttonTransform = next ? sagamap->GetButtonTransform(next) : nullptr;
@@ -139,8 +142,13 @@ void WyrdlotTutorialExecutor::ReturnToMap() {
     });
 }
 
+// The map's own answer to the press comes first and may open the pre-level dialog within the same press, before
+// this listener runs; the map's text and dim are then put away from there, so that this late listener cannot take
+// down what the dialog's stage has just raised.
 void WyrdlotTutorialExecutor::OnLevelButton() {
     if (levelButton_) levelButton_->onClick.RemoveListener(this, &WyrdlotTutorialExecutor::OnLevelButton);
+    if (mapLeft_) return;
+    mapLeft_ = true;
     highlighter->Unhighlight(0.0f);
     HideTutorial(true);
 }
@@ -159,6 +167,7 @@ bool WyrdlotTutorialExecutor::FirstSlotIsSettled() const {
 
 // Stage 5: the pre-level dialog, with the first slot to change.
 void WyrdlotTutorialExecutor::OnPrelevelOpen() {
+    OnLevelButton();
     prelevelDialog->SetDisableExamine(true);
     prelevelDialog->OnOpen().RemoveListener(this, &WyrdlotTutorialExecutor::OnPrelevelOpen);
     if (auto close = prelevelDialog->CloseDialogButton()) close->GameObject().SetActive(false);

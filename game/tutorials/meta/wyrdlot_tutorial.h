@@ -58,6 +58,10 @@ class WyrdlotTutorialExecutor : public MetaTutorialExecutor<IWyrdlotTutorial> {
     float handRotation_ = 0.0f;
     bool gachaReady_ = false;
     bool pressTextGone_ = false;
+    // The dialog's close is listened to only once the roll has reset it; a player who rolled before never loads it.
+    bool closeListened_ = false;
+    // The map's level text and dim are put away, once, when the level is pressed or its dialog opens.
+    bool mapLeft_ = false;
     plat::Ref<IGachaDialog> gacha_;
     plat::Ref<plat::Button> levelButton_;
     plat::Ref<IPrelevelDiceSlot> firstSlot_;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "framework/engine/audio_player.h"
 #include "framework/engine/engine_services.h"
@@ -69,13 +71,20 @@ TEST_F(ContentTest, ResourceAssetsNameMusicForEveryPlaceAndTheClickSound) {
         settings->GetLevelMusic(Harrowdel::ProgressionMode::Hard, {Harrowdel::LevelType::Sagamap, {}}),
         settings->GetLevelMusic(Harrowdel::ProgressionMode::Normal, {Harrowdel::LevelType::Titan, {}}),
         settings->GetLevelMusic(Harrowdel::ProgressionMode::Normal, {Harrowdel::LevelType::Adventure, {}})};
+    // Each slot has a track of its own.
+    std::set<std::string> files;
     for (const auto& music : all) {
         ASSERT_TRUE(music);
         ASSERT_TRUE(music->Main());
         EXPECT_GT(music->Main()->Length(), 10.0f);
+        files.insert(music->main->file);
     }
-    EXPECT_NE(settings->GetMetaMusic(Harrowdel::ProgressionMode::Normal),
-              settings->GetLevelMusic(Harrowdel::ProgressionMode::Normal, {}));
+    EXPECT_EQ(files.size(), all.size());
+    auto episode = std::make_shared<Music>();
+    EXPECT_EQ(settings->GetLevelMusic(Harrowdel::ProgressionMode::Normal, {Harrowdel::LevelType::Adventure, episode}),
+              episode);
+    EXPECT_EQ(settings->GetLevelMusic(Harrowdel::ProgressionMode::Normal, {Harrowdel::LevelType::Sagamap, episode}),
+              all.back());
     auto click = assets->LoadRecord<SoundClip>(Harrowdel::Button2::DefaultSoundPath);
     ASSERT_TRUE(click->Clip());
     EXPECT_LT(click->Clip()->Length(), 0.5f);
@@ -88,7 +97,7 @@ TEST_F(ContentTest, ResourceAssetsNameMusicForEveryPlaceAndTheClickSound) {
 
 namespace {
 
-// The baked battle theme, looped by the player: the seam of the loop keeps sounding.
+// Every baked track, looped by the player: it lasts long enough not to weary, and its seam keeps sounding.
 TEST_F(ContentTest, BakedMusicLoopsWithoutAGap) {
     constexpr int rate = 48000;
     plat::Mixer& mixer = *this->mixer;
@@ -100,27 +109,50 @@ TEST_F(ContentTest, BakedMusicLoopsWithoutAGap) {
     auto time = plat::New<kestrel::engine::EngineTime>();
     auto player =
         plat::New<AudioPlayer>(wrapper, starter, settings, plat::New<DummyPlayPermission>(), AudioStorage{}, time);
-    auto music = assets->LoadRecord<Music>("Audio/Music/battle-theme");
-    auto clip = music->Main();
-    ASSERT_TRUE(clip);
-    auto handle = player->PlayOnLoop(clip, "Music");
+    int tracks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir() / "Audio/Music")) {
+        std::string path = "Audio/Music/" + entry.path().stem().string();
+        SCOPED_TRACE(path);
+        auto clip = assets->LoadRecord<Music>(path)->Main();
+        ASSERT_TRUE(clip);
+        auto handle = player->PlayOnLoop(clip, "Music");
+        ++tracks;
 
-    // Loudness of every 10 ms window across the first seam.
-    float length = clip->Length();
-    ASSERT_GT(length, 10.0f);
-    ASSERT_LT(length, 120.0f);
-    std::vector<float> block(static_cast<std::size_t>(rate / 100) * 2);
-    float quietest = 1.0f;
-    int windows = static_cast<int>((length + 1.0f) * 100.0f);
-    for (int i = 0; i < windows; ++i) {
-        mixer.Render(block);
-        float sum = 0.0f;
-        for (float sample : block) sum += sample * sample;
-        float rms = std::sqrt(sum / static_cast<float>(block.size()));
-        if (std::fabs(static_cast<float>(i) / 100.0f - length) < 0.5f) quietest = std::min(quietest, rms);
+        // Loudness of every 10 ms window across the first seam.
+        float length = clip->Length();
+        EXPECT_GE(length, 45.0f);
+        ASSERT_LT(length, 120.0f);
+        std::vector<float> block(static_cast<std::size_t>(rate / 100) * 2);
+        float quietest = 1.0f;
+        int windows = static_cast<int>((length + 1.0f) * 100.0f);
+        for (int i = 0; i < windows; ++i) {
+            mixer.Render(block);
+            float sum = 0.0f;
+            for (float sample : block) sum += sample * sample;
+            float rms = std::sqrt(sum / static_cast<float>(block.size()));
+            if (std::fabs(static_cast<float>(i) / 100.0f - length) < 0.5f) quietest = std::min(quietest, rms);
+        }
+        EXPECT_TRUE(handle.IsPlaying());
+        EXPECT_GT(quietest, 0.01f) << "the loop falls silent at its seam";
+        handle.Stop();
     }
-    EXPECT_TRUE(handle.IsPlaying());
-    EXPECT_GT(quietest, 0.01f) << "the loop falls silent at its seam";
+    EXPECT_GE(tracks, 7);
+}
+
+// Every named sound effect has its baked file, and is short.
+TEST_F(ContentTest, EverySoundEffectLoadsAndIsShort) {
+    int sounds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir() / "Audio/Sfx")) {
+        std::string path = "Audio/Sfx/" + entry.path().stem().string();
+        SCOPED_TRACE(path);
+        auto clip = assets->LoadRecord<SoundClip>(path)->Clip();
+        ASSERT_TRUE(clip) << "no baked file";
+        EXPECT_GT(clip->Length(), 0.02f);
+        EXPECT_LT(clip->Length(), 3.0f);
+        ++sounds;
+    }
+    EXPECT_GT(sounds, 0);
+    EXPECT_EQ(plat::LoggedErrorCount(), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/data/game_settings.h"
 #include "game/data/in_game_settings.h"
 #include "game/data/live_feature_service.h"
+#include "game/data/media_assets.h"
 #include "game/data/tile_occupant_settings.h"
 #include "game/effects/combo_effect.h"
 #include "game/effects/state_effects.h"
@@ -91,7 +92,9 @@ class LevelsContentTest : public ::testing::Test {
 TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
     auto list = StartEpisodes();
     ASSERT_TRUE(list->Ready()->IsResolved());
-    std::vector<std::vector<std::string>> expected = {{"E01", "E02"}, {"E01Nightmare"}, {"E00Tutorial"}};
+    std::vector<std::vector<std::string>> expected = {{"E01", "E02", "E03", "E04"},
+                                                      {"E01Nightmare", "E02Nightmare", "E03Nightmare", "E04Nightmare"},
+                                                      {"E00Tutorial"}};
     EchoLang lang;
     std::set<std::string> identities;
     for (int mode = 0; mode < 3; ++mode) {
@@ -119,6 +122,17 @@ TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
                     std::string name = LevelMeta::GetLocalizedName(lang, *level);
                     EXPECT_EQ(name.find("Nightmare"), std::string::npos) << name;
                     level->LoadLevelResources(*resources);
+                    // The level scene draws a level's own stage and tray in place of the episode's: each must
+                    // name a picture that the art holds.
+                    for (const auto* sprite : {&level->Background(), &level->DiceBackground()}) {
+                        if (sprite->Empty()) continue;
+                        auto handle = *sprite;
+                        auto asset = resources->Load(handle);
+                        ASSERT_TRUE(asset) << level->LevelName() << " " << handle.Path();
+                        EXPECT_TRUE(std::filesystem::exists(Root() / "content" / (asset->image + ".svg")) ||
+                                    std::filesystem::exists(Root() / "content" / (asset->image + ".png")))
+                            << level->LevelName() << " " << asset->image;
+                    }
                     auto layout = level->Level().Layout();
                     ASSERT_TRUE(layout) << level->LevelName();
                     EXPECT_EQ(layout->Width(), 4);
@@ -148,6 +162,24 @@ TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
     EXPECT_GE(identities.size(), 10u);
     auto& hard = list->GetSlice(ProgressionMode::Hard);
     EXPECT_EQ(LevelMeta::GetLocalizedName(lang, *hard.LevelByIndex(0)), "Level01");
+}
+
+// A finished map is recognised by its last level being closed: on the normal and the hard map alike, that level
+// and no other is marked not playable, so a player never meets a closed level before the end.
+TEST_F(LevelsContentTest, NormalAndHardMapsEndAtOneClosedLevel) {
+    auto list = StartEpisodes();
+    ASSERT_TRUE(list->Ready()->IsResolved());
+    for (ProgressionMode mode : {ProgressionMode::Normal, ProgressionMode::Hard}) {
+        auto& slice = list->GetSlice(mode);
+        const int count = slice.GetLevelCount(true);
+        ASSERT_GT(count, 1);
+        for (int i = 0; i < count; ++i) {
+            auto level = slice.LevelByIndex(i);
+            ASSERT_TRUE(level) << i;
+            EXPECT_EQ(level->IsPlayDisabled(), i == count - 1) << level->LevelName();
+        }
+        EXPECT_FALSE(slice.LastEpisode()->Levels().back()->nextLevel) << "a closed level has no stages";
+    }
 }
 
 // The board only falls where a cell empties: the opening turn empties the row below the lowest occupant, and each
@@ -198,11 +230,11 @@ TEST_F(LevelsContentTest, EveryCampaignBoardFallsIntoReach) {
     EXPECT_GT(boards, 10);
 }
 
-// The multi-stage level of the first episode: its second stage is found through its root and numbered in the chain.
+// The first multi-stage level, the ruin gate: its second stage is found through its root and numbered in the chain.
 TEST_F(LevelsContentTest, SubLevelsBelongToTheirRootsEpisode) {
     auto list = StartEpisodes();
     auto& normal = list->GetSlice(ProgressionMode::Normal);
-    auto gate = normal.LevelByIndex(2);
+    auto gate = normal.LevelByIndex(5);
     ASSERT_TRUE(gate->nextLevel);
     auto inside = gate->NextLevel();
     EXPECT_EQ(inside->SubLevelIndex(), 1);
@@ -211,7 +243,7 @@ TEST_F(LevelsContentTest, SubLevelsBelongToTheirRootsEpisode) {
     EXPECT_FALSE(gate->StoreProgress());
     EXPECT_EQ(normal.EpisodeByLevel(inside)->SortingName(), "E01");
     EXPECT_EQ(&list->GetSlice(inside), &normal);
-    EXPECT_EQ(normal.Next(gate)->LevelName(), "Level04");
+    EXPECT_EQ(normal.Next(gate)->LevelName(), "Level07");
 }
 
 // Every occupant of the occupants bundle loads whole, and each identity is its asset's name.

@@ -34,9 +34,13 @@ std::filesystem::path AssembleAssets() {
                           std::filesystem::copy_options::recursive);
     std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "Dialogs", dir / "Dialogs",
                           std::filesystem::copy_options::recursive);
+    // The frames' and buttons' sounds name their records there.
+    std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "Audio", dir / "Audio",
+                          std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(dir / "templates");
-    std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "templates/diceinfo",
-                          dir / "templates/diceinfo", std::filesystem::copy_options::recursive);
+    for (const char* folder : {"templates/diceinfo", "templates/shop"})
+        std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / folder, dir / folder,
+                              std::filesystem::copy_options::recursive);
     std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "Integration-China-Android.yaml", dir);
     std::filesystem::copy(std::filesystem::path(DIALOG_TEST_DATA), dir, std::filesystem::copy_options::recursive);
     return dir;

@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "framework/backend/identity/server_time.h"
 #include "framework/core/context_view.h"
+#include "framework/core/coroutine_starter.h"
 #include "framework/engine/engine_services.h"
 #include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"
 #include "game/app/update/force_update_controller.h"
+#include "game/data/episode_list.h"
+#include "game/data/feature_records.h"
+#include "game/data/shop_catalogue.h"
 #include "game/dialogs/account_dialogs.h"
 #include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog_binder.h"
@@ -28,8 +33,19 @@
 #include "game/localization/lang.h"
 #include "game/meta/dice/box/dice_box_view.h"
 #include "game/meta/dice/info/dice_info_mediator.h"
+#include "game/player/inventory.h"
 #include "game/player/local/account_dialog.h"
 #include "game/player/local/migration_dialog.h"
+#include "game/player/sync/combined_sync_storages.h"
+#include "game/player/sync/syncable.h"
+#include "game/shop/boosters/booster_dialogs.h"
+#include "game/shop/boosters/booster_service.h"
+#include "game/shop/currency/hard_currency_shop.h"
+#include "game/shop/currency/shop_bindings.h"
+#include "game/shop/energy/energy_shop.h"
+#include "game/shop/missing_resources_dialog.h"
+#include "game/shop/purchase/pending_purchase_dialog.h"
+#include "game/shop/purchase/purchase_handler.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
 #include "platform/host/host.h"
@@ -157,6 +173,7 @@ struct DialogsContext : kestrel::context::GameContext {
     std::shared_ptr<plat::Preferences> preferences;
     plat::Ref<RecordingResumer> resumer;
     plat::Ref<kestrel::integration::IIntegration> integration;
+    plat::Ref<plat::GameObject> shopServices;
 
   protected:
     void DoMapBindings() override {
@@ -208,6 +225,88 @@ struct DialogsContext : kestrel::context::GameContext {
         BindMigrationDialog(dialogs);
         BindForcedUpdate(*this, dialogs);
         dialogs.BindDialog<IDiceBox, DiceBox, DiceBoxMediator, DiceBoxProxy>("Dialogs/Meta/DiceBox");
+        BindShopServices();
+        dialogs.BindDialog<IEnergyShopDialog, EnergyShopDialog, EnergyShopDialogMediator, EnergyShopDialogProxy>(
+            "Dialogs/Shop/EnergyShopDialog");
+        dialogs.BindDialog<IMissingResourcesDialog, MissingResourcesDialog, MissingResourcesDialogMediator,
+                           MissingResourcesDialogProxy>("Dialogs/Shop/MissingResourcesDialog");
+        BindHardCurrencyShop(*this, dialogs);
+        dialogs.BindDialog<IPendingPurchaseDialog, PendingPurchaseDialog, PendingPurchaseDialogMediator,
+                           PendingPurchaseDialogProxy>("Dialogs/Meta/PendingPurchaseDialog");
+        dialogs.BindDialog<IBoosterDialog, BoosterDialog, BoosterDialogMediator, BoosterDialogProxy>(
+            "Dialogs/Meta/BoosterDialog");
+        dialogs.BindDialog<IPermanentBoosterDialog, PermanentBoosterDialog, PermanentBoosterDialogMediator,
+                           PermanentBoosterDialogProxy>("Dialogs/Meta/PermanentBoosterDialog");
+    }
+
+    // The two boosters with their channel prices, for sale to a player past the calendar; a store that knows only
+    // them, and a purchase handler that the layouts never call.
+    void BindBoosters(const plat::Ref<kestrel::sync::ISyncable<Player>>& player,
+                      const plat::Ref<kestrel::network::IServerTime>& clock) {
+        namespace payments = kestrel::payments;
+        payments::DummyStore::Reset();
+        auto store = plat::New<payments::DummyStore>();
+        store->SetProducts(
+            {std::make_shared<payments::Product>("booster_7d", "7-Day Booster", "18 RMB", 18, "CNY", true),
+             std::make_shared<payments::Product>("permanent_booster", "Forever Booster", "98 RMB", 98, "CNY", true)});
+        auto feature = plat::New<BoosterFeature>();
+        feature->product = std::make_shared<IAPInfo>();
+        feature->product->ingameId = "booster_7d";
+        feature->permaBoostProduct = std::make_shared<IAPInfo>();
+        feature->permaBoostProduct->ingameId = "permanent_booster";
+        auto meta = plat::New<MetaSettingsFeature>();
+        meta->calendarLevel = ProgressRequirement{6, ProgressionMode::Normal};
+        player->Data()->progression.SetProgress(ProgressionMode::Normal, 10);
+        auto featurePromise = plat::MakePromise<plat::Ref<IBoosterFeature>>();
+        auto playerPromise = plat::MakePromise<plat::Ref<kestrel::sync::ISyncable<Player>>>();
+        auto metaPromise = plat::MakePromise<plat::Ref<IMetaSettings>>();
+        auto boosters = plat::New<BoosterService>(clock, featurePromise, playerPromise, metaPromise);
+        featurePromise->Resolve(plat::Ref<IBoosterFeature>(feature));
+        playerPromise->Resolve(player);
+        metaPromise->Resolve(plat::Ref<IMetaSettings>(meta));
+        Injection().Bind<payments::IStore>().ToValue(plat::Ref<payments::IStore>(store));
+        Injection().Bind<IBoosterService>().ToValue(plat::Ref<IBoosterService>(boosters));
+        Injection().Bind<IPurchaseHandler>().ToValue(plat::Ref<IPurchaseHandler>(plat::New<PurchaseHandler>(
+            nullptr, nullptr, store, nullptr, Injection().GetInstance<kestrel::context::IRootCoroutineStarter>(), lang,
+            player, nullptr, nullptr, nullptr, nullptr)));
+    }
+
+    // A player short of energy and diamonds, and the records the shop dialogs read.
+    void BindShopServices() {
+        // The record saves into memory, from a starter of its own.
+        shopServices = plat::GameObject::Create("ShopServices");
+        Injection().Bind<kestrel::context::IRootCoroutineStarter>().ToValue(
+            plat::Ref<kestrel::context::IRootCoroutineStarter>(
+                shopServices->AddComponent<kestrel::context::CoroutineStarter>()));
+        Injection().Bind<kestrel::sync::ISyncService>().ToValue(
+            plat::Ref<kestrel::sync::ISyncService>(plat::New<kestrel::sync::storage::InMemorySyncStorage>()));
+        auto player = plat::New<kestrel::sync::Syncable<Player>>();
+        player->Initialize(std::make_shared<Player>());
+        player->Data()->energy = 3;
+        player->Data()->resources = GameResources(30, 2);
+        auto levels = plat::New<PlayerLevelsFeature>();
+        levels->levels.emplace_back().SetMaxEnergy(30);
+        auto synced = plat::MakePromise<plat::Ref<kestrel::sync::ISyncable<Player>>>();
+        auto levelsPromise = plat::MakePromise<plat::Ref<PlayerLevelsFeature>>();
+        auto clock = plat::New<kestrel::network::ServerTime>(Injection().GetInstance<kestrel::engine::ITime>());
+        auto inventory = plat::New<InventoryController>(synced, levelsPromise, clock, nullptr);
+        synced->Resolve(plat::Ref<kestrel::sync::ISyncable<Player>>(player));
+        levelsPromise->Resolve(levels);
+        auto energy = plat::New<EnergySettings>();
+        energy->refillPrice = 60;
+        auto noEpisodes = plat::MakePromise<std::vector<EpisodeRef>>();
+        noEpisodes->Resolve(std::vector<EpisodeRef>{});
+        auto prices = plat::New<HardCurrencyShopFeature>();
+        prices->shopPacks.push_back(DiamondPack{nullptr, 60, 60, 60, 0, "DiamondPackage1"});
+        Injection().Bind<kestrel::sync::ISyncable<Player>>().ToValue(
+            plat::Ref<kestrel::sync::ISyncable<Player>>(player));
+        Injection().Bind<IInventoryController>().ToValue(plat::Ref<IInventoryController>(inventory));
+        Injection().Bind<IPlayerLevelsFeature>().ToValue(plat::Ref<IPlayerLevelsFeature>(levels));
+        Injection().Bind<IEnergySettings>().ToValue(plat::Ref<IEnergySettings>(energy));
+        Injection().Bind<IEpisodeList>().ToValue(plat::Ref<IEpisodeList>(plat::New<EpisodeList>(noEpisodes, nullptr)));
+        Injection().Bind<IHardCurrencyPriceSettings>().ToValue(plat::Ref<IHardCurrencyPriceSettings>(prices));
+        Injection().Bind<EnergyChangedSignal>().ToSingleton();
+        BindBoosters(player, clock);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "dialog_fixture.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/text/text_layout.h"
+#include "platform/ui/mask.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -33,6 +34,20 @@ DialogRow Row(const char* name, A... arguments) {
                 auto instance = plat::Cast<P>(f.Get<I>())->Instance();
                 return instance ? &instance->GameObject() : nullptr;
             }};
+}
+
+// A purchase given up at start-up, with its order's details and the most it can hold.
+PendingPurchaseDialogArgs FailedPurchase() {
+    PendingPurchaseDialogArgs args;
+    args.purchaseNumber = 2;
+    args.totalNumberOfPurchases = 3;
+    args.status = PendingPurchaseStatus::Failed;
+    args.name = "1980 Diamonds";
+    args.productId = "diamonds_1980";
+    args.transactionId = "3a27ec8d-d5a2-423b-923b-2e6fc735a558";
+    args.gold = 5000;
+    args.diamonds = 1980;
+    return args;
 }
 
 // The prompt a player sees when leaving the game, with the texts its opener passes already localised.
@@ -108,6 +123,27 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IForceUpdateDialog, ForceUpdateDialogProxy>("force update", ForceUpdateDialog::Mode::ForceUpdate),
         Row<IForceUpdateDialog, ForceUpdateDialogProxy>("update available", ForceUpdateDialog::Mode::UpdateAvailable),
         Row<IDiceBox, DiceBoxProxy>("dice box", DiceBoxArgs::Create(DiceBoxMode::View, nullptr)),
+        Row<IEnergyShopDialog, EnergyShopDialogProxy>("energy shop", EnergyShopArgs::AsDialog()),
+        Row<IEnergyShopDialog, EnergyShopDialogProxy>("energy shop as a step", EnergyShopArgs::AsSubDialog()),
+        {"missing resources",
+         [](DialogFixture& f) {
+             auto dialog = f.Get<IMissingResourcesDialog>();
+             dialog->SetMissingResources(GameResources(70, 7));
+             return dialog->DirectOpen();
+         },
+         [](DialogFixture& f) -> plat::GameObject* {
+             auto instance = plat::Cast<MissingResourcesDialogProxy>(f.Get<IMissingResourcesDialog>())->Instance();
+             return instance ? &instance->GameObject() : nullptr;
+         }},
+        // A store that knows only the boosters: the packs without prices, no shard offers and no special offers.
+        Row<IHardCurrencyShopDialog, HardCurrencyShopDialogProxy>("shop diamonds", ShopTab::Diamond),
+        Row<IHardCurrencyShopDialog, HardCurrencyShopDialogProxy>("shop gold", ShopTab::Gold),
+        Row<IHardCurrencyShopDialog, HardCurrencyShopDialogProxy>("shop shards", ShopTab::Shard),
+        Row<IHardCurrencyShopDialog, HardCurrencyShopDialogProxy>("shop special", ShopTab::Special),
+        Row<IPendingPurchaseDialog, PendingPurchaseDialogProxy>("pending purchase failed", FailedPurchase()),
+        Row<IBoosterDialog, BoosterDialogProxy>("booster", BoosterDialogArgs{true}),
+        Row<IBoosterDialog, BoosterDialogProxy>("booster as a gift", BoosterDialogArgs{false}),
+        Row<IPermanentBoosterDialog, PermanentBoosterDialogProxy>("permanent booster"),
     };
     return rows;
 }
@@ -124,7 +160,23 @@ struct Shown {
     glm::vec2 min, max;  // world space
 };
 
-// What is wrong with the texts under root, one line each.
+// The world rectangle of what the masks above the object let through; empty when none does.
+bool MaskedArea(plat::GameObject& object, glm::vec2& min, glm::vec2& max) {
+    bool masked = false;
+    for (plat::Transform* at = object.Transform().Parent(); at; at = at->Parent()) {
+        if (!at->GameObject().GetComponent<plat::RectMask>()) continue;
+        auto corners = dynamic_cast<plat::RectTransform&>(*at).WorldCorners();
+        glm::vec2 a = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        glm::vec2 b = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        min = masked ? glm::max(min, a) : a;
+        max = masked ? glm::min(max, b) : b;
+        masked = true;
+    }
+    return masked;
+}
+
+// What is wrong with the texts under root, one line each. A text that its masks hide, such as a row scrolled out of
+// its list or a section beside the one in view, is not shown and not checked; one they cut counts as far as seen.
 std::vector<std::string> TextProblems(plat::GameObject& root, glm::vec2 screenMin, glm::vec2 screenMax) {
     std::vector<std::string> problems;
     std::vector<Shown> shown;
@@ -149,6 +201,11 @@ std::vector<std::string> TextProblems(plat::GameObject& root, glm::vec2 screenMi
         glm::vec3 a = text->Transform().TransformPoint({rect.x + b.x, rect.y + rect.height - b.y - b.height, 0});
         glm::vec3 c = text->Transform().TransformPoint({rect.x + b.x + b.width, rect.y + rect.height - b.y, 0});
         Shown entry{what, glm::min(glm::vec2(a), glm::vec2(c)), glm::max(glm::vec2(a), glm::vec2(c))};
+        if (glm::vec2 maskMin, maskMax; MaskedArea(text->GameObject(), maskMin, maskMax)) {
+            entry.min = glm::max(entry.min, maskMin);
+            entry.max = glm::min(entry.max, maskMax);
+            if (entry.min.x >= entry.max.x || entry.min.y >= entry.max.y) continue;
+        }
         if (entry.min.x < screenMin.x - kSlack || entry.min.y < screenMin.y - kSlack ||
             entry.max.x > screenMax.x + kSlack || entry.max.y > screenMax.y + kSlack)
             problems.push_back(what + " runs off the screen");

@@ -6,6 +6,7 @@
 
 #include "dialog_fixture.h"
 #include "framework/backend/identity/credentials.h"
+#include "platform/device/screen_sleep.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/selectable.h"
 
@@ -125,10 +126,12 @@ TEST_F(GeneralDialogsTest, RulesShowOneSectionEachOrOneJoinedSection) {
 
 TEST_F(GeneralDialogsTest, PauseMenuFreezesTheLevelUntilItClosesAndItsSwitchMovesOnRealTime) {
     auto time = Get<kestrel::engine::ITime>();
+    plat::SetScreenSleepTimeout(plat::kScreenNeverSleep);  // as auto play leaves it
     auto answer = Get<IPauseMenu>()->DirectOpen();
     Frames(3);
     auto menu = InstanceOf<PauseMenuProxy, IPauseMenu>(*this);
     EXPECT_EQ(time->TimeScale(), 0.0f);
+    EXPECT_EQ(plat::ScreenSleepTimeout(), plat::kScreenSystemSleep);  // a paused game may let the screen sleep
     EXPECT_EQ(menu->Content()->SizeDelta().y, PauseMenu::kContentHeight);
     auto& faces = *menu->pauseSwitches->facesToggle;
     auto& knob = *faces.toggle;
@@ -154,6 +157,8 @@ TEST_F(GeneralDialogsTest, PauseMenuFreezesTheLevelUntilItClosesAndItsSwitchMove
     Frames(2);
     EXPECT_EQ(Answer(answer), "OK");
     EXPECT_EQ(time->TimeScale(), 1.0f);
+    EXPECT_EQ(plat::ScreenSleepTimeout(), plat::kScreenNeverSleep);
+    plat::SetScreenSleepTimeout(plat::kScreenSystemSleep);
 }
 
 TEST_F(GeneralDialogsTest, OptionsOpenWithTheirSwitchesSetAndTheSocialButtonStacksItsDialog) {

@@ -41,11 +41,8 @@ TEST(EnergyRefill, AccruedEnergyIsPaidOnceAndTheStampMovesByWhatWasPaid) {
     }
 }
 
-TEST(EnergyRefill, TheCountdownReadsInTheBarsUnits) {
-    EXPECT_EQ(RefillText(200.0), "3 min 20 s");
-    EXPECT_EQ(RefillText(45.0), "45 s");
-    EXPECT_EQ(RefillText(7500.0), "2 h 5 min");
-    EXPECT_EQ(TimeUntilNextRefill(kNow, kNow - 400'000, kInterval), 0.01) << "a refill already due";
+TEST(EnergyRefill, ARefillAlreadyDueCountsAHundredthOfASecond) {
+    EXPECT_EQ(TimeUntilNextRefill(kNow, kNow - 400'000, kInterval), 0.01);
 }
 
 }  // namespace

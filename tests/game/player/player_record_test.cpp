@@ -30,7 +30,8 @@ Player Read(std::string_view text) {
 const char* const NewRecord =
     R"({"wasAffectedBy300Issue":false,"Id":null,"clientVersion":"5.1.1","timeOfCreation":"0001-01-01T00:00:00",)"
     R"("fbConnected":false,"appleConnected":false,"lastActivity":"0001-01-01T00:00:00","lastRetentionDay":0,)"
-    R"("spending":{"status":"Unknown","moneySpent":0,"lastPurchaseTime":"0001-01-01T00:00:00","purchases":{}},)"
+    R"("spending":{"status":"Unknown","moneySpent":0,"lastPurchaseTime":"0001-01-01T00:00:00","purchases":{},)"
+    R"("grantedOrders":[]},)"
     R"("playerLevel":1,"experience":0,"progression":{"completions":[],"collectedRewards":[],)"
     R"("firstTimeFlowCompleted":false,"levelsCompleted":0,"eventProgression":{},"recEvent":null,"recPeriod":0,)"
     R"("recEventP":0,"hardModeProgress":-1,"mode":"Normal","tutorialLevelProgress":0},"energy":0,)"

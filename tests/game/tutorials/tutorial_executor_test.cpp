@@ -127,5 +127,31 @@ TEST_F(TutorialExecutorTest, AHandHiddenWithItsBoxCanBeClearedAgain) {
     EXPECT_NO_THROW(tutorial_detail::DestroyHand(hand));
 }
 
+// A hand sent to a target that is not shown yet (a button the dialog switches on a moment later) starts its wave
+// when the target shows, and starts over when the target is hidden and shown again.
+TEST_F(TutorialExecutorTest, AHandOnAHiddenTargetWavesOnceTheTargetShows) {
+    auto target = plat::GameObject::Create("LevelUp");
+    target->SetActive(false);
+    auto handObject = plat::GameObject::Create("Hand");
+    plat::Ref<TutorialHand> handTemplate = handObject->AddComponent<TutorialHand>();
+    handTemplate->addToHierarchy = true;
+    handTemplate->startLocation = glm::vec3(0.0f, 40.0f, 0.0f);
+    executor->handTarget = target.Get();
+    plat::Ref<ITutorialHand> hand = executor->CreateAndWaveHand(handTemplate, nullptr);
+    ASSERT_TRUE(hand.IsReadable());
+    plat::Transform& placed = hand->GameObject().Transform();
+    Frames(5);
+    EXPECT_EQ(placed.LocalPosition().y, 0.0f) << "nothing moves while the target is hidden";
+    target->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(placed.LocalPosition().y, 40.0f) << "the wave starts once the target shows";
+    EXPECT_EQ(plat::Cast<TutorialHand>(hand)->Origin(), target.Get());
+    placed.SetLocalPosition(glm::vec3(0.0f));
+    target->SetActive(false);
+    target->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(placed.LocalPosition().y, 40.0f) << "shown again, the wave starts over";
+}
+
 }  // namespace
 }  // namespace Harrowdel::testing

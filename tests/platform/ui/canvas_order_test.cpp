@@ -6,6 +6,7 @@
 
 #include "platform/render/graphics_device.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/ui_raise.h"
 #include "ui_fixture.h"
 
 namespace plat::test {
@@ -32,6 +33,43 @@ TEST_F(UiTest, ALaterCanvasOfTheSameOrderCoversAllOfAnEarlierOne) {
     render::Color32 middle = shot.Pixel(54, 96);
     EXPECT_EQ(middle.z, 255);
     EXPECT_EQ(middle.y, 0);
+    ui->SetRenderer(nullptr);
+}
+
+// A raised object draws above a sheet that a later sibling spreads over it, and over a later canvas of a lower order;
+// lowered, it is covered again.
+TEST_F(UiTest, ARaisedObjectDrawsAboveWhatCoversItUntilLowered) {
+    auto device = render::GraphicsDevice::Create({.offscreen = true, .pixelSize = {108, 192}, .vsync = false});
+    render::Renderer renderer;
+    ui->SetScreenSize({108, 192});
+    ui->SetRenderer(&renderer);
+
+    Ref<GameObject> green = Box("Green", nullptr, {340, 760}, {400, 400});
+    green->GetComponent<Image>()->SetColour({0, 1, 0, 1});
+    // A child of the raised object rises with it.
+    Box("Red", green.Get(), {0, 0}, {100, 100})->GetComponent<Image>()->SetColour({1, 0, 0, 1});
+    Box("Blue", nullptr, {0, 0}, {1080, 1920})->GetComponent<Image>()->SetColour({0, 0, 1, 1});
+    auto second = GameObject::CreateUi("Second");
+    second->AddComponent<Canvas>()->SetSortingOrder(5);
+    second->AddComponent<CanvasScaler>();
+    Box("Grey", second.Get(), {0, 700}, {1080, 600})->GetComponent<Image>()->SetColour({0.5f, 0.5f, 0.5f, 1});
+
+    auto shoot = [&] {
+        renderer.BeginFrame(device->DrawableSize());
+        Frame();
+        return device->Screenshot();
+    };
+    ui::Raise(*green, 10);
+    render::Image raised = shoot();
+    EXPECT_EQ(raised.Pixel(54, 96).y, 255) << "the raised object shows over the sheet";
+    EXPECT_EQ(raised.Pixel(36, 112).x, 255) << "its child rises with it";
+    EXPECT_NEAR(raised.Pixel(10, 96).x, 128, 2) << "the later canvas still draws where nothing is raised";
+    EXPECT_EQ(raised.Pixel(54, 20).z, 255) << "and so does the sheet";
+    ui::Lower(*green);
+    EXPECT_FALSE(ui::RaisedOrder(*green));
+    render::Image lowered = shoot();
+    EXPECT_NEAR(lowered.Pixel(54, 96).x, 128, 2) << "the later canvas covers the object again";
+    EXPECT_EQ(lowered.Pixel(54, 20).z, 255);
     ui->SetRenderer(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/util/random.h"
 #include "game/level/board/dice/dice_roll_settings.h"
 #include "game/level/core/phase_kinds.h"
+#include "platform/device/screen_sleep.h"
 #include "platform/tween/tween_driver.h"
 
 namespace Harrowdel {
@@ -183,7 +184,8 @@ void SwipeRollerWithAutoPlay::UpdateAutoPlayEnabledValue() {
     autoRollEnabled_ = autoRollNewValue_;
     monkeyRoller->SetActive(autoRollNewValue_);
     swipeRoller->SetActive(!autoRollEnabled_);
-    // TODO(device): keep the screen awake while auto play runs, and give the timeout back to the system after.
+    // Nobody touches the screen while auto play runs, so it must not go to sleep.
+    plat::SetScreenSleepTimeout(autoRollNewValue_ ? plat::kScreenNeverSleep : plat::kScreenSystemSleep);
     if (!wasEnabled && autoRollEnabled_ && waitingForRoll_ && !monkeyRoller->TurnActive()) {
         (void)monkeyRoller->AutoPlay();
     } else if (wasEnabled && !autoRollEnabled_ && waitingForRoll_) {

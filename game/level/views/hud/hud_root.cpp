@@ -1,32 +1,35 @@
 #include "game/level/views/hud/hud_root.h"
 
+#include "framework/core/log.h"
 #include "game/data/episode.h"
 #include "game/data/level_meta.h"
 #include "game/data/level_parameters.h"
+#include "game/data/media_assets.h"
 #include "game/dice/dice_view.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
 
 PLAT_REGISTER(Hud, kestrel::engine::EngineComponent, gridBackground, diceBackground, skillSymbolObjects);
 PLAT_REGISTER(PauseButton, kestrel::engine::EngineComponent, button);
 
-plat::render::SpriteRef Hud::GridBackground() const {
-    return gridBackground ? gridBackground->SpriteSource() : plat::render::SpriteRef();
+std::string Hud::GridBackground() const {
+    return gridBackground ? gridBackground->sprite : std::string();
 }
 
-void Hud::SetGridBackground(plat::render::SpriteRef sprite) {
-    if (gridBackground) gridBackground->SetSprite(std::move(sprite));
+void Hud::SetGridBackground(std::string picture) {
+    if (gridBackground) gridBackground->sprite = std::move(picture);
 }
 
-plat::render::SpriteRef Hud::DiceBackground() const {
-    return diceBackground ? diceBackground->SpriteSource() : plat::render::SpriteRef();
+std::string Hud::DiceBackground() const {
+    return diceBackground ? diceBackground->sprite : std::string();
 }
 
-void Hud::SetDiceBackground(plat::render::SpriteRef sprite) {
-    if (diceBackground) diceBackground->SetSprite(std::move(sprite));
+void Hud::SetDiceBackground(std::string picture) {
+    if (diceBackground) diceBackground->sprite = std::move(picture);
 }
 
 void Hud::SetSkillSymbolVisibility(bool visible) {
@@ -38,16 +41,28 @@ void Hud::Update() {
     if (HudTargeter) HudTargeter->Update();
 }
 
-plat::render::SpriteRef HudMediator::ChooseSprite(const std::vector<const kestrel::io::SpriteHandle*>& handles) {
-    for (const kestrel::io::SpriteHandle* handle : handles) {
-        if (!handle || handle->Empty()) continue;
-        // A sprite handle names the baked image by its content path, "art/<folder>/<name>".
-        std::string name = handle->Path();
-        if (name.rfind("art/", 0) == 0) name = name.substr(4);
-        plat::render::SpriteLibrary* sprites = plat::render::SpriteLibrary::Current();
-        return sprites ? sprites->Find(name) : plat::render::SpriteRef();
+const kestrel::io::SpriteHandle* HudMediator::ChooseHandle(
+    std::initializer_list<const kestrel::io::SpriteHandle*> handles) {
+    for (const kestrel::io::SpriteHandle* handle : handles)
+        if (handle && !handle->Empty()) return handle;
+    return nullptr;
+}
+
+std::string HudMediator::ChoosePicture(std::initializer_list<const kestrel::io::SpriteHandle*> handles) {
+    const kestrel::io::SpriteHandle* chosen = ChooseHandle(handles);
+    if (!chosen || !ResourceManager.Get()) return {};
+    kestrel::io::SpriteHandle handle = *chosen;
+    std::shared_ptr<kestrel::io::SpriteAsset> asset;
+    try {
+        asset = ResourceManager.Get()->Load(handle);
+    } catch (const std::exception& e) {
+        kestrel::debug::Log::ErrorFormat("[HudMediator] no background {}: {}", handle.Path(), e.what());
     }
-    return {};
+    if (!asset) return {};
+    // The asset names its image by its content path, "art/<folder>/<name>"; the sprite is "<folder>/<name>".
+    std::string picture = asset->image;
+    if (picture.starts_with("art/")) picture = picture.substr(4);
+    return picture;
 }
 
 void HudMediator::OnRegister() {
@@ -59,11 +74,11 @@ void HudMediator::OnRegister() {
 void HudMediator::OnLevelLoaded(plat::Ref<IEpisode> episode, plat::Ref<LevelMeta> level, std::shared_ptr<Player>) {
     plat::Ref<ILevelParameters> parameters = MetaRecorder ? MetaRecorder->LevelParameters() : nullptr;
     View()->SetGridBackground(
-        ChooseSprite({parameters ? parameters->Background() : nullptr, level ? &level->Background() : nullptr,
-                      episode ? &episode->Background() : nullptr}));
+        ChoosePicture({parameters ? parameters->Background() : nullptr, level ? &level->Background() : nullptr,
+                       episode ? &episode->Background() : nullptr}));
     View()->SetDiceBackground(
-        ChooseSprite({parameters ? parameters->DiceBackground() : nullptr, level ? &level->DiceBackground() : nullptr,
-                      episode ? &episode->DiceBackground() : nullptr}));
+        ChoosePicture({parameters ? parameters->DiceBackground() : nullptr, level ? &level->DiceBackground() : nullptr,
+                       episode ? &episode->DiceBackground() : nullptr}));
     if (const LevelDiceViews& dice = Dice.Get())
         for (const auto& die : *dice)
             if (die && die->Skill()) {

@@ -3,6 +3,8 @@
 // a click, the back key or a return from the background, never over another dialog.
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "framework/core/app_state.h"
@@ -20,30 +22,32 @@
 
 namespace plat {
 class Button;
-class Image;
+class SpriteRenderer;
 }  // namespace plat
 
 namespace Harrowdel {
 
+// The two backgrounds are world sprites, the lit stage under the board and the tray under the dice, named by their
+// baked picture ("board/stage_forest_ruin"); an empty name leaves the sprite without a picture.
 class IHud : public virtual kestrel::engine::IComponent {
   public:
-    virtual plat::render::SpriteRef GridBackground() const = 0;
-    virtual void SetGridBackground(plat::render::SpriteRef sprite) = 0;
-    virtual plat::render::SpriteRef DiceBackground() const = 0;
-    virtual void SetDiceBackground(plat::render::SpriteRef sprite) = 0;
+    virtual std::string GridBackground() const = 0;
+    virtual void SetGridBackground(std::string picture) = 0;
+    virtual std::string DiceBackground() const = 0;
+    virtual void SetDiceBackground(std::string picture) = 0;
 };
 
 class Hud : public kestrel::engine::EngineComponent, public IHud {
   public:
-    plat::Ref<plat::Image> gridBackground;
-    plat::Ref<plat::Image> diceBackground;
+    plat::Ref<plat::SpriteRenderer> gridBackground;
+    plat::Ref<plat::SpriteRenderer> diceBackground;
     std::vector<plat::Ref<plat::GameObject>> skillSymbolObjects;
     plat::InjectOptional<IHudTouchTargeter> HudTargeter;
 
-    plat::render::SpriteRef GridBackground() const override;
-    void SetGridBackground(plat::render::SpriteRef sprite) override;
-    plat::render::SpriteRef DiceBackground() const override;
-    void SetDiceBackground(plat::render::SpriteRef sprite) override;
+    std::string GridBackground() const override;
+    void SetGridBackground(std::string picture) override;
+    std::string DiceBackground() const override;
+    void SetDiceBackground(std::string picture) override;
     void SetSkillSymbolVisibility(bool visible);
     bool ViewEnabled() const { return Enabled(); }
 
@@ -56,10 +60,15 @@ class HudMediator : public ViewMediator<Hud> {
     plat::Inject<LevelLoadedSignal> LevelInit;
     plat::InjectOptional<IMetaRecorder> MetaRecorder;
     plat::Inject<LevelDiceViews> Dice;
+    plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
 
     void OnRegister() override;
-    // The sprite of the first handle that names one; none when all are missing or empty.
-    static plat::render::SpriteRef ChooseSprite(const std::vector<const kestrel::io::SpriteHandle*>& handles);
+    // The first handle that exists and is not empty, in order of preference; null when there is none.
+    static const kestrel::io::SpriteHandle* ChooseHandle(
+        std::initializer_list<const kestrel::io::SpriteHandle*> handles);
+    // The baked picture that the chosen handle's sprite asset shows; empty when none is chosen or it cannot be
+    // loaded.
+    std::string ChoosePicture(std::initializer_list<const kestrel::io::SpriteHandle*> handles);
 
   private:
     void OnLevelLoaded(plat::Ref<IEpisode> episode, plat::Ref<LevelMeta> level, std::shared_ptr<Player> player);

@@ -542,10 +542,10 @@ void HealthBarMediator::OnRegister() {
     Damaged->AddListener(this, &HealthBarMediator::OnDamaged);
 }
 
-void HealthBarMediator::OnLevelReady(plat::Ref<IEpisode>, plat::Ref<LevelMeta> level, std::shared_ptr<Player>) {
-    // Health carries over between the parts of a level made of several.
-    bool rootLevel = !level || level->RootLevel().Get() == level.Get();
-    if (rootLevel && View()->Max() == 0)
+void HealthBarMediator::OnLevelReady(plat::Ref<IEpisode>, plat::Ref<LevelMeta>, std::shared_ptr<Player>) {
+    // Health carries over between the stages of a level made of several. A bar that no stage has filled yet takes
+    // the start health, also for a later stage loaded on its own, as a retry of a lost boss stage loads it.
+    if (View()->Max() == 0)
         View()->SetMax(BattleRules->StartHealth());
     else
         View()->ClearShields();

@@ -72,6 +72,7 @@ class SingleResource : public kestrel::engine::EngineComponent, public ISingleRe
     // A gain flown in as particles from a world point; the label counts up as they land. The promise settles once
     // every particle of the running stream has landed. duration, when given, receives the emission time.
     plat::Ref<plat::Promise<>> Add(int delta, glm::vec3 sourceWorldPos, float delay = 0.0f, float* duration = nullptr);
+    plat::Ref<plat::Promise<>> AddFrom(int delta, glm::vec3 origin) override { return Add(delta, origin); }
 
     plat::Ref<IParticleAttractor> ParticleAttractor();
     const plat::Ref<plat::ParticleSystem>& Particles() const { return particles; }

@@ -559,10 +559,46 @@ void DiceInfoDialogMediator::LevelUpWithCoins() {
         DoLevelUp();
         return;
     }
-    // TODO(shop): the missing-resources dialog offers the shortfall in diamonds and pays the level-up with them;
-    // until it exists the player is told nothing is spent and may try again.
+    const int gold = inventory->GetGold();
+    const float rate = GoldPerDiamond();
+    DoMissingResources(Rules::TotalLevelUpCost(gold, next->GoldCost(), rate),
+                       Rules::MissingResources(gold, next->GoldCost(), rate),
+                       &DiceInfoDialogMediator::UpgradeWithDiamonds);
+}
+
+float DiceInfoDialogMediator::GoldPerDiamond() const {
+    return HardCurrencyPrices ? HardCurrencyPrices->OutOfGoldDiamondToGoldRate() : 1.0f;
+}
+
+void DiceInfoDialogMediator::DoMissingResources(GameResources totalCost, GameResources missing,
+                                                void (DiceInfoDialogMediator::*onComplete)(GameResources, bool)) {
     SetChargedParticles(false);
-    returnFromMissingResourcesDialog = false;
+    plat::Ref<IMissingResourcesDialog> dialog = DiceInfoDep ? DiceInfoDep->MissingResourcesDialog() : nullptr;
+    if (!dialog) {
+        // A scene without the dialog has nothing to offer: the die stays as it was.
+        (this->*onComplete)(totalCost, false);
+        return;
+    }
+    dialog->SetMissingResources(missing);
+    auto answered = [this, dialog, totalCost, onComplete] {
+        SetCanvasInteractable(false);
+        if (view->levelUp) view->levelUp->SetInteractable(false);
+        (this->*onComplete)(totalCost, dialog->UsedDiamonds());
+    };
+    dialog->DirectOpen()
+        ->Then(this, [answered](const std::string&) { answered(); })
+        .Fail(this, [answered](const plat::Error&) { answered(); });
+}
+
+void DiceInfoDialogMediator::UpgradeWithDiamonds(GameResources totalCost, bool useDiamonds) {
+    returnFromMissingResourcesDialog = true;
+    plat::Ref<IInventoryController> inventory = DiceInfoDep ? DiceInfoDep->InventoryController() : nullptr;
+    auto record = DiceModel();
+    if (useDiamonds && inventory && record && inventory->Has(totalCost) &&
+        inventory->Consume(totalCost, ResourceSink::LEVELUP, record)) {
+        DoLevelUp();
+        return;
+    }
     SetCanvasInteractable(true);
     InitLevelUpButton();
     SetChargedParticles(true);
@@ -636,7 +672,22 @@ void DiceInfoDialogMediator::Craft() {
         DoCraft(record);
         return;
     }
-    // TODO(shop): the missing-resources dialog pays a crafting's gold shortfall in diamonds.
+    const int missing = gold - inventory->GetGold();
+    const int diamonds = Rules::RequiredDiamonds(missing, GoldPerDiamond());
+    DoMissingResources(GameResources(inventory->GetGold(), diamonds), GameResources(missing, diamonds),
+                       &DiceInfoDialogMediator::CraftWithDiamonds);
+}
+
+// The summoning itself runs when the card shows again over the closed dialog.
+void DiceInfoDialogMediator::CraftWithDiamonds(GameResources totalCost, bool usedDiamonds) {
+    returnFromMissingResourcesDialog = true;
+    plat::Ref<IInventoryController> inventory = DiceInfoDep ? DiceInfoDep->InventoryController() : nullptr;
+    auto record = DiceModel();
+    if (usedDiamonds && inventory && record && inventory->Has(totalCost) &&
+        inventory->Consume(totalCost, ResourceSink::CRAFT, record)) {
+        craftScheduled = record;
+        return;
+    }
     SetCanvasInteractable(true);
     InitEvolveButton();
 }

@@ -91,6 +91,13 @@ class DiceInfoDialogMediator : public DialogMediator<DiceInfoDialog> {
     void StartDicePositionRotation();
     void EnableAutoMoveRotate(bool enable);
     void SetChargedParticles(bool on);
+    // Asks the missing-resources dialog to cover the shortfall in diamonds; onComplete hears the total to pay and
+    // whether the player chose the diamonds.
+    void DoMissingResources(GameResources totalCost, GameResources missing,
+                            void (DiceInfoDialogMediator::*onComplete)(GameResources, bool));
+    void UpgradeWithDiamonds(GameResources totalCost, bool useDiamonds);
+    void CraftWithDiamonds(GameResources totalCost, bool usedDiamonds);
+    float GoldPerDiamond() const;
     void InitSelectButton();
     void SelectDice();
     plat::Ref<plat::Promise<>> ReturnDiceOnClosing();

@@ -19,6 +19,7 @@
 #include "game/level/core/dice_builder.h"
 #include "game/meta/dice/info/dice_info_dialog.h"
 #include "game/player/inventory.h"
+#include "game/shop/missing_resources_dialog.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/inject/inject.h"
 #include "platform/tween/ease.h"
@@ -49,9 +50,9 @@ class DiceInfoDependencies : public plat::Object, public IDiceInfoDependencies {
     plat::InjectOptional<IMetaUICanvas> metaUICanvas;
     plat::InjectOptional<DiceSignals> diceSignals;
     plat::InjectOptional<IInventoryController> inventoryController;
+    plat::InjectOptional<IMissingResourcesDialog> missingResourcesDialog;
 
-    // TODO(shop): the missing-resources dialog, which offers a gold shortfall in diamonds.
-    plat::Ref<IMissingResourcesDialog> MissingResourcesDialog() const override { return {}; }
+    plat::Ref<IMissingResourcesDialog> MissingResourcesDialog() const override { return missingResourcesDialog.Get(); }
     plat::Ref<IMetaUICanvas> MetaUICanvas() const override { return metaUICanvas.Get(); }
     plat::Ref<DiceSignals> Signals() const override { return diceSignals.Get(); }
     plat::Ref<IInventoryController> InventoryController() const override { return inventoryController.Get(); }

@@ -1,6 +1,8 @@
 // The grid model on a 5 x 9 board: visibility and distances, placement of large occupants, detaching, stepping,
-// the sorted searches, and hits: their outcome, the absent and dying occupant, and collecting.
+// the sorted searches, and hits: their outcome, the absent and dying occupant, hits that overlap, and collecting.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "tests/game/level/board/board_fixture.h"
 
@@ -155,6 +157,68 @@ TEST_F(GridControllerTest, AnAbsentOccupantIsNotAskedForItsDamageAndADyingOneTak
     EXPECT_TRUE(payloads.empty());
     EXPECT_EQ(dying->FullHealth(), 2);
 }
+
+// Two hits on one monster, the second while the first is still stepping down its bar: the second reads the health
+// the first leaves, so together they announce one death, told once, whichever hit brings it.
+struct OverlappingHits {
+    const char* name;
+    int health;
+    int first;
+    int second;
+    std::vector<bool> announced;  // the dead flag of each announcement, in order
+    bool secondKills;
+};
+
+void PrintTo(const OverlappingHits& hits, std::ostream* out) {
+    *out << hits.name;
+}
+
+class OverlappingHitsTest : public GridControllerTest, public ::testing::WithParamInterface<OverlappingHits> {};
+
+TEST_P(OverlappingHitsTest, TheSecondHitReadsTheHealthTheFirstLeaves) {
+    const OverlappingHits& hits = GetParam();
+    plat::Ref<MonsterView> monster = PlaceMonster({2, 8}, hits.health, 0);
+    // A bar that steps one icon a frame, as the game's bars do.
+    auto slot = std::make_shared<plat::AssetSlot>("effects/step");
+    auto step = plat::New<ManualEffect>();
+    step->manualEffect.value->instant = true;
+    slot->SetObject(*plat::TypeOf<Effect>(), plat::Ref<plat::Object>(step));
+    plat::Cast<MonsterHealthBar>(monster->OccupantFrame()->HealthBar())->decreaseEffect = EffectHandle(slot);
+    // Without armour its bar is hidden and the hits land on the health.
+    plat::Cast<MonsterHealthBar>(monster->OccupantFrame()->ShieldBar())->GameObject().SetActive(false);
+    // What the damage command does first with a killing hit.
+    damaged->AddListener(recorder.Get(), [](const DamagePayloadPtr& payload) {
+        if (!payload->Dead()) return;
+        payload->Occupant()->SetState(OccupantState::Dying);
+        payload->Occupant()->SetDead(true);
+    });
+    plat::Ref<ITileOccupantView> occupant(monster);
+    std::optional<bool> firstKilled;
+    std::optional<bool> secondKilled;
+    model->DamageOccupantP(occupant, Cell{2, 8}, hits.first)->Then(recorder.Get(), [&](bool dead) {
+        firstKilled = dead;
+    });
+    ASSERT_FALSE(firstKilled.has_value()) << "the first hit is still showing";
+    model->DamageOccupantP(occupant, Cell{2, 8}, hits.second)->Then(recorder.Get(), [&](bool dead) {
+        secondKilled = dead;
+    });
+    Frames(20);
+    std::vector<bool> announced;
+    for (const auto& payload : payloads) announced.push_back(payload->Dead());
+    EXPECT_EQ(announced, hits.announced);
+    ASSERT_TRUE(firstKilled.has_value() && secondKilled.has_value());
+    EXPECT_EQ(*secondKilled, hits.secondKills);
+    EXPECT_TRUE(monster->Dead());
+    EXPECT_LE(monster->FullHealth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, OverlappingHitsTest,
+                         ::testing::Values(
+                             // A blast that destroys its holder, and a neighbour's blast reaching it meanwhile.
+                             OverlappingHits{"KillingHitStillShowing", 3, 3, 1, {true}, true},
+                             // Neither kills alone; the second brings the death.
+                             OverlappingHits{"KillingOnlyTogether", 4, 2, 2, {false, true}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridControllerTest, CollectingEmptiesTheBarsAndAnnouncesAtOnceButNotTwice) {
     plat::Ref<MonsterView> chest = PlaceMonster({3, 8}, 2, 1);

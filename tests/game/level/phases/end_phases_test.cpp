@@ -4,6 +4,7 @@
 
 #include "framework/core/coroutine_starter.h"
 #include "game/data/level_values.h"
+#include "game/level/core/level_end_dialogs.h"
 #include "game/level/phases/end_phases.h"
 #include "tests/game/level/board/board_fixture.h"
 
@@ -41,6 +42,58 @@ class FakeLevelEnder : public plat::Object, public ILevelEnder {
     }
     void DispatchDialogSignal(bool, plat::Ref<IEpisode>, int) override {}
     bool UpdateQuests(bool) override { return false; }
+};
+
+// A revive offer whose close the test decides: a close action, or a failure to show at all.
+class FakeReviveDialog : public plat::Object, public IReviveDialog {
+  public:
+    CloseActionPromise answer = plat::MakePromise<std::string>();
+    int opened = 0;
+
+    CloseActionPromise DirectOpen() override {
+        ++opened;
+        return answer;
+    }
+    CloseActionPromise OpenStandalone() override { return DirectOpen(); }
+    bool IsRevived(const std::string& action) const override { return action == "revive"; }
+
+    plat::Ref<plat::Promise<>> LoadDialog(bool) override { return Done(); }
+    DialogState State() const override { return DialogState::Open; }
+    bool ShowResources() const override { return false; }
+    std::string DialogButtonIcon() const override { return {}; }
+    std::string Title() override { return {}; }
+    void SetTitle(std::string) override {}
+    DialogOptions& Options() override { return options; }
+    void SetOptions(DialogOptions o) override { options = std::move(o); }
+    plat::Ref<plat::Promise<>> Show(bool) override { return Done(); }
+    plat::Ref<plat::Promise<>> Hide(bool) override { return Done(); }
+    void Open() override {}
+    plat::Ref<plat::Promise<>> Close(std::string) override { return Done(); }
+    void CloseImmediately(std::string) override {}
+    bool DestroyOnClose() const override { return false; }
+    int Layer() const override { return 0; }
+    plat::Ref<plat::Canvas> Canvas() override { return {}; }
+    plat::Ref<plat::CanvasGroup> CanvasGroup() override { return {}; }
+    bool IsOpen() const override { return true; }
+    void SetLayer(bool) override {}
+    plat::Event<>& OnOpen() override { return events[0]; }
+    plat::Event<>& OnClose() override { return events[1]; }
+    plat::Event<>& OnClosing() override { return events[2]; }
+    plat::Ref<IBackgroundDimming> BackgroundDimming() override { return {}; }
+    plat::Ref<plat::Button> CloseDialogButton() override { return {}; }
+    DialogStateChange& OnStateChange() override { return stateChange; }
+    void SimulateBackButtonClick() override {}
+    const IDialog* Identity() const override { return this; }
+
+  private:
+    static plat::Ref<plat::Promise<>> Done() {
+        auto done = plat::MakePromise<>();
+        done->Resolve();
+        return done;
+    }
+    DialogOptions options;
+    plat::Event<> events[3];
+    DialogStateChange stateChange;
 };
 
 class EndPhasesTest : public BoardFixture {
@@ -129,6 +182,35 @@ TEST_F(EndPhasesTest, ALevelEndsOncePerLevelStart) {
     Run(plat::Ref<IPhaseExecutor>(lose));
     EXPECT_EQ(ender->ends, (std::vector<bool>{true, false}));
     EXPECT_FALSE(lose->Intercept());
+}
+
+// The lose phase offers the revive and waits for its answer: a revive goes on playing, while a decline and an offer
+// that fails to show at all both end the level as lost.
+TEST_F(EndPhasesTest, AReviveOfferThatFailsCountsAsDeclined) {
+    enum class Answer { Revive, Decline, Fail };
+    struct Case {
+        Answer answer;
+        std::vector<bool> ends;
+    };
+    for (const Case& c : {Case{Answer::Revive, {}}, Case{Answer::Decline, {false}}, Case{Answer::Fail, {false}}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        levelStart->Dispatch();
+        ender->ends.clear();
+        ender->failure = true;
+        ender->supportRevive = true;
+        auto dialog = plat::New<FakeReviveDialog>();
+        lose->reviveDialog.Set(plat::Ref<IReviveDialog>(dialog));
+        ASSERT_TRUE(lose->Intercept());
+        auto task = starter->Start(lose->Start());
+        Frames(2);
+        ASSERT_EQ(dialog->opened, 1);
+        if (c.answer == Answer::Revive) dialog->answer->Resolve("revive");
+        if (c.answer == Answer::Decline) dialog->answer->Resolve("close");
+        if (c.answer == Answer::Fail) dialog->answer->ReportFail(std::runtime_error("the dialog did not load"));
+        for (int i = 0; i < 30 && task->IsRunning(); ++i) Frames(1);
+        EXPECT_FALSE(task->IsRunning()) << "the lose phase still waits";
+        EXPECT_EQ(ender->ends, c.ends);
+    }
 }
 
 }  // namespace

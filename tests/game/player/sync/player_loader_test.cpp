@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "game/data/episode_feature.h"
 #include "game/data/game_settings.h"
@@ -12,6 +13,7 @@
 #include "game/player/sync/player_modifications.h"
 #include "game/player/sync/player_state_bindings.h"
 #include "platform/doc/asset_database.h"
+#include "server/store.h"
 #include "sync_fixture.h"
 
 namespace Harrowdel::testing {
@@ -175,6 +177,38 @@ TEST_F(PlayerLoaderTest, FailedLoadsAreTriedAgainAfterOneTwoAndThreeSeconds) {
     std::printf("pauses before the player loads: %s\n", gaps.c_str());
     EXPECT_EQ(expected.Seen(), 3);
     EXPECT_EQ(loader->RetryDelay(), 4.0f) << "a fourth failure would wait 4 seconds";
+}
+
+// A stored record that does not read is the player's progress all the same: the loader tries again and never puts a
+// new player in its place.
+TEST_F(PlayerLoaderTest, AStoredRecordThatDoesNotReadIsTriedAgainAndNeverReplaced) {
+    Seed([](Player& stored) { stored.clientVersion = GameSettings::Version(); });
+    const std::string damaged = R"({"logins": 12, "energy": tr)";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder / "server.db").string().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* update = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET body = ? WHERE name = 'Player'", -1, &update, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(update, 1, damaged.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    }
+    plat::ExpectLoggedError unreadable("[Client] GET: /v1/sync/Player answered a body that cannot be read");
+    plat::ExpectLoggedError failed("[PlayerLoader] Failed to load player state from server");
+    plat::ExpectLoggedError created("[PlayerLoader] Player state not found");
+    auto load = loader->Load();
+    RunFor(8.0, 0.05);
+    EXPECT_TRUE(load->IsPending());
+    EXPECT_GE(unreadable.Seen(), 2) << "the load is tried again";
+    EXPECT_EQ(failed.Seen(), unreadable.Seen());
+    EXPECT_EQ(created.Seen(), 0);
+    EXPECT_TRUE(result->IsPending()) << "no player was published";
+    auto body = server::Store((folder / "server.db").string()).Get(auth->DataBaseId().value_or(""), "Player", "");
+    ASSERT_TRUE(body.has_value());
+    EXPECT_EQ(body->body, damaged) << "the stored record was overwritten";
 }
 
 TEST_F(PlayerLoaderTest, ARecordBelowTwoIsReplacedAndOneOfTwoIsKeptUnderThisAccountsId) {

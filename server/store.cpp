@@ -232,10 +232,22 @@ std::optional<std::string> Store::Put(const std::string& player, const std::stri
                                       const std::optional<std::string>& ifMatch, const std::string& session) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
-    Statement select(db_, "SELECT version FROM records WHERE player = ?1 AND name = ?2");
+    Statement select(db_, "SELECT version, body FROM records WHERE player = ?1 AND name = ?2");
     std::optional<std::int64_t> version;
-    if (select.Bind(1, player).Bind(2, name).Step()) version = select.Int(0);
-    if (ifMatch && !(version && (*ifMatch == "*" || *ifMatch == Tag(*version)))) return std::nullopt;
+    std::string stored;
+    if (select.Bind(1, player).Bind(2, name).Step()) {
+        version = select.Int(0);
+        stored = select.Text(1);
+    }
+    if (ifMatch && !(version && (*ifMatch == "*" || *ifMatch == Tag(*version)))) {
+        // A client that lost the answer to a committed write sends it again with the tag it had: the same body on
+        // top of the version it matched is that write, already done, so it gets the tag it would have read.
+        bool repeated = version && *version > 1 && *ifMatch == Tag(*version - 1) && stored == body;
+        if (!repeated) return std::nullopt;
+        NoteSession(player, name, session);
+        transaction.Commit();
+        return Tag(*version);
+    }
     std::int64_t next = version ? *version + 1 : 1;
     Statement(db_,
               "INSERT INTO records (player, name, body, version) VALUES (?1, ?2, ?3, ?4) "

@@ -226,6 +226,9 @@ TEST_F(Purchases, APaidOrderCutShortAtAnyStepIsGrantedOnceAfterARestart) {
         auto promise = BuyDiamonds();
         ASSERT_TRUE(Until([&] { return !order.empty(); }, 300));
         const int reports = Faults().Requests(server::PaidOrderNotice::kPath);
+        const int saves = Faults().Requests("/v1/sync/Player");
+        // The save that follows the payment can leave before the test hears of the payment, so it is silenced first.
+        if (step.cut == Cut::PreSaveUnanswered) Faults().SilenceRequests("/v1/sync/Player");
         StandIn()->ConfirmPayment(order);
         // The game sends the channel's report as its frames run; it has not heard the answer when the server has
         // the order.
@@ -235,14 +238,11 @@ TEST_F(Purchases, APaidOrderCutShortAtAnyStepIsGrantedOnceAfterARestart) {
         switch (step.cut) {
             case Cut::PaidNotYetHeard:
                 break;
-            case Cut::PreSaveUnanswered: {
-                Faults().SetSilent(true);
-                const int saves = Faults().Requests("/v1/sync/Player");
+            case Cut::PreSaveUnanswered:
                 ASSERT_TRUE(Until([&] { return Faults().Requests("/v1/sync/Player") > saves; }, 600));
                 Frames(30);
                 EXPECT_EQ(Diamonds(), start) << "nothing is granted before the save";
                 break;
-            }
             case Cut::VerificationCut:
                 ASSERT_TRUE(Until([&] { return Diamonds() == start + 60; }, 600));
                 Faults().SetSilent(true);

@@ -141,9 +141,16 @@ TEST_F(ServerFixture, ALostReplyStillTookEffect) {
     httplib::Client client = Client(2000);
     auto lost = client.Post("/v1/sync/Player", Bearer(token, {{"If-Match", tag}}), R"({"gold":2})", "application/json");
     EXPECT_TRUE(!lost || lost->body.empty());
-    // The retry under the old tag meets the write that did happen.
-    EXPECT_EQ(Post("/v1/sync/Player", R"({"gold":2})", {{"If-Match", tag}})->status, 412);
-    EXPECT_EQ(Get("/v1/sync/Player")->body, R"({"gold":2})");
+    // The same write sent again under the old tag is the one that did happen: it gets the tag of the stored copy.
+    auto repeated = Post("/v1/sync/Player", R"({"gold":2})", {{"If-Match", tag}});
+    ASSERT_EQ(repeated->status, 200);
+    const std::string stored = Get("/v1/sync/Player")->get_header_value("ETag");
+    EXPECT_EQ(repeated->get_header_value("ETag"), stored);
+    // Any other write under the old tag, or the same one under an older tag, meets the change.
+    EXPECT_EQ(Post("/v1/sync/Player", R"({"gold":3})", {{"If-Match", tag}})->status, 412);
+    ASSERT_EQ(Post("/v1/sync/Player", R"({"gold":4})", {{"If-Match", stored}})->status, 200);
+    EXPECT_EQ(Post("/v1/sync/Player", R"({"gold":4})", {{"If-Match", tag}})->status, 412);
+    EXPECT_EQ(Get("/v1/sync/Player")->body, R"({"gold":4})");
 }
 
 TEST_F(ServerFixture, RecoveryMovesTheAccountAndIsRateLimited) {

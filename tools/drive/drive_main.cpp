@@ -151,8 +151,9 @@ int main(int argc, char** argv) {
     try {
         std::vector<plat::ScriptCommand> commands;
         if (script->parsed())
-            commands = plat::ParseScript(ReadScript(scriptFile),
-                                         {Harrowdel::Drive::LevelVerb(), Harrowdel::Drive::AutoPlayVerb()});
+            commands = plat::ParseScript(
+                ReadScript(scriptFile),
+                {Harrowdel::Drive::LevelVerb(), Harrowdel::Drive::AutoPlayVerb(), Harrowdel::Drive::ProgressVerb()});
 
         kestrel::util::GlobalRandom().Seed(seed);
         ScratchDataDirectory scratch;

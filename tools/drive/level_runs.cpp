@@ -18,11 +18,13 @@
 #include "framework/core/context_view.h"
 #include "framework/engine/level_loader.h"
 #include "framework/util/random.h"
+#include "game/app/app_resume_controller.h"
 #include "game/app/app_root_context.h"
 #include "game/app/level/level_context.h"
 #include "game/data/board_records.h"
 #include "game/data/dice_record.h"
 #include "game/data/episode_list.h"
+#include "game/data/feature_records.h"
 #include "game/data/level_meta.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
@@ -38,6 +40,7 @@
 #include "game/level/dialogs/revive_dialog.h"
 #include "game/level/phases/phase_switcher.h"
 #include "game/player/sync/player_loader.h"
+#include "game/tutorials/tutorial.h"
 #include "platform/doc/asset_database.h"
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
@@ -466,6 +469,53 @@ double ResidentMebibytes() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Makes the player a returning one: the tutorials done, and this many levels of the mode won (every normal level too
+// for the hard map). The record is saved on the server, and the game restarts onto that map.
+std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, ProgressionMode mode, int won) {
+    std::ostringstream told;
+    if (!HasPlayer(host) && !EnterGame(host, driver, told)) return "no player: " + told.str();
+    plat::InjectionBinder& root = Root(host);
+    auto synced = root.TryGetInstance<kestrel::sync::ISyncable<Player>>();
+    if (!synced || !synced->Data()) return "the game has no player record";
+    auto list = root.GetInstance<IEpisodeList>();
+    const int normalLevels = list->GetSlice(ProgressionMode::Normal).GetLevelCount(false);
+    const int available = list->GetSlice(mode).GetLevelCount(false);
+    if (won > available) return fmt::format("that map has {} levels; {} cannot be won", available, won);
+    Player& record = *synced->Data();
+    Progression& progression = record.progression;
+    progression.FirstTimeFlowCompleted = true;
+    progression.SetProgress(ProgressionMode::Tutorial, list->GetSlice(ProgressionMode::Tutorial).GetLevelCount(true));
+    progression.SetProgress(ProgressionMode::Normal, mode == ProgressionMode::Hard ? normalLevels : won);
+    if (mode == ProgressionMode::Hard) progression.SetProgress(ProgressionMode::Hard, won);
+    progression.SetMode(mode, false);
+    // The map's lessons belong to a new player; a returning one has seen them.
+    auto feature = root.GetInstance<plat::Promise<plat::Ref<ITutorialsFeature>>>();
+    if (feature->IsResolved() && std::get<0>(feature->Result()))
+        if (auto catalogue = plat::Cast<IAvailableTutorials>(std::get<0>(feature->Result())->Tutorials())) {
+            std::vector<plat::Ref<ITutorial>> lessons;
+            catalogue->GetMetaTutorials(lessons);
+            for (const auto& lesson : lessons)
+                if (lesson && !record.IsTutorialCompleted(lesson->TutorialName()))
+                    record.completedTutorials.push_back(lesson->TutorialName());
+        }
+
+    bool saved = false;
+    auto watcher = plat::GameObject::Create("ProgressSaveWatcher");
+    synced->SaveNow(nullptr)->Then(watcher.Get(), [&saved] { saved = true; });
+    for (int frame = 0; frame < 60 * 60 && !saved; ++frame) driver.Frame();
+    watcher->Destroy();
+    if (!saved) return "the player record was not saved in a minute";
+    // The restart builds a new root; the verb returns once it has loaded the player and shows the map.
+    auto* before = host.Engine().Scenes().FindFirst<AppRootContextView>().Get();
+    root.GetInstance<IAppResumeController>()->ForceRestart();
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        driver.Frame();
+        auto view = host.Engine().Scenes().FindFirst<AppRootContextView>();
+        if (view && view.Get() != before && HasPlayer(host) && host.Engine().Scenes().IsLoaded("Meta")) return {};
+    }
+    return "the game did not come back to the map in a minute";
+}
+
 }  // namespace
 
 int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets, std::ostream& out,
@@ -536,6 +586,10 @@ plat::ExtraVerb AutoPlayVerb() {
     return {"autoplay", 1, 1};
 }
 
+plat::ExtraVerb ProgressVerb() {
+    return {"progress", 2, 2};
+}
+
 void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets) {
     driver.AddVerb("level", [&host, &driver, &assets](const plat::ScriptCommand& command) -> std::string {
         std::vector<Harrowdel::Dice> team;
@@ -576,6 +630,16 @@ void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatab
             if (recorder && recorder->Dice().size() >= team.size()) return {};
         }
         return fmt::format("{} did not start in a minute", playable.name);
+    });
+    driver.AddVerb("progress", [&host, &driver](const plat::ScriptCommand& command) -> std::string {
+        const std::string& map = command.args[0];
+        if (map != "normal" && map != "hard") return "progress takes normal or hard, then a number of levels won";
+        int won = -1;
+        const std::string& count = command.args[1];
+        auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), won);
+        if (error != std::errc() || end != count.data() + count.size() || won < 0)
+            return fmt::format("\"{}\" is not a number of levels won", count);
+        return ReturnWithProgress(host, driver, map == "hard" ? ProgressionMode::Hard : ProgressionMode::Normal, won);
     });
     driver.AddVerb("autoplay", [&host](const plat::ScriptCommand& command) -> std::string {
         const std::string& value = command.args[0];

@@ -66,7 +66,10 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
 plat::ExtraVerb LevelVerb();
 // `autoplay on|off`: the running level plays itself (rolls, and fires charged skills at random targets) or stops.
 plat::ExtraVerb AutoPlayVerb();
-// Adds both verbs to the driver.
+// `progress normal|hard N`: the player comes back past the tutorials with N levels of that map won (on the hard map,
+// every normal level too), and the game restarts onto that map; wait for `Map` before looking at it.
+plat::ExtraVerb ProgressVerb();
+// Adds the three verbs to the driver.
 void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets);
 
 }  // namespace Harrowdel::Drive

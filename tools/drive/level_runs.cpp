@@ -81,7 +81,9 @@ bool EnterGame(plat::Host& host, plat::Driver& driver, std::ostream& out) {
         "tap Login/Play\n";
     if (driver.RunScript(plat::ParseScript(script)) != 0) return false;
     plat::SceneManager& scenes = host.Engine().Scenes();
-    for (int i = 0; i < 3600; ++i) {
+    // The login waits on the server in real time: a busy machine gets a minute of it as well as a minute of frames.
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3600 || std::chrono::steady_clock::now() - started < std::chrono::minutes(1); ++i) {
         if (scenes.IsLoaded("FirstTimeFlow") || scenes.IsLoaded("Meta")) {
             auto player = Root(host).GetInstance<SyncablePlayerPromise>();
             if (player->IsResolved()) return true;

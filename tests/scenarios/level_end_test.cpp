@@ -24,6 +24,7 @@
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/level_end_dialogs.h"
+#include "game/level/core/level_ender.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_creator.h"
@@ -32,9 +33,11 @@
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/level_up_dialog.h"
 #include "game/level/dialogs/revive_dialog.h"
+#include "game/level/phases/level_end_latch.h"
 #include "game/localization/lang.h"
 #include "game/main/game_app.h"
 #include "game/meta/map/map_view.h"
+#include "game/player/experience.h"
 #include "game/player/sync/player_loader.h"
 #include "platform/core/log.h"
 #include "platform/device/data_directory.h"
@@ -284,6 +287,85 @@ TEST_F(LevelEnd, ALaterStageStartedInItsOwnSceneStartsWithFullHealth) {
     auto health = Level<IHealthBar>();
     EXPECT_GT(health->Max(), 0) << stage->LevelName();
     EXPECT_EQ(health->Health(), health->Max()) << stage->LevelName();
+}
+
+// A level of three stages plays them all in one scene, each ending in the same win dialog: each stage's win goes on
+// from its dialog to the next stage, also when the player's level rises over a stage's win, and the last stage's win
+// leaves for the map and counts the level once. A stage ended by force leaves the next one to be played, not ended.
+TEST_F(LevelEnd, EachStageOfAThreeStageLevelGoesOnFromItsWinDialog) {
+    ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] {
+        return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
+               Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
+    }));
+    plat::ResetErrorCount();
+    plat::Ref<IEpisode> episode;
+    plat::Ref<LevelMeta> first;
+    for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal).Episodes())
+        for (const auto& level : each->Levels())
+            if (level && level->nextLevel && level->nextLevel->nextLevel && !first) {
+                episode = plat::Ref<IEpisode>(each);
+                first = level;
+            }
+    ASSERT_TRUE(first) << "no map level of three stages";
+    std::vector<plat::Ref<LevelMeta>> stages;
+    for (plat::Ref<LevelMeta> stage = first; stage; stage = stage->nextLevel) stages.push_back(stage);
+    CountThroughTutorials();
+    // Every level before it beaten, so that this one's win is a first completion.
+    Record().progression.SetProgress(ProgressionMode::Normal, first->SagaMapNumber() - 1);
+    EnterLevel(episode, first);
+    // The player goes on from a win as they would: a claim of the level-up over it, a tap on the scroll.
+    bool claimed = false;
+    auto goOn = [&](auto done) {
+        return Until(
+            [&] {
+                plat::Ref<LevelWinDialog> win = Open<LevelWinDialog>();
+                plat::Ref<plat::Button> tap;
+                if (auto up = Open<LevelUpDialog>()) {
+                    tap = up->BottomButton();
+                    if (tap && tap->Interactable()) claimed = true;
+                } else if (win) {
+                    tap = win->tapToContinue;
+                }
+                if (tap && tap->Interactable())
+                    EXPECT_EQ(Play("tap \"" + tap->GameObject().Path() + "\"\n"), 0) << out_.str();
+                return done();
+            },
+            3600);
+    };
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        const std::string name = stages[i]->LevelName();
+        auto recorder = Level<IGameRecorder>();
+        ASSERT_TRUE(recorder && recorder->Level().Peek() == stages[i].Peek()) << name << " is not being played";
+        ASSERT_FALSE(Level<LevelEndLatch>()->Ended()) << name << " ended as it started";
+        // The stage before it was won by force: that must not win this one too.
+        auto ender = Level<ILevelEnder>();
+        EXPECT_FALSE(ender->ForceEnded()) << name;
+        EXPECT_FALSE(ender->Victory()) << name;
+        const bool raise = i == 1;
+        if (raise) {
+            // Just short of the next player level, so that this stage's win raises it.
+            Record().experience = Level<IExperience>()->GetXpRequiredForLevel(Record().playerLevel + 1) - 1;
+            recorder->SetRewardExperience(20);
+        }
+        ender->ForceEnd(true);
+        // The end shows once the turn comes round to a roll.
+        for (int turn = 0; turn < 12 && !Open<LevelWinDialog>(); ++turn)
+            ASSERT_EQ(Play("key space\nframes 200\n"), 0) << out_.str();
+        ASSERT_TRUE(Open<LevelWinDialog>()) << name << " was not won";
+        if (i + 1 == stages.size()) break;
+        claimed = false;
+        const bool next = goOn([&] {
+            auto now = Level<IGameRecorder>();
+            return now && now->Level().Peek() == stages[i + 1].Peek() && !Level<LevelEndLatch>()->Ended();
+        });
+        ASSERT_TRUE(next) << name << " did not go on to " << stages[i + 1]->LevelName();
+        if (raise) EXPECT_TRUE(claimed) << "no level-up over the win of " << name;
+        Frames(120);
+    }
+    ASSERT_TRUE(goOn([this] { return Scenes().IsLoaded("LoadingScreen") || !Scenes().IsLoaded("Main"); }))
+        << "the level was not left";
+    EXPECT_EQ(Record().progression.GetTotalProgress(ProgressionMode::Normal), first->SagaMapNumber());
 }
 
 // What the level events of a map level carry, as the game's analytics sends them.

@@ -28,6 +28,7 @@
 #include "game/data/level_meta.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
+#include "game/dialogs/dialog_stack.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
@@ -37,6 +38,7 @@
 #include "game/level/core/swipe_roller.h"
 #include "game/level/dialogs/fail_help_dialog.h"
 #include "game/level/dialogs/level_end_dialogs.h"
+#include "game/level/dialogs/level_up_dialog.h"
 #include "game/level/dialogs/revive_dialog.h"
 #include "game/level/phases/phase_switcher.h"
 #include "game/player/sync/player_loader.h"
@@ -253,11 +255,6 @@ std::string SharedCell(IGridController& grid) {
 // the level did not end.
 std::string BoardReport(plat::InjectionBinder& level) {
     std::string report;
-    if (auto bar = level.TryGetInstance<IHealthBar>())
-        report += fmt::format("  player health {} of {}, shields {}\n", bar->Health(), bar->Max(), bar->NumShields());
-    if (auto ender = level.TryGetInstance<ILevelEnder>())
-        report += fmt::format("  victory {}, failure {}, block victory {}\n", ender->Victory(), ender->Failure(),
-                              ender->BlockVictory());
     auto typeName = [](const auto& object) -> std::string {
         if (!object) return "none";
         int status = 0;
@@ -266,6 +263,24 @@ std::string BoardReport(plat::InjectionBinder& level) {
         std::free(name);
         return text;
     };
+    // The stage being played, for a level of several, and what the player would see over the board.
+    if (auto recorder = level.TryGetInstance<IGameRecorder>())
+        if (plat::Ref<LevelMeta> stage = recorder->Level())
+            report += fmt::format("  stage {} (first stage {})\n", stage->LevelName(), stage->RootLevel()->LevelName());
+    if (auto stack = level.TryGetInstance<IDialogStack>()) {
+        static constexpr const char* kStates[] = {"opening", "open", "closing", "closed"};
+        report += "  dialogs:";
+        for (const auto& dialog : stack->Dialogs()) {
+            if (!dialog.IsReadable()) continue;
+            report += fmt::format(" {} ({})", typeName(dialog), kStates[static_cast<int>(dialog->State())]);
+        }
+        report += stack->DialogCount() == 0 ? " none\n" : "\n";
+    }
+    if (auto bar = level.TryGetInstance<IHealthBar>())
+        report += fmt::format("  player health {} of {}, shields {}\n", bar->Health(), bar->Max(), bar->NumShields());
+    if (auto ender = level.TryGetInstance<ILevelEnder>())
+        report += fmt::format("  victory {}, failure {}, block victory {}\n", ender->Victory(), ender->Failure(),
+                              ender->BlockVictory());
     if (auto switcher = plat::Cast<PhaseSwitcher>(level.TryGetInstance<IPhaseSwitcher>())) {
         report += fmt::format("  phase {} (index {}), running:", typeName(switcher->CurrentPhase()),
                               switcher->CurrentIndex());
@@ -326,7 +341,8 @@ std::string CourseEntry(plat::InjectionBinder& level, int turns) {
 }
 
 // Between two stages the win dialog waits for the player: a tap on each treasure the stage left, then one on the
-// scroll to go on. One touch at a time, each on an object the player can press now; true when one was made.
+// scroll to go on, and a claim of the level-up that the stage's experience may open over it. One touch at a time,
+// each on an object the player can press now; true when one was made.
 bool TapStageWin(plat::Host& host, plat::Driver& driver) {
     auto dialog = host.Engine().Scenes().FindFirst<LevelWinDialog>();
     if (!dialog || !dialog->GameObject().ActiveInHierarchy()) return false;
@@ -334,6 +350,9 @@ bool TapStageWin(plat::Host& host, plat::Driver& driver) {
         return button && button->Interactable() && button->GameObject().ActiveInHierarchy();
     };
     plat::Button* target = nullptr;
+    if (auto levelUp = host.Engine().Scenes().FindFirst<LevelUpDialog>();
+        levelUp && levelUp->GameObject().ActiveInHierarchy())
+        if (plat::Ref<plat::Button> claim = levelUp->BottomButton(); pressable(claim.Get())) target = claim.Get();
     for (const auto& row : dialog->treasureRows) {
         if (!row || target) continue;
         for (auto* child : row->Transform().Children())

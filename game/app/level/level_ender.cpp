@@ -11,6 +11,16 @@ PLAT_REGISTER(LevelEnder, plat::Object);
 PLAT_REGISTER(LevelEnderDelegate, plat::Object);
 PLAT_REGISTER(MonkeyLevelEnder, LevelEnder);
 
+void LevelEnder::PostConstruct() {
+    levelStart->AddListener(this, &LevelEnder::OnLevelStart);
+}
+
+void LevelEnder::OnLevelStart() {
+    forceEnd_ = false;
+    forceResult_ = false;
+    blockVictory_ = false;
+}
+
 bool LevelEnder::End() {
     return forceEnd_ || Failure() || Victory();
 }

@@ -30,6 +30,11 @@ class LevelEnder : public plat::Object, public ILevelEnder {
     plat::InjectOptional<ISocialService> socialService;
     // TODO(dice): IAvailableDice, whose excluded dice are refreshed after a won level.
     plat::InjectOptional<Debugging::IEndOfLevelIssueTracker> endOfLevelIssueTracker;
+    plat::Inject<LevelStartSignal> levelStart;
+
+    // A level of several stages plays them all in one scene with this one ender, so each start clears the last
+    // stage's forced end and victory hold.
+    void PostConstruct();
 
     bool End() final;
     bool Victory() final;
@@ -61,6 +66,7 @@ class LevelEnder : public plat::Object, public ILevelEnder {
     // stage that has a next one.
     void Progress(bool win);
     void RecordWinPhase(const char* step);
+    void OnLevelStart();
 
     bool forceEnd_ = false;
     bool forceResult_ = false;

@@ -266,6 +266,8 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow,
     // Shown again from the stack: the level's rewards are in already.
     if (reshow && prepared_) return DialogMediator::OnPreOpen(reshow);
     prepared_ = true;
+    // Every stage of a level ends in this one dialog: the last stage's way out must not stop this one's.
+    leaving = false;
     LevelWinDialog& dialog = *view;
     SaveSpeedSetting();
     if (Time) Time->SetTimeScale(1.0f);

@@ -169,7 +169,8 @@ class LevelEndDialogMediatorCore {
 
     std::map<const ITileOccupantView*, std::vector<plat::Ref<LootCallback>>> collects;
     std::shared_ptr<kestrel::audio::Music> stoppedMusic;
-    // Set once the level is being left, so that nothing leaves it twice.
+    // Set once the level (or a stage of it) is being left, so that nothing leaves it twice; cleared when the dialog
+    // is prepared for the next end.
     bool leaving = false;
 };
 

@@ -104,6 +104,11 @@ class ShopRoads : public ScenarioGame {
         Shot(shot);
         ASSERT_EQ(Play("tap HardCurrencyShopDialog/Content/Frame/Close\n"), 0) << out_.str();
     }
+    // How faded a direct-purchase dialog's action stands: 0.6 while the diamonds do not pay it, 1 once they do.
+    float ActionAlpha(const DirectPurchaseDialog& dialog) {
+        auto group = dialog.actionButton->GameObject().GetComponent<plat::CanvasGroup>();
+        return group ? group->Alpha() : -1.0f;
+    }
     int MaxEnergy() { return Root().GetInstance<IPlayerLevelsFeature>()->GetLevel(Record().playerLevel).MaxEnergy(); }
     int RefillPrice() { return Root().GetInstance<IEnergySettings>()->RefillPrice(); }
     bool Shown(const plat::Ref<plat::Button>& button) { return button && button->GameObject().ActiveInHierarchy(); }
@@ -238,6 +243,7 @@ TEST_F(ShopRoads, AReviveTheDiamondsDoNotPaySellsTheDirectPackInPlaceAndThenRevi
     Frames(120);
     ASSERT_TRUE(revive->BuyButtonsShown()) << "no pack offered";
     EXPECT_FALSE(revive->actionButton->Interactable());
+    EXPECT_FLOAT_EQ(ActionAlpha(*revive), 0.6f);
     Shot("revive-pack");
     ASSERT_EQ(Play("tap Content/Buy\n"), 0) << out_.str();
     const int pack = Root().GetInstance<IHardCurrencyPriceSettings>()->DirectPurchasePack().Diamonds();
@@ -248,6 +254,7 @@ TEST_F(ShopRoads, AReviveTheDiamondsDoNotPaySellsTheDirectPackInPlaceAndThenRevi
     auto bought = Record().spending.purchases.find("starter_pack");
     EXPECT_TRUE(bought != Record().spending.purchases.end() && bought->second == 1) << "the purchase is counted";
     Frames(60);
+    EXPECT_FLOAT_EQ(ActionAlpha(*revive), 1.0f) << "the revive the pack pays still looks out of reach";
     Shot("revive-pack-bought");
     ASSERT_EQ(Play("tap Content/Action\nframes 20\ntap AreYouSure/Yes\n"), 0) << out_.str();
     ASSERT_TRUE(Until([&] { return !Open<ReviveDialog>() && SceneService<IHealthBar>()->Health() > 0; }, 900))
@@ -442,6 +449,7 @@ TEST_F(MissingGold, TooFewDiamondsSellAPackInPlaceThatThenPaysTheShortfall) {
     ASSERT_TRUE(Until([&] { return !dialog->BuyButtonsShown() && dialog->actionButton->Interactable(); }, 900));
     EXPECT_EQ(Record().FindDice("Knight", false)->Level(), 1) << "the pack pays for nothing by itself";
     Frames(60);
+    EXPECT_FLOAT_EQ(ActionAlpha(*dialog), 1.0f) << "the level-up the pack pays still looks out of reach";
     Shot("missing-gold-pack-bought");
     ASSERT_EQ(Play("tap \"Use diamonds\"\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Record().FindDice("Knight", false)->Level() == 2; }, 900));
@@ -455,9 +463,7 @@ TEST_F(MissingGold, DecliningOrLackingTheDiamondsSpendsNothing) {
     plat::Ref<MissingResourcesDialog> dialog = Open<MissingResourcesDialog>();
     Shot("missing-gold-short");
     EXPECT_FALSE(dialog->actionButton->Interactable()) << "3 diamonds do not pay 7";
-    auto group = dialog->actionButton->GameObject().GetComponent<plat::CanvasGroup>();
-    ASSERT_TRUE(group);
-    EXPECT_FLOAT_EQ(group->Alpha(), 0.6f);
+    EXPECT_FLOAT_EQ(ActionAlpha(*dialog), 0.6f);
     ASSERT_EQ(Play("tap \"No, thanks\"\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Open<DiceInfoDialog>(); }, 600)) << "back on the card";
     EXPECT_FALSE(dialog->UsedDiamonds());

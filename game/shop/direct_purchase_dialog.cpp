@@ -149,7 +149,11 @@ void DirectPurchaseDialog::SetActionButtonActive(bool active, bool animate) {
     const float alpha = active ? 1.0f : kInactiveAlpha;
     plat::Tweens().Cancel(&group->GameObject());
     if (animate) {
-        plat::tween::Alpha(plat::Tweens(), actionButton->GameObject(), alpha, kAlphaTime).SetRealTime();
+        // The fade goes to the canvas group by name: the button's object holds its image too, which a tween of the
+        // object's alpha would reach first, leaving the whole button at the faded alpha.
+        plat::tween::Value(plat::Tweens(), &group->GameObject(), group->Alpha(), alpha, kAlphaTime,
+                           [group](float value) { group->SetAlpha(value); })
+            .SetRealTime();
     } else {
         group->SetAlpha(alpha);
     }

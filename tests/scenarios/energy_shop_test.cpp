@@ -1,8 +1,10 @@
-// The roads into the energy shop and the missing-resources dialog, in the real game against the stand-in server: the
-// map's energy bar opens the shop, whose refill takes its diamonds once and fills the bar; a lost level whose retry
-// the energy does not pay goes through the shop and restarts, or is left; too few diamonds keep the player in the
-// level's shop; the pre-level dialog sends a player short of energy to the shop and back; a die's level-up short of
-// gold offers the shortfall in diamonds and pays it.
+// The roads into the energy shop, the diamond packs and the missing-resources dialog, in the real game against the
+// stand-in server: the map's energy bar opens the shop, whose refill takes its diamonds once and fills the bar, and
+// whose refill the diamonds do not pay opens the diamond packs over it and comes back; a lost level whose retry the
+// energy does not pay goes through the shop and restarts, or is left; too few diamonds keep the player in the level's
+// shop; a revive the diamonds do not pay sells a pack in place; the pre-level dialog sends a player short of energy to
+// the shop and back, through the diamond packs too when the refill needs them; a Wyrdlot roll the diamonds do not pay
+// opens the packs and comes back; a die's level-up short of gold offers the shortfall in diamonds and pays it.
 #include <gtest/gtest.h>
 
 #include "framework/backend/identity/server_time.h"
@@ -11,6 +13,7 @@
 #include "game/data/feature_records.h"
 #include "game/data/meta_recorder.h"
 #include "game/data/shop_catalogue.h"
+#include "game/dialogs/dialog_stack.h"
 #include "game/dice/dice_view.h"
 #include "game/dice/face_settings.h"
 #include "game/level/core/health_bar.h"
@@ -19,6 +22,7 @@
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/revive_dialog.h"
 #include "game/meta/dice/info/dice_info_mediator.h"
+#include "game/meta/gacha/gacha_dialog.h"
 #include "game/meta/hud/energy_bar.h"
 #include "game/meta/prelevel/prelevel_view.h"
 #include "game/shop/currency/hard_currency_shop.h"
@@ -40,15 +44,17 @@ class ShopRoads : public ScenarioGame {
   protected:
     explicit ShopRoads(const std::string& language = "en") : ScenarioGame("shop-roads-" + language, language) {}
 
-    // A returning player on the normal map, with the first-time flow's dice and the given wallet.
-    void Return(int energy, int diamonds, int gold = 0) {
+    // A returning player on the normal map, with the first-time flow's dice, the given wallet, no free roll, and the
+    // given count of normal levels won (the shop opens by itself from the third on).
+    void Return(int energy, int diamonds, int gold = 0, int progress = 0) {
         for (int i = 0; i < 10; ++i)
             if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
         ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
         SettleOnMap();
         CountThroughTutorials();
         Player& record = Record();
-        record.progression.SetProgress(ProgressionMode::Normal, 0);
+        record.progression.SetProgress(ProgressionMode::Normal, progress);
+        record.freeGachaRolls = 0;
         record.energy = energy;
         // From now on, so that no refill accrues meanwhile.
         record.lastEnergyUpdate = Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis();
@@ -63,6 +69,45 @@ class ShopRoads : public ScenarioGame {
         return dialog && dialog->GameObject().ActiveInHierarchy() && dialog->State() == DialogState::Open
                    ? dialog
                    : plat::Ref<D>();
+    }
+    // The dialog of this class wherever it is: shown, or put away inactive.
+    template <class D>
+    plat::Ref<D> Anywhere() {
+        for (const plat::Ref<plat::Scene>& scene : Scenes().LoadedScenes())
+            for (const plat::Ref<plat::GameObject>& root : scene->RootObjects())
+                if (root)
+                    if (plat::Ref<D> found = root->GetComponentInChildren<D>(true)) return found;
+        return {};
+    }
+    // Put away under the dialog in front: hidden and inactive, but still in the scene's stack, to come back when that
+    // one closes.
+    bool PutAway(const Dialog& dialog) {
+        plat::Ref<IDialogStack> stack = SceneService<IDialogStack>();
+        return stack && stack->IsOpen(&dialog) && stack->Top() && !stack->Top()->Equals(&dialog) &&
+               dialog.State() == DialogState::Closed && !dialog.GameObject().ActiveInHierarchy();
+    }
+    // The diamond shop opened on its packs over the given dialog, which it put away, with nothing paid meanwhile.
+    void ExpectDiamondShopOver(const Dialog& below, int diamonds) {
+        ASSERT_TRUE(Until([this] { return Open<HardCurrencyShopDialog>(); }, 600)) << "no diamond shop";
+        auto mediator = Open<HardCurrencyShopDialog>()->GameObject().GetComponent<HardCurrencyShopDialogMediator>();
+        ASSERT_TRUE(mediator);
+        EXPECT_EQ(mediator->CurrentSectionIndex(), static_cast<int>(ShopTab::Diamond));
+        EXPECT_TRUE(PutAway(below)) << "the dialog below was closed, not put away";
+        EXPECT_EQ(Record().resources.Diamonds(), diamonds) << "nothing is paid on the way";
+    }
+    // The shop's 60-diamond pack bought through the channel, then the shop closed by its corner button.
+    void BuyPackAndCloseTheShop(int diamondsAfter, const std::string& shot) {
+        ASSERT_EQ(Play("frames 30\ntap Diamond/Viewport/List/Pack1\n"), 0) << out_.str();
+        ASSERT_TRUE(Until([&] { return Record().resources.Diamonds() == diamondsAfter; }, 1800))
+            << "the pack was not granted: " << Record().resources.Diamonds() << " diamonds";
+        Frames(120);
+        Shot(shot);
+        ASSERT_EQ(Play("tap HardCurrencyShopDialog/Content/Frame/Close\n"), 0) << out_.str();
+    }
+    // How faded a direct-purchase dialog's action stands: 0.6 while the diamonds do not pay it, 1 once they do.
+    float ActionAlpha(const DirectPurchaseDialog& dialog) {
+        auto group = dialog.actionButton->GameObject().GetComponent<plat::CanvasGroup>();
+        return group ? group->Alpha() : -1.0f;
     }
     int MaxEnergy() { return Root().GetInstance<IPlayerLevelsFeature>()->GetLevel(Record().playerLevel).MaxEnergy(); }
     int RefillPrice() { return Root().GetInstance<IEnergySettings>()->RefillPrice(); }
@@ -167,39 +212,25 @@ TEST_F(ShopRoads, TheBarCountsTheNextRefillDownInSmallerUnitLettersOnceASecond) 
     Shot("energy-bar-countdown");
 }
 
-// Disabled: the energy shop is closed, not put away, when the diamond shop opens over it on the map; to be mended.
-TEST_F(ShopRoads, DISABLED_ARefillTheDiamondsDoNotPayOnTheMapOpensTheDiamondPacksAndComesBack) {
+TEST_F(ShopRoads, ARefillTheDiamondsDoNotPayOnTheMapOpensTheDiamondPacksAndComesBack) {
     Return(2, 10);
     ASSERT_EQ(Play("tap Energy/Plate\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 600)) << "no energy shop";
+    plat::Ref<EnergyShopDialog> energyShop = Open<EnergyShopDialog>();
     ASSERT_EQ(Play("frames 30\ntap Content/Refill\n"), 0) << out_.str();
-    ASSERT_TRUE(Until([this] { return Open<HardCurrencyShopDialog>(); }, 600)) << "no diamond shop";
-    plat::Ref<HardCurrencyShopDialog> shop = Open<HardCurrencyShopDialog>();
-    ASSERT_TRUE(shop);
-    auto mediator = shop->GameObject().GetComponent<HardCurrencyShopDialogMediator>();
-    ASSERT_TRUE(mediator);
-    EXPECT_EQ(mediator->CurrentSectionIndex(), static_cast<int>(ShopTab::Diamond));
-    // The energy shop is put away under the diamond shop (hidden, not closed) and comes back when that closes.
-    plat::Ref<EnergyShopDialog> below;
-    for (const plat::Ref<plat::Scene>& scene : Scenes().LoadedScenes())
-        for (const plat::Ref<plat::GameObject>& root : scene->RootObjects())
-            if (!below && root) below = root->GetComponentInChildren<EnergyShopDialog>(true);
-    ASSERT_TRUE(below) << driver_->Lookup().Tree();
-    EXPECT_EQ(below->State(), DialogState::Open) << "the energy shop was closed, not put away";
-    EXPECT_FALSE(below->refillConfirmation->Shown()) << "nothing was asked";
-    EXPECT_EQ(Record().resources.Diamonds(), 10);
+    ASSERT_NO_FATAL_FAILURE(ExpectDiamondShopOver(*energyShop, 10));
+    EXPECT_FALSE(energyShop->refillConfirmation->Shown()) << "nothing was asked";
     EXPECT_EQ(Record().energy, 2);
 
-    // A pack bought through the channel; the shop closed, the refill is paid from it.
-    ASSERT_EQ(Play("frames 30\ntap Diamond/Viewport/List/Pack1\n"), 0) << out_.str();
-    ASSERT_TRUE(Until([this] { return Record().resources.Diamonds() == 70; }, 1800)) << "the pack was not granted";
-    Frames(120);
-    Shot("energy-shop-diamond-packs");
-    ASSERT_EQ(Play("key escape\n"), 0) << out_.str();
+    ASSERT_NO_FATAL_FAILURE(BuyPackAndCloseTheShop(70, "energy-shop-diamond-packs"));
     ASSERT_TRUE(Until([this] { return !Open<HardCurrencyShopDialog>() && Open<EnergyShopDialog>(); }, 600))
         << "not back in the energy shop";
+    EXPECT_TRUE(Shown(energyShop->CloseDialogButton())) << "it comes back as it was opened";
+    Frames(30);
+    Shot("energy-shop-back");
     Refill();
-    ASSERT_TRUE(Until([&] { return !below->GameObject().ActiveInHierarchy(); }, 900)) << "the refill ends the shop";
+    ASSERT_TRUE(Until([&] { return !energyShop->GameObject().ActiveInHierarchy(); }, 900))
+        << "the refill ends the shop";
     EXPECT_EQ(Record().energy, MaxEnergy());
     EXPECT_EQ(Record().resources.Diamonds(), 70 - RefillPrice());
 }
@@ -212,6 +243,7 @@ TEST_F(ShopRoads, AReviveTheDiamondsDoNotPaySellsTheDirectPackInPlaceAndThenRevi
     Frames(120);
     ASSERT_TRUE(revive->BuyButtonsShown()) << "no pack offered";
     EXPECT_FALSE(revive->actionButton->Interactable());
+    EXPECT_FLOAT_EQ(ActionAlpha(*revive), 0.6f);
     Shot("revive-pack");
     ASSERT_EQ(Play("tap Content/Buy\n"), 0) << out_.str();
     const int pack = Root().GetInstance<IHardCurrencyPriceSettings>()->DirectPurchasePack().Diamonds();
@@ -222,6 +254,7 @@ TEST_F(ShopRoads, AReviveTheDiamondsDoNotPaySellsTheDirectPackInPlaceAndThenRevi
     auto bought = Record().spending.purchases.find("starter_pack");
     EXPECT_TRUE(bought != Record().spending.purchases.end() && bought->second == 1) << "the purchase is counted";
     Frames(60);
+    EXPECT_FLOAT_EQ(ActionAlpha(*revive), 1.0f) << "the revive the pack pays still looks out of reach";
     Shot("revive-pack-bought");
     ASSERT_EQ(Play("tap Content/Action\nframes 20\ntap AreYouSure/Yes\n"), 0) << out_.str();
     ASSERT_TRUE(Until([&] { return !Open<ReviveDialog>() && SceneService<IHealthBar>()->Health() > 0; }, 900))
@@ -290,6 +323,58 @@ TEST_F(ShopRoads, ThePrelevelDialogSendsAPlayerShortOfEnergyToTheShopAndBack) {
     const int cost = Root().GetInstance<IMetaRecorder>()->LevelEnergyCost();
     ASSERT_EQ(Play("frames 30\ntap Play\nwait Hud/HealthBar\n"), 0) << out_.str();
     EXPECT_EQ(Record().energy, MaxEnergy() - cost);
+}
+
+// Short of energy and of the refill's diamonds: the pre-level dialog's Play leads to the energy shop, its refill to
+// the diamond packs over it, and back the same way, each dialog as it was left.
+TEST_F(ShopRoads, APlayerShortOfEnergyAndDiamondsGoesFromThePrelevelDialogThroughBothShopsAndBack) {
+    Return(0, 10);
+    ASSERT_EQ(Play("tap \"1\"\nwait PrelevelDialog\nframes 60\ntap Play\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 900)) << "no energy shop from Play";
+    plat::Ref<EnergyShopDialog> energyShop = Open<EnergyShopDialog>();
+    ASSERT_EQ(Play("frames 30\ntap Content/Refill\n"), 0) << out_.str();
+    ASSERT_NO_FATAL_FAILURE(ExpectDiamondShopOver(*energyShop, 10));
+    plat::Ref<PrelevelDialog> prelevel = Anywhere<PrelevelDialog>();
+    ASSERT_TRUE(prelevel && PutAway(*prelevel)) << "the pre-level dialog left the stack";
+
+    ASSERT_NO_FATAL_FAILURE(BuyPackAndCloseTheShop(70, "prelevel-diamond-packs"));
+    ASSERT_TRUE(Until([this] { return !Open<HardCurrencyShopDialog>() && Open<EnergyShopDialog>(); }, 600))
+        << "not back in the energy shop";
+    EXPECT_TRUE(Shown(energyShop->BottomButton())) << "still a step of the way";
+    EXPECT_FALSE(Shown(energyShop->CloseDialogButton()));
+    Refill();
+    ASSERT_TRUE(Until([this] { return Open<PrelevelDialog>(); }, 900)) << "not back on the pre-level dialog";
+    EXPECT_FALSE(Open<HardCurrencyShopDialog>()) << "the diamonds cover the level: no second trip to the shop";
+    const int cost = Root().GetInstance<IMetaRecorder>()->LevelEnergyCost();
+    ASSERT_EQ(Play("frames 30\ntap Play\nwait Hud/HealthBar\n"), 0) << out_.str();
+    EXPECT_EQ(Record().energy, MaxEnergy() - cost);
+    EXPECT_EQ(Record().resources.Diamonds(), 70 - RefillPrice());
+}
+
+// A roll the diamonds do not pay, once the shop is open to the player: the diamond packs over the Wyrdlot, and back
+// to it for a roll that the bought diamonds pay.
+TEST_F(ShopRoads, ARollTheDiamondsDoNotPayOpensTheDiamondPacksAndComesBackToTheWyrdlot) {
+    Return(20, 10, 0, 3);
+    const int price = Root().GetInstance<IGachaService>()->PriceToRoll();
+    ASSERT_GT(price, 10);
+    ASSERT_LE(price, 70);
+    ASSERT_EQ(Play("tap Menu/Viewport/Content/Gacha\nwait GachaDialog/Content/Roll\nframes 90\n"), 0) << out_.str();
+    plat::Ref<GachaDialog> wyrdlot = Open<GachaDialog>();
+    ASSERT_TRUE(wyrdlot);
+    const int rolled = Record().gachaRolledDiamonds;
+    ASSERT_EQ(Play("tap GachaDialog/Content/Roll\n"), 0) << out_.str();
+    ASSERT_NO_FATAL_FAILURE(ExpectDiamondShopOver(*wyrdlot, 10));
+    EXPECT_EQ(Record().gachaRolledDiamonds, rolled) << "nothing was rolled";
+
+    ASSERT_NO_FATAL_FAILURE(BuyPackAndCloseTheShop(70, "wyrdlot-diamond-packs"));
+    ASSERT_TRUE(Until([this] { return !Open<HardCurrencyShopDialog>() && Open<GachaDialog>(); }, 600))
+        << "not back on the Wyrdlot";
+    Frames(60);
+    Shot("wyrdlot-back");
+    ASSERT_EQ(Play("tap GachaDialog/Content/Roll\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([&] { return Record().gachaRolledDiamonds == rolled + 1; }, 600)) << "no roll";
+    EXPECT_EQ(Record().resources.Diamonds(), 70 - price) << "the roll is paid once, from the bought diamonds";
+    EXPECT_FALSE(Open<HardCurrencyShopDialog>());
 }
 
 // The knight's card, with its die built as the map's screens build one.
@@ -364,6 +449,7 @@ TEST_F(MissingGold, TooFewDiamondsSellAPackInPlaceThatThenPaysTheShortfall) {
     ASSERT_TRUE(Until([&] { return !dialog->BuyButtonsShown() && dialog->actionButton->Interactable(); }, 900));
     EXPECT_EQ(Record().FindDice("Knight", false)->Level(), 1) << "the pack pays for nothing by itself";
     Frames(60);
+    EXPECT_FLOAT_EQ(ActionAlpha(*dialog), 1.0f) << "the level-up the pack pays still looks out of reach";
     Shot("missing-gold-pack-bought");
     ASSERT_EQ(Play("tap \"Use diamonds\"\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Record().FindDice("Knight", false)->Level() == 2; }, 900));
@@ -377,9 +463,7 @@ TEST_F(MissingGold, DecliningOrLackingTheDiamondsSpendsNothing) {
     plat::Ref<MissingResourcesDialog> dialog = Open<MissingResourcesDialog>();
     Shot("missing-gold-short");
     EXPECT_FALSE(dialog->actionButton->Interactable()) << "3 diamonds do not pay 7";
-    auto group = dialog->actionButton->GameObject().GetComponent<plat::CanvasGroup>();
-    ASSERT_TRUE(group);
-    EXPECT_FLOAT_EQ(group->Alpha(), 0.6f);
+    EXPECT_FLOAT_EQ(ActionAlpha(*dialog), 0.6f);
     ASSERT_EQ(Play("tap \"No, thanks\"\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Open<DiceInfoDialog>(); }, 600)) << "back on the card";
     EXPECT_FALSE(dialog->UsedDiamonds());

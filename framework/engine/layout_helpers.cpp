@@ -379,6 +379,20 @@ PLAT_REGISTER(ResizeToEncapsulate, plat::Component, target, setMinWidth, setMinH
               setPreferredHeight, automatic);
 PLAT_REGISTER(AutoHeightFitter, plat::Component, baseHeight, elements, useMaxHeight, maxHeight);
 PLAT_REGISTER(AutoElementSize, plat::Component, width, height, padding);
+PLAT_REGISTER(ReferenceAreaCamera, plat::Component, referenceSize);
+
+float ReferenceAreaCamera::OrthographicSizeFor(glm::vec2 reference, float aspect) {
+    float size = reference.y * 0.5f;
+    if (aspect > 0.0f) size = std::max(size, reference.x * 0.5f / aspect);
+    return size;
+}
+
+void ReferenceAreaCamera::Apply() {
+    plat::Ref<plat::Camera> camera = GameObject().GetComponent<plat::Camera>();
+    if (!camera || !camera->orthographic) return;
+    float size = OrthographicSizeFor(referenceSize, camera->Aspect());
+    if (camera->orthographicSize != size) camera->orthographicSize = size;
+}
 
 void ResizeToEncapsulate::LateUpdate() {
     if (automatic) Refresh();

@@ -243,6 +243,25 @@ class FosterParent : public plat::Component {
 
 namespace Harrowdel {
 
+// Sizes the orthographic camera on its object so that the whole reference area shows, as a HUD canvas scaled to
+// expand does: a screen taller than the reference sees more above and below, a squatter one more at the sides. The
+// world then keeps the HUD's scale on every screen, and what the HUD places beside the board stays beside it.
+class ReferenceAreaCamera : public plat::Component {
+  public:
+    // In world units.
+    glm::vec2 referenceSize{10.8f, 19.2f};
+
+    // Half the view height for a camera of this width-to-height ratio.
+    static float OrthographicSizeFor(glm::vec2 reference, float aspect);
+
+  protected:
+    void OnEnable() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+
+  private:
+    void Apply();
+};
+
 // Copies the preferred size of its target into its own layout element.
 class ResizeToEncapsulate : public plat::Component {
   public:

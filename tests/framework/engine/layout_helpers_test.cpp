@@ -409,6 +409,21 @@ class SizeFromElementsTest : public kestrel::engine::test::EngineFixture {
     }
 };
 
+TEST(ReferenceAreaCameraTest, TheWholeReferenceAreaShowsAtTheHudsScale) {
+    const glm::vec2 reference{10.8f, 19.2f};
+    struct Case {
+        float aspect, size;
+    };
+    const Case cases[] = {
+        {9.0f / 16.0f, 9.6f},   // the reference itself
+        {9.0f / 19.5f, 11.7f},  // a notched phone: more above and below, the width kept
+        {3.0f / 4.0f, 9.6f},    // squatter: more at the sides, the height kept
+        {0.0f, 9.6f},           // no screen yet
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ReferenceAreaCamera::OrthographicSizeFor(reference, c.aspect), c.size, 1e-4);
+}
+
 TEST_F(SizeFromElementsTest, TheHeightAddsTheShownElementsUpToItsMaximum) {
     auto panel = GameObject::CreateUi("Panel");
     auto a = GameObject::CreateUi("A", &panel->Transform());

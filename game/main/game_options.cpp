@@ -22,6 +22,17 @@ void AddGameOptions(CLI::App& app, GameOptions& options) {
            },
            "window size WxH in screen units (default 540x960)")
         ->type_name("WxH");
+    app.add_option_function<std::string>(
+           "--safe-insets",
+           [&options](const std::string& text) {
+               try {
+                   options.safeInsets = plat::ParseSafeInsets(text);
+               } catch (const std::invalid_argument& e) {
+                   throw CLI::ValidationError("--safe-insets", e.what());
+               }
+           },
+           "edges kept free as on a phone with a notch or a home bar, in screen units (default 0,0,0,0)")
+        ->type_name("L,B,R,T");
 }
 
 std::filesystem::path ResolveDataDir(const GameOptions& options) {

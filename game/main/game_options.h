@@ -2,6 +2,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <filesystem>
 #include <string>
@@ -20,9 +21,11 @@ struct GameOptions {
     // The backend's base URL; empty runs the stand-in server beside the game.
     std::string server;
     glm::ivec2 window{540, 960};
+    // The edges a phone keeps for itself (left, bottom, right, top, in window units), to see the game on one.
+    glm::vec4 safeInsets{0.0f};
 };
 
-// Adds --data-dir, --language, --server and --window to a command line.
+// Adds --data-dir, --language, --server, --window and --safe-insets to a command line.
 void AddGameOptions(CLI::App& app, GameOptions& options);
 
 // The data folder the options name, or the one next to the executable.

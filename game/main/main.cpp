@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     try {
         // Every draw of the game comes from this source; the driver seeds it instead, so its runs repeat.
         kestrel::util::GlobalRandom().Seed((std::uint64_t{std::random_device{}()} << 32) | std::random_device{}());
-        plat::Host host({.title = "Harrowdel", .windowSize = options.window});
+        plat::Host host({.title = "Harrowdel", .windowSize = options.window, .safeInsets = options.safeInsets});
         Harrowdel::GameApp game(options, host);
         game.Start();
         return host.Run();

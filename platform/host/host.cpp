@@ -94,6 +94,24 @@ glm::ivec2 ParseWindowSize(std::string_view text) {
     return size;
 }
 
+glm::vec4 ParseSafeInsets(std::string_view text) {
+    glm::vec4 insets{0.0f};
+    std::string_view rest = text;
+    for (int i = 0; i < 4; ++i) {
+        std::size_t comma = rest.find(',');
+        std::string_view part = rest.substr(0, comma);
+        float value = 0.0f;
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        bool last = comma == std::string_view::npos;
+        if (error != std::errc() || end != part.data() + part.size() || !(value >= 0.0f) || value > 16384.0f ||
+            last != (i == 3))
+            throw std::invalid_argument(fmt::format("safe insets \"{}\" are not L,B,R,T, for example 0,34,0,88", text));
+        insets[i] = value;
+        if (!last) rest = rest.substr(comma + 1);
+    }
+    return insets;
+}
+
 Host::Host(HostOptions options) : options_(std::move(options)) {
     if (current) throw std::logic_error("only one Host may exist");
     // Said before SDL probes the display drivers, each of which would complain in its own words.
@@ -126,6 +144,7 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     ui_->SetFonts(fonts_.get());
     ui_->SetRenderer(renderer_.get());
     ui_->SetScreenSize(glm::vec2(ScreenPixels()));
+    ui_->SetSafeInsets(SafeInsetPixels());
     if (!options_.offscreen) SDL_StartTextInput();
     lastMix_ = Now();
     nextFrame_ = SteadySeconds();
@@ -277,6 +296,7 @@ void Host::RenderFrame() {
     }
     input_->BeginFrame();
     ui_->SetScreenSize(glm::vec2(pixels));
+    ui_->SetSafeInsets(SafeInsetPixels());
     engine_->Frame();
     double now = Now();
     mixer_->Advance(float(now - lastMix_));

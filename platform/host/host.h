@@ -17,6 +17,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <memory>
 #include <stdexcept>
@@ -61,10 +62,15 @@ struct HostOptions {
     int targetFrameRate = 60;
     // False never opens a sound device: the mixer plays on in silence.
     bool audio = true;
+    // Edges of the window that stand for a phone's notch, rounded corners or home bar, in window units: left,
+    // bottom, right, top. The UI's safe area leaves them out.
+    glm::vec4 safeInsets{0.0f};
 };
 
 // Parses "WxH" (for example "540x960"); throws std::invalid_argument on anything else.
 glm::ivec2 ParseWindowSize(std::string_view text);
+// Parses "L,B,R,T" (for example "0,34,0,88"), four numbers of at least 0; throws std::invalid_argument otherwise.
+glm::vec4 ParseSafeInsets(std::string_view text);
 
 class Host {
   public:
@@ -97,6 +103,8 @@ class Host {
     glm::ivec2 ScreenPixels() const;
     // Drawable pixels per window unit: above 1 on high-density screens.
     float PixelScale() const;
+    // The options' safe insets in drawable pixels.
+    glm::vec4 SafeInsetPixels() const { return options_.safeInsets * PixelScale(); }
 
     // Runs frames until the window closes or RequestQuit is called. Returns the exit status (0).
     int Run();

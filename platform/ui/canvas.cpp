@@ -8,7 +8,8 @@ namespace plat {
 PLAT_ENUM(CanvasRenderMode, ScreenOverlay, Camera, World);
 PLAT_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink);
 PLAT_REGISTER(Canvas, Component, PLAT_PROPERTY(renderMode, RenderMode, SetRenderMode),
-              PLAT_PROPERTY(sortingOrder, SortingOrder, SetSortingOrder));
+              PLAT_PROPERTY(sortingOrder, SortingOrder, SetSortingOrder),
+              PLAT_PROPERTY(referencePixelsPerUnit, ReferencePixelsPerUnit, SetReferencePixelsPerUnit));
 PLAT_REGISTER(CanvasScaler, Component, PLAT_PROPERTY(referenceResolution, ReferenceResolution, SetReferenceResolution),
               PLAT_PROPERTY(matchMode, MatchMode, SetMatchMode), PLAT_PROPERTY(match, Match, SetMatch),
               PLAT_PROPERTY(minAspect, MinAspect, SetMinAspect), PLAT_PROPERTY(maxAspect, MaxAspect, SetMaxAspect));

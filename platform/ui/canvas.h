@@ -36,6 +36,9 @@ class Canvas : public Component {
     // Pixels per canvas unit, as the scaler set it.
     float ScaleFactor() const { return scaleFactor_; }
     void SetScaleFactor(float scale) { scaleFactor_ = scale; }
+    // Sprite pixels that make one canvas unit at a scale factor of 1.
+    float ReferencePixelsPerUnit() const { return referencePixelsPerUnit_; }
+    void SetReferencePixelsPerUnit(float pixels) { referencePixelsPerUnit_ = pixels; }
     // Lower left of the canvas on screen, in pixels.
     glm::vec2 ScreenOrigin() const { return screenOrigin_; }
     void SetScreenOrigin(glm::vec2 origin) { screenOrigin_ = origin; }
@@ -54,6 +57,7 @@ class Canvas : public Component {
     int sortingOrder_ = 0;
     render::Camera* camera_ = nullptr;
     float scaleFactor_ = 1.0f;
+    float referencePixelsPerUnit_ = 100.0f;
     glm::vec2 screenOrigin_{0.0f};
 };
 

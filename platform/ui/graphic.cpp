@@ -13,7 +13,8 @@ namespace plat {
 PLAT_ENUM(ImageType, Simple, Sliced, Filled);
 PLAT_ENUM(FillMethod, Horizontal, Vertical, Radial360);
 PLAT_REGISTER(Graphic, Component, PLAT_PROPERTY(color, Colour, SetColour),
-              PLAT_PROPERTY(raycastTarget, RaycastTarget, SetRaycastTarget));
+              PLAT_PROPERTY(raycastTarget, RaycastTarget, SetRaycastTarget),
+              PLAT_PROPERTY(maskable, Maskable, SetMaskable));
 PLAT_REGISTER(Image, Graphic, PLAT_PROPERTY(sprite, SpriteSource, SetSprite), PLAT_PROPERTY(imageType, Type, SetType),
               PLAT_PROPERTY(fillMethod, Method, SetFillMethod), PLAT_PROPERTY(fillAmount, FillAmount, SetFillAmount),
               PLAT_PROPERTY(fillOrigin, FillOrigin, SetFillOrigin),
@@ -36,7 +37,7 @@ void Settle(render::DrawSettings& settings, UiDrawContext& context, const Graphi
     settings.material = graphic.Material().get();
     settings.sortingLayer = context.sortingLayer;
     settings.orderInLayer = context.order++;
-    settings.mask = context.mask;
+    settings.mask = graphic.Maskable() ? context.mask : -1;
     settings.layer = context.layer;
 }
 
@@ -169,7 +170,7 @@ void MeshGraphic::Draw(UiDrawContext& context) {
     buffers.scratch.clear();
     Populate(buffers.scratch);
     if (buffers.scratch.size() < 3) return;
-    glm::vec4 tint = Faded(Colour(), context.alpha);
+    glm::vec4 tint = Faded(TintsVertices() ? Colour() : glm::vec4(1.0f), context.alpha);
     buffers.vertices.clear();
     buffers.indices.clear();
     for (const UiVertex& vertex : buffers.scratch) {

@@ -54,6 +54,9 @@ class Graphic : public Component, public ITweenColor, public ITweenAlpha {
     void SetTweenAlpha(float alpha) override { colour_.w = alpha; }
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+    // Off, the masks above the graphic do not clip it.
+    bool Maskable() const { return maskable_; }
+    void SetMaskable(bool maskable) { maskable_ = maskable; }
 
     RectTransform& Rect() const;
     // Whether a point in the graphic's own space counts as a hit; the rectangle by default.
@@ -71,6 +74,7 @@ class Graphic : public Component, public ITweenColor, public ITweenAlpha {
     std::shared_ptr<render::Material> material_;
     glm::vec4 colour_{1.0f};
     bool raycastTarget_ = true;
+    bool maskable_ = true;
 };
 
 enum class ImageType { Simple, Sliced, Filled };
@@ -168,6 +172,10 @@ class MeshGraphic : public Graphic {
     }
     void SetTexture(const render::Texture* texture) { texture_ = texture; }
     void Draw(UiDrawContext& context) override;
+
+  protected:
+    // Off, the vertices' colours are drawn as they are, faded only by the canvas groups.
+    virtual bool TintsVertices() const { return true; }
 
   private:
     std::function<void(const plat::Rect&, std::vector<UiVertex>&)> populate_;

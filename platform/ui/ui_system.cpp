@@ -80,6 +80,15 @@ UiSystem* UiSystem::Current() {
     return current;
 }
 
+Rect UiSystem::SafeArea() const {
+    // Insets that meet or cross leave an empty area where they meet, never a negative one.
+    float left = std::clamp(safeInsets_.x, 0.0f, screen_.x);
+    float bottom = std::clamp(safeInsets_.y, 0.0f, screen_.y);
+    float width = std::max(0.0f, screen_.x - left - std::max(0.0f, safeInsets_.z));
+    float height = std::max(0.0f, screen_.y - bottom - std::max(0.0f, safeInsets_.w));
+    return {left, bottom, width, height};
+}
+
 void UiSystem::SetInputEnabled(bool enabled) {
     if (inputEnabled_ == enabled) return;
     inputEnabled_ = enabled;

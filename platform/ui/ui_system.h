@@ -7,6 +7,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "platform/core/callback.h"
 #include "platform/core/object.h"
+#include "platform/scene/rect_transform.h"
 #include "platform/ui/pointer_events.h"
 
 namespace plat {
@@ -58,6 +60,11 @@ class UiSystem : public Object {
     Input& InputDevice() const { return *input_; }
     glm::vec2 ScreenSize() const { return screen_; }
     void SetScreenSize(glm::vec2 pixels) { screen_ = pixels; }
+    // What the device keeps for itself at the screen's edges (a notch, rounded corners, a home bar), in pixels:
+    // left, bottom, right, top. The safe area is the screen less these, from the bottom left.
+    glm::vec4 SafeInsets() const { return safeInsets_; }
+    void SetSafeInsets(glm::vec4 pixels) { safeInsets_ = pixels; }
+    Rect SafeArea() const;
     // The fonts that Text components lay out with; not owned.
     FontLibrary* Fonts() const { return fonts_; }
     void SetFonts(FontLibrary* fonts) { fonts_ = fonts; }
@@ -134,6 +141,7 @@ class UiSystem : public Object {
     Input* input_;
     FontLibrary* fonts_ = nullptr;
     glm::vec2 screen_{1080.0f, 1920.0f};
+    glm::vec4 safeInsets_{0.0f};
     bool inputEnabled_ = true;
     float dragThreshold_ = 10.0f;
     PointerEventData pointer_;

@@ -156,8 +156,9 @@ TEST_P(StartUpLooks, TheMetaMenuLooksSwitchedOffUntilTheHudIsOn) {
         .GetInstance<plat::Promise<>>(BindKeys::Start)
         ->ReportFail(plat::Error(std::runtime_error("no player record in this scenario")));
     host_->Engine().Scenes().LoadScene("Meta");
-    ASSERT_EQ(Play("wait Meta/Menu/Viewport/Content\nscreenshot " + Shot("meta-before-hud") + "\n"), 0) << out_.str();
-    auto menu = Find("Meta/Menu/Viewport/Content")->GetComponent<plat::CanvasGroup>();
+    ASSERT_EQ(Play("wait SafeArea/Menu/Viewport/Content\nscreenshot " + Shot("meta-before-hud") + "\n"), 0)
+        << out_.str();
+    auto menu = Find("SafeArea/Menu/Viewport/Content")->GetComponent<plat::CanvasGroup>();
     EXPECT_LT(menu->Alpha(), 1.0f);
     // Once the start-up hands the screen over, the menu looks as it answers.
     ASSERT_EQ(Play("frames 120\nscreenshot " + Shot("meta-after-hud") + "\n"), 0) << out_.str();

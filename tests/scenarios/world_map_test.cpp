@@ -73,12 +73,12 @@ TEST_F(WorldMap, DISABLED_AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap)
     EXPECT_EQ(Map()->ActivePageIndex(), 1);
     EXPECT_EQ(States(), Nodes(0, 10));
 
-    ASSERT_EQ(Play("tap Map/PrevPage\nframes 90\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Map/SafeArea/PrevPage\nframes 90\n"), 0) << out_.str();
     EXPECT_EQ(Map()->ActivePageIndex(), 0);
     EXPECT_EQ(States(), Nodes(10, 10));
     Shot("map-forest-ruin");
 
-    ASSERT_EQ(Play("tap Map/HardModeToggle\nframes 150\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Map/SafeArea/HardModeToggle\nframes 150\n"), 0) << out_.str();
     SettleOnMap();
     Shot("map-hard");
     EXPECT_EQ(Map()->Mode(), ProgressionMode::Hard);

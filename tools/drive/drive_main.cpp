@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
                          .windowSize = options.window,
                          .offscreen = true,
                          .virtualClock = true,
-                         .targetFrameRate = frameRate});
+                         .targetFrameRate = frameRate,
+                         .safeInsets = options.safeInsets});
         Harrowdel::GameApp game(options, host);
         if (check->parsed()) return Check(game, host);
 

@@ -27,11 +27,14 @@ class Image;
 class Transform;
 }  // namespace plat
 
+namespace kestrel::ui {
+class HierarchyFlattener;
+}
+
 namespace Harrowdel {
 
 class IDiceView;
 class ILevelBalancer;
-class HierarchyFlattener;
 class LevelDifficultySelector;
 
 // The price tag of the start button.
@@ -230,7 +233,7 @@ class IPrelevelDialogBase : public virtual IDialog {
     // The area of the element markers.
     virtual plat::Ref<plat::GameObject> FortunesFavor() = 0;
     virtual bool SupportFortunesFavor() = 0;
-    virtual plat::Ref<Harrowdel::HierarchyFlattener> HierarchyFlattener() = 0;
+    virtual plat::Ref<kestrel::ui::HierarchyFlattener> HierarchyFlattener() = 0;
     // A die chosen in the dice box went into a slot: its name and the slot.
     virtual plat::Event<const std::string&, int>& OnDiceSelected() = 0;
     // The difficulty last shown on the power meter.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/engine/layout_helpers.h"
 #include "framework/engine/music.h"
 #include "framework/util/tween_settings.h"
 #include "game/data/dice_progression.h"
@@ -82,7 +83,7 @@ class PrelevelDialogBase : public DirectOpenDialog<Harrowdel::PrelevelOptions>, 
     plat::Ref<plat::GameObject> levelDifficultyMultiple;
     plat::Ref<LevelDifficultySelector> levelDifficultySingle;
     plat::Ref<plat::RectTransform> portraits;
-    plat::Ref<Harrowdel::HierarchyFlattener> hierarchyFlattener;
+    plat::Ref<kestrel::ui::HierarchyFlattener> hierarchyFlattener;
     plat::Ref<plat::Text> critLabel;
     plat::Ref<plat::GameObject> critRoot;
 
@@ -114,7 +115,7 @@ class PrelevelDialogBase : public DirectOpenDialog<Harrowdel::PrelevelOptions>, 
     void SetAllowChangeDice(bool value) override;
     plat::Ref<plat::GameObject> FortunesFavor() override { return fortunesFavor; }
     bool SupportFortunesFavor() override { return fortunesFavor && fortunesFavor->ActiveInHierarchy(); }
-    plat::Ref<Harrowdel::HierarchyFlattener> HierarchyFlattener() override { return hierarchyFlattener; }
+    plat::Ref<kestrel::ui::HierarchyFlattener> HierarchyFlattener() override { return hierarchyFlattener; }
     plat::Event<const std::string&, int>& OnDiceSelected() override { return onDiceSelected_; }
     plat::Ref<LevelDifficultySelector> SelectedDifficulty() override { return selectedDifficulty_; }
     plat::Event<>& OnPowerUpdated() override { return onPowerUpdated_; }
@@ -195,7 +196,7 @@ class PrelevelDialogProxy : public DialogProxyOf<PrelevelDialog, Harrowdel::Prel
     void SetAllowChangeDice(bool value) override { Loaded().SetAllowChangeDice(value); }
     plat::Ref<plat::GameObject> FortunesFavor() override { return Loaded().FortunesFavor(); }
     bool SupportFortunesFavor() override { return Loaded().SupportFortunesFavor(); }
-    plat::Ref<Harrowdel::HierarchyFlattener> HierarchyFlattener() override { return Loaded().HierarchyFlattener(); }
+    plat::Ref<kestrel::ui::HierarchyFlattener> HierarchyFlattener() override { return Loaded().HierarchyFlattener(); }
     plat::Event<const std::string&, int>& OnDiceSelected() override { return Loaded().OnDiceSelected(); }
     plat::Ref<LevelDifficultySelector> SelectedDifficulty() override { return Loaded().SelectedDifficulty(); }
     plat::Event<>& OnPowerUpdated() override { return Loaded().OnPowerUpdated(); }

@@ -27,7 +27,6 @@ PLAT_REGISTER(Meter, kestrel::engine::EngineComponent, background, indicator, up
 PLAT_REGISTER(PowerMeter, Meter, powerVisualCurve, teamPower, teamPowerContainer);
 PLAT_REGISTER(AbilityContainer, kestrel::engine::EngineComponent, enabledParticles, abilityRequirement);
 PLAT_REGISTER(PrelevelChallenge, kestrel::engine::EngineComponent, chest1, chest2, chest3);
-PLAT_REGISTER(HierarchyFlattener, kestrel::engine::EngineComponent);
 
 float PowerMeterValue(const plat::KeyedCurve& curve, int recommended, int team, float fixed) {
     float reference = fixed > 0.0f ? static_cast<float>(team) * fixed : static_cast<float>(recommended);
@@ -136,29 +135,6 @@ void PrelevelChallenge::SetChest(int number, const std::string& sprite) {
     if (!chest) return;
     if (!sprite.empty()) SetSpriteByName(*chest, sprite);
     chest->GameObject().SetActive(!sprite.empty());
-}
-
-bool HierarchyFlattener::Flatten(const std::vector<plat::Ref<plat::GameObject>>& objects, plat::Transform& parent) {
-    bool changed = false;
-    for (const auto& object : objects) {
-        if (!object) continue;
-        plat::Transform& transform = object->Transform();
-        if (transform.Parent() == &parent) continue;
-        moved_.push_back({object, transform.Parent(), transform.SiblingIndex()});
-        transform.SetParent(&parent, true);
-        changed = true;
-    }
-    return changed;
-}
-
-void HierarchyFlattener::Unflatten() {
-    // Back in reverse order, so each old place is free again when its object returns.
-    for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
-        if (!it->object || !it->parent) continue;
-        it->object->Transform().SetParent(it->parent, true);
-        it->object->Transform().SetSiblingIndex(it->index);
-    }
-    moved_.clear();
 }
 
 }  // namespace Harrowdel

@@ -1,6 +1,5 @@
 // The small parts of the pre-level dialog: a difficulty with its recommended power, the power meter whose mark
-// shows how the team compares with it, a slot's ability area, the level-challenge chests and the flattener that
-// gathers the slot portraits under one parent while the dialog is open.
+// shows how the team compares with it, a slot's ability area and the level-challenge chests.
 #pragma once
 
 #include <functional>
@@ -115,24 +114,6 @@ class PrelevelChallenge : public kestrel::engine::EngineComponent, public IPrele
 
     // Numbers other than 1 to 3 do nothing; an empty sprite hides the chest.
     void SetChest(int number, const std::string& sprite) override;
-};
-
-// Moves the slot portraits under one parent while the dialog shows, so they draw as one batch, and puts them back.
-class HierarchyFlattener : public kestrel::engine::EngineComponent {
-  public:
-    // Moves each object under the parent unless it is there already; true when any moved.
-    bool Flatten(const std::vector<plat::Ref<plat::GameObject>>& objects, plat::Transform& parent);
-    // Puts every moved object back under its old parent, in its old place.
-    void Unflatten();
-    bool Flattened() const { return !moved_.empty(); }
-
-  private:
-    struct Moved {
-        plat::Ref<plat::GameObject> object;
-        plat::Transform* parent;
-        int index;
-    };
-    std::vector<Moved> moved_;
 };
 
 }  // namespace Harrowdel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/log.h"
+#include "framework/engine/layout_helpers.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/prelevel/prelevel_dialog.h"
@@ -34,9 +35,9 @@ plat::GameObject* MarkerObject(IPlayerMarker* marker) {
     return ComponentObject(marker);
 }
 
-void KeepSlotsUnflattened(IPrelevelDialog&) {
-    // TODO(prelevel): the flattener's SkipFlatten, which the dialog's flattener does not offer yet; the slots are
-    // raised as they stand meanwhile.
+void KeepSlotsUnflattened(IPrelevelDialog& dialog) {
+    if (plat::Ref<kestrel::ui::HierarchyFlattener> flattener = dialog.HierarchyFlattener())
+        flattener->SetSkipFlatten(true);
 }
 
 plat::GameObject* SlotObject(IPrelevelDiceSlot& slot) {

@@ -1,5 +1,8 @@
 #include "game/level/views/hud/hideable_resource.h"
 
+#include <algorithm>
+
+#include "framework/engine/layout_helpers.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_kinds.h"
@@ -39,7 +42,25 @@ void HideableSingleResource::Start() {
 
 glm::vec2 HideableSingleResource::Place(bool visible) const {
     glm::vec2 shown = shownPosition_.value_or(glm::vec2(0.0f));
-    return visible ? shown : shown + glm::vec2(0.0f, hiddenOffset);
+    // Without an offset the counter always stands in its place.
+    if (visible || hiddenOffset <= 0.0f) return shown;
+    // At least off the screen's top edge, however far a safe area lowered the panel.
+    float rise = hiddenOffset;
+    if (auto* rect =
+            dynamic_cast<plat::RectTransform*>(&const_cast<HideableSingleResource*>(this)->GameObject().Transform()))
+        rise = std::max(rise, kestrel::ui::RiseToClearCanvasTop(*rect) + rect->AnchoredPosition().y - shown.y);
+    return shown + glm::vec2(0.0f, rise);
+}
+
+void HideableSingleResource::LateUpdate() {
+    EngineComponent::LateUpdate();
+    // A hidden counter stays hidden when the screen or its panel moves under it.
+    if (visible_ || slide_.IsRunning() || !shownPosition_) return;
+    auto* rect = dynamic_cast<plat::RectTransform*>(&GameObject().Transform());
+    if (!rect) return;
+    glm::vec2 hidden = Place(false);
+    if (rect->AnchoredPosition() != hidden && kestrel::ui::RiseToClearCanvasTop(*rect) > 0.0f)
+        rect->SetAnchoredPosition(hidden);
 }
 
 plat::Ref<plat::Promise<bool>> HideableSingleResource::SetVisible(bool visible) {

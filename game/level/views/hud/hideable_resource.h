@@ -34,6 +34,7 @@ class HideableSingleResource : public kestrel::engine::EngineComponent, public I
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:

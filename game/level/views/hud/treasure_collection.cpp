@@ -1,5 +1,8 @@
 #include "game/level/views/hud/treasure_collection.h"
 
+#include <algorithm>
+
+#include "framework/engine/layout_helpers.h"
 #include "framework/util/object_ext.h"
 #include "framework/util/tween_settings.h"
 #include "game/level/core/occupant_view.h"
@@ -31,6 +34,8 @@ plat::Ref<plat::Promise<>> TreasureCollection::HideAll() {
         done->Resolve();
         return done;
     }
+    // Wholly above the screen's top edge, however far a safe area lowered the strip.
+    height = std::max(height, rect->AnchoredPosition().y + kestrel::ui::RiseToClearCanvasTop(*rect));
     kestrel::util::Tween tween(hideAllTween, hideAllDuration);
     tween.Move(*rect, glm::vec2(0.0f, height)).OnComplete(this, [done]() {
         if (done->IsPending()) done->Resolve();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/promise_util.h"
+#include "framework/engine/layout_helpers.h"
 #include "framework/engine/particle_helpers.h"
 #include "game/dialogs/dialog.h"
 #include "game/localization/lang.h"
@@ -113,7 +114,17 @@ glm::vec2 XpContainer::Position(bool visible) {
     if (!rect) return glm::vec2(0.0f);
     glm::vec2 at = rect->AnchoredPosition();
     if (!showPosY_) showPosY_ = at.y;
-    return {at.x, visible ? *showPosY_ : 2.5f * rect->Rect().height};
+    if (visible) return {at.x, *showPosY_};
+    // Hidden, the bar and its badge stand wholly above the screen's top edge, however far a safe area lowered
+    // the panel.
+    return {at.x, std::max(2.5f * rect->Rect().height, at.y + kestrel::ui::RiseToClearCanvasTop(*rect))};
+}
+
+void XpContainer::LateUpdate() {
+    BlurAware::LateUpdate();
+    if (visibility_ || slide_.IsRunning()) return;
+    auto* rect = dynamic_cast<plat::RectTransform*>(&GameObject().Transform());
+    if (rect && kestrel::ui::RiseToClearCanvasTop(*rect) > 0.0f) rect->SetAnchoredPosition(Position(false));
 }
 
 plat::Ref<plat::Promise<>> XpContainer::SetVisibility(bool visibility, bool instant) {

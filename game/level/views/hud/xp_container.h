@@ -99,6 +99,10 @@ class XpContainer : public BlurAware, public IXpContainer {
     void GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result);
     bool DoBlur(IDialog& dialog) override;
 
+  protected:
+    void LateUpdate() override;
+
+  public:
     // The experience the display shows: the total less what the modifiers hold back.
     int ShownXp() const;
     void Redraw();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/engine/particle_helpers.h"
+#include "game/level/views/hud/hideable_resource.h"
 #include "game/level/views/hud/resource_counters.h"
 #include "game/level/views/hud/xp_container.h"
 #include "game/localization/lang.h"
@@ -260,6 +261,63 @@ TEST_F(ResourceCountersTest, ARewardDrainsItsSourceSlidesInAndOut) {
     EXPECT_EQ(source->xpText->Content(), "0");
     EXPECT_TRUE(std::is_sorted(drained.rbegin(), drained.rend()));
     EXPECT_EQ(bar->experienceText->Content(), "37/200 XP");
+}
+
+// The level's diamonds and experience bar hide above the top edge of the HUD. A safe area that lowers their strip
+// below a phone's notch must not bring them into the notch's strip: hidden, they stand above the screen's edge.
+TEST_F(ResourceCountersTest, HudCountersHiddenAboveTheEdgeStayOutOfANotchStrip) {
+    auto hud = plat::GameObject::CreateUi("Hud");
+    hud->AddComponent<plat::Canvas>();
+    auto& hudRect = dynamic_cast<plat::RectTransform&>(hud->Transform());
+    hudRect.SetSizeDelta({1080.0f, 1920.0f});
+    hudRect.SetLocalPosition({540.0f, 960.0f, 0.0f});
+    auto safe = plat::GameObject::CreateUi("SafeArea", &hud->Transform());
+    auto& safeRect = dynamic_cast<plat::RectTransform&>(safe->Transform());
+    safeRect.SetAnchorMin({0.0f, 0.0f});
+    safeRect.SetAnchorMax({1.0f, 1.0f});
+    safeRect.SetSizeDelta({0.0f, 0.0f});
+    auto strip = plat::GameObject::CreateUi("Resources", &safe->Transform());
+    auto& stripRect = dynamic_cast<plat::RectTransform&>(strip->Transform());
+    stripRect.SetAnchorMin({0.0f, 1.0f});
+    stripRect.SetAnchorMax({1.0f, 1.0f});
+    stripRect.SetPivot({0.5f, 1.0f});
+    stripRect.SetSizeDelta({-48.0f, 120.0f});
+    stripRect.SetAnchoredPosition({0.0f, -150.0f});
+
+    auto diamondObject = plat::GameObject::CreateUi("Diamond", &strip->Transform());
+    dynamic_cast<plat::RectTransform&>(diamondObject->Transform()).SetSizeDelta({220.0f, 96.0f});
+    auto diamond = diamondObject->AddComponent<HideableSingleResource>();
+    diamond->SetRequiresContext(false);
+    diamond->slideDuration = 0.0f;
+    auto bar = MakeBar();
+    bar->GameObject().Transform().SetParent(&strip->Transform(), false);
+    dynamic_cast<plat::RectTransform&>(bar->GameObject().Transform()).SetSizeDelta({420.0f, 96.0f});
+    // The level badge hangs below the bar.
+    auto& badge = dynamic_cast<plat::RectTransform&>(bar->levelNumberText->Transform());
+    badge.SetSizeDelta({48.0f, 48.0f});
+    badge.SetAnchoredPosition({-200.0f, -40.0f});
+    Frames(1);
+    EXPECT_TRUE(bar->SetVisibility(false, true)->IsResolved());
+
+    auto lowest = [](const plat::GameObject& object) {
+        float low = 1e9f;
+        for (const auto& rect : object.GetComponentsInChildren<plat::RectTransform>())
+            for (const glm::vec3& corner : rect->WorldCorners()) low = std::min(low, corner.y);
+        return low;
+    };
+    for (float notch : {0.0f, 300.0f}) {
+        SCOPED_TRACE(notch);
+        safeRect.SetOffsetMax({0.0f, -notch});
+        Frames(2);
+        EXPECT_GE(lowest(*diamondObject), 1920.0f) << "the diamonds show";
+        EXPECT_GE(lowest(bar->GameObject()), 1920.0f) << "the bar or its badge shows";
+    }
+    // Shown again, both stand in their place under the notch.
+    diamond->SetVisible(true);
+    EXPECT_TRUE(bar->SetVisibility(true, true)->IsResolved());
+    Frames(2);
+    EXPECT_LT(lowest(*diamondObject), 1920.0f - 300.0f);
+    EXPECT_LT(lowest(bar->GameObject()), 1920.0f - 300.0f);
 }
 
 }  // namespace

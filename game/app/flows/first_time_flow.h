@@ -11,7 +11,7 @@
 #include "framework/engine/overriding.h"
 #include "framework/engine/target_framerate.h"
 #include "game/app/flows/book.h"
-#include "game/app/flows/game_closer.h"
+#include "game/app/game_closer.h"
 #include "game/app/flows/loading_dots.h"
 #include "game/app/flows/map_swiper.h"
 #include "game/app/scene_context.h"

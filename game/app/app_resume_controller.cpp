@@ -117,7 +117,8 @@ void AppResumeController::ForceRestart() {
     auto restarter = plat::GameObject::Create("Restarter")->AddComponent<kestrel::wiring::Restarter>();
     restarter->targetScene = restartScene_;
     restarter->destroys = {kestrel::context::RootContext::Name};
-    // TODO(resources): ask the engine to release the assets that nothing references any more.
+    // The asset database keeps what it loaded for the whole run and the new root reads the same shared slots, so
+    // there is nothing to release here; the old root's objects end with its scope.
 }
 
 }  // namespace Harrowdel

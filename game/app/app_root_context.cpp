@@ -7,6 +7,7 @@
 #include "framework/backend/identity/authentication_service.h"
 #include "framework/backend/identity/credentials.h"
 #include "framework/backend/identity/external_login_services.h"
+#include "framework/backend/identity/offline_services.h"
 #include "framework/backend/identity/refresh_access_token.h"
 #include "framework/backend/identity/server_time.h"
 #include "framework/backend/identity/updater_service.h"
@@ -61,6 +62,7 @@
 #include "game/meta/gacha/shard_shop_service.h"
 #include "game/meta/modes/hard_mode.h"
 #include "game/network/network_error_controller.h"
+#include "game/notifications/notification_scheduler.h"
 #include "game/player/inventory.h"
 #include "game/player/json_adapter.h"
 #include "game/player/local/cipher_json.h"
@@ -74,6 +76,7 @@
 #include "game/shop/bindings/shop_bindings.h"
 #include "game/shop/offer_feature.h"
 #include "game/social/avatar_feature.h"
+#include "game/social/external_login_flows.h"
 #include "game/social/social_bindings.h"
 #include "platform/audio/mixer.h"
 #include "platform/device/preferences.h"
@@ -161,7 +164,9 @@ void AppRootContext::DoMapBindings() {
         .CrossContext();
     // Account recovery moves this device's login to another account; the account dialogs ask it.
     Bind<IRecoveryService>().To<RecoveryService>().ToSingleton().CrossContext();
-    // TODO(step6): IEngineJson to EngineJSON, once the JSON adapters have landed.
+    Bind<std::shared_ptr<IEngineJson>>()
+        .ToValue(std::shared_ptr<IEngineJson>(std::make_shared<EngineJSON>()))
+        .CrossContext();
     effectBinder.Install(true);
     plat::Ref<kestrel::integration::IIntegration> integration = InitIntegration();
     if (integration) Bind<kestrel::integration::IIntegration>().ToValue(integration).CrossContext();
@@ -210,7 +215,7 @@ void AppRootContext::DoMapBindings() {
 
 void AppRootContext::DoLaunch() {
     InitializeStore();
-    // TODO(step6): ISocialMediaService.SetNameField("first_name"), once the social service has landed.
+    if (auto social = TryGetInstance<ISocialMediaService>()) social->SetNameField("first_name");
 }
 
 std::vector<plat::Ref<plat::Promise<>>> AppRootContext::GetStartRequirements() {
@@ -263,7 +268,7 @@ void AppRootContext::BindServerTime() {
 void AppRootContext::BindNetwork() {
     namespace net = kestrel::network;
     BindEagerSingleton<IAppResumeController, AppResumeController>().CrossContext();
-    // TODO(step6): IFileLocationProvider to FileLocationProvider.
+    // IFileLocationProvider is bound with the player state (BindPlayerState), beside the storages that use it.
     Bind<net::IDatabaseIdProvider>()
         .Bind<kestrel::sync::json::ICipherPassword>()
         .To<net::DatabaseIdProvider>()
@@ -288,7 +293,8 @@ void AppRootContext::BindNetwork() {
         .ToProvider([] { return plat::New<net::UserDataPersistor>(); })
         .ToSingleton()
         .CrossContext();
-    // TODO(backend): the validation of the server's certificate, once the stand-in serves over TLS.
+    // No certificate check is installed: the stand-in server answers plain HTTP on this machine's loopback. A
+    // release backend behind TLS would have the client validate its certificate here.
     Bind<net::IResponseCache>().To<net::InMemoryResponseCache>().ToSingleton().CrossContext();
     Bind<net::IAuthDataPersistor>()
         .ToProvider([this] { return plat::New<net::AuthDataPersistor>(GetInstance<net::IUserDataPersistor>()); })
@@ -312,7 +318,7 @@ void AppRootContext::BindNetwork() {
         })
         .ToSingleton()
         .CrossContext();
-    // TODO(step6): ILocalSyncService, ISyncService and IOnlineSyncService, once the sync services have landed.
+    // ILocalSyncService, ISyncService and IOnlineSyncService are bound with the player state (BindPlayerState).
     Bind<net::IVellumSettings>().ToValue(ConnectionSettings()).CrossContext();
     BindEagerProvider<IRefreshAccessToken>([this] {
         return plat::New<RefreshAccessToken>(GetInstance<kestrel::util::ICountdownService>(),
@@ -336,7 +342,27 @@ void AppRootContext::BindNetwork() {
         .ToProvider([] { return plat::New<AppleLoginService>(false); })
         .ToSingleton()
         .CrossContext();
-    // TODO(backend): IAppleLogin and IOneSDKLogin, the sign-in buttons' adapters.
+    // The sign-in buttons' flows; each links its service's identity to the player's account.
+    Bind<IAppleLogin>()
+        .ToProvider([this] {
+            return plat::New<AppleLogin>(GetInstance<ISocialMediaConnector>(),
+                                         GetInstance<net::IExternalLoginServiceProvider>(),
+                                         TryGetInstance<ILoadingOverlay>(), GetInstance<ILocalDeviceData>(),
+                                         GetInstance<net::IAuthDataPersistor>(), GetInstance<SyncablePlayerPromise>(),
+                                         GetInstance<IRecoveryService>(), GetInstance<net::IAuthenticationService>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    Bind<IOneSDKLogin>()
+        .ToProvider([this] {
+            return plat::New<OneSDKLogin>(GetInstance<ISocialMediaConnector>(),
+                                          GetInstance<net::IExternalLoginServiceProvider>(),
+                                          TryGetInstance<ILoadingOverlay>(), GetInstance<ILocalDeviceData>(),
+                                          GetInstance<net::IAuthDataPersistor>(), GetInstance<SyncablePlayerPromise>(),
+                                          GetInstance<IRecoveryService>(), GetInstance<net::IAuthenticationService>());
+        })
+        .ToSingleton()
+        .CrossContext();
     Bind<IOneSDKLoginService>()
         .ToProvider([this] {
             return plat::New<OneSDKLoginService>(GetInstance<kestrel::context::IRootCoroutineStarter>(),
@@ -379,7 +405,8 @@ void AppRootContext::BindLocalization() {
 }
 
 void AppRootContext::BindEngineWrappers() {
-    // TODO(resources): ICaching to EngineCaching.
+    // No ICaching is bound: the engine here reads every bundle from the packaged data and downloads none, so it keeps
+    // no bundle cache to wait for or to clear.
     Bind<kestrel::engine::IInput>().To<kestrel::engine::EngineInput>().ToSingleton().CrossContext();
     Bind<kestrel::engine::ITime>().To<kestrel::engine::EngineTime>().ToSingleton().CrossContext();
     Bind<kestrel::engine::IPhysics>().To<kestrel::engine::EnginePhysics>().ToSingleton().CrossContext();
@@ -393,14 +420,22 @@ void AppRootContext::BindEngineWrappers() {
 }
 
 void AppRootContext::BindSocial(const plat::Ref<kestrel::integration::IIntegration>& integration) {
-    (void)integration;
-    // TODO(social): the Facebook URLs, the friend and post image caches and the guild, tournament-result and titan
-    // stand-ins, once those areas exist.
+    if (integration)
+        Bind<std::vector<std::string>>().ToName(BindKeys::Facebook).ToValue(integration->FacebookURLs()).CrossContext();
+    // The social network is switched off in this edition, so its client, friend cache and post-image caches are not
+    // built; the offline stand-ins answer in their place.
     BindOfflineSocial();
     BindSocialServices(Injection());
+    // TODO(guilds): the guild service, its server settings and network stand-ins.
+    // TODO(tournaments): the friends' tournament results.
+    // TODO(titans): the titans service's stand-in.
 }
 
-void AppRootContext::BindOfflineSocial() {}
+void AppRootContext::BindOfflineSocial() {
+    Bind<ISocialMediaService>().To<OfflineSocialMediaService>().ToSingleton().CrossContext();
+    Bind<IFriendDataService>().To<OfflineFriendDataService>().ToSingleton().CrossContext();
+    Bind<ISocialMediaConnector>().To<OfflineSocialMediaConnector>().ToSingleton().CrossContext();
+}
 
 void AppRootContext::BindPerformanceOptimizations() {
     Bind<kestrel::performance::ITargetFramerate>()
@@ -418,7 +453,7 @@ void AppRootContext::BindLiveFeatureService() {
         .ToValue(plat::MakePromise<plat::Ref<kestrel::network::IServerTime>>())
         .CrossContext();
     Bind<kestrel::livefeature::IBundleLoader>().To<kestrel::livefeature::BundleLoader>().ToSingleton().CrossContext();
-    // TODO(step6): IPersistor<LiveFeatureConfiguration> to JsonFilePersistor, once persistors have landed.
+    // The live-feature service keeps "LiveFeatureConfiguration.json" itself, so no persistor of it is bound.
     Bind<kestrel::network::IStreamingAssetsService>()
         .ToProvider([this] {
             return plat::New<kestrel::network::StreamingAssetsService>(
@@ -459,18 +494,26 @@ void AppRootContext::BindAnalytics() {
 
 void AppRootContext::BindOnlineGameplay() {
     // TODO(tournaments): ITournamentService to TournamentService.
-    // TODO(social): IFriendDataProvider to GameFriendDataProvider.
+    Bind<IFriendDataProvider>()
+        .ToProvider([this] { return plat::New<GameFriendDataProvider>(GetInstance<IGameServer>()); })
+        .ToSingleton()
+        .CrossContext();
     BindBoosters(Injection());
 }
 
 void AppRootContext::BindGameplay() {
-    // TODO(level): the critical hits from the resource assets.
     // One in-game settings asset (critical hits, stun stars, charge colours) serves every level of the run.
     plat::AssetDatabase* assets = AppRootContextView::Setup().assets;
-    if (plat::Ref<InGameSettings> inGame = assets ? assets->LoadObject<InGameSettings>("settings/in_game") : nullptr)
+    if (plat::Ref<InGameSettings> inGame = assets ? assets->LoadObject<InGameSettings>("settings/in_game") : nullptr) {
         Bind<IInGameSettings>().ToValue(plat::Ref<IInGameSettings>(inGame)).CrossContext();
+        // The critical hits live inside the settings, which the handle keeps.
+        auto holder = std::make_shared<plat::Ref<InGameSettings>>(inGame);
+        Bind<std::shared_ptr<const ICriticalHits>>()
+            .ToValue(std::shared_ptr<const ICriticalHits>(holder, &inGame->GetCriticalHits()))
+            .CrossContext();
+    }
     Bind<ILevelParameters>().To<DefaultLevelParameters>().ToSingleton().CrossContext();
-    // TODO(step6): IStatCounter, ILevelChallenge and ILevelEnder, with the level's area.
+    // IStatCounter, ILevelChallenge and ILevelEnder are bound by the level's context, which owns their inputs.
     Bind<kestrel::util::ICountdownService>()
         .ToProvider([] {
             auto countdowns = plat::New<kestrel::util::CountdownService>(
@@ -492,7 +535,8 @@ void AppRootContext::BindGameplay() {
     }).CrossContext();
     // The synced record, the shared progress and the promises the player loader resolves.
     BindPlayerState(Injection(), GameSettings::Online);
-    // TODO(step7): the providers of the player's dice, progression and record.
+    // The player's dice, progression and record are read from the synced record itself (SyncablePlayerPromise),
+    // so no separate providers of them are bound.
     Bind<IInventoryEventDispatcher>()
         .ToProvider(
             [this] { return plat::New<InventoryEventDispatcher>(GetInstance<kestrel::analytics::IAnalytics>()); })
@@ -733,7 +777,31 @@ void AppRootContext::BindAudio() {
 }
 
 void AppRootContext::BindNotifications() {
-    // TODO(step6): IMobileNotifications and the eager notification scheduler.
+    namespace notifications = kestrel::notifications;
+    // The device's list of later notifications; on the desktop it only keeps and logs them.
+    Bind<notifications::IMobileNotifications>()
+        .ToProvider([this] {
+            return plat::New<notifications::AndroidMobileNotifications>(
+                GetInstance<kestrel::context::IRootCoroutineStarter>(), notifications::DeviceNotifications(),
+                "Harrowdel");
+        })
+        .ToSingleton()
+        .CrossContext();
+    BindEagerProvider<INotificationScheduler>([this] {
+        NotificationSchedulerInputs inputs;
+        inputs.notifications = GetInstance<notifications::IMobileNotifications>();
+        inputs.lang = GetInstance<ILang>();
+        inputs.localDeviceData = GetInstance<ILocalDeviceData>();
+        inputs.appState = GetInstance<kestrel::context::IAppState>();
+        inputs.player = GetInstance<SyncablePlayerPromise>();
+        inputs.feature = GetInstance<plat::Promise<plat::Ref<INotificationsFeature>>>();
+        inputs.energySettings = GetInstance<plat::Promise<plat::Ref<IEnergySettings>>>();
+        inputs.playerLevels = GetInstance<plat::Promise<plat::Ref<IPlayerLevelsFeature>>>();
+        inputs.serverTime = GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>();
+        inputs.metaSettings = GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>();
+        inputs.enabledFeature = GetInstance<plat::Promise<plat::Ref<IEnabledFeature>>>();
+        return plat::New<NotificationScheduler>(std::move(inputs));
+    }).CrossContext();
 }
 
 void AppRootContext::BindAds(const plat::Ref<kestrel::integration::IIntegration>& integration) {

@@ -2,12 +2,14 @@
 
 #include "framework/backend/platform/one_sdk_store.h"
 #include "game/app/bind_keys.h"
+#include "game/app/game_closer.h"
 #include "game/data/available_dice.h"
 #include "game/data/feature_records.h"
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
 #include "game/data/meta_recorder.h"
 #include "game/dialogs/account_dialogs.h"
+#include "game/dialogs/background_dimming.h"
 #include "game/dialogs/languages_dialog.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/prompt_dialog.h"
@@ -49,8 +51,9 @@ void SceneLauncher::Launch(bool appExit, plat::Callback<> launchAction) {
         start->Finally(owner ? owner : context_, [launchAction] { launchAction.Invoke(); });
     }
     if (!bindQuiter_) return;
-    // TODO(step6): bind the game closer in this scene and, with appExit, start its back-button routine.
-    (void)appExit;
+    // The back key leaves the game from this scene; only a scene launched for leaving the app watches it.
+    context_->Injection().Bind<GameCloser>().To<GameCloser>().ToSingleton();
+    if (appExit) context_->Injection().GetInstance<GameCloser>()->StartCloser();
 }
 
 AbstractSceneContext::AbstractSceneContext(plat::Ref<kestrel::context::GameContextView> view)
@@ -64,9 +67,11 @@ void AbstractSceneContext::DoMapBindings() {
     Injection().Bind<AbstractSceneContext>().ToValue(plat::Ref<AbstractSceneContext>(this)).CrossContext();
     Injection().Bind<EnergyChangedSignal>().ToSingleton();
     Injection().Bind<ResourcesChangedSignal>().ToSingleton();
-    // TODO(dice): ShardMeterCollectSignal, a singleton of the scene, with the shard meter.
-    // TODO(shop): the channel store reporting every level-up of PlayerLevelSignal.
     Injection().Bind<PlayerLevelSignal>().ToSingleton();
+    // The channel store hears of every level-up of the scene.
+    if (GameSettings::Payments == PaymentsPlatform::OneSDK)
+        if (auto store = plat::Cast<OneSDK::OneSDKStore>(TryGetInstance<kestrel::payments::IStore>()))
+            GetInstance<PlayerLevelSignal>()->AddListener(store.Get(), &OneSDK::OneSDKStore::ReportLevelUp);
     dialogBinder.Install();
     // The dice info dialog, from the scene's template or the shared one; every scene's collect meters share a signal.
     if (view && !view->diceInfoDialog.Path().empty()) {
@@ -94,7 +99,7 @@ void AbstractSceneContext::DoMapBindings() {
     if (view && !view->prompt.Path().empty())
         dialogBinder.BindDialog<IPromptDialog, PromptDialog, PromptDialogMediator, PromptDialogProxy>(view->prompt);
     BindSceneDialogs();
-    // TODO(step7): the list of BlurAware, by value.
+    Injection().Bind<std::vector<plat::Ref<BlurAware>>>().ToValue(std::vector<plat::Ref<BlurAware>>());
     Injection().Bind<std::string>().ToName(BindKeys::Loading).ToValue(std::string("LoadingScreen"));
     Injection().Bind<std::string>().ToName(BindKeys::Splash).ToValue(std::string("Splash"));
     Injection()

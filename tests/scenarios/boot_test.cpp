@@ -8,14 +8,22 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <type_traits>
+#include <vector>
 
 #include "framework/backend/identity/credentials.h"
+#include "framework/backend/identity/offline_services.h"
+#include "framework/backend/platform/mobile_notifications.h"
 #include "framework/backend/platform/one_sdk_api.h"
 #include "game/app/app_root_context.h"
+#include "game/data/in_game_settings.h"
 #include "game/localization/lang_base.h"
 #include "game/main/game_app.h"
+#include "game/notifications/notification_scheduler.h"
+#include "game/player/json_adapter.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/social/external_login_flows.h"
 #include "platform/core/log.h"
 #include "platform/device/data_directory.h"
 #include "platform/drive/driver.h"
@@ -34,7 +42,36 @@ struct StartOutcome {
     int tutorialProgress = -1;
     // A text that only the live records carry, read through the game's text lookup.
     std::string shieldSkill;
+    // The root's services that a scene asks for and that the root could not hand out.
+    std::vector<std::string> unbound;
 };
+
+// Each of these is asked for by name by some screen or flow; a missing binding or one whose collaborators are not
+// there shows up as a name in the list.
+std::vector<std::string> UnboundRootServices(plat::InjectionBinder& root) {
+    std::vector<std::string> missing;
+    auto check = [&](const char* name, bool present) {
+        if (!present) missing.push_back(name);
+    };
+    auto has = [&]<class T>(std::type_identity<T>) {
+        try {
+            return static_cast<bool>(root.GetInstance<T>());
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    check("IEngineJson", has(std::type_identity<std::shared_ptr<IEngineJson>>{}));
+    check("ISocialMediaService", has(std::type_identity<ISocialMediaService>{}));
+    check("ISocialMediaConnector", has(std::type_identity<ISocialMediaConnector>{}));
+    check("IFriendDataService", has(std::type_identity<IFriendDataService>{}));
+    check("IFriendDataProvider", has(std::type_identity<IFriendDataProvider>{}));
+    check("IAppleLogin", has(std::type_identity<IAppleLogin>{}));
+    check("IOneSDKLogin", has(std::type_identity<IOneSDKLogin>{}));
+    check("IMobileNotifications", has(std::type_identity<kestrel::notifications::IMobileNotifications>{}));
+    check("INotificationScheduler", has(std::type_identity<INotificationScheduler>{}));
+    check("ICriticalHits", has(std::type_identity<std::shared_ptr<const ICriticalHits>>{}));
+    return missing;
+}
 
 class Boot : public ::testing::Test {
   protected:
@@ -80,6 +117,7 @@ class Boot : public ::testing::Test {
         if (auto credentials = injection.GetInstance<kestrel::network::IAuthDataPersistor>()->Get())
             outcome.userId = credentials->userId;
         outcome.shieldSkill = injection.GetInstance<kestrel::ILangBase>()->Get("ShieldSkill");
+        outcome.unbound = UnboundRootServices(injection);
         auto synced = injection.TryGetInstance<kestrel::sync::ISyncable<Player>>();
         if (!synced) {
             ADD_FAILURE() << "the root holds no synced player record";
@@ -114,6 +152,7 @@ TEST_F(Boot, ANewPlayerReachesTheFirstTimeFlowAndTheNextStartLoadsTheSamePlayer)
     ASSERT_GE(first.logins, 0);
     // The skill names and descriptions come with the live records and merge into the texts as they load.
     EXPECT_EQ(first.shieldSkill, "护盾");
+    EXPECT_TRUE(first.unbound.empty()) << "unbound: " << ::testing::PrintToString(first.unbound);
 
     StartOutcome second = Start(false);
     EXPECT_EQ(second.userId, first.userId) << "the second start logged in as someone else";

@@ -30,16 +30,20 @@ void PageMediator::Fill(Page& page, kestrel::io::IResourceManager& resources, ke
 void BookMediator::OnRegister() {
     ViewMediator<Book>::OnRegister();
     PageTurn->AddListener(this, &BookMediator::OnPageTurn);
-    // TODO(step6): send the first-time funnel step Prologue with the page counter (IRunewardEngineAnalytics).
+    SendPrologueStep();
     plat::Ref<ITutorialEpisode> episode = EpisodeProvider();
     if (!episode) {
-        // TODO(step6): an error once the app root binds the episode list in every context, the content check's too.
+        // Only a book made before any episode has loaded (the content check instantiates every template) gets here.
         kestrel::debug::Log::Warning("[BookMediator] No tutorial episode to show.");
         return;
     }
     episode->InitFirstPage();
     if (View()->inactivePage) View()->inactivePage->GameObject().SetActive(false);
     FillPage(View()->activePage, *episode);
+}
+
+void BookMediator::SendPrologueStep() {
+    if (Analytics) Analytics->Get<FirstTimeFunnel>()->Send(FirstTimeFunnel::Step::Prologue, pageCounter_);
 }
 
 void BookMediator::FillPage(const plat::Ref<Page>& page, ITutorialEpisode& episode) {
@@ -67,7 +71,7 @@ plat::Routine BookMediator::Turn(ITutorialEpisode* next, bool forward) {
         if (coming->group) coming->group->SetAlpha(1.0f);
         coming->GameObject().Transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     }
-    // TODO(step6): a forward turn also sends the first-time funnel step with the next page counter.
+    if (forward) SendPrologueStep();
     if (AudioPlayer && book->turnSound) AudioPlayer->Play(book->turnSound->Clip(), "Sfx");
     float duration = book->turnDuration;
     if (leaving) {

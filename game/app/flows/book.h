@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "framework/backend/analytics/analytics.h"
+#include "framework/backend/analytics/game_events.h"
 #include "framework/core/game_context.h"
 #include "framework/engine/audio_player.h"
 #include "framework/engine/component.h"
@@ -62,6 +64,7 @@ class BookMediator : public ViewMediator<Book> {
     plat::Inject<kestrel::io::IResourceManager> Resources;
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
     plat::InjectOptional<kestrel::performance::ITargetFramerate> TargetFramerate;
+    plat::InjectOptional<kestrel::analytics::IAnalytics> Analytics;
 
     void OnRegister() override;
     // The pages the book filled so far, the first included.
@@ -71,6 +74,8 @@ class BookMediator : public ViewMediator<Book> {
     void OnPageTurn(ITutorialEpisode* previous, ITutorialEpisode* next, bool forward);
     plat::Routine Turn(ITutorialEpisode* next, bool forward);
     void FillPage(const plat::Ref<Page>& page, ITutorialEpisode& episode);
+    // The first-time funnel's prologue step, with the pages filled so far.
+    void SendPrologueStep();
 
     int pageCounter_ = 0;
 };

@@ -25,7 +25,7 @@ void FirstTimeFlowContext::DoMapBindings() {
     // The episode's pictures (the blurred background) come from the packaged content.
     if (auto resources = ContextView()->ResourceManager())
         resources->SetPackagedAssets(AppRootContextView::Setup().assets);
-    // TODO(step6): build OverlayCamera and HudCamera with the resource manager and the resource assets.
+    // The scene's camera objects carry their highlight camera components, bound as they are.
     BindFromHierarchy<IOverlayCamera>("Cameras/OverlayCamera");
     BindFromHierarchy<IHudCamera>("Cameras/HudCamera");
     plat::Ref<MetaBackgroundCanvas> background;
@@ -172,7 +172,7 @@ void FirstTimeFlowPageMediator::onSwipe(int direction) {
 }
 
 void FirstTimeFlowPageMediator::OnClick() {
-    // TODO(step6): IRunewardEngineAnalytics.FTUEProgressed with clear true.
+    if (EngineAnalytics) EngineAnalytics->FTUEProgressed(true);
     // The page names its level by asset; the episode's own instance of it is the one the level lists know.
     plat::Ref<LevelMeta> level = view->Level();
     if (auto episode = plat::Cast<IEpisode>(EpisodeProvider())) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "framework/backend/analytics/engine_analytics.h"
 #include "framework/core/context_view.h"
 #include "framework/engine/audio_player.h"
 #include "framework/engine/level_loader.h"
@@ -11,9 +12,9 @@
 #include "framework/engine/overriding.h"
 #include "framework/engine/target_framerate.h"
 #include "game/app/flows/book.h"
-#include "game/app/flows/game_closer.h"
 #include "game/app/flows/loading_dots.h"
 #include "game/app/flows/map_swiper.h"
+#include "game/app/game_closer.h"
 #include "game/app/scene_context.h"
 #include "game/data/episode_list.h"
 #include "game/data/meta_recorder.h"
@@ -118,6 +119,7 @@ class FirstTimeFlowPageMediator : public plat::Mediator<IFirstTimeFlowPage> {
     plat::Inject<PageTurnSignal> PageTurn;
     plat::Inject<PageTurnAnimationCompleted> TurnCompleted;
     plat::Inject<IMapSwiper> MapSwiper;
+    plat::InjectOptional<IRunewardEngineAnalytics> EngineAnalytics;
 
     void OnRegister() override;
     // Starts the page's level; the end flow's page closes the book instead.

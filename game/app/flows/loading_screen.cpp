@@ -158,11 +158,6 @@ plat::Routine LoadingScreenMediator::LoadRoutine() {
     if (ResourceManager) ResourceManager->UnloadUnused();
     // A failed save does not hold the level back: the routine goes on once the write has settled either way.
     if (IsEnteringLevel() && Player) co_await Player->SaveNow(kestrel::network::RetryPolicy::Always());
-    // TODO(meta): drop once the meta and level scenes are registered; until then there is nowhere to go.
-    if (!plat::Engine::Current().Scenes().IsRegistered(nextScene_)) {
-        kestrel::debug::Log::Warning("[LoadingScreenMediator] No scene \"" + nextScene_ + "\" to load yet.");
-        co_return;
-    }
     kestrel::engine::AsyncSceneLoadHandle handle = LevelLoader->LoadAsyncWithParams(nextScene_, true, false, {});
     while (!handle.IsReadyToActivate()) co_await plat::NextFrame();
     float minTime = IsReturningFromEndFlow() ? 5.0f : View()->MinTime();

@@ -67,10 +67,8 @@ class LoadingScreenView : public kestrel::engine::EngineComponent {
 
 class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
   public:
-    // TODO(step6): required once the app root binds the player record.
-    plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
-    // TODO(step6): required once the app root binds them; the scene is checked without a root until then.
-    plat::InjectOptional<kestrel::engine::IEngineLevelLoader> LevelLoader;
+    plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
+    plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
     plat::InjectOptional<ILang> Lang;
     plat::InjectOptional<kestrel::audio::IBackgroundMusic> BackgroundMusic;
     plat::Inject<ITipProvider> TipProvider;

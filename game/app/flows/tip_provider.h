@@ -30,12 +30,10 @@ class ITipProvider {
 
 class TipProvider : public plat::Object, public ITipProvider {
   public:
-    // TODO(step6): required once the app root binds them in every context, the content check's too.
-    plat::InjectOptional<ILang> lang;
-    plat::InjectOptional<plat::Promise<plat::Ref<ITips>>> tipsPromise;
-    plat::InjectOptional<plat::Promise<plat::Ref<IDiceFeature>>> diceFeaturePromise;
-    // TODO(step6): required once the app root binds the synced player record.
-    plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> player;
+    plat::Inject<ILang> lang;
+    plat::Inject<plat::Promise<plat::Ref<ITips>>> tipsPromise;
+    plat::Inject<plat::Promise<plat::Ref<IDiceFeature>>> diceFeaturePromise;
+    plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> player;
 
     void PostConstruct();
 

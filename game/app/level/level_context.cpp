@@ -1,5 +1,6 @@
 #include "game/app/level/level_context.h"
 
+#include "framework/core/log.h"
 #include "framework/core/timer_service.h"
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/music.h"
@@ -10,6 +11,7 @@
 #include "game/app/level/level_start.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
+#include "game/data/tile_occupant_settings.h"
 #include "game/dialogs/occupant_info_dialog.h"
 #include "game/dialogs/overlay.h"
 #include "game/dialogs/pause_menu.h"
@@ -38,7 +40,9 @@
 #include "game/level/core/level_signals.h"
 #include "game/level/core/occupant_overrides.h"
 #include "game/level/core/targeting.h"
+#include "game/level/core/time_scale.h"
 #include "game/level/dialogs/default_dice_positioner.h"
+#include "game/level/dialogs/dice_positioners.h"
 #include "game/level/dialogs/fail_help_dialog.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/revive_dialog.h"
@@ -61,6 +65,7 @@
 #include "game/level/views/monster_view.h"
 #include "game/level/views/tile_occupant_view.h"
 #include "game/meta/dice/info/dice_info_view.h"
+#include "game/meta/hud/energy_bar.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "game/popdown/pop_down_text.h"
@@ -73,7 +78,7 @@ namespace Harrowdel {
 PLAT_REGISTER(LevelContextView, AbstractContextView, executionOrder, gridCamera, diceCamera, graveyard, texts,
               dicePlane, highlighterDim, locksView, diceInfoButton, diceFaces, recipeWave, healthBar, gridView,
               diceContainer, yourTurn, toucher, pauseButton, hud, overlay, effectOverlay, resourceContainer,
-              xpContainer, treasureCollection, popDownText);
+              xpContainer, treasureCollection, popDownText, outlineSettings, energyContainer);
 
 namespace {
 template <class C>
@@ -126,14 +131,19 @@ void LevelContext::DoMapBindings() {
     // player skills' provider.
     BindLevelMonsters(*this);
     BindLevelSkills(*this);
-    // TODO(phases): the combo executors.
-    // TODO(hud): IOutlineSettings to the view's outline settings.
+    // The combo executors are bound with the phases.
+    if (view.outlineSettings) Bind<IOutlineSettings>().ToValue(plat::Ref<IOutlineSettings>(view.outlineSettings));
     // The dice: targeters, builder, locker, lifter, swayer, examiner, interaction, highlighter, the rollers and the
     // time changer.
     BindLevelDice(*this);
-    // TODO(views): always, once the scene carries its board; until then a scene without a turn stays still.
-    if (view.executionOrder) BindPhases(*this, view.executionOrder);
-    // TODO(hud): the resource displays, their mediators and the shared resource container.
+    if (view.executionOrder)
+        BindPhases(*this, view.executionOrder);
+    else
+        kestrel::debug::Log::Error("[LevelContext] The level scene names no execution order: no turn will run.");
+    // The resource displays, their mediators and the shared resource container are bound with the HUD.
+    // A time scale other than 1 is the time changer's from the start, so it is made here, once it is bound.
+    float timeScale = GetInstance<IMetaRecorder>()->LevelParameters()->TimeScale();
+    if (timeScale != 1.0f) GetInstance<ITimeChanger>()->SetTimeScale(timeScale);
     // The level's music, chosen when the level starts: its kind, the player's mode and its episode's own music.
     Bind<std::shared_ptr<kestrel::audio::Music>>().ToProvider([this] { return ChooseLevelMusic(); });
     BindDialogs();
@@ -163,7 +173,6 @@ void LevelContext::BindViews(LevelContextView& view) {
     // The HUD's own views are bound with the HUD.
     if (view.highlighterDim)
         Bind<HighlighterDim>().ToValue(plat::Ref<HighlighterDim>(view.highlighterDim)).ToName("HighlighterDim");
-    // TODO(hud): ITreasureCollection.
     if (view.popDownText) Bind<IPopDownText>().ToValue(plat::Ref<IPopDownText>(view.popDownText));
     if (view.gridView) Bind<IGridView>().ToValue(plat::Ref<IGridView>(view.gridView));
     if (view.graveyard) {
@@ -174,20 +183,24 @@ void LevelContext::BindViews(LevelContextView& view) {
     }
     if (view.toucher) Bind<kestrel::touch::IToucher>().ToValue(plat::Ref<kestrel::touch::IToucher>(view.toucher));
     if (view.overlay) Bind<IOverlay>().ToValue(plat::Ref<IOverlay>(view.overlay));
-    // TODO(hud): IResourceContainer, IXpContainer, IEnergyContainer.
+    // IResourceContainer and IXpContainer are bound with the HUD; an energy bar only where the scene has one.
+    if (view.energyContainer) {
+        Bind<IEnergyContainer>().ToValue(plat::Ref<IEnergyContainer>(view.energyContainer));
+        Mediation().Bind<EnergyContainer>().To<EnergyContainerMediator>();
+    }
     if (view.diceFaces) Bind<IDiceInfoContainer>().ToValue(plat::Ref<IDiceInfoContainer>(view.diceFaces));
 }
 
 void LevelContext::BindMediators() {
     // The HUD's mediators are mapped with the HUD.
     Mediation().Bind<MonsterCounter>().To<MonsterCounterMediator>();
-    // TODO(hud): AutoPlayToggle. TODO(dice): DiceView, FaceView.
+    // The dice and their faces hold their own state and need no mediators (game/dice).
     Mediation().Bind<GridView>().To<GridViewMediator>();
     Mediation().Bind<MonsterView>().To<MonsterViewMediator>();
     // TODO(titans): TitanView.
     Mediation().Bind<ItemView>().To<ItemMediator>();
     Mediation().Bind<ObstacleView>().To<ObstacleMediator>();
-    // TODO(hud): TreasureCollection, RewardPopulator.
+    // TODO(hud): RewardPopulator, the row of reward icons.
     // TODO(tournaments): TournamentChallenge, with ITournamentScoreCounter to a singleton TournamentScoreCounter.
     // TODO(hud): LevelChallengeContainer.
 }
@@ -238,15 +251,16 @@ void LevelContext::BindBattleServices() {
     Bind<IOccupantSorter>().To<OccupantSorter>().ToSingleton();
     Bind<IGridController>().To<GridController>().ToSingleton();
     Bind<IHealer>().To<Healer>().ToSingleton();
-    // The targeters and the dice services are bound with the dice. TODO(roll): ICurseDiceController.
-    // TODO(views): IOccupantMover to OccupantMover, a new one per injection.
+    // The targeters and the dice services, the curse controller among them, are bound with the dice. Every occupant
+    // view owns its own mover (ITileOccupantView::Mover), so none is bound.
     Bind<IOutliner>().To<Outliner>().ToSingleton();
     // The highlighter draws the highlighted views through the level's cameras, over the dim.
     // Injected here, since a provider's result is handed out as it is: the dim object comes with it.
     Bind<IHighlighter>()
         .ToProvider([this] { return Injection().Inject(plat::New<Highlighter>(GetInstance<Cameras>())); })
         .ToSingleton();
-    // TODO(phases): the list of phase start blockers; TODO(views): the stun particles named "StunParticles".
+    // The phase start blockers are bound with the phases. The stun stars come with the monster template
+    // (templates/level/monster), so the settings' list is not cloned into the monsters as well.
 }
 
 void LevelContext::BindDialogs() {
@@ -289,7 +303,7 @@ void LevelContext::BindStrategies() {
         Bind<ILevelEnder>().To<LevelEnder>().ToSingleton();
     }
     Bind<ILevelEnder>().ToName("Default").To<LevelEnder>().ToSingleton();
-    // The looter is bound with the monsters. TODO(monsters): the parameters' LooterType, when another exists.
+    // The looter is bound with the monsters: every kind of level parameters names the one "Looter".
     Bind<ILevelParameters>().ToValue(parameters);
     Bind<ILevelChallenge>().ToValue(parameters->Challenge());
     plat::Ref<IDicePositioner> positioner = parameters->DicePositioner();
@@ -307,7 +321,6 @@ void LevelContext::BindStrategies() {
             })
             .ToSingleton();
     }
-    // TODO(roll): a time scale other than 1 sets the time changer's, fetched here so it exists from the start.
     parameters->InjectExtra(*this);
     plat::Ref<ILevelChallenger> challenger = CreateLevelChallenger(Injection(), parameters->Challenge());
     Bind<ILevelChallenger>().ToValue(challenger);
@@ -334,8 +347,19 @@ std::shared_ptr<kestrel::audio::Music> LevelContext::ChooseLevelMusic() {
 std::vector<Harrowdel::Dice> LevelContext::DiceInUse() {
     plat::Ref<IMetaRecorder> recorder = GetInstance<IMetaRecorder>();
     const std::vector<Harrowdel::Dice>& preset = recorder->LevelParameters()->Dice();
-    // TODO(player): without preset dice, the player's selected team under the parameters' positioner.
-    dice_->insert(dice_->end(), preset.begin(), preset.end());
+    if (!preset.empty()) {
+        dice_->insert(dice_->end(), preset.begin(), preset.end());
+        return *dice_;
+    }
+    // Without preset dice the player's selected team plays, placed by the parameters' positioner.
+    auto player = TryGetInstance<kestrel::sync::ISyncable<Player>>();
+    if (!player || !player->Data()) return *dice_;
+    plat::Ref<IDicePositioner> positioner = recorder->LevelParameters()->DicePositioner();
+    if (!positioner) positioner = plat::Ref<IDicePositioner>(plat::New<DefaultDicePositioner>());
+    std::vector<std::shared_ptr<Harrowdel::Dice>> team;
+    player->Data()->GetSelectedDice(*positioner, team);
+    for (const auto& die : team)
+        if (die) dice_->push_back(*die);
     return *dice_;
 }
 

@@ -90,7 +90,7 @@ void LevelEnder::Progress(bool win) {
     }
     if (!win) return;
     metaRecorder->GoToNextLevel(Progression());
-    // TODO(dice): IAvailableDice.RefreshExcludedDice, once the dice catalogue keeps excluded dice.
+    if (availableDice) availableDice->RefreshExcludedDice();
 }
 
 void LevelEnder::DispatchDialogSignal(bool win, plat::Ref<IEpisode>, int) {
@@ -107,7 +107,7 @@ bool LevelEnder::UpdateQuests(bool) {
 }
 
 PlayerStatistics& StatisticsOf(Harrowdel::Player& player, LevelType type) {
-    // TODO(player): the level parameters' own GetStatistics, which this stands in for by the level's type.
+    // Each kind of level parameters serves one level type, so the type names the statistics its level counts into.
     switch (type) {
         case LevelType::Tournament:
             return player.TournamentStatistics;

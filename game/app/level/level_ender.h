@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/engine/level_loader.h"
+#include "game/data/available_dice.h"
 #include "game/data/meta_recorder.h"
 #include "game/issues/end_of_level_issue_tracker.h"
 #include "game/level/core/game_recorder.h"
@@ -28,7 +29,8 @@ class LevelEnder : public plat::Object, public ILevelEnder {
     plat::Inject<IHealthBar> healthBar;
     plat::Inject<LevelEndSignals> endSignals;
     plat::InjectOptional<ISocialService> socialService;
-    // TODO(dice): IAvailableDice, whose excluded dice are refreshed after a won level.
+    // The catalogue, whose excluded dice a won level may let in.
+    plat::InjectOptional<IAvailableDice> availableDice;
     plat::InjectOptional<Debugging::IEndOfLevelIssueTracker> endOfLevelIssueTracker;
     plat::Inject<LevelStartSignal> levelStart;
 

@@ -1,5 +1,7 @@
 #include "game/app/meta/meta_context.h"
 
+#include "game/app/update/force_update_controller.h"
+
 #include "framework/core/log.h"
 #include "framework/engine/music.h"
 #include "framework/engine/target_framerate.h"
@@ -39,7 +41,7 @@ plat::Ref<kestrel::context::SceneContext> MetaContextView::CreateContext() {
 
 void MetaContext::DoMapBindings() {
     AbstractSceneContext::DoMapBindings();
-    // TODO(step6): the account dialog (IAccountDialog) and the recovery code field's mediator.
+    BindForcedUpdate(*this, dialogBinder);
     dialogBinder.BindDialog<IRateDialog, RateDialog, RateDialogMediator, RateDialogProxy>("Dialogs/Meta/RateDialog");
     Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
@@ -121,16 +123,14 @@ void MetaContext::BindStartupEvents() {
     Bind<TournamentRewardStartupSignal>().ToSingleton();
     startupBinder_.Install();
     startupBinder_.BindEvent<SocialStartup>(Injection().HasBinding<ISocialService>());
-    // TODO(step6): always, once the root binds the engine analytics and the synced player record.
-    startupBinder_.BindEvent<AnalyticsStartup>(Injection().HasBinding<IRunewardEngineAnalytics>() &&
-                                               Injection().HasBinding<kestrel::sync::ISyncable<Player>>());
+    startupBinder_.BindEvent<AnalyticsStartup>();
     startupBinder_.BindEvent<DialogStartup>();
     startupBinder_.BindEvent<ShardOfferStartup>();
     startupBinder_.BindEvent<EnsureFirstTimeFlow>();
     startupBinder_.BindEvent<FeatureUnlockStartup>();
     startupBinder_.BindEvent<SceneActivationStartup>();
     startupBinder_.BindEvent<SceneParamsStartup>();
-    // TODO(step6): BindEvent<ForceUpdateCheck> once the forced-update controller lands.
+    startupBinder_.BindEvent<ForceUpdateCheck>();
     startupBinder_.BindEvent<GachaRewardStartup>();
     startupBinder_.BindEvent<UnclaimedPurchasesStartup>();
     // TODO(events): BindEvent<DailyLevelStartup>: back to the daily-level dialog after such a level.
@@ -144,9 +144,9 @@ void MetaContext::BindStartupEvents() {
     // TODO(tournaments): BindEvent<TournamentRewardStartup>: show a tournament reward, then the signal above.
     // TODO(offers): BindEvent<OfferStartup>: promote offers.
     // TODO(journal): BindEvent<JournalStartup>: refresh the journal's story pages.
-    // TODO(social): BindEvent<FBInvitePromoStartup>(GameSettings::Facebook), off in this edition.
+    // No Facebook invite promotion: the social network is switched off in this edition.
     startupBinder_.BindEvent<MetaTutorialStartup>();
-    // TODO(notifications): BindEvent<NotificationsStartup>: register local notifications.
+    startupBinder_.BindEvent<NotificationsStartup>();
     startupBinder_.BindEvent<HudOn>();
     // TODO(quests): BindEvent<ToasterStartup>: quest toasts once quests are unlocked.
 }

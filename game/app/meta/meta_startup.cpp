@@ -79,7 +79,7 @@ plat::Routine MetaStartup::Run() {
 }
 
 void MetaStartup::MoveLeftoverIssueLogs() {
-    // TODO(step6): the root binds the synced player record's promise with the player loader.
+    // Absent only where the scene runs without the game's root.
     if (!playerPromise) return;
     playerPromise.Get()->Then(this, &MetaStartup::MoveIssueLogsInto);
 }

@@ -41,7 +41,8 @@ class IMetaUICanvas {
     virtual void SetInteractable(bool interactable) = 0;
     virtual bool Interactable() const = 0;
     virtual void SetOptionsInteractable(bool interactable) = 0;
-    // TODO(meta shell): ResourceContainerGroup, the resource bars' container, arrives with the HUD's resource views.
+    // The resource bars' container is bound on its own (IResourceContainer); the tutorial start-up blocks its
+    // touches there.
 };
 
 // The main menu's canvas: switched off, and scrolled to its left end, when it is made.

@@ -87,4 +87,9 @@ void AnalyticsStartup::CountRetentionDay(Harrowdel::Player& record, plat::DateTi
     }
 }
 
+plat::Routine NotificationsStartup::DoMetaStart() {
+    notificationScheduler->TryRegister();
+    co_return;
+}
+
 }  // namespace Harrowdel

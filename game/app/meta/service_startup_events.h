@@ -7,6 +7,7 @@
 #include "game/app/meta/meta_startup.h"
 #include "game/data/meta_settings.h"
 #include "game/localization/lang.h"
+#include "game/notifications/notification_scheduler.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
@@ -55,6 +56,15 @@ class AnalyticsStartup : public MetaStartupEvent {
   private:
     void SendUserSegments(Harrowdel::Player& record, plat::DateTime now);
     static void CountRetentionDay(Harrowdel::Player& record, plat::DateTime now, bool doNotTrack);
+};
+
+// Registers local notifications once the player's progress has reached the notification feature's level.
+class NotificationsStartup : public MetaStartupEvent {
+  public:
+    plat::Inject<INotificationScheduler> notificationScheduler;
+
+  protected:
+    plat::Routine DoMetaStart() override;
 };
 
 }  // namespace Harrowdel

@@ -66,4 +66,10 @@ plat::Routine EnsureFirstTimeFlow::DoMetaStart() {
     co_await plat::NextFrame();
 }
 
+plat::Routine ForceUpdateCheck::DoMetaStart() {
+    if (metaRecorder->MetaSceneVisitedCount() <= 1) co_return;
+    (void)forceUpdateController->Check(false, true);
+    co_await plat::NextFrame();
+}
+
 }  // namespace Harrowdel

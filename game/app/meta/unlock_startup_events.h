@@ -4,6 +4,8 @@
 
 #include "game/app/meta/meta_startup.h"
 #include "game/app/meta/meta_ui.h"
+#include "game/app/update/force_update_controller.h"
+#include "game/data/meta_recorder.h"
 #include "game/data/meta_settings.h"
 #include "game/data/progression.h"
 #include "game/player/player.h"
@@ -22,8 +24,7 @@ class FeatureUnlockStartup : public MetaStartupEvent {
     plat::InjectOptional<IMetaSettings> metaSettings;
     // Absent in a game without a player record: every entry then waits for its level.
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
-    // TODO(side missions): inject ISideMissionsService, wait for its Ready and unlock AdventureMenuUI by its
-    // FirstUnlockLevel.
+    // TODO(events): the side-missions service, whose first unlock level opens the adventure entry.
 
   protected:
     plat::Routine DoMetaStart() override;
@@ -51,6 +52,17 @@ class HudOn : public HudInteractable {
 
 // Waits one frame: the splash has already chosen between the first-time flow and the meta scene.
 class EnsureFirstTimeFlow : public MetaStartupEvent {
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// Starts an update check on every visit of the map but the first of a run, which follows the splash's own check; the
+// check runs on by itself and the start-up does not wait for it.
+class ForceUpdateCheck : public MetaStartupEvent {
+  public:
+    plat::Inject<IForceUpdateController> forceUpdateController;
+    plat::Inject<IMetaRecorder> metaRecorder;
+
   protected:
     plat::Routine DoMetaStart() override;
 };

@@ -14,7 +14,10 @@
 #include "game/dialogs/tutorial_state.h"
 #include "game/highlight/highlight_cameras.h"
 #include "game/issues/end_of_level_issue_tracker.h"
+#include "game/player/local/account_dialog.h"
+#include "game/player/local/migration_dialog.h"
 #include "game/player/local/player_state_migrations.h"
+#include "game/social/facebook_dialogs.h"
 #include "game/tutorials/tutorial.h"
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
@@ -50,9 +53,14 @@ void SplashContext::DoMapBindings() {
     }
     dialogBinder.Install();
     BindForcedUpdate(*this, dialogBinder);
-    // TODO(step6): the migration dialog ("Dialogs/Migration/MigrationDialog"), not preloaded.
+    BindMigrationDialog(dialogBinder);
     dialogBinder.BindDialog<IPromptDialog, PromptDialog, PromptDialogMediator, PromptDialogProxy>(view_->prompt);
-    // TODO(step6): the Facebook disconnection dialog, the account dialog (recoveryDialog) and the recovery code field.
+    // The Facebook disconnection dialog only where the scene names one: the social network is off in this edition.
+    if (!view_->facebookDisconnection.Path().empty())
+        dialogBinder.BindDialog<IFacebookDisconnectionDialog, FacebookDisconnectionDialog,
+                                FacebookDisconnectionDialogMediator, FacebookDisconnectionDialogProxy>(
+            view_->facebookDisconnection);
+    BindAccountDialog(dialogBinder, *this);
     dialogBinder
         .BindDialog<IDeleteAccountDialog, DeleteAccountDialog, DeleteAccountDialogMediator, DeleteAccountDialogProxy>(
             view_->deleteAccount);
@@ -61,13 +69,11 @@ void SplashContext::DoMapBindings() {
             view_->facebookDialog);
     dialogBinder.BindDialog<IAppleLoginDialog, AppleLoginDialog, AppleLoginDialogMediator, AppleLoginDialogProxy>(
         view_->appleDialog);
-    // TODO(step6): the force-update controller.
     // The migrations are filled once "StartPromise" resolves; the list and its steps live with this context.
     auto migrations = plat::New<PlayerStateMigrations>();
     PlayerStateMigrations::Register(Injection(), migrations, Injection().GetInstance<plat::Promise<>>(BindKeys::Start));
     Injection().Bind<PlayerStateMigrations>().ToValue(migrations);
-    // TODO(step6): install unconditionally once the root binds the audio player that sound effects play through.
-    if (Injection().HasBinding(typeid(kestrel::audio::IAudioPlayer), {})) effectBinder.Install(false);
+    effectBinder.Install(false);
     Injection().Bind<IPlayerProgressCheatController>().To<NoPlayerProgressCheats>().ToSingleton();
 }
 

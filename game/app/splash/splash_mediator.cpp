@@ -182,7 +182,17 @@ plat::Routine SplashMediator::Sequence() {
 
     co_await UpdateCheck();
     if (updateRequired_) co_return;
-    // TODO(step6): the force-update controller's gate: an optional update asks, a forced one stays under its dialog.
+    // The update gate: an optional update asks and goes on once its dialog closes; a forced one stays under it.
+    if (ForceUpdateController) {
+        forceUpdatePassed_ = false;
+        ForceUpdateController->Check(true, false)->Then(this, [this](bool stop) {
+            if (stop)
+                OpenForcedUpdate();
+            else
+                forceUpdatePassed_ = true;
+        });
+        while (!forceUpdatePassed_) co_await plat::NextFrame();
+    }
 
     (void)StartRoutine(PrecacheFonts());
     view->PrewarmShaders();
@@ -199,7 +209,7 @@ plat::Routine SplashMediator::Sequence() {
         PlayerProgressCheatController->PreparePlayerData();
     if (PlayerLoader) PlayerLoader->DispatchResults();
     if (SocialService) SocialService->Init();
-    // TODO(step6): wait for the bundle cache, cleaned when the record's client version differs.
+    // No bundle cache to ready or clean: every bundle is read from the packaged data, none is downloaded.
     bar.SetProgress(CACHE, 1.0f);
     bar.SetVisibility(true);
     bar.SetAction(SplashAction::LoadResources);
@@ -219,11 +229,6 @@ plat::Routine SplashMediator::Sequence() {
     NextScene chosen = ChooseNextScene(player ? player->progression.GetTotalProgress(ProgressionMode::Tutorial) : 0);
     std::string next = chosen.name;
     bool additive = chosen.additive;
-    if (!plat::Engine::Current().Scenes().IsRegistered(next)) {
-        // TODO(step6): the first-time flow's and the meta scene's own; until they exist the toolkit's test scene.
-        next = "UiTestScene";
-        additive = false;
-    }
     kestrel::engine::AsyncSceneLoadHandle load;
     if (LevelLoader) {
         load = LevelLoader->LoadAsync(next, additive, false);

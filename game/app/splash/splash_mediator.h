@@ -20,6 +20,7 @@
 #include "framework/engine/view_mediator.h"
 #include "framework/io/resource_manager.h"
 #include "game/app/splash/splash_view.h"
+#include "game/app/update/force_update_controller.h"
 #include "game/app/update/force_update_dialog.h"
 #include "game/data/live_feature_service.h"
 #include "game/data/meta_settings.h"
@@ -106,7 +107,7 @@ class SplashMediator : public ViewMediator<SplashView> {
     // The loaded record (named apart from its type, which it would hide).
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> SyncedPlayer;
     plat::InjectOptional<PlayerStateMigrations> Migrations;
-    // TODO(step6): inject the bundle cache and the force-update controller and dialog once they land.
+    plat::InjectOptional<IForceUpdateController> ForceUpdateController;
 
     // Set when the font precache has rendered every size.
     bool FontsDone() const { return fontsDone_; }
@@ -140,6 +141,7 @@ class SplashMediator : public ViewMediator<SplashView> {
     float RealTime() const;
     ISplashProgressView* Bar() const;
 
+    bool forceUpdatePassed_ = false;
     bool fontsDone_ = false;
     float bootEnd_ = 0.0f;
     bool festival_ = false;

@@ -1,5 +1,6 @@
-#include "game/app/flows/game_closer.h"
+#include "game/app/game_closer.h"
 
+#include "framework/backend/platform/one_sdk_api.h"
 #include "framework/core/log.h"
 #include "platform/scene/engine.h"
 
@@ -47,9 +48,13 @@ plat::Routine GameCloser::BackButtonRoutine() {
         }
         if (canExit_ && BackUp()) {
             canExit_ = false;
-            // TODO(splash): hand the exit to the channel SDK's own flow where it has one (OneSDKApi.IsExitSupported),
-            // with Quit as its confirmation, and skip one frame.
-            if (prompt && lang) {
+            // The channel's own exit flow asks the player where it has one, and calls back on confirmation.
+            if (OneSDK::OneSDKApi::Exists() && OneSDK::OneSDKApi::GetInstance().IsExitSupported()) {
+                OneSDK::OneSDKApi::GetInstance().Exit([self = plat::Ref<GameCloser>(this)] {
+                    if (self) self->Quit();
+                });
+                skipFrame_ = true;
+            } else if (prompt && lang) {
                 blocked_ = true;
                 PromptDialogArgs args;
                 args.title = lang->ExitGameTitle();

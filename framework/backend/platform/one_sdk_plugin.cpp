@@ -39,9 +39,10 @@ void UseChannelStandIn(ChannelStandInOptions options) {
 }
 
 struct ChannelStandInPlugin::Impl {
+    // The stand-in has no exit screen of its own to ask the player with, so the game's own prompt asks.
     explicit Impl(ChannelStandInOptions options)
         : options(std::move(options)),
-          standIn(server::ChannelSettings{this->options.channelId, this->options.channelUserId, "", true, true},
+          standIn(server::ChannelSettings{this->options.channelId, this->options.channelUserId, "", false, true},
                   [this](const server::PaidOrderNotice& notice, std::function<void(bool)> done) {
                       Report(notice, std::move(done));
                   }) {}

@@ -34,6 +34,7 @@ class Credits : public ScenarioGame, public ::testing::WithParamInterface<const 
 
 TEST_P(Credits, OptionsGiveWayToTheCreditsWhichGlideUpAndComeRoundAndBackRestoresThem) {
     Return();
+    Shot("credits-map-" + language_);
     ASSERT_EQ(Play("tap Options\nwait OptionsDialog\nframes 30\n"), 0) << out_.str();
     ASSERT_TRUE(Shown<OptionsDialog>());
     ASSERT_EQ(Play("tap Content/Buttons/Credits\nwait CreditsDialog\n"), 0) << out_.str();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/engine/music.h"
 #include "framework/io/resource_handle.h"
@@ -17,3 +18,16 @@ struct SpriteAsset {
 using MusicHandle = ResourceHandle<kestrel::audio::Music>;
 
 }  // namespace kestrel::io
+
+namespace Harrowdel {
+
+// A picture for one language: its code ("en", "zh") and the picture's handle.
+struct LanguageSpritePair {
+    std::string language;
+    kestrel::io::SpriteHandle sprite;
+};
+
+// The first pair for a language, compared ignoring case; null when there is none.
+const LanguageSpritePair* FindLanguagePair(const std::vector<LanguageSpritePair>& pairs, const std::string& language);
+
+}  // namespace Harrowdel

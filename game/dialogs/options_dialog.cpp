@@ -60,6 +60,10 @@ void OptionsDialogMediator::OnRegister() {
             notifications_ = !notifications_;
             UpdateState(false);
         });
+    if (auto* clicks = view->CreditsClicked())
+        clicks->AddListener(this, [this] {
+            if (CreditsDialog) CreditsDialog->DirectOpen();
+        });
     if (MetaSettingsPromise)
         MetaSettingsPromise->Then(this, [this](plat::Ref<MetaSettingsFeature> settings) {
             std::string wiki = settings ? settings->wikiUrl : std::string();

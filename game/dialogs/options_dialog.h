@@ -20,6 +20,9 @@ namespace Harrowdel {
 
 class IOptionsDialog : public virtual IDirectOpenDialog<> {};
 
+// The credits, which the options open; the dialog itself belongs to the meta shell.
+class ICreditsDialog : public virtual IDirectOpenDialog<> {};
+
 class OptionsDialog : public DirectOpenDialog<>, public IOptionsDialog {
   public:
     plat::Ref<PreferenceSwitches> preferenceSwitches;
@@ -67,7 +70,7 @@ class OptionsDialogMediator : public DialogMediator<OptionsDialog> {
     // TODO(player): the notifications switch reads and flips ILocalDeviceData.SkipNotifications, saved at once.
     plat::InjectOptional<ILanguagesDialog> LanguagesDialog;
     plat::InjectOptional<IAccountDialog> AccountDialog;
-    // TODO(meta): the credits button opens ICreditsDialog.
+    plat::InjectOptional<ICreditsDialog> CreditsDialog;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;

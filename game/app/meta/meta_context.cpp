@@ -16,11 +16,13 @@
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
+#include "game/meta/credits/credits_dialog.h"
 #include "game/meta/dice/box/dice_box_bindings.h"
 #include "game/meta/dice/info/dice_info_view.h"
 #include "game/meta/fortune/fortune_teller.h"
 #include "game/meta/hud/energy_bar.h"
 #include "game/meta/hud/resource_bars.h"
+#include "game/meta/invite/invite_promotion_dialog.h"
 #include "game/meta/map/map_mediator.h"
 #include "game/meta/map/map_view.h"
 #include "game/meta/map/player_marker.h"
@@ -33,7 +35,7 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(MetaContextView, AbstractContextView, mapSounds);
+PLAT_REGISTER(MetaContextView, AbstractContextView, mapSounds, credits);
 
 plat::Ref<kestrel::context::SceneContext> MetaContextView::CreateContext() {
     return plat::New<MetaContext>(plat::Ref<kestrel::context::GameContextView>(this));
@@ -65,7 +67,25 @@ void MetaContext::DoMapBindings() {
     BindDiceBox(*this, dialogBinder);
     BindMetaTutorials(*this);
     BindFortuneTeller();
+    BindShellDialogs();
     BindStartupEvents();
+}
+
+void MetaContext::BindShellDialogs() {
+    Mediation().Bind<OptionsButton>().To<OptionsButtonMediator>();
+    auto* view = dynamic_cast<MetaContextView*>(ContextView().Get());
+    if (view && !view->credits.Path().empty()) {
+        dialogBinder.BindDialog<ICreditsDialog, CreditsDialog, CreditsDialogMediator, CreditsDialogProxy>(
+            view->credits);
+    } else {
+        dialogBinder.BindDialog<ICreditsDialog, CreditsDialog, CreditsDialogMediator, CreditsDialogProxy>(
+            "Dialogs/Meta/CreditsDialog");
+    }
+    // The invitation's template comes with the dialogs record of the live features.
+    if (auto dialogs = TryGetInstance<IDialogsFeature>(); dialogs && !dialogs->FBInvitePromo().Path().empty())
+        dialogBinder.BindDialog<IFacebookInvitePromotionDialog, FacebookInvitePromotionDialog,
+                                FacebookInvitePromotionDialogMediator, FacebookInvitePromotionDialogProxy>(
+            dialogs->FBInvitePromo().Path());
 }
 
 // The resource bars over the map: the panel, its two counters by their names, and the experience bar.

@@ -15,6 +15,7 @@ class TournamentRewardStartupSignal : public plat::Signal<> {};
 class MetaContextView : public AbstractContextView {
   public:
     MapSounds mapSounds;
+    DialogHandle credits;
 
   protected:
     plat::Ref<kestrel::context::SceneContext> CreateContext() override;
@@ -39,6 +40,8 @@ class MetaContext : public AbstractSceneContext {
     void BindPurchaseDialogs();
     void BindFortuneTeller();
     void BindResourceBars();
+    // The options button, the credits it leads to, and the invitation that only an edition with a social network opens.
+    void BindShellDialogs();
     void PlayMetaMusic();
     void RunStartup();
 

@@ -20,6 +20,8 @@ namespace Harrowdel {
 
 PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, scrollSpeed, entries,
               inactiveAlpha, fadeTime);
+PLAT_REGISTER(OptionsButton, BlurAware, button);
+PLAT_REGISTER(OptionsButtonMediator, plat::Component);
 PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockBadge, lockedText, opensScreen);
 PLAT_REGISTER(MainMenuContents, kestrel::engine::EngineComponent, calendar, dice, events, adventure, tournament,
               fortuneTeller, journal, quests, shop, bulletin, playerProfile, patrolDecoration, patrols);
@@ -90,6 +92,21 @@ void MetaUICanvas::SetInteractable(bool interactable) {
 
 void MetaUICanvas::SetOptionsInteractable(bool interactable) {
     if (options) options->SetInteractable(interactable);
+}
+
+void OptionsButton::Start() {
+    BlurAware::Start();
+    if (button) button->onClick.AddListener(this, [this] { OnClick.Dispatch(); });
+}
+
+void OptionsButtonMediator::OnRegister() {
+    ViewMediator::OnRegister();
+    View()->OnClick.AddListener(this, &OptionsButtonMediator::OnClick);
+}
+
+// The options answer nothing the button waits for.
+void OptionsButtonMediator::OnClick() {
+    if (OptionsDialog) OptionsDialog->DirectOpen();
 }
 
 void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& requirement) {

@@ -12,6 +12,8 @@
 #include "framework/util/tween_lib.h"
 #include "game/data/meta_recorder.h"
 #include "game/data/meta_settings.h"
+#include "game/dialogs/background_dimming.h"
+#include "game/dialogs/options_dialog.h"
 #include "game/localization/lang.h"
 #include "game/meta/core/map_types.h"
 #include "platform/core/promise.h"
@@ -72,6 +74,29 @@ class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMe
   private:
     bool interactable_ = false;
     bool positioned_ = false;
+};
+
+// The button to the options; it stays out of sight while a dialog is dimmed over the map.
+class OptionsButton : public BlurAware {
+  public:
+    plat::Ref<plat::Button> button;
+    // Raised by a press of the button.
+    plat::Event<> OnClick;
+
+    bool DoBlur(IDialog&) override { return true; }
+
+  protected:
+    void Start() override;
+};
+
+class OptionsButtonMediator : public ViewMediator<OptionsButton> {
+  public:
+    plat::InjectOptional<IOptionsDialog> OptionsDialog;
+
+    void OnRegister() override;
+
+  private:
+    void OnClick();
 };
 
 // A menu entry that unlocks with progress: locked, it shows a lock and the requirement and takes no taps.

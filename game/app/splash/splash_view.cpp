@@ -20,7 +20,6 @@
 
 namespace Harrowdel::Splash {
 
-PLAT_RECORD(LanguageSpritePair, language, sprite);
 PLAT_RECORD(FontPrecacheDef, font, glyphs, minSize, maxSize);
 PLAT_REGISTER(SplashView, kestrel::engine::EngineComponent, hideables, minGameShowTime, gameRoot, festivalBg,
               gameBackground, gameTitleNormal, gameBannerNormal, gameTitleFestival, gameBannerFestival,
@@ -30,11 +29,6 @@ PLAT_REGISTER(SplashView, kestrel::engine::EngineComponent, hideables, minGameSh
               fontDefsChina, noLivefeaturesWarning);
 
 namespace {
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 void SetActive(const plat::Ref<plat::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -44,12 +38,6 @@ void SetActive(const plat::Ref<C>& component, bool active) {
     if (component) component->GameObject().SetActive(active);
 }
 }  // namespace
-
-const LanguageSpritePair* FindLanguagePair(const std::vector<LanguageSpritePair>& pairs, const std::string& language) {
-    for (const LanguageSpritePair& pair : pairs)
-        if (SameIgnoringCase(pair.language, language)) return &pair;
-    return nullptr;
-}
 
 void SplashView::Awake() {
     SetActive(noLivefeaturesWarning, false);

@@ -33,10 +33,7 @@ namespace Harrowdel::Splash {
 class SplashProgressView;
 class ISplashProgressView;
 
-struct LanguageSpritePair {
-    std::string language;
-    kestrel::io::SpriteHandle sprite;
-};
+using Harrowdel::LanguageSpritePair;
 
 // Glyphs of one font family rendered ahead of need at each size of an inclusive range.
 struct FontPrecacheDef {
@@ -46,8 +43,7 @@ struct FontPrecacheDef {
     int maxSize = 0;
 };
 
-// The first pair for a language, compared ignoring case; null when there is none.
-const LanguageSpritePair* FindLanguagePair(const std::vector<LanguageSpritePair>& pairs, const std::string& language);
+using Harrowdel::FindLanguagePair;
 
 class SplashView : public kestrel::engine::EngineComponent {
   public:

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/engine/particle_helpers.h"
 #include "framework/util/counter_format.h"
+#include "game/level/views/hud/resource_counters.h"
 #include "platform/core/reflect.h"
+#include "platform/particles/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_driver.h"
@@ -14,8 +17,10 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(EnergyContainer, kestrel::engine::EngineComponent, valueLabel, timeRoot, timeLabel, button, plus, icon,
-              countDuration);
+PLAT_REGISTER(EnergyParticles, kestrel::engine::EngineComponent, particles, particleStream, particlesPerSecond);
+PLAT_REGISTER(EnergyContainer, kestrel::engine::EngineComponent, valueLabel, timeRoot, timeLabel, button, addPlus, icon,
+              energyParticles, refillParticles, maxParticles, maxShower, maxLabelEffect, maxEnergyIncreaseEffect,
+              overlay, shine, countDuration);
 PLAT_REGISTER(EnergyContainerMediator, plat::Component);
 
 int EnergySinceLastUpdate(std::int64_t nowMs, std::int64_t lastUpdateMs, int intervalSeconds) {
@@ -39,8 +44,89 @@ int AddEnergy(Player& player, int n, int max, int intervalSeconds) {
     return n;
 }
 
+namespace {
+
+plat::Ref<plat::Promise<>> Resolved() {
+    auto promise = plat::MakePromise<>();
+    promise->Resolve();
+    return promise;
+}
+
+}  // namespace
+
+void EnergyParticles::Awake() {
+    EngineComponent::Awake();
+    energyContainer_ = GameObject().GetComponent<EnergyContainer>();
+}
+
+// The bar beside the particles, whichever of the two woke first.
+EnergyContainer* EnergyParticles::Bar() {
+    if (!energyContainer_) energyContainer_ = GameObject().GetComponent<EnergyContainer>();
+    return energyContainer_ ? energyContainer_.Get() : nullptr;
+}
+
+plat::Ref<plat::Component> EnergyParticles::ParticleAttractor() const {
+    auto bar = GameObject().GetComponent<EnergyContainer>();
+    return bar ? bar->refillParticles : plat::Ref<plat::Component>();
+}
+
+plat::Ref<plat::Promise<>> EnergyParticles::Add(int delta, glm::vec3 source, float delay, float* duration) {
+    updatingAmount_ = true;
+    updatingMaxAmount_ = false;
+    amount_ = (Bar() ? Bar()->Energy() : amount_) + delta;
+    return Stream(delta, source, delay, duration);
+}
+
+plat::Ref<plat::Promise<>> EnergyParticles::AddMax(int delta, bool updateAmount, glm::vec3 source, float delay) {
+    updatingAmount_ = updateAmount;
+    updatingMaxAmount_ = true;
+    if (updateAmount) amount_ = (Bar() ? Bar()->Energy() : amount_) + delta;
+    maxAmount_ = (Bar() ? Bar()->MaxEnergy() : maxAmount_) + delta;
+    return Stream(delta, source, delay, nullptr);
+}
+
+plat::Ref<plat::Promise<>> EnergyParticles::Stream(int delta, glm::vec3 source, float delay, float* duration) {
+    int count = ResourceParticleCount(delta);
+    toBeCollected_ += count;
+    float emission = particlesPerSecond > 0.0f ? static_cast<float>(count) / particlesPerSecond : 0.0f;
+    if (duration) *duration = emission;
+    if (!particleStream || count == 0) {
+        // Nothing flies: the bar shows the target at once.
+        OnProgress(toBeCollected_);
+        return Resolved();
+    }
+    return particleStream->Emit(count, source, emission, delay, [this](int landed) { OnProgress(landed); });
+}
+
+// The bar jumps to the target less what is still in flight, so it counts up by one for each particle that lands.
+void EnergyParticles::OnProgress(int landed) {
+    toBeCollected_ = std::max(0, toBeCollected_ - landed);
+    if (landed > 0 && !firstLanding_.IsEmpty()) std::exchange(firstLanding_, {}).Invoke();
+    EnergyContainer* bar = Bar();
+    if (!bar) return;
+    if (updatingMaxAmount_) bar->SetMax(maxAmount_ - toBeCollected_);
+    if (updatingAmount_) bar->SetEnergy(amount_ - toBeCollected_);
+}
+
+plat::Ref<plat::Promise<>> EnergyParticles::Set(int amount, float duration) {
+    amountAnim_.Cancel();
+    auto done = plat::MakePromise<>();
+    float from = static_cast<float>(amount_);
+    amount_ = amount;
+    plat::Ref<EnergyContainer> bar(Bar());
+    amountAnim_ =
+        plat::tween::Value<float>(plat::Tweens(), this, from, static_cast<float>(amount), duration, [bar](float value) {
+            if (bar) bar->SetEnergy(static_cast<int>(value));
+        });
+    amountAnim_.OnComplete(this, [done] {
+        if (done->IsPending()) done->Resolve();
+    });
+    return done;
+}
+
 void EnergyContainer::Awake() {
     EngineComponent::Awake();
+    if (overlay) overlay->SetActive(false);
     if (timeRoot) timeRoot->SetActive(false);
 }
 
@@ -49,6 +135,18 @@ void EnergyContainer::SetValues(int current, int max) {
     if (current == current_ && max == max_) return;
     current_ = current;
     max_ = max;
+    UpdateLabels();
+}
+
+void EnergyContainer::SetEnergy(int value) {
+    if (value == current_) return;
+    current_ = value;
+    UpdateLabels();
+}
+
+void EnergyContainer::SetMax(int value) {
+    if (value == max_) return;
+    max_ = value;
     UpdateLabels();
 }
 
@@ -71,9 +169,39 @@ plat::Ref<plat::Promise<>> EnergyContainer::SetVisibility(bool visible, bool ins
     return done;
 }
 
-plat::Ref<plat::Promise<>> EnergyContainer::AddEnergy(int amount, glm::vec3 /*origin*/,
-                                                      std::function<void()> onComplete) {
+void EnergyContainer::ShootParticles() {
+    if (maxShower) maxShower->Play();
+}
+
+plat::Ref<plat::Promise<>> EnergyContainer::AddEnergy(int amount, glm::vec3 origin, std::function<void()> onComplete) {
     auto done = plat::MakePromise<>();
+    auto finish = [this, done, onComplete] {
+        UpdateLabels();
+        if (onComplete) onComplete();
+        if (done->IsPending()) done->Resolve();
+    };
+    if (!energyParticles || !energyParticles->particleStream) {
+        // A bar without particles counts its label up instead.
+        CountUp(amount);
+        plat::tween::Value<float>(plat::Tweens(), this, 0.0f, 1.0f, countDuration, [](float) {})
+            .SetRealTime()
+            .OnComplete(this, finish);
+        return done;
+    }
+    // The record holds the new energy already: the particles count the bar up to it from what it was.
+    const int to = current_;
+    current_ = std::max(0, to - std::max(0, amount));
+    UpdateLabels();
+    energyParticles->particleStream->Stop();
+    // The sparkle as the first particle lands.
+    energyParticles->OnFirstLanding(this, [this] { ShootParticles(); });
+    plat::Ref<plat::Promise<>> landed = energyParticles->Add(std::max(0, to - current_), origin);
+    landed->Then(this, finish);
+    return done;
+}
+
+// The label counts from what it showed to the record's energy while the icon pulses.
+void EnergyContainer::CountUp(int amount) {
     const int to = current_;
     const float from = static_cast<float>(std::max(0, to - std::max(0, amount)));
     if (icon) {
@@ -88,19 +216,74 @@ plat::Ref<plat::Promise<>> EnergyContainer::AddEnergy(int amount, glm::vec3 /*or
                         .SetRealTime();
             });
     }
-    // The record holds the new energy already: the label starts from what it was and counts to it.
     plat::tween::Value<float>(
-        plat::Tweens(), this, from, static_cast<float>(to), countDuration,
+        plat::Tweens(), valueLabel ? static_cast<plat::Object*>(valueLabel) : this, from, static_cast<float>(to),
+        countDuration,
         [this](float value) {
-            if (valueLabel) valueLabel->SetText(std::to_string(static_cast<int>(value)) + "/" + std::to_string(max_));
+            if (valueLabel && !preventLabelChanges_)
+                valueLabel->SetText(std::to_string(static_cast<int>(value)) + "/" + std::to_string(max_));
         })
-        .SetRealTime()
-        .OnComplete(this, [this, done, onComplete] {
-            UpdateLabels();
-            if (onComplete) onComplete();
-            done->Resolve();
-        });
+        .SetRealTime();
+}
+
+plat::Ref<plat::Promise<>> EnergyContainer::AnimateMaxIncrease(int newMax, glm::vec3 from, float delay) {
+    if (maxAnimPromise_) {
+        auto failed = plat::MakePromise<>();
+        failed->ReportFail(plat::Error(std::runtime_error("")));
+        return failed;
+    }
+    auto done = plat::MakePromise<>();
+    maxAnimPromise_ = done;
+    preventLabelChanges_ = true;
+    max_ = newMax;
+    auto end = [this, done] {
+        if (overlay) overlay->SetActive(false);
+        preventLabelChanges_ = false;
+        UpdateLabels();
+        maxAnimPromise_ = nullptr;
+        if (done->IsPending()) done->Resolve();
+    };
+    auto flash = [this, end] {
+        if (maxShower) maxShower->Play();
+        if (overlay) overlay->SetActive(true);
+        if (shine) shine->Animate(0.1f, 0.0f, true);
+        plat::tween::Value<float>(plat::Tweens(), this, 0.0f, 1.0f, 0.1f, [](float) {})
+            .SetRealTime()
+            .OnComplete(this, end);
+    };
+    auto arrived = [this, flash] {
+        preventLabelChanges_ = false;
+        UpdateLabels();
+        if (maxEnergyIncreaseEffect) maxEnergyIncreaseEffect->Play();
+        preventLabelChanges_ = true;
+        if (!valueLabel || maxLabelEffect <= 0.0f) {
+            flash();
+            return;
+        }
+        // The label's punch: up and back.
+        plat::Transform& label = valueLabel->GameObject().Transform();
+        plat::tween::Scale(plat::Tweens(), label, glm::vec3(1.35f), maxLabelEffect / 2.0f)
+            .SetRealTime()
+            .SetEase(plat::Ease::OutQuad)
+            .OnComplete(this, [this, flash] {
+                if (!valueLabel) return flash();
+                plat::tween::Scale(plat::Tweens(), valueLabel->GameObject().Transform(), glm::vec3(1.0f),
+                                   maxLabelEffect / 2.0f)
+                    .SetRealTime()
+                    .OnComplete(this, flash);
+            });
+    };
+    if (!maxParticles) {
+        arrived();
+        return done;
+    }
+    maxParticles->Emit(1, from, 0.6f, delay)->Then(this, arrived);
     return done;
+}
+
+void EnergyContainer::SetTutorialMode(bool on) {
+    if (addPlus) addPlus->SetActive(!on);
+    SetButtonInteractable(!on);
 }
 
 void EnergyContainer::SetButtonInteractable(bool interactable) {
@@ -118,6 +301,7 @@ void EnergyContainer::SetTime(const std::string& text) {
 }
 
 void EnergyContainer::UpdateLabels() {
+    if (preventLabelChanges_) return;
     if (valueLabel) valueLabel->SetText(std::to_string(current_) + "/" + std::to_string(max_));
     if (timeRoot) timeRoot->SetActive(current_ < max_);
 }
@@ -141,7 +325,7 @@ void EnergyContainerMediator::OnRegister() {
     Refresh();
     if (EnergyChanged) EnergyChanged->AddListener(this, &EnergyContainerMediator::OnEnergyChanged);
     if (View()->button) View()->button->onClick.AddListener(this, &EnergyContainerMediator::OnClick);
-    if (View()->plus) View()->plus->SetActive(EnergyShop.Get() != nullptr);
+    if (View()->addPlus) View()->addPlus->SetActive(EnergyShop.Get() != nullptr);
 }
 
 void EnergyContainerMediator::OnClick() {

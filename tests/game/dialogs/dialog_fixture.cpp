@@ -37,6 +37,9 @@ std::filesystem::path AssembleAssets() {
     // The frames' and buttons' sounds name their records there.
     std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "Audio", dir / "Audio",
                           std::filesystem::copy_options::recursive);
+    // The pictures that dialogs choose by language.
+    std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "sprites", dir / "sprites",
+                          std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(dir / "templates");
     for (const char* folder : {"templates/diceinfo", "templates/shop"})
         std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / folder, dir / folder,

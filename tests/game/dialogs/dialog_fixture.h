@@ -31,8 +31,10 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
 #include "game/localization/lang.h"
+#include "game/meta/credits/credits_dialog.h"
 #include "game/meta/dice/box/dice_box_view.h"
 #include "game/meta/dice/info/dice_info_mediator.h"
+#include "game/meta/invite/invite_promotion_dialog.h"
 #include "game/player/inventory.h"
 #include "game/player/local/account_dialog.h"
 #include "game/player/local/migration_dialog.h"
@@ -206,6 +208,11 @@ struct DialogsContext : kestrel::context::GameContext {
         dialogs.BindDialog<IOptionsDialog, OptionsDialog, OptionsDialogMediator, OptionsDialogProxy>(
             "Dialogs/Meta/OptionsDialog");
         dialogs.BindDialog<IRateDialog, RateDialog, RateDialogMediator, RateDialogProxy>("Dialogs/Meta/RateDialog");
+        dialogs.BindDialog<ICreditsDialog, CreditsDialog, CreditsDialogMediator, CreditsDialogProxy>(
+            "Dialogs/Meta/CreditsDialog");
+        dialogs.BindDialog<IFacebookInvitePromotionDialog, FacebookInvitePromotionDialog,
+                           FacebookInvitePromotionDialogMediator, FacebookInvitePromotionDialogProxy>(
+            "Dialogs/Meta/FacebookInvitePromotionDialog");
         dialogs
             .BindDialog<IMessageEventDialog, MessageEventDialog, MessageEventDialogMediator, MessageEventDialogProxy>(
                 "Dialogs/Meta/MessageEventDialog");

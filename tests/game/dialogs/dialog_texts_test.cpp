@@ -107,6 +107,8 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IDiceInfoDialog, DiceInfoDialogProxy>("dice info", Harrowdel::DiceInfo()),
         Row<IOptionsDialog, OptionsDialogProxy>("options"),
         Row<IRateDialog, RateDialogProxy>("rate"),
+        Row<ICreditsDialog, CreditsDialogProxy>("credits"),
+        Row<IFacebookInvitePromotionDialog, FacebookInvitePromotionDialogProxy>("invite promotion"),
         Row<IMessageEventDialog, MessageEventDialogProxy>("message event", CompletedMessage()),
         Row<IDeleteAccountDialog, DeleteAccountDialogProxy>("delete account"),
         Row<ISocialLinksDialog, SocialLinksDialogProxy>("social links"),

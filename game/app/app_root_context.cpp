@@ -233,7 +233,7 @@ void AppRootContext::BindResourcesAndIO() {
         .Bind<kestrel::sync::json::CipherJson>()
         .ToProvider([this] {
             return plat::New<kestrel::sync::json::CipherJson>(GetInstance<kestrel::sync::json::ICipherPassword>(),
-                                                              Salts::salts());
+                                                              Salts::salts(), GetInstance<std::shared_ptr<IJson>>());
         })
         .ToSingleton()
         .CrossContext();

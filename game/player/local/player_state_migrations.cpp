@@ -165,8 +165,7 @@ class PlayerStateMigrationTo_3_1_0 : public StepBase<3, 1, 0> {
 
 class PlayerStateMigrationTo_3_1_2 : public StepBase<3, 1, 2> {
   public:
-    // TODO(shop): the booster compensation for the 3.1.0 issue: the calendar's rewards of the affected days granted
-    // again and the booster extended (IBoosterService, the calendar feature), once the booster service exists.
+    // TODO(calendar): the 3.1.0 booster compensation grants the affected days' calendar rewards again.
     void Migrate() override {}
 };
 

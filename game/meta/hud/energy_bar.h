@@ -55,6 +55,7 @@ class EnergyContainer : public kestrel::engine::EngineComponent, public IEnergyC
     // Counts the label up to the record's energy while the icon pulses; onComplete runs when the count ends.
     plat::Ref<plat::Promise<>> AddEnergy(int amount, glm::vec3 origin, std::function<void()> onComplete) override;
     void SetButtonInteractable(bool interactable);
+    void SetTutorialMode(bool on) override;
     void SetTime(const std::string& text);
     int Energy() const { return current_; }
     int MaxEnergy() const { return max_; }

@@ -433,6 +433,7 @@ void AppRootContext::BindLiveFeatureService() {
             // A provider's object is not injected: the texts that records carry (skill names and descriptions,
             // monster and level names) merge into the game's text lookup only when the service is given it.
             service->lang.Set(GetInstance<kestrel::ILangBase>());
+            service->analyticsSettings.Set(GetInstance<kestrel::analytics::IAnalyticsSettings>());
             return service;
         })
         .ToSingleton()

@@ -12,6 +12,7 @@
 #include "framework/util/tween_lib.h"
 #include "game/data/meta_recorder.h"
 #include "game/data/meta_settings.h"
+#include "game/dialogs/meta_ui_canvas.h"
 #include "game/localization/lang.h"
 #include "game/meta/core/map_types.h"
 #include "platform/core/promise.h"
@@ -28,21 +29,6 @@ class Text;
 }  // namespace plat
 
 namespace Harrowdel {
-
-class IMetaUICanvas {
-  public:
-    virtual ~IMetaUICanvas() = default;
-    virtual void SetScrollPosToLeft() = 0;
-    virtual void SetScrollPosToRight() = 0;
-    // Tweens the horizontal scroll to a normalised position at the canvas's scroll speed, with the UI's input off
-    // meanwhile; resolved when the scroll has arrived.
-    virtual plat::Ref<plat::Promise<>> ScrollToPosition(float x, plat::Ease ease) = 0;
-    // The whole menu: its entries, its scrolling and the options button.
-    virtual void SetInteractable(bool interactable) = 0;
-    virtual bool Interactable() const = 0;
-    virtual void SetOptionsInteractable(bool interactable) = 0;
-    // TODO(meta shell): ResourceContainerGroup, the resource bars' container, arrives with the HUD's resource views.
-};
 
 // The main menu's canvas: switched off, and scrolled to its left end, when it is made.
 class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMetaUICanvas {

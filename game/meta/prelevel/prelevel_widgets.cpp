@@ -139,6 +139,7 @@ void PrelevelChallenge::SetChest(int number, const std::string& sprite) {
 }
 
 bool HierarchyFlattener::Flatten(const std::vector<plat::Ref<plat::GameObject>>& objects, plat::Transform& parent) {
+    if (skipFlatten_) return false;
     bool changed = false;
     for (const auto& object : objects) {
         if (!object) continue;

@@ -120,8 +120,12 @@ class PrelevelChallenge : public kestrel::engine::EngineComponent, public IPrele
 // Moves the slot portraits under one parent while the dialog shows, so they draw as one batch, and puts them back.
 class HierarchyFlattener : public kestrel::engine::EngineComponent {
   public:
-    // Moves each object under the parent unless it is there already; true when any moved.
+    // Moves each object under the parent unless it is there already; true when any moved. Nothing moves while
+    // flattening is skipped.
     bool Flatten(const std::vector<plat::Ref<plat::GameObject>>& objects, plat::Transform& parent);
+    // Set by tutorials that point at the slots where they stand.
+    bool SkipFlatten() const { return skipFlatten_; }
+    void SetSkipFlatten(bool skip) { skipFlatten_ = skip; }
     // Puts every moved object back under its old parent, in its old place.
     void Unflatten();
     bool Flattened() const { return !moved_.empty(); }
@@ -133,6 +137,7 @@ class HierarchyFlattener : public kestrel::engine::EngineComponent {
         int index;
     };
     std::vector<Moved> moved_;
+    bool skipFlatten_ = false;
 };
 
 }  // namespace Harrowdel

@@ -6,6 +6,7 @@
 #include "game/app/meta/meta_ui.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/prelevel/prelevel_dialog.h"
+#include "game/meta/prelevel/prelevel_widgets.h"
 #include "game/popdown/pop_down_text.h"
 #include "game/tutorials/tutorial_hand.h"
 #include "platform/scene/rect_transform.h"
@@ -34,9 +35,8 @@ plat::GameObject* MarkerObject(IPlayerMarker* marker) {
     return ComponentObject(marker);
 }
 
-void KeepSlotsUnflattened(IPrelevelDialog&) {
-    // TODO(prelevel): the flattener's SkipFlatten, which the dialog's flattener does not offer yet; the slots are
-    // raised as they stand meanwhile.
+void KeepSlotsUnflattened(IPrelevelDialog& dialog) {
+    if (auto flattener = dialog.HierarchyFlattener()) flattener->SetSkipFlatten(true);
 }
 
 plat::GameObject* SlotObject(IPrelevelDiceSlot& slot) {

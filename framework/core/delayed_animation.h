@@ -53,6 +53,4 @@ struct SpriteCollection : ISpriteCollection {
     std::vector<SpritePtr> GetAllEndingWith(std::string_view end) const override;
 };
 
-// TODO(render): the sorting-layer setter and the camera sort modes arrive when renderers and cameras expose them.
-
 }  // namespace kestrel::util

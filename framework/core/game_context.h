@@ -353,9 +353,7 @@ class Module {
     bool allCrossContext_;
 };
 
-// TODO(backend): ServicesModule (common helpers, network and authentication, sync, social, live features, analytics,
-// store) binds the default services once their areas exist.
-// TODO(engine wrappers): EngineWrappersModule binds the engine wrappers (caching, input, time, physics, level loader,
-// randomizer) once they exist.
+// The framework's ready-made binding tables for the default services and the engine wrappers are left out: this
+// game's root context binds its services and wrappers itself, so nothing would call them.
 
 }  // namespace kestrel::context

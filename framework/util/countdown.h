@@ -63,8 +63,7 @@ class ICounter {
     virtual void RemoveOnCompleteKey(const plat::CallbackKey& key) = 0;
 };
 
-// The clock of the server, for countdowns to a date.
-// TODO(backend): the server time service implements this once it exists.
+// The clock of the server, for countdowns to a date; the backend's server time service implements it.
 class IServerClock {
   public:
     virtual ~IServerClock() = default;
@@ -163,7 +162,7 @@ class CountdownService : public plat::Object, public ICountdownService {
     }
 
     // One frame: every counter counts down by the frame's unscaled time, or by the real time since the last frame
-    // after a resume. TODO(scene): drive from the frame.
+    // after a resume. The root context calls it from a frame step.
     void Update(float deltaSeconds);
     // The scene is about to change: scene-bound counters end without their completion handlers.
     // TODO(scene): listen to the scene-change signal.

@@ -90,7 +90,7 @@ int MaxDim(glm::vec3 v) {
 
 namespace RectUtil {
 bool FullyContains(const Rect& a, const Rect& b) {
-    return b.XMin() >= a.XMin() && b.XMax() <= a.XMax() && b.YMin() >= a.YMin() && b.YMax() <= a.YMax();
+    return b.x >= a.x && b.XMax() <= a.XMax() && b.y >= a.y && b.YMax() <= a.YMax();
 }
 }  // namespace RectUtil
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/render/render_types.h"
+
 namespace kestrel::util {
 
 namespace MathUtil {
@@ -99,16 +101,8 @@ bool Approximately(glm::vec3 a, glm::vec3 b);
 int MaxDim(glm::vec3 vector);
 }  // namespace VectorUtil
 
-// A rectangle by its minimum corner and size.
-// TODO(render): use the renderer's rectangle once it exists.
-struct Rect {
-    glm::vec2 min{};
-    glm::vec2 size{};
-    float XMin() const { return min.x; }
-    float YMin() const { return min.y; }
-    float XMax() const { return min.x + size.x; }
-    float YMax() const { return min.y + size.y; }
-};
+// A rectangle by its lower left corner and size: the renderer's.
+using Rect = plat::render::Rect;
 
 namespace RectUtil {
 // b lies within a, edges included.

@@ -238,7 +238,7 @@ void AppRootContext::BindResourcesAndIO() {
         .Bind<kestrel::sync::json::CipherJson>()
         .ToProvider([this] {
             return plat::New<kestrel::sync::json::CipherJson>(GetInstance<kestrel::sync::json::ICipherPassword>(),
-                                                              Salts::salts());
+                                                              Salts::salts(), GetInstance<std::shared_ptr<IJson>>());
         })
         .ToSingleton()
         .CrossContext();
@@ -468,6 +468,7 @@ void AppRootContext::BindLiveFeatureService() {
             // A provider's object is not injected: the texts that records carry (skill names and descriptions,
             // monster and level names) merge into the game's text lookup only when the service is given it.
             service->lang.Set(GetInstance<kestrel::ILangBase>());
+            service->analyticsSettings.Set(GetInstance<kestrel::analytics::IAnalyticsSettings>());
             return service;
         })
         .ToSingleton()

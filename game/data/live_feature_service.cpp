@@ -27,7 +27,8 @@ std::filesystem::path LiveFeatureService::SavedConfigurationPath() {
 void LiveFeatureService::StartLiveFeatures(bool useStreamingAssetsFeatures, bool fallbackToPreviouslyDownloaded) {
     if (started_) return;
     started_ = true;
-    // TODO(backend): server mode reads "/v1/assets/" through the network service; this edition ships its content.
+    // A served edition would fetch the configuration from the game server's "/v1/assets/"; this one ships its
+    // content with the game, so the packaged file is the configuration.
     auto path = std::filesystem::path(Harrowdel::GameSettings::PackagedFolder()) / "LiveFeatures" / "config.json";
     std::string lastError = "the file is missing";
     std::shared_ptr<LiveFeatureConfiguration> config;
@@ -50,7 +51,7 @@ void LiveFeatureService::StartLiveFeatures(bool useStreamingAssetsFeatures, bool
 
 void LiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfiguration> config) {
     config_ = std::move(config);
-    // TODO(analytics): hand GetExperiment to the analytics settings.
+    if (analyticsSettings) analyticsSettings->SetExperiment(config_->GetExperiment());
     if (config_->BundlesLoaded()) {
         completed_->Resolve();
         return;

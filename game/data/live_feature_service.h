@@ -70,6 +70,7 @@ class ILiveFeatureService {
 
 }  // namespace kestrel::livefeature
 
+#include "framework/backend/analytics/analytics.h"
 #include "framework/io/resource_manager.h"
 #include "game/data/bundle_loader.h"
 #include "game/localization/lang_base.h"
@@ -103,6 +104,8 @@ class LiveFeatureServiceBase : public plat::Object, public ILiveFeatureService {
 
     // The text lookup that a loaded record's own texts merge into; without one they are not merged.
     plat::InjectOptional<ILangBase> lang;
+    // Told the configuration's experiment, so that analytics events carry it; without one nobody is told.
+    plat::InjectOptional<analytics::IAnalyticsSettings> analyticsSettings;
 
   protected:
     LiveFeatureServiceBase();

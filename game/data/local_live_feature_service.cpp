@@ -43,7 +43,7 @@ void LocalLiveFeatureService::StartLiveFeatures(bool, bool) {
 
 void LocalLiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfiguration> config) {
     config_ = std::move(config);
-    // TODO(analytics): hand GetExperiment to the analytics settings.
+    if (analyticsSettings) analyticsSettings->SetExperiment(config_->GetExperiment());
     if (config_->BundlesLoaded()) {
         completed_->Resolve();
         return;

@@ -53,7 +53,8 @@ class DeleteAccountDialogMediator : public DialogMediator<DeleteAccountDialog> {
     plat::InjectOptional<kestrel::network::IAuthDataPersistor> AuthDataPersistor;
     plat::InjectOptional<kestrel::context::IAppState> AppResumeController;
     plat::InjectOptional<kestrel::network::IExternalLoginServiceProvider> ServiceProvider;
-    // TODO(support): with the contact-support toggle on, the support controller starts a data-deletion request.
+    // With the contact-support toggle on, a platform with customer support would start a data-deletion request
+    // there; this edition has no support service, so the toggle only keeps the account and its credentials.
 
     void OnRegister() override;
     // Logs out of every external login, then deletes the stored credentials and restarts, whatever the logouts say.
@@ -102,7 +103,8 @@ class AppleLoginDialog : public LoginDialog, public IAppleLoginDialog {};
 
 class AppleLoginDialogMediator : public DialogMediator<AppleLoginDialog> {
   public:
-    // TODO(backend): the login button runs IAppleLogin.LoginFromDialog and resumes the app on success.
+    // On Apple's platforms the login button would run Sign in with Apple and resume the app on success. That
+    // service does not exist on this platform (its login service is built disabled), so the dialog shows logged out.
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
 };
 
@@ -113,7 +115,8 @@ class FacebookLoginDialog : public LoginDialog, public IFacebookLoginDialog {};
 
 class FacebookLoginDialogMediator : public DialogMediator<FacebookLoginDialog> {
   public:
-    // TODO(social): when the social-media service is logged in, its profile is fetched and announced.
+    // With a social network's login on the device, a logged-in service would fetch and announce its profile. No
+    // such login exists on this platform: the offline social-media service is never logged in.
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
 };
@@ -137,7 +140,8 @@ class OptionsFacebookDialog : public LoginDialog, public IOptionsFacebookDialog 
 class OptionsFacebookDialogMediator : public DialogMediator<OptionsFacebookDialog> {
   public:
     plat::InjectOptional<plat::Promise<plat::Ref<MetaSettingsFeature>>> MetaSettingsPromise;
-    // TODO(social): the login, invite and visit buttons have no action; a logged-in service announces its profile.
+    // The login, invite and visit buttons would reach the social network's login, invites and page; none of them
+    // exists on this platform, so the buttons have no action and the dialog always shows logged out.
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/backend/analytics/game_events.h"
 #include "framework/core/log.h"
 #include "framework/engine/layers.h"
 #include "framework/engine/platform_region.h"
@@ -211,8 +212,11 @@ plat::Routine Dialog::ShowRoutine(plat::Ref<plat::Promise<>> promise, bool resho
 // Each step measured from the end of the one before; only reported, never hurried.
 void Dialog::CheckForLongTime(const char* action) {
     float now = Now();
-    if (now - startTime_ > kLongStep)
+    if (now - startTime_ > kLongStep) {
         kestrel::debug::Log::WarningFormat("[Dialog] (LONG)({}){}", GameObject().Name(), action);
+        if (Analytics)
+            Analytics->Get<ErrorEvent>()->Send("Dialog", fmt::format("(LONG)({}){}", GameObject().Name(), action));
+    }
     startTime_ = now;
 }
 
@@ -220,8 +224,10 @@ plat::Routine Dialog::LayoutRoutine(plat::Ref<plat::Promise<>> promise) {
     layoutAttempts_ = 0;
     while (true) {
         ++layoutAttempts_;
-        if (layoutAttempts_ == kLayoutReportAttempt)
+        if (layoutAttempts_ == kLayoutReportAttempt) {
             kestrel::debug::Log::WarningFormat("[Dialog] LayoutRoutine: {} is not laid out yet", GameObject().Name());
+            if (Analytics) Analytics->Get<ErrorEvent>()->Send("Dialog", "LayoutRoutine");
+        }
         auto content = Content();
         if (content) content->SetLocalScale(glm::vec3(1));
         bool done = DoLayout();
@@ -335,7 +341,8 @@ void Dialog::BackgroundDim(bool dim) {
 }
 
 void Dialog::SetInteractable(bool interactable) {
-    // TODO(meta): the meta UI canvas follows (IMetaUICanvas.SetInteractable).
+    if (MetaCanvas && *MetaCanvas)
+        if (auto canvas = (*MetaCanvas)()) canvas->SetInteractable(interactable);
     if (!IsDestroyed()) CanvasGroup()->SetInteractable(interactable);
     if (TargetFramerate) TargetFramerate->RequestHighLimit(plat::Ref<plat::Object>(this), !interactable);
     wantsHighFramerate_ = !interactable;

@@ -6,10 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "framework/backend/analytics/analytics.h"
 #include "framework/engine/audio_player.h"
 #include "framework/engine/component.h"
 #include "framework/engine/engine_services.h"
 #include "game/dialogs/dialog_settings.h"
+#include "game/dialogs/meta_ui_canvas.h"
 #include "game/localization/lang.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"
@@ -116,8 +118,10 @@ class Dialog : public kestrel::engine::EngineComponent, public virtual IDialog {
     plat::InjectOptional<kestrel::performance::ITargetFramerate> TargetFramerate;
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
     plat::InjectOptional<kestrel::engine::ITime> Time;
-    // TODO(meta): the meta scene's menu follows the dialog's interactivity (IMetaUICanvas).
-    // TODO(analytics): the watchdog and the layout routine report as "Dialog" error events; they log until then.
+    // The meta scene's menu, which follows the dialog's interactivity; none outside the meta scene.
+    plat::InjectOptional<plat::Provider<IMetaUICanvas>> MetaCanvas;
+    // Told, as "Dialog" error events, of show steps that took long and of layouts that would not settle.
+    plat::InjectOptional<kestrel::analytics::IAnalytics> Analytics;
 
     // Set on the template.
     DialogSettings settings;

@@ -7,7 +7,10 @@ namespace Harrowdel {
 void DialogBinder::Install() {
     // TODO(motion): the first MaskedTransition under the context view, bound as IMaskedTransition.
     context_->BindFromHierarchy<IBackgroundDimming, BackgroundDimming>();
-    // TODO(meta): providers of the meta background canvas, the HUD camera and the meta UI canvas, empty elsewhere.
+    // The meta UI canvas is looked up on every call, so it is found in the meta scene and is none elsewhere.
+    context_->Injection().Bind<plat::Provider<IMetaUICanvas>>().ToValue(
+        context_->Injection().ProviderOf<IMetaUICanvas>());
+    // TODO(meta): providers of the meta background canvas and the HUD camera, empty elsewhere.
     context_->Injection().Bind<DialogCountSignal>().ToSingleton();
     context_->Injection().Bind<IDialogStack>().To<DialogStack>().ToSingleton();
 }

@@ -133,7 +133,10 @@ void LanguagesDialogMediator::OnRegister() {
     }
     // The selector sits below the dialog and would join the context only when it wakes, after this.
     if (dialog.langSelector) dialog.langSelector->RegisterWithContext();
-    for (const std::string& code : OfferedLanguageCodes())
+    const std::vector<std::string>* codes = &OfferedLanguageCodes();
+    if (MetaSettingsPromise && MetaSettingsPromise->IsResolved())
+        if (const auto& settings = std::get<0>(MetaSettingsPromise->Result())) codes = &settings->SupportedLanguages();
+    for (const std::string& code : *codes)
         if (dialog.Lang->HasLanguage(code))
             dialog.AddLanguage(code, dialog.Lang->GetFromLanguage(code, "LanguageName"));
     if (dialog.langSelector) dialog.langSelector->Initialize();

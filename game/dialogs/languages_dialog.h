@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/backend/network/game_server.h"
+#include "game/data/meta_settings.h"
 #include "game/dialogs/dialog_binder.h"
 #include "game/dialogs/direct_open_dialog.h"
 #include "platform/core/callback.h"
@@ -94,7 +95,10 @@ class LanguagesDialogProxy : public DialogProxyOf<LanguagesDialog>, public virtu
 
 class LanguagesDialogMediator : public DialogMediator<LanguagesDialog> {
   public:
-    // TODO(meta): the codes come from the meta settings' SupportedLanguages (the China list in this edition).
+    // Offers the meta settings' SupportedLanguages, in their order, once they have arrived; before that, or
+    // without them, the languages of OfferedLanguageCodes. Either way only those the text tables hold.
+    plat::InjectOptional<plat::Promise<plat::Ref<MetaSettingsFeature>>> MetaSettingsPromise;
+
     void OnRegister() override;
 };
 

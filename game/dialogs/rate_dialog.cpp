@@ -15,8 +15,23 @@ PLAT_REGISTER(MessageEventDialog, Dialog, eventTitle, eventDescription, gold, di
 
 void RateDialogMediator::OnRegister() {
     DialogMediator::OnRegister();
-    if (view->rateButton) view->rateButton->onClick.AddListener(this, [this] { Close(); });
+    if (Player) {
+        auto& record = *Player->Data();
+        record.rateReminderLevels.push_back(record.progression.GetTotalProgress(ProgressionMode::Normal));
+    }
+    if (view->rateButton) view->rateButton->onClick.AddListener(this, [this] { Rate(); });
     if (auto bottom = view->BottomButton()) bottom->onClick.AddListener(this, [this] { Close(); });
+}
+
+void RateDialogMediator::Rate() {
+    if (Player) Player->Data()->hasRated = true;
+    if (Integration)
+        if (std::string url = Integration->RateURL(); !url.empty()) urls_.Open(url);
+    Close();
+}
+
+void RateDialogMediator::DoClose() {
+    if (Player) Player->Save(nullptr);
 }
 
 namespace {

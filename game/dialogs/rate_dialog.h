@@ -4,13 +4,17 @@
 
 #include <string>
 
+#include "framework/backend/platform/integration.h"
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/toucher.h"
 #include "game/data/meta_settings.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/player/inventory.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
 #include "platform/core/color.h"
+#include "platform/device/url_opener.h"
 
 namespace Harrowdel {
 
@@ -23,12 +27,22 @@ class RateDialog : public DirectOpenDialog<>, public IRateDialog {
 
 class RateDialogMediator : public DialogMediator<RateDialog> {
   public:
-    // TODO(player): each new dialog view appends the normal-mode progress to the player's rateReminderLevels.
-    // TODO(player): the rate button sets hasRated, opens the integration's RateURL, and every close saves the player.
+    // The record that remembers each showing and the rating; a scene without it only shows the dialog.
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> Player;
+    // Gives the store page that the rate button opens.
+    plat::InjectOptional<kestrel::integration::IIntegration> Integration;
+
+    // Each new dialog view records the player's normal-mode progress in rateReminderLevels.
     void OnRegister() override;
 
   protected:
     void OnBackButtonPressed() override { Close(); }
+    // Every close saves the record, with the next deferred write.
+    void DoClose() override;
+
+  private:
+    void Rate();
+    plat::UrlOpener urls_;
 };
 
 class RateDialogProxy : public DialogProxyOf<RateDialog>, public IRateDialog {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/sorting_setters.h"
 #include "framework/util/object_ext.h"
 #include "framework/util/original_transform.h"
 #include "game/effects/effect_tweening.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
 #include "platform/world/mesh_renderer.h"
+#include "platform/world/particle_renderer.h"
 #include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
@@ -372,6 +374,37 @@ plat::Ref<plat::Promise<>> ParticleEffectInline::Player::DoPlay() {
     return play->promise;
 }
 
+namespace {
+
+glm::vec4 Vec(const plat::Color& color) {
+    return {color.r, color.g, color.b, color.a};
+}
+
+// The particles start in the colour of the target's sprite, or else of its renderer's shared material.
+void TakeParentColor(plat::GameObject& target, plat::ParticleSystem& particles) {
+    if (auto sprite = target.GetComponent<plat::SpriteRenderer>()) {
+        particles.startColor = plat::ColorRange(Vec(sprite->color));
+    } else if (auto renderer = target.GetComponent<plat::Renderer>()) {
+        if (const auto& material = renderer->SharedMaterial())
+            particles.startColor = plat::ColorRange(glm::vec4(material->GetColor("_Color")));
+    }
+}
+
+// A target with a sorting-layer keeper lends its layer to the particles, which draw one step above or below it.
+void MatchSortingLayer(plat::GameObject& target, plat::GameObject& particles, bool onTop) {
+    auto keeper = target.GetComponent<kestrel::util::SortingLayerSetter>();
+    if (!keeper) return;
+    auto own = particles.GetComponent<kestrel::util::SortingLayerSetter>();
+    if (!own) own = particles.AddComponent<kestrel::util::SortingLayerSetter>();
+    own->SetSortingLayerName(keeper->SortingLayerName());
+    for (const auto& renderer : particles.GetComponentsInChildren<plat::ParticleSystemRenderer>(false)) {
+        renderer->sortingLayerName = keeper->SortingLayerName();
+        renderer->sortingOrder = keeper->SortingOrder() + (onTop ? 1 : -1);
+    }
+}
+
+}  // namespace
+
 plat::Routine ParticleEffectInline::Player::ParticleRoutine(std::shared_ptr<Play> play) {
     plat::Ref<Player> self(this);
     plat::Ref<kestrel::engine::ITime> clock = time.Get();
@@ -389,8 +422,8 @@ plat::Routine ParticleEffectInline::Player::ParticleRoutine(std::shared_ptr<Play
         } else {
             object.Transform().SetLocalPosition(settings.offset);
         }
-        // TODO(world): the start colour from the target's sprite or material, and the target's sorting layer
-        // (useParentColor, matchLayer), once the world renderers carry them.
+        if (settings.useParentColor) TakeParentColor(*go, *instance);
+        if (settings.matchLayer) MatchSortingLayer(*go, object, settings.onTop);
         object.SetActive(true);
         play->emitters.push_back(instance);
         // A pooled instance woke long ago, so waking again does not replay it.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/backend/network/game_server.h"
 #include "framework/core/coroutine_starter.h"
 #include "framework/util/tween_lib.h"
 #include "game/effects/camera_effects.h"
@@ -70,11 +71,14 @@ void EffectBinder::Install(bool crossContext) {
     BindHolder(LineHolder, "LineRenderer");
     BindHolder(TargeterHolder, "TargetingEffect");
 
-    // TODO(app): pass the app-resume controller's pre-restart callbacks once it exists.
     plat::Ref<kestrel::context::ChangingSceneSignal> changingScene =
         binder.TryGetInstance<kestrel::context::ChangingSceneSignal>();
     effectExecutorProvider =
         plat::New<EffectExecutorProvider>(plat::Ref<plat::InjectionBinder>(&binder), changingScene);
+    // Every effect of the scene stops before a restart of the application; a context without the resume
+    // controller has no restart to wait for.
+    if (auto resume = binder.TryGetInstance<IAppResumeController>())
+        resume->PreRestart().AddListener(effectExecutorProvider.Get(), &EffectExecutorProvider::OnPreRestart);
     binder.Bind<IEffectExecutorProvider>().ToValue(plat::Ref<IEffectExecutorProvider>(effectExecutorProvider));
 
     binder.Bind<ITweenContainer>().To<TweenContainer>();

@@ -9,7 +9,7 @@ EffectExecutorProvider::EffectExecutorProvider(plat::Ref<plat::InjectionBinder> 
     : injectionBinder_(std::move(injectionBinder)) {
     // The provider stays subscribed for the rest of the run; a stopped provider pools nothing.
     if (changingScene) changingScene->AddListener(this, &EffectExecutorProvider::StopAll);
-    // TODO(app): listen to the resume controller's pre-restart callbacks with OnPreRestart.
+    // The effect binder adds OnPreRestart to the resume controller's pre-restart callbacks.
 }
 
 plat::Ref<ISingleEffectPlayer> EffectExecutorProvider::Make(std::type_index effectType) {

@@ -67,11 +67,10 @@ class MetaScene : public ::testing::Test {
         for (int i = 0; i < 60 && !host_.Engine().Scenes().FindFirst<Harrowdel::AppRootContextView>(); ++i)
             ASSERT_EQ(Play("frames 1\n"), 0) << out_.str();
         ASSERT_TRUE(host_.Engine().Scenes().FindFirst<Harrowdel::AppRootContextView>()) << "no root after the boot";
-        BindAudio();
         auto features = Root().GetInstance<kestrel::livefeature::ILiveFeatureService>();
         features->StartLiveFeatures(true, false);
-        // TODO(step6): these scenes are entered without the splash's login; the login's database id is handed over
-        // here, so that the social service, which the meta start-up waits for, logs in as after a real login.
+        // These scenes are entered without the splash's login; the login's database id is handed over here, so
+        // that the social service, which the meta start-up waits for, logs in as after a real login.
         Root().GetInstance<kestrel::network::IDatabaseIdProvider>()->Dispatch(std::string("scenario-player"));
         Root().GetInstance<Harrowdel::ISocialService>()->Init();
         for (int i = 0; i < 600 && features->Completed()->IsPending(); ++i) ASSERT_EQ(Play("frames 1\n"), 0);
@@ -81,25 +80,6 @@ class MetaScene : public ::testing::Test {
             ->ReportFail(plat::Error(std::runtime_error("no player record in this build")));
         // Added beside the first scene, as the splash adds it beside itself.
         host_.Engine().Scenes().LoadScene("Meta", plat::LoadMode::Additive);
-    }
-    // TODO(step6): the root's audio group binds the player; until then the scenario makes it as the root will.
-    void BindAudio() {
-        if (Root().HasBinding<kestrel::audio::IAudioPlayer>()) return;
-        kestrel::audio::MixerAsset asset;
-        asset.groups = {{"Music", "Master", 0.0f}, {"Sfx", "Master", 0.0f}};
-        kestrel::audio::AudioPlayerSettings settings{{{"Sfx"}, {"Music"}}, 8};
-        auto time = plat::New<kestrel::engine::EngineTime>();
-        auto starter = Root().GetInstance<kestrel::context::IRootCoroutineStarter>();
-        Root()
-            .Bind<kestrel::audio::IAudioPlayer>()
-            .ToValue(plat::Ref<kestrel::audio::IAudioPlayer>(plat::New<kestrel::audio::AudioPlayer>(
-                plat::New<kestrel::audio::EngineAudioMixer>(host_.Mixer(), asset, settings.channels),
-                plat::Ref<kestrel::context::ICoroutineStarter>(starter), settings,
-                plat::New<kestrel::audio::SimplePlayPermission>(time, 0.0f),
-                kestrel::audio::AudioStorage{std::make_shared<plat::Preferences>(ScenarioData() / "audio.json"),
-                                             ScenarioData()},
-                time)))
-            .CrossContext();
     }
 
     plat::Host host_;

@@ -89,30 +89,12 @@ class StartUpLooks : public ::testing::TestWithParam<Language> {
         ASSERT_EQ(Play("wait Splash\nframes 120\nscreenshot " + Shot("splash") + "\n"), 0) << out_.str();
         auto features = Root().GetInstance<kestrel::livefeature::ILiveFeatureService>();
         features->StartLiveFeatures(true, false);
-        // TODO(step6): these scenes are entered without the splash's login; the login's database id is handed over
-        // here, so that the social service, which the meta start-up waits for, logs in as after a real login.
+        // These scenes are entered without the splash's login; the login's database id is handed over here, so
+        // that the social service, which the meta start-up waits for, logs in as after a real login.
         Root().GetInstance<kestrel::network::IDatabaseIdProvider>()->Dispatch(std::string("scenario-player"));
         Root().GetInstance<Harrowdel::ISocialService>()->Init();
         for (int i = 0; i < 600 && features->Completed()->IsPending(); ++i) ASSERT_EQ(Play("frames 1\n"), 0);
         ASSERT_TRUE(Root().GetInstance<IEpisodeList>()->Ready()->IsResolved());
-    }
-    // TODO(step6): the root's audio group binds the player; until then the scenario makes it as the root will.
-    void BindAudio() {
-        if (Root().HasBinding<kestrel::audio::IAudioPlayer>()) return;
-        kestrel::audio::MixerAsset asset;
-        asset.groups = {{"Music", "Master", 0.0f}, {"Sfx", "Master", 0.0f}};
-        kestrel::audio::AudioPlayerSettings settings{{{"Sfx"}, {"Music"}}, 8};
-        auto time = plat::New<kestrel::engine::EngineTime>();
-        auto starter = Root().GetInstance<kestrel::context::IRootCoroutineStarter>();
-        Root()
-            .Bind<kestrel::audio::IAudioPlayer>()
-            .ToValue(plat::Ref<kestrel::audio::IAudioPlayer>(plat::New<kestrel::audio::AudioPlayer>(
-                plat::New<kestrel::audio::EngineAudioMixer>(host_->Mixer(), asset, settings.channels),
-                plat::Ref<kestrel::context::ICoroutineStarter>(starter), settings,
-                plat::New<kestrel::audio::SimplePlayPermission>(time, 0.0f),
-                kestrel::audio::AudioStorage{std::make_shared<plat::Preferences>(folder_ / "audio.json"), folder_},
-                time)))
-            .CrossContext();
     }
     plat::Ref<plat::GameObject> Find(const std::string& path) { return host_->Engine().Scenes().Find(path); }
 
@@ -150,7 +132,6 @@ TEST_P(StartUpLooks, TheBookStandsOnTheSoftRuinAndTheLoadingScreenShowsATip) {
 
 TEST_P(StartUpLooks, TheMetaMenuLooksSwitchedOffUntilTheHudIsOn) {
     ReachSplash();
-    BindAudio();
     // With no server there is no player: the start promise fails, and the scene must start all the same.
     Root()
         .GetInstance<plat::Promise<>>(BindKeys::Start)

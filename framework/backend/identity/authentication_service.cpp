@@ -163,8 +163,9 @@ void AuthenticationService::Failed(plat::Ref<plat::Promise<std::string>> login, 
         Attempt(login, RetryPolicy::Always());
         return;
     }
-    // A Facebook or Apple identity that the server would not take: linking it again needs the social connector.
-    // TODO(social): post the plain login, connect the identity and log in again with it.
+    // A Facebook or Apple identity that the server would not take. Where those logins exist, the plain login would
+    // be posted, the identity connected through the social connector and the login tried again with it; neither
+    // login exists on this platform, so the identity is logged out and the app starts again without it.
     plat::Ref<IExternalLoginService> external = externalAuth_;
     plat::Ref<context::IAppState> appState = appState_;
     external->Logout()->Then(this, [appState] {

@@ -85,7 +85,8 @@ class IFriendDataService {
 template <class T>
 plat::Ref<plat::Promise<std::vector<T>>> IFriendDataService::Get(const plat::Ref<ISocialMediaService>&) {
     auto promise = plat::MakePromise<std::vector<T>>();
-    // TODO(social): the online service asks the friend list and the friend-data provider; only the offline one exists.
+    // A social network's service would ask its friend list and the friend-data provider. This platform has no social
+    // network login, so only the offline service exists, and any other answers "not supported".
     if (HasFriendData())
         promise->ReportFail(std::logic_error("not supported"));
     else

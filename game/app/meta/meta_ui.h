@@ -13,6 +13,7 @@
 #include "game/data/meta_recorder.h"
 #include "game/data/meta_settings.h"
 #include "game/dialogs/background_dimming.h"
+#include "game/dialogs/meta_ui_canvas.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/localization/lang.h"
 #include "game/meta/core/map_types.h"
@@ -30,22 +31,6 @@ class Text;
 }  // namespace plat
 
 namespace Harrowdel {
-
-class IMetaUICanvas {
-  public:
-    virtual ~IMetaUICanvas() = default;
-    virtual void SetScrollPosToLeft() = 0;
-    virtual void SetScrollPosToRight() = 0;
-    // Tweens the horizontal scroll to a normalised position at the canvas's scroll speed, with the UI's input off
-    // meanwhile; resolved when the scroll has arrived.
-    virtual plat::Ref<plat::Promise<>> ScrollToPosition(float x, plat::Ease ease) = 0;
-    // The whole menu: its entries, its scrolling and the options button.
-    virtual void SetInteractable(bool interactable) = 0;
-    virtual bool Interactable() const = 0;
-    virtual void SetOptionsInteractable(bool interactable) = 0;
-    // The resource bars' container is bound on its own (IResourceContainer); the tutorial start-up blocks its
-    // touches there.
-};
 
 // The main menu's canvas: switched off, and scrolled to its left end, when it is made.
 class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMetaUICanvas {

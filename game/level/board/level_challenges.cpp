@@ -73,8 +73,7 @@ plat::Ref<ITileOccupantView> DefaultChallenger::ReplaceFor(const plat::Ref<ITile
 
 plat::Ref<ILevelChallenger> CreateLevelChallenger(plat::InjectionBinder& binder,
                                                   const plat::Ref<ILevelChallenge>& challenge) {
-    // TODO(events): the daily levels', tournaments' and side missions' challenges pair with challengers of their own;
-    // until then they are played under the default one.
+    // TODO(events): daily levels, tournaments and side missions pair their challenges with challengers of their own.
     auto challenger = plat::New<DefaultChallenger>();
     challenger->SetChallengeBase(challenge);
     binder.Inject(*challenger);

@@ -145,8 +145,7 @@ void OccupantCreator::AddHealthBar(const plat::Ref<IMonsterView>& monster) {
     plat::Ref<IMonsterHealthBar> health = frame->HealthBar();
     plat::Ref<IMonsterHealthBar> armor = frame->ShieldBar();
     if (!health || !armor) return;
-    // TODO(titans): a titan's bars step by one, its health starts at the battle rules' titan hit points out of
-    // their maximum and its shield bar stays empty.
+    // TODO(titans): a titan's bars step by one, from the battle rules' titan hit points, its shield bar empty.
     const int steps = battleRules->BarStepsToDamage(1.0f);
     health->SetStepsPerItem(steps);
     armor->SetStepsPerItem(steps);

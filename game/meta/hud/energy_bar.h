@@ -134,6 +134,7 @@ class EnergyContainer : public kestrel::engine::EngineComponent, public IEnergyC
     const plat::Ref<plat::Button>& Button() const { return button; }
     const plat::Ref<plat::Component>& RefillParticles() const { return refillParticles; }
     void SetButtonInteractable(bool interactable);
+    void SetTutorialMode(bool on) override;
     void SetTime(const std::string& text);
     int Energy() const { return current_; }
     int MaxEnergy() const { return max_; }

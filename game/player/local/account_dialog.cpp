@@ -213,7 +213,7 @@ void AccountDialogMediator::OnApply(const std::string& code) {
             RecoveryService->DoRecovery(code)
                 ->Then(this,
                        [this] {
-                           // TODO(social): log the social-media service out, as an external login.
+                           // A social network login would be logged out here too; this platform has none.
                            view->SetInteractable(true);
                            if (LoadingOverlay) LoadingOverlay->Hide(plat::Ref<plat::Object>(this));
                            const AccountDialogArgs& args = view->Args();

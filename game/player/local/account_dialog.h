@@ -104,7 +104,8 @@ class AccountDialogMediator : public DialogMediator<AccountDialog> {
     plat::InjectOptional<ILang> Lang;
     // Whether an Apple account is linked comes from the player record.
     plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
-    // TODO(social): the social-media service's login state and logout; Facebook is off in this edition.
+    // The social network's login state and logout are left out: no social network login exists on this platform,
+    // and the offline social-media service is never logged in.
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;

@@ -44,8 +44,11 @@ CipherKey CipherJson::DeriveKey(const std::string& password, int scrambleIndex, 
     return result;
 }
 
-CipherJson::CipherJson(plat::Ref<ICipherPassword> password, std::vector<std::string> salts)
-    : password(std::move(password)), salts(std::move(salts)) {}
+CipherJson::CipherJson(plat::Ref<ICipherPassword> password, std::vector<std::string> salts,
+                       std::shared_ptr<Harrowdel::IJson> json)
+    : password(std::move(password)),
+      salts(std::move(salts)),
+      json(json ? std::move(json) : std::make_shared<Harrowdel::JsonLibJson>()) {}
 
 std::string CipherJson::Password() const {
     if (!password) return {};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/backend/network/token_providers.h"
+#include "game/player/json_adapter.h"
 #include "platform/core/object.h"
 #include "platform/doc/json.h"
 
@@ -56,13 +57,15 @@ class CipherJson : public plat::Object, public ICipher {
     // SHA-256 of the scrambled password, PBKDF2-HMAC-SHA-1 over it and the salt, 1000 rounds, 48 bytes.
     static CipherKey DeriveKey(const std::string& password, int scrambleIndex, const std::string& salt);
 
-    CipherJson(plat::Ref<ICipherPassword> password, std::vector<std::string> salts);
+    // The plain JSON text is written and read by the wrapped adapter: the root's, as a rule; a plain record
+    // adapter when none is given.
+    CipherJson(plat::Ref<ICipherPassword> password, std::vector<std::string> salts,
+               std::shared_ptr<Harrowdel::IJson> json = nullptr);
 
     // Enciphered when T is marked and there is a password, plain JSON otherwise.
-    // TODO(step6): write and read through the wrapped IJson once it lands; the platform JSON is what it wraps.
     template <class T>
     std::string Serialize(const T& obj) {
-        std::string text = plat::ToJson(obj);
+        std::string text = json->Serialize(obj);
         if (IsCipher<T>() && HasPassword()) return Encrypt(text);
         return text;
     }
@@ -70,10 +73,10 @@ class CipherJson : public plat::Object, public ICipher {
     template <class T>
     void Deserialize(const std::string& data, T& value) {
         if (IsCipher<T>() && !data.starts_with("{")) {
-            plat::FromJson(Decrypt(data), value);
+            json->DeserializeInto(Decrypt(data), value);
             return;
         }
-        plat::FromJson(data, value);
+        json->DeserializeInto(data, value);
     }
 
     std::string Encrypt(const std::string& text) override;
@@ -85,6 +88,7 @@ class CipherJson : public plat::Object, public ICipher {
 
     plat::Ref<ICipherPassword> password;
     std::vector<std::string> salts;
+    std::shared_ptr<Harrowdel::IJson> json;
 };
 
 // Returns the text unchanged, where no encipherment is wanted.

@@ -50,8 +50,8 @@ class IKeyValueStore {
                           callback.Invoke(status, std::move(value));
                       }});
     }
-    // Stores the JSON text of the value; a text is kept as a JSON string literal, quotes and all.
-    // TODO(step6): encode through the store's IJson once it lands; the platform JSON is what it wraps.
+    // Stores the record JSON text of the value (the form the game's JSON adapter writes); a text is kept as a JSON
+    // string literal, quotes and all.
     template <class T>
     void Set(const std::string& key, const T& data, plat::Callback<int> callback) {
         SetText(key, plat::ToJson(data), std::move(callback));

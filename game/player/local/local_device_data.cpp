@@ -52,9 +52,8 @@ void LocalDeviceData::PostConstruct() {
 
 void LocalDeviceData::LoadData() {
     loaded = true;
-    // TODO(step6): hand the persistor the root's IJson once it lands.
     persistor = plat::New<kestrel::persistence::JsonPersistor<Data>>(
-        plat::New<kestrel::persistence::StringFilePersistor>(FILENAME));
+        json ? *json : nullptr, plat::New<kestrel::persistence::StringFilePersistor>(FILENAME));
     auto stored = persistor->Get();
     data = stored ? *stored : Data{};
 }

@@ -128,7 +128,8 @@ class LocalDeviceData : public plat::Object, public ILocalDeviceData {
         std::optional<std::string> appleUserId;
     };
 
-    // TODO(step6): take the root's IJson for the persistor once it lands.
+    // The root's JSON adapter, which writes the stored file.
+    plat::InjectOptional<std::shared_ptr<IJson>> json;
     // The language fallback: the former preference "Lang", then the start language through the text lookup.
     plat::InjectOptional<kestrel::ILangBase> lang;
     plat::InjectOptional<std::shared_ptr<plat::Preferences>> preferences;

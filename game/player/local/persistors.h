@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/core/log.h"
+#include "game/player/json_adapter.h"
 #include "game/player/local/key_value_stores.h"
 #include "platform/core/callback.h"
 #include "platform/core/object.h"
@@ -78,12 +79,14 @@ class BinaryFilePersistor : public plat::Object, public IPersistor<Bytes> {
     std::string path;
 };
 
-// Writes the JSON text of T through a text persistor; never throws on Set, and reads an undecodable text as null.
-// TODO(step6): encode through the root's IJson once it lands; the platform JSON is what it wraps.
+// Writes the JSON text of T, encoded by the given JSON adapter (the root's, as a rule; a plain record adapter when
+// none is given), through a text persistor; never throws on Set, and reads an undecodable text as null.
 template <class T>
 class JsonPersistor : public plat::Object, public IPersistor<std::shared_ptr<T>> {
   public:
-    explicit JsonPersistor(plat::Ref<IPersistor<Text>> dataAccess) : dataPersistor(std::move(dataAccess)) {}
+    JsonPersistor(std::shared_ptr<Harrowdel::IJson> json, plat::Ref<IPersistor<Text>> dataAccess)
+        : json(json ? std::move(json) : std::make_shared<Harrowdel::JsonLibJson>()),
+          dataPersistor(std::move(dataAccess)) {}
 
     std::shared_ptr<T> Get() final {
         if (!Exists()) return nullptr;
@@ -91,7 +94,7 @@ class JsonPersistor : public plat::Object, public IPersistor<std::shared_ptr<T>>
         if (!text || text->empty()) return nullptr;
         auto value = std::make_shared<T>();
         try {
-            plat::FromJson(*text, *value);
+            json->DeserializeInto(*text, *value);
         } catch (const std::exception& error) {
             debug::Log::ErrorFormat("[JsonPersistor] Deserialization failed: {}", error.what());
             return nullptr;
@@ -103,7 +106,7 @@ class JsonPersistor : public plat::Object, public IPersistor<std::shared_ptr<T>>
         Text text;
         if (value) {
             try {
-                text = plat::ToJson(*value);
+                text = json->Serialize(*value);
             } catch (const std::exception& error) {
                 debug::Log::ErrorFormat("[JsonPersistor] Serialization failed: {}", error.what());
                 return;
@@ -120,6 +123,7 @@ class JsonPersistor : public plat::Object, public IPersistor<std::shared_ptr<T>>
     void Delete() final { dataPersistor->Delete(); }
 
   private:
+    std::shared_ptr<Harrowdel::IJson> json;
     plat::Ref<IPersistor<Text>> dataPersistor;
 };
 
@@ -130,7 +134,8 @@ std::string JsonFileName(const std::string& qualifiedTypeName);
 template <class T>
 class JsonFilePersistor : public JsonPersistor<T> {
   public:
-    JsonFilePersistor() : JsonPersistor<T>(plat::New<StringFilePersistor>(JsonFileName(plat::TypeOf<T>()->Name()))) {}
+    explicit JsonFilePersistor(std::shared_ptr<Harrowdel::IJson> json)
+        : JsonPersistor<T>(std::move(json), plat::New<StringFilePersistor>(JsonFileName(plat::TypeOf<T>()->Name()))) {}
 };
 
 // One key of a key-value store as a persistor of text.

@@ -71,15 +71,13 @@ class PlayerStateMigrationTo_2_5_0 : public StepBase<2, 5, 0> {
         }
         quests.Claimed = std::move(claimed);
         for (std::string& entry : quests.DailyClaimed) entry += "/0";
-        // TODO(quests): every progress key whose quest is not a progress quest (IQuestService.GetQuest, sub-quests
-        // included) takes "/0", in place, keeping its value and its position.
+        // TODO(quests): the progress keys of quests that are not progress quests take "/0", in place.
     }
 };
 
 class PlayerStateMigrationTo_2_7_0 : public StepBase<2, 7, 0> {
   public:
-    // TODO(events): the period from IRecurringEventService.CurrentPeriod, and the first "rec" claimed entry, the
-    // first "rec" progress key (in place) and the recurring event itself renamed to the event episode's short key.
+    // TODO(recurringevents): the first "rec" entries and the recurring event take the current period's short key.
     void Migrate() override {}
 };
 
@@ -165,8 +163,7 @@ class PlayerStateMigrationTo_3_1_0 : public StepBase<3, 1, 0> {
 
 class PlayerStateMigrationTo_3_1_2 : public StepBase<3, 1, 2> {
   public:
-    // TODO(shop): the booster compensation for the 3.1.0 issue: the calendar's rewards of the affected days granted
-    // again and the booster extended (IBoosterService, the calendar feature), once the booster service exists.
+    // TODO(calendar): the 3.1.0 booster compensation grants the affected days' calendar rewards again.
     void Migrate() override {}
 };
 

@@ -46,9 +46,10 @@ void BindPlayerState(plat::InjectionBinder& binder, bool online) {
     binder.Bind<IPlayerLoader>().To<PlayerLoader>().ToSingleton().CrossContext();
     binder.Bind<IPlayerModificationController>()
         .ToProvider([root, synced] {
-            // TODO(hud): the provider of the meta scene's resource bars, once they exist.
-            auto controller = plat::New<PlayerModificationController>(root->GetInstance<IInventoryController>(),
-                                                                      plat::Provider<IResourceContainer>{}, synced);
+            // The resource bars of the scene loaded now, asked afresh on each change; none between scenes.
+            auto controller = plat::New<PlayerModificationController>(
+                root->GetInstance<IInventoryController>(),
+                plat::Provider<IResourceContainer>([] { return BoundResourceContainer::Get(); }), synced);
             return controller;
         })
         .ToSingleton()

@@ -38,6 +38,8 @@ class IEnergyContainer {
     // Shows energy the record holds already arriving from a world point, then runs onComplete; settles with it. A
     // bar without a presentation completes at once.
     virtual plat::Ref<plat::Promise<>> AddEnergy(int amount, glm::vec3 origin, std::function<void()> onComplete);
+    // While on, the bar's "+" is hidden and its shop button takes no taps. A bar without them ignores it.
+    virtual void SetTutorialMode(bool on) {}
 };
 
 class IXpContainer {

@@ -7,6 +7,7 @@
 #include "game/app/meta/meta_ui.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/prelevel/prelevel_dialog.h"
+#include "game/meta/prelevel/prelevel_widgets.h"
 #include "game/popdown/pop_down_text.h"
 #include "game/tutorials/tutorial_hand.h"
 #include "platform/scene/rect_transform.h"

@@ -137,8 +137,8 @@ TEST(VectorUtil, DivisionAndAxes) {
     EXPECT_THROW(VectorUtil::Divide(vec3(1), vec3(1, 1, 0)), std::domain_error);
     EXPECT_TRUE(VectorUtil::Approximately(vec3(1, 2, 3), vec3(1, 2, 3.000001f)));
     EXPECT_FALSE(VectorUtil::Approximately(vec2(1, 2), vec2(1, 2.01f)));
-    EXPECT_TRUE(RectUtil::FullyContains({{0, 0}, {10, 10}}, {{0, 0}, {10, 10}}));
-    EXPECT_FALSE(RectUtil::FullyContains({{0, 0}, {10, 10}}, {{1, 1}, {10, 1}}));
+    EXPECT_TRUE(RectUtil::FullyContains({0, 0, 10, 10}, {0, 0, 10, 10}));
+    EXPECT_FALSE(RectUtil::FullyContains({0, 0, 10, 10}, {1, 1, 10, 1}));
     EXPECT_FLOAT_EQ(Geometry::SignedAngle({1, 0, 0}, {0, 1, 0}, {0, 0, 1}), 90);
     EXPECT_FLOAT_EQ(Geometry::SignedAngle({1, 0, 0}, {0, 1, 0}, {0, 0, -1}), -90);
     glm::quat mirrored = Geometry::MirrorQuaternion(glm::quat(4, 1, 2, 3), {1, 0, 1});

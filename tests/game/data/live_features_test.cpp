@@ -208,6 +208,32 @@ TEST_F(LiveFeaturesTest, UnreadableContentFailsAndEmptyContentCompletes) {
     EXPECT_TRUE(empty.service->Completed()->IsResolved());
 }
 
+// The configuration's experiment reaches the analytics settings once it is read, a missing one as none.
+TEST_F(LiveFeaturesTest, TheExperimentIsHandedToTheAnalyticsSettings) {
+    auto content = data / "content";
+    std::filesystem::create_directories(content / "LiveFeatures");
+    for (const char* experiment : {R"("B")", "null"}) {
+        plat::WriteFileAtomically(
+            content / "LiveFeatures/config.json",
+            std::string(R"({"name":"colours","experiment":)") + experiment + R"(,"features":[]})");
+        Started started(content);
+        auto settings = plat::New<kestrel::analytics::AnalyticsSettings>();
+        started.service->analyticsSettings.Set(plat::Ref<kestrel::analytics::IAnalyticsSettings>(settings));
+        EXPECT_TRUE(settings->Experiment()->IsPending());
+        started.service->StartLiveFeatures(true, false);
+        ASSERT_TRUE(started.service->Completed()->IsResolved());
+        ASSERT_TRUE(settings->Experiment()->IsResolved());
+        auto told = std::get<0>(settings->Experiment()->Result());
+        if (std::string(experiment) == "null") {
+            EXPECT_EQ(told, nullptr);
+        } else {
+            ASSERT_NE(told, nullptr);
+            EXPECT_EQ(told->Group(), "B");
+            EXPECT_EQ(told->Name(), "colours");
+        }
+    }
+}
+
 // A record whose content cannot be read fails its own request only: the start completes once, every bundle stays
 // loaded and the other features still get their records.
 TEST_F(LiveFeaturesTest, UnreadableRecordFailsOnlyItsOwnRequest) {

@@ -253,5 +253,39 @@ TEST_F(DialogFlowTest, ASignalOpensItsDialogThroughACommandThatReusesTheDialogUn
     EXPECT_EQ(closed, 1);
 }
 
+// The meta scene's menu behind a dialog: what the dialog's interactivity hands on to it.
+struct RecordingMenuCanvas : plat::Object, IMetaUICanvas {
+    std::vector<bool> interactable;
+    void SetScrollPosToLeft() override {}
+    void SetScrollPosToRight() override {}
+    plat::Ref<plat::Promise<>> ScrollToPosition(float, plat::Ease) override { return plat::MakePromise<>(); }
+    void SetInteractable(bool value) override { interactable.push_back(value); }
+    bool Interactable() const override { return interactable.empty() || interactable.back(); }
+    void SetOptionsInteractable(bool) override {}
+};
+
+TEST_F(DialogFlowTest, TheMetaMenuIsOffWhileADialogShowsAndBackOnceItIsOpenAndWhenItCloses) {
+    // Without a meta menu in the context the dialog shows as before.
+    auto first = Get<IProbeDialog>()->DirectOpen("ExitGameText");
+    Frames(3);
+    ASSERT_EQ(Probe()->State(), DialogState::Open);
+    Escape();
+    ASSERT_TRUE(first->IsResolved());
+
+    // The menu is looked up on every change, so one bound later is found.
+    auto menu = plat::New<RecordingMenuCanvas>();
+    context->Injection().Bind<IMetaUICanvas>().ToValue(plat::Ref<IMetaUICanvas>(menu));
+    auto answer = Get<IProbeDialog>()->DirectOpen("ExitGameText");
+    ASSERT_FALSE(menu->interactable.empty());
+    EXPECT_FALSE(menu->interactable.front());
+    Frames(3);
+    EXPECT_EQ(Probe()->State(), DialogState::Open);
+    EXPECT_TRUE(menu->Interactable());
+    menu->interactable.clear();
+    Escape();
+    EXPECT_EQ(Answer(answer), "OK");
+    EXPECT_EQ(menu->interactable, std::vector<bool>{true});
+}
+
 }  // namespace
 }  // namespace Harrowdel::testing

@@ -237,6 +237,31 @@ TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClo
     EXPECT_EQ(wallet->added[0].second, ResourceSource::LIVEEVENTMESSAGE);
 }
 
+TEST_F(GeneralDialogsTest, RateRecordsTheProgressOfItsShowingAndTheRatingAndEveryCloseSavesTheRecord) {
+    auto player = plat::New<kestrel::sync::Syncable<Player>>();
+    player->Initialize(std::make_shared<Player>());
+    player->Data()->progression.SetProgress(ProgressionMode::Normal, 12);
+    player->Data()->progression.SetProgress(ProgressionMode::Hard, 3);
+    context->Injection().Bind<kestrel::sync::ISyncable<Player>>().ToProvider(
+        [player] { return plat::Ref<kestrel::sync::ISyncable<Player>>(player); });
+
+    auto answer = Get<IRateDialog>()->DirectOpen();
+    Frames(3);
+    EXPECT_EQ(player->Data()->rateReminderLevels, std::vector<int>{12});
+    EXPECT_FALSE(player->SavePending());
+    Escape();  // a close without rating still saves the reminder
+    EXPECT_EQ(Answer(answer), "OK");
+    EXPECT_FALSE(player->Data()->hasRated);
+    EXPECT_TRUE(player->SavePending());
+
+    auto rated = Get<IRateDialog>()->DirectOpen();
+    Frames(3);
+    InstanceOf<RateDialogProxy, IRateDialog>(*this)->rateButton->Press();
+    Frames(2);
+    EXPECT_EQ(Answer(rated), "OK");
+    EXPECT_TRUE(player->Data()->hasRated);
+}
+
 struct Credentials : plat::Object, kestrel::network::IAuthDataPersistor {
     int deletes = 0;
     std::shared_ptr<kestrel::network::UserDataV1> Get() override { return {}; }

@@ -44,6 +44,18 @@ TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurren
     EXPECT_EQ(Shown(*dialog->langSelector), (std::vector<std::string>{"zh=汉语*", "en=English"}));
 }
 
+TEST_F(LanguagesDialogTest, TheMetaSettingsChooseTheOfferedLanguagesAndTheirOrder) {
+    auto settings = plat::New<MetaSettingsFeature>();
+    settings->languagesChina = {"en", "xx", "zh"};  // "xx" has no text table
+    settings->languagesGlobal = {"zh"};             // not this edition's list
+    auto promise = plat::MakePromise<plat::Ref<MetaSettingsFeature>>();
+    promise->Resolve(settings);
+    context->Injection().Bind<plat::Promise<plat::Ref<MetaSettingsFeature>>>().ToValue(promise);
+    auto dialog = Open();
+    ASSERT_TRUE(dialog && dialog->langSelector);
+    EXPECT_EQ(Shown(*dialog->langSelector), (std::vector<std::string>{"en=English", "zh=汉语*"}));
+}
+
 TEST_F(LanguagesDialogTest, TheOptionsDialogsLanguagesButtonOpensIt) {
     Get<IOptionsDialog>()->DirectOpen();
     Frames(4);

@@ -1,5 +1,8 @@
 // Explosions, colour, light and particle kinds played on scene objects.
+#include "framework/core/sorting_setters.h"
 #include "kinds_fixture.h"
+#include "platform/world/particle_renderer.h"
+#include "platform/world/sprite_renderer.h"
 
 #include "platform/ui/graphic.h"
 
@@ -198,6 +201,36 @@ TEST_F(ExplosionAppearanceTest, ParticlesEndEarlyWhenTheyDieOutAndGoBackToTheirP
     again->Stop();
     ExpectSettled(again);
     EXPECT_FALSE(placed->GameObject().ActiveSelf());
+}
+
+TEST_F(ExplosionAppearanceTest, ParticlesTakeTheTargetsSpriteColourAndSortingLayer) {
+    auto sparksTemplate = plat::GameObject::Create("Sparks");
+    auto sparks = sparksTemplate->AddComponent<plat::ParticleSystem>();
+    sparksTemplate->AddComponent<plat::ParticleSystemRenderer>();
+    sparksTemplate->SetActive(false);
+    auto target = plat::GameObject::Create("Target");
+    target->AddComponent<plat::SpriteRenderer>()->color = plat::Color{0.2f, 0.4f, 0.6f, 1.0f};
+    auto keeper = target->AddComponent<kestrel::util::SortingLayerSetter>();
+    keeper->SetSortingLayerName("Board");
+    keeper->SetSortingOrder(5);
+    auto burst = plat::New<ParticleEffectInline>();
+    burst->duration = 1.0f;
+    burst->prefab = sparks;
+    burst->useParentColor = true;
+    burst->onTop = true;
+    plat::Ref<IEffector> effector = burst->Play(target);
+    Frames(1);
+    auto placed = target->GetComponentInChildren<plat::ParticleSystem>();
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->startColor.min, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_EQ(placed->startColor.max, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_EQ(placed->GameObject().GetComponent<plat::ParticleSystemRenderer>()->sortingLayerName, "Board");
+    auto own = placed->GameObject().GetComponent<kestrel::util::SortingLayerSetter>();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->SortingLayerName(), "Board");
+    EXPECT_EQ(sparks->startColor.min, glm::vec4(1.0f)) << "the template keeps its colour";
+    effector->Stop();
+    ExpectSettled(effector);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "framework/backend/network/game_server.h"
 #include "framework/core/context_view.h"
 #include "framework/core/coroutine_starter.h"
 #include "framework/engine/audio_player.h"
@@ -44,11 +45,17 @@ plat::Mixer& SharedMixer() {
     return mixer;
 }
 
+// Counts nothing: only its pre-restart callbacks matter here.
+struct RestartWatch : plat::Object, IAppResumeController {
+    void Resume(bool) override {}
+};
+
 struct FightContext : kestrel::context::GameContext {
     explicit FightContext(plat::Ref<kestrel::context::GameContextView> view) : GameContext(std::move(view)) {}
     plat::Ref<kestrel::io::ResourceManager> resources;
     plat::Ref<kestrel::context::CoroutineStarter> starter;
     std::unique_ptr<EffectBinder> effects = std::make_unique<EffectBinder>(*this);
+    plat::Ref<RestartWatch> resume = plat::New<RestartWatch>();
 
   protected:
     // The root's audio player, which the sound kind's players take.
@@ -74,6 +81,7 @@ struct FightContext : kestrel::context::GameContext {
         // The root's tween adapter, which the tweening kinds' players take.
         Injection().Bind<kestrel::util::ITweenLib>().To<kestrel::util::TweenLibImpl>().ToSingleton();
         Injection().Bind<kestrel::context::ChangingSceneSignal>().ToSingleton();
+        Injection().Bind<IAppResumeController>().ToValue(plat::Ref<IAppResumeController>(resume));
         BindAudio();
         effects->Install(false);
     }
@@ -184,6 +192,14 @@ TEST_F(SceneKindsTest, TheBinderPoolsThreePlayersPerAssetKindAndMakesTheHolders)
     EXPECT_TRUE(context->Injection().HasBinding<plat::GameObject>(plat::BindingName("~LineRenderers")) ||
                 plat::TypeRegistry::Find("LineRenderer"));
     EXPECT_EQ(Effect::PlayerProvider().Peek(), static_cast<IEffectExecutorProvider*>(&provider));
+}
+
+TEST_F(SceneKindsTest, ARestartOfTheApplicationStopsEveryEffectOfTheScene) {
+    auto& provider = *context->effects->Provider();
+    ASSERT_FALSE(provider.Stopped());
+    context->resume->PreRestart().Dispatch();
+    EXPECT_TRUE(provider.Stopped());
+    EXPECT_EQ(provider.FreeCount(typeid(ActivateEffect)), 0);
 }
 
 TEST_F(SceneKindsTest, LevelUpReportsItsStagesInTimelineOrderAndSlowsTheGameOnTheDie) {

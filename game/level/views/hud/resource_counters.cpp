@@ -212,7 +212,7 @@ plat::Ref<IXpContainer> ResourceContainer::XpContainer() const {
 void ResourceContainer::SetTutorialMode(bool value) {
     if (storeAddPlus) storeAddPlus->GameObject().SetActive(!value);
     if (shopButton) shopButton->SetInteractable(!value);
-    // TODO(meta): pass the mode on to the energy bar.
+    if (auto energy = EnergyContainer()) energy->SetTutorialMode(value);
 }
 
 void ResourceContainer::Hide() {

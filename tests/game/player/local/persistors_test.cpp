@@ -26,7 +26,7 @@ using persist_test::Sample;
 class PersistorsTest : public DataFolderTest {
   protected:
     plat::Ref<JsonPersistor<Sample>> Json(const std::string& path) {
-        return plat::New<JsonPersistor<Sample>>(plat::New<StringFilePersistor>(path));
+        return plat::New<JsonPersistor<Sample>>(nullptr, plat::New<StringFilePersistor>(path));
     }
     std::string Read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -51,6 +51,19 @@ TEST_F(PersistorsTest, JsonPersistorReadsNothingFromMissingOrEmptyFilesWithoutAL
     persistor->Delete();
     persistor->Delete();
     EXPECT_FALSE(persistor->Exists());
+}
+
+TEST_F(PersistorsTest, JsonPersistorEncodesThroughTheAdapterItIsGiven) {
+    auto pretty = std::make_shared<Harrowdel::JsonLibJson>();
+    pretty->SetPrettyPrint(true);
+    auto persistor = plat::New<JsonPersistor<Sample>>(pretty, plat::New<StringFilePersistor>("sample.json"));
+    persistor->Set(std::make_shared<Sample>(Sample{"dice", 3}));
+    const std::string text = Read(root / "sample.json");
+    EXPECT_NE(text, R"({"name":"dice","count":3})");
+    EXPECT_NE(text.find("\n  \"count\""), std::string::npos) << text;
+    ASSERT_TRUE(persistor->Get());
+    EXPECT_EQ(persistor->Get()->name, "dice");
+    EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(PersistorsTest, DamagedTextReadsAsNullWithALogLineAndStaysUntilTheNextWrite) {
@@ -87,7 +100,7 @@ TEST_F(PersistorsTest, WritesMakeFoldersTakeAbsolutePathsAndReportFailuresWithou
 TEST_F(PersistorsTest, JsonFilePersistorNamesItsFileAfterTheTypeWithoutNamespace) {
     EXPECT_EQ(JsonFileName("Harrowdel.LiveFeatureConfiguration"), "LiveFeatureConfiguration.json");
     EXPECT_EQ(JsonFileName("kestrel::livefeature::LiveFeatureConfiguration"), "LiveFeatureConfiguration.json");
-    auto persistor = plat::New<JsonFilePersistor<Sample>>();
+    auto persistor = plat::New<JsonFilePersistor<Sample>>(nullptr);
     persistor->Set(std::make_shared<Sample>(Sample{"x", 1}));
     EXPECT_TRUE(std::filesystem::exists(root / "Sample.json"));
 }

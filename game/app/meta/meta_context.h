@@ -35,8 +35,6 @@ class MetaContext : public AbstractSceneContext {
     void BindMap();
     // The Wyrdlot, its odds and results dialogs and its menu button.
     void BindGacha();
-    // The pending purchase dialog and the two booster dialogs.
-    void BindPurchaseDialogs();
     void BindFortuneTeller();
     void BindResourceBars();
     void PlayMetaMusic();

@@ -11,12 +11,6 @@ namespace Harrowdel {
 
 namespace {
 constexpr plat::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
 }  // namespace
 
 void HighlighterDim::OnPointerClick(plat::PointerEventData&) {
@@ -36,28 +30,63 @@ IFullScreenOverlay* Highlighter::Overlay() const {
     return cameras_ && cameras_->DimCamera() ? cameras_->DimCamera()->Overlay() : nullptr;
 }
 
-plat::Ref<plat::Promise<>> Highlighter::Highlight(const Dim& dim, const std::vector<plat::Ref<IHighlightable>>& list) {
+plat::Ref<plat::Promise<>> HighlighterBase::Resolved() {
+    auto promise = plat::MakePromise<>();
+    promise->Resolve();
+    return promise;
+}
+
+plat::Ref<plat::Promise<>> HighlighterBase::Highlight(const Dim& dim,
+                                                      const std::vector<plat::Ref<IHighlightable>>& list) {
     auto objects = kestrel::util::ListPool<plat::Ref<plat::GameObject>>::Get(8);
     std::vector<plat::Ref<plat::GameObject>> own;
     for (const auto& highlightable : list) {
         if (!highlightable) continue;
+        own.clear();
         highlightable->GetHighlightGameObjects(own);
         objects.insert(objects.end(), own.begin(), own.end());
     }
     return DoHighlight(dim, objects);
 }
 
-plat::Ref<plat::Promise<>> Highlighter::Highlight(const std::vector<plat::Ref<plat::GameObject>>& objects) {
+plat::Ref<plat::Promise<>> HighlighterBase::Highlight(const std::vector<plat::Ref<plat::GameObject>>& objects) {
     return DoHighlight(Dim(), objects);
 }
 
-plat::Ref<plat::Promise<>> Highlighter::Highlight(const Dim& dim,
-                                                  const std::vector<plat::Ref<plat::GameObject>>& objects) {
+plat::Ref<plat::Promise<>> HighlighterBase::Highlight(const Dim& dim,
+                                                      const std::vector<plat::Ref<plat::GameObject>>& objects) {
     return DoHighlight(dim, objects);
 }
 
-plat::Ref<plat::Promise<>> Highlighter::HighlightNothing(const Dim& dim) {
+plat::Ref<plat::Promise<>> HighlighterBase::HighlightNothing(const Dim& dim) {
     return DoHighlight(dim, {});
+}
+
+plat::Ref<plat::Promise<>> HighlighterBase::Unhighlight() {
+    return dim_ ? Unhighlight(dim_->duration) : Resolved();
+}
+
+plat::Ref<plat::Promise<>> HighlighterBase::Unhighlight(float duration) {
+    if (!dim_) return Resolved();
+    auto promise = plat::MakePromise<>();
+    if (duration <= 0.0f)
+        ReturnNow(promise);
+    else
+        FadeOut(duration, promise);
+    return promise;
+}
+
+void HighlighterBase::KeepFade(plat::Ref<plat::Promise<>> promise) {
+    std::erase_if(fades_, [](const plat::Ref<plat::Promise<>>& fade) { return !fade || !fade->IsPending(); });
+    fades_.push_back(std::move(promise));
+}
+
+void HighlighterBase::SettleFades(const plat::Ref<plat::Promise<>>& last) {
+    auto fades = std::move(fades_);
+    fades_.clear();
+    for (const auto& fade : fades)
+        if (fade && fade->IsPending() && fade != last) fade->Resolve();
+    if (last && last->IsPending()) last->Resolve();
 }
 
 plat::Ref<plat::Promise<>> Highlighter::DoHighlight(const Dim& dim,
@@ -88,20 +117,9 @@ plat::Ref<plat::Promise<>> Highlighter::DoHighlight(const Dim& dim,
     return promise;
 }
 
-plat::Ref<plat::Promise<>> Highlighter::Unhighlight() {
-    return dim_ ? Unhighlight(dim_->duration) : Resolved();
-}
-
-plat::Ref<plat::Promise<>> Highlighter::Unhighlight(float duration) {
-    if (!dim_) return Resolved();
-    auto promise = plat::MakePromise<>();
-    if (duration == 0.0f) {
-        ReturnObjects(promise, false);
-    } else {
-        plat::Ref<Highlighter> self(this);
-        Fade(dim_->color, kClear, dim_->duration, [self, promise] { self->ReturnObjects(promise, false); }, promise);
-    }
-    return promise;
+void Highlighter::FadeOut(float duration, plat::Ref<plat::Promise<>> promise) {
+    plat::Ref<Highlighter> self(this);
+    Fade(dim_->color, kClear, duration, [self, promise] { self->ReturnObjects(promise, false); }, promise);
 }
 
 void Highlighter::Fade(plat::Color from, plat::Color to, float duration, std::function<void()> onComplete,
@@ -111,8 +129,7 @@ void Highlighter::Fade(plat::Color from, plat::Color to, float duration, std::fu
         onComplete();
         return;
     }
-    std::erase_if(fades_, [](const plat::Ref<plat::Promise<>>& fade) { return !fade || !fade->IsPending(); });
-    fades_.push_back(promise);
+    KeepFade(promise);
     overlay->Add(std::make_shared<Tint>(duration, from, to, std::move(onComplete)));
 }
 
@@ -127,11 +144,7 @@ void Highlighter::ReturnObjects(const plat::Ref<plat::Promise<>>& unhighlightPro
     if (!nextHighlightRequested) ActivateDim(false);
     // Settled last, so that a highlight begun in a continuation finds the dim and its listeners as they now are.
     // Clearing the overlay dropped any fade still running: its promise settles here too.
-    auto fades = std::move(fades_);
-    fades_.clear();
-    for (const auto& fade : fades)
-        if (fade && fade->IsPending() && fade != unhighlightPromise) fade->Resolve();
-    if (unhighlightPromise && unhighlightPromise->IsPending()) unhighlightPromise->Resolve();
+    SettleFades(unhighlightPromise);
 }
 
 void Highlighter::ActivateDim(bool active) {

@@ -2,6 +2,7 @@
 // highlight cameras; taps on the dim reach the listeners added after the highlight.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "game/highlight/highlight_cameras.h"
@@ -70,7 +71,48 @@ class IHighlighter {
     virtual plat::Event<>* ClickEvent() = 0;
 };
 
-class Highlighter : public plat::Object, public IHighlighter, public plat::IPostConstruct {
+// What the level's highlighter and the screens' one do alike: every form of Highlight comes down to one of scene
+// objects, an unhighlight returns at once or after a fade out, and the promise of a fade that a return cuts short
+// still settles.
+class HighlighterBase : public plat::Object, public IHighlighter {
+  public:
+    plat::Ref<plat::Promise<>> Highlight(const Dim& dim, const std::vector<plat::Ref<IHighlightable>>& list) override;
+    plat::Ref<plat::Promise<>> Highlight(const std::vector<plat::Ref<plat::GameObject>>& objects) override;
+    plat::Ref<plat::Promise<>> Highlight(const Dim& dim,
+                                         const std::vector<plat::Ref<plat::GameObject>>& objects) override;
+    plat::Ref<plat::Promise<>> HighlightNothing(const Dim& dim) override;
+    plat::Ref<plat::Promise<>> Unhighlight() override;
+    // At once for a duration of 0 or less, else after fading out over it.
+    plat::Ref<plat::Promise<>> Unhighlight(float duration) override;
+    bool Locked() const override { return locker_ != nullptr; }
+    void Lock(const plat::Object* locker, bool doLock) override { locker_ = doLock ? locker : nullptr; }
+    bool Highlighting() const override { return dim_.has_value(); }
+
+  protected:
+    static plat::Ref<plat::Promise<>> Resolved();
+
+    // Ends a highlight under way, shows the dim and raises the objects; settles once the dim is shown.
+    virtual plat::Ref<plat::Promise<>> DoHighlight(const Dim& dim,
+                                                   const std::vector<plat::Ref<plat::GameObject>>& objects) = 0;
+    // While highlighting: fades the dim out over `duration` (above 0), then returns as ReturnNow does.
+    virtual void FadeOut(float duration, plat::Ref<plat::Promise<>> promise) = 0;
+    // While highlighting: returns the raised objects and takes the dim down now; `promise` settles last.
+    virtual void ReturnNow(const plat::Ref<plat::Promise<>>& promise) = 0;
+
+    // Keeps the promise of a fade under way, so that a return that drops the fade still settles it.
+    void KeepFade(plat::Ref<plat::Promise<>> promise);
+    // Settles every kept fade still pending, then `last` when it is pending: a continuation of any of them finds the
+    // highlighter as the return left it.
+    void SettleFades(const plat::Ref<plat::Promise<>>& last = {});
+
+    std::optional<Dim> dim_;  // the dim shown, while highlighting
+
+  private:
+    const plat::Object* locker_ = nullptr;
+    std::vector<plat::Ref<plat::Promise<>>> fades_;  // the promises of the fades begun and not yet settled
+};
+
+class Highlighter : public HighlighterBase, public plat::IPostConstruct {
   public:
     explicit Highlighter(plat::Ref<Cameras> cameras) : cameras_(std::move(cameras)) {}
 
@@ -79,24 +121,18 @@ class Highlighter : public plat::Object, public IHighlighter, public plat::IPost
     // The engine number of the "Dim" render layer.
     static int DimLayer() { return Layers::Dim().Index(); }
 
-    plat::Ref<plat::Promise<>> Highlight(const Dim& dim, const std::vector<plat::Ref<IHighlightable>>& list) override;
-    plat::Ref<plat::Promise<>> Highlight(const std::vector<plat::Ref<plat::GameObject>>& objects) override;
-    plat::Ref<plat::Promise<>> Highlight(const Dim& dim,
-                                         const std::vector<plat::Ref<plat::GameObject>>& objects) override;
-    plat::Ref<plat::Promise<>> HighlightNothing(const Dim& dim) override;
-    plat::Ref<plat::Promise<>> Unhighlight() override;
-    plat::Ref<plat::Promise<>> Unhighlight(float duration) override;
-    bool Locked() const override { return locker_ != nullptr; }
-    void Lock(const plat::Object* locker, bool doLock) override { locker_ = doLock ? locker : nullptr; }
-    bool Highlighting() const override { return dim_.has_value(); }
     // Deactivates the dim object once it is injected.
     void PostConstruct() override;
 
   protected:
     plat::Event<>* ClickEvent() override;
 
+    plat::Ref<plat::Promise<>> DoHighlight(const Dim& dim,
+                                           const std::vector<plat::Ref<plat::GameObject>>& objects) override;
+    void FadeOut(float duration, plat::Ref<plat::Promise<>> promise) override;
+    void ReturnNow(const plat::Ref<plat::Promise<>>& promise) override { ReturnObjects(promise, false); }
+
   private:
-    plat::Ref<plat::Promise<>> DoHighlight(const Dim& dim, const std::vector<plat::Ref<plat::GameObject>>& objects);
     void ReturnObjects(const plat::Ref<plat::Promise<>>& unhighlightPromise, bool nextHighlightRequested);
     void ActivateDim(bool active);
     IFullScreenOverlay* Overlay() const;
@@ -106,9 +142,6 @@ class Highlighter : public plat::Object, public IHighlighter, public plat::IPost
 
     plat::Ref<Cameras> cameras_;
     std::vector<plat::Ref<IHighlightCamera>> highlightCameras_;
-    std::optional<Dim> dim_;
-    const plat::Object* locker_ = nullptr;
-    std::vector<plat::Ref<plat::Promise<>>> fades_;  // the promises of the tints added and not yet settled
 };
 
 }  // namespace Harrowdel

@@ -10,12 +10,6 @@ namespace Harrowdel {
 
 namespace {
 
-plat::Ref<plat::Promise<>> Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
-
 glm::vec4 Vec(plat::Color color) {
     return {color.r, color.g, color.b, color.a};
 }
@@ -42,31 +36,6 @@ plat::Event<>* UiHighlighter::ClickEvent() {
     return dimObject_ ? &dimObject_->OnClick() : nullptr;
 }
 
-plat::Ref<plat::Promise<>> UiHighlighter::Highlight(const Dim& dim,
-                                                    const std::vector<plat::Ref<IHighlightable>>& list) {
-    std::vector<plat::Ref<plat::GameObject>> objects, own;
-    for (const auto& highlightable : list) {
-        if (!highlightable) continue;
-        own.clear();
-        highlightable->GetHighlightGameObjects(own);
-        objects.insert(objects.end(), own.begin(), own.end());
-    }
-    return DoHighlight(dim, objects);
-}
-
-plat::Ref<plat::Promise<>> UiHighlighter::Highlight(const std::vector<plat::Ref<plat::GameObject>>& objects) {
-    return DoHighlight(Dim(), objects);
-}
-
-plat::Ref<plat::Promise<>> UiHighlighter::Highlight(const Dim& dim,
-                                                    const std::vector<plat::Ref<plat::GameObject>>& objects) {
-    return DoHighlight(dim, objects);
-}
-
-plat::Ref<plat::Promise<>> UiHighlighter::HighlightNothing(const Dim& dim) {
-    return DoHighlight(dim, {});
-}
-
 plat::Ref<plat::Promise<>> UiHighlighter::DoHighlight(const Dim& dim,
                                                       const std::vector<plat::Ref<plat::GameObject>>& objects) {
     LowerAll();
@@ -85,21 +54,14 @@ plat::Ref<plat::Promise<>> UiHighlighter::DoHighlight(const Dim& dim,
     return promise;
 }
 
-plat::Ref<plat::Promise<>> UiHighlighter::Unhighlight() {
-    return dim_ ? Unhighlight(dim_->duration) : Resolved();
-}
-
-plat::Ref<plat::Promise<>> UiHighlighter::Unhighlight(float duration) {
-    if (!dim_) return Resolved();
-    auto promise = plat::MakePromise<>();
-    if (duration <= 0.0f || !dimObject_) {
-        Return(promise);
-        return promise;
+void UiHighlighter::FadeOut(float duration, plat::Ref<plat::Promise<>> promise) {
+    if (!dimObject_) {
+        ReturnNow(promise);
+        return;
     }
     // A later highlight takes over the dim before the fade ends: the fade's end then leaves it as it is.
     plat::Ref<UiHighlighter> self(this);
-    Fade(glm::vec4(0.0f), duration, promise, [self, promise] { self->Return(promise); });
-    return promise;
+    Fade(glm::vec4(0.0f), duration, promise, [self, promise] { self->ReturnNow(promise); });
 }
 
 void UiHighlighter::LowerAll() {
@@ -108,7 +70,7 @@ void UiHighlighter::LowerAll() {
     raised_.clear();
 }
 
-void UiHighlighter::Return(const plat::Ref<plat::Promise<>>& promise) {
+void UiHighlighter::ReturnNow(const plat::Ref<plat::Promise<>>& promise) {
     if (dimObject_) {
         plat::Tweens().Cancel(&dimObject_->GameObject());
         if (auto image = dimObject_->GameObject().GetComponent<plat::Image>()) image->SetColour(glm::vec4(0.0f));
@@ -117,33 +79,23 @@ void UiHighlighter::Return(const plat::Ref<plat::Promise<>>& promise) {
     }
     LowerAll();
     dim_.reset();
-    SettleFade();
-    if (promise && promise->IsPending()) promise->Resolve();
-}
-
-void UiHighlighter::SettleFade() {
-    plat::Ref<plat::Promise<>> fading = std::move(fading_);
-    fading_ = {};
-    if (fading && fading->IsPending()) fading->Resolve();
+    SettleFades(promise);
 }
 
 void UiHighlighter::Fade(glm::vec4 to, float duration, plat::Ref<plat::Promise<>> promise, std::function<void()> done) {
     plat::Ref<plat::Image> image = dimObject_->GameObject().GetComponent<plat::Image>();
     plat::Tweens().Cancel(&dimObject_->GameObject());
-    SettleFade();
+    SettleFades();
     if (!image || duration <= 0.0f) {
         if (image) image->SetColour(to);
         done();
         return;
     }
-    fading_ = promise;
+    KeepFade(promise);
     const glm::vec4 from = image->Colour();
     plat::tween::Value(plat::Tweens(), &dimObject_->GameObject(), from, to, duration, [image](glm::vec4 colour) {
         if (image) image->SetColour(colour);
-    }).OnComplete(this, [this, promise, done = std::move(done)] {
-        if (fading_ == promise) fading_ = {};
-        done();
-    });
+    }).OnComplete(this, [done = std::move(done)] { done(); });
 }
 
 }  // namespace Harrowdel

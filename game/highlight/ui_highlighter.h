@@ -4,14 +4,13 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "game/highlight/highlighter.h"
 
 namespace Harrowdel {
 
-class UiHighlighter : public plat::Object, public IHighlighter {
+class UiHighlighter : public HighlighterBase {
   public:
     // The sorting orders of the tint (over the dialogs' canvases), of what a lesson raises above it, and of the
     // lessons' text boxes, which stand over both.
@@ -23,37 +22,24 @@ class UiHighlighter : public plat::Object, public IHighlighter {
     explicit UiHighlighter(plat::Ref<HighlighterDim> dim);
     ~UiHighlighter() override;
 
-    plat::Ref<plat::Promise<>> Highlight(const Dim& dim, const std::vector<plat::Ref<IHighlightable>>& list) override;
-    plat::Ref<plat::Promise<>> Highlight(const std::vector<plat::Ref<plat::GameObject>>& objects) override;
-    plat::Ref<plat::Promise<>> Highlight(const Dim& dim,
-                                         const std::vector<plat::Ref<plat::GameObject>>& objects) override;
-    plat::Ref<plat::Promise<>> HighlightNothing(const Dim& dim) override;
-    plat::Ref<plat::Promise<>> Unhighlight() override;
-    plat::Ref<plat::Promise<>> Unhighlight(float duration) override;
-    bool Locked() const override { return locker_ != nullptr; }
-    void Lock(const plat::Object* locker, bool doLock) override { locker_ = doLock ? locker : nullptr; }
-    bool Highlighting() const override { return dim_.has_value(); }
-
     // What is raised now, for a look at the screen.
     const std::vector<plat::Ref<plat::GameObject>>& Raised() const { return raised_; }
 
   protected:
     plat::Event<>* ClickEvent() override;
+    plat::Ref<plat::Promise<>> DoHighlight(const Dim& dim,
+                                           const std::vector<plat::Ref<plat::GameObject>>& objects) override;
+    void FadeOut(float duration, plat::Ref<plat::Promise<>> promise) override;
+    // Takes the dim down at once: the objects lowered, the image off, its listeners gone, every fade settled.
+    void ReturnNow(const plat::Ref<plat::Promise<>>& promise) override;
 
   private:
-    plat::Ref<plat::Promise<>> DoHighlight(const Dim& dim, const std::vector<plat::Ref<plat::GameObject>>& objects);
     void LowerAll();
-    // Takes the dim down at once: the objects lowered, the image off, its listeners gone, every fade settled.
-    void Return(const plat::Ref<plat::Promise<>>& promise);
     // Tints the image from its present colour to `to`; a fade still running is cut short and its promise settles.
     void Fade(glm::vec4 to, float duration, plat::Ref<plat::Promise<>> promise, std::function<void()> done);
-    void SettleFade();
 
     plat::Ref<HighlighterDim> dimObject_;
     std::vector<plat::Ref<plat::GameObject>> raised_;
-    std::optional<Dim> dim_;
-    const plat::Object* locker_ = nullptr;
-    plat::Ref<plat::Promise<>> fading_;  // the promise of the fade under way
 };
 
 }  // namespace Harrowdel

@@ -24,12 +24,11 @@
 #include "platform/host/host.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
+#include "tests/scenarios/meta_die.h"
 
 namespace {
 
 using namespace Harrowdel;
-
-const glm::vec3 kDirections[6] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}, {0, -1, 0}};
 
 class DiceInfo : public ::testing::Test {
   protected:
@@ -103,24 +102,10 @@ class DiceInfo : public ::testing::Test {
     }
     // The Knight's die in the meta scene, with its six faces, under a holder of its own.
     plat::Ref<IDiceView> MakeKnight() {
-        auto resources = Scene().GetInstance<kestrel::io::IResourceManager>();
-        auto faces = Scene().GetInstance<IFaceSettings>();
         holder_ = plat::GameObject::Create("DieHolder");
-        kestrel::io::PrefabHandle<> handle("dice/Knight");
-        resources->LoadPrefab(handle);
-        plat::Ref<plat::GameObject> made = handle.Get(true, &holder_->Transform());
-        plat::Ref<IDiceView> die = made->GetComponent<IDiceView>();
-        die->Load(*resources, false, false, true, false);
-        for (int i = 0; i < 6; ++i) {
-            plat::Ref<IFaceView> face = faces->Face(&die->GameObject().Transform());
-            face->GameObject().SetName(std::to_string(i + 1));
-            face->GameObject().Transform().SetLocalPosition(kDirections[i] * 1.01f);
-            const IFace* entry = faces->Find(die->PredefinedFaces()[static_cast<std::size_t>(i)]);
-            face->SetFace(&entry->Find(die->GameObject().Name()));
-        }
-        die->SetLevel(Record().FindDice("Knight", false)->Level());
-        die->SetEvolution(Record().FindDice("Knight", false)->Evolution());
-        return die;
+        return Harrowdel::testing::MakeMetaDie(*Scene().GetInstance<kestrel::io::IResourceManager>(),
+                                               *Scene().GetInstance<IFaceSettings>(), holder_->Transform(), "Knight",
+                                               *Record().FindDice("Knight", false));
     }
     plat::Ref<DiceInfoDialog> Card() { return host_->Engine().Scenes().FindFirst<DiceInfoDialog>(); }
     bool CardOpen() {

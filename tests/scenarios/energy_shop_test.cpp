@@ -32,13 +32,12 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
+#include "tests/scenarios/meta_die.h"
 #include "tests/scenarios/scenario_game.h"
 
 namespace {
 
 using namespace Harrowdel;
-
-const glm::vec3 kDirections[6] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}, {0, -1, 0}};
 
 class ShopRoads : public ScenarioGame {
   protected:
@@ -62,13 +61,6 @@ class ShopRoads : public ScenarioGame {
         record.resources.SetGold(gold);
         Save();
         Restart();
-    }
-    template <class D>
-    plat::Ref<D> Open() {
-        plat::Ref<D> dialog = Scenes().FindFirst<D>();
-        return dialog && dialog->GameObject().ActiveInHierarchy() && dialog->State() == DialogState::Open
-                   ? dialog
-                   : plat::Ref<D>();
     }
     // The dialog of this class wherever it is: shown, or put away inactive.
     template <class D>
@@ -381,25 +373,10 @@ TEST_F(ShopRoads, ARollTheDiamondsDoNotPayOpensTheDiamondPacksAndComesBackToTheW
 class MissingGold : public ShopRoads {
   protected:
     plat::Ref<IDiceView> MakeKnight() {
-        auto resources = SceneService<kestrel::io::IResourceManager>();
-        auto faces = SceneService<IFaceSettings>();
         holder_ = plat::GameObject::Create("DieHolder");
-        kestrel::io::PrefabHandle<> handle("dice/Knight");
-        resources->LoadPrefab(handle);
-        plat::Ref<plat::GameObject> made = handle.Get(true, &holder_->Transform());
-        plat::Ref<IDiceView> die = made->GetComponent<IDiceView>();
-        die->Load(*resources, false, false, true, false);
-        for (int i = 0; i < 6; ++i) {
-            plat::Ref<IFaceView> face = faces->Face(&die->GameObject().Transform());
-            face->GameObject().SetName(std::to_string(i + 1));
-            face->GameObject().Transform().SetLocalPosition(kDirections[i] * 1.01f);
-            const IFace* entry = faces->Find(die->PredefinedFaces()[static_cast<std::size_t>(i)]);
-            face->SetFace(&entry->Find(die->GameObject().Name()));
-        }
-        std::shared_ptr<Dice> record = Record().FindDice("Knight", false);
-        die->SetLevel(record->Level());
-        die->SetEvolution(record->Evolution());
-        return die;
+        return Harrowdel::testing::MakeMetaDie(*SceneService<kestrel::io::IResourceManager>(),
+                                               *SceneService<IFaceSettings>(), holder_->Transform(), "Knight",
+                                               *Record().FindDice("Knight", false));
     }
     // The card open on the knight at level 1, with its level-up asked for.
     void AskForLevelUp() {

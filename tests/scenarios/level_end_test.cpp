@@ -66,15 +66,17 @@ class LevelEnd : public ScenarioGame {
     plat::Ref<T> Level() {
         return SceneService<T>();
     }
-    // The dialog view of type D while it is shown and open.
-    template <class D>
-    plat::Ref<D> Open() {
-        plat::Ref<D> dialog = Scenes().FindFirst<D>();
-        return dialog && dialog->GameObject().ActiveInHierarchy() && dialog->State() == DialogState::Open
-                   ? dialog
-                   : plat::Ref<D>();
-    }
 
+    // A new player through the splash's start, with the player loaded: in the first-time flow, or on the map.
+    void PastTheSplash() {
+        ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
+        ASSERT_TRUE(Until([this] {
+            return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
+                   Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
+        }));
+        // The loader reports the new player as an error; that one is expected here.
+        plat::ResetErrorCount();
+    }
     // The level selected as a map level and its scene loaded through the loading screen, as the map starts it.
     void EnterLevel(plat::Ref<IEpisode> episode, plat::Ref<LevelMeta> level) {
         auto meta = Root().GetInstance<IMetaRecorder>();
@@ -87,13 +89,7 @@ class LevelEnd : public ScenarioGame {
     // A new player through the splash, counted as through the tutorials so that none runs, then straight into the
     // first level as a map level, with chests put on its front row for the first turn to find.
     void EnterLevelWithChests(int wanted = 3) {
-        ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
-        ASSERT_TRUE(Until([this] {
-            return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
-                   Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
-        }));
-        // The loader reports the new player as an error; that one is expected here.
-        plat::ResetErrorCount();
+        ASSERT_NO_FATAL_FAILURE(PastTheSplash());
         plat::Ref<IEpisode> episode;
         plat::Ref<LevelMeta> first;
         for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Tutorial).Episodes())
@@ -267,12 +263,7 @@ TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
 // A retry of a lost later stage loads that stage in a new scene, where no earlier stage has filled the health bar:
 // the player starts it with the level's start health, not with none.
 TEST_F(LevelEnd, ALaterStageStartedInItsOwnSceneStartsWithFullHealth) {
-    ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
-    ASSERT_TRUE(Until([this] {
-        return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
-               Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
-    }));
-    plat::ResetErrorCount();
+    ASSERT_NO_FATAL_FAILURE(PastTheSplash());
     plat::Ref<IEpisode> episode;
     plat::Ref<LevelMeta> stage;
     for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal).Episodes())
@@ -397,12 +388,7 @@ struct LevelEventLog : plat::Object {
 // The first map level lost, declined, retried and won: a start, a failure with the monsters left, a second start
 // and a first-time completion with the health left and the turns auto play took.
 TEST_F(LevelEnd, AMapLevelReportsItsStartsItsLossAndItsWin) {
-    ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
-    ASSERT_TRUE(Until([this] {
-        return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
-               Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
-    }));
-    plat::ResetErrorCount();
+    ASSERT_NO_FATAL_FAILURE(PastTheSplash());
     auto& normal = Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal);
     ASSERT_FALSE(normal.Episodes().empty());
     plat::Ref<IEpisode> episode(normal.Episodes().front());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/core/context_view.h"
+#include "game/dialogs/dialog.h"
 #include "game/main/game_app.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
@@ -62,6 +63,14 @@ class ScenarioGame : public ::testing::Test {
         return context ? context->Injection().TryGetInstance<T>() : plat::Ref<T>();
     }
     plat::Ref<MapView> Map();
+    // The dialog view of type D while it is shown and open, or none.
+    template <class D>
+    plat::Ref<D> Open() {
+        plat::Ref<D> dialog = Scenes().FindFirst<D>();
+        return dialog && dialog->GameObject().ActiveInHierarchy() && dialog->State() == DialogState::Open
+                   ? dialog
+                   : plat::Ref<D>();
+    }
 
     // Waits until the map is on screen, has ended its animations and opens levels.
     void SettleOnMap();

@@ -8,6 +8,7 @@
 #include "game/app/meta/gacha_startup_events.h"
 #include "game/app/meta/meta_tutorial_bindings.h"
 #include "game/app/meta/meta_ui.h"
+#include "game/app/meta/purchase_bindings.h"
 #include "game/app/meta/purchase_startup_events.h"
 #include "game/app/meta/reward_startup_events.h"
 #include "game/app/meta/scene_startup_events.h"
@@ -52,7 +53,7 @@ void MetaContext::DoMapBindings() {
     BindResourceBars();
     BindGacha();
     BindHardCurrencyShop(*this, dialogBinder);
-    BindPurchaseDialogs();
+    BindPurchaseDialogs(dialogBinder);
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
     // The dice signals the collection's screens dispatch, and the dice info dialog's meta services.
     Bind<DiceAvailabilitySignal>().ToSingleton();

@@ -36,8 +36,6 @@ class MetaContext : public AbstractSceneContext {
     void BindMap();
     // The Wyrdlot, its odds and results dialogs and its menu button.
     void BindGacha();
-    // The pending purchase dialog and the two booster dialogs.
-    void BindPurchaseDialogs();
     void BindFortuneTeller();
     void BindResourceBars();
     // The options button, the credits it leads to, and the invitation that only an edition with a social network opens.

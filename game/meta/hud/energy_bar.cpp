@@ -290,11 +290,6 @@ void EnergyContainer::SetButtonInteractable(bool interactable) {
     if (button) button->SetInteractable(interactable);
 }
 
-void EnergyContainer::SetTutorialMode(bool on) {
-    if (plus) plus->SetActive(!on);
-    SetButtonInteractable(!on);
-}
-
 int EnergyContainer::TimeFontSize() const {
     return timeLabel ? static_cast<int>(timeLabel->FontSize()) : 0;
 }

@@ -129,11 +129,10 @@ class EnergyContainer : public kestrel::engine::EngineComponent, public IEnergyC
     // second while one runs fails.
     plat::Ref<plat::Promise<>> AnimateMaxIncrease(int newMax, glm::vec3 from, float delay);
     void ShootParticles();
-    // In a lesson the bar opens no shop and shows no "+".
-    void SetTutorialMode(bool on);
     const plat::Ref<plat::Button>& Button() const { return button; }
     const plat::Ref<plat::Component>& RefillParticles() const { return refillParticles; }
     void SetButtonInteractable(bool interactable);
+    // In a lesson the bar opens no shop and shows no "+".
     void SetTutorialMode(bool on) override;
     void SetTime(const std::string& text);
     int Energy() const { return current_; }

@@ -1,38 +1,17 @@
 // The episode list's slices, numbering and lookups over small episodes made in code.
-#include <cstdlib>
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
-#include "game/data/episode_feature.h"
 #include "game/data/episode_list.h"
 #include "platform/doc/asset_database.h"
+#include "tests/game/data/episode_fixture.h"
 
 namespace {
 
 using namespace Harrowdel;
 
-std::filesystem::path Root() {
-    const char* root = std::getenv("HARROWDEL_ROOT");
-    return root ? std::filesystem::path(root) : std::filesystem::current_path();
-}
-
-plat::Ref<LevelMeta> MakeLevel(const std::string& name) {
-    auto level = plat::New<LevelMeta>();
-    level->level.handle = "layouts/" + name;
-    return level;
-}
-
-plat::Ref<EpisodeFeature> MakeEpisode(const std::string& key, int levels, bool include = true) {
-    auto episode = plat::New<EpisodeFeature>();
-    episode->info.key = key;
-    episode->includeIntoEpisodeList = include;
-    episode->pages.resize(1);
-    // The build loads every episode's blurred background.
-    episode->backgroundBlurred.handle = "sprites/forest_ruin_blurred";
-    for (int i = 1; i <= levels; ++i) episode->levels.push_back(MakeLevel(key + "_" + std::to_string(i)));
-    return episode;
-}
+using Harrowdel::testing::MakeEpisode;
+using Harrowdel::testing::MakeLevel;
+using Harrowdel::testing::Root;
 
 struct Built {
     plat::AssetDatabase packaged{Root() / "content"};

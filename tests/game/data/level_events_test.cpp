@@ -1,41 +1,20 @@
 // The level events and level keys over a small episode list made in code: what each event carries for plain levels,
 // later stages and tutorial levels, and that a level outside the list is not reported.
-#include <cstdlib>
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
-#include "game/data/episode_feature.h"
 #include "game/data/level_events.h"
 #include "platform/doc/asset_database.h"
 #include "platform/scene/engine.h"
+#include "tests/game/data/episode_fixture.h"
 
 namespace Harrowdel {
 namespace {
 
 using analytics::ProgressionStatus;
 
-std::filesystem::path Root() {
-    const char* root = std::getenv("HARROWDEL_ROOT");
-    return root ? std::filesystem::path(root) : std::filesystem::current_path();
-}
-
-plat::Ref<LevelMeta> MakeLevel(const std::string& name) {
-    auto level = plat::New<LevelMeta>();
-    level->level.handle = "layouts/" + name;
-    return level;
-}
-
-plat::Ref<EpisodeFeature> MakeEpisode(const std::string& key, int levels) {
-    auto episode = plat::New<EpisodeFeature>();
-    episode->info.key = key;
-    episode->shortKey = key + "s";
-    episode->includeIntoEpisodeList = true;
-    episode->pages.resize(1);
-    episode->backgroundBlurred.handle = "sprites/forest_ruin_blurred";
-    for (int i = 1; i <= levels; ++i) episode->levels.push_back(MakeLevel(key + "_" + std::to_string(i)));
-    return episode;
-}
+using testing::MakeEpisode;
+using testing::MakeLevel;
+using testing::Root;
 
 // Four normal episodes of 3, 3, 3 and 8 levels (map numbers 1 to 17), the twelfth level with a second stage, and a
 // tutorial episode of one level; every event sent is kept.

@@ -6,6 +6,7 @@
 
 #include "framework/util/time_values.h"
 #include "game/player/player.h"
+#include "tests/game/fixed_server_time.h"
 
 namespace Harrowdel {
 namespace {
@@ -19,18 +20,7 @@ DateTime At(kestrel::util::TimeSpan offset) {
     return DateTime{kStart.ticks + offset.count(), DateTime::Kind::Unspecified};
 }
 
-struct FixedTime : plat::Object, kestrel::network::IServerTime {
-    DateTime now = kStart;
-    std::int64_t CurrentMillis() const override { return (now.ticks - kestrel::util::kUnixEpochTicks) / 10'000; }
-    std::int64_t CurrentSeconds() const override { return CurrentMillis() / 1000; }
-    DateTime CurrentTime() const override { return now; }
-    DateTime SynchTime() const override { return now; }
-    void SetSynchTime(DateTime) override {}
-    float RealtimeSinceStartup() const override { return 0; }
-    plat::Event<>& Synchronized() override { return synchronized; }
-    bool IsSynchronized() const override { return true; }
-    plat::Event<> synchronized;
-};
+using FixedTime = Harrowdel::testing::FixedServerTime;
 
 struct TestExecutor : LiveEventExecutor<LiveEvent> {
     using LiveEventExecutor::LiveEventExecutor;
@@ -123,7 +113,7 @@ TEST_F(LiveEventsTest, NewEventsGetTheirOwnGuid) {
 }
 
 struct ServiceTest : LiveEventsTest {
-    plat::Ref<FixedTime> time = plat::New<FixedTime>();
+    plat::Ref<FixedTime> time = plat::New<FixedTime>(kStart);
     plat::Ref<Provider> provider = plat::New<Provider>();
     plat::Ref<LiveEventFeature> record = plat::New<LiveEventFeature>();
     LiveEventFeaturesPromise records = plat::MakePromise<std::vector<plat::Ref<ILiveEventFeature>>>();

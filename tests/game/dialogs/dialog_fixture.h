@@ -16,6 +16,7 @@
 #include "framework/engine/engine_services.h"
 #include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"
+#include "game/app/meta/purchase_bindings.h"
 #include "game/app/update/force_update_controller.h"
 #include "game/data/episode_list.h"
 #include "game/data/feature_records.h"
@@ -238,12 +239,7 @@ struct DialogsContext : kestrel::context::GameContext {
         dialogs.BindDialog<IMissingResourcesDialog, MissingResourcesDialog, MissingResourcesDialogMediator,
                            MissingResourcesDialogProxy>("Dialogs/Shop/MissingResourcesDialog");
         BindHardCurrencyShop(*this, dialogs);
-        dialogs.BindDialog<IPendingPurchaseDialog, PendingPurchaseDialog, PendingPurchaseDialogMediator,
-                           PendingPurchaseDialogProxy>("Dialogs/Meta/PendingPurchaseDialog");
-        dialogs.BindDialog<IBoosterDialog, BoosterDialog, BoosterDialogMediator, BoosterDialogProxy>(
-            "Dialogs/Meta/BoosterDialog");
-        dialogs.BindDialog<IPermanentBoosterDialog, PermanentBoosterDialog, PermanentBoosterDialogMediator,
-                           PermanentBoosterDialogProxy>("Dialogs/Meta/PermanentBoosterDialog");
+        BindPurchaseDialogs(dialogs);
     }
 
     // The two boosters with their channel prices, for sale to a player past the calendar; a store that knows only

@@ -4,58 +4,24 @@
 
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/dialog_stack.h"
+#include "tests/game/dialogs/stub_dialog.h"
 
 namespace Harrowdel::testing {
 namespace {
 
-plat::Ref<plat::Promise<>> Done() {
-    auto done = plat::MakePromise<>();
-    done->Resolve();
-    return done;
-}
-
 // A dialog that closes by telling the stack, and remembers the action.
-class FakeDialog : public plat::Object, public virtual IDialog {
+class FakeDialog : public StubDialog {
   public:
     FakeDialog(std::string name, IDialogStack* stack) : name(std::move(name)), stack(stack) {}
     std::string name;
     IDialogStack* stack;
     std::vector<std::string> closes;
 
-    plat::Ref<plat::Promise<>> LoadDialog(bool) override { return Done(); }
-    DialogState State() const override { return DialogState::Open; }
-    bool ShowResources() const override { return false; }
-    std::string DialogButtonIcon() const override { return {}; }
     std::string Title() override { return name; }
-    void SetTitle(std::string) override {}
-    DialogOptions& Options() override { return options; }
-    void SetOptions(DialogOptions o) override { options = std::move(o); }
-    plat::Ref<plat::Promise<>> Show(bool) override { return Done(); }
-    plat::Ref<plat::Promise<>> Hide(bool) override { return Done(); }
-    void Open() override {}
-    plat::Ref<plat::Promise<>> Close(std::string) override { return Done(); }
     void CloseImmediately(std::string action) override {
         closes.push_back(action);
         stack->DialogClosed(plat::Ref<IDialog>(this));
     }
-    bool DestroyOnClose() const override { return false; }
-    int Layer() const override { return 0; }
-    plat::Ref<plat::Canvas> Canvas() override { return {}; }
-    plat::Ref<plat::CanvasGroup> CanvasGroup() override { return {}; }
-    bool IsOpen() const override { return true; }
-    void SetLayer(bool) override {}
-    plat::Event<>& OnOpen() override { return events[0]; }
-    plat::Event<>& OnClose() override { return events[1]; }
-    plat::Event<>& OnClosing() override { return events[2]; }
-    plat::Ref<IBackgroundDimming> BackgroundDimming() override { return {}; }
-    plat::Ref<plat::Button> CloseDialogButton() override { return {}; }
-    DialogStateChange& OnStateChange() override { return stateChange; }
-    void SimulateBackButtonClick() override {}
-    const IDialog* Identity() const override { return this; }
-
-    DialogOptions options;
-    plat::Event<> events[3];
-    DialogStateChange stateChange;
 };
 class OtherFakeDialog : public FakeDialog {
     using FakeDialog::FakeDialog;
@@ -75,10 +41,10 @@ class FakeProxy : public DialogProxy {
     void SetTitle(std::string) override {}
     DialogOptions& Options() override { return dialog->Options(); }
     void SetOptions(DialogOptions) override {}
-    plat::Ref<plat::Promise<>> Show(bool) override { return Done(); }
-    plat::Ref<plat::Promise<>> Hide(bool) override { return Done(); }
+    plat::Ref<plat::Promise<>> Show(bool) override { return StubDialog::Done(); }
+    plat::Ref<plat::Promise<>> Hide(bool) override { return StubDialog::Done(); }
     void Open() override {}
-    plat::Ref<plat::Promise<>> Close(std::string) override { return Done(); }
+    plat::Ref<plat::Promise<>> Close(std::string) override { return StubDialog::Done(); }
     void CloseImmediately(std::string action) override { dialog->CloseImmediately(action); }
     bool DestroyOnClose() const override { return false; }
     int Layer() const override { return 0; }

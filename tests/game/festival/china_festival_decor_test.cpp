@@ -8,25 +8,14 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/world/sprite_renderer.h"
+#include "tests/game/fixed_server_time.h"
 
 namespace Harrowdel::ChinaFestival {
 namespace {
 
 using plat::DateTime;
 
-// The server clock stands still at a chosen moment.
-struct FixedTime : plat::Object, kestrel::network::IServerTime {
-    DateTime now;
-    std::int64_t CurrentMillis() const override { return (now.ticks - kestrel::util::kUnixEpochTicks) / 10'000; }
-    std::int64_t CurrentSeconds() const override { return CurrentMillis() / 1000; }
-    DateTime CurrentTime() const override { return now; }
-    DateTime SynchTime() const override { return now; }
-    void SetSynchTime(DateTime) override {}
-    float RealtimeSinceStartup() const override { return 0; }
-    plat::Event<>& Synchronized() override { return synchronized; }
-    bool IsSynchronized() const override { return true; }
-    plat::Event<> synchronized;
-};
+using FixedTime = Harrowdel::testing::FixedServerTime;
 
 // What the next context binds; set before it is made, since a context binds as it is made.
 plat::Ref<FixedTime> gTime;

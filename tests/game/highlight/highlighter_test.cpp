@@ -55,6 +55,19 @@ TEST_F(HighlighterTest, UnhighlightWithNothingOrAtOnce) {
     EXPECT_FALSE(dimCamera->Enabled());
 }
 
+TEST_F(HighlighterTest, AFadeOutTakesTheDurationAskedNotTheDims) {
+    auto piece = GridPiece("Piece");
+    highlighter->Highlight(kDim, {piece});
+    Frames(33);
+    auto gone = highlighter->Unhighlight(0.2f);
+    Frames(6);
+    EXPECT_TRUE(gone->IsPending());
+    EXPECT_EQ(piece->Layer(), Layers::Grid().Highlight()->Index());
+    Frames(8);
+    EXPECT_TRUE(gone->IsResolved());
+    EXPECT_EQ(piece->Layer(), Layers::Grid().Index());
+}
+
 TEST_F(HighlighterTest, ASecondHighlightReturnsTheFirstKeepsTheDimAndDropsItsListeners) {
     auto first = GridPiece("First");
     auto second = GridPiece("Second");

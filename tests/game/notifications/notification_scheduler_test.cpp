@@ -7,6 +7,7 @@
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "platform/scene/engine.h"
+#include "tests/game/fixed_server_time.h"
 
 namespace Harrowdel {
 namespace {
@@ -27,18 +28,7 @@ struct FixedClock : plat::Object, ILocalClock {
     minutes UtcOffset(TimePoint) const override { return kOffset; }
 };
 
-struct FixedTime : plat::Object, kestrel::network::IServerTime {
-    DateTime now = FromUnixMilliseconds(kNowUnixSeconds * 1000);
-    std::int64_t CurrentMillis() const override { return (now.ticks - kestrel::util::kUnixEpochTicks) / 10'000; }
-    std::int64_t CurrentSeconds() const override { return CurrentMillis() / 1000; }
-    DateTime CurrentTime() const override { return now; }
-    DateTime SynchTime() const override { return now; }
-    void SetSynchTime(DateTime) override {}
-    float RealtimeSinceStartup() const override { return 0; }
-    plat::Event<>& Synchronized() override { return synchronized; }
-    bool IsSynchronized() const override { return true; }
-    plat::Event<> synchronized;
-};
+using FixedTime = Harrowdel::testing::FixedServerTime;
 
 struct Bridge : plat::Object, notifications::IMobileNotifications {
     struct Planned {
@@ -141,7 +131,7 @@ class SchedulerTest : public ::testing::Test {
     plat::Ref<Lang> lang = plat::New<Lang>();
     plat::Ref<States> states = plat::New<States>();
     plat::Ref<FixedClock> clock = plat::New<FixedClock>();
-    plat::Ref<FixedTime> time = plat::New<FixedTime>();
+    plat::Ref<FixedTime> time = plat::New<FixedTime>(FromUnixMilliseconds(kNowUnixSeconds * 1000));
     plat::Ref<NotificationsFeature> feature = plat::New<NotificationsFeature>();
     plat::Ref<EnergySettings> energy = plat::New<EnergySettings>();
     plat::Ref<PlayerLevelsFeature> levels = plat::New<PlayerLevelsFeature>();

@@ -8,24 +8,14 @@
 #include "game/data/shop_catalogue.h"
 #include "game/shop/boosters/booster_service.h"
 #include "game/shop/purchase/spending_tracker.h"
+#include "tests/game/fixed_server_time.h"
 
 namespace {
 
 using namespace Harrowdel;
 using plat::DateTime;
 
-struct FixedTime : plat::Object, kestrel::network::IServerTime {
-    DateTime now;
-    std::int64_t CurrentMillis() const override { return (now.ticks - kestrel::util::kUnixEpochTicks) / 10'000; }
-    std::int64_t CurrentSeconds() const override { return CurrentMillis() / 1000; }
-    DateTime CurrentTime() const override { return now; }
-    DateTime SynchTime() const override { return now; }
-    void SetSynchTime(DateTime) override {}
-    float RealtimeSinceStartup() const override { return 0; }
-    plat::Event<>& Synchronized() override { return synchronized; }
-    bool IsSynchronized() const override { return true; }
-    plat::Event<> synchronized;
-};
+using FixedTime = Harrowdel::testing::FixedServerTime;
 
 template <class T>
 plat::Ref<plat::Promise<plat::Ref<T>>> Resolved(plat::Ref<T> value) {

@@ -6,6 +6,7 @@
 #include "game/data/level_values.h"
 #include "game/level/core/level_end_dialogs.h"
 #include "game/level/phases/end_phases.h"
+#include "tests/game/dialogs/stub_dialog.h"
 #include "tests/game/level/board/board_fixture.h"
 
 namespace Harrowdel::testing {
@@ -45,7 +46,7 @@ class FakeLevelEnder : public plat::Object, public ILevelEnder {
 };
 
 // A revive offer whose close the test decides: a close action, or a failure to show at all.
-class FakeReviveDialog : public plat::Object, public IReviveDialog {
+class FakeReviveDialog : public StubDialog, public IReviveDialog {
   public:
     CloseActionPromise answer = plat::MakePromise<std::string>();
     int opened = 0;
@@ -56,44 +57,6 @@ class FakeReviveDialog : public plat::Object, public IReviveDialog {
     }
     CloseActionPromise OpenStandalone() override { return DirectOpen(); }
     bool IsRevived(const std::string& action) const override { return action == "revive"; }
-
-    plat::Ref<plat::Promise<>> LoadDialog(bool) override { return Done(); }
-    DialogState State() const override { return DialogState::Open; }
-    bool ShowResources() const override { return false; }
-    std::string DialogButtonIcon() const override { return {}; }
-    std::string Title() override { return {}; }
-    void SetTitle(std::string) override {}
-    DialogOptions& Options() override { return options; }
-    void SetOptions(DialogOptions o) override { options = std::move(o); }
-    plat::Ref<plat::Promise<>> Show(bool) override { return Done(); }
-    plat::Ref<plat::Promise<>> Hide(bool) override { return Done(); }
-    void Open() override {}
-    plat::Ref<plat::Promise<>> Close(std::string) override { return Done(); }
-    void CloseImmediately(std::string) override {}
-    bool DestroyOnClose() const override { return false; }
-    int Layer() const override { return 0; }
-    plat::Ref<plat::Canvas> Canvas() override { return {}; }
-    plat::Ref<plat::CanvasGroup> CanvasGroup() override { return {}; }
-    bool IsOpen() const override { return true; }
-    void SetLayer(bool) override {}
-    plat::Event<>& OnOpen() override { return events[0]; }
-    plat::Event<>& OnClose() override { return events[1]; }
-    plat::Event<>& OnClosing() override { return events[2]; }
-    plat::Ref<IBackgroundDimming> BackgroundDimming() override { return {}; }
-    plat::Ref<plat::Button> CloseDialogButton() override { return {}; }
-    DialogStateChange& OnStateChange() override { return stateChange; }
-    void SimulateBackButtonClick() override {}
-    const IDialog* Identity() const override { return this; }
-
-  private:
-    static plat::Ref<plat::Promise<>> Done() {
-        auto done = plat::MakePromise<>();
-        done->Resolve();
-        return done;
-    }
-    DialogOptions options;
-    plat::Event<> events[3];
-    DialogStateChange stateChange;
 };
 
 class EndPhasesTest : public BoardFixture {

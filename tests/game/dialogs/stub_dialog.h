@@ -1,0 +1,52 @@
+// A dialog that shows nothing: it reports itself open and settles every promise at once, for tests that need a
+// dialog only to count, order or answer. A test overrides what it watches.
+#pragma once
+
+#include <string>
+
+#include "game/dialogs/dialog.h"
+
+namespace Harrowdel::testing {
+
+class StubDialog : public plat::Object, public virtual IDialog {
+  public:
+    static plat::Ref<plat::Promise<>> Done() {
+        auto done = plat::MakePromise<>();
+        done->Resolve();
+        return done;
+    }
+
+    plat::Ref<plat::Promise<>> LoadDialog(bool) override { return Done(); }
+    DialogState State() const override { return DialogState::Open; }
+    bool ShowResources() const override { return false; }
+    std::string DialogButtonIcon() const override { return {}; }
+    std::string Title() override { return {}; }
+    void SetTitle(std::string) override {}
+    DialogOptions& Options() override { return options; }
+    void SetOptions(DialogOptions o) override { options = std::move(o); }
+    plat::Ref<plat::Promise<>> Show(bool) override { return Done(); }
+    plat::Ref<plat::Promise<>> Hide(bool) override { return Done(); }
+    void Open() override {}
+    plat::Ref<plat::Promise<>> Close(std::string) override { return Done(); }
+    void CloseImmediately(std::string) override {}
+    bool DestroyOnClose() const override { return false; }
+    int Layer() const override { return 0; }
+    plat::Ref<plat::Canvas> Canvas() override { return {}; }
+    plat::Ref<plat::CanvasGroup> CanvasGroup() override { return {}; }
+    bool IsOpen() const override { return true; }
+    void SetLayer(bool) override {}
+    plat::Event<>& OnOpen() override { return events[0]; }
+    plat::Event<>& OnClose() override { return events[1]; }
+    plat::Event<>& OnClosing() override { return events[2]; }
+    plat::Ref<IBackgroundDimming> BackgroundDimming() override { return {}; }
+    plat::Ref<plat::Button> CloseDialogButton() override { return {}; }
+    DialogStateChange& OnStateChange() override { return stateChange; }
+    void SimulateBackButtonClick() override {}
+    const IDialog* Identity() const override { return this; }
+
+    DialogOptions options;
+    plat::Event<> events[3];
+    DialogStateChange stateChange;
+};
+
+}  // namespace Harrowdel::testing

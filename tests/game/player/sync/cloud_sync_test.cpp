@@ -108,6 +108,7 @@ TEST_F(CloudSyncTest, ARefusedTagIsFinalUnderThePoliciesThatRetryForEver) {
         Settle(ledger->SaveNow(nullptr));
         auto other = NewSyncable<Ledger>();
         Settle(other->Load(nullptr));
+        other->Data()->gold += 1;
         Settle(other->SaveNow(nullptr));
         int before = Faults().Requests("/v1/sync/Ledger");
         std::string stale = ledger->ETag();
@@ -198,11 +199,10 @@ TEST_F(CloudSyncTest, APendingSaveIsWrittenOnQuitAndHoldsTheExitWhileOnItsWay) {
     EXPECT_EQ(ServerCopy().gold, 64);
 }
 
-TEST_F(CloudSyncTest, ASaveWhoseReplyIsLostEndsInARefusedTagNotInAnEndlessWait) {
+TEST_F(CloudSyncTest, ASaveWhoseReplyIsLostIsTakenWhenItIsSentAgain) {
     auto ledger = NewSyncable<Ledger>();
     Settle(ledger->Load(nullptr));
     Settle(ledger->SaveNow(nullptr));
-    plat::ExpectLoggedError expected("[Syncable] Failed to save Ledger");
     Faults().SetHoldLimit(std::chrono::milliseconds(3000));
     Faults().LoseReplies(1, "/v1/sync/Ledger");
     ledger->Data()->gold = 77;
@@ -211,10 +211,14 @@ TEST_F(CloudSyncTest, ASaveWhoseReplyIsLostEndsInARefusedTagNotInAnEndlessWait) 
         std::make_shared<const network::RetryPolicy>("Quick", 1, network::RetryPolicy::Inf, 1, std::vector<int>{404});
     auto write = ledger->SaveNow(quick);
     Settle(write, 15.0);
-    ASSERT_TRUE(write->IsFailed()) << "the write took effect, so its repetition meets the new tag";
-    EXPECT_EQ(StateOf(write->Failure()), SyncState::ERROR_ETAG_MISMATCH);
+    // The write took effect; sent again under the tag it had, it is known for the same write and not refused.
+    ASSERT_TRUE(write->IsResolved());
     EXPECT_EQ(Faults().Requests("/v1/sync/Ledger"), before + 2);
     EXPECT_EQ(ServerCopy().gold, 77);
+    auto check = NewSyncable<Ledger>();
+    Settle(check->Load(nullptr));
+    EXPECT_EQ(ledger->ETag(), check->ETag()) << "the repeated write reads the tag of the stored copy";
+    EXPECT_FALSE(ledger->SavePending());
 }
 
 TEST_F(CloudSyncTest, ATagThatTheServerStillHoldsLoadsAsNotModified) {

@@ -621,7 +621,11 @@ void AppRootContext::BindLiveFeatures() {
             return plat::Cast<IAvailableTutorials>(std::get<0>(feature->Result())->Tutorials());
         })
         .CrossContext();
-    BindFeatureWithContents<IEnabledFeature, EnabledFeature>();
+    // Its per-platform maps are built once the record arrives, before anyone asks it.
+    BindFeatureWithContents<IEnabledFeature, EnabledFeature>(
+        plat::Callback<const plat::Ref<IEnabledFeature>&>(this, [](const plat::Ref<IEnabledFeature>& record) {
+            if (record) record->Init();
+        }));
     BindFeatures<IEpisode, EpisodeFeature>(features).CrossContext();
     Bind<IEpisodeList>()
         .ToProvider([this] {

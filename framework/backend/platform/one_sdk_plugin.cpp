@@ -73,8 +73,9 @@ struct ChannelStandInPlugin::Impl {
             reports.erase(found);
             bool taken = response.status == 200;
             if (!taken)
-                kestrel::debug::Log::WarningFormat("[ChannelStandIn] The server did not take the order (status: {0}).",
-                                                   response.status);
+                kestrel::debug::Log::WarningFormat(
+                    "[ChannelStandIn] The server did not take the order (status: {0}{1}).", response.status,
+                    response.error.empty() ? "" : ", " + response.error);
             done(taken);
         }
     }

@@ -134,6 +134,17 @@ bool Driver::Run(const ScriptCommand& command) {
             Touch(at, at, 0, settings_.tapFrames);
             break;
         }
+        case ScriptVerb::Dismiss: {
+            // A dialog that may or may not have come (a win that one roll or two bring) is tapped away if shown.
+            // As a player reads before tapping, half a second passes first: a button still growing in takes none.
+            if (!Lookup().Find(command.args[0])) break;
+            Frames(std::max(1, rate / 2));
+            std::optional<FoundObject> shown = Lookup().Find(command.args[0]);
+            if (!shown || !shown->hasRect) break;
+            glm::vec2 at = shown->screenRect.Center();
+            Touch(at, at, 0, settings_.tapFrames);
+            break;
+        }
         case ScriptVerb::Hold: {
             auto target = Target(command, 0);
             if (!target) return false;

@@ -18,6 +18,7 @@ namespace plat {
 
 enum class ScriptVerb {
     Tap,
+    Dismiss,
     Hold,
     Drag,
     Swipe,

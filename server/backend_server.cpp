@@ -351,8 +351,12 @@ struct BackendServer::State {
 
     void Install() {
         http.set_payload_max_length(settings.maxRecordBytes);
-        // An idle kept-alive connection holds a worker until this runs out, and stopping waits for every worker.
-        http.set_keep_alive_timeout(1);
+        // The wait for a connection's request also covers its first one: a client that connects and writes a
+        // moment later (a game whose frame ran long on a busy machine) must still be heard, so the wait is long.
+        // Each connection then carries a single exchange and closes, so no idle kept-alive connection holds a
+        // worker that stopping would wait for.
+        http.set_keep_alive_timeout(10);
+        http.set_keep_alive_max_count(1);
         http.set_pre_routing_handler(
             [this](const auto& request, auto& response) { return BeforeRouting(request, response); });
         auto bind = [this](void (State::*method)(const httplib::Request&, httplib::Response&)) {

@@ -334,8 +334,7 @@ TEST_F(Purchases, ASevenDayBoosterBoughtInTheAfternoonEndsAtTheMidnightEightDays
 
 namespace {
 
-// Off until mended: the channel's report of the booster's order meets an empty reply from the server.
-TEST_F(Purchases, DISABLED_TheBoosterDialogsSellTheirFormAndThenReadActive) {
+TEST_F(Purchases, TheBoosterDialogsSellTheirFormAndThenReadActive) {
     ReturnToMap();
     plat::Ref<IBoosterService> boosters = Root().GetInstance<IBoosterService>();
     auto timed = SceneService<IBoosterDialog>();

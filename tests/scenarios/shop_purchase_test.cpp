@@ -61,9 +61,13 @@ TEST_F(ShopPurchase, ADiamondPackIsPaidSavedThenVerifiedAndItsDiamondsArriveOnce
     ASSERT_TRUE(Until([this] { return Dialog() && Dialog()->State() == DialogState::Open; }, 600)) << out_.str();
     ASSERT_EQ(Play("tap Tabs/Diamond\nframes 30\n"), 0) << out_.str();
     // The first pack of the list sells 60 diamonds; it takes taps once the store knows its product and price.
-    HardCurrencyItem* pack = Dialog()->hardCurrencyPacks.at(1);
+    HardCurrencyItem* pack = Dialog()->hardCurrencyPacks.at(0);
     ASSERT_TRUE(Until([pack] { return pack->Interactable(); }, 600)) << "the store never priced the pack";
     EXPECT_EQ(pack->priceLabel->Content(), "6 RMB");
+    // The packs run from the smallest down, the direct pack among them by its size.
+    std::vector<std::string> amounts;
+    for (HardCurrencyItem* item : Dialog()->hardCurrencyPacks) amounts.push_back(item->amountLabel->Content());
+    EXPECT_EQ(amounts, (std::vector<std::string>{"60", "120", "300", "980", "1980"}));
     Shot("shop-diamonds-priced");
 
     const int saves = Requests("/v1/sync/Player");

@@ -2,6 +2,12 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "server/channel_sdk_standin.h"
 #include "tests/server/server_fixture.h"
@@ -131,6 +137,37 @@ TEST_F(ServerFixture, SilenceAnswersNothingAndChangesNothing) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
     backend->Faults().SetSilent(false);
     EXPECT_EQ(Get("/v1/sync/Player")->status, 404);
+}
+
+// A client that connects and only writes its request a while later (a game whose frame ran long under load) is
+// still answered, and a server holding idle connections stops at once.
+TEST_F(ServerFixture, ASlowFirstRequestIsAnsweredAndStoppingDoesNotWaitForIdleConnections) {
+    int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    const std::string request = "GET /v1/ping?version=5.1.1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(::send(sock, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    timeval wait{5, 0};
+    ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char answer[64] = {};
+    ssize_t got = ::recv(sock, answer, sizeof answer - 1, 0);
+    ::close(sock);
+    EXPECT_EQ(std::string(answer, got > 0 ? static_cast<std::size_t>(got) : 0).substr(0, 12), "HTTP/1.1 200");
+
+    // Kept-alive clients that sent their request and went quiet.
+    httplib::Client first = Client(), second = Client();
+    first.set_keep_alive(true);
+    second.set_keep_alive(true);
+    ASSERT_EQ(first.Get("/v1/ping?version=5.1.1")->status, 200);
+    ASSERT_EQ(second.Get("/v1/ping?version=5.1.1")->status, 200);
+    auto start = std::chrono::steady_clock::now();
+    backend->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 TEST_F(ServerFixture, ALostReplyStillTookEffect) {

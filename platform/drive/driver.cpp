@@ -237,6 +237,7 @@ bool Driver::Run(const ScriptCommand& command) {
         }
         case ScriptVerb::Screenshot: {
             host_.PumpEvents();
+            host_.DrawNextFrame();
             host_.RenderFrame();
             render::Image image = host_.Screenshot();
             host_.Present();

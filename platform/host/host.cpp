@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/scene/engine.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui_system.h"
+#include "platform/world/camera.h"
 #include "platform/world/world_renderer.h"
 
 namespace plat {
@@ -286,7 +288,14 @@ void Host::PumpEvents() {
 void Host::RenderFrame() {
     if (options_.virtualClock && options_.targetFrameRate > 0) AdvanceClock(1.0 / options_.targetFrameRate);
     glm::ivec2 pixels = ScreenPixels();
-    if (drawing_) {
+    const int every = std::max(1, options_.drawEvery);
+    drawnFrame_ = drawNext_ || (drawing_ && frameCount_ % every == 0);
+    drawNext_ = false;
+    ++frameCount_;
+    InstallDrawing(drawnFrame_);
+    // Touches on the world (dragging a die, aiming a skill) map through the screen's size, drawn or not.
+    Camera::SetScreenPixels(pixels);
+    if (drawnFrame_) {
         renderer_->BeginFrame(pixels);
         // A frame that no camera draws shows the background, not the last frame's leftovers.
         render::Camera clear;
@@ -326,12 +335,17 @@ void Host::LoadFonts(const std::filesystem::path& folder) {
 }
 
 void Host::Present() {
-    if (drawing_) device_->Present();
+    if (drawnFrame_) device_->Present();
 }
 
 void Host::SetDrawing(bool drawing) {
-    if (drawing == drawing_) return;
     drawing_ = drawing;
+    InstallDrawing(drawing);
+}
+
+void Host::InstallDrawing(bool drawing) {
+    if (drawing == drawSteps_) return;
+    drawSteps_ = drawing;
     // The world's cameras and the canvases draw through their Draw steps and the UI's renderer; both come and go.
     if (drawing) {
         engine_->AddFrameStep(FramePhase::Draw, world_.Get(), &WorldRenderer::Draw);

@@ -62,6 +62,10 @@ struct HostOptions {
     int targetFrameRate = 60;
     // False never opens a sound device: the mixer plays on in silence.
     bool audio = true;
+    // Draws one frame in this many; the frames between run everything but drawing, as with SetDrawing(false). For
+    // runs that need the game's course rather than its pictures: tests that draw now and then still run the drawing
+    // code. A screenshot's frame is always drawn (DrawNextFrame).
+    int drawEvery = 1;
     // Edges of the window that stand for a phone's notch, rounded corners or home bar, in window units: left,
     // bottom, right, top. The UI's safe area leaves them out.
     glm::vec4 safeInsets{0.0f};
@@ -119,6 +123,8 @@ class Host {
     // fast as the game's own work allows. On by default.
     void SetDrawing(bool drawing);
     bool Drawing() const { return drawing_; }
+    // The next RenderFrame draws, whatever SetDrawing and the options' drawEvery say: for a screenshot.
+    void DrawNextFrame() { drawNext_ = true; }
     // What the last frame cost the world's cameras on the processor, and what it drew.
     const WorldRenderer& World() const { return *world_; }
     // Reads the frame drawn by RenderFrame (call before Present), top row first.
@@ -146,6 +152,8 @@ class Host {
     void HandleEvent(const void* sdlEvent);
     glm::vec2 ToPixels(float x, float y) const;
     void SleepToNextFrame();
+    // Adds or removes the Draw steps of the world's cameras and of the canvases.
+    void InstallDrawing(bool drawing);
 
     HostOptions options_;
     std::unique_ptr<render::GraphicsDevice> device_;
@@ -157,6 +165,11 @@ class Host {
     Ref<plat::UiSystem> ui_;
     Ref<WorldRenderer> world_;
     bool drawing_ = true;
+    // Whether the Draw steps are in the frame, and whether this frame draws.
+    bool drawSteps_ = true;
+    bool drawnFrame_ = true;
+    bool drawNext_ = false;
+    long long frameCount_ = 0;
     double virtualNow_ = 0.0;
     double nextFrame_ = 0.0;
     double lastMix_ = 0.0;

@@ -57,8 +57,9 @@ ScenarioGame::ScenarioGame(const std::string& tag, const std::string& language, 
 void ScenarioGame::Launch() {
     // The channel SDK is one per process; each run starts from a fresh one, as a new process would.
     if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
-    host_ = std::make_unique<plat::Host>(
-        plat::HostOptions{.windowSize = window_, .offscreen = true, .virtualClock = true, .audio = false});
+    // The checks read the game's state, not its pixels: one frame in eight is drawn, and every screenshot.
+    host_ = std::make_unique<plat::Host>(plat::HostOptions{
+        .windowSize = window_, .offscreen = true, .virtualClock = true, .audio = false, .drawEvery = 8});
     GameOptions options;
     options.language = language_;
     options.server = server_;

@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
     int frameRate = 60;
     app.add_option("--frame-rate", frameRate, "frames a second of the virtual clock (default 60)")
         ->check(CLI::PositiveNumber);
+    int drawEvery = 1;
+    app.add_option("--draw-every", drawEvery,
+                   "draw one frame in N, and every screenshot; the others run the game without drawing (default 1)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -163,6 +167,7 @@ int main(int argc, char** argv) {
                          .offscreen = true,
                          .virtualClock = true,
                          .targetFrameRate = frameRate,
+                         .drawEvery = drawEvery,
                          .safeInsets = options.safeInsets});
         Harrowdel::GameApp game(options, host);
         if (check->parsed()) return Check(game, host);

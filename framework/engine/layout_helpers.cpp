@@ -394,6 +394,20 @@ void ReferenceAreaCamera::Apply() {
     if (camera->orthographicSize != size) camera->orthographicSize = size;
 }
 
+PLAT_REGISTER(CoverCameraHeight, plat::Component, camera, size);
+
+float CoverCameraHeight::ScaleFor(glm::vec2 size, float orthographicSize) {
+    if (size.y <= 0.0f) return 1.0f;
+    return std::max(1.0f, 2.0f * orthographicSize / size.y);
+}
+
+void CoverCameraHeight::Apply() {
+    if (!camera || !camera->orthographic) return;
+    const float scale = ScaleFor(size, camera->orthographicSize);
+    const glm::vec3 current = Transform().LocalScale();
+    if (current.x != scale || current.y != scale) Transform().SetLocalScale(glm::vec3(scale, scale, current.z));
+}
+
 void ResizeToEncapsulate::LateUpdate() {
     if (automatic) Refresh();
 }

@@ -262,6 +262,25 @@ class ReferenceAreaCamera : public plat::Component {
     void Apply();
 };
 
+// Grows its object evenly, about its own position, so that a picture `size` world units large at scale one
+// reaches the top and bottom of what `camera` shows: a backdrop drawn for the reference area still fills a screen
+// taller than it. It never shrinks below scale one, and a squatter screen leaves it as it is.
+class CoverCameraHeight : public plat::Component {
+  public:
+    plat::Ref<plat::Camera> camera;
+    glm::vec2 size{10.8f, 19.2f};
+
+    // The scale for an orthographic camera of this half view height.
+    static float ScaleFor(glm::vec2 size, float orthographicSize);
+
+  protected:
+    void OnEnable() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+
+  private:
+    void Apply();
+};
+
 // Copies the preferred size of its target into its own layout element.
 class ResizeToEncapsulate : public plat::Component {
   public:

@@ -6,6 +6,7 @@
 #include "framework/util/random.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
+#include "platform/ui/canvas.h"
 
 namespace Harrowdel {
 
@@ -141,10 +142,17 @@ void ResourceLootCollector::Animate(int amount, const IResourceLoot& typed) {
     auto finish = [this, shown] {
         if (loot == shown) done = true;
     };
+    // The number is drawn on the effect overlay's canvas, whose world is in canvas units from its lower left
+    // corner, not in the overlay camera's world units: carry the drop's screen point into that canvas.
+    glm::vec3 numberAt = position;
+    if (loot->Grid() && targeting)
+        if (plat::Ref<IEffectOverlay> overlay = targeting->EffectOverlay())
+            if (const plat::Canvas* canvas = plat::Canvas::Of(overlay->GameObject()))
+                numberAt = glm::vec3(canvas->ScreenToCanvas(targeting->GridToScreen(StartLoc())), 0.0f);
     const AnimatedTextTemplate number = typed.CreateLootNumber(typed);
     const plat::Color color = typed.NumberColor();
     // The number flies out of the drop; nothing to wait for without a template.
-    auto flyNumber = [this, number, color, position, amount]() -> plat::Ref<plat::IPromise<>> {
+    auto flyNumber = [this, number, color, position = numberAt, amount]() -> plat::Ref<plat::IPromise<>> {
         if (!animatedTextSignal || number.Empty()) return {};
         plat::Ref<kestrel::engine::ITransform> parent;
         if (const auto& holder = loot->NumberParent())

@@ -263,9 +263,14 @@ float PrelevelDiceInput::Now() const {
 }
 
 int PrelevelDiceInput::IndexOf(plat::GameObject& container) const {
-    if (Flat) return container.Transform().SiblingIndex();
+    // A pointer that names its slot is trusted wherever its area hangs; a gathered area without one is known by
+    // its place among the gathered areas.
     if (auto pointer = container.GetComponent<PrelevelDicePointer>())
         if (pointer->slot >= 0 && pointer->slot < kSlots) return pointer->slot;
+    if (Flat) {
+        const int index = container.Transform().SiblingIndex();
+        return index >= 0 && index < kSlots ? index : -1;
+    }
     return -1;
 }
 

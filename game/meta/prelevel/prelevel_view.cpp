@@ -208,8 +208,15 @@ void PrelevelDialogBase::FlattenHierarchy(bool flatten) {
         if (diceInput) diceInput->Flat = false;
         return;
     }
-    // The portraits stay with their slots here: each slot's pointer names its own slot, so nothing needs the
-    // portraits gathered for the input to find them.
+    // Each slot's die area is gathered under one parent, in slot order, so that a lifted or swapped die passes
+    // over its neighbours' cards; then the texts. The input then knows a slot by its area's place there.
+    bool flattened = false;
+    if (portraits)
+        for (const plat::Ref<PrelevelDiceSlot>& slot : Slots())
+            if (slot && slot->diceContainer)
+                flattened = hierarchyFlattener->Flatten(*slot->diceContainer, *portraits) || flattened;
+    flattened = hierarchyFlattener->FlattenTexts() || flattened;
+    if (flattened && diceInput) diceInput->Flat = true;
 }
 
 void PrelevelDialogBase::SetDice(const std::vector<plat::Ref<IDiceView>>& dice, const std::vector<int>& slotLevels,

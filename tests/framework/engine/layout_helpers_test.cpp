@@ -424,6 +424,20 @@ TEST(ReferenceAreaCameraTest, TheWholeReferenceAreaShowsAtTheHudsScale) {
         EXPECT_NEAR(ReferenceAreaCamera::OrthographicSizeFor(reference, c.aspect), c.size, 1e-4);
 }
 
+TEST(CoverCameraHeightTest, ABackdropReachesTheTopAndBottomOfATallerView) {
+    const glm::vec2 reference{10.8f, 19.2f};
+    struct Case {
+        float orthographicSize, scale;
+    };
+    const Case cases[] = {
+        {9.6f, 1.0f},       // the reference: as drawn
+        {11.7f, 1.21875f},  // a notched phone's taller view
+        {8.0f, 1.0f},       // a smaller view never shrinks it
+    };
+    for (const Case& c : cases) EXPECT_NEAR(CoverCameraHeight::ScaleFor(reference, c.orthographicSize), c.scale, 1e-4);
+    EXPECT_EQ(CoverCameraHeight::ScaleFor({10.8f, 0.0f}, 11.7f), 1.0f);
+}
+
 TEST_F(SizeFromElementsTest, TheHeightAddsTheShownElementsUpToItsMaximum) {
     auto panel = GameObject::CreateUi("Panel");
     auto a = GameObject::CreateUi("A", &panel->Transform());

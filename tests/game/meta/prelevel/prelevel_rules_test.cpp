@@ -238,4 +238,17 @@ TEST_F(DiceInputTest, AnInputThatIsOffOrAlreadyPressedIgnoresNewPresses) {
 }
 
 }  // namespace
+TEST_F(DiceInputTest, GatheredAreasKeepTheirPointersSlotAndOthersGoByTheirPlace) {
+    input->Flat = true;
+    C(4).Transform().SetSiblingIndex(0);
+    plat::Ref<plat::GameObject> bare = plat::GameObject::Create("Bare");
+    bare->Transform().SetParent(&root->Transform(), false);
+    bare->Transform().SetSiblingIndex(2);
+    input->OnPointerDown(C(4));
+    input->OnPointerUp(C(4));
+    input->OnPointerDown(*bare);
+    input->OnPointerUp(*bare);
+    EXPECT_EQ(events, (std::vector<std::string>{"click 4", "click 2"}));
+}
+
 }  // namespace Harrowdel

@@ -125,7 +125,7 @@ void EndOfLevelIssueTracker::RecordError(const std::string& context, const std::
 }
 
 void EndOfLevelIssueTracker::SaveEntry() {
-    if (logged_) return;
+    if (logged_ || disposed_) return;
     log_.push_back(sb_);
     while (static_cast<int>(log_.size()) > MaxEntries) log_.erase(log_.begin() + 1);
     CreateOrResetTimer(true);
@@ -154,13 +154,16 @@ void EndOfLevelIssueTracker::ForceWriteLog() {
 }
 
 void EndOfLevelIssueTracker::Dispose() {
+    // A trail that went on after its dialog showed would be written a few seconds later as if the end had
+    // stalled, so the tracker stops here.
+    disposed_ = true;
     sb_.clear();
     log_.clear();
     if (counter_) counter_->Cancel(false);
 }
 
 void EndOfLevelIssueTracker::WriteLog() {
-    if (logged_) return;
+    if (logged_ || disposed_) return;
     logged_ = true;
     sb_.clear();
     for (auto& entry : log_) sb_ += entry;

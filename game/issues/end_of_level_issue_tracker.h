@@ -54,7 +54,8 @@ class IEndOfLevelIssueTracker {
     virtual void StartLogTimer() = 0;
     // Writes now, cancelling the countdown without its completion.
     virtual void ForceWriteLog() = 0;
-    // Throws the trail away and cancels the countdown without writing.
+    // Throws the trail away and cancels the countdown without writing; the level reached its end dialog, so
+    // nothing recorded afterwards is kept or written.
     virtual void Dispose() = 0;
 };
 
@@ -105,6 +106,7 @@ class EndOfLevelIssueTracker : public plat::Object, public IEndOfLevelIssueTrack
     std::vector<std::string> log_;
     plat::Ref<kestrel::util::ICounter> counter_;
     bool logged_ = false;
+    bool disposed_ = false;
 };
 
 }  // namespace Harrowdel::Debugging

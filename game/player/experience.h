@@ -50,7 +50,8 @@ class Experience : public plat::Object, public IExperience {
     void AddLevels(int amount, bool resetXp) override;
     int CurrentLevel() const override { return Record().playerLevel; }
     int CurrentExperience() const override { return Record().experience; }
-    int RequiredToNextLevel() const override { return Required(Record().playerLevel); }
+    // What the next level needs: its own row's requirement; none at the last level.
+    int RequiredToNextLevel() const override { return IsMaxLevelReached() ? 0 : Required(Record().playerLevel + 1); }
     int EnergyToXpRatio() const override { return playerLevels->EnergyToXpRatio(); }
     bool IsMaxLevelReached() const override { return Record().playerLevel >= playerLevels->LevelCount(); }
     std::vector<int> DiceSlotLevels() const override;

@@ -7,6 +7,7 @@
 #include "framework/engine/target_framerate.h"
 #include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"
+#include "game/app/level/end_of_level_issue_listener.h"
 #include "game/app/level/level_ender.h"
 #include "game/app/level/level_start.h"
 #include "game/data/level_parameters.h"
@@ -95,6 +96,8 @@ plat::Ref<kestrel::context::SceneContext> LevelContextView::CreateContext() {
 void LevelContext::DoMapBindings() {
     auto& view = dynamic_cast<LevelContextView&>(*ContextView());
     Bind<Debugging::IEndOfLevelIssueTracker>().To<Debugging::EndOfLevelIssueTracker>().ToSingleton();
+    // Eager: the trail starts with the level line and hears the level from its first signal on.
+    BindEagerSingleton<EndOfLevelIssueListener, EndOfLevelIssueListener>();
     Bind<LevelDiceList>().ToValue(dice_);
     // TODO(quests): QuestBinder::BindLevelSpecific(*this), the in-level quest controllers.
     AbstractSceneContext::DoMapBindings();

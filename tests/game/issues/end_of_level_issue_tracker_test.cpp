@@ -133,9 +133,12 @@ TEST_F(TrackerTest, DisposeThrowsTheTrailAwayAndALeftSceneWritesNothing) {
     auto tracker = Make();
     tracker->StartLogTimer();
     tracker->Dispose();
+    // What the board still does under the shown dialog neither restarts the countdown nor is kept.
+    tracker->RecordAction(EndOfLevelIssueAction::EndRoll);
     Run(6);
     EXPECT_TRUE(Logs().empty());
     EXPECT_TRUE(tracker->Entries().empty());
+    EXPECT_FALSE(tracker->Logged());
 
     auto left = Make();
     left->StartLogTimer();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game/player/experience.h"
 #include "game/player/inventory.h"
 
@@ -124,6 +126,15 @@ TEST(ExperienceTest, LevelUpInfoStopsAtTheLastLevel) {
     EXPECT_EQ(f.experience->GetXpRemainder(299), 199);
     EXPECT_EQ(f.experience->GetTotalXpRequiredForLevel(3), 300);
     EXPECT_EQ(f.experience->DiceSlotLevels(), (std::vector<int>{1, 1, 1, 2, 3, 4}));
+}
+
+// The next level's own row counts, from the first level up to the last, which has none to reach.
+TEST(ExperienceTest, RequiredToNextLevelIsTheNextRowsRequirement) {
+    Fixture f;
+    for (auto [level, required] : {std::pair{1, 100}, {2, 200}, {3, 300}, {4, 0}, {7, 0}}) {
+        f.player->playerLevel = level;
+        EXPECT_EQ(f.experience->RequiredToNextLevel(), required) << "at level " << level;
+    }
 }
 
 TEST(ExperienceTest, AnAdditionGrantsEveryLevelItCovers) {

@@ -30,6 +30,10 @@ void CoroutineStarter::SetChangingScene(plat::Ref<ChangingSceneSignal> signal) {
     if (changingScene_) changingScene_->AddListener(this, &CoroutineStarter::OnChangingScene);
 }
 
+void CoroutineStarter::StopUnlessKeptAlive() {
+    if (Usable() && !keepAlive_) StopAllRoutines();
+}
+
 void CoroutineStarter::OnChangingScene() {
     if (!Usable() || keepAlive_) return;
     StopAllRoutines();

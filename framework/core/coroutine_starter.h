@@ -33,6 +33,8 @@ class CoroutineStarter : public plat::Component, public IRootCoroutineStarter {
 
     // Keeps the signal and stops this starter's routines at its next dispatch, unless kept alive.
     void SetChangingScene(plat::Ref<ChangingSceneSignal> signal);
+    // Stops this starter's routines as a scene change would, unless kept alive.
+    void StopUnlessKeptAlive();
 
   protected:
     using plat::Component::Start;  // the life-cycle call, next to starting routines

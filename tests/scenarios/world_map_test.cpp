@@ -63,8 +63,7 @@ TEST_F(WorldMap, TheFirstWinDrawsThePathOnceAndARestartKeepsIt) {
     EXPECT_EQ(States(), drawn);
 }
 
-// Disabled until seen passing: its returning player's restart met an ETag mismatch after a network error.
-TEST_F(WorldMap, DISABLED_AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
+TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
     ReturnWith(10);
     Shot("map-returning");
@@ -99,8 +98,7 @@ TEST_F(WorldMap, DISABLED_AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap)
     EXPECT_EQ(Map()->Mode(), ProgressionMode::Normal);
 }
 
-// Disabled until seen passing: its returning player's restart met an ETag mismatch after a network error.
-TEST_F(WorldMap, DISABLED_AdvancingPastAPagesLastLevelTurnsToTheNextPage) {
+TEST_F(WorldMap, AdvancingPastAPagesLastLevelTurnsToTheNextPage) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
     ReturnWith(9);
     ASSERT_EQ(Map()->ActivePageIndex(), 0);
@@ -117,7 +115,7 @@ TEST_F(WorldMap, DISABLED_AdvancingPastAPagesLastLevelTurnsToTheNextPage) {
     EXPECT_EQ(Map()->PlayerMarker()->Target(), &page->path->levelNodes[0]->Transform());
 }
 
-// Disabled until seen passing: its returning player's restart met an ETag mismatch after a network error.
+// Off until mended: a player back with every level but the last won opens the map on its first page, not its last.
 TEST_F(WorldMap, DISABLED_AdvancingPastTheModesLastLevelStaysOnItsPage) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
     const int total = Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal).GetLevelCount(false);

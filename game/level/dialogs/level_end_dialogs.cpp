@@ -256,6 +256,10 @@ plat::Ref<plat::Promise<>> LevelEndDialogMediatorCore::SaveNow() {
     return done;
 }
 
+void LevelEndDialogMediatorCore::DropIssueTrail() {
+    if (EndOfLevelIssueTracker) EndOfLevelIssueTracker->Dispose();
+}
+
 // ---- win
 
 plat::Ref<plat::Promise<>> LevelWinDialogMediator::OnPreOpen(bool reshow) {
@@ -263,6 +267,7 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::OnPreOpen(bool reshow) {
 }
 
 plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow, bool save) {
+    DropIssueTrail();
     // Shown again from the stack: the level's rewards are in already.
     if (reshow && prepared_) return DialogMediator::OnPreOpen(reshow);
     prepared_ = true;
@@ -474,6 +479,7 @@ void LevelFailDialogMediator::ShowButtons(bool show) {
 }
 
 plat::Ref<plat::Promise<>> LevelFailDialogMediator::OnPreOpen(bool reshow) {
+    DropIssueTrail();
     LevelFailDialog& dialog = *view;
     leaving = false;
     if (dialog.treasureText) dialog.treasureText->GameObject().SetActive(false);

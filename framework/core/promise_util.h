@@ -13,6 +13,7 @@
 
 #include "framework/core/promise_all.h"
 #include "platform/core/promise.h"
+#include "platform/core/resolved_promise.h"
 
 namespace kestrel::promise {
 
@@ -71,11 +72,7 @@ void RequirePresent(const Ref<P>& promise, const char* what) {
 
 struct PromiseUtil {
     // An already resolved promise.
-    static Ref<Promise<>> Success() {
-        auto promise = plat::MakePromise<>();
-        promise->Resolve();
-        return promise;
-    }
+    static Ref<Promise<>> Success() { return plat::ResolvedPromise(); }
     template <class T>
     static Ref<Promise<std::decay_t<T>>> Success(T&& result) {
         auto promise = plat::MakePromise<std::decay_t<T>>();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
@@ -236,9 +237,7 @@ plat::Ref<plat::Promise<>> ParticleStream::Emit(int amount, glm::vec3 from, floa
         localTarget_ = {local.x, local.y};
     }
     if (!GameObject().ActiveInHierarchy() && !running) {
-        auto resolved = plat::MakePromise<>();
-        resolved->Resolve();
-        return resolved;
+        return plat::ResolvedPromise();
     }
     int cap = streamingParticleSystem ? streamingParticleSystem->maxParticles : amount;
     sources_.push_back(Source{from, std::min(amount, cap), emissionTime, 0, -delay});

@@ -4,6 +4,7 @@
 
 #include "game/data/game_settings.h"
 #include "platform/core/log.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/device/atomic_file.h"
 
 namespace kestrel::livefeature {
@@ -15,9 +16,7 @@ LocalLiveFeatureService::LocalLiveFeatureService(plat::Ref<IBundleLoader> bundle
     : bundleLoader_(std::move(bundleLoader)), resources_(std::move(resources)) {}
 
 plat::Ref<plat::Promise<>> LocalLiveFeatureService::DownloadApproved() {
-    auto done = plat::MakePromise<>();
-    done->Resolve();
-    return done;
+    return plat::ResolvedPromise();
 }
 
 void LocalLiveFeatureService::StartLiveFeatures(bool, bool) {

@@ -15,6 +15,7 @@
 #include "game/effects/effector.h"
 #include "game/highlight/highlight_cameras.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/canvas.h"
@@ -40,19 +41,13 @@ float Now() {
     return plat::Engine::Current().Time().RealtimeSinceStartup();
 }
 
-plat::Ref<plat::Promise<>> Resolved() {
-    auto done = plat::MakePromise<>();
-    done->Resolve();
-    return done;
-}
-
 }  // namespace
 
 Dialog::Dialog() = default;
 Dialog::~Dialog() = default;
 
 plat::Ref<plat::Promise<>> Dialog::LoadDialog(bool) {
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 std::string Dialog::Title() {
@@ -178,7 +173,7 @@ plat::Routine Dialog::ShowRoutine(plat::Ref<plat::Promise<>> promise, bool resho
         plat::Ref<plat::Promise<>> preOpen;
         try {
             IDialogMediator* mediator = Mediator();
-            preOpen = mediator ? mediator->OnPreOpen(reshow) : Resolved();
+            preOpen = mediator ? mediator->OnPreOpen(reshow) : plat::ResolvedPromise();
         } catch (...) {
             fail(plat::Error(std::current_exception()));
             return;
@@ -246,7 +241,7 @@ void Dialog::ReleaseBackBlock() {
 
 plat::Ref<plat::Promise<>> Dialog::Hide(bool toStack, plat::Ref<plat::GameObject> content) {
     if (!content && settings.content) content = plat::Ref<plat::GameObject>(&settings.content->GameObject());
-    if (IsDestroyed()) return Resolved();
+    if (IsDestroyed()) return plat::ResolvedPromise();
     auto promise = plat::MakePromise<>();
     SetState(DialogState::Closing);
     onClosing_.Dispatch();
@@ -269,7 +264,7 @@ plat::Ref<plat::Promise<>> Dialog::Close(std::string closeAction) {
     auto* core = dynamic_cast<DialogMediatorCore*>(Mediator());
     if (core && core->IsClosing() && closingPromise_) return closingPromise_;
     // Nothing to close: neither shown nor waiting in the stack.
-    if (!IsOpen() && !DialogStack->IsOpen(this)) return Resolved();
+    if (!IsOpen() && !DialogStack->IsOpen(this)) return plat::ResolvedPromise();
     if (!closingPromise_) closingPromise_ = plat::MakePromise<>();
     closingPromise_->Reset();
     auto promise = closingPromise_;

@@ -4,25 +4,16 @@
 #include "framework/engine/toucher.h"
 #include "game/dialogs/dialog_stack.h"
 #include "game/dialogs/overlay.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 
 namespace Harrowdel {
 
-namespace {
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto done = plat::MakePromise<>();
-    done->Resolve();
-    return done;
-}
-
-}  // namespace
-
 plat::Ref<plat::Promise<>> DialogMediatorCore::OnPreOpen(bool) {
     canBackButtonClose_ = false;
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 void DialogMediatorCore::Registered() {
@@ -54,7 +45,7 @@ void DialogMediatorCore::Enabled() {
     plat::Ref<IDialog> previous = DialogStack->Top();
     bool reshow = DialogStack->IsOpen(view);
     if (content) content->SetLocalScale(glm::vec3(0));
-    plat::Ref<plat::Promise<>> hidden = Resolved();
+    plat::Ref<plat::Promise<>> hidden = plat::ResolvedPromise();
     if (previous && !previous->Equals(view)) {
         if (auto group = previous->CanvasGroup()) group->SetInteractable(false);
         if (!view->ShowStackedDialogs() && !IsClosed(previous->State())) hidden = previous->Hide(true);

@@ -12,6 +12,7 @@
 #include "framework/io/resource_manager.h"
 #include "game/dialogs/direct_open_dialog.h"
 #include "game/dialogs/overlay.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/inject/injection_binder.h"
 
 namespace Harrowdel {
@@ -86,9 +87,7 @@ class DialogProxyBase : public DialogProxy {
     void Open() override { Loaded().Open(); }
     plat::Ref<plat::Promise<>> Close(std::string action) override {
         if (!dialog_.IsReadable()) {
-            auto done = plat::MakePromise<>();
-            done->Resolve();
-            return done;
+            return plat::ResolvedPromise();
         }
         return dialog_->Close(std::move(action));
     }

@@ -6,6 +6,7 @@
 #include "game/effects/camera_effects.h"
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 
 namespace Harrowdel {
 
@@ -28,12 +29,6 @@ plat::Event<>* Highlighter::ClickEvent() {
 
 IFullScreenOverlay* Highlighter::Overlay() const {
     return cameras_ && cameras_->DimCamera() ? cameras_->DimCamera()->Overlay() : nullptr;
-}
-
-plat::Ref<plat::Promise<>> HighlighterBase::Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
 }
 
 plat::Ref<plat::Promise<>> HighlighterBase::Highlight(const Dim& dim,
@@ -63,11 +58,11 @@ plat::Ref<plat::Promise<>> HighlighterBase::HighlightNothing(const Dim& dim) {
 }
 
 plat::Ref<plat::Promise<>> HighlighterBase::Unhighlight() {
-    return dim_ ? Unhighlight(dim_->duration) : Resolved();
+    return dim_ ? Unhighlight(dim_->duration) : plat::ResolvedPromise();
 }
 
 plat::Ref<plat::Promise<>> HighlighterBase::Unhighlight(float duration) {
-    if (!dim_) return Resolved();
+    if (!dim_) return plat::ResolvedPromise();
     auto promise = plat::MakePromise<>();
     if (duration <= 0.0f)
         ReturnNow(promise);

@@ -89,8 +89,6 @@ class HighlighterBase : public plat::Object, public IHighlighter {
     bool Highlighting() const override { return dim_.has_value(); }
 
   protected:
-    static plat::Ref<plat::Promise<>> Resolved();
-
     // Ends a highlight under way, shows the dim and raises the objects; settles once the dim is shown.
     virtual plat::Ref<plat::Promise<>> DoHighlight(const Dim& dim,
                                                    const std::vector<plat::Ref<plat::GameObject>>& objects) = 0;

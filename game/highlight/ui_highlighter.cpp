@@ -1,5 +1,6 @@
 #include "game/highlight/ui_highlighter.h"
 
+#include "platform/core/resolved_promise.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/tween/tween_kinds.h"
@@ -42,7 +43,7 @@ plat::Ref<plat::Promise<>> UiHighlighter::DoHighlight(const Dim& dim,
     // Listeners belong to the highlight they were added after.
     if (dim_ && dimObject_) dimObject_->OnClick().RemoveAllListeners();
     dim_ = dim;
-    if (!dimObject_) return Resolved();
+    if (!dimObject_) return plat::ResolvedPromise();
     dimObject_->GameObject().SetActive(true);
     for (const auto& object : objects)
         if (object) {

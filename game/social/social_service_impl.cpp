@@ -7,6 +7,7 @@
 
 #include "framework/core/log.h"
 #include "game/data/game_settings.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/device/crypto.h"
 
 namespace Harrowdel {
@@ -45,12 +46,6 @@ SocialService::SocialService()
       friends_(plat::New<kestrel::util::DataStream<ProfileRef>>(SocialProfileComparer::Instance(),
                                                                 &SocialProfile::CompareContents)),
       lastActivityUpdate_(DateTime{}) {}
-
-DonePromise SocialService::Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
 
 void SocialService::Init() {
     DatabaseIdProvider->AddListener(this, &SocialService::OnDatabaseId);
@@ -120,7 +115,7 @@ DonePromise SocialService::SetUserInfo(const std::string& avatarId, const std::s
     DonePromise failed;
     auto profile = ProfileOrFail(failed);
     if (!profile) return failed;
-    if (avatarId == profile->AvatarId() && name == profile->Name()) return Resolved();
+    if (avatarId == profile->AvatarId() && name == profile->Name()) return plat::ResolvedPromise();
     Player& player = *PlayerRecord->Data();
     player.avatarId = avatarId;
     player.playerName = name;
@@ -129,7 +124,7 @@ DonePromise SocialService::SetUserInfo(const std::string& avatarId, const std::s
     profile->SetAvatarUrl(avatarId, std::nullopt);
     ProfileRef shown = profile;
     Avatars->LoadAvatar(shown, [this](const ProfileRef& loaded) { playerProfileProvider_->Dispatch(loaded); });
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 DonePromise SocialService::UpdateProgress() {
@@ -140,11 +135,11 @@ DonePromise SocialService::UpdateProgress() {
     int normal = player.progression.GetTotalProgress(ProgressionMode::Normal);
     int hard = player.progression.GetTotalProgress(ProgressionMode::Hard);
     if (normal == profile->GetProgress(ProgressionMode::Normal) && hard == profile->GetProgress(ProgressionMode::Hard))
-        return Resolved();
+        return plat::ResolvedPromise();
     // The update is assembled for the social service's public properties; this edition sends none.
     PropertyUpdate update;
     profile->UpdateProgress(normal, hard, &update);
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 DonePromise SocialService::UpdatePlayerLevel() {
@@ -152,10 +147,10 @@ DonePromise SocialService::UpdatePlayerLevel() {
     auto profile = ProfileOrFail(failed);
     if (!profile) return failed;
     int level = PlayerRecord->Data()->playerLevel;
-    if (profile->PlayerLevel() == level) return Resolved();
+    if (profile->PlayerLevel() == level) return plat::ResolvedPromise();
     PropertyUpdate update;
     profile->UpdatePlayerLevel(level, &update);
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 DonePromise SocialService::UpdateTotalPower() {
@@ -163,7 +158,7 @@ DonePromise SocialService::UpdateTotalPower() {
     auto profile = ProfileOrFail(failed);
     if (!profile) return failed;
     // TODO(level): wait for IStatCounter.Ready, then store GetTotalPowerScore of the player's dice when it differs.
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 DonePromise SocialService::UpdatePatronStatus() {
@@ -172,11 +167,11 @@ DonePromise SocialService::UpdatePatronStatus() {
     if (!profile) return failed;
     bool patron = PlayerRecord->Data()->spending.status == PlayerSpendingStatus::Spender;
     if (patron != profile->Patron()) profile->SetPatron(patron);
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 DonePromise SocialService::UpdateGuild(const std::string&) {
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 DonePromise SocialService::UpdateTitanScore(int titanDamage, const std::string& titanBattleId) {
@@ -187,7 +182,7 @@ DonePromise SocialService::UpdateTitanScore(int titanDamage, const std::string& 
     if (profile->LastTitanBattle() == titanBattleId) total += profile->TitanDamage();
     PropertyUpdate update;
     profile->UpdateTitanScore(total, titanBattleId, &update);
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 DonePromise SocialService::UpdateActivity() {
@@ -196,11 +191,11 @@ DonePromise SocialService::UpdateActivity() {
     if (!profile) return failed;
     DateTime now = kestrel::util::UtcNow();
     if (lastActivityUpdate_.ticks != 0 && kestrel::util::Between(lastActivityUpdate_, now) <= kActivityInterval)
-        return Resolved();
+        return plat::ResolvedPromise();
     PropertyUpdate update;
     profile->UpdateLastActivity(&update, now);
     lastActivityUpdate_ = now;
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 void SocialService::MarkChatMessagesRead() {
@@ -224,7 +219,7 @@ DonePromise SocialService::SendMessage(const std::string&, bool) {
     if (!profile) return failed;
     if (!profile->Guild()) return Failed(kNoGuild);
     // TODO(guilds): post the message to the guild's chat topic.
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 void SocialService::RefreshFriends() {
@@ -294,21 +289,21 @@ ProfileRef SocialService::GenerateFakeProfile(const std::string& id, int playerL
 }
 
 DonePromise SocialService::AddFriend(const ProfileRef&) {
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 DonePromise SocialService::RemoveFriend(const ProfileRef& profile) {
-    if (!IsFriend(profile)) return Resolved();
+    if (!IsFriend(profile)) return plat::ResolvedPromise();
     // TODO(guilds): remove the friend at the social service.
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 DonePromise SocialService::JoinGuildRequest(const std::string&) {
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 DonePromise SocialService::RespondToJoinGuildRequest(const std::string&, const std::string&) {
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 }  // namespace Harrowdel

@@ -100,7 +100,6 @@ class SocialService : public plat::Object, public ISocialService {
     void LoadAvatar(const ProfileRef& profile, AvatarLoadingMode mode, IAvatarService::Completion onComplete);
     // The local profile, or a failed promise "Profile not initialized" in `failed`.
     plat::Ref<SocialProfile> ProfileOrFail(DonePromise& failed);
-    static DonePromise Resolved();
 
     std::optional<std::string> userId_;
     std::optional<SocialIdentity> identity_;

@@ -247,6 +247,9 @@ TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     EXPECT_LE(tips->SelectedTips().size(), 3u);
     ASSERT_EQ(Play(Snap("tips.png") + "tap Close\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Open<LevelFailDialog>(); }, 600)) << "no fail dialog";
+    auto tracker = plat::Cast<Debugging::EndOfLevelIssueTracker>(Level<Debugging::IEndOfLevelIssueTracker>());
+    ASSERT_TRUE(tracker);
+    EXPECT_TRUE(tracker->Entries().empty()) << "the fail dialog disposes the trail too";
     const int energy = Record().energy;
     ASSERT_FALSE(recorder->Collected().empty());
     Frames(60);
@@ -448,8 +451,9 @@ TEST_F(LevelEnd, AMapLevelReportsItsStartsItsLossAndItsWin) {
 }
 
 // The level's trail for a stalled end: the level line first, then what the player and the board did, then the win's
-// steps.
-TEST_F(LevelEnd, TheIssueTrailFollowsALevelAndTheWinDialogDropsIt) {
+// first step. The later steps, from the level's end to the win dialog, come and are dropped with the trail within one
+// frame, too fast for a frame-by-frame look; the tracker's own tests cover their entries.
+TEST_F(LevelEnd, TheIssueTrailFollowsALevel) {
     EnterLevelWithChests(0);
     auto tracker = plat::Cast<Debugging::EndOfLevelIssueTracker>(Level<Debugging::IEndOfLevelIssueTracker>());
     ASSERT_TRUE(tracker);
@@ -485,14 +489,13 @@ TEST_F(LevelEnd, TheIssueTrailFollowsALevelAndTheWinDialogDropsIt) {
     // Spawns and targets count only once the first roll has ended.
     if (index("=E/new/") >= 0) EXPECT_GT(index("=E/new/"), index("=A/roll"));
     if (index("=A/target") >= 0) EXPECT_GT(index("=A/target"), index("=A/roll"));
-    for (const char* step : {"=P/1", "=P/2", "=P/n4", "=P/n5", "=P/n6", "=P/n7"}) EXPECT_GE(index(step), 0) << step;
-    EXPECT_LT(index("=P/1"), index("=P/2"));
-    EXPECT_LT(index("=P/n6"), index("=P/n7"));
+    // The win phase's first step, recorded before its victory delay, comes after the kills.
+    EXPECT_GT(index("=P/1"), index("=E/kill/"));
 }
 
-// Off until mended: the win dialog's mediator drops the trail in OnEnable, which its first showing runs before the
-// mediator is injected, so a won level still writes its trail five seconds after the dialog shows.
-TEST_F(LevelEnd, DISABLED_TheWinDialogDropsTheIssueTrail) {
+// A level that reaches its win dialog writes no trail: the dialog drops it as it is prepared, and the board's last
+// moves under the dialog do not start it again.
+TEST_F(LevelEnd, TheWinDialogDropsTheIssueTrail) {
     EnterLevelWithChests(0);
     auto tracker = plat::Cast<Debugging::EndOfLevelIssueTracker>(Level<Debugging::IEndOfLevelIssueTracker>());
     ASSERT_TRUE(tracker);

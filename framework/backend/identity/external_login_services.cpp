@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/backend/network/network_exception.h"
+#include "platform/core/resolved_promise.h"
 
 namespace Harrowdel {
 
@@ -86,9 +87,7 @@ plat::Ref<plat::Promise<>> AppleLoginService::Login() {
 
 plat::Ref<plat::Promise<>> AppleLoginService::Logout() {
     token_.reset();
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
+    return plat::ResolvedPromise();
 }
 
 ExternalLoginServiceProvider::ExternalLoginServiceProvider(plat::Ref<IAppleLoginService> apple,

@@ -11,6 +11,7 @@
 #include "game/level/core/occupant_view.h"
 #include "game/level/views/hud/xp_container.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/render/sprite_library.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_kinds.h"
@@ -34,12 +35,6 @@ PLAT_REGISTER(LevelFailDialogMediator, plat::Component);
 namespace {
 
 using kestrel::debug::Log;
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto done = plat::MakePromise<>();
-    done->Resolve();
-    return done;
-}
 
 // Scales the target to targetScale after delay; fn runs at the end. Starts from the target's current scale.
 template <class F>
@@ -256,6 +251,10 @@ plat::Ref<plat::Promise<>> LevelEndDialogMediatorCore::SaveNow() {
     return done;
 }
 
+void LevelEndDialogMediatorCore::DropIssueTrail() {
+    if (EndOfLevelIssueTracker) EndOfLevelIssueTracker->Dispose();
+}
+
 // ---- win
 
 plat::Ref<plat::Promise<>> LevelWinDialogMediator::OnPreOpen(bool reshow) {
@@ -263,6 +262,7 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::OnPreOpen(bool reshow) {
 }
 
 plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow, bool save) {
+    DropIssueTrail();
     // Shown again from the stack: the level's rewards are in already.
     if (reshow && prepared_) return DialogMediator::OnPreOpen(reshow);
     prepared_ = true;
@@ -301,7 +301,7 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow,
         if (auto counter = ResourceContainer->Gold()) counter->SetAmount(gold + levelLoot.Gold());
         if (auto counter = ResourceContainer->Diamonds()) counter->SetAmount(diamonds + levelLoot.Diamonds());
     }
-    return save ? SaveNow() : Resolved();
+    return save ? SaveNow() : plat::ResolvedPromise();
 }
 
 void LevelWinDialogMediator::OnOpen() {
@@ -354,7 +354,7 @@ void LevelWinDialogMediator::OnContinue() {
 
 plat::Ref<plat::Promise<>> LevelWinDialogMediator::ShowTreasures() {
     auto done = plat::MakePromise<>();
-    plat::Ref<plat::Promise<>> hidden = TreasureCollection ? TreasureCollection->HideAll() : Resolved();
+    plat::Ref<plat::Promise<>> hidden = TreasureCollection ? TreasureCollection->HideAll() : plat::ResolvedPromise();
     hidden->Then(this, [this, done] {
         std::vector<plat::Ref<plat::Promise<>>> appeared;
         const auto& collected = GameRecorder->Collected();
@@ -427,7 +427,7 @@ void LevelWinDialogMediator::GetBonusReward() {
 
 plat::Ref<plat::Promise<>> LevelWinDialogMediator::CollectXp() {
     plat::Ref<Harrowdel::XpContainer> bar = plat::Cast<Harrowdel::XpContainer>(XpContainer.Get());
-    if (!bar || !view->xpSource || view->xpSource->Amount() < 1) return Resolved();
+    if (!bar || !view->xpSource || view->xpSource->Amount() < 1) return plat::ResolvedPromise();
     return bar->Collect(view->xpSource, bar->CreateModifier(view->xpSource->Amount()), xpLevelUp, true);
 }
 
@@ -474,6 +474,7 @@ void LevelFailDialogMediator::ShowButtons(bool show) {
 }
 
 plat::Ref<plat::Promise<>> LevelFailDialogMediator::OnPreOpen(bool reshow) {
+    DropIssueTrail();
     LevelFailDialog& dialog = *view;
     leaving = false;
     if (dialog.treasureText) dialog.treasureText->GameObject().SetActive(false);
@@ -489,7 +490,8 @@ plat::Ref<plat::Promise<>> LevelFailDialogMediator::OnPreOpen(bool reshow) {
         consolation.push_back(collected.front());
         ShowButtons(false);
         plat::Ref<ITileOccupantView> first = collected.front();
-        plat::Ref<plat::Promise<>> hidden = TreasureCollection ? TreasureCollection->HideAll() : Resolved();
+        plat::Ref<plat::Promise<>> hidden =
+            TreasureCollection ? TreasureCollection->HideAll() : plat::ResolvedPromise();
         hidden->Then(this, [this, first] { AddTreasure(first); });
     } else {
         ShowButtons(true);
@@ -502,7 +504,7 @@ plat::Ref<plat::Promise<>> LevelFailDialogMediator::OnPreOpen(bool reshow) {
     }
     StopMusic(0.2f);
     PlaySound(dialog.openSound);
-    plat::Ref<plat::Promise<>> saved = lootSaved || speedSaved ? SaveNow() : Resolved();
+    plat::Ref<plat::Promise<>> saved = lootSaved || speedSaved ? SaveNow() : plat::ResolvedPromise();
     dialog.SetEnergyCost(Cost());
     auto done = plat::MakePromise<>();
     saved->Then(this,
@@ -520,7 +522,7 @@ void LevelFailDialogMediator::OnOpen() {
     if (flagRolled) return;
     // The fail dialog has no close button; back does nothing until the banner stands.
     auto banner = view->Banner();
-    plat::Ref<plat::Promise<>> rolled = banner ? banner->Roll() : Resolved();
+    plat::Ref<plat::Promise<>> rolled = banner ? banner->Roll() : plat::ResolvedPromise();
     rolled->Then(this, [this] {
         // TODO(meta): the HUD energy bar, shown non-interactable while the retry can be paid.
         flagRolled = true;

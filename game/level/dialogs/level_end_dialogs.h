@@ -166,6 +166,10 @@ class LevelEndDialogMediatorCore {
     void NextStage();
     // The player saved at once; a failure is logged and the dialog goes on.
     plat::Ref<plat::Promise<>> SaveNow();
+    // The level reached its end dialog, so its trail for a stalled end is thrown away and never written. Called as
+    // the dialog is prepared for showing: its first enable comes before the mediator's services are injected, so
+    // the tracker could not be reached from there.
+    void DropIssueTrail();
 
     std::map<const ITileOccupantView*, std::vector<plat::Ref<LootCallback>>> collects;
     std::shared_ptr<kestrel::audio::Music> stoppedMusic;
@@ -180,10 +184,6 @@ class LevelEndDialogMediator : public DialogMediator<D>, public LevelEndDialogMe
     virtual bool Win() const = 0;
 
   protected:
-    void OnEnable() override {
-        DialogMediator<D>::OnEnable();
-        if (EndOfLevelIssueTracker) EndOfLevelIssueTracker->Dispose();
-    }
     const LevelEndDialog* EndView() const override { return this->view.IsReadable() ? this->view.Get() : nullptr; }
     plat::Object& Owner() override { return *this; }
     // Closes the dialog and leaves the level; a second call does nothing.

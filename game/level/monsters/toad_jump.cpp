@@ -8,6 +8,7 @@
 #include "game/level/core/grid_view.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_mover.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/tween/tween_engine.h"
 
 namespace Harrowdel {
@@ -16,12 +17,6 @@ using kestrel::geom::Coordinate;
 using kestrel::geom::Direction;
 
 namespace {
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
 
 bool Settled(const std::vector<plat::Ref<plat::Promise<>>>& promises) {
     for (const auto& promise : promises)
@@ -332,7 +327,7 @@ plat::Routine ToadJumpExecutor::JumpRoutine(plat::Ref<ToadJumpExecutor> self) {
         plat::Ref<IEffect> ready = skill->ReadyJumpEffect();
         plat::Ref<IEffector> effector =
             ready ? ready->Play(1.0f, delay, plat::Ref<plat::GameObject>(&object)) : nullptr;
-        plat::Ref<plat::Promise<>> readied = effector ? effector->Promise() : Resolved();
+        plat::Ref<plat::Promise<>> readied = effector ? effector->Promise() : plat::ResolvedPromise();
         self->readyJumpPromises.push_back(readied);
         if (target) {
             minDelay = std::min(minDelay, delay);
@@ -353,7 +348,8 @@ plat::Routine ToadJumpExecutor::JumpRoutine(plat::Ref<ToadJumpExecutor> self) {
                 owner->Skill()->CancelReturnTween().MoveLocal(body, local).OnComplete(owner.Get(), [returned] {
                     returned->Resolve();
                 });
-                std::vector<plat::Ref<plat::Promise<>>> both{played ? played->Promise() : Resolved(), returned};
+                std::vector<plat::Ref<plat::Promise<>>> both{played ? played->Promise() : plat::ResolvedPromise(),
+                                                             returned};
                 for (const auto& promise : both)
                     promise->Finally(owner.Get(), [owner, jumper, both] {
                         if (Settled(both)) owner->occupantSorter->Return(jumper);
@@ -408,7 +404,7 @@ plat::Routine ToadJumpExecutor::JumpRoutine(plat::Ref<ToadJumpExecutor> self) {
         plat::Ref<IEffect> jump = skill->JumpEffect();
         plat::Ref<IEffector> effector =
             jump ? jump->Play(1.0f, skill->JumpDelay(), plat::Ref<plat::GameObject>(&object)) : nullptr;
-        plat::Ref<plat::Promise<>> landed = effector ? effector->Promise() : Resolved();
+        plat::Ref<plat::Promise<>> landed = effector ? effector->Promise() : plat::ResolvedPromise();
         if (effector)
             effector->When(EffectLifecycle::ReturnEnd).Once(self.Get(), [jumper] {
                 kestrel::effects::OriginalTransform::Reset(jumper->GameObject());

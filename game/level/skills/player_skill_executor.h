@@ -11,6 +11,7 @@
 #include "game/level/core/player_skill.h"
 #include "game/level/core/targeting.h"
 #include "game/level/core/touch_targeting.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/inject/inject.h"
 
 namespace Harrowdel {
@@ -106,9 +107,7 @@ class PlayerSkillExecutor : public AbstractExecutor<S>, public virtual SkillTarg
     // Plays the effect on the object; an already resolved promise for none.
     static plat::Ref<plat::Promise<>> Play(const plat::Ref<IEffect>& effect, const GameObjectRef& sceneObject) {
         if (!effect) {
-            auto done = plat::MakePromise<>();
-            done->Resolve();
-            return done;
+            return plat::ResolvedPromise();
         }
         return effect->Play(sceneObject)->Promise();
     }

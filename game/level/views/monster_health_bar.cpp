@@ -4,6 +4,7 @@
 
 #include "framework/core/sorting_setters.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/game_object.h"
 #include "platform/world/sprite_library.h"
 
@@ -15,12 +16,6 @@ PLAT_REGISTER(MonsterHealthBar, MonsterHealthBarBase, absoluteMaxItems, toggleBa
 PLAT_REGISTER(MonsterHealthProgressBar, plat::Component, progressBar, floatBar);
 
 namespace {
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
 
 int DivSteps(int value, int steps) {
     return steps == 0 ? 0 : value / steps;
@@ -117,9 +112,9 @@ plat::Ref<plat::Promise<>> MonsterHealthBar::SetValue(int value, float delay, pl
     FinishRunning();
     int from = current_;
     if (value < from) return Decrease(from, value, delay, std::move(effect));
-    if (value == from) return Resolved();
+    if (value == from) return plat::ResolvedPromise();
     SetMax(std::max(max_, value));
-    if (current_ >= max_) return Resolved();
+    if (current_ >= max_) return plat::ResolvedPromise();
     return Increase(from, std::min(max_, value), delay, std::move(effect));
 }
 
@@ -127,7 +122,7 @@ plat::Ref<plat::Promise<>> MonsterHealthBar::Increase(int from, int to, float de
     if (!effect) effect = IncreaseEffect();
     if (!Toggle(to) || !effect) {
         UpdateValue(from, to, true);
-        return Resolved();
+        return plat::ResolvedPromise();
     }
     auto promise = plat::MakePromise<>();
     Begin(from, to, delay, std::move(effect), promise);
@@ -138,7 +133,7 @@ plat::Ref<plat::Promise<>> MonsterHealthBar::Decrease(int from, int to, float de
     if (!effect) effect = DecreaseEffect();
     if (!effect) {
         UpdateValue(from, to, true);
-        return Resolved();
+        return plat::ResolvedPromise();
     }
     auto promise = plat::MakePromise<>();
     if (!GameObject().ActiveInHierarchy()) {

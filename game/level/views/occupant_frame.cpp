@@ -6,6 +6,7 @@
 #include "game/level/views/monster_health_bar.h"
 #include "game/level/views/occupant_counter.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/game_object.h"
 
 namespace Harrowdel {
@@ -14,16 +15,6 @@ PLAT_REGISTER(OccupantInfoContainer, kestrel::engine::EngineComponent, vertical,
               firstItemSpacing);
 PLAT_REGISTER(OccupantFrame, kestrel::engine::EngineComponent, width, height, chunk, chunkTexture, chunks,
               destroyEffect, cascadeEffect, skillCounter, healthBar, shieldBar, infoContainer);
-
-namespace {
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
-
-}  // namespace
 
 void OccupantInfoContainer::Add(plat::Ref<IInfoItem> item) {
     if (!item) return;
@@ -214,10 +205,10 @@ plat::Ref<plat::Promise<>> OccupantFrame::Inflict(int totalDamage) {
     else if (healthBar)
         target = healthBar;
     else
-        return Resolved();
+        return plat::ResolvedPromise();
     if (damageSilently) {
         target->ModifyInstant(-totalDamage);
-        return Resolved();
+        return plat::ResolvedPromise();
     }
     return target->Modify(-totalDamage, target->interval, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "game/level/core/healer.h"
 #include "platform/animation/animator.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 
 namespace Harrowdel {
 
@@ -143,9 +144,7 @@ void TileOccupantView::SetSkillCountDown(int countDown) {
 plat::Ref<plat::Promise<>> TileOccupantView::Inflict(int totalDamage) {
     auto frame = OccupantFrame();
     if (frame.IsReadable()) return frame->Inflict(totalDamage);
-    auto done = plat::MakePromise<>();
-    done->Resolve();
-    return done;
+    return plat::ResolvedPromise();
 }
 
 bool TileOccupantView::Silenced() const {

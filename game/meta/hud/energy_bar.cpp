@@ -7,6 +7,7 @@
 #include "framework/util/counter_format.h"
 #include "game/level/views/hud/resource_counters.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
@@ -43,16 +44,6 @@ int AddEnergy(Player& player, int n, int max, int intervalSeconds) {
     player.lastEnergyUpdate = player.lastEnergyUpdate.value + static_cast<std::int64_t>(n) * intervalSeconds * 1000;
     return n;
 }
-
-namespace {
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
-
-}  // namespace
 
 void EnergyParticles::Awake() {
     EngineComponent::Awake();
@@ -93,7 +84,7 @@ plat::Ref<plat::Promise<>> EnergyParticles::Stream(int delta, glm::vec3 source, 
     if (!particleStream || count == 0) {
         // Nothing flies: the bar shows the target at once.
         OnProgress(toBeCollected_);
-        return Resolved();
+        return plat::ResolvedPromise();
     }
     return particleStream->Emit(count, source, emission, delay, [this](int landed) { OnProgress(landed); });
 }

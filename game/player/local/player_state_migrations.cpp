@@ -9,6 +9,7 @@
 #include "game/localization/lang_base.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/device/preferences.h"
 
 namespace Harrowdel {
@@ -330,9 +331,7 @@ bool PlayerStateMigrationRun::Finish() {
 }
 
 plat::Ref<plat::Promise<>> NoPlayerProgressCheats::ApplySelectedCheat() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
+    return plat::ResolvedPromise();
 }
 
 }  // namespace Harrowdel

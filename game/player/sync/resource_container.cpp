@@ -1,25 +1,20 @@
 #include "game/player/sync/resource_container.h"
+#include "platform/core/resolved_promise.h"
 
 namespace Harrowdel {
 
 plat::Ref<plat::Promise<>> ISingleResource::AddFrom(int delta, glm::vec3) {
     Change(delta);
-    auto done = plat::MakePromise<>();
-    done->Resolve();
-    return done;
+    return plat::ResolvedPromise();
 }
 
 plat::Ref<plat::Promise<>> IEnergyContainer::SetVisibility(bool, bool) {
-    auto done = plat::MakePromise<>();
-    done->Resolve();
-    return done;
+    return plat::ResolvedPromise();
 }
 
 plat::Ref<plat::Promise<>> IEnergyContainer::AddEnergy(int, glm::vec3, std::function<void()> onComplete) {
     if (onComplete) onComplete();
-    auto done = plat::MakePromise<>();
-    done->Resolve();
-    return done;
+    return plat::ResolvedPromise();
 }
 
 }  // namespace Harrowdel

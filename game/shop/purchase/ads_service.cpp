@@ -2,6 +2,7 @@
 
 #include "framework/util/time_values.h"
 #include "game/data/game_settings.h"
+#include "platform/core/resolved_promise.h"
 
 namespace Harrowdel {
 
@@ -40,9 +41,7 @@ std::string AdsService::MapPlacement(const std::optional<std::string>& placement
 
 plat::Ref<plat::Promise<>> AdsService::DoShow(const std::optional<std::string>& placement) {
     if (boosters_ && boosters_->IsActive()) {
-        auto skipped = plat::MakePromise<>();
-        skipped->Resolve();
-        return skipped;
+        return plat::ResolvedPromise();
     }
     if (!impl_) {
         auto failed = plat::MakePromise<>();

@@ -10,6 +10,7 @@
 #include "game/meta/prelevel/prelevel_widgets.h"
 #include "game/popdown/pop_down_text.h"
 #include "game/tutorials/tutorial_hand.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/canvas.h"
@@ -17,16 +18,6 @@
 #include "platform/ui/selectable.h"
 
 namespace Harrowdel {
-
-namespace {
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
-
-}  // namespace
 
 plat::Ref<plat::GameObject> PopDownObject(IPopDownText& popDownText) {
     return ObjectRef(ComponentObject(&popDownText));
@@ -72,7 +63,7 @@ plat::Ref<plat::Promise<>> Raise(IHighlighter& highlighter, const Dim& dim,
         return highlighter.Highlight(dim, present);
     } catch (const std::exception& e) {
         kestrel::debug::Log::Warning(std::string("[MetaTutorial] Nothing raised above the dim: ") + e.what());
-        return Resolved();
+        return plat::ResolvedPromise();
     }
 }
 
@@ -81,19 +72,19 @@ plat::Ref<plat::Promise<>> ScrollMenuTo(IMetaUICanvas& canvas, plat::Transform* 
     plat::GameObject* strip = ComponentObject(&canvas);
     plat::Ref<plat::ScrollRect> scroll = strip ? strip->GetComponent<plat::ScrollRect>() : nullptr;
     plat::RectTransform* content = scroll ? scroll->Content() : nullptr;
-    if (!target || !content || !target->IsChildOf(*content)) return Resolved();
+    if (!target || !content || !target->IsChildOf(*content)) return plat::ResolvedPromise();
     plat::RectTransform* viewport = scroll->ViewportRect();
     if (!viewport) viewport = dynamic_cast<plat::RectTransform*>(&strip->Transform());
-    if (!viewport) return Resolved();
+    if (!viewport) return plat::ResolvedPromise();
     auto contentCorners = content->WorldCorners();
     auto viewCorners = viewport->WorldCorners();
     float contentWidth = contentCorners[2].x - contentCorners[0].x;
     float viewWidth = viewCorners[2].x - viewCorners[0].x;
-    if (contentWidth <= viewWidth) return Resolved();
+    if (contentWidth <= viewWidth) return plat::ResolvedPromise();
     float centre = target->Position().x - contentCorners[0].x;
     float x = std::clamp((centre - viewWidth * 0.5f) / (contentWidth - viewWidth), 0.0f, 1.0f);
     auto scrolled = canvas.ScrollToPosition(x, plat::Ease::InOutCubic);
-    return scrolled ? scrolled : Resolved();
+    return scrolled ? scrolled : plat::ResolvedPromise();
 }
 
 LevelRef NextTutorialMapLevel(IEpisodeList& episodes, const Progression& progression) {

@@ -16,6 +16,7 @@
 #include "framework/backend/platform/payment_sync.h"
 #include "framework/core/coroutine_starter.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/device/data_directory.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -37,11 +38,7 @@ PLAT_RECORD(Player, diamonds);
 struct Record : plat::Object, payments::ISyncRecord<Player> {
     Player data;
     const Player& Data() const override { return data; }
-    plat::Ref<plat::Promise<>> SaveNow() override {
-        auto saved = plat::MakePromise<>();
-        saved->Resolve();
-        return saved;
-    }
+    plat::Ref<plat::Promise<>> SaveNow() override { return plat::ResolvedPromise(); }
 };
 
 struct Catalog : plat::Object, IOneSDKCatalog {

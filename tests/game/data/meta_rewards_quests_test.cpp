@@ -9,6 +9,7 @@
 #include "game/data/quest_feature.h"
 #include "game/data/rewards.h"
 #include "game/player/player.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/doc/asset_database.h"
 
 namespace {
@@ -157,11 +158,7 @@ class Catalogue : public IAvailableDice {
     const DiceHandle& ZadozevaDiceHandle() const override { return zadozeva; }
     int ShardsToMaxAll(const std::string&, int, int, int) const override { return needed; }
     // The rest of the catalogue is not asked by rewards.
-    plat::Ref<plat::Promise<>> Ready() const override {
-        auto ready = plat::MakePromise<>();
-        ready->Resolve();
-        return ready;
-    }
+    plat::Ref<plat::Promise<>> Ready() const override { return plat::ResolvedPromise(); }
     int GetMaxEvo(const IDiceView&) const override { return Dice::MaxEvolution; }
     const DiceHandle& CommonDiceHandle() const override { return zadozeva; }
     const DiceHandle& GachaDiceHandle() const override { return zadozeva; }

@@ -5,6 +5,7 @@
 #include "dialog_fixture.h"
 #include "game/player/local/recovery_service.h"
 #include "game/player/sync/syncable.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 
@@ -29,9 +30,7 @@ struct RecoveringService : plat::Object, IRecoveryService {
     plat::Ref<plat::Promise<std::string>> GetKey(bool) override { return plat::MakePromise<std::string>(); }
     plat::Ref<plat::Promise<>> DoRecovery(const std::string&) override {
         ++recoveries;
-        auto done = plat::MakePromise<>();
-        done->Resolve();
-        return done;
+        return plat::ResolvedPromise();
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/dialog_stack.h"
+#include "platform/core/resolved_promise.h"
 #include "tests/game/dialogs/stub_dialog.h"
 
 namespace Harrowdel::testing {
@@ -41,10 +42,10 @@ class FakeProxy : public DialogProxy {
     void SetTitle(std::string) override {}
     DialogOptions& Options() override { return dialog->Options(); }
     void SetOptions(DialogOptions) override {}
-    plat::Ref<plat::Promise<>> Show(bool) override { return StubDialog::Done(); }
-    plat::Ref<plat::Promise<>> Hide(bool) override { return StubDialog::Done(); }
+    plat::Ref<plat::Promise<>> Show(bool) override { return plat::ResolvedPromise(); }
+    plat::Ref<plat::Promise<>> Hide(bool) override { return plat::ResolvedPromise(); }
     void Open() override {}
-    plat::Ref<plat::Promise<>> Close(std::string) override { return StubDialog::Done(); }
+    plat::Ref<plat::Promise<>> Close(std::string) override { return plat::ResolvedPromise(); }
     void CloseImmediately(std::string action) override { dialog->CloseImmediately(action); }
     bool DestroyOnClose() const override { return false; }
     int Layer() const override { return 0; }

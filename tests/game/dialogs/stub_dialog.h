@@ -5,18 +5,13 @@
 #include <string>
 
 #include "game/dialogs/dialog.h"
+#include "platform/core/resolved_promise.h"
 
 namespace Harrowdel::testing {
 
 class StubDialog : public plat::Object, public virtual IDialog {
   public:
-    static plat::Ref<plat::Promise<>> Done() {
-        auto done = plat::MakePromise<>();
-        done->Resolve();
-        return done;
-    }
-
-    plat::Ref<plat::Promise<>> LoadDialog(bool) override { return Done(); }
+    plat::Ref<plat::Promise<>> LoadDialog(bool) override { return plat::ResolvedPromise(); }
     DialogState State() const override { return DialogState::Open; }
     bool ShowResources() const override { return false; }
     std::string DialogButtonIcon() const override { return {}; }
@@ -24,10 +19,10 @@ class StubDialog : public plat::Object, public virtual IDialog {
     void SetTitle(std::string) override {}
     DialogOptions& Options() override { return options; }
     void SetOptions(DialogOptions o) override { options = std::move(o); }
-    plat::Ref<plat::Promise<>> Show(bool) override { return Done(); }
-    plat::Ref<plat::Promise<>> Hide(bool) override { return Done(); }
+    plat::Ref<plat::Promise<>> Show(bool) override { return plat::ResolvedPromise(); }
+    plat::Ref<plat::Promise<>> Hide(bool) override { return plat::ResolvedPromise(); }
     void Open() override {}
-    plat::Ref<plat::Promise<>> Close(std::string) override { return Done(); }
+    plat::Ref<plat::Promise<>> Close(std::string) override { return plat::ResolvedPromise(); }
     void CloseImmediately(std::string) override {}
     bool DestroyOnClose() const override { return false; }
     int Layer() const override { return 0; }

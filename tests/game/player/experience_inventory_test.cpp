@@ -4,6 +4,7 @@
 
 #include "game/player/experience.h"
 #include "game/player/inventory.h"
+#include "platform/core/resolved_promise.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ struct Catalogue : IAvailableDice {
     }
 
     // The rest of the catalogue is not asked by the inventory.
-    plat::Ref<plat::Promise<>> Ready() const override {
-        auto ready = plat::MakePromise<>();
-        ready->Resolve();
-        return ready;
-    }
+    plat::Ref<plat::Promise<>> Ready() const override { return plat::ResolvedPromise(); }
     int GetMaxEvo(const IDiceView&) const override { return 5; }
     const DiceHandle& CommonDiceHandle() const override { return zadozeva; }
     const DiceHandle& GachaDiceHandle() const override { return zadozeva; }

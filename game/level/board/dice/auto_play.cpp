@@ -6,6 +6,7 @@
 #include "framework/util/random.h"
 #include "game/level/board/dice/dice_roll_settings.h"
 #include "game/level/core/phase_kinds.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/device/screen_sleep.h"
 #include "platform/tween/tween_driver.h"
 
@@ -14,12 +15,6 @@ namespace Harrowdel {
 namespace {
 
 using kestrel::debug::Log;
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
 
 }  // namespace
 
@@ -82,7 +77,7 @@ plat::Ref<plat::Promise<>> MonkeyRoller::Skills() {
             if (die->Charged() && kestrel::util::GlobalRandom().Value() < SpecialActivationProb())
                 chosen.push_back(die);
         }
-    plat::Ref<plat::Promise<>> chain = Resolved();
+    plat::Ref<plat::Promise<>> chain = plat::ResolvedPromise();
     for (const auto& die : chosen) {
         auto next = plat::MakePromise<>();
         chain->Then(this, [this, die, next] { ExecuteSkills(die)->Then(this, [next] { next->Resolve(); }); });
@@ -92,7 +87,7 @@ plat::Ref<plat::Promise<>> MonkeyRoller::Skills() {
 }
 
 plat::Ref<plat::Promise<>> MonkeyRoller::ExecuteSkills(plat::Ref<IDiceView> die) {
-    if (!die->Skill() || !die->Charged()) return Resolved();
+    if (!die->Skill() || !die->Charged()) return plat::ResolvedPromise();
     Log::DebugFormat("Monkey executing {0}!", die->Name());
     auto fired = plat::MakePromise<>();
     diceExaminer->Press(die);

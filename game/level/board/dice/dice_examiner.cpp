@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/level/core/phase_kinds.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/world/camera.h"
@@ -14,16 +15,10 @@ namespace {
 
 const std::vector<DiceState> kExaminable{DiceState::Ready, DiceState::Locked, DiceState::Cursed};
 
-plat::Ref<plat::Promise<>> Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
-
 }  // namespace
 
 void DiceExaminer::PostConstruct() {
-    waitUntilReleased_ = Resolved();
+    waitUntilReleased_ = plat::ResolvedPromise();
     diceTargeter->Add(plat::Ref<ITouchCallback<IDiceView>>(this));
 }
 
@@ -169,7 +164,8 @@ void DiceExaminer::ClearArrow(const plat::Ref<IDiceView>& die) {
 
 plat::Ref<plat::Promise<>> DiceExaminer::Unhighlight(const plat::Ref<IDiceView>& die, bool clearArrow, bool skip) {
     rotate_ = false;
-    plat::Ref<plat::Promise<>> done = highlighter->Locked() || skip ? Resolved() : highlighter->Unhighlight(0.0f);
+    plat::Ref<plat::Promise<>> done =
+        highlighter->Locked() || skip ? plat::ResolvedPromise() : highlighter->Unhighlight(0.0f);
     if (clearArrow) ClearArrow(die);
     return done;
 }
@@ -180,7 +176,7 @@ plat::Ref<plat::Promise<>> DiceExaminer::EndExamination(const plat::Ref<IDiceVie
     diceTargeter->SetBlocked(false);
     skillExecutor_ = {};
     active_ = false;
-    if (!die) return Resolved();
+    if (!die) return plat::ResolvedPromise();
     return die->SetStateAsync(originalState_);
 }
 

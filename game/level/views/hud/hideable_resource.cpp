@@ -4,6 +4,7 @@
 
 #include "framework/engine/layout_helpers.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_kinds.h"
 
@@ -99,9 +100,7 @@ void HideableSingleResource::Slide(bool visible, const plat::Ref<plat::Promise<b
 
 plat::Ref<plat::Promise<>> HideableSingleResource::Add(int amount, glm::vec3 sourcePosition) {
     if (!counter) {
-        auto done = plat::MakePromise<>();
-        done->Resolve();
-        return done;
+        return plat::ResolvedPromise();
     }
     return counter->Add(amount, sourcePosition);
 }

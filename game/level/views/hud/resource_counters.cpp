@@ -10,6 +10,7 @@
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/engine.h"
 #include "platform/tween/tween_kinds.h"
 #include "platform/ui/canvas.h"
@@ -32,16 +33,6 @@ int ResourceParticleCount(int gain) {
     if (gain > 120) particles += std::min((gain - 120) / 8, 30);
     return particles;
 }
-
-namespace {
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
-
-}  // namespace
 
 int SingleResource::Shown(float value, int inFlight) {
     // The default rounding mode sends halves to the even neighbour.
@@ -66,7 +57,7 @@ void SingleResource::SetAmount(int amount) {
 }
 
 plat::Ref<plat::Promise<>> SingleResource::CountBy(int delta) {
-    if (delta == 0) return Resolved();
+    if (delta == 0) return plat::ResolvedPromise();
     EndCount();
     auto done = plat::MakePromise<>();
     countDone_ = done;
@@ -87,7 +78,7 @@ plat::Ref<plat::Promise<>> SingleResource::CountBy(int delta) {
 
 plat::Ref<plat::Promise<>> SingleResource::Add(int delta, glm::vec3 sourceWorldPos, float delay, float* duration) {
     if (duration) *duration = 0.0f;
-    if (delta < 1) return Resolved();
+    if (delta < 1) return plat::ResolvedPromise();
     int count = ResourceParticleCount(delta);
     amount_ += delta;
     toBeCollected_ += count;
@@ -99,7 +90,7 @@ plat::Ref<plat::Promise<>> SingleResource::Add(int delta, glm::vec3 sourceWorldP
     if (!particleStream) {
         // Nothing to fly the particles: the gain shows at once.
         Clear();
-        return Resolved();
+        return plat::ResolvedPromise();
     }
     plat::Ref<plat::Promise<>> stream =
         particleStream->Emit(count, sourceWorldPos, emission, delay, [this](int landed) { OnLanded(landed); });

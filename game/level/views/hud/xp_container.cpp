@@ -10,6 +10,7 @@
 #include "game/localization/lang.h"
 #include "game/player/experience.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_kinds.h"
 #include "platform/ui/graphic.h"
@@ -22,16 +23,6 @@ PLAT_REGISTER(XpSource, plat::Component, xpText, fill, amount);
 PLAT_REGISTER(XpContainer, BlurAware, contents, levelNumberText, experienceText, button, progressFill, particleStream,
               collectEffect, gainSound, fillLoopSound, collectionDuration, collectionDelay,
               collectionParticleEmissionTime, collectionParticleEmissionDelay);
-
-namespace {
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto promise = plat::MakePromise<>();
-    promise->Resolve();
-    return promise;
-}
-
-}  // namespace
 
 void XpSource::Write() {
     if (xpText) xpText->SetText(std::to_string(amount));
@@ -128,7 +119,7 @@ void XpContainer::LateUpdate() {
 }
 
 plat::Ref<plat::Promise<>> XpContainer::SetVisibility(bool visibility, bool instant) {
-    if (visibility == visibility_) return Resolved();
+    if (visibility == visibility_) return plat::ResolvedPromise();
     glm::vec2 target = Position(visibility);
     visibility_ = visibility;
     // Only the slide stops: a fill running on the same object must still complete.
@@ -136,7 +127,7 @@ plat::Ref<plat::Promise<>> XpContainer::SetVisibility(bool visibility, bool inst
     auto* rect = dynamic_cast<plat::RectTransform*>(&GameObject().Transform());
     if (instant || !rect) {
         if (rect) rect->SetAnchoredPosition(target);
-        return Resolved();
+        return plat::ResolvedPromise();
     }
     auto done = plat::MakePromise<>();
     slide_ = plat::tween::MoveRect(plat::Tweens(), *rect, target, 0.3f);
@@ -147,7 +138,7 @@ plat::Ref<plat::Promise<>> XpContainer::SetVisibility(bool visibility, bool inst
 plat::Ref<plat::Promise<>> XpContainer::Collect(const plat::Ref<XpSource>& source, std::shared_ptr<XpModifier> modifier,
                                                 ExperienceLevelUpInfo levelUpInfo, bool hideAfter) {
     int n = source ? source->Amount() : 0;
-    if (n < 1) return Resolved();
+    if (n < 1) return plat::ResolvedPromise();
     xp_ += n;
     auto done = plat::MakePromise<>();
     plat::Ref<XpSource> from = source;

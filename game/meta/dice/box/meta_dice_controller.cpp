@@ -4,6 +4,7 @@
 
 #include "game/level/board/dice/swipe_rollers.h"
 #include "game/level/board/dice/touch_targeter.h"
+#include "platform/core/resolved_promise.h"
 
 namespace Harrowdel {
 
@@ -82,9 +83,7 @@ void MetaDiceController::OnStateChange(plat::Ref<IDiceView> die, DiceState, Dice
 plat::Ref<plat::Promise<>> MetaDiceController::Roll() {
     rollStarted = plat::MakePromise<>();
     if (!roller) {
-        auto none = plat::MakePromise<>();
-        none->Resolve();
-        return none;
+        return plat::ResolvedPromise();
     }
     plat::Ref<plat::Promise<>> rolled = roller->Roll(true);
     if (rollPromise) {

@@ -31,6 +31,7 @@
 #include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/rect_transform.h"
@@ -49,12 +50,6 @@ PLAT_REGISTER(DiceInfoDialogMediator, plat::Component);
 namespace Rules = DiceUpgradeRules;
 
 namespace {
-
-plat::Ref<plat::Promise<>> Resolved() {
-    auto done = plat::MakePromise<>();
-    done->Resolve();
-    return done;
-}
 
 void SetActive(const plat::Ref<plat::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -262,7 +257,7 @@ void DiceInfoDialogMediator::SetDiceParent() {
 
 plat::Ref<plat::Promise<>> DiceInfoDialogMediator::MoveDiceToCorrectPosition() {
     plat::Ref<IDiceView> dice = Dice();
-    if (!dice || !view->dicePosition) return Resolved();
+    if (!dice || !view->dicePosition) return plat::ResolvedPromise();
     plat::Transform& transform = dice->GameObject().Transform();
     const DiceInfoPositioner positioner = view->Positioner();
     Effect* examine = view->examineDice.Get();
@@ -298,7 +293,7 @@ plat::Ref<plat::Promise<>> DiceInfoDialogMediator::MoveDiceToCorrectPosition() {
     }
     transform.SetLocalPosition(glm::vec3(0.0f));
     transform.SetLocalScale(view->examineScale);
-    return Resolved();
+    return plat::ResolvedPromise();
 }
 
 void DiceInfoDialogMediator::StartDicePositionRotation() {
@@ -369,10 +364,10 @@ plat::Ref<plat::Promise<>> DiceInfoDialogMediator::ReturnDiceOnClosing() {
     }
     if (backgroundLoop.IsValid()) backgroundLoop.Stop(0.5f);
     backgroundLoop = {};
-    if (!dice) return Resolved();
+    if (!dice) return plat::ResolvedPromise();
     SetChargedParticles(false);
     dice->SetLevel(view->Info().originalLevel);
-    if (!DiceIsOwned() || mode == DiceInfoMode::Claim) return Resolved();
+    if (!DiceIsOwned() || mode == DiceInfoMode::Claim) return plat::ResolvedPromise();
     const DiceInfo info = view->Info();
     const DiceInfoPositioner positioner = view->Positioner();
     plat::Transform& transform = dice->GameObject().Transform();
@@ -391,7 +386,7 @@ plat::Ref<plat::Promise<>> DiceInfoDialogMediator::ReturnDiceOnClosing() {
     if (!played) {
         transform.SetLocalPosition(info.originalPosition);
         finish();
-        return Resolved();
+        return plat::ResolvedPromise();
     }
     auto done = plat::MakePromise<>();
     played->Promise()->Finally(this, [finish, done] {
@@ -843,7 +838,7 @@ plat::Ref<plat::Promise<>> DiceInfoDialogMediator::DoEvolveProcedure(int evoluti
     auto after = [this, effect] { (void)DoLevelUpProcedure(effect, true); };
     if (!played) {
         after();
-        return Resolved();
+        return plat::ResolvedPromise();
     }
     plat::Ref<plat::Promise<>> promise = played->Promise();
     promise->Then(this, after);

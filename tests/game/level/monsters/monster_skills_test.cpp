@@ -9,6 +9,7 @@
 #include "game/level/monsters/monster_skill_executors.h"
 #include "game/level/monsters/spawn_monsters.h"
 #include "game/level/monsters/toad_jump.h"
+#include "platform/core/resolved_promise.h"
 #include "tests/game/level/board/board_fixture.h"
 #include "tests/game/level/phases/phase_fakes.h"
 
@@ -75,9 +76,7 @@ struct InstantPulse : plat::Object, IGridPulse {
                                     std::function<bool(const plat::Ref<ITileOccupantView>&)>, OnPulse onPulse,
                                     std::shared_ptr<Affected>) override {
         for (auto& [occupant, cell] : reach) onPulse(occupant, cell);
-        auto done = plat::MakePromise<>();
-        done->Resolve();
-        return done;
+        return plat::ResolvedPromise();
     }
 };
 

@@ -13,6 +13,7 @@
 #include "game/player/experience.h"
 #include "game/player/inventory.h"
 #include "game/player/sync/player_modifications.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/engine.h"
 
 namespace Harrowdel::testing {
@@ -87,11 +88,7 @@ class StubCatalogue : public plat::Object, public IAvailableDice {
         return found == needed.end() ? 100 : found->second;
     }
 
-    plat::Ref<plat::Promise<>> ready = [] {
-        auto promise = plat::MakePromise<>();
-        promise->Resolve();
-        return promise;
-    }();
+    plat::Ref<plat::Promise<>> ready = plat::ResolvedPromise();
 };
 
 class GachaFixture : public ::testing::Test {

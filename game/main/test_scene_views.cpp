@@ -104,9 +104,7 @@ void UiParticles::Awake() {
     material_->SetBlend(additive ? plat::render::BlendMode::Additive : plat::render::BlendMode::Alpha);
     if (sprite) {
         // The whole sprite as its own texture, so that each quad's 0..1 square shows it.
-        const plat::render::Sprite& s = *sprite.sprite;
-        const plat::render::Image& page = sprite.atlas->Pages()[std::size_t(s.page)];
-        texture_ = plat::render::Texture::FromImage(page.Crop(s.rect));
+        texture_ = plat::render::Texture::FromImage(sprite.atlas->SpriteImage(*sprite.sprite));
     }
     if (plat::UiSystem* ui = plat::UiSystem::Current())
         ui->addingOverlayItems.AddListener(this, &UiParticles::AddItems);

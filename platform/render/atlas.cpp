@@ -106,7 +106,10 @@ std::shared_ptr<TextureAtlas> TextureAtlas::Build(std::vector<AtlasEntry> entrie
         return a < b;
     });
     auto atlas = std::make_shared<TextureAtlas>();
+    // Place everything first, so that each page is made only as large as what it holds.
     AtlasPacker packer(pageSize, pageSize, padding);
+    std::vector<AtlasPacker::Placement> placements(entries.size());
+    std::vector<PixelRect>& sizes = atlas->pageSizes_;
     for (std::size_t i : order) {
         AtlasEntry& e = entries[i];
         if (atlas->sprites_.count(e.name))
@@ -117,27 +120,89 @@ std::shared_ptr<TextureAtlas> TextureAtlas::Build(std::vector<AtlasEntry> entrie
         } catch (const std::invalid_argument& error) {
             throw std::invalid_argument(fmt::format("atlas: {}: {}", e.name, error.what()));
         }
-        while (int(atlas->pages_.size()) <= p.page) atlas->pages_.emplace_back(pageSize, pageSize);
-        BlitExtruded(atlas->pages_[std::size_t(p.page)], e.image, p.rect, padding);
+        placements[i] = p;
+        while (int(sizes.size()) <= p.page) sizes.push_back({});
+        PixelRect& used = sizes[std::size_t(p.page)];
+        used.width = std::max(used.width, p.rect.x + p.rect.width + padding);
+        used.height = std::max(used.height, p.rect.y + p.rect.height + padding);
         Sprite s;
         s.name = e.name;
         s.page = p.page;
         s.rect = p.rect;
-        float size = float(pageSize);
-        s.uv = Rect{float(p.rect.x) / size, 1.0f - float(p.rect.y + p.rect.height) / size, float(p.rect.width) / size,
-                    float(p.rect.height) / size};
         s.pivot = e.pivot;
         s.border = e.border;
         s.pixelsPerUnit = e.pixelsPerUnit;
         atlas->sprites_.emplace(e.name, std::move(s));
+        if (!e.source.empty()) atlas->sources_.emplace(e.name, e.source);
+    }
+    for (const PixelRect& used : sizes) atlas->pages_.emplace_back(used.width, used.height);
+    for (std::size_t i : order) {
+        AtlasEntry& e = entries[i];
+        const AtlasPacker::Placement& p = placements[i];
+        BlitExtruded(atlas->pages_[std::size_t(p.page)], e.image, p.rect, padding);
+        e.image = Image();  // the page has the pixels now
+    }
+    for (auto& [name, s] : atlas->sprites_) {
+        const PixelRect& page = sizes[std::size_t(s.page)];
+        float w = float(page.width), h = float(page.height);
+        s.uv = Rect{float(s.rect.x) / w, 1.0f - float(s.rect.y + s.rect.height) / h, float(s.rect.width) / w,
+                    float(s.rect.height) / h};
     }
     return atlas;
 }
 
-void TextureAtlas::Upload(TextureFilter filter) {
+void TextureAtlas::Upload(TextureFilter filter, bool keepPixels) {
     textures_.clear();
     for (const Image& page : pages_) textures_.push_back(Texture::FromImage(page, filter));
     for (auto& [name, sprite] : sprites_) sprite.texture = textures_[std::size_t(sprite.page)];
+    if (keepPixels || pages_.empty()) return;
+    alpha_.clear();
+    for (const Image& page : pages_) {
+        AlphaPage plane{page.Width(), page.Height(), {}};
+        plane.alpha.resize(std::size_t(page.Width()) * std::size_t(page.Height()));
+        const std::uint8_t* pixels = page.Data();
+        for (std::size_t i = 0; i < plane.alpha.size(); ++i) plane.alpha[i] = pixels[i * 4 + 3];
+        alpha_.push_back(std::move(plane));
+    }
+    pages_.clear();
+    pages_.shrink_to_fit();
+}
+
+std::shared_ptr<TextureAtlas> TextureAtlas::WithSprites(const std::function<void(Sprite&)>& adjust) const {
+    auto copy = std::make_shared<TextureAtlas>();
+    copy->pageSizes_ = pageSizes_;
+    copy->textures_ = textures_;
+    copy->sources_ = sources_;
+    copy->sprites_ = sprites_;
+    for (auto& [name, sprite] : copy->sprites_) adjust(sprite);
+    return copy;
+}
+
+PixelRect TextureAtlas::PageRect(int page) const {
+    if (page < 0 || page >= int(pageSizes_.size())) return {};
+    return pageSizes_[std::size_t(page)];
+}
+
+std::uint8_t TextureAtlas::Alpha(int page, int x, int y) const {
+    if (page < 0 || x < 0 || y < 0) return 0;
+    if (std::size_t(page) < pages_.size()) {
+        const Image& image = pages_[std::size_t(page)];
+        return x < image.Width() && y < image.Height() ? image.Pixel(x, y).w : 0;
+    }
+    if (std::size_t(page) < alpha_.size()) {
+        const AlphaPage& plane = alpha_[std::size_t(page)];
+        return x < plane.width && y < plane.height
+                   ? plane.alpha[std::size_t(y) * std::size_t(plane.width) + std::size_t(x)]
+                   : 0;
+    }
+    return 0;
+}
+
+Image TextureAtlas::SpriteImage(const Sprite& sprite) const {
+    if (sprite.page >= 0 && std::size_t(sprite.page) < pages_.size())
+        return pages_[std::size_t(sprite.page)].Crop(sprite.rect);
+    if (auto source = sources_.find(sprite.name); source != sources_.end()) return Image::LoadPng(source->second);
+    throw std::runtime_error(fmt::format("atlas: the pixels of {} are no longer at hand", sprite.name));
 }
 
 const Sprite* TextureAtlas::Find(const std::string& name) const {

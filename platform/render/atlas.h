@@ -5,6 +5,7 @@
 #include "platform/render/render_types.h"
 #include "platform/render/texture.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,19 +62,36 @@ struct AtlasEntry {
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec4 border{0.0f};
     float pixelsPerUnit = 100.0f;
+    // The file the image was read from, so that its pixels can be read again once the atlas has let its own go.
+    std::string source;
 };
 
 // Pages of packed images and the sprites in them. Build on the CPU, then Upload() to make the textures.
 class TextureAtlas {
   public:
     // Packs the entries, largest first so that pages fill well. Padding is filled by stretching each image's edge
-    // pixels outwards, so that filtering near an edge does not pick up a neighbour.
+    // pixels outwards, so that filtering near an edge does not pick up a neighbour. A page is cut down to the part
+    // its images use, so a folder of a few small images does not cost a whole page.
     static std::shared_ptr<TextureAtlas> Build(std::vector<AtlasEntry> entries, int pageSize = 2048, int padding = 2);
 
-    // Makes one texture per page; the sprites then point at them. Needs the GL context.
-    void Upload(TextureFilter filter = TextureFilter::Linear);
+    // Makes one texture per page; the sprites then point at them. Needs the GL context. Once the textures hold the
+    // pixels the colour pages are let go (the graphics driver keeps its own copy); only their alpha is kept, for hit
+    // tests. Pass keepPixels to keep the pages.
+    void Upload(TextureFilter filter = TextureFilter::Linear, bool keepPixels = false);
 
+    // Another set of sprites over the same pages and textures, each copied and passed to `adjust` (a library with
+    // its own pivots or pixels per unit); no pixels are copied. The copy keeps no pages, only the textures.
+    std::shared_ptr<TextureAtlas> WithSprites(const std::function<void(Sprite&)>& adjust) const;
+
+    // The colour pages; empty after an upload that let them go.
     const std::vector<Image>& Pages() const { return pages_; }
+    // The size of a page in pixels.
+    PixelRect PageRect(int page) const;
+    // The alpha of a page's pixel, x, y from the top left; 0 outside the page.
+    std::uint8_t Alpha(int page, int x, int y) const;
+    // A sprite's own pixels: from its page while the atlas has it, else read again from the image's source file.
+    // Throws std::runtime_error when neither is at hand.
+    Image SpriteImage(const Sprite& sprite) const;
     const std::vector<std::shared_ptr<Texture>>& Textures() const { return textures_; }
     // The sprite by name, or null.
     const Sprite* Find(const std::string& name) const;
@@ -82,9 +100,17 @@ class TextureAtlas {
     const std::map<std::string, Sprite>& Sprites() const { return sprites_; }
 
   private:
+    struct AlphaPage {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> alpha;  // one byte a pixel, top row first
+    };
     std::vector<Image> pages_;
+    std::vector<AlphaPage> alpha_;  // kept in place of pages_ once those are let go
+    std::vector<PixelRect> pageSizes_;
     std::vector<std::shared_ptr<Texture>> textures_;
     std::map<std::string, Sprite> sprites_;
+    std::map<std::string, std::string> sources_;
 };
 
 }  // namespace plat::render

@@ -129,6 +129,9 @@ Image GraphicsDevice::Screenshot() const {
 
 void GraphicsDevice::Present() {
     SDL_GL_SwapWindow(state_->window);
+    // An off-screen surface's swap does nothing, and a software driver then keeps every frame's queued draws and the
+    // vertex data they read until something reads the pixels back; hand the frame over here.
+    glFlush();
 }
 
 void* GraphicsDevice::NativeWindow() const {

@@ -66,7 +66,8 @@ std::shared_ptr<const TextureAtlas> SpriteLibrary::Folder(const std::string& fol
     for (const Doc& image : index.Find("images")->AsList()) {
         AtlasEntry entry;
         entry.name = image.Find("name")->AsString();
-        entry.image = Image::LoadPng((dir / image.Find("file")->AsString()).string());
+        entry.source = (dir / image.Find("file")->AsString()).string();
+        entry.image = Image::LoadPng(entry.source);
         if (const Doc* slice = image.Find("slice")) {
             // The index gives left, top, right, bottom; sprites keep left, bottom, right, top.
             const Doc::List& b = slice->AsList();

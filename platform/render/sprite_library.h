@@ -51,6 +51,10 @@ class SpriteLibrary {
     SpriteRef Find(std::string_view name);
     // A folder's atlas ("dice"), built on first use; null when the folder has no index.
     std::shared_ptr<const TextureAtlas> Folder(const std::string& folder);
+    // The folder holding the art folders.
+    std::filesystem::path ArtRoot() const { return dataDir_ / "art"; }
+    // Whether atlases are uploaded (false for checks without a graphics context).
+    bool Uploads() const { return upload_; }
     // Every name, folder-qualified ones included, sorted.
     std::vector<std::string> Names() const;
 

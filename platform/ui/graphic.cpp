@@ -70,17 +70,14 @@ plat::Rect Image::DrawnRect() const {
 float Image::AlphaAt(glm::vec2 localPoint) const {
     plat::Rect rect = DrawnRect();
     if (!rect.Contains(localPoint)) return 0.0f;
-    if (!sprite_ || !sprite_.atlas || sprite_.sprite->page < 0 ||
-        sprite_.sprite->page >= static_cast<int>(sprite_.atlas->Pages().size()))
-        return 1.0f;
-    const render::Image& page = sprite_.atlas->Pages()[static_cast<std::size_t>(sprite_.sprite->page)];
+    if (!sprite_ || !sprite_.atlas || sprite_.atlas->PageRect(sprite_.sprite->page).width <= 0) return 1.0f;
     glm::vec2 t = (localPoint - rect.Min()) / glm::max(rect.Size(), glm::vec2(1e-6f));
     int x = sprite_.sprite->rect.x +
             std::clamp(static_cast<int>(t.x * sprite_.sprite->rect.width), 0, sprite_.sprite->rect.width - 1);
     // Page rows run from the top.
     int y = sprite_.sprite->rect.y + std::clamp(static_cast<int>((1.0f - t.y) * sprite_.sprite->rect.height), 0,
                                                 sprite_.sprite->rect.height - 1);
-    return static_cast<float>(page.Pixel(x, y).w) / 255.0f;
+    return static_cast<float>(sprite_.atlas->Alpha(sprite_.sprite->page, x, y)) / 255.0f;
 }
 
 bool Image::HitTest(glm::vec2 localPoint) const {

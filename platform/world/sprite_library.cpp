@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/doc/json.h"
+#include "platform/render/sprite_library.h"
 
 namespace plat {
 
@@ -30,6 +31,18 @@ std::vector<float> Numbers(const Doc& entry, std::string_view key, std::size_t c
         throw std::runtime_error(fmt::format("{}: \"{}\" must be a list of {} numbers", file.string(), key, count));
     for (const Doc& n : value->AsList()) out.push_back(float(n.AsFloat()));
     return out;
+}
+
+// The interface's atlas of a folder when the current interface library reads the same art and uploads it; the two
+// libraries then share one set of pages instead of each packing its own.
+std::shared_ptr<const render::TextureAtlas> SharedFolder(const std::filesystem::path& root, const std::string& folder) {
+    render::SpriteLibrary* library = render::SpriteLibrary::Current();
+    if (!library || !library->Uploads()) return nullptr;
+    std::error_code error;
+    if (!std::filesystem::equivalent(library->ArtRoot(), root, error) || error) return nullptr;
+    std::shared_ptr<const render::TextureAtlas> atlas = library->Folder(folder);
+    if (!atlas || atlas->Textures().empty()) return nullptr;
+    return atlas;
 }
 
 }  // namespace
@@ -72,7 +85,7 @@ std::shared_ptr<render::TextureAtlas> SpriteLibrary::Folder(const std::string& f
             throw std::runtime_error(fmt::format("{}: an image without name or file", index.string()));
         render::AtlasEntry entry;
         entry.name = name->AsString();
-        entry.image = render::Image::LoadPng((dir / file->AsString()).string());
+        entry.source = (dir / file->AsString()).string();
         entry.pixelsPerUnit = pixelsPerUnit_;
         if (auto pivot = Numbers(image, "pivot", 2, index); !pivot.empty()) entry.pivot = {pivot[0], 1.0f - pivot[1]};
         // The manifests write left, top, right, bottom; sprites keep left, bottom, right, top.
@@ -80,8 +93,23 @@ std::shared_ptr<render::TextureAtlas> SpriteLibrary::Folder(const std::string& f
             entry.border = {slice[0], slice[3], slice[2], slice[1]};
         entries.push_back(std::move(entry));
     }
-    std::shared_ptr<render::TextureAtlas> atlas = render::TextureAtlas::Build(std::move(entries));
-    atlas->Upload();
+    std::shared_ptr<render::TextureAtlas> atlas;
+    if (std::shared_ptr<const render::TextureAtlas> shared = SharedFolder(root_, folder)) {
+        // The interface already holds this folder's pages: draw from its textures with this library's sprite data.
+        std::map<std::string, const render::AtlasEntry*> byName;
+        for (const render::AtlasEntry& entry : entries) byName.emplace(entry.name, &entry);
+        atlas = shared->WithSprites([&](render::Sprite& sprite) {
+            auto found = byName.find(sprite.name);
+            if (found == byName.end()) return;
+            sprite.pivot = found->second->pivot;
+            sprite.border = found->second->border;
+            sprite.pixelsPerUnit = found->second->pixelsPerUnit;
+        });
+    } else {
+        for (render::AtlasEntry& entry : entries) entry.image = render::Image::LoadPng(entry.source);
+        atlas = render::TextureAtlas::Build(std::move(entries));
+        atlas->Upload();
+    }
     folders_.emplace(folder, atlas);
     return atlas;
 }

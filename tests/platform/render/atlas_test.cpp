@@ -3,7 +3,10 @@
 
 #include "platform/render/atlas.h"
 
+#include <filesystem>
 #include <random>
+
+#include "tests/platform/render/render_fixture.h"
 
 namespace plat::render {
 namespace {
@@ -56,12 +59,75 @@ TEST(TextureAtlas, CopiesPixelsExtrudesEdgesAndNamesSprites) {
         EXPECT_EQ(page.Pixel(s.rect.x - 2, s.rect.y - 1), Color32(255, 255, 255, 255)) << "corner extruded";
         EXPECT_EQ(s.pivot, glm::vec2(0.5f, 0.0f));
         EXPECT_EQ(s.border, glm::vec4(1, 2, 3, 4));
-        EXPECT_FLOAT_EQ(s.uv.width, float(s.rect.width) / 128.0f);
-        EXPECT_FLOAT_EQ(s.uv.YMax(), 1.0f - float(s.rect.y) / 128.0f);  // v runs up
+        EXPECT_EQ(atlas->PageRect(s.page), (PixelRect{0, 0, page.Width(), page.Height()}));
+        EXPECT_FLOAT_EQ(s.uv.x, float(s.rect.x) / float(page.Width()));
+        EXPECT_FLOAT_EQ(s.uv.width, float(s.rect.width) / float(page.Width()));
+        EXPECT_FLOAT_EQ(s.uv.YMax(), 1.0f - float(s.rect.y) / float(page.Height()));  // v runs up
         EXPECT_EQ(s.WorldSize(), glm::vec2(s.rect.width, s.rect.height) / 50.0f);
     }
     EXPECT_EQ(atlas->Find("missing"), nullptr);
     EXPECT_THROW(atlas->Get("missing"), std::out_of_range);
+}
+
+TEST(TextureAtlas, PagesAreCutToWhatTheyHold) {
+    // Two full pages' worth of 60 x 60 images on 128 pages, then one small image alone on the last page.
+    std::vector<AtlasEntry> entries;
+    for (int i = 0; i < 8; ++i) entries.push_back({fmt::format("big{}", i), Image(60, 60, {1, 2, 3, 255})});
+    entries.push_back({"small", Image(10, 6, {4, 5, 6, 255})});
+    auto atlas = TextureAtlas::Build(entries, 128, 2);
+    ASSERT_EQ(atlas->Pages().size(), 3u);
+    EXPECT_EQ(atlas->Pages()[0].Width(), 128);
+    const Sprite& small = atlas->Get("small");
+    ASSERT_EQ(small.page, 2);
+    const Image& last = atlas->Pages()[2];
+    EXPECT_EQ(small.rect, (PixelRect{2, 2, 10, 6}));
+    EXPECT_EQ(last.Width(), 14);
+    EXPECT_EQ(last.Height(), 10);
+    EXPECT_FLOAT_EQ(small.uv.x, 2.0f / 14.0f);
+    EXPECT_FLOAT_EQ(small.uv.y, 0.2f);
+    EXPECT_FLOAT_EQ(small.uv.width, 10.0f / 14.0f);
+    EXPECT_FLOAT_EQ(small.uv.height, 0.6f);
+    EXPECT_EQ(last.Pixel(last.Width() - 1, last.Height() - 1), Color32(4, 5, 6, 255)) << "padding extruded";
+}
+
+using TextureAtlasUpload = testing::RenderTest;
+using testing::kGreen;
+
+TEST_F(TextureAtlasUpload, LetsTheColourPagesGoAndKeepsAlphaAndSources) {
+    Image framed(8, 8, {0, 0, 255, 255});
+    framed.Fill({2, 2, 4, 4}, {255, 0, 0, 0});  // a see-through middle
+    std::filesystem::path source = std::filesystem::temp_directory_path() / "atlas_upload_framed.png";
+    framed.SavePng(source.string());
+    std::vector<AtlasEntry> entries = {{"framed", framed}, {"plain", Image(4, 4, kGreen)}};
+    entries[0].source = source.string();
+    auto atlas = TextureAtlas::Build(entries, 2048, 2);
+    atlas->Upload(TextureFilter::Nearest);
+    EXPECT_TRUE(atlas->Pages().empty());
+    ASSERT_EQ(atlas->Textures().size(), 1u);
+
+    const Sprite& s = atlas->Get("framed");
+    EXPECT_EQ(atlas->Alpha(s.page, s.rect.x, s.rect.y), 255);
+    EXPECT_EQ(atlas->Alpha(s.page, s.rect.x + 3, s.rect.y + 3), 0);
+    EXPECT_EQ(atlas->Alpha(s.page, 5000, 0), 0);
+    EXPECT_EQ(atlas->Alpha(7, 0, 0), 0);
+    Image again = atlas->SpriteImage(s);
+    ASSERT_EQ(again.Width(), 8);
+    EXPECT_EQ(again.Pixel(0, 0), framed.Pixel(0, 0));
+    EXPECT_EQ(again.Pixel(3, 3), framed.Pixel(3, 3));
+    EXPECT_THROW(atlas->SpriteImage(atlas->Get("plain")), std::runtime_error);
+
+    // The cut page still maps each sprite to its own pixels.
+    SpriteItem item = Square({0, 0}, 40, {1, 1, 1, 1});
+    item.SetSprite(atlas->Get("plain"));
+    item.size = {40, 40};
+    renderer->Items().AddSprite(item);
+    EXPECT_EQ(At(Draw(), 50, 50), kGreen);
+
+    std::vector<AtlasEntry> kept = {{"plain", Image(4, 4, kGreen)}};
+    auto keeping = TextureAtlas::Build(kept, 2048, 2);
+    keeping->Upload(TextureFilter::Nearest, true);
+    EXPECT_EQ(keeping->Pages().size(), 1u);
+    std::filesystem::remove(source);
 }
 
 TEST(TextureAtlas, RejectsImagesTooLargeAndDuplicateNames) {

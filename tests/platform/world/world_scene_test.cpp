@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/input/input.h"
+#include "platform/render/sprite_library.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -177,6 +178,23 @@ TEST_F(WorldScene, DieBoardMonsterLineAndUi) {
     EXPECT_GT(parchment.x, 150);
     EXPECT_EQ(At(shot, 2, kHeight / 2), render::Color32(0x4A, 0x2F, 0x1E, 255));
     ui->SetRenderer(nullptr);
+}
+
+TEST_F(WorldScene, SharesTheInterfaceAtlasOfAFolderWithItsOwnPivots) {
+    SpriteLibrary::Shared().Clear();
+    render::SpriteLibrary interface(DataDir());
+    std::shared_ptr<const render::TextureAtlas> ui = interface.Folder("monsters");
+    ASSERT_TRUE(ui);
+    EXPECT_TRUE(ui->Pages().empty()) << "the colour pages go once uploaded";
+    const render::Sprite& world = SpriteLibrary::Shared().Get("monsters/goblin_raider");
+    const render::Sprite* flat = ui->Find("goblin_raider");
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(world.texture, flat->texture) << "one texture for both libraries";
+    EXPECT_EQ(world.uv, flat->uv);
+    // The index puts the pivot 0.92 down from the top; the world counts from the bottom.
+    EXPECT_FLOAT_EQ(flat->pivot.y, 0.92f);
+    EXPECT_FLOAT_EQ(world.pivot.y, 1.0f - 0.92f);
+    SpriteLibrary::Shared().Clear();
 }
 
 TEST_F(WorldScene, TwoThousandMovingSpritesFromOneAtlas) {

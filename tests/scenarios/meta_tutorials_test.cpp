@@ -152,15 +152,6 @@ TEST_P(MetaTutorials, PlayLevelLeadsFromTheNextLevelToItsStart) {
     ASSERT_NO_FATAL_FAILURE(WaitForText());
     Shot("play-level");
     EXPECT_TRUE(Hand()) << "a hand on the second level";
-    // While the map points at the level, the menu strip takes no taps: no dialog opens under the text and hand.
-    for (const char* entry : {"Menu/Viewport/Content/Gacha", "Menu/Viewport/Content/Dice"}) {
-        ASSERT_EQ(Play(std::string("tap ") + entry + "\nframes 120\n"), 0) << out_.str();
-        EXPECT_FALSE(Shows("GachaDialog/Content")) << entry;
-        EXPECT_FALSE(Box() && Box()->IsOpen()) << entry;
-        EXPECT_TRUE(Shows("PopDownText/PopDownText(Clone)")) << entry;
-        EXPECT_TRUE(Hand()) << entry;
-    }
-    Shot("play-level-strip");
     ASSERT_EQ(Play("tap II\nwait PrelevelDialog/Content/Frame/Bottom\nframes 60\n"), 0) << out_.str();
     Shot("play-level-start");
     EXPECT_TRUE(Hand()) << "a hand on the start button";

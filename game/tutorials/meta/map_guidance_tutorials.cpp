@@ -14,13 +14,7 @@ plat::GameObject* PlayLevelTutorialExecutor::HandTarget() {
 plat::Routine PlayLevelTutorialExecutor::DoActivate() {
     KeepSlotsUnflattened(*prelevelDialog);
     Tutor();
-    // Once a tutorial is active the meta start-up hands the menu back, which may well come after the switch-off in
-    // Tutor. While the map points at the level the strip stays off: a dialog opened from it would sit under the
-    // text and the hand, and the tutorial would wait behind it.
-    while (pointingAtLevel_ && !Completed()) {
-        if (metaCanvas->Interactable()) metaCanvas->SetInteractable(false);
-        co_await plat::NextFrame();
-    }
+    co_return;
 }
 
 void PlayLevelTutorialExecutor::Tutor() {
@@ -32,7 +26,6 @@ void PlayLevelTutorialExecutor::Tutor() {
         kestrel::debug::Log::Info(std::string("[PlayLevelTutorialExecutor] No button for the next level ") +
                                   (next ? next->LevelName() : std::string("(none)")));
     metaCanvas->SetInteractable(false);
-    pointingAtLevel_ = true;
     prelevelDialog->OnOpen().AddListener(this, &PlayLevelTutorialExecutor::OnPrelevelOpen);
     // Without the button the text still says where to go, and the pre-level dialog, however it is reached, leads on.
     if (handTarget_) handTarget_->onClick.AddListener(this, &PlayLevelTutorialExecutor::OnLevelButton);
@@ -42,14 +35,12 @@ void PlayLevelTutorialExecutor::Tutor() {
 }
 
 void PlayLevelTutorialExecutor::OnLevelButton() {
-    pointingAtLevel_ = false;
     if (handTarget_) handTarget_->onClick.RemoveListener(this, &PlayLevelTutorialExecutor::OnLevelButton);
     highlighter->Unhighlight(0.0f);
     Show(false);
 }
 
 void PlayLevelTutorialExecutor::OnPrelevelOpen() {
-    pointingAtLevel_ = false;
     prelevelDialog->OnOpen().RemoveListener(this, &PlayLevelTutorialExecutor::OnPrelevelOpen);
     if (auto close = prelevelDialog->CloseDialogButton()) close->GameObject().SetActive(false);
     plat::Ref<plat::Button> start = prelevelDialog->StartGameButton();

@@ -37,8 +37,6 @@ class PlayLevelTutorialExecutor : public MetaTutorialExecutor<IPlayLevelTutorial
 
     plat::Ref<plat::Button> handTarget_;
     plat::Ref<ITutorialHand> startHand_;
-    // From the switch-off of the menu until the level button is pressed or the pre-level dialog opens.
-    bool pointingAtLevel_ = false;
 };
 
 // One script on either face of the map's mode toggle, which leads to the map of mode `To`.

@@ -135,8 +135,19 @@ bool Driver::Run(const ScriptCommand& command) {
             break;
         }
         case ScriptVerb::Dismiss: {
-            // A dialog that may or may not have come (a win that one roll or two bring) is tapped away if shown.
+            // A dialog that may or may not come (a win that one roll or two bring) is tapped away if shown. With a
+            // second name, whichever of the two shows first is waited for: the dialog is tapped, the other ends it.
             // As a player reads before tapping, half a second passes first: a button still growing in takes none.
+            if (command.args.size() > 1) {
+                int waited = 0;
+                const auto started = std::chrono::steady_clock::now();
+                while (!Lookup().Find(command.args[0]) && !Lookup().Find(command.args[1])) {
+                    if (waited++ >= settings_.stallFrames &&
+                        std::chrono::steady_clock::now() - started >= settings_.stallRealTime)
+                        return Fail(command, fmt::format("stalled: neither visible after {} frames", waited - 1));
+                    Frame();
+                }
+            }
             if (!Lookup().Find(command.args[0])) break;
             Frames(std::max(1, rate / 2));
             std::optional<FoundObject> shown = Lookup().Find(command.args[0]);

@@ -25,7 +25,7 @@ const std::map<std::string, VerbInfo, std::less<>>& Verbs() {
         {"expect", {ScriptVerb::Expect, 1}}, {"frames", {ScriptVerb::Frames, 1}},
         {"clock", {ScriptVerb::Clock, 1}},   {"suspend", {ScriptVerb::Suspend, 1}},
         {"tree", {ScriptVerb::Tree, 0}},     {"screenshot", {ScriptVerb::Screenshot, 1}},
-        {"allow", {ScriptVerb::Allow, 1}},   {"dismiss", {ScriptVerb::Dismiss, 1}},
+        {"allow", {ScriptVerb::Allow, 1}},   {"dismiss", {ScriptVerb::Dismiss, 1, 1}},
     };
     return verbs;
 }

@@ -162,6 +162,15 @@ void EndOfLevelIssueTracker::Dispose() {
     if (counter_) counter_->Cancel(false);
 }
 
+void EndOfLevelIssueTracker::StartStage() {
+    if (counter_) counter_->Cancel(false);
+    counter_ = nullptr;
+    log_.clear();
+    disposed_ = false;
+    RecordLevelData(metaRecorder ? metaRecorder->SelectedLevel() : std::nullopt);
+    SaveEntry();
+}
+
 void EndOfLevelIssueTracker::WriteLog() {
     if (logged_ || disposed_) return;
     logged_ = true;

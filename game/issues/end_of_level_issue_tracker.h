@@ -57,6 +57,9 @@ class IEndOfLevelIssueTracker {
     // Throws the trail away and cancels the countdown without writing; the level reached its end dialog, so
     // nothing recorded afterwards is kept or written.
     virtual void Dispose() = 0;
+    // The next stage of the same level begins after its win dialog: a fresh trail starts with the level line, and
+    // a trail already written for this level stays the only one.
+    virtual void StartStage() = 0;
 };
 
 class EndOfLevelIssueTracker : public plat::Object, public IEndOfLevelIssueTracker {
@@ -84,6 +87,7 @@ class EndOfLevelIssueTracker : public plat::Object, public IEndOfLevelIssueTrack
     void StartLogTimer() override;
     void ForceWriteLog() override;
     void Dispose() override;
+    void StartStage() override;
 
     // What the level's signals record; a null datum leaves out its slash.
     void RecordAction(const char* action, const char* first = nullptr, const char* second = nullptr);

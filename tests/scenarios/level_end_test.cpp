@@ -289,6 +289,7 @@ TEST_F(LevelEnd, ALaterStageStartedInItsOwnSceneStartsWithFullHealth) {
 // A level of three stages plays them all in one scene, each ending in the same win dialog: each stage's win goes on
 // from its dialog to the next stage, also when the player's level rises over a stage's win, and the last stage's win
 // leaves for the map and counts the level once. A stage ended by force leaves the next one to be played, not ended.
+// Each later stage keeps an issue trail of its own, though the win dialog before it dropped the last one's.
 TEST_F(LevelEnd, EachStageOfAThreeStageLevelGoesOnFromItsWinDialog) {
     ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] {
@@ -335,6 +336,9 @@ TEST_F(LevelEnd, EachStageOfAThreeStageLevelGoesOnFromItsWinDialog) {
         auto recorder = Level<IGameRecorder>();
         ASSERT_TRUE(recorder && recorder->Level().Peek() == stages[i].Peek()) << name << " is not being played";
         ASSERT_FALSE(Level<LevelEndLatch>()->Ended()) << name << " ended as it started";
+        auto trail = plat::Cast<Debugging::EndOfLevelIssueTracker>(Level<Debugging::IEndOfLevelIssueTracker>());
+        ASSERT_TRUE(trail);
+        EXPECT_FALSE(trail->Entries().empty()) << name << " keeps no issue trail";
         // The stage before it was won by force: that must not win this one too.
         auto ender = Level<ILevelEnder>();
         EXPECT_FALSE(ender->ForceEnded()) << name;

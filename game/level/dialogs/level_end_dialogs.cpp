@@ -236,6 +236,7 @@ void LevelEndDialogMediatorCore::NextStage() {
     const int kept = repeats ? next->Current() : 0;
     MetaRecorder->SelectNextLevel();
     next->SetCurrent(kept);
+    if (EndOfLevelIssueTracker) EndOfLevelIssueTracker->StartStage();
     Start->Dispatch();
 }
 

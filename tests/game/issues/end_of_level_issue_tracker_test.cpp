@@ -153,6 +153,30 @@ TEST_F(TrackerTest, DisposeThrowsTheTrailAwayAndALeftSceneWritesNothing) {
     EXPECT_EQ(Logs()[0], "#/#=A/menu (1,2,3) ()");
 }
 
+// The win dialog between two stages drops the first stage's trail; the next stage records and writes its own,
+// while a level whose trail was already written writes no second line.
+TEST_F(TrackerTest, TheNextStageStartsAFreshTrail) {
+    auto tracker = Make();
+    tracker->RecordAction(EndOfLevelIssueAction::EndRoll);
+    tracker->StartLogTimer();
+    tracker->Dispose();
+    tracker->StartStage();
+    ASSERT_EQ(tracker->Entries().size(), 1u);
+    EXPECT_EQ(tracker->Entries()[0], "#/#");
+    Run(6);
+    EXPECT_TRUE(Logs().empty()) << "the dropped countdown does not come back with the stage";
+    tracker->RecordAction(EndOfLevelIssueAction::UseSkill, "Ice");
+    tracker->StartLogTimer();
+    Run(5.2f);
+    ASSERT_EQ(Logs().size(), 1u);
+    EXPECT_EQ(Logs()[0], "#/#=A/skill/Ice (1,2,3) ()");
+
+    tracker->StartStage();
+    tracker->RecordAction(EndOfLevelIssueAction::EndRoll);
+    tracker->ForceWriteLog();
+    EXPECT_EQ(Logs().size(), 1u);
+}
+
 TEST_F(TrackerTest, TheLevelSceneBindingMakesOneTrackerWithItsLevelLine) {
     recorder->selected = Harrowdel::SelectedLevel{{}, {}, LevelType::DailyEvent};
     auto binder = plat::New<plat::InjectionBinder>();

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -491,8 +492,14 @@ double ResidentMebibytes() {
 }
 
 // Makes the player a returning one: the tutorials done, and this many levels of the mode won (every normal level too
-// for the hard map). The record is saved on the server, and the game restarts onto that map.
-std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, ProgressionMode mode, int won) {
+// for the hard map). The record is saved on the server, and the game restarts onto that map. With `restart`, the
+// restart's wall time and the virtual clock's time over it are put there.
+struct RestartTime {
+    double wall = 0.0;
+    double played = 0.0;
+};
+std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, ProgressionMode mode, int won,
+                               RestartTime* restart = nullptr) {
     std::ostringstream told;
     if (!HasPlayer(host) && !EnterGame(host, driver, told)) return "no player: " + told.str();
     plat::InjectionBinder& root = Root(host);
@@ -528,11 +535,16 @@ std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, Progressi
     if (!saved) return "the player record was not saved in a minute";
     // The restart builds a new root; the verb returns once it has loaded the player and shows the map.
     auto* before = host.Engine().Scenes().FindFirst<AppRootContextView>().Get();
+    const Clock::time_point restarted = Clock::now();
+    const double clockAtRestart = host.Now();
     root.GetInstance<IAppResumeController>()->ForceRestart();
     for (int frame = 0; frame < 60 * 60; ++frame) {
         driver.Frame();
         auto view = host.Engine().Scenes().FindFirst<AppRootContextView>();
-        if (view && view.Get() != before && HasPlayer(host) && host.Engine().Scenes().IsLoaded("Meta")) return {};
+        if (view && view.Get() != before && HasPlayer(host) && host.Engine().Scenes().IsLoaded("Meta")) {
+            if (restart) *restart = {SecondsSince(restarted), host.Now() - clockAtRestart};
+            return {};
+        }
     }
     return "the game did not come back to the map in a minute";
 }
@@ -674,14 +686,98 @@ void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatab
     });
 }
 
+namespace {
+
+// The processor time this thread has used, in seconds. The software renderer rasterises on threads of its own, so
+// this is a frame's processor time with the rasterising aside (the vertex stage that a GPU would run stays in).
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+struct FrameFigures {
+    std::vector<double> drawn;      // whole drawn frames
+    std::vector<double> processor;  // this thread's processor time in each drawn frame
+    std::vector<double> bare;       // frames run without drawing
+    double bareSeconds = 0.0;
+    int drawCalls = 0;
+};
+
+// Runs `frames` drawn frames and as many undrawn ones.
+FrameFigures MeasureFrames(plat::Host& host, plat::Driver& driver, int frames) {
+    FrameFigures figures;
+    for (int i = 0; i < frames; ++i) {
+        Clock::time_point start = Clock::now();
+        double cpu = ThreadSeconds();
+        driver.Frame();
+        figures.processor.push_back(ThreadSeconds() - cpu);
+        figures.drawn.push_back(SecondsSince(start));
+        figures.drawCalls = std::max(figures.drawCalls, host.Renderer().Stats().drawCalls);
+    }
+    host.SetDrawing(false);
+    Clock::time_point bareStart = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        Clock::time_point start = Clock::now();
+        driver.Frame();
+        figures.bare.push_back(SecondsSince(start));
+    }
+    figures.bareSeconds = SecondsSince(bareStart);
+    host.SetDrawing(true);
+    return figures;
+}
+
+void PrintFrames(std::ostream& out, const std::string& prefix, const FrameFigures& figures) {
+    double drawnTotal = 0.0;
+    for (double s : figures.drawn) drawnTotal += s;
+    double processorTotal = 0.0;
+    for (double s : figures.processor) processorTotal += s;
+    const double frames = double(figures.drawn.size());
+    out << fmt::format("{}frame_p50 {:.2f} ms\n", prefix, Percentile(figures.drawn, 0.5) * 1000.0);
+    out << fmt::format("{}frame_p99 {:.2f} ms\n", prefix, Percentile(figures.drawn, 0.99) * 1000.0);
+    out << fmt::format("{}frame_cpu_p99 {:.2f} ms\n", prefix, Percentile(figures.processor, 0.99) * 1000.0);
+    out << fmt::format("{}frame_undrawn_p99 {:.3f} ms\n", prefix, Percentile(figures.bare, 0.99) * 1000.0);
+    out << fmt::format("{}draw_calls_max {} calls\n", prefix, figures.drawCalls);
+    out << fmt::format("{}fps_drawn {:.0f} fps\n", prefix, drawnTotal > 0 ? frames / drawnTotal : 0.0);
+    out << fmt::format("{}fps_undrawn {:.0f} fps\n", prefix,
+                       figures.bareSeconds > 0 ? double(figures.bare.size()) / figures.bareSeconds : 0.0);
+    // The share of one core that this thread would take at 60 frames a second.
+    out << fmt::format("{}core_at_60fps {:.1f} %\n", prefix, frames > 0 ? processorTotal / frames * 60.0 * 100.0 : 0.0);
+}
+
+}  // namespace
+
 int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const BenchOptions& options) {
     if (!EnterGame(host, driver, out)) return 1;
-    plat::InjectionBinder& root = Root(host);
-    std::vector<PlayableLevel> levels = MatchingLevels(root, options.level);
+    plat::InjectionBinder* root = &Root(host);
+    std::vector<PlayableLevel> levels = MatchingLevels(*root, options.level);
     if (levels.empty()) {
         out << "bench: no level matches " << options.level << '\n';
         return 1;
     }
+
+    // A returning player: the record is saved with half the normal map won, and the game restarts onto the map.
+    // The restart runs the splash and the map's start as a launch does, the process and fonts already warm.
+    {
+        const int won = root->GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal).GetLevelCount(false) / 2;
+        RestartTime restart;
+        if (std::string error = ReturnWithProgress(host, driver, ProgressionMode::Normal, won, &restart);
+            !error.empty()) {
+            out << "bench: " << error << '\n';
+            return 1;
+        }
+        // The virtual clock moves a frame's length each frame however fast it ran, so it gives what the splash's
+        // and the map's timed steps make a player wait; the wall time is the work.
+        out << fmt::format("returning_to_map {:.2f} s\n", std::max(restart.wall, restart.played));
+        out << fmt::format("returning_to_map_work {:.2f} s\n", restart.wall);
+        out << fmt::format("returning_to_map_timed {:.2f} s\n", restart.played);
+    }
+    root = &Root(host);
+    // The map settles: its path, markers and bars finish growing in.
+    for (int i = 0; i < 600; ++i) driver.Frame();
+    PrintFrames(out, "map_", MeasureFrames(host, driver, options.frames));
+    out << fmt::format("map_memory_resident {:.1f} MiB\n", ResidentMebibytes());
+
     // The level with the most occupants is the fullest board.
     const PlayableLevel& playable = *std::max_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
         auto count = [](const PlayableLevel& p) {
@@ -693,7 +789,7 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
     out << "level " << playable.name << '\n';
 
     Clock::time_point loadStart = Clock::now();
-    EnterLevel(root, playable);
+    EnterLevel(*root, playable);
     plat::Ref<IGameRecorder> recorder;
     for (int i = 0; i < 3600 && !recorder; ++i) {
         driver.Frame();
@@ -707,42 +803,9 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
     }
     if (auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(context->Injection().TryGetInstance<ISwipeRoller>()))
         roller->SetAutoPlayEnabled(true);
-
-    // Drawn frames: their whole time, the draw calls, and the processor's part with the world's rasterising aside.
-    std::vector<double> drawn;
-    std::vector<double> processor;
-    int drawCalls = 0;
-    for (int i = 0; i < options.frames; ++i) {
-        Clock::time_point start = Clock::now();
-        driver.Frame();
-        double seconds = SecondsSince(start);
-        drawn.push_back(seconds);
-        processor.push_back(seconds - host.World().LastFrame().submitSeconds);
-        drawCalls = std::max(drawCalls, host.Renderer().Stats().drawCalls);
-    }
-    // Frames without drawing: the game's own work.
-    host.SetDrawing(false);
-    std::vector<double> bare;
-    Clock::time_point bareStart = Clock::now();
-    for (int i = 0; i < options.frames; ++i) {
-        Clock::time_point start = Clock::now();
-        driver.Frame();
-        bare.push_back(SecondsSince(start));
-    }
-    double bareSeconds = SecondsSince(bareStart);
-    host.SetDrawing(true);
-
-    double drawnTotal = 0.0;
-    for (double s : drawn) drawnTotal += s;
     out << fmt::format("level_load {:.1f} ms\n", loadSeconds * 1000.0);
-    out << fmt::format("frame_p50 {:.2f} ms\n", Percentile(drawn, 0.5) * 1000.0);
-    out << fmt::format("frame_p99 {:.2f} ms\n", Percentile(drawn, 0.99) * 1000.0);
-    out << fmt::format("frame_cpu_p99 {:.2f} ms\n", Percentile(processor, 0.99) * 1000.0);
-    out << fmt::format("frame_undrawn_p99 {:.3f} ms\n", Percentile(bare, 0.99) * 1000.0);
-    out << fmt::format("draw_calls_max {} calls\n", drawCalls);
-    out << fmt::format("fps_drawn {:.0f} fps\n", drawnTotal > 0 ? double(drawn.size()) / drawnTotal : 0.0);
-    out << fmt::format("fps_undrawn {:.0f} fps\n", bareSeconds > 0 ? double(bare.size()) / bareSeconds : 0.0);
-    out << fmt::format("memory_resident {:.1f} MiB\n", ResidentMebibytes());
+    PrintFrames(out, "level_", MeasureFrames(host, driver, options.frames));
+    out << fmt::format("level_memory_resident {:.1f} MiB\n", ResidentMebibytes());
     out << fmt::format("bench: {}, {} errors logged\n", driver.ErrorsLogged() == 0 ? "ok" : "FAILED",
                        driver.ErrorsLogged());
     return driver.ErrorsLogged() == 0 ? 0 : 1;

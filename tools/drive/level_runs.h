@@ -50,9 +50,11 @@ struct BenchOptions {
     int frames = 600;
 };
 
-// Boots the game, loads the level, auto-plays it and prints `name value unit` lines: frame times with and without
-// drawing, the processor time of a frame at the 99th percentile with rasterising aside, draw calls, the load time
-// of the level scene and the memory in use.
+// Boots the game, makes the player a returning one and restarts onto the map, then loads the level and auto-plays
+// it, and prints `name value unit` lines: the returning player's time to the map; then on the map (`map_`) and in
+// the level (`level_`) frame times with and without drawing, this thread's processor time of a frame at the 99th
+// percentile (the software renderer's rasterising threads aside), its share of a core at 60 frames a second, draw
+// calls and the memory in use; and the load time of the level scene.
 int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const BenchOptions& options);
 
 // The script verb that starts a level with a team, skipping the map:

@@ -174,6 +174,39 @@ TEST_F(ContextTest, RestartsBuildFreshRootsWithoutGrowth) {
     EXPECT_EQ(rootsMade, made + 20);
 }
 
+// A start-up still under way in the scene being left must not reach into the root that the restart destroys: the
+// restarter stops the scene's routines first, while the root's kept-alive ones go down with their root.
+TEST_F(ContextTest, ARestartStopsTheLeftScenesRoutinesBeforeItsRootGoes) {
+    engine->Scenes().LoadScene("Splash");
+    Frames(3);
+    int sceneTicks = 0;
+    bool sawNoRoot = false;
+    auto tick = [&]() -> plat::Routine {
+        for (;;) {
+            co_await plat::NextFrame();
+            ++sceneTicks;
+            if (!engine->Scenes().FindFirst<RootContextView>()) sawNoRoot = true;
+        }
+    };
+    auto starter = Active()->ContextView()->CoroutineStarter();
+    ASSERT_FALSE(starter->KeepAlive());
+    ASSERT_TRUE(starter->Start(tick()));
+    Frames(2);
+    ASSERT_GT(sceneTicks, 0);
+
+    auto restarter = plat::GameObject::Create("Restarter")->AddComponent<kestrel::wiring::Restarter>();
+    restarter->targetScene = "Meta";
+    restarter->destroys = {"RootContext"};
+    restarter.Reset();
+    starter.Reset();
+    const int before = sceneTicks;
+    Frames(4);
+    EXPECT_LE(sceneTicks, before + 1) << "the left scene's routine ran on after the restart";
+    EXPECT_FALSE(sawNoRoot) << "a routine of the left scene ran without a root";
+    ASSERT_TRUE(engine->Scenes().FindFirst<RootContextView>());
+    EXPECT_TRUE(Active()->IsLaunched());
+}
+
 TEST_F(ContextTest, MisuseFailsWithExceptions) {
     engine->Scenes().LoadScene("Splash");
     Frames(2);

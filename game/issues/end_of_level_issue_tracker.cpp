@@ -67,34 +67,24 @@ void EndOfLevelIssueTracker::AddString(const char* text, std::size_t maxLength) 
     sb_.append(view.substr(0, std::min(view.size(), maxLength)));
 }
 
-void EndOfLevelIssueTracker::RecordAction(const char* action, const char* first, const char* second) {
+void EndOfLevelIssueTracker::RecordEntry(const char* kind, const char* name, const char* first, const char* second) {
     sb_.clear();
-    sb_ += "=A/";
-    AddString(action, 10);
-    if (first) {
+    sb_ += kind;
+    AddString(name, 10);
+    for (const char* datum : {first, second}) {
+        if (!datum) continue;
         sb_ += '/';
-        AddString(first, 4);
-    }
-    if (second) {
-        sb_ += '/';
-        AddString(second, 4);
+        AddString(datum, 4);
     }
     SaveEntry();
 }
 
+void EndOfLevelIssueTracker::RecordAction(const char* action, const char* first, const char* second) {
+    RecordEntry("=A/", action, first, second);
+}
+
 void EndOfLevelIssueTracker::RecordEvent(const char* event, const char* first, const char* second) {
-    sb_.clear();
-    sb_ += "=E/";
-    AddString(event, 10);
-    if (first) {
-        sb_ += '/';
-        AddString(first, 4);
-    }
-    if (second) {
-        sb_ += '/';
-        AddString(second, 4);
-    }
-    SaveEntry();
+    RecordEntry("=E/", event, first, second);
 }
 
 void EndOfLevelIssueTracker::RecordOpenDialog(bool pauseMenuOpen, bool occupantInfoOpen, bool reviveOpen) {

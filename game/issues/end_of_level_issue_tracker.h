@@ -102,6 +102,8 @@ class EndOfLevelIssueTracker : public plat::Object, public IEndOfLevelIssueTrack
     void RecordLevelData(const std::optional<SelectedLevel>& level);
     void AddString(const char* text, std::size_t maxLength);
     void AddString(const std::string& text, std::size_t maxLength) { AddString(text.c_str(), maxLength); }
+    // An entry of this kind ("=A/", "=E/"): its name cut to ten characters, then each datum given to four.
+    void RecordEntry(const char* kind, const char* name, const char* first, const char* second);
     void SaveEntry();
     void WriteLog();
     void CreateOrResetTimer(bool onlyIfAlreadyExists);

@@ -81,6 +81,7 @@ void DragAndDrop::update(const TouchInput& touch) {
 }
 
 std::optional<glm::vec3> DragAndDrop::SurfacePosition(const plat::Ray& ray, glm::vec2 touchPosition) {
+    if (!surface_) return std::nullopt;
     Surface& surface = *surface_;
     if (surface.rect) {
         glm::ivec2 screen = plat::Camera::ScreenPixels();
@@ -139,6 +140,7 @@ void DragAndDrop::Start(const TouchInput& touch, const plat::Ray& ray, std::opti
 }
 
 void DragAndDrop::Move(const TouchInput& touch, const plat::Ray& ray, std::optional<glm::vec3> surfacePos) {
+    if (!current_) return;
     if (!surfacePos && boundsBehaviour_ == BoundsBehaviour::Drop) {
         End(lastSurfacePos_);
         return;
@@ -163,6 +165,7 @@ void DragAndDrop::End(std::optional<glm::vec3> position) {
 }
 
 std::optional<glm::vec3> DragAndDrop::ClosestPoint(const plat::Ray& ray) const {
+    if (!surface_) return std::nullopt;
     const Surface& surface = *surface_;
     if (surface.rect) {
         glm::vec2 worldSize = util::GetWorldSize(camera_->View());

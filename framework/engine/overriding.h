@@ -33,7 +33,9 @@ class Overriding {
     virtual void SetFlag(bool flag) = 0;
 };
 
-// One kind: the flag, then the value under its designer key. Field names are the keys of designer data.
+// One kind: the flag, then the value under its designer key. Field names are the keys of designer data. The macro's
+// arguments are a class name, a type and a member name, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define KESTREL_OVERRIDING_KIND(Kind, T, field)                                           \
     class Kind : public Overriding<T> {                                                   \
       public:                                                                             \
@@ -64,6 +66,7 @@ class Overriding {
             overriding = flag;                                                            \
         }                                                                                 \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 KESTREL_OVERRIDING_KIND(OverridingBool, bool, boolean)
 KESTREL_OVERRIDING_KIND(OverridingInt, int, number)

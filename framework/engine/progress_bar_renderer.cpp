@@ -503,7 +503,9 @@ void ScalingProgressBar::FullBuild(float c) {
 }
 
 void ScalingProgressBar::FastUpdate(float m) {
-    auto at = [this](int part, int vertex) -> Vertex& { return keptVertices_[std::size_t(part * 4 + vertex)]; };
+    auto at = [this](int part, int vertex) -> Vertex& {
+        return keptVertices_[std::size_t(part) * 4 + std::size_t(vertex)];
+    };
     float x = at(middleMeshIndex, 0).position.x + m;
     at(middleMeshIndex, 1).position.x = at(middleMeshIndex, 3).position.x = x;
     if (endMeshIndex >= 0) {

@@ -20,8 +20,8 @@ int HexDigit(char c) {
 glm::u8vec3 ReadRgb(std::string_view hex) {
     if (hex.size() < 6) throw std::out_of_range("a colour needs six hexadecimal digits");
     glm::u8vec3 rgb;
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = static_cast<std::uint8_t>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+    for (std::size_t i = 0; i < 3; ++i)
+        rgb[static_cast<int>(i)] = static_cast<std::uint8_t>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
     return rgb;
 }
 

@@ -182,6 +182,7 @@ TweenPulser::TweenPulser(const TweenPulser& other)
       state_(std::make_shared<State>()) {}
 
 TweenPulser& TweenPulser::operator=(const TweenPulser& other) {
+    if (this == &other) return *this;
     numPulses = other.numPulses;
     pulseScale = other.pulseScale;
     singlePulseDuration = other.singlePulseDuration;

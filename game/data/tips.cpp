@@ -67,6 +67,7 @@ void Tips::BuildKeyLists() {
 std::optional<std::string> Tips::GetTip(int totalProgress, int targetLevel, std::vector<std::string>& alreadySeen,
                                         bool includeBuyToRemoveAdsTip, bool includeEndGameTips) {
     BuildKeyLists();
+    if (!tips_ || !endGameTips_) return std::nullopt;
     std::vector<std::string> candidates;
     auto settings = std::ranges::find_if(levels, [&](const LevelSettings& s) { return s.level == targetLevel; });
     if (settings != levels.end()) {
@@ -98,7 +99,7 @@ std::optional<std::string> Tips::GetTip(int totalProgress, int targetLevel, std:
 
 std::optional<std::string> Tips::FromSharedPool(int totalProgress, bool includeBuyToRemoveAdsTip,
                                                 bool includeEndGameTips) const {
-    if (keysInSharedPool_ < 1) return std::nullopt;
+    if (keysInSharedPool_ < 1 || !tips_ || !endGameTips_) return std::nullopt;
     std::vector<std::string> pool;
     for (const ProgressSettings& entry : progress) {
         if (entry.startLevel > totalProgress || (entry.endLevel >= 0 && entry.endLevel < totalProgress)) continue;

@@ -28,8 +28,9 @@ int ComponentIndex(std::string_view letter) {
         case 'w':
         case 'a':
             return 3;
+        default:
+            return -1;
     }
-    return -1;
 }
 
 template <class V>

@@ -32,7 +32,7 @@ Bytes RunCipher(bool encrypt, std::span<const std::uint8_t> key, std::span<const
     if (EVP_CipherFinal_ex(context.get(), output.data() + written, &last) != 1) {
         throw CryptoError(encrypt ? "AES: cipher failed" : "AES: bad padding (wrong key or damaged data)");
     }
-    output.resize(static_cast<std::size_t>(written + last));
+    output.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return output;
 }
 

@@ -36,14 +36,10 @@ double SteadySeconds() {
 bool MapKey(SDL_Keycode code, Key& key) {
     switch (code) {
         case SDLK_ESCAPE:
-            key = Key::Escape;
-            return true;
         case SDLK_AC_BACK:
             key = Key::Escape;
             return true;
         case SDLK_RETURN:
-            key = Key::Enter;
-            return true;
         case SDLK_KP_ENTER:
             key = Key::Enter;
             return true;

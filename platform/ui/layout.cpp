@@ -1,6 +1,7 @@
 #include "platform/ui/layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
@@ -89,8 +90,9 @@ RectTransform& LayoutGroup::Rect() const {
 }
 
 glm::vec2 LayoutGroup::AlignmentFraction() const {
-    int index = static_cast<int>(alignment_);
-    return {static_cast<float>(index % 3) * 0.5f, static_cast<float>(index / 3) * 0.5f};
+    // The nine alignments run left to right, then top to bottom.
+    const std::div_t cell = std::div(static_cast<int>(alignment_), 3);
+    return {static_cast<float>(cell.rem) * 0.5f, static_cast<float>(cell.quot) * 0.5f};
 }
 
 void LayoutGroup::PlaceChild(RectTransform& child, int axis, float position, float size) {

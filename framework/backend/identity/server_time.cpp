@@ -83,10 +83,16 @@ std::optional<util::TimeSpan> ParseTimeSpan(std::string_view text) {
         days = *d;
         ++at;
     }
+    // Steps over the colon that must follow a field.
+    auto colonAfter = [&text, &at] {
+        if (at >= text.size() || text[at] != ':') return false;
+        ++at;
+        return true;
+    };
     auto hours = Digits(text, at, 1, 2);
-    if (!hours || *hours > 23 || at >= text.size() || text[at++] != ':') return std::nullopt;
+    if (!hours || *hours > 23 || !colonAfter()) return std::nullopt;
     auto minutes = Digits(text, at, 2, 2);
-    if (!minutes || *minutes > 59 || at >= text.size() || text[at++] != ':') return std::nullopt;
+    if (!minutes || *minutes > 59 || !colonAfter()) return std::nullopt;
     auto seconds = Digits(text, at, 2, 2);
     if (!seconds || *seconds > 59) return std::nullopt;
     std::int64_t fraction = 0;

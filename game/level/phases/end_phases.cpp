@@ -18,8 +18,10 @@ namespace {
 
 std::optional<LevelType> SelectedType(ILevelEnder& ender) {
     plat::Ref<IMetaRecorder> recorder = ender.MetaRecorder();
-    if (!recorder || !recorder->SelectedLevel()) return std::nullopt;
-    return recorder->SelectedLevel()->type;
+    if (!recorder) return std::nullopt;
+    const auto& selected = recorder->SelectedLevel();
+    if (!selected) return std::nullopt;
+    return selected->type;
 }
 
 bool SendsAnalytics(const plat::InjectOptional<ILevelParameters>& parameters) {
@@ -143,8 +145,8 @@ void LosePhaseExecutor::OnReviveDialogClose(bool revived) {
     plat::Ref<IMetaRecorder> recorder = levelEnder->MetaRecorder();
     auto player = levelEnder->Player();
     const bool hideTips = player && player->Data() && player->Data()->hideFailTips;
-    if (recorder && recorder->SelectedLevel() && !recorder->HasShownHelpDialog() && !hideTips && tutorialsFeature_ &&
-        levelFailHelpDialog && tutorialsFeature_->ShouldShowLevelFailHelpDialog(recorder->SelectedLevel()->type)) {
+    if (recorder && type && !recorder->HasShownHelpDialog() && !hideTips && tutorialsFeature_ && levelFailHelpDialog &&
+        tutorialsFeature_->ShouldShowLevelFailHelpDialog(*type)) {
         recorder->SetHasShownHelpDialog(true);
         levelFailHelpDialog->DirectOpen()->Finally(this, [this] { Leave(); });
         return;

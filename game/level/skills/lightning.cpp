@@ -155,12 +155,15 @@ LightningExecutor::LightningStep LightningExecutor::CreateLightningStep(const pl
 plat::Routine LightningExecutor::ChainRoutine(plat::Ref<IMonsterView> origin) {
     // The chain may outlive the skill: it keeps its executor.
     plat::Ref<LightningExecutor> self(this);
+    if (!chainTargets) co_return;
+    // Picked once before the chain starts and kept until it ends.
+    std::vector<LightningStep>& targets = *chainTargets;
     chaining = true;
     LightningStep first = CreateLightningStep(origin, 0);
     plat::Ref<EffectView> current = first.Placeholder();
     const bool originBare = origin->Health() < 1 || origin->Armor() < 1;
-    for (std::size_t hop = 0; hop < chainTargets->size(); ++hop) {
-        LightningStep& step = (*chainTargets)[hop];
+    for (std::size_t hop = 0; hop < targets.size(); ++hop) {
+        LightningStep& step = targets[hop];
         if (current && step.Placeholder()) current->Target(*step.Placeholder());
         if (hop > 0 || !originBare) co_await plat::WaitSeconds(Skill()->ChainDelay());
         plat::Ref<IEffect> effect = Skill()->ChainEffect();
@@ -177,18 +180,19 @@ plat::Routine LightningExecutor::ChainRoutine(plat::Ref<IMonsterView> origin) {
         }
         current = step.Placeholder();
     }
-    auto allDone = [this] {
-        for (const auto& step : *chainTargets)
+    auto allDone = [&targets] {
+        for (const auto& step : targets)
             if (!step.Completed()) return false;
         return true;
     };
     while (!allDone()) co_await plat::NextFrame();
     first.Destroy();
-    for (auto& step : *chainTargets) step.Destroy();
+    for (auto& step : targets) step.Destroy();
     chaining = false;
 }
 
 void LightningExecutor::DealDamage(std::size_t hop) {
+    if (!chainTargets || hop >= chainTargets->size()) return;
     LightningStep& step = (*chainTargets)[hop];
     if (step.Completed()) return;
     step.SetCompleted(true);

@@ -1,6 +1,7 @@
 #include "game/player/local/account_dialog.h"
 
 #include "framework/backend/platform/integration.h"
+#include "framework/core/log.h"
 #include "game/data/game_settings.h"
 #include "game/localization/lang.h"
 #include "game/player/local/local_device_data.h"
@@ -43,7 +44,8 @@ void CopyWithToast(const std::string& text, ILang* lang) {
     plat::SetClipboardText(text);
     try {
         ToastPlugin::ToastHelper::ShowToast(lang ? lang->Copied() : std::string("Copied!"), false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        kestrel::debug::Log::Warning(std::string("The copy's toast could not be shown: ") + e.what());
     }
 }
 

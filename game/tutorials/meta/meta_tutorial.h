@@ -127,10 +127,13 @@ class TeamPowerTutorial : public MetaTutorial, public virtual ITeamPowerTutorial
     float RelativePower() const override { return relativePower; }
 };
 
-// The records that add nothing to the meta tutorial: each names its script.
+// The records that add nothing to the meta tutorial: each names its script. The argument is a class name, which
+// cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define HARROWDEL_PLAIN_META_TUTORIAL(Name)          \
     class I##Name : public virtual IMetaTutorial {}; \
     class Name : public MetaTutorial, public virtual I##Name {};
+// NOLINTEND(bugprone-macro-parentheses)
 
 HARROWDEL_PLAIN_META_TUTORIAL(PlayLevelTutorial)
 HARROWDEL_PLAIN_META_TUTORIAL(NormalUnlockedTutorial)

@@ -26,13 +26,13 @@ std::string Range::ToIntString() const {
     return low == high ? std::to_string(low) : fmt::format("{}-{}", low, high);
 }
 
-float Range::RandomValue() const {
-    return GlobalRandom().Range(min, max);
+float Range::RandomValue(RandomSource& source) const {
+    return source.Range(min, max);
 }
 
-int Range::RandomIntValue() const {
+int Range::RandomIntValue(RandomSource& source) const {
     if (min == max) return MinInt();
-    return GlobalRandom().Range(static_cast<int>(min), static_cast<int>(max) + 1);
+    return source.Range(static_cast<int>(min), static_cast<int>(max) + 1);
 }
 
 float Range::RoundDecimal(float value, int decimals) {

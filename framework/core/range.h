@@ -5,6 +5,9 @@
 
 namespace kestrel::util {
 
+class RandomSource;
+RandomSource& GlobalRandom();
+
 class Range {
   public:
     Range() = default;
@@ -24,10 +27,11 @@ class Range {
     int MaxInt() const;
     // "3-5", or "3" when both ends round up to the same integer.
     std::string ToIntString() const;
-    // A new uniform draw in [min, max] on every call.
-    float RandomValue() const;
-    // A uniform integer between the truncated ends, both included; the even-rounded min when the ends are equal.
-    int RandomIntValue() const;
+    // A new uniform draw in [min, max] on every call, from the given generator.
+    float RandomValue(RandomSource& source = GlobalRandom()) const;
+    // A uniform integer between the truncated ends, both included; the even-rounded min when the ends are equal,
+    // without drawing.
+    int RandomIntValue(RandomSource& source = GlobalRandom()) const;
 
     // The value rounded at the given decimal place, halves away from zero, as a decimal number of 7 digits would.
     static float RoundDecimal(float value, int decimals);

@@ -49,6 +49,12 @@ void Shuffle(R&& list, std::optional<int> seed = std::nullopt) {
     }
 }
 
+// Fisher-Yates from the end, with a generator made for this call and seeded from the given source.
+template <std::ranges::random_access_range R>
+void Shuffle(R&& list, RandomSource& source) {
+    Shuffle(list, static_cast<int>(source.Next() & 0x7FFFFFFF));
+}
+
 // A random element, or the default without drawing for a missing or empty list.
 template <std::ranges::random_access_range R>
 std::ranges::range_value_t<R> RandomOrDefault(const R* list, std::optional<int> seed = std::nullopt) {

@@ -1,5 +1,8 @@
 #include "framework/util/random.h"
 
+#include <map>
+#include <string>
+
 namespace kestrel::util {
 
 // SplitMix64: one multiply-xorshift step per draw, good enough for game chance and the same on every device.
@@ -32,18 +35,68 @@ RandomSource& GlobalRandom() {
     return source;
 }
 
+RandomSource& PlayRandom() {
+    static RandomSource source;
+    return source;
+}
+
+namespace {
+
+struct Run {
+    std::uint64_t seed = 0;
+    std::map<std::string, std::uint64_t, std::less<>> starts;
+};
+
+Run& TheRun() {
+    static Run run;
+    return run;
+}
+
+// One SplitMix64 step as a mixer, so that nearby seeds and counts land far apart.
+std::uint64_t Mix(std::uint64_t value) {
+    return RandomSource(value).Next();
+}
+
+}  // namespace
+
+void SetRunSeed(std::uint64_t seed) {
+    TheRun().seed = seed;
+    TheRun().starts.clear();
+}
+
+std::uint64_t RunSeed() {
+    return TheRun().seed;
+}
+
+void SeedPlay(std::string_view key) {
+    Run& run = TheRun();
+    auto entry = run.starts.find(key);
+    if (entry == run.starts.end()) entry = run.starts.emplace(std::string(key), 0).first;
+    // FNV-1a over the key: the same on every device, unlike std::hash.
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (unsigned char c : key) hash = (hash ^ c) * 0x100000001B3ull;
+    PlayRandom().Seed(Mix(Mix(run.seed ^ hash) + entry->second++));
+}
+
+RandomSource& Randomizer::Source() const {
+    return GlobalRandom();
+}
+RandomSource& PlayRandomizer::Source() const {
+    return PlayRandom();
+}
+
 bool Randomizer::Hit(float probability) {
     if (probability <= 0) return false;
-    return GlobalRandom().Value() <= probability;
+    return Source().Value() <= probability;
 }
 float Randomizer::Value() {
-    return GlobalRandom().Value();
+    return Source().Value();
 }
 int Randomizer::Range(int min, int max) {
-    return GlobalRandom().Range(min, max);
+    return Source().Range(min, max);
 }
 float Randomizer::Range(float min, float max) {
-    return GlobalRandom().Range(min, max);
+    return Source().Range(min, max);
 }
 
 }  // namespace kestrel::util

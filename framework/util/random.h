@@ -7,6 +7,7 @@
 #include <ranges>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -31,8 +32,20 @@ class RandomSource {
     std::uint64_t state_;
 };
 
-// The generator that every unseeded draw of the game comes from.
+// The generator of everything that does not decide a game: menus, the map, rewards, effects and other looks. Its
+// draws may come at moments that the network or the frame rate decide.
 RandomSource& GlobalRandom();
+
+// The generator of a level's game play: rolls, spawns, targets, damage spreads, loot and the auto player's choices.
+// Nothing cosmetic and nothing outside the level draws from it, so that one seed plays one game.
+RandomSource& PlayRandom();
+
+// The seed of this run, which the host sets once at start-up; it also forgets which levels were started.
+void SetRunSeed(std::uint64_t seed);
+std::uint64_t RunSeed();
+// Seeds the play generator for a start of the level or stage named by the key: from the run's seed, the key and
+// how often this run has started that key before, so that a run repeats itself while a retry deals afresh.
+void SeedPlay(std::string_view key);
 
 class IRandomizer {
   public:
@@ -60,6 +73,15 @@ class Randomizer : public plat::Object, public IRandomizer {
     float Value() override;
     int Range(int min, int max) override;
     float Range(float min, float max) override;
+
+  protected:
+    virtual RandomSource& Source() const;
+};
+
+// Draws from the play generator; a level binds it in place of the global one.
+class PlayRandomizer : public Randomizer {
+  protected:
+    RandomSource& Source() const override;
 };
 
 class IWeightedValue {

@@ -21,7 +21,7 @@ float RewardModifiers::GetMultiplierFor(ResourceType type) const {
 }
 
 plat::Ref<ILoot> HasLoot::TryLoot() const {
-    float draw = kestrel::util::GlobalRandom().Value();
+    float draw = kestrel::util::PlayRandom().Value();
     return draw <= probability ? GetLoot() : plat::Ref<ILoot>();
 }
 

@@ -160,7 +160,7 @@ plat::Ref<TileOccupantSettings> RandomOccupantSettings::CreateSettings() {
     // Without entries there is nothing to draw; the random item then stands for itself.
     if (occupants.empty()) return plat::Ref<TileOccupantSettings>(this);
     int total = TotalWeight();
-    int index = total == 0 ? 0 : ChooseIndex(kestrel::util::GlobalRandom().Range(0, total));
+    int index = total == 0 ? 0 : ChooseIndex(kestrel::util::PlayRandom().Range(0, total));
     return occupants[static_cast<std::size_t>(index)].tile;
 }
 

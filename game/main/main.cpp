@@ -15,8 +15,10 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     try {
-        // Every draw of the game comes from this source; the driver seeds it instead, so its runs repeat.
-        kestrel::util::GlobalRandom().Seed((std::uint64_t{std::random_device{}()} << 32) | std::random_device{}());
+        // The run's seed, from which the levels seed their play; the driver takes one instead, so its runs repeat.
+        const std::uint64_t seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+        kestrel::util::GlobalRandom().Seed(seed);
+        kestrel::util::SetRunSeed(seed);
         plat::Host host({.title = "Harrowdel", .windowSize = options.window, .safeInsets = options.safeInsets});
         Harrowdel::GameApp game(options, host);
         game.Start();

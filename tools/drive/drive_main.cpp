@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
                 {Harrowdel::Drive::LevelVerb(), Harrowdel::Drive::AutoPlayVerb(), Harrowdel::Drive::ProgressVerb()});
 
         kestrel::util::GlobalRandom().Seed(seed);
+        kestrel::util::SetRunSeed(seed);
         ScratchDataDirectory scratch;
         if (!player.empty()) std::filesystem::copy_file(player, scratch.path / "player.json");
         plat::Host host({.title = "Harrowdel",

@@ -385,10 +385,10 @@ bool DeclineRevive(plat::Host& host, plat::Driver& driver) {
 // when the next level is selected, which the ending itself does, so the count of results cannot tell that a game
 // ended: the level's own end latch does, and the newest result says how.
 //
-// The source of chance is seeded again on the level's first frame, and the sweep's own touches keep to the level's
+// The level seeds its play from the game's seed when it starts, and the sweep's own touches keep to the level's
 // frames: how long the loading took, which waits on the stand-in server in real time, does not change the game.
 GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBinder& root, int stallFrames,
-                      const plat::Ref<kestrel::context::SceneContext>& previous, std::uint64_t seed) {
+                      const plat::Ref<kestrel::context::SceneContext>& previous) {
     auto meta = root.GetInstance<IMetaRecorder>();
     GameOutcome outcome;
     // Whether auto play holds the dice; while a tutorial leads, the guide plays instead.
@@ -403,7 +403,7 @@ GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBin
         driver.Frame();
         auto context = LevelContextNow(host);
         if (!context || (previous.IsReadable() && context.Peek() == previous.Peek())) continue;
-        if (levelFrames++ == 0) kestrel::util::GlobalRandom().Seed(seed);
+        ++levelFrames;
         plat::InjectionBinder& level = context->Injection();
         auto latch = level.TryGetInstance<LevelEndLatch>();
         // A won stage of a level of several goes on to the next stage in the same scene: the game is played on
@@ -586,11 +586,12 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
             int errorsBefore = driver.ErrorsLogged();
             std::vector<Harrowdel::Dice> team = chosen;
             if (options.randomTeams) team = DrawTeam(catalogue, seed, index);
+            // Each game plays as the first of a run with its seed, whatever the sweep played before it.
             kestrel::util::GlobalRandom().Seed(static_cast<std::uint64_t>(seed));
+            kestrel::util::SetRunSeed(static_cast<std::uint64_t>(seed));
             plat::Ref<kestrel::context::SceneContext> previous = LevelContextNow(host);
             EnterLevel(root, playable, team);
-            GameOutcome outcome =
-                PlayToEnd(host, driver, root, options.stallFrames, previous, static_cast<std::uint64_t>(seed));
+            GameOutcome outcome = PlayToEnd(host, driver, root, options.stallFrames, previous);
             // The next level is entered while this one's end dialog is still opening, as a quick player may leave.
             for (int frame = 0; frame < options.settleFrames; ++frame) driver.Frame();
             int errors = driver.ErrorsLogged() - errorsBefore;

@@ -7,6 +7,7 @@
 #include "framework/engine/target_framerate.h"
 #include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"
+#include "framework/util/random.h"
 #include "game/app/level/end_of_level_issue_listener.h"
 #include "game/app/level/level_ender.h"
 #include "game/app/level/level_start.h"
@@ -246,6 +247,9 @@ void LevelContext::BindBattleServices() {
     // The level's dice views, in the order of the team; the dice builder fills it.
     Bind<LevelDiceViews>().ToValue(std::make_shared<std::vector<plat::Ref<IDiceView>>>());
     Bind<IBattleRules>().To<BattleRules>().ToSingleton();
+    // The level's chance comes from the play generator, which each level start seeds; the rest of the game keeps
+    // drawing from the global one.
+    Bind<kestrel::util::IRandomizer>().To<kestrel::util::PlayRandomizer>().ToSingleton();
     // The fracture creator is bound with the HUD.
     // Every injection gets a new one.
     Bind<std::shared_ptr<Voronoi::FortuneVoronoi>>().ToProvider(

@@ -4,6 +4,7 @@
 
 #include "framework/backend/analytics/game_events.h"
 #include "framework/core/promise_all.h"
+#include "framework/util/random.h"
 #include "game/data/level_events.h"
 #include "game/level/board/level_creator.h"
 #include "game/level/core/grid_view.h"
@@ -56,6 +57,8 @@ void LevelSceneStartCommand::DoExecute(Harrowdel::Player& player) {
     const SelectedLevel selected = *MetaRecorder->SelectedLevel();
     if (selected.episode) EpisodeInit(*selected.episode);
     plat::Ref<LevelMeta> level = selected.levelMeta;
+    // The level's chance from here on comes from the play generator, seeded for this start of this stage.
+    kestrel::util::SeedPlay(level->LevelName());
     level->SetCurrent(level->Current() + 1);
     if (LevelParameters->SendAnalytics()) SendStartedEvent(selected, player);
 

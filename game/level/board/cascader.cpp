@@ -5,6 +5,7 @@
 
 #include "framework/util/direction.h"
 #include "framework/util/list_ext.h"
+#include "framework/util/random.h"
 #include "game/level/core/grid_view.h"
 #include "game/level/core/occupant_mover.h"
 #include "game/level/core/occupant_view.h"
@@ -109,7 +110,8 @@ void Cascader::TilesEmptied(const std::vector<Coordinate>& coords, Occupants& mo
     }
     for (const auto& [to, candidates] : potentialNewOccupants_) {
         if (candidates.empty()) continue;
-        Cascade(kestrel::util::RandomOrDefault(candidates), to, movingOccupants);
+        auto pick = static_cast<std::size_t>(kestrel::util::PlayRandom().Range(0, static_cast<int>(candidates.size())));
+        Cascade(candidates[pick], to, movingOccupants);
     }
 }
 
@@ -166,7 +168,8 @@ const ICascader::Occupants& Cascader::Update() {
     for (const auto& pending : pendingMovers_) {
         plat::Ref<CascadeRule> rule = pending->CascadeRules();
         const bool visible = gridController->IsVisible(pending, true);
-        pending->Mover().SetCascadeDelay(visible && rule ? rule->Delay().RandomValue() : 0.0f);
+        pending->Mover().SetCascadeDelay(visible && rule ? rule->Delay().RandomValue(kestrel::util::PlayRandom())
+                                                         : 0.0f);
         AddTo(movers_, pending);
     }
     pendingMovers_.clear();

@@ -27,7 +27,7 @@ FaceType RandomExcept(FaceType face, std::vector<FaceType>& types, kestrel::util
 }
 
 FaceType RandomExcept(FaceType face, std::vector<FaceType>& types) {
-    return Pick(face, types, [](int end) { return kestrel::util::GlobalRandom().Range(0, end); });
+    return Pick(face, types, [](int end) { return kestrel::util::PlayRandom().Range(0, end); });
 }
 
 }  // namespace Harrowdel::FaceTypeExtensions

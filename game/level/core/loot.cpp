@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/util/random.h"
+
 namespace Harrowdel {
 
 LootCallback::LootCallback(glm::vec3 startLoc, const IHasLoot& entry, plat::Ref<ILootCollector> collector, bool grid,
@@ -12,7 +14,7 @@ LootCallback::LootCallback(glm::vec3 startLoc, const IHasLoot& entry, plat::Ref<
     hasLoot.SetProbability(entry.Probability());
     plat::Ref<ILoot> kind = entry.GetLoot();
     loot = kind ? kind->Instance() : plat::Ref<ILoot>();
-    float factor = loot ? loot->AmountMultiplier().RandomValue() : 1.0f;
+    float factor = loot ? loot->AmountMultiplier().RandomValue(kestrel::util::PlayRandom()) : 1.0f;
     amount = std::max(static_cast<int>(std::ceil(factor * static_cast<float>(entry.MaxAmount()))), 1);
     source = grid ? ResourceSource::LOOT : ResourceSource::LEVELREWARD;
 }

@@ -27,9 +27,9 @@ float ModifierFor(const RewardModifiers& modifiers, ResourceType resource) {
 
 plat::Ref<ILoot> ResourceLoot::Instance() {
     if (random.empty()) return plat::Ref<ILoot>(this);
-    // Drawn from the game's own source of chance, so that a seeded game drops the same loot each time.
+    // Drawn from the game play's source of chance, so that a seeded game drops the same loot each time.
     const plat::Ref<ResourceLoot>& chosen =
-        random[static_cast<std::size_t>(kestrel::util::GlobalRandom().Range(0, static_cast<int>(random.size())))];
+        random[static_cast<std::size_t>(kestrel::util::PlayRandom().Range(0, static_cast<int>(random.size())))];
     return chosen ? plat::Ref<ILoot>(chosen) : plat::Ref<ILoot>(this);
 }
 
@@ -71,7 +71,7 @@ std::vector<plat::Ref<LootCallback>> Looter::Loot(const plat::Ref<ITileOccupantV
     std::vector<HasLoot> loots = occupant->Loots();
     if (loots.empty() || !rewardSettings) return drops;
     float multiplier = grid ? rewardSettings->LootMultiplier() : rewardSettings->TreasureMultiplier();
-    float v = randomizer ? randomizer->Value() : kestrel::util::GlobalRandom().Value();
+    float v = randomizer ? randomizer->Value() : kestrel::util::PlayRandom().Value();
     const HasLoot* drawn = Draw(loots, v, occupant->ForceLoot());
     if (!drawn || !drawn->GetLoot()) return drops;
     drops.push_back(plat::New<LootCallback>(startLocation, *drawn, GetCollector(*drawn), grid, multiplier));

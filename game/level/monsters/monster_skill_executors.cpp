@@ -72,8 +72,8 @@ bool TakesFace(ISkillChargeIndicator& indicator, FaceType face) {
 template <class T>
 T RandomOf(const std::vector<T>& items) {
     if (items.empty()) return T();
-    // Drawn from the game's own source of chance, so that a seeded game picks the same each time.
-    return items[static_cast<std::size_t>(kestrel::util::GlobalRandom().Range(0, static_cast<int>(items.size())))];
+    // Drawn from the game play's source of chance, so that a seeded game picks the same each time.
+    return items[static_cast<std::size_t>(kestrel::util::PlayRandom().Range(0, static_cast<int>(items.size())))];
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "framework/core/range.h"
 #include "framework/io/resource_handle.h"
+#include "framework/util/random.h"
 #include "framework/util/tween_settings.h"
 #include "game/data/board_records.h"
 #include "game/data/tile_occupant_settings.h"
@@ -357,8 +358,8 @@ class ToadJump : public MonsterSkill, public virtual IToadJump {
     plat::Ref<IEffect> CancelJumpEffect() const override;
     const kestrel::util::ITween& JumpTween() const override { return jumpTween; }
     const kestrel::util::ITween& CancelReturnTween() const override { return cancelReturnTween; }
-    float ReadyDelay() const override { return readyDelay.RandomValue(); }
-    float JumpDelay() const override { return jumpDelay.RandomValue(); }
+    float ReadyDelay() const override { return readyDelay.RandomValue(kestrel::util::PlayRandom()); }
+    float JumpDelay() const override { return jumpDelay.RandomValue(kestrel::util::PlayRandom()); }
     std::string GetSkillDescription(const InfoParameters& parameters, kestrel::ILangBase& lang) override;
     using MonsterSkill::GetSkillDescription;
     void LoadResources(kestrel::io::IResourceManager& resources) override;

@@ -16,7 +16,7 @@ FaceType RecipeCreator::RandomRecipeFace() const {
     if (faceSettings) faceSettings->GetRecipeFacesExcluding(choices, FaceType::Random);
     if (choices.empty()) return FaceType::Sword;
     // The game's own source of chance, so that a seeded game draws the same recipes each time.
-    return choices[static_cast<std::size_t>(kestrel::util::GlobalRandom().Range(0, static_cast<int>(choices.size())))];
+    return choices[static_cast<std::size_t>(kestrel::util::PlayRandom().Range(0, static_cast<int>(choices.size())))];
 }
 
 void RecipeCreator::Create(const plat::Ref<ITileOccupantView>& occupant, const plat::Ref<IRecipe>& recipe,

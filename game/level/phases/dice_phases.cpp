@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "framework/util/random.h"
 #include "game/dice/dice_view.h"
 #include "platform/core/reflect.h"
 
@@ -21,7 +22,8 @@ plat::Routine ReadyDicePhaseExecutor::DoStart(plat::Ref<IReadyDicePhase> phase) 
         if (!die) continue;
         const bool older = curseDiceController->IsOlderCurse(die);
         if (curseDelay <= 0.0f && older) curseDelay = die->GetCurseDisappearDelay();
-        delays.emplace_back(die, (older ? curseDelay : 0.0f) + phase->ReadyDelay().RandomValue());
+        delays.emplace_back(die,
+                            (older ? curseDelay : 0.0f) + phase->ReadyDelay().RandomValue(kestrel::util::PlayRandom()));
         curseDiceController->RemoveCurse(die);
     }
     float elapsed = 0.0f;

@@ -16,6 +16,7 @@
 #include "framework/core/coroutine_starter.h"
 #include "framework/core/range.h"
 #include "framework/util/direction.h"
+#include "framework/util/random.h"
 #include "framework/util/rlist_wrapper.h"
 #include "game/effects/effector.h"
 #include "game/effects/state_effects.h"
@@ -288,7 +289,8 @@ class AreaAttackExecutor : public GridPlayerSkillExecutor<I> {
         std::vector<AreaAttackDamage> plan;
         if (level && tile) {
             const Coordinate epicentre = this->gridController->GetLocation(tile);
-            const float steps = static_cast<float>(level->EpicenterDamage().RandomIntValue());
+            const float steps =
+                static_cast<float>(level->EpicenterDamage().RandomIntValue(kestrel::util::PlayRandom()));
             if (plat::Cast<IMonsterView>(tile->Occupant())) {
                 const int damage = battleRules->BarStepsToDamage(steps) / std::max(1, phases);
                 plan.emplace_back(tile, damage, 0);
@@ -308,8 +310,10 @@ class AreaAttackExecutor : public GridPlayerSkillExecutor<I> {
             if (distance > level.LimitDamageRange()) return false;
             const DamageReduction* reduction = level.GetReduction(direction);
             if (!reduction || !reduction->Enabled()) return false;
-            steps = reduction->UseEpicenter() ? static_cast<float>(level.EpicenterDamage().RandomIntValue())
-                                              : steps - static_cast<float>(reduction->Reduction().RandomIntValue());
+            steps =
+                reduction->UseEpicenter()
+                    ? static_cast<float>(level.EpicenterDamage().RandomIntValue(kestrel::util::PlayRandom()))
+                    : steps - static_cast<float>(reduction->Reduction().RandomIntValue(kestrel::util::PlayRandom()));
             const int damage = battleRules->BarStepsToDamage(steps);
             if (damage < 1) return false;
             // Damage reaches the visible rows and the half row behind them, no further.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/io/resource_manager.h"
+#include "framework/util/random.h"
 #include "game/effects/effector.h"
 #include "game/effects/targeting_effect.h"
 #include "game/level/core/monster_view.h"
@@ -197,7 +198,7 @@ void EvilEyeExecutor::HitCell(Sweep& sweep, Coordinate coordinate) {
                 });
         }
     }
-    int steps = sweep.level ? sweep.level->DamageRange().RandomIntValue() : 0;
+    int steps = sweep.level ? sweep.level->DamageRange().RandomIntValue(kestrel::util::PlayRandom()) : 0;
     if (gridController->DamageOccupant(occupant, coordinate, steps * battleRules->Attack(), true, true)) {
         std::vector<Coordinate> cells;
         occupant->GetAllLocation(cells);

@@ -91,7 +91,7 @@ plat::Routine HeckleExecutor::HeckleRoutine(plat::Ref<HeckleExecutor> self) {
     std::vector<HeckleData> heckles;
     if (aimed) heckles.push_back({aimed, increase});
     candidates.erase(std::remove(candidates.begin(), candidates.end(), aimed), candidates.end());
-    kestrel::util::Collections::Shuffle(candidates);
+    kestrel::util::Collections::Shuffle(candidates, kestrel::util::PlayRandom());
     const int extra = stage ? stage->ExtraIncreases() : 0;
     for (int i = 0; i < extra && !candidates.empty(); ++i) {
         heckles.push_back({candidates.front(), increase});

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/util/random.h"
 #include "game/localization/lang_base.h"
 #include "platform/core/reflect.h"
 
@@ -104,7 +105,7 @@ void LightningExecutor::Land(int n, const plat::Ref<plat::IPromise<bool>>& bolt)
             if (n == 1) ChainLightning(target ? target->Occupant() : plat::Ref<ITileOccupantView>());
             // The volley's length is drawn again after every bolt; it ends once it is reached.
             const IAreaAttackLevel* level = AreaLevel();
-            const int length = level ? level->EpicenterDamage().RandomIntValue() : 1;
+            const int length = level ? level->EpicenterDamage().RandomIntValue(kestrel::util::PlayRandom()) : 1;
             if (died || n >= length) {
                 bolt->Resolve(died);
                 return;
@@ -133,7 +134,8 @@ void LightningExecutor::ChainLightning(const plat::Ref<ITileOccupantView>& occup
         });
         if (candidates.empty()) break;
         plat::Ref<IMonsterView> picked = random->SelectFrom(candidates);
-        const int damage = battleRules->BarStepsToDamage(static_cast<float>(entry.Damage().RandomIntValue()));
+        const int damage = battleRules->BarStepsToDamage(
+            static_cast<float>(entry.Damage().RandomIntValue(kestrel::util::PlayRandom())));
         chainTargets->push_back(CreateLightningStep(picked, damage));
     }
     coroutineStarter->Start(ChainRoutine(origin));

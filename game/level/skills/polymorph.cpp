@@ -119,9 +119,9 @@ void PolymorphExecutor::ExecuteSkill() {
     GetValidTiles(valid, true);
     std::vector<MonsterRef> order{aimed};
     std::vector<plat::Ref<plat::Promise<>>> promises{SetUpReplace(aimed, valid)};
-    // Shuffled by the game's own source of chance, so that a seeded game turns the same monsters each time.
+    // Shuffled by the game play's source of chance, so that a seeded game turns the same monsters each time.
     for (std::size_t i = valid.size(); i > 1; --i)
-        std::swap(valid[i - 1], valid[static_cast<std::size_t>(kestrel::util::GlobalRandom().Range(0, int(i)))]);
+        std::swap(valid[i - 1], valid[static_cast<std::size_t>(kestrel::util::PlayRandom().Range(0, int(i)))]);
     const IPolymorphLevel* stage = GetLevel<IPolymorphLevel>();
     const int extra = stage ? stage->ExtraToads() : 0;
     for (int i = 0; i < extra && !valid.empty(); ++i) {

@@ -5,6 +5,7 @@
 
 #include "framework/core/promise_all.h"
 #include "framework/io/resource_manager.h"
+#include "framework/util/random.h"
 #include "game/localization/lang_base.h"
 #include "platform/core/reflect.h"
 #include "platform/tween/tween_driver.h"
@@ -212,7 +213,7 @@ plat::Ref<plat::Promise<>> PrismaticRayExecutor::Hit(Coordinate cell) {
         done->Resolve();
         return done;
     }
-    const int steps = level->EpicenterDamage().RandomIntValue();
+    const int steps = level->EpicenterDamage().RandomIntValue(kestrel::util::PlayRandom());
     const int damage = battleRules->BarStepsToDamage(static_cast<float>(steps));
     gridController->DamageOccupantP(occupant, cell, damage, false, true)->Finally(this, [done] {
         if (done->IsPending()) done->Resolve();

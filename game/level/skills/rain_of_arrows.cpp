@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/util/collections.h"
+#include "framework/util/random.h"
 #include "game/localization/lang_base.h"
 #include "platform/core/reflect.h"
 
@@ -105,7 +106,7 @@ void RainOfArrowsExecutor::CreateDamages(std::vector<RainDamage>& arrows, const 
                                          std::vector<plat::Ref<ITileView>>& validTiles) {
     if (validTiles.empty()) return;
     const int divide = std::max(1, Skill()->DivideAttack());
-    const int steps = level.EpicenterDamage().RandomIntValue();
+    const int steps = level.EpicenterDamage().RandomIntValue(kestrel::util::PlayRandom());
     const int arrowDamage = battleRules->BarStepsToDamage(static_cast<float>(steps) / static_cast<float>(divide));
     const int total = battleRules->BarStepsToDamage(static_cast<float>(steps));
     int sum = 0;
@@ -138,12 +139,12 @@ std::vector<RainDamage> RainOfArrowsExecutor::Plan() {
     for (int i = 0; i < level->ExtraTargets() && !valid.empty(); ++i) CreateDamages(arrows, *level, valid);
     if (arrows.empty()) return arrows;
     if (Skill()->RandomStart()) {
-        kestrel::util::Collections::Shuffle(arrows);
+        kestrel::util::Collections::Shuffle(arrows, kestrel::util::PlayRandom());
     } else {
         // The first planned arrow flies first; the others follow in any order.
         RainDamage first = arrows.front();
         arrows.erase(arrows.begin());
-        kestrel::util::Collections::Shuffle(arrows);
+        kestrel::util::Collections::Shuffle(arrows, kestrel::util::PlayRandom());
         arrows.insert(arrows.begin(), first);
     }
     return arrows;

@@ -66,7 +66,7 @@ plat::Routine ScreechExecutor::ScreechRoutine(plat::Ref<ScreechExecutor> self) {
     std::vector<plat::Ref<IMonsterView>> stuns;
     if (aimed) stuns.push_back(aimed);
     others.erase(std::remove(others.begin(), others.end(), aimed), others.end());
-    kestrel::util::Collections::Shuffle(others);
+    kestrel::util::Collections::Shuffle(others, kestrel::util::PlayRandom());
     const IScreechLevel* stage = self->GetLevel<IScreechLevel>();
     const int extra = stage ? stage->ExtraStuns() : 0;
     for (int i = 0; i < extra && !others.empty(); ++i) {

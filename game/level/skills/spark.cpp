@@ -245,7 +245,7 @@ plat::Routine SparkExecutor::DoSpark() {
     const int targets = level ? level->Targets() : 0;
     std::vector<plat::Ref<ITileView>> damageables;
     DamageableTiles(damageables);
-    kestrel::util::Collections::Shuffle(damageables);
+    kestrel::util::Collections::Shuffle(damageables, kestrel::util::PlayRandom());
     *waiting = 0;
 
     plat::GameObject& die = dice->GameObject();
@@ -275,7 +275,7 @@ plat::Routine SparkExecutor::DoSpark() {
 
     std::vector<plat::Ref<ITileView>> stunnables;
     StunnableTiles(stunnables);
-    kestrel::util::Collections::Shuffle(stunnables);
+    kestrel::util::Collections::Shuffle(stunnables, kestrel::util::PlayRandom());
     stunnables.resize(std::min(stunnables.size(), static_cast<std::size_t>(std::max(0, targets))));
     for (const auto& tile : stunnables) {
         plat::Ref<IMonsterView> monster = plat::Cast<IMonsterView>(tile->Occupant());

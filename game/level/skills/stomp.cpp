@@ -1,5 +1,6 @@
 #include "game/level/skills/stomp.h"
 
+#include "framework/util/random.h"
 #include "game/localization/lang_base.h"
 #include "platform/core/reflect.h"
 
@@ -78,7 +79,7 @@ void StompExecutor::Blow() {
     struck = true;
     const IAreaAttackLevel* level = AreaLevel();
     if (!victim || !victim->Attached() || !level) return;
-    const int damage = battleRules->Attack() * level->EpicenterDamage().RandomIntValue();
+    const int damage = battleRules->Attack() * level->EpicenterDamage().RandomIntValue(kestrel::util::PlayRandom());
     blow = gridController->DamageOccupantP(victim, target->Coordinate(), damage);
 }
 

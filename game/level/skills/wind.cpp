@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "framework/core/promise_util.h"
+#include "framework/util/random.h"
 #include "game/localization/lang_base.h"
 #include "platform/core/reflect.h"
 
@@ -233,7 +234,7 @@ plat::Ref<plat::Promise<bool>> WindExecutor::CollisionDamage(const OccupantRef& 
                                                              const std::shared_ptr<std::vector<Coordinate>>& vacated) {
     if (occupant->FullHealth() <= 0) return PromiseUtil::Success(false);
     const IWindLevel* stage = GetLevel<IWindLevel>();
-    int multiple = stage ? stage->Damage().RandomIntValue() : 0;
+    int multiple = stage ? stage->Damage().RandomIntValue(kestrel::util::PlayRandom()) : 0;
     int damage = (battleRules ? battleRules->Attack() : 0) * multiple;
     auto result = plat::MakePromise<bool>();
     plat::Ref<plat::IPromise<bool>> dealt =

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "framework/util/collections.h"
 #include "framework/util/random.h"
 
 namespace kestrel::util {
@@ -106,6 +107,58 @@ TEST(Randomizer, RangesAndHits) {
     EXPECT_THROW(r.SelectFrom(std::vector<int>{}), std::out_of_range);
     RandomSource a(5), b(5);
     EXPECT_EQ(a.Next(), b.Next());
+}
+
+std::vector<std::uint64_t> PlayDraws(int count) {
+    std::vector<std::uint64_t> draws;
+    for (int i = 0; i < count; ++i) draws.push_back(PlayRandom().Next());
+    return draws;
+}
+
+// A level's play repeats for the same run seed, level and start, whatever the rest of the game drew meanwhile; a
+// retry, another level or another run deals afresh.
+TEST(PlayRandom, SeededPerRunLevelAndStart) {
+    SetRunSeed(7);
+    SeedPlay("Level03");
+    const auto first = PlayDraws(4);
+    SeedPlay("Level03");
+    const auto retry = PlayDraws(4);
+    SeedPlay("Level07");
+    const auto other = PlayDraws(4);
+
+    SetRunSeed(7);
+    GlobalRandom().Next();
+    SeedPlay("Level03");
+    GlobalRandom().Next();
+    EXPECT_EQ(PlayDraws(4), first);
+    SeedPlay("Level03");
+    EXPECT_EQ(PlayDraws(4), retry);
+    EXPECT_NE(retry, first);
+    EXPECT_NE(other, first);
+
+    SetRunSeed(8);
+    SeedPlay("Level03");
+    EXPECT_NE(PlayDraws(4), first);
+}
+
+TEST(PlayRandom, PlayRandomizerAndShuffleDrawFromThePlayGenerator) {
+    plat::Scope scope("test");
+    plat::Scope::Use use(scope);
+    auto play = plat::New<PlayRandomizer>();
+    PlayRandom().Seed(11);
+    GlobalRandom().Seed(11);
+    const int expected = RandomSource(11).Range(0, 1000);
+    EXPECT_EQ(play->Range(0, 1000), expected);
+    // The global generator was not drawn from: its next draw is still its first.
+    EXPECT_EQ(GlobalRandom().Range(0, 1000), expected);
+
+    std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8}, b = a;
+    PlayRandom().Seed(3);
+    Collections::Shuffle(a, PlayRandom());
+    RandomSource same(3);
+    Collections::Shuffle(b, same);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(PlayRandom().Next(), same.Next());
 }
 
 TEST(WeightedValue, CopyIsNotExcluded) {

@@ -74,8 +74,7 @@ plat::Ref<plat::Promise<>> MonkeyRoller::Skills() {
     if (const DiceViews* list = LevelDice())
         for (const auto& die : *list) {
             if (!die->Skill() || die->Is(DiceState::Cursed)) continue;
-            if (die->Charged() && kestrel::util::GlobalRandom().Value() < SpecialActivationProb())
-                chosen.push_back(die);
+            if (die->Charged() && kestrel::util::PlayRandom().Value() < SpecialActivationProb()) chosen.push_back(die);
         }
     plat::Ref<plat::Promise<>> chain = plat::ResolvedPromise();
     for (const auto& die : chosen) {
@@ -105,7 +104,7 @@ plat::Ref<plat::Promise<>> MonkeyRoller::ExecuteSkills(plat::Ref<IDiceView> die)
 void MonkeyRoller::AimAtRandomTarget(const plat::Ref<IDiceView>& die) {
     plat::Ref<IPlayerSkillExecutor> executor = diceExaminer->SkillExecutor();
     float hold = settings ? settings->autoAimHoldTime : 1.0f;
-    auto& random = kestrel::util::GlobalRandom();
+    auto& random = kestrel::util::PlayRandom();
     if (auto tileSkill = plat::Cast<IPlayerTileSkillExecutor>(executor)) {
         std::vector<plat::Ref<IHighlightable>> targets;
         tileSkill->GetTargets(targets, false);
@@ -134,7 +133,7 @@ void MonkeyRoller::AimAtRandomTarget(const plat::Ref<IDiceView>& die) {
 
 void MonkeyRoller::Lock() {
     float chance = settings ? settings->autoLockChance : 0.25f;
-    auto& random = kestrel::util::GlobalRandom();
+    auto& random = kestrel::util::PlayRandom();
     if (!(random.Value() < chance)) return;
     const DiceViews* list = LevelDice();
     if (!list) return;

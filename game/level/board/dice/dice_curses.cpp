@@ -28,7 +28,7 @@ plat::Ref<IDiceView> CurseDiceController::PickFree() {
         for (const auto& die : *list)
             if (die && !die->Cursed()) free.push_back(die);
     if (free.empty()) return {};
-    return free[kestrel::util::GlobalRandom().Range(0, static_cast<int>(free.size()))];
+    return free[kestrel::util::PlayRandom().Range(0, static_cast<int>(free.size()))];
 }
 
 void CurseDiceController::Curse(const plat::Ref<IDiceView>& die) {

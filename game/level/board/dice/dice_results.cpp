@@ -13,7 +13,7 @@ RandomDiceResult::RandomDiceResult(int result) : result_(result) {
 }
 
 int RandomDiceResult::Roll() {
-    result_ = kestrel::util::GlobalRandom().Range(1, 7);
+    result_ = kestrel::util::PlayRandom().Range(1, 7);
     return result_;
 }
 
@@ -91,7 +91,7 @@ bool ResultForcer::ForceDesired(const std::vector<DesireFaces>& desires) {
     std::ranges::sort(sortedDesires_, {}, &SortableDesireFaces::faceCount);
 
     std::vector<plat::Ref<IDiceView>> working(list.begin(), list.end());
-    kestrel::util::Collections::Shuffle(working);
+    kestrel::util::Collections::Shuffle(working, kestrel::util::PlayRandom());
 
     for (const SortableDesireFaces& sorted : sortedDesires_) {
         const DesireFaces& desire = sorted.df;

@@ -126,6 +126,42 @@ TEST_F(DialogFlowTest, ATapOnTheDimIsABackPressUnlessTheBackActionIsHeld) {
     EXPECT_EQ(Answer(answer), "OK");
 }
 
+// A dialog that uses the scene's masked transition is laid out while the mask covers the screen; the dim follows
+// the cover, and the mask opens once the dialog has arrived. A show cut short opens it too.
+TEST_F(DialogFlowTest, AMaskedShowWaitsForTheCoverAndOpensTheMaskOnceItHasArrivedOrIsCutShort) {
+    auto proxy = Get<IProbeDialog>();
+    ASSERT_EQ(Get<IMaskedTransition>().Peek(), transition.Peek());  // found although inactive
+    proxy->LoadDialog(false);
+    auto probe = Probe();
+    ASSERT_TRUE(probe);
+    EXPECT_FALSE(probe->GetMaskedTransition());  // the probe's settings do not ask for it
+    probe->SetMaskedTransition(Get<IMaskedTransition>());
+    ASSERT_EQ(probe->GetMaskedTransition(), transition);
+
+    auto answer = proxy->DirectOpen("ExitGameText");
+    Frames(2);
+    EXPECT_FALSE(transition->IsOpen());
+    EXPECT_TRUE(transition->GameObject().ActiveSelf());
+    EXPECT_EQ(probe->State(), DialogState::Opening);
+    EXPECT_FALSE(dimming->IsVisible());
+    Frames(20);
+    EXPECT_EQ(probe->State(), DialogState::Open);
+    EXPECT_TRUE(dimming->IsVisible());
+    EXPECT_TRUE(transition->IsOpen());
+    Frames(20);
+    EXPECT_FALSE(transition->GameObject().ActiveSelf());
+    Escape();
+    EXPECT_EQ(Answer(answer), "OK");
+
+    proxy->DirectOpen("ExitGameText");
+    Frames(2);
+    ASSERT_FALSE(transition->IsOpen());
+    Stack()->Clear();
+    EXPECT_TRUE(transition->IsOpen());
+    Frames(40);
+    EXPECT_FALSE(transition->GameObject().ActiveSelf());
+}
+
 // While the show runs the back action is held and the back button waits; a clearing cut it short and gives both
 // blocks back.
 TEST_F(DialogFlowTest, AShowCutShortByAClearingReleasesTheTouchAndBackBlocks) {

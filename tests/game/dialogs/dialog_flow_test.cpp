@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "game/dialogs/dialog_button.h"
 #include "platform/ui/selectable.h"
 
 namespace Harrowdel::testing {
@@ -160,6 +161,40 @@ TEST_F(DialogFlowTest, AMaskedShowWaitsForTheCoverAndOpensTheMaskOnceItHasArrive
     EXPECT_TRUE(transition->IsOpen());
     Frames(40);
     EXPECT_FALSE(transition->GameObject().ActiveSelf());
+}
+
+// The dialog button shows the top dialog's icon while it has one, and a tap on it closes that dialog.
+TEST_F(DialogFlowTest, TheDialogButtonShowsTheTopDialogsIconAndClosesIt) {
+    auto object = plat::GameObject::CreateUi("DialogButton");
+    object->SetActive(false);
+    auto button = object->AddComponent<DialogButton>();
+    button->DialogStack.Set(Stack());
+    button->DialogCount.Set(Get<DialogCountSignal>());
+    button->canvasGroup = object->AddComponent<plat::CanvasGroup>();
+    button->button = object->AddComponent<plat::Button>();
+    button->icon = object->AddComponent<plat::Image>();
+    object->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(button->canvasGroup->Alpha(), 0.0f);
+    EXPECT_FALSE(button->button->Interactable());
+
+    auto proxy = Get<IProbeDialog>();
+    proxy->LoadDialog(false);
+    Probe()->settings.dialogButtonIcon = "ui/button_primary";
+    auto answer = proxy->DirectOpen("ExitGameText");
+    Frames(3);
+    ASSERT_TRUE(button->ActiveDialog());
+    EXPECT_TRUE(button->ActiveDialog()->Equals(Probe().Get()));
+    EXPECT_EQ(button->canvasGroup->Alpha(), 1.0f);
+    EXPECT_TRUE(button->button->Interactable());
+    EXPECT_NE(button->icon->Sprite(), nullptr);
+
+    button->button->onClick.Dispatch();
+    Frames(3);
+    EXPECT_FALSE(answer->IsPending());
+    EXPECT_FALSE(Stack()->IsAnyDialogOpen());
+    EXPECT_FALSE(button->ActiveDialog());
+    EXPECT_EQ(button->canvasGroup->Alpha(), 0.0f);
 }
 
 // While the show runs the back action is held and the back button waits; a clearing cut it short and gives both

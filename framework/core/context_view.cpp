@@ -2,6 +2,7 @@
 
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
+#include "platform/scene/engine.h"
 
 namespace kestrel::context {
 
@@ -48,13 +49,31 @@ void RootContextView::Awake() {
     starter_ = GameObject().GetOrAddComponent<context::CoroutineStarter>();
     appState_ = GameObject().GetOrAddComponent<context::AppState>();
     starter_->SetKeepAlive(true);
-    // TODO(engine wrappers): move the frame-rate meter's object under the root once that component exists.
+    AdoptFrameRateMeter();
     scope_ = std::make_unique<plat::Scope>(RootContext::Name);
     GameObject().KeepAcrossLoads(*scope_);
     plat::Scope::Use use(*scope_);
     auto context = Root();
     context->Start();
     context->Launch();
+}
+
+// A frame-rate meter anywhere in the loaded scenes lives on with the root. The meter belongs to the engine wrappers,
+// which build on this layer, so it is found by its registered name.
+void RootContextView::AdoptFrameRateMeter() {
+    const plat::TypeInfo* meter = plat::TypeRegistry::Find(std::string_view("FpsMeter"));
+    if (!meter) return;
+    for (auto& scene : plat::Engine::Current().Scenes().LoadedScenes())
+        for (auto& root : scene->RootObjects()) {
+            if (!root) continue;
+            for (auto& component : root->GetComponentsInChildren<plat::Component>(true)) {
+                const plat::Component& found = *component;
+                const plat::TypeInfo* type = plat::TypeRegistry::Find(typeid(found));
+                if (!type || !type->IsA(*meter)) continue;
+                component->GameObject().Transform().SetParent(&GameObject().Transform(), true);
+                return;
+            }
+        }
 }
 
 void RootContextView::OnDestroy() {

@@ -49,6 +49,7 @@ class RootContextView : public GameContextView {
     void OnDestroy() override;
 
   private:
+    void AdoptFrameRateMeter();
     plat::Ref<io::ResourceManager> resources_;
     plat::Ref<context::CoroutineStarter> starter_;
     plat::Ref<context::AppState> appState_;

@@ -8,6 +8,12 @@
 
 #include "platform/scene/component.h"
 
+namespace plat {
+class Button;
+class GameObject;
+class Text;
+}  // namespace plat
+
 namespace kestrel::debug {
 
 // The kinds of log message the reporter tells apart.
@@ -46,6 +52,9 @@ class CrashReporter : public plat::Component, public ICrashReporter {
     void Close();
 
     const std::string& Message() const { return message_; }
+    // The drawn report's parts, or empty before the first report.
+    const plat::Ref<plat::Text>& ReportLabel() const { return text_; }
+    const plat::Ref<plat::Button>& CloseButton() const { return closeButton_; }
     LogType Type() const { return type_; }
     bool IsShowing() const { return !message_.empty(); }
     // The report as it is drawn: type, message and stack trace under bold headings.
@@ -65,7 +74,13 @@ class CrashReporter : public plat::Component, public ICrashReporter {
     std::string stacktrace_;
     LogType type_ = LogType::Log;
     int sink_ = -1;
-    // TODO(ui): drawing the report and its close button arrives with the immediate-mode overlay of the UI toolkit.
+
+    // The report on screen: made on the first report, shown while one is kept.
+    void Draw();
+    void BuildOverlay();
+    plat::Ref<plat::GameObject> overlay_;
+    plat::Ref<plat::Text> text_;
+    plat::Ref<plat::Button> closeButton_;
 };
 
 // Removes its object in release builds, logging that it should not be there.

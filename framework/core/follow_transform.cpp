@@ -98,12 +98,17 @@ void Unique::Start() {
         if (!component) continue;
         const plat::Component& checked = *component;
         const std::type_info& type = typeid(checked);
-        // TODO(engine): also match components of derived types once the type registry answers subclass queries.
+        const plat::TypeInfo* registered = plat::TypeRegistry::Find(typeid(checked));
+        // The same type, or one derived from it.
+        auto matches = [&type, registered](const plat::Component& found) {
+            if (typeid(found) == type) return true;
+            const plat::TypeInfo* info = registered ? plat::TypeRegistry::Find(typeid(found)) : nullptr;
+            return info && info->IsA(*registered);
+        };
         for (auto& scene : all)
             for (auto& root : scene->RootObjects())
                 for (auto& other : root->GetComponentsInChildren<plat::Component>(false))
-                    if (const plat::Component& found = *other;
-                        typeid(found) == type && &found.GameObject() != &GameObject()) {
+                    if (const plat::Component& found = *other; matches(found) && &found.GameObject() != &GameObject()) {
                         GameObject().DestroyImmediate();
                         return;
                     }

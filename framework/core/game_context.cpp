@@ -33,6 +33,10 @@ plat::Ref<io::ResourceManager> GameContext::ViewResources() const {
     return contextView_->ResourceManager();
 }
 
+PrefabInstanceProvider::Loader GameContext::PrefabLoader() const {
+    return PrefabInstanceProvider::ResourceLoader(plat::Ref<io::IResourceManager>(ViewResources()));
+}
+
 plat::GameObject& GameContext::ViewObject() const {
     if (!contextView_.IsReadable() || !contextView_->HasGameObject())
         throw std::logic_error("this context has no view object");

@@ -189,10 +189,12 @@ class GameContext : public plat::Context {
         return binding->template BindFunction<Exec, Data>();
     }
 
+    // Loads templates through the view's resource manager.
+    PrefabInstanceProvider::Loader PrefabLoader() const;
     // Binds a pool of instances of the template at a packaged resource path.
     template <class I, class C>
     plat::Binding<IPrefabPool<I, C>> BindPrefabPool(std::string resource, std::string poolName) {
-        auto provider = std::make_shared<PrefabInstanceProvider>(std::move(resource));
+        auto provider = std::make_shared<PrefabInstanceProvider>(std::move(resource), PrefabLoader());
         return Injection().Bind<IPrefabPool<I, C>>().ToValue(
             plat::Ref<IPrefabPool<I, C>>(plat::New<PrefabPool<I, C>>(std::move(provider), std::move(poolName))));
     }

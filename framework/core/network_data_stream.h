@@ -14,8 +14,8 @@
 
 namespace kestrel::util {
 
-// The network client as a paged stream needs it: a JSON GET with extra headers, sent under a retry policy.
-// TODO(backend): the game-server client of the backend area implements this with its retry policies.
+// The network client as a paged stream needs it: a JSON GET with extra headers, sent under a retry policy (the game
+// server's is PagedJsonClient).
 class IPagedJsonClient {
   public:
     virtual ~IPagedJsonClient() = default;

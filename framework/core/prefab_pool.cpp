@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "framework/io/resource_manager.h"
+
 namespace kestrel::context {
 
 namespace {
@@ -18,6 +20,14 @@ std::string NameOfPath(const std::string& path) {
 
 PrefabInstanceProvider::PrefabInstanceProvider(std::string path, Loader loader)
     : path_(std::move(path)), loader_(std::move(loader)), prefabName_(NameOfPath(path_)) {}
+
+PrefabInstanceProvider::Loader PrefabInstanceProvider::ResourceLoader(plat::Ref<io::IResourceManager> resources) {
+    return [resources](const std::string& path) -> plat::Ref<plat::GameObject> {
+        if (!resources) return {};
+        io::PrefabHandle<> handle = resources->LoadPrefab(path);
+        return handle.Get(false, nullptr);
+    };
+}
 
 PrefabInstanceProvider::PrefabInstanceProvider(plat::Ref<plat::GameObject> templateObject, bool releaseOnClean)
     : template_(std::move(templateObject)), releaseOnClean_(releaseOnClean) {
@@ -38,7 +48,10 @@ plat::Ref<plat::GameObject> PrefabInstanceProvider::GetInstance(plat::Transform*
 }
 
 void PrefabInstanceProvider::Clean() {
-    if (template_ && releaseOnClean_) template_.Reset();
+    if (!template_ || !releaseOnClean_) return;
+    // A template loaded by path is this provider's own copy.
+    if (loader_) template_->Destroy();
+    template_.Reset();
 }
 
 PrefabPool<>::PrefabPool(std::string poolName, Parenter parenter)

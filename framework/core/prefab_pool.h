@@ -12,6 +12,10 @@
 
 #include "platform/scene/game_object.h"
 
+namespace kestrel::io {
+class IResourceManager;
+}
+
 namespace kestrel::context {
 
 // Makes the instances of one template, a live object or one loaded by path.
@@ -20,8 +24,11 @@ class PrefabInstanceProvider {
     // Loads a template by its packaged resource path.
     using Loader = std::function<plat::Ref<plat::GameObject>(const std::string& path)>;
 
-    // TODO(resources): the default loader arrives with the resource manager's loading; until then it finds nothing.
+    // Without a loader the template is never found.
     explicit PrefabInstanceProvider(std::string path, Loader loader = nullptr);
+    // Loads through a resource manager: the template is one inactive copy of the resource, made in the scene that
+    // first asks; an empty manager finds nothing.
+    static Loader ResourceLoader(plat::Ref<io::IResourceManager> resources);
     // A live template, deactivated at once so that it never takes part in the frame itself.
     PrefabInstanceProvider(plat::Ref<plat::GameObject> templateObject, bool releaseOnClean);
 

@@ -230,8 +230,6 @@ class MinimumAlphaForHit : public plat::Component {
 
 namespace Harrowdel {
 
-// TODO(dialogs): the dialog button, which shows and closes the top dialog, comes with the dialog stack.
-
 class IInputSystem {
   public:
     virtual ~IInputSystem() = default;

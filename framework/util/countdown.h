@@ -165,11 +165,17 @@ class CountdownService : public plat::Object, public ICountdownService {
     // after a resume. The root context calls it from a frame step.
     void Update(float deltaSeconds);
     // The scene is about to change: scene-bound counters end without their completion handlers.
-    // TODO(scene): listen to the scene-change signal.
     void OnSceneChanging();
     // The application came back: the next update counts the real time spent away.
-    // TODO(scene): listen to the application's resume event.
     void OnResumed() { resumed_ = true; }
+    // The service lives for the whole run: it hears every scene change and every resume, and never stops listening.
+    void ListenToSceneChanges(plat::Event<>& changingScene) {
+        changingScene.AddListener(this, &CountdownService::OnSceneChanging);
+    }
+    template <class... Args>
+    void ListenToResume(plat::Event<Args...>& resume) {
+        resume.AddListener(this, [this](Args...) { OnResumed(); });
+    }
 
     std::size_t CounterCount() const { return counters_.size(); }
 

@@ -12,8 +12,8 @@ namespace Harrowdel {
 
 enum class CounterUnit { Second = 0, Minute = 1, Hour = 2, Day = 3 };
 
-// The texts of the unit keys ("CounterUnitSecond" ...) in the current language.
-// TODO(localization): the language service implements this; until then the English texts serve.
+// The texts of the unit keys ("CounterUnitSecond" ...) in the current language: the language service's
+// (LangUnitTexts), or the English ones where no language service runs.
 class IUnitTexts {
   public:
     virtual ~IUnitTexts() = default;

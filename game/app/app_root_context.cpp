@@ -516,9 +516,11 @@ void AppRootContext::BindGameplay() {
     Bind<ILevelParameters>().To<DefaultLevelParameters>().ToSingleton().CrossContext();
     // IStatCounter, ILevelChallenge and ILevelEnder are bound by the level's context, which owns their inputs.
     Bind<kestrel::util::ICountdownService>()
-        .ToProvider([] {
+        .ToProvider([this] {
             auto countdowns = plat::New<kestrel::util::CountdownService>(
                 nullptr, [] { return plat::Engine::Current().Time().RealTime(); });
+            countdowns->ListenToSceneChanges(*GetInstance<kestrel::context::ChangingSceneSignal>());
+            countdowns->ListenToResume(GetInstance<kestrel::context::IAppState>()->Resume());
             // Countdowns run in real time, so that a halted game does not stop them.
             plat::Engine::Current().AddFrameStep(
                 plat::FramePhase::AfterUpdate, countdowns.Get(),

@@ -66,7 +66,12 @@ void BackgroundDimming::Show(IDialog& dialog, const kestrel::engine::OverridingC
         auto top = DialogStack->Top();
         if (!(top && top->Equals(&dialog)) && DialogStack->IsOpen(&dialog)) return;
     }
-    // TODO(meta): the meta screen shows its blurred background picture here and switches the HUD camera off.
+    // On the meta screen the dim shows the blurred background picture, and the HUD behind it need not be drawn.
+    if (plat::Ref<IMetaBackgroundCanvas> background = Background ? Background() : plat::Ref<IMetaBackgroundCanvas>()) {
+        plat::Ref<plat::Image> picture = background->BlurredBackground();
+        if (image && picture) image->SetSprite(picture->SpriteSource());
+        SwitchHudCamera(false);
+    }
     plat::Color chosen = color && color->overriding ? color->Value() : defaultDimmingColor;
     if (image) image->SetColour({chosen.r, chosen.g, chosen.b, chosen.a});
     blurringDialogs_.push_back(dialog.Identity());
@@ -80,7 +85,13 @@ void BackgroundDimming::Hide(IDialog& dialog) {
     auto found = std::find(blurringDialogs_.begin(), blurringDialogs_.end(), dialog.Identity());
     if (found != blurringDialogs_.end()) blurringDialogs_.erase(found);
     if (canvas) canvas->GameObject().SetActive(false);
+    SwitchHudCamera(true);
     stateChanged_.Dispatch(BackgroundDimmingState{false, false});
+}
+
+void BackgroundDimming::SwitchHudCamera(bool on) {
+    plat::Ref<IHudCamera> camera = HudCamera ? HudCamera() : plat::Ref<IHudCamera>();
+    if (camera) camera->Camera().GameObject().SetActive(on);
 }
 
 // The dim sits two sorting steps below the reference dialog, on its layer and camera.

@@ -7,6 +7,8 @@
 
 #include "framework/engine/component.h"
 #include "framework/engine/overriding.h"
+#include "game/dialogs/meta_background_canvas.h"
+#include "game/highlight/highlight_cameras.h"
 #include "platform/core/callback.h"
 #include "platform/inject/inject.h"
 #include "platform/ui/pointer_events.h"
@@ -54,7 +56,9 @@ class BackgroundDimming : public kestrel::engine::EngineComponent,
                           public plat::IPointerClickHandler {
   public:
     plat::InjectOptional<IDialogStack> DialogStack;
-    // TODO(meta): the meta screen's blurred background picture and its HUD camera (IMetaBackgroundCanvas, IHudCamera).
+    // The meta screen's blurred background picture and its HUD camera; both answer nothing in other scenes.
+    plat::InjectOptional<plat::Provider<IMetaBackgroundCanvas>> Background;
+    plat::InjectOptional<plat::Provider<IHudCamera>> HudCamera;
 
     plat::Color defaultDimmingColor{0, 0, 0, 0.6f};
     int sortinOrderOffset = 2;
@@ -83,6 +87,7 @@ class BackgroundDimming : public kestrel::engine::EngineComponent,
   private:
     void SetUp();
     void Blur(bool blur);
+    void SwitchHudCamera(bool on);
 
     plat::Event<BackgroundDimmingState> stateChanged_;
     std::vector<plat::Ref<BlurAware>> cachedAwares_;

@@ -92,9 +92,9 @@ IDialogMediator* Dialog::Mediator() {
     return nullptr;
 }
 
-void Dialog::SetMaskedTransition(plat::Ref<plat::Object> transition) {
-    // TODO(motion): the masked transition closes over the screen during the show and opens again after it.
-    maskedTransition_ = std::move(transition);
+void Dialog::SetMaskedTransition(plat::Ref<IMaskedTransition> transition) {
+    if (auto* component = dynamic_cast<MaskedTransition*>(transition.Peek()))
+        maskedTransition_ = plat::Ref<MaskedTransition>(component);
 }
 
 // The state, and how it shows: activation, or the canvas group's alpha and input.
@@ -146,10 +146,26 @@ plat::Routine Dialog::ShowRoutine(plat::Ref<plat::Promise<>> promise, bool resho
     plat::Ref<plat::RectTransform> content = Content();
     glm::vec3 scale = content ? content->LocalScale() : glm::vec3(1);
     if (content) content->SetLocalScale(glm::vec3(0));
-    BackgroundDim(true);
 
+    // The mask covers the screen while the dialog is laid out, and opens again once the dialog has arrived.
+    plat::Ref<MaskedTransition> mask =
+        maskedTransition_ && maskedTransition_->IsOpen() && !reshow ? maskedTransition_ : plat::Ref<MaskedTransition>();
     auto layout = plat::MakePromise<>();
-    StartRoutine(LayoutRoutine(layout));
+    if (mask) {
+        PlaySound(settings.transitionSound, nullptr);
+        mask->Close()->Then(this, [this, layout, generation] {
+            if (generation != showGeneration_) return;
+            CheckForLongTime("MaskClose");
+            OnMaskedTransitionClosed();
+            BackgroundDim(true);
+            StartRoutine(LayoutRoutine(layout));
+        });
+        closedMask_ = mask;
+        promise->Then(this, [this] { ReopenMask(); });
+    } else {
+        BackgroundDim(true);
+        StartRoutine(LayoutRoutine(layout));
+    }
 
     plat::Ref<IEffect> effect = reshow ? settings.showFromStackEffect : ShowEffect();
     bool playEffect = effect && content;
@@ -162,9 +178,10 @@ plat::Routine Dialog::ShowRoutine(plat::Ref<plat::Promise<>> promise, bool resho
         content->SetLocalPosition(position);
     }
 
-    auto fail = [this, promise](const plat::Error& error) {
+    auto fail = [this, promise, mask](const plat::Error& error) {
         if (!promise->IsPending()) return;
-        Close(fmt::format("Failed Opening a dialog {} because {}", Name(), error.What()));
+        auto closed = Close(fmt::format("Failed Opening a dialog {} because {}", Name(), error.What()));
+        if (mask) closed->Then(this, [this] { ReopenMask(); });
         promise->ReportFail(error);
     };
     layout->Then(this, [this, promise, reshow, scale, effect, playEffect, content, fail, generation] {
@@ -285,7 +302,13 @@ void Dialog::CloseImmediately(std::string) {
     BackgroundDim(false);
     DialogStack->DialogClosed(plat::Ref<IDialog>(this));
     ReleaseBackBlock();
+    ReopenMask();
     SetInteractable(true);
+}
+
+// A show cut short never resolves, so the mask it closed opens here rather than covering the screen for good.
+void Dialog::ReopenMask() {
+    if (auto mask = std::exchange(closedMask_, {}); mask && !mask->IsOpen()) mask->Open();
 }
 
 void Dialog::OnDisable() {
@@ -293,6 +316,7 @@ void Dialog::OnDisable() {
     // A show cut short never reaches the end of its chain, which would give the block back.
     ++showGeneration_;
     ReleaseBackBlock();
+    ReopenMask();
     if (wantsHighFramerate_ && TargetFramerate) TargetFramerate->RequestHighLimit(plat::Ref<plat::Object>(this), false);
     wantsHighFramerate_ = false;
 }
@@ -355,7 +379,11 @@ void Dialog::PlayFrameSound(bool opening) {
     DialogBase* frame = FrameBase();
     std::shared_ptr<kestrel::audio::SoundClip> sound = opening ? settings.openSound : nullptr;
     if (!sound && frame) sound = opening ? frame->openSound : frame->closeSound;
-    plat::AudioClipPtr clip = sound ? sound->Clip() : nullptr;
+    PlaySound(sound, frame);
+}
+
+void Dialog::PlaySound(const std::shared_ptr<kestrel::audio::SoundClip>& sound, DialogBase* frame) {
+    plat::AudioClipPtr clip = sound && AudioPlayer ? sound->Clip() : nullptr;
     if (!clip) return;
     kestrel::audio::SoundHandle handle = AudioPlayer->Play(clip, "Sfx", 0.0f);
     if (frame) handle.SetVolume(frame->soundVolume);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/backend/analytics/analytics.h"
+#include "framework/engine/animated_widgets.h"
 #include "framework/engine/audio_player.h"
 #include "framework/engine/component.h"
 #include "framework/engine/engine_services.h"
@@ -167,7 +168,9 @@ class Dialog : public kestrel::engine::EngineComponent, public virtual IDialog {
     virtual bool ShowStackedDialogs() const { return settings.showStackedDialogs; }
     const std::shared_ptr<DialogLayout>& Layout() const { return settings.layout; }
     bool UseMaskedTransition() const { return settings.useMaskedTransition; }
-    void SetMaskedTransition(plat::Ref<plat::Object> transition);
+    plat::Ref<MaskedTransition> GetMaskedTransition() const { return maskedTransition_; }
+    // Kept only when it is a MaskedTransition component; anything else is ignored.
+    void SetMaskedTransition(plat::Ref<IMaskedTransition> transition);
     // The override set through SetColors, else the template's colour set.
     std::shared_ptr<DialogColor> Colors() const { return overrideColor_ ? overrideColor_ : settings.colors; }
     void SetColors(std::shared_ptr<DialogColor> colors) { overrideColor_ = std::move(colors); }
@@ -181,6 +184,8 @@ class Dialog : public kestrel::engine::EngineComponent, public virtual IDialog {
     plat::Ref<IEffect> ShowEffect();
     // The open or close sound of the dialog's settings or of its frame.
     void PlayFrameSound(bool opening);
+    // On the "Sfx" channel, at the frame's volume when a frame is given.
+    void PlaySound(const std::shared_ptr<kestrel::audio::SoundClip>& sound, DialogBase* frame);
 
     // The frame's appearance and colours; run once, when the mediator registers.
     void CreateLayoutElements();
@@ -211,6 +216,7 @@ class Dialog : public kestrel::engine::EngineComponent, public virtual IDialog {
     plat::Routine LayoutRoutine(plat::Ref<plat::Promise<>> promise);
     void CheckForLongTime(const char* action);
     void ReleaseBackBlock();
+    void ReopenMask();
 
     DialogStateChange onStateChange_;
     plat::Event<> onOpen_;
@@ -221,7 +227,9 @@ class Dialog : public kestrel::engine::EngineComponent, public virtual IDialog {
     plat::Ref<plat::CanvasGroup> canvasGroup_;
     plat::Ref<DialogBase> dialogBaseInstance_;
     bool frameLooked_ = false;
-    plat::Ref<plat::Object> maskedTransition_;
+    plat::Ref<MaskedTransition> maskedTransition_;
+    // The mask this show closed, until it opens again.
+    plat::Ref<MaskedTransition> closedMask_;
     DialogState currentState_ = DialogState::Closed;
     DialogOptions options_;
     bool scalingDone_ = false;

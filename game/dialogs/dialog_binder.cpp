@@ -5,12 +5,16 @@
 namespace Harrowdel {
 
 void DialogBinder::Install() {
-    // TODO(motion): the first MaskedTransition under the context view, bound as IMaskedTransition.
+    context_->BindFromHierarchy<IMaskedTransition, MaskedTransition>(nullptr, true);
     context_->BindFromHierarchy<IBackgroundDimming, BackgroundDimming>();
     // The meta UI canvas is looked up on every call, so it is found in the meta scene and is none elsewhere.
     context_->Injection().Bind<plat::Provider<IMetaUICanvas>>().ToValue(
         context_->Injection().ProviderOf<IMetaUICanvas>());
-    // TODO(meta): providers of the meta background canvas and the HUD camera, empty elsewhere.
+    // The meta scene replaces these with its own background canvas and HUD camera; elsewhere they answer nothing.
+    context_->Injection().Bind<plat::Provider<IMetaBackgroundCanvas>>().ToValue(
+        plat::Provider<IMetaBackgroundCanvas>([] { return plat::Ref<IMetaBackgroundCanvas>(); }));
+    context_->Injection().Bind<plat::Provider<IHudCamera>>().ToValue(
+        plat::Provider<IHudCamera>([] { return plat::Ref<IHudCamera>(); }));
     context_->Injection().Bind<DialogCountSignal>().ToSingleton();
     context_->Injection().Bind<IDialogStack>().To<DialogStack>().ToSingleton();
 }

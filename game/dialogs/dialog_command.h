@@ -30,7 +30,8 @@ class DialogCommand : public plat::Command {
     plat::InjectOptional<IOverlay> Overlay;
     plat::Inject<std::shared_ptr<kestrel::io::PrefabHandle<D>>> DialogHandle;
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
-    // TODO(motion): the scene's masked transition, handed to dialogs that use one.
+    // The scene's masked transition, handed to dialogs that use one.
+    plat::InjectOptional<IMaskedTransition> MaskedTransition;
 
     void Execute(const DialogOptions& options, const P&... payload) {
         options_ = options;
@@ -53,8 +54,10 @@ class DialogCommand : public plat::Command {
         }
         if (!found) return found;
         found->SetOptions(options_);
-        if (auto* dialog = dynamic_cast<Dialog*>(found.Peek()); dialog && Overlay)
-            dialog->GameObject().Transform().SetParent(&Overlay->OverlayTransform(), false);
+        if (auto* dialog = dynamic_cast<Dialog*>(found.Peek())) {
+            if (Overlay) dialog->GameObject().Transform().SetParent(&Overlay->OverlayTransform(), false);
+            if (MaskedTransition && dialog->UseMaskedTransition()) dialog->SetMaskedTransition(MaskedTransition.Get());
+        }
         return found;
     }
     // Hands the payloads to the dialog before it opens; nothing here.

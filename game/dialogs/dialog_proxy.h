@@ -52,7 +52,8 @@ class DialogProxyBase : public DialogProxy {
     plat::Inject<DialogHandlePromise<D>> PrefabHandlePromise;
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
     plat::InjectOptional<IOverlay> Overlay;
-    // TODO(motion): the scene's masked transition, handed to dialogs that use one (IMaskedTransition).
+    // The scene's masked transition, handed to dialogs that use one.
+    plat::InjectOptional<IMaskedTransition> MaskedTransition;
     plat::Inject<IDialogStack> DialogStack;
     plat::Inject<DialogCountSignal> DialogCount;
 
@@ -129,6 +130,7 @@ class DialogProxyBase : public DialogProxy {
 
     void SetUp(D& dialog) {
         if (Overlay) dialog.GameObject().Transform().SetParent(&Overlay->OverlayTransform(), false);
+        if (MaskedTransition && dialog.UseMaskedTransition()) dialog.SetMaskedTransition(MaskedTransition.Get());
     }
 
   private:

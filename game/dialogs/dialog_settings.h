@@ -125,7 +125,8 @@ class DialogBase : public plat::Component, public IDialogBase {
 // The record every dialog carries, set on its template. Sprites are named by baked image; text fields are keys.
 struct DialogSettings {
     bool useMaskedTransition = false;
-    std::string transitionSound;
+    // Played as the show closes the masked transition; may be none.
+    std::shared_ptr<kestrel::audio::SoundClip> transitionSound;
     // Played instead of the frame's open sound; may be none.
     std::shared_ptr<kestrel::audio::SoundClip> openSound;
     bool deactivateWhenHidden = true;

@@ -19,7 +19,8 @@ class IMetaUICanvas {
     virtual void SetInteractable(bool interactable) = 0;
     virtual bool Interactable() const = 0;
     virtual void SetOptionsInteractable(bool interactable) = 0;
-    // TODO(meta shell): ResourceContainerGroup, the resource bars' container, arrives with the HUD's resource views.
+    // TODO(meta): ResourceContainerGroup, the resource bars' container with its interaction block, answered by the
+    // meta screen's canvas.
 };
 
 }  // namespace Harrowdel

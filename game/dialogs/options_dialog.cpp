@@ -57,7 +57,7 @@ void OptionsDialogMediator::OnRegister() {
     if (auto* clicks = view->SoundsClicked()) clicks->AddListener(this, [toggle] { toggle("Sfx"); });
     if (auto* clicks = view->NotificationsClicked())
         clicks->AddListener(this, [this] {
-            notifications_ = !notifications_;
+            if (LocalDeviceData) LocalDeviceData->SetSkipNotifications(!LocalDeviceData->SkipNotifications());
             UpdateState(false);
         });
     if (auto* clicks = view->CreditsClicked())
@@ -98,7 +98,7 @@ void OptionsDialogMediator::UpdateState(bool instant) {
     bool music = !AudioPlayer || !AudioPlayer->IsMute("Music");
     bool sound = !AudioPlayer || !AudioPlayer->IsMute("Sfx");
     view->SetAudioState(music, sound, instant);
-    view->SetPreferencesState(notifications_, instant);
+    view->SetPreferencesState(Notifications(), instant);
 }
 
 }  // namespace Harrowdel

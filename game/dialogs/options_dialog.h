@@ -14,6 +14,7 @@
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/languages_dialog.h"
 #include "game/dialogs/options_switches.h"
+#include "game/player/device_data.h"
 #include "platform/device/url_opener.h"
 
 namespace Harrowdel {
@@ -67,7 +68,8 @@ class OptionsDialogMediator : public DialogMediator<OptionsDialog> {
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
     plat::InjectOptional<ISocialLinksDialog> SocialLinksDialog;
     plat::InjectOptional<plat::Promise<plat::Ref<MetaSettingsFeature>>> MetaSettingsPromise;
-    // TODO(player): the notifications switch reads and flips ILocalDeviceData.SkipNotifications, saved at once.
+    // The notifications switch shows and flips SkipNotifications, which the device data saves at once.
+    plat::InjectOptional<ILocalDeviceData> LocalDeviceData;
     plat::InjectOptional<ILanguagesDialog> LanguagesDialog;
     plat::InjectOptional<IAccountDialog> AccountDialog;
     plat::InjectOptional<ICreditsDialog> CreditsDialog;
@@ -75,11 +77,10 @@ class OptionsDialogMediator : public DialogMediator<OptionsDialog> {
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
     void UpdateState(bool instant);
-    bool Notifications() const { return notifications_; }
+    bool Notifications() const { return !LocalDeviceData || !LocalDeviceData->SkipNotifications(); }
 
   private:
     void OpenUrl(const std::string& url);
-    bool notifications_ = true;
     plat::UrlOpener urls_;
 };
 

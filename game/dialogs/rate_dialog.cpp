@@ -1,8 +1,11 @@
 #include "game/dialogs/rate_dialog.h"
 
 #include <charconv>
+#include <vector>
 
+#include "framework/core/promise_util.h"
 #include "platform/core/reflect.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
@@ -98,8 +101,19 @@ void MessageEventDialogMediator::Claim() {
     if (auto claim = view->ClaimButton()) claim->SetInteractable(false);
     ++claims_;
     if (Inventory) Inventory->Add(view->Message().reward.AsResources(), ResourceSource::LIVEEVENTMESSAGE);
-    // TODO(meta): the gold and diamond counters add the shown amounts from the icons before the close.
-    Close(std::string(CloseAction));
+    plat::Ref<IResourceContainer> bar = Resources ? Resources.Get() : plat::Ref<IResourceContainer>();
+    std::vector<plat::Ref<plat::Promise<>>> flights{
+        ClaimSingle(bar ? bar->Gold() : nullptr, view->Gold(), view->goldIcon),
+        ClaimSingle(bar ? bar->Diamonds() : nullptr, view->Diamonds(), view->diamondsIcon)};
+    plat::Ref<plat::Promise<>> landed(kestrel::promise::All<>::Of(flights));
+    landed->Then(this, [this] { Close(std::string(CloseAction)); });
+}
+
+plat::Ref<plat::Promise<>> MessageEventDialogMediator::ClaimSingle(const plat::Ref<ISingleResource>& counter,
+                                                                   int amount, const plat::Ref<plat::Image>& source) {
+    if (amount < 1 || !counter) return plat::ResolvedPromise();
+    glm::vec3 origin = source ? source->Transform().Position() : glm::vec3(0.0f);
+    return counter->AddFrom(amount, origin);
 }
 
 }  // namespace Harrowdel

@@ -12,6 +12,7 @@
 #include "game/dialogs/dialog_proxy.h"
 #include "game/player/inventory.h"
 #include "game/player/player.h"
+#include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
 #include "platform/core/color.h"
 #include "platform/device/url_opener.h"
@@ -81,7 +82,9 @@ class MessageEventDialog : public DirectOpenDialog<MetaMessage>, public IMessage
 class MessageEventDialogMediator : public DialogMediator<MessageEventDialog> {
   public:
     static constexpr const char* CloseAction = "CLAIMED";
-    // TODO(meta): the resource bar (IResourceContainer) is held non-interactable while the reward flies into it.
+    // TODO(meta): the resource bar is held non-interactable while the reward flies into it.
+    // The resource bar whose counters the claimed reward flies into; none outside the meta screen.
+    plat::InjectOptional<IResourceContainer> Resources;
     // Takes the claimed reward; a scene without the player's services shows the message only.
     plat::InjectOptional<IInventoryController> Inventory;
 
@@ -91,6 +94,9 @@ class MessageEventDialogMediator : public DialogMediator<MessageEventDialog> {
 
   private:
     void Claim();
+    // The counter's animated add of the amount from the source; nothing to wait for below 1 or without a counter.
+    static plat::Ref<plat::Promise<>> ClaimSingle(const plat::Ref<ISingleResource>& counter, int amount,
+                                                  const plat::Ref<plat::Image>& source);
     int claims_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "framework/engine/view_mediator.h"
 #include "framework/io/resource_manager.h"
 #include "game/data/episode.h"
+#include "game/dialogs/meta_background_canvas.h"
 #include "platform/core/promise.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -81,18 +82,12 @@ class BookMediator : public ViewMediator<Book> {
 };
 
 // The blurred picture behind the book.
-class IMetaBackgroundCanvas {
-  public:
-    virtual ~IMetaBackgroundCanvas() = default;
-    // Fades the background in, with the sprite when one is given.
-    virtual plat::Ref<plat::Promise<>> FadeIn(float time, float delay, const std::string& sprite) = 0;
-};
-
 class MetaBackgroundCanvas : public kestrel::engine::EngineComponent, public IMetaBackgroundCanvas {
   public:
     plat::Ref<plat::Image> background;
     plat::Ref<plat::CanvasGroup> group;
 
+    plat::Ref<plat::Image> BlurredBackground() const override { return background; }
     plat::Ref<plat::Promise<>> FadeIn(float time, float delay, const std::string& sprite) override;
 };
 

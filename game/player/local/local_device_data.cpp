@@ -37,13 +37,6 @@ std::int64_t DaySecondsOf(plat::DateTime value) {
 
 }  // namespace
 
-void LocalDeviceDataSaveBatch::Dispose() {
-    if (!localDeviceData) return;
-    ILocalDeviceData* target = localDeviceData;
-    localDeviceData = nullptr;
-    target->Save();
-}
-
 LocalDeviceData::LocalDeviceData() = default;
 
 void LocalDeviceData::PostConstruct() {

@@ -6,6 +6,8 @@
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
 
 namespace {
 
@@ -65,6 +67,28 @@ TEST_F(ReporterTest, SevereReportsReplacePlainErrorsAndFreeze) {
     EXPECT_TRUE(reporter->IsShowing());
     EXPECT_EQ(reported, std::vector<std::string>{"plain\nat a"});
     EXPECT_NE(reporter->ReportText().find("<b>TYPE:</b>\nException"), std::string::npos);
+}
+
+// The report covers the screen with its text; a plain error's close button takes it away, a severe report has none.
+TEST_F(ReporterTest, TheReportShowsItsTextAndOnlyAPlainErrorCanBeClosed) {
+    engine->Scenes().Register("Crash", [](plat::Scene&) {});
+    engine->Scenes().LoadScene("Crash");
+    engine->Frame();
+    auto reporter = plat::GameObject::Create("Reporter")->AddComponent<CrashReporter>();
+    reporter->reportErrors = true;
+    reporter->HandleLog("plain", "at a", LogType::Error);
+    ASSERT_TRUE(reporter->ReportLabel());
+    EXPECT_TRUE(reporter->ReportLabel()->GameObject().ActiveInHierarchy());
+    EXPECT_EQ(reporter->ReportLabel()->Content(), reporter->ReportText());
+    ASSERT_TRUE(reporter->CloseButton()->GameObject().ActiveInHierarchy());
+    reporter->CloseButton()->onClick.Dispatch();
+    EXPECT_FALSE(reporter->IsShowing());
+    EXPECT_FALSE(reporter->ReportLabel()->GameObject().ActiveInHierarchy());
+
+    reporter->HandleLog("boom", "at b", LogType::Exception);
+    EXPECT_TRUE(reporter->ReportLabel()->GameObject().ActiveInHierarchy());
+    EXPECT_NE(reporter->ReportLabel()->Content().find("boom"), std::string::npos);
+    EXPECT_FALSE(reporter->CloseButton()->GameObject().ActiveSelf());
 }
 
 }  // namespace

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "framework/io/resource_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
+#include "platform/doc/asset_database.h"
 #include "platform/scene/engine.h"
 
 namespace {
@@ -69,6 +75,41 @@ TEST_F(PoolTest, FixedPoolFillsOnceAndRunsOut) {
     auto missing = plat::New<PrefabPool<>>(std::make_shared<PrefabInstanceProvider>("ui/missing.yaml"), "");
     EXPECT_FALSE(missing->GetInstance());
     EXPECT_EQ(missing->InstanceCount(), 0);
+}
+
+// A pool over a resource path loads its template through the resource manager once, and again after a clean.
+TEST_F(PoolTest, APathTemplateLoadsThroughTheResourceManager) {
+    templateObject->DestroyImmediate();  // only the loaded template's badges count here
+    auto dir = std::filesystem::temp_directory_path() / ("pool-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "badges");
+    std::ofstream(dir / "badges/gold.yaml") << "type: Template\nname: Gold\ncomponents:\n  - type: Badge\n";
+    plat::AssetDatabase assets(dir);
+    auto resources = plat::GameObject::Create("Resources")->AddComponent<kestrel::io::ResourceManager>();
+    resources->SetPackagedAssets(&assets);
+    auto loader = PrefabInstanceProvider::ResourceLoader(plat::Ref<kestrel::io::IResourceManager>(resources));
+    auto pool = plat::New<PrefabPool<Badge>>(std::make_shared<PrefabInstanceProvider>("badges/gold", loader), "");
+    auto gold = pool->GetInstance(&parent->Transform());
+    ASSERT_TRUE(gold);
+    EXPECT_EQ(gold->GameObject().Name(), "gold");
+    EXPECT_FALSE(gold->GameObject().ActiveSelf());
+    // Every badge in the scenes, inactive ones included: the template and the copy handed out.
+    auto badges = [this] {
+        int count = 0;
+        for (auto& scene : engine->Scenes().LoadedScenes())
+            for (auto& root : scene->RootObjects())
+                if (root) count += static_cast<int>(root->GetComponentsInChildren<Badge>(true).size());
+        return count;
+    };
+    EXPECT_EQ(badges(), 2);
+    pool->Untyped()->Clear();
+    engine->Frame();
+    EXPECT_EQ(badges(), 0);  // the template went with the instances
+    EXPECT_TRUE(pool->GetInstance());
+    EXPECT_FALSE(
+        plat::New<PrefabPool<>>(std::make_shared<PrefabInstanceProvider>("badges/none", loader), "")->GetInstance());
+    EXPECT_EQ(plat::LoggedErrorCount(), 1);  // the missing template is the resource manager's to report
+    plat::ResetErrorCount();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(PrefabPoolCollection, KeysAreUniqueAndPresent) {

@@ -4,6 +4,7 @@
 #include "framework/core/range.h"
 #include "framework/core/sorting_setters.h"
 #include "framework/util/random.h"
+#include "platform/core/reflect.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/world/camera.h"
@@ -82,6 +83,9 @@ TEST_F(FollowTest, MovesPartOfTheWayThenSnaps) {
 }
 
 struct Music : plat::Component {};
+struct LoudMusic : Music {};
+PLAT_REGISTER(Music, plat::Component);
+PLAT_REGISTER(LoudMusic, Music);
 
 TEST_F(FollowTest, UniqueKeepsOneCopyAcrossReloads) {
     engine->Scenes().Register("Menu", [](plat::Scene&) {
@@ -99,6 +103,21 @@ TEST_F(FollowTest, UniqueKeepsOneCopyAcrossReloads) {
         for (auto& root : scene->RootObjects()) copies += root && root->GetComponent<Music>() ? 1 : 0;
     EXPECT_EQ(copies, 1);
     EXPECT_FALSE(engine->Scenes().FindFirst<Unique>());
+}
+
+// A copy of a derived type already playing counts as a copy: the newcomer goes, the derived one stays.
+TEST_F(FollowTest, UniqueAlsoYieldsToACopyOfADerivedType) {
+    engine->Scenes().Register("Hall", [](plat::Scene&) {});
+    engine->Scenes().LoadScene("Hall");
+    Frames(1);
+    auto playing = plat::GameObject::Create("LoudMusic");
+    playing->AddComponent<LoudMusic>();
+    auto newcomer = plat::GameObject::Create("Music");
+    newcomer->AddComponent<Music>();
+    newcomer->AddComponent<Unique>();
+    Frames(2);
+    EXPECT_FALSE(newcomer);
+    EXPECT_TRUE(playing);
 }
 
 TEST_F(FollowTest, SortingSettingsReachTheRenderersAndTheCamera) {

@@ -80,7 +80,9 @@ TEST_F(CountdownTest, ResumeCountsTheRealTimeAway) {
     auto counter = service->Countdown(1h);
     Frame(1.0f);
     now += 600;
-    service->OnResumed();
+    plat::Event<int> resume;
+    service->ListenToResume(resume);
+    resume.Dispatch(0);
     Frame(0.016f);
     EXPECT_NEAR(static_cast<double>(counter->RemainingMS()), 3'600'000.0 - 1000.0 - 600'016.0, 2.0);
 }
@@ -151,7 +153,9 @@ TEST_F(CountdownTest, CompletionHandlersSeeTheCounterEnded) {
 TEST_F(CountdownTest, SceneChangeEndsSceneBoundCountersOnly) {
     auto scene = Watch(10s);
     auto cross = service->Countdown(10s, true);
-    service->OnSceneChanging();
+    plat::Event<> changingScene;
+    service->ListenToSceneChanges(changingScene);
+    changingScene.Dispatch();
     EXPECT_EQ(listener->completes, 0);
     EXPECT_EQ(service->CounterCount(), 1u);
     Frame(1.0f);

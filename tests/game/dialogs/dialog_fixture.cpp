@@ -86,6 +86,19 @@ DialogFixture::DialogFixture(glm::ivec2 window, std::string language) {
         dimCanvas->AddComponent<plat::CanvasScaler>();
         dimming->image = Stretched("Smoke", &dimCanvas->Transform())->AddComponent<plat::Image>();
 
+        // The masked transition: a full-screen mask that turns and shrinks over the screen, then opens again.
+        auto transitionCanvas = plat::GameObject::CreateUi("TransitionCanvas", &root->Transform());
+        transitionCanvas->AddComponent<plat::Canvas>();
+        transitionCanvas->AddComponent<plat::CanvasScaler>();
+        auto mask = Stretched("Mask", &transitionCanvas->Transform());
+        transition = mask->AddComponent<MaskedTransition>();
+        transition->animatedMask =
+            plat::Ref<plat::RectTransform>(dynamic_cast<plat::RectTransform*>(&mask->Transform()));
+        transition->maskImage = Stretched("Shape", &mask->Transform())->AddComponent<plat::Image>();
+        transition->inDuration = 0.2f;
+        transition->outDuration = 0.2f;
+        mask->SetActive(false);
+
         auto overlayObject = plat::GameObject::Create("Overlay");
         overlayObject->Transform().SetParent(&root->Transform(), false);
         auto overlay = overlayObject->AddComponent<Overlay>();
@@ -111,6 +124,7 @@ DialogFixture::DialogFixture(glm::ivec2 window, std::string language) {
 DialogFixture::~DialogFixture() {
     context.Reset();
     dimming.Reset();
+    transition.Reset();
     host.reset();
     sprites.reset();
     assets.reset();

@@ -341,6 +341,8 @@ class DialogFixture : public ::testing::Test {
     std::unique_ptr<plat::render::SpriteLibrary> sprites;
     plat::Ref<DialogsContext> context;
     plat::Ref<BackgroundDimming> dimming;
+    // The scene's masked transition: inactive and open until a show closes it.
+    plat::Ref<MaskedTransition> transition;
 };
 
 }  // namespace Harrowdel::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "game/dialogs/dialog_button.h"
 #include "platform/ui/selectable.h"
 
 namespace Harrowdel::testing {
@@ -124,6 +125,76 @@ TEST_F(DialogFlowTest, ATapOnTheDimIsABackPressUnlessTheBackActionIsHeld) {
     EXPECT_EQ(BackgroundDimming::BlockBackAction(), 0);
     Tap(OnTheDim());
     EXPECT_EQ(Answer(answer), "OK");
+}
+
+// A dialog that uses the scene's masked transition is laid out while the mask covers the screen; the dim follows
+// the cover, and the mask opens once the dialog has arrived. A show cut short opens it too.
+TEST_F(DialogFlowTest, AMaskedShowWaitsForTheCoverAndOpensTheMaskOnceItHasArrivedOrIsCutShort) {
+    auto proxy = Get<IProbeDialog>();
+    ASSERT_EQ(Get<IMaskedTransition>().Peek(), transition.Peek());  // found although inactive
+    proxy->LoadDialog(false);
+    auto probe = Probe();
+    ASSERT_TRUE(probe);
+    EXPECT_FALSE(probe->GetMaskedTransition());  // the probe's settings do not ask for it
+    probe->SetMaskedTransition(Get<IMaskedTransition>());
+    ASSERT_EQ(probe->GetMaskedTransition(), transition);
+
+    auto answer = proxy->DirectOpen("ExitGameText");
+    Frames(2);
+    EXPECT_FALSE(transition->IsOpen());
+    EXPECT_TRUE(transition->GameObject().ActiveSelf());
+    EXPECT_EQ(probe->State(), DialogState::Opening);
+    EXPECT_FALSE(dimming->IsVisible());
+    Frames(20);
+    EXPECT_EQ(probe->State(), DialogState::Open);
+    EXPECT_TRUE(dimming->IsVisible());
+    EXPECT_TRUE(transition->IsOpen());
+    Frames(20);
+    EXPECT_FALSE(transition->GameObject().ActiveSelf());
+    Escape();
+    EXPECT_EQ(Answer(answer), "OK");
+
+    proxy->DirectOpen("ExitGameText");
+    Frames(2);
+    ASSERT_FALSE(transition->IsOpen());
+    Stack()->Clear();
+    EXPECT_TRUE(transition->IsOpen());
+    Frames(40);
+    EXPECT_FALSE(transition->GameObject().ActiveSelf());
+}
+
+// The dialog button shows the top dialog's icon while it has one, and a tap on it closes that dialog.
+TEST_F(DialogFlowTest, TheDialogButtonShowsTheTopDialogsIconAndClosesIt) {
+    auto object = plat::GameObject::CreateUi("DialogButton");
+    object->SetActive(false);
+    auto button = object->AddComponent<DialogButton>();
+    button->DialogStack.Set(Stack());
+    button->DialogCount.Set(Get<DialogCountSignal>());
+    button->canvasGroup = object->AddComponent<plat::CanvasGroup>();
+    button->button = object->AddComponent<plat::Button>();
+    button->icon = object->AddComponent<plat::Image>();
+    object->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(button->canvasGroup->Alpha(), 0.0f);
+    EXPECT_FALSE(button->button->Interactable());
+
+    auto proxy = Get<IProbeDialog>();
+    proxy->LoadDialog(false);
+    Probe()->settings.dialogButtonIcon = "ui/button_primary";
+    auto answer = proxy->DirectOpen("ExitGameText");
+    Frames(3);
+    ASSERT_TRUE(button->ActiveDialog());
+    EXPECT_TRUE(button->ActiveDialog()->Equals(Probe().Get()));
+    EXPECT_EQ(button->canvasGroup->Alpha(), 1.0f);
+    EXPECT_TRUE(button->button->Interactable());
+    EXPECT_NE(button->icon->Sprite(), nullptr);
+
+    button->button->onClick.Dispatch();
+    Frames(3);
+    EXPECT_FALSE(answer->IsPending());
+    EXPECT_FALSE(Stack()->IsAnyDialogOpen());
+    EXPECT_FALSE(button->ActiveDialog());
+    EXPECT_EQ(button->canvasGroup->Alpha(), 0.0f);
 }
 
 // While the show runs the back action is held and the back button waits; a clearing cut it short and gives both

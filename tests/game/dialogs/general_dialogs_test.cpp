@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/player/inventory.h"
+#include "game/player/local/local_device_data.h"
 
 #include "dialog_fixture.h"
 #include "framework/backend/identity/credentials.h"
+#include "platform/device/data_directory.h"
 #include "platform/device/screen_sleep.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -167,9 +169,19 @@ TEST_F(GeneralDialogsTest, OptionsOpenWithTheirSwitchesSetAndTheSocialButtonStac
     auto options = InstanceOf<OptionsDialogProxy, IOptionsDialog>(*this);
     EXPECT_TRUE(options->audioSwitches->musicToggle->State);
     EXPECT_FALSE(options->chinaSupportButton->GameObject().ActiveSelf());  // no support in this edition
+    // The notifications switch is the device's setting, kept across starts.
+    auto dataDir = plat::DataDirectory();
+    plat::SetDataDirectory(assetsDir / "device");
+    auto device = plat::New<LocalDeviceData>();
+    device->PostConstruct();
+    options->GameObject().GetComponent<OptionsDialogMediator>()->LocalDeviceData.Set(device);
     options->NotificationsClicked()->Dispatch();
     Frames(1);
     EXPECT_FALSE(options->preferenceSwitches->notificationsToggle->State);
+    auto restarted = plat::New<LocalDeviceData>();
+    restarted->PostConstruct();
+    EXPECT_TRUE(restarted->SkipNotifications());
+    plat::SetDataDirectory(dataDir);
 
     TapText("Join the community");
     Frames(3);
@@ -212,6 +224,26 @@ struct Wallet : plat::Object, IInventoryController {
     plat::Ref<plat::Promise<>> Ready() const override { return plat::MakePromise<>(); }
 };
 
+// A resource bar whose counters hold each flight until the test lands it.
+struct Counter : plat::Object, ISingleResource {
+    std::vector<int> flights;
+    plat::Ref<plat::Promise<>> landing = plat::MakePromise<>();
+    int Amount() const override { return 0; }
+    void SetAmount(int) override {}
+    void Change(int) override {}
+    plat::Ref<plat::Promise<>> AddFrom(int delta, glm::vec3) override {
+        flights.push_back(delta);
+        return landing;
+    }
+};
+struct Bar : plat::Object, IResourceContainer {
+    plat::Ref<Counter> gold = plat::New<Counter>(), diamonds = plat::New<Counter>();
+    plat::Ref<ISingleResource> Gold() const override { return gold; }
+    plat::Ref<ISingleResource> Diamonds() const override { return diamonds; }
+    plat::Ref<IEnergyContainer> EnergyContainer() const override { return {}; }
+    plat::Ref<IXpContainer> XpContainer() const override { return {}; }
+};
+
 TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClosesOnce) {
     MetaMessage message;
     message.title = "Completed";
@@ -219,6 +251,8 @@ TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClo
     message.reward = ResourceReward(-4, 30);  // diamonds first
     auto wallet = plat::New<Wallet>();
     context->Injection().Bind<IInventoryController>().ToValue(plat::Ref<IInventoryController>(wallet));
+    auto bar = plat::New<Bar>();
+    context->Injection().Bind<IResourceContainer>().ToValue(plat::Ref<IResourceContainer>(bar));
     auto answer = Get<IMessageEventDialog>()->DirectOpen(message);
     Frames(3);
     auto dialog = InstanceOf<MessageEventDialogProxy, IMessageEventDialog>(*this);
@@ -229,6 +263,12 @@ TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClo
     EXPECT_FALSE(dialog->diamonds->ActiveSelf());
     dialog->ClaimButton()->Press();
     dialog->ClaimButton()->Press();
+    Frames(3);
+    // Only the gold flies into the bar, and the dialog stays until it has landed.
+    EXPECT_EQ(bar->gold->flights, std::vector<int>{30});
+    EXPECT_TRUE(bar->diamonds->flights.empty());
+    EXPECT_TRUE(answer->IsPending());
+    bar->gold->landing->Resolve();
     Frames(3);
     EXPECT_EQ(Answer(answer), "CLAIMED");
     EXPECT_EQ(mediator.Claims(), 1);

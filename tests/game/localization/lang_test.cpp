@@ -8,6 +8,7 @@
 #include "game/localization/asian_line_spacing.h"
 #include "game/localization/icon_tokens.h"
 #include "game/localization/lang.h"
+#include "game/localization/lang_unit_texts.h"
 #include "game/localization/text_localizer.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/engine.h"
@@ -137,6 +138,17 @@ TEST(Localizers, AsianLineSpacingOnlyInKoreanJapaneseAndChinese) {
         spacing->PostConstruct();
         EXPECT_EQ(text->LineSpacing(), c.expected) << (c.language ? c.language : "no lookup");
     }
+}
+
+// Durations name their units in the player's language, and follow a change of language.
+TEST(Lang, CounterUnitsComeFromTheCurrentLanguage) {
+    using namespace std::chrono_literals;
+    auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
+    Harrowdel::LangUnitTexts units(*lang);
+    auto span = std::chrono::duration_cast<kestrel::util::TimeSpan>(26h + 5min);
+    EXPECT_EQ(Harrowdel::CounterFormatterUtil::GetTimeString(span, nullptr, units), "1天 2小时");
+    lang->SetLanguage("en");
+    EXPECT_EQ(Harrowdel::CounterFormatterUtil::GetTimeString(span, nullptr, units), "1d 2h");
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ namespace kestrel {
 class ILangBase;
 }
 
+namespace plat {
+class RectTransform;
+}
+
 namespace Harrowdel {
 
 enum class FaceType { Sword = 0, Shield = 1, Star = 2, Lightning = 3, Empty = 4, Random = 5, Loot = 6, Spiral = 7 };
@@ -421,12 +425,22 @@ class ILevelChallenge {
   public:
     virtual ~ILevelChallenge() = default;
     virtual bool TutorialsEnabled() const = 0;
+    // The template of the piece the HUD shows for this challenge (an IChallengeView); empty for none.
+    virtual kestrel::io::PrefabHandle<> InGameView() const = 0;
+};
+
+// The HUD piece of a level challenge, placed by the HUD's challenge container.
+class IChallengeView {
+  public:
+    virtual ~IChallengeView() = default;
+    virtual plat::RectTransform* RectTransform() = 0;
 };
 
 class DefaultChallenge : public plat::Object, public ILevelChallenge {
   public:
     explicit DefaultChallenge(bool tutorialsEnabled = true) : tutorialsEnabled_(tutorialsEnabled) {}
     bool TutorialsEnabled() const override { return tutorialsEnabled_; }
+    kestrel::io::PrefabHandle<> InGameView() const override { return {}; }
 
   private:
     bool tutorialsEnabled_;

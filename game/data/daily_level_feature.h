@@ -97,6 +97,8 @@ class DailyLevelFeature : public RunewardLiveFeature, public IDailyLevelFeature,
     TimeSpan RefreshTime() const override { return refreshTime; }
     // No in-level tutorials in a daily level.
     bool TutorialsEnabled() const override { return false; }
+    // Nor a challenge piece on the HUD.
+    kestrel::io::PrefabHandle<> InGameView() const override { return {}; }
 
     float levelPool = 0.0f;
     DailyLevel monday;

@@ -25,6 +25,7 @@
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
+#include "game/level/core/hideable_resource.h"
 #include "game/level/core/level_end_dialogs.h"
 #include "game/level/core/level_ender.h"
 #include "game/level/core/level_signals.h"
@@ -210,6 +211,10 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
     ASSERT_EQ(Play("key space\n"), 0);
     ASSERT_TRUE(Until([this] { return Open<ReviveDialog>(); }, 2400)) << "no revive offer";
     plat::Ref<ReviveDialog> revive = Open<ReviveDialog>();
+    // The level's diamond counter slides in beside the dialog, so the price is seen to leave it.
+    plat::Ref<IHideableSingleResource> counter = HideableResources::Find(ResourceType::Diamond);
+    ASSERT_TRUE(counter);
+    EXPECT_TRUE(counter->Visible());
     ASSERT_EQ(Play(Snap("revive.png") + "tap \"Keep fighting\"\nframes 20\n" + Snap("revive_sure.png") + "tap Yes\n"),
               0)
         << out_.str();
@@ -221,6 +226,7 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
     EXPECT_EQ(recorder->Loot().Diamonds(), 2) << "three of the five found";
     EXPECT_GT(health->Health(), 0);
     EXPECT_TRUE(Root().GetInstance<IMetaRecorder>()->LevelResults().empty()) << "the level goes on";
+    EXPECT_TRUE(Until([&] { return !counter->Visible(); }, 600)) << "the counter leaves again with the dialog";
 }
 
 // The tips' first show asks for them before their mediator is registered; they still show, and the fail dialog

@@ -56,8 +56,11 @@ TEST_F(Prelevel, TheTeamIsEditedPaidForOnceAndKept) {
     EXPECT_FALSE(slots[0]->Locked());
     EXPECT_TRUE(slots[5]->Locked()) << "a new player has three open slots";
 
-    // A drag of the knight onto the wizard swaps them in the record.
-    ASSERT_EQ(Play("drag Slot1/Container Slot2/Container 0.2\nframes 90\n"), 0) << out_.str();
+    // A drag of the knight onto the wizard swaps them in the record. The die areas are gathered under one parent
+    // while the dialog shows, so the drag goes from place to place.
+    ASSERT_TRUE(slots[0]->diceContainer && slots[0]->diceContainer->Parent());
+    EXPECT_EQ(slots[0]->diceContainer->Parent()->GameObject().Name(), "Portraits") << "the die areas are flattened";
+    ASSERT_EQ(Play("drag Slot1 Slot2 0.2\nframes 90\n"), 0) << out_.str();
     EXPECT_EQ(PositionOf("Knight"), 1);
     EXPECT_EQ(PositionOf("Wizard"), 0);
     EXPECT_EQ(dialog->Slots()[0]->Dice()->Name(), "Wizard");

@@ -57,9 +57,11 @@
 #include "game/level/views/hud/hud_bindings.h"
 #include "game/level/views/hud/hud_root.h"
 #include "game/level/views/hud/ingredient.h"
+#include "game/level/views/hud/level_challenge_container.h"
 #include "game/level/views/hud/locks_view.h"
 #include "game/level/views/hud/player_health_bar.h"
 #include "game/level/views/hud/resource_counters.h"
+#include "game/level/views/hud/reward_populator.h"
 #include "game/level/views/hud/treasure_collection.h"
 #include "game/level/views/hud/xp_container.h"
 #include "game/level/views/hud/your_turn.h"
@@ -204,9 +206,9 @@ void LevelContext::BindMediators() {
     // TODO(titans): TitanView.
     Mediation().Bind<ItemView>().To<ItemMediator>();
     Mediation().Bind<ObstacleView>().To<ObstacleMediator>();
-    // TODO(hud): RewardPopulator, the row of reward icons.
+    Mediation().Bind<RewardPopulator>().To<RewardPopulatorMediator>();
     // TODO(tournaments): TournamentChallenge, with ITournamentScoreCounter to a singleton TournamentScoreCounter.
-    // TODO(hud): LevelChallengeContainer.
+    Mediation().Bind<LevelChallengeContainer>().To<LevelChallengeContainerMediator>();
 }
 
 void LevelContext::BindCommands() {

@@ -17,6 +17,7 @@
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
+#include "game/level/views/hud/reward_populator.h"
 #include "game/meta/credits/credits_dialog.h"
 #include "game/meta/dice/box/dice_box_bindings.h"
 #include "game/meta/dice/info/dice_info_view.h"
@@ -74,6 +75,7 @@ void MetaContext::DoMapBindings() {
 
 void MetaContext::BindShellDialogs() {
     Mediation().Bind<OptionsButton>().To<OptionsButtonMediator>();
+    Mediation().Bind<RewardPopulator>().To<RewardPopulatorMediator>();
     auto* view = dynamic_cast<MetaContextView*>(ContextView().Get());
     if (view && !view->credits.Path().empty()) {
         dialogBinder.BindDialog<ICreditsDialog, CreditsDialog, CreditsDialogMediator, CreditsDialogProxy>(

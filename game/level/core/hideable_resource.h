@@ -15,6 +15,8 @@ class IHideableSingleResource : public virtual ISingleResource {
     // Slides the counter in at once, or out after its hide delay; resolves with the new state, at once when the
     // counter already is in it.
     virtual plat::Ref<plat::Promise<bool>> SetVisible(bool visible) = 0;
+    // Whether the counter is in, or on its way in.
+    virtual bool Visible() const = 0;
     // The counter's own fly-in and count-up from the source point; resolves when the amount has landed.
     virtual plat::Ref<plat::Promise<>> Add(int amount, glm::vec3 sourcePosition) = 0;
 };

@@ -82,8 +82,7 @@ void LevelUpDialogMediator::Claim() {
     }
     const int level = Experience->CurrentLevel();
     LevelUp->Dispatch(level);
-    // TODO(meta): the energy bar's maximum from the new level's record, once the bar takes one.
-    if (EnergyContainer) EnergyContainer->SetEnergy(Player->Data()->energy);
+    if (EnergyContainer) EnergyContainer->SetValues(Player->Data()->energy, PlayerLevels->GetLevel(level).MaxEnergy());
     Effect* effect = view->claimEffect.Get();
     plat::Ref<IEffector> effector;
     if (effect)

@@ -80,6 +80,8 @@ class ReviveDialogMediator : public DirectPurchaseDialogMediator<ReviveDialog> {
     void AdViewedAction() override;
     // A revive under way is never declined.
     void OnBackButtonPressed() override {}
+    // The diamond counter goes back to how it stood before the dialog.
+    void DoClose() override;
 
   private:
     int EnemyCount() const;
@@ -87,6 +89,7 @@ class ReviveDialogMediator : public DirectPurchaseDialogMediator<ReviveDialog> {
     void SetButtonsInteractable(bool interactable);
 
     bool paid_ = false;
+    bool wasDiamondsVisible_ = true;
 };
 
 class ReviveDialogProxy : public DialogProxyOf<ReviveDialog>, public IReviveDialog {

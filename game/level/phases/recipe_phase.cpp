@@ -21,9 +21,9 @@ PLAT_REGISTER(RecipePhase, Phase, recipePhaseSound, recipePhaseMatchSound, recip
 
 namespace {
 
-// The occupant's recipe icons. TODO(views): every occupant view is an IHasRecipe once ITileOccupantView extends it.
+// The occupant's recipe icons: every occupant view holds its own.
 plat::Ref<IHasRecipe> Holder(const plat::Ref<ITileOccupantView>& occupant) {
-    return plat::Cast<IHasRecipe>(occupant);
+    return occupant ? plat::Ref<IHasRecipe>(occupant) : plat::Ref<IHasRecipe>();
 }
 
 bool IsFull(const plat::Ref<ITileOccupantView>& occupant) {

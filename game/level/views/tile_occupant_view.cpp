@@ -240,7 +240,7 @@ bool TileOccupantView::Replaceable() const {
 }
 
 plat::Ref<OccupantEffects> TileOccupantView::Effects() const {
-    // TODO(step8): layer the template's override effects over these (Combine) once effects are handed out as
+    // TODO(views): layer the template's override effects over these (Combine) once effects are handed out as
     // IOccupantEffects; no template of this edition sets them.
     if (!effectiveEffects_) effectiveEffects_ = settings_ ? settings_->Effects() : nullptr;
     return effectiveEffects_;

@@ -117,7 +117,7 @@ class EnergyContainer : public kestrel::engine::EngineComponent, public IEnergyC
     plat::Ref<Shine> shine;
     float countDuration = 0.6f;
 
-    void SetValues(int current, int max);
+    void SetValues(int current, int max) override;
     void SetEnergy(int value) override;
     void SetMax(int value);
     // Slides the bar up out of sight or back, over 0.3 s unless instant.

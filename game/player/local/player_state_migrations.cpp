@@ -78,7 +78,7 @@ class PlayerStateMigrationTo_2_5_0 : public StepBase<2, 5, 0> {
 
 class PlayerStateMigrationTo_2_7_0 : public StepBase<2, 7, 0> {
   public:
-    // TODO(recurringevents): the first "rec" entries and the recurring event take the current period's short key.
+    // TODO(events): the first "rec" entries and the recurring event take the current period's short key.
     void Migrate() override {}
 };
 
@@ -164,7 +164,7 @@ class PlayerStateMigrationTo_3_1_0 : public StepBase<3, 1, 0> {
 
 class PlayerStateMigrationTo_3_1_2 : public StepBase<3, 1, 2> {
   public:
-    // TODO(calendar): the 3.1.0 booster compensation grants the affected days' calendar rewards again.
+    // TODO(events): the 3.1.0 booster compensation grants the affected days' calendar rewards again.
     void Migrate() override {}
 };
 

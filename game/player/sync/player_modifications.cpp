@@ -239,7 +239,7 @@ void PlayerModificationController::AddFreeHunts(int hunts) {
 }
 
 void PlayerModificationController::CollectDailyReward(kestrel::util::DateTime, int) {
-    // TODO(calendar): apply the calendar's collect modification.
+    // TODO(events): apply the calendar's collect modification.
 }
 
 void PlayerModificationController::AddEnergy(int energy, ResourceSource source) {

@@ -33,6 +33,8 @@ class IEnergyContainer {
   public:
     virtual ~IEnergyContainer() = default;
     virtual void SetEnergy(int value) = 0;
+    // The energy with its maximum; a bar that shows no maximum shows the energy.
+    virtual void SetValues(int current, int max) { SetEnergy(current); }
     // Slides the bar in or out; settles once it is there. A bar that does not move settles at once.
     virtual plat::Ref<plat::Promise<>> SetVisibility(bool visible, bool instant);
     // Shows energy the record holds already arriving from a world point, then runs onComplete; settles with it. A
@@ -57,6 +59,8 @@ class IResourceContainer {
     virtual plat::Ref<ISingleResource> Diamonds() const = 0;
     virtual plat::Ref<IEnergyContainer> EnergyContainer() const = 0;
     virtual plat::Ref<IXpContainer> XpContainer() const = 0;
+    // Whether the bars take taps; bars that take none ignore it.
+    virtual void SetInteractable(bool interactable) {}
 };
 
 // The resource panel of the scene loaded now. Each scene's context stores its panel here when it binds it; services

@@ -23,7 +23,7 @@ std::string LoginServiceName(network::ExternalLoginServiceName name);
 template <class T>
 class IShareable : public virtual ISyncable<T>, public virtual IShareableResult {
   public:
-    // TODO(step6): the social media service of the social area, once it has landed.
+    // TODO(social): the social media service, once the social area has one.
     virtual const plat::Ref<network::IExternalLoginService>& Service() const = 0;
 };
 

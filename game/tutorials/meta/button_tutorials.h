@@ -14,7 +14,7 @@ class FortuneTellerTutorialExecutor : public MetaButtonTutorialExecutor<IFortune
     plat::Ref<plat::Button> TutorialButton() override;
 };
 
-// TODO(calendar): CalendarTutorialExecutor on the calendar's menu button (ICalendarButton, CalendarLevel).
+// TODO(events): CalendarTutorialExecutor on the calendar's menu button (ICalendarButton, CalendarLevel).
 // TODO(events): DailyLevelTutorialExecutor on the events menu button (IEventsMenuUI, DailyLevelLevel).
 // TODO(guilds): GuildWidgetTutorialExecutor on the guild menu button (GuildMenuUi, GuildLevel).
 

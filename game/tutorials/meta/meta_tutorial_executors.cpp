@@ -20,9 +20,9 @@ void BindMetaTutorialExecutors(plat::InjectionBinder& binder) {
     binder.Bind(typeid(FortunesFavorTutorial)).To<FortunesFavorTutorialExecutor>();
     // TODO(tournaments): TournamentTutorial to TournamentTutorialExecutor.
     // TODO(events): DailyLevelTutorial to DailyLevelTutorialExecutor.
-    // TODO(calendar): CalendarTutorial to CalendarTutorialExecutor.
+    // TODO(events): CalendarTutorial to CalendarTutorialExecutor.
     // TODO(quests): QuestTutorial to QuestTutorialExecutor.
-    // TODO(side missions): SideMissionsButtonTutorial to SideMissionsButtonTutorialExecutor.
+    // TODO(events): SideMissionsButtonTutorial to SideMissionsButtonTutorialExecutor.
     binder.Bind(typeid(NightmareUnlockedTutorial)).To<NightmareUnlockedTutorialExecutor>();
     binder.Bind(typeid(NormalUnlockedTutorial)).To<NormalUnlockedTutorialExecutor>();
     binder.Bind(typeid(NightmarePrelevelTutorial)).To<NightmarePrelevelTutorialExecutor>();
@@ -36,7 +36,7 @@ void BindMetaTutorialExecutors(plat::InjectionBinder& binder) {
     binder.Bind(typeid(FFNotMatchingTutorial)).To<FFNotMatchingTutorialExecutor>();
     binder.Bind(typeid(TeamPowerTutorial)).To<TeamPowerTutorialExecutor>();
     // TODO(quests): SisterDieTutorial and SisterDieShardTutorial to their executors.
-    // TODO(side missions): RemovedDiceTutorial and ReturnedDiceTutorial to their executors.
+    // TODO(events): RemovedDiceTutorial and ReturnedDiceTutorial to their executors.
 }
 
 }  // namespace Harrowdel

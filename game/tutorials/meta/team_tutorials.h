@@ -53,6 +53,6 @@ class TeamPowerTutorialExecutor : public PrelevelTutorialExecutor<ITeamPowerTuto
 };
 
 // TODO(events): SelectDiceTutorial and SixDiceSkillsTutorial have no executor bound in this edition.
-// TODO(side missions): RemovedDiceTutorialExecutor and ReturnedDiceTutorialExecutor, for side-mission levels.
+// TODO(events): RemovedDiceTutorialExecutor and ReturnedDiceTutorialExecutor, for side-mission levels.
 
 }  // namespace Harrowdel

@@ -30,7 +30,7 @@ class HideableSingleResource : public kestrel::engine::EngineComponent, public I
     }
     plat::Ref<plat::Promise<bool>> SetVisible(bool visible) override;
     plat::Ref<plat::Promise<>> Add(int amount, glm::vec3 sourcePosition) override;
-    bool Visible() const { return visible_; }
+    bool Visible() const override { return visible_; }
 
     void Awake() override;
     void Start() override;

@@ -123,7 +123,7 @@ class ResourceContainer : public BlurAware, public IResourceContainer {
     // Nothing for a type other than gold and diamonds.
     plat::Ref<SingleResource> ContainerFor(ResourceType resource) const;
     bool Interactable() const;
-    void SetInteractable(bool interactable);
+    void SetInteractable(bool interactable) override;
     plat::Ref<IEnergyContainer> EnergyContainer() const override;
     plat::Ref<IXpContainer> XpContainer() const override;
     bool BlockInteraction() const { return blockInteraction_; }

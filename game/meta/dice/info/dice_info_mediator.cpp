@@ -432,8 +432,7 @@ void DiceInfoDialogMediator::SetCanvasInteractable(bool interactable) {
 }
 
 void DiceInfoDialogMediator::SetResourceBarInteractable(bool interactable) {
-    // TODO(meta shell): only the resource bars follow, once the canvas hands out their container.
-    (void)interactable;
+    if (ResourceBars) ResourceBars->SetInteractable(interactable);
 }
 
 void DiceInfoDialogMediator::Save(bool always) {
@@ -863,7 +862,7 @@ void DiceInfoDialogMediator::InitValues() {
     SetText(view->diceName, Text(name));
     SetText(view->diceNameBs, Text(name));
     SetText(view->powerValue, std::to_string(Power(0, 0)));
-    // TODO(meta shell): the meta scene binds no stat counter yet; the power shows where one is bound.
+    // The power shows where a stat counter is bound, as the map and the level both bind one.
     if (view->powerValue && view->powerValue->Transform().Parent())
         view->powerValue->Transform().Parent()->GameObject().SetActive(static_cast<bool>(StatCounter));
     SetText(view->diceStoryBs, view->Lang ? view->Lang->GetOrEmpty(name + "Flavor") : std::string());

@@ -31,6 +31,8 @@ class DiceInfoDialogMediator : public DialogMediator<DiceInfoDialog> {
     plat::InjectOptional<IStatCounter> StatCounter;
     plat::InjectOptional<IHardCurrencyPriceSettings> HardCurrencyPrices;
     plat::InjectOptional<ResourcesChangedSignal> ResourcesChanged;
+    // The scene's resource bars, held still while a level-up or an evolution plays.
+    plat::InjectOptional<IResourceContainer> ResourceBars;
     plat::InjectOptional<IFaceSettings> FaceSettings;
     plat::InjectOptional<IDiceFeature> DiceFeature;
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;

@@ -103,8 +103,11 @@ struct Counter : plat::Object, IHideableSingleResource {
         amount += delta;
         steps.push_back("change");
     }
-    plat::Ref<plat::Promise<bool>> SetVisible(bool visible) override {
-        steps.push_back(visible ? "in" : "out");
+    bool visible = false;
+    bool Visible() const override { return visible; }
+    plat::Ref<plat::Promise<bool>> SetVisible(bool in) override {
+        visible = in;
+        steps.push_back(in ? "in" : "out");
         slides.push_back(plat::MakePromise<bool>());
         return slides.back();
     }

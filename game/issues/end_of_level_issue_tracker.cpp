@@ -38,10 +38,8 @@ void EndOfLevelIssueTracker::PostConstruct() {
     sb_.reserve(64);
     RecordLevelData(metaRecorder ? metaRecorder->SelectedLevel() : std::nullopt);
     SaveEntry();
-    // TODO(level): listen, in this order, to the roll end ("roll", and a first-roll flag), the dialog stack's
-    // changes (RecordOpenDialog), occupant destroyed ("kill"), treasure ("get"), occupant created ("new", after the
-    // first roll), targeting ("target", after the first roll, on a new monster) and skill executed ("skill"); the
-    // kill, get and new data are the occupant's short id and the number of occupants on the grid.
+    // The level's signals reach the trail through the level scene's listener (EndOfLevelIssueListener), which this
+    // area cannot see.
 }
 
 void EndOfLevelIssueTracker::RecordLevelData(const std::optional<SelectedLevel>& level) {

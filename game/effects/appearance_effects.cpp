@@ -254,14 +254,13 @@ void ColorEffectInline::Player::ReleaseTrueColors() {
 }
 
 void ColorEffectInline::Player::DoStop() {
-    tweens->Stop();
+    TweenEffectPlayer::DoStop();
     ReleaseTrueColors();
 }
 
 void ColorEffectInline::Player::DoRelease() {
     ReleaseTrueColors();
-    for (auto& promise : promises) PromisePool().Return(promise);
-    promises.clear();
+    TweenEffectPlayer::DoRelease();
 }
 
 plat::Ref<plat::Promise<>> LightEffectInline::Player::DoPlay() {
@@ -332,7 +331,7 @@ void LightEffectInline::Player::Clear() {
 }
 
 void LightEffectInline::Player::DoStop() {
-    tweens->Stop();
+    TweenEffectPlayer::DoStop();
     Clear();
 }
 

@@ -18,6 +18,7 @@
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
 #include "game/effects/effect_target.h"
+#include "game/effects/tween_effect_player.h"
 #include "platform/core/color.h"
 #include "platform/inject/inject.h"
 #include "platform/particles/particle_system.h"
@@ -52,11 +53,8 @@ class ColorEffectInline : public EffectInline {
     glm::vec4 TargetColor(glm::vec4 original) const;
 };
 
-class ColorEffectInline::Player : public SingleEffectPlayer<ColorEffectInline> {
+class ColorEffectInline::Player : public TweenEffectPlayer<ColorEffectInline> {
   public:
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
-    plat::Inject<ITweenContainer> tweens;
-
     // The colouring of one component kind on one object: what it captured and how it applies a colour.
     class ColorChanger {
       public:
@@ -100,7 +98,6 @@ class ColorEffectInline::Player : public SingleEffectPlayer<ColorEffectInline> {
     // Lets go of this play's claims on the true colours of the components it returns to.
     void ReleaseTrueColors();
 
-    std::vector<plat::Ref<plat::Promise<>>> promises;
     std::vector<plat::Ref<plat::Object>> heldColors;
 };
 
@@ -131,11 +128,8 @@ class LightEffectInline : public EffectInline {
     }
 };
 
-class LightEffectInline::Player : public SingleEffectPlayer<LightEffectInline> {
+class LightEffectInline::Player : public TweenEffectPlayer<LightEffectInline> {
   public:
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
-    plat::Inject<ITweenContainer> tweens;
-
     const std::vector<std::pair<GameObjectRef, plat::Ref<plat::Light>>>& Lights() const { return lights; }
 
   protected:

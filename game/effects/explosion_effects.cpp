@@ -122,8 +122,4 @@ plat::Ref<plat::Promise<>> ExplosionTweenEffectInline::Player::DoPlay() {
     return play->promise;
 }
 
-void ExplosionTweenEffectInline::Player::DoStop() {
-    tweens->Stop();
-}
-
 }  // namespace Harrowdel

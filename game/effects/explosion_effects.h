@@ -14,6 +14,7 @@
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
 #include "game/effects/effect_target.h"
+#include "game/effects/tween_effect_player.h"
 #include "platform/inject/inject.h"
 #include "platform/physics/body.h"
 #include "platform/scene/routine.h"
@@ -82,14 +83,9 @@ class ExplosionTweenEffectInline : public EffectInline {
 
 // Each play has its own promise and its own starts and goals, so the tweens of a stopped play never move the
 // children of the next one.
-class ExplosionTweenEffectInline::Player : public SingleEffectPlayer<ExplosionTweenEffectInline> {
-  public:
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
-    plat::Inject<ITweenContainer> tweens;
-
+class ExplosionTweenEffectInline::Player : public TweenEffectPlayer<ExplosionTweenEffectInline> {
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
-    void DoStop() override;
 
   private:
     struct Play;

@@ -15,6 +15,7 @@
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
 #include "game/effects/effect_target.h"
+#include "game/effects/tween_effect_player.h"
 #include "platform/inject/inject.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/routine.h"
@@ -53,23 +54,15 @@ class ToTargetEffectInline : public EffectInline, public IToTargetEffect {
     float GetDuration(float speed = 1.0f) override { return duration / speed; }
 };
 
-class ToTargetEffectInline::Player : public SingleEffectPlayer<ToTargetEffectInline> {
-  public:
-    plat::Inject<ITweenContainer> tweens;
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
-
+class ToTargetEffectInline::Player : public TweenEffectPlayer<ToTargetEffectInline> {
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
-    void DoStop() override;
-    void DoRelease() override;
 
   private:
     void DoInstantTargeting();
     plat::Ref<plat::Promise<>> SingleToTarget(const GameObjectRef& go);
     // The arrival at the last stop, or the object's end: reports InvokeTarget once, while the promise is pending.
     void Arrive(const plat::Ref<plat::Promise<>>& promise, std::uint64_t serial);
-
-    std::vector<plat::Ref<plat::Promise<>>> promises;
 };
 
 class ToTargetEffect : public Effect, public IToTargetEffect {
@@ -92,20 +85,12 @@ class ToTargetArcEffectInline : public EffectInline, public IToTargetArcEffect {
     float GetDuration(float speed = 1.0f) override { return duration / speed; }
 };
 
-class ToTargetArcEffectInline::Player : public SingleEffectPlayer<ToTargetArcEffectInline> {
-  public:
-    plat::Inject<ITweenContainer> tweens;
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
-
+class ToTargetArcEffectInline::Player : public TweenEffectPlayer<ToTargetArcEffectInline> {
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
-    void DoStop() override;
-    void DoRelease() override;
 
   private:
     plat::Ref<plat::Promise<>> SingleToTargetArc(const GameObjectRef& go);
-
-    std::vector<plat::Ref<plat::Promise<>>> promises;
 };
 
 class ToTargetArcEffect : public Effect, public IToTargetArcEffect {
@@ -153,10 +138,8 @@ class ToTargetLineEffectInline : public EffectInline, public IToTargetLineEffect
 
 // Lines are not cut short by a stop: each finishes drawing and, with a return trip, retracts into its pool. Their
 // reports go to the play that started them only.
-class ToTargetLineEffectInline::Player : public SingleEffectPlayer<ToTargetLineEffectInline> {
+class ToTargetLineEffectInline::Player : public TweenEffectPlayer<ToTargetLineEffectInline> {
   public:
-    plat::Inject<ITweenContainer> tweens;
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
     plat::Inject<plat::GameObject> Pool{plat::BindingName::Of<plat::LineRenderer>(), true};
 
     // Free pooled lines of a template.
@@ -164,12 +147,10 @@ class ToTargetLineEffectInline::Player : public SingleEffectPlayer<ToTargetLineE
 
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
-    void DoRelease() override;
+    void DoStop() override {}
 
   private:
     plat::Ref<plat::Promise<>> SingleToTargetLine(const GameObjectRef& go);
-
-    std::vector<plat::Ref<plat::Promise<>>> promises;
 };
 
 class ToTargetLineEffect : public Effect, public IToTargetLineEffect {

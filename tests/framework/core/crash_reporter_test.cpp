@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "tests/framework/core/clocked_engine_test.h"
 
 namespace {
 
@@ -29,15 +30,7 @@ TEST(Log, ThresholdDropsLowLevelsButNeverExceptions) {
     EXPECT_EQ(seen[1], "[Test] filled 2");
 }
 
-class ReporterTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
-    }
-    void TearDown() override { engine.reset(); }
-    double now = 0.0;
-    std::unique_ptr<plat::Engine> engine;
-};
+using ReporterTest = kestrel::test::ClockedEngineTest<>;
 
 TEST_F(ReporterTest, SevereReportsReplacePlainErrorsAndFreeze) {
     auto reporter = plat::GameObject::Create("Reporter")->AddComponent<CrashReporter>();

@@ -25,6 +25,7 @@
 #include "platform/world/line_renderer.h"
 #include "platform/world/sprite_library.h"
 #include "platform/world/sprite_renderer.h"
+#include "tests/game/effects/host_stage.h"
 
 namespace Harrowdel {
 namespace {
@@ -33,21 +34,17 @@ using L = EffectLifecycle;
 
 struct Listener : plat::Object {};
 
-class KindsContentTest : public ::testing::Test {
+class KindsContentTest : public testing::HostStageTest {
   protected:
-    KindsContentTest() : host({.windowSize = {360, 480}, .offscreen = true, .virtualClock = true, .audio = false}) {
+    KindsContentTest() {
         // Particles name their images in content, so the baked art is where sprites are looked up.
         plat::SpriteLibrary::SetSharedRoot(std::filesystem::path(HARROWDEL_DATA_DIR) / "art");
-        host.Engine().Scenes().Register("board", [this](plat::Scene&) { Build(); });
-        host.Engine().Scenes().LoadScene("board");
-        Frame();
+        Open("board", [this] { Build(); });
     }
-    ~KindsContentTest() override { Effect::SetPlayerProvider(nullptr); }
 
     template <class E, class I, class P>
     void BindKind() {
-        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<E>()).template To<P>();
-        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<I>()).template To<P>();
+        testing::BindKind<E, I, P>(*binder);
     }
 
     // A plain square sprite.
@@ -111,24 +108,6 @@ class KindsContentTest : public ::testing::Test {
         BindKind<SiblingIndexEffect, SiblingIndexEffectInline, SiblingIndexEffectInline::Player>();
         Effect::SetPlayerProvider(plat::Ref<IEffectExecutorProvider>(provider));
     }
-    void Frame() {
-        host.PumpEvents();
-        host.RenderFrame();
-        host.Present();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    plat::render::Image Capture(const std::string& name) {
-        host.PumpEvents();
-        host.RenderFrame();
-        plat::render::Image image = host.Screenshot();
-        host.Present();
-        auto folder = std::filesystem::temp_directory_path() / "harrowdel-effects";
-        std::filesystem::create_directories(folder);
-        image.SavePng((folder / name).string());
-        return image;
-    }
     // A projectile at the archer, aimed at the monster.
     plat::Ref<plat::GameObject> Arrow() {
         auto arrow = Square("Arrow", archer->Transform().Position() + glm::vec3(0.3f, 0.3f, -0.2f), 0.3f,
@@ -148,7 +127,6 @@ class KindsContentTest : public ::testing::Test {
         EXPECT_TRUE(provider->ActiveEffects().empty()) << path;
     }
 
-    plat::Host host;
     plat::AssetDatabase assets{HARROWDEL_CONTENT_DIR};
     plat::Ref<kestrel::context::CoroutineStarter> starter;
     plat::Ref<plat::GameObject> archer;

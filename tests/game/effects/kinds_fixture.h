@@ -12,6 +12,7 @@
 #include "game/effects/explosion_effects.h"
 #include "game/effects/to_target_effects.h"
 #include "game/effects/transform_effects.h"
+#include "tests/game/effects/host_stage.h"
 
 namespace Harrowdel::testing {
 
@@ -19,8 +20,7 @@ class KindsFixture : public EffectFixture {
   protected:
     template <class E, class I, class P>
     void BindKind() {
-        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<E>()).template To<P>();
-        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<I>()).template To<P>();
+        testing::BindKind<E, I, P>(*binder);
     }
     void SetUp() override {
         EffectFixture::SetUp();

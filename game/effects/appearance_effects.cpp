@@ -491,8 +491,7 @@ void ParticleEffectInline::Player::Clear(Play& play) {
 }
 
 void ParticleEffectInline::Player::DoStop() {
-    if (routine) coroutineStarter->Stop(routine);
-    routine.Reset();
+    StopRoutine();
     if (current_) Clear(*current_);
 }
 

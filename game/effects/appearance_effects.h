@@ -18,6 +18,7 @@
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
 #include "game/effects/effect_target.h"
+#include "game/effects/routine_effect_player.h"
 #include "game/effects/tween_effect_player.h"
 #include "platform/core/color.h"
 #include "platform/inject/inject.h"
@@ -172,11 +173,10 @@ class ParticleEffect;
 
 // Places an instance of the template on each object and gives it back when it has died out or the time is over.
 // Instances are pooled per template and wait, inactive, under the scene's particle holder.
-class ParticleEffectInline::Player : public SingleEffectPlayer<ParticleEffectInline> {
+class ParticleEffectInline::Player : public RoutineEffectPlayer<ParticleEffectInline> {
   public:
     plat::Inject<plat::GameObject> Pool{plat::BindingName::Of<ParticleEffect>(), true};
     plat::Inject<kestrel::engine::ITime> time;
-    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
 
     // Free pooled instances of a template.
     static int FreeInstances(const plat::ParticleSystem& prefab);
@@ -194,7 +194,6 @@ class ParticleEffectInline::Player : public SingleEffectPlayer<ParticleEffectInl
     void Clear(Play& play);
 
     std::shared_ptr<Play> current_;
-    plat::RoutineHandle routine;
 };
 
 class ParticleEffect : public Effect {

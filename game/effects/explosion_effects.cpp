@@ -46,11 +46,6 @@ plat::Routine ExplosionForceEffectInline::Player::ExplosionRoutine(plat::Ref<Exp
     promise->Resolve();
 }
 
-void ExplosionForceEffectInline::Player::DoStop() {
-    if (routine) coroutineStarter->Stop(routine);
-    routine.Reset();
-}
-
 struct ExplosionTweenEffectInline::Player::Play {
     plat::Ref<plat::Promise<>> promise;
     std::vector<std::pair<plat::Ref<plat::GameObject>, glm::vec3>> startPositions;

@@ -409,8 +409,7 @@ void ToTargetParticleEffectInline::Player::Clear(Play& play) {
 }
 
 void ToTargetParticleEffectInline::Player::DoStop() {
-    if (routine) coroutineStarter->Stop(routine);
-    routine.Reset();
+    StopRoutine();
     if (current_) Clear(*current_);
 }
 

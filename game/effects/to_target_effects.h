@@ -15,6 +15,7 @@
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
 #include "game/effects/effect_target.h"
+#include "game/effects/routine_effect_player.h"
 #include "game/effects/tween_effect_player.h"
 #include "platform/inject/inject.h"
 #include "platform/particles/particle_system.h"
@@ -174,10 +175,9 @@ class ToTargetParticleEffectInline : public EffectInline {
 };
 
 // Stretches a copy of the system from each object's launch point to its target for the duration, then destroys it.
-class ToTargetParticleEffectInline::Player : public SingleEffectPlayer<ToTargetParticleEffectInline> {
+class ToTargetParticleEffectInline::Player : public RoutineEffectPlayer<ToTargetParticleEffectInline> {
   public:
     plat::Inject<kestrel::engine::ITime> time;
-    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
 
     // Aims a system from the anchor to the destination: parented to the anchor, turned along the way, scaled to
     // its length, and centred between the two.
@@ -193,7 +193,6 @@ class ToTargetParticleEffectInline::Player : public SingleEffectPlayer<ToTargetP
     static void Clear(Play& play);
 
     std::shared_ptr<Play> current_;
-    plat::RoutineHandle routine;
 };
 
 class ToTargetParticleEffect : public Effect {

@@ -1,6 +1,5 @@
 // The off-screen host that the content tests play effects in: one scene that the test builds, drawn every frame,
-// and frames captured to the temporary folder to be looked at. Each kind's player is bound for both the asset type
-// and its inline settings.
+// and frames captured to the temporary folder to be looked at.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,20 +9,12 @@
 #include <string>
 
 #include "game/effects/effect.h"
-#include "game/effects/effect_player.h"
 #include "game/effects/effect_provider.h"
 #include "platform/host/host.h"
-#include "platform/inject/injection_binder.h"
 #include "platform/render/image.h"
 #include "platform/scene/engine.h"
 
 namespace Harrowdel::testing {
-
-template <class E, class I, class P>
-void BindKind(plat::InjectionBinder& binder) {
-    binder.Bind<ISingleEffectPlayer>(PlayerBindingName<E>()).template To<P>();
-    binder.Bind<ISingleEffectPlayer>(PlayerBindingName<I>()).template To<P>();
-}
 
 class HostStageTest : public ::testing::Test {
   protected:

@@ -26,6 +26,7 @@
 #include "platform/world/sprite_library.h"
 #include "platform/world/sprite_renderer.h"
 #include "tests/game/effects/host_stage.h"
+#include "tests/game/effects/kind_binding.h"
 
 namespace Harrowdel {
 namespace {
@@ -88,21 +89,8 @@ class KindsContentTest : public testing::HostStageTest {
         binder->Bind<plat::GameObject>(plat::BindingName::Of<ParticleEffect>()).ToValue(particlePool);
         binder->Bind<plat::GameObject>(plat::BindingName::Of<plat::LineRenderer>()).ToValue(linePool);
         provider = plat::New<EffectExecutorProvider>(binder, nullptr);
-        BindKind<PositionEffect, PositionEffectInline, PositionEffectInline::Player>();
-        BindKind<RotateEffect, RotateEffectInline, RotateEffectInline::Player>();
-        BindKind<ScaleEffect, ScaleEffectInline, ScaleEffectInline::Player>();
-        BindKind<ShakeEffect, ShakeEffectInline, ShakeEffectInline::Player>();
-        BindKind<TowardsEffect, TowardsEffectInline, TowardsEffectInline::Player>();
-        BindKind<ToTargetEffect, ToTargetEffectInline, ToTargetEffectInline::Player>();
-        BindKind<ToTargetArcEffect, ToTargetArcEffectInline, ToTargetArcEffectInline::Player>();
+        testing::BindMovingKinds(*binder);
         BindKind<ToTargetLineEffect, ToTargetLineEffectInline, ToTargetLineEffectInline::Player>();
-        BindKind<ToTargetParticleEffect, ToTargetParticleEffectInline, ToTargetParticleEffectInline::Player>();
-        BindKind<InstantToTargetEffect, InstantToTargetEffectInline, InstantToTargetEffectInline::Player>();
-        BindKind<ExplosionForceEffect, ExplosionForceEffectInline, ExplosionForceEffectInline::Player>();
-        BindKind<ExplosionTweenEffect, ExplosionTweenEffectInline, ExplosionTweenEffectInline::Player>();
-        BindKind<ColorEffect, ColorEffectInline, ColorEffectInline::Player>();
-        BindKind<LightEffect, LightEffectInline, LightEffectInline::Player>();
-        BindKind<ParticleEffect, ParticleEffectInline, ParticleEffectInline::Player>();
         BindKind<ShadowHideEffect, ShadowHideEffectInline, ShadowHideEffectInline::Player>();
         BindKind<SortingLayerEffect, SortingLayerEffectInline, SortingLayerEffectInline::Player>();
         BindKind<SiblingIndexEffect, SiblingIndexEffectInline, SiblingIndexEffectInline::Player>();

@@ -254,14 +254,13 @@ void ColorEffectInline::Player::ReleaseTrueColors() {
 }
 
 void ColorEffectInline::Player::DoStop() {
-    tweens->Stop();
+    TweenEffectPlayer::DoStop();
     ReleaseTrueColors();
 }
 
 void ColorEffectInline::Player::DoRelease() {
     ReleaseTrueColors();
-    for (auto& promise : promises) PromisePool().Return(promise);
-    promises.clear();
+    TweenEffectPlayer::DoRelease();
 }
 
 plat::Ref<plat::Promise<>> LightEffectInline::Player::DoPlay() {
@@ -332,7 +331,7 @@ void LightEffectInline::Player::Clear() {
 }
 
 void LightEffectInline::Player::DoStop() {
-    tweens->Stop();
+    TweenEffectPlayer::DoStop();
     Clear();
 }
 
@@ -492,8 +491,7 @@ void ParticleEffectInline::Player::Clear(Play& play) {
 }
 
 void ParticleEffectInline::Player::DoStop() {
-    if (routine) coroutineStarter->Stop(routine);
-    routine.Reset();
+    StopRoutine();
     if (current_) Clear(*current_);
 }
 

@@ -18,6 +18,8 @@
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
 #include "game/effects/effect_target.h"
+#include "game/effects/routine_effect_player.h"
+#include "game/effects/tween_effect_player.h"
 #include "platform/core/color.h"
 #include "platform/inject/inject.h"
 #include "platform/particles/particle_system.h"
@@ -52,11 +54,8 @@ class ColorEffectInline : public EffectInline {
     glm::vec4 TargetColor(glm::vec4 original) const;
 };
 
-class ColorEffectInline::Player : public SingleEffectPlayer<ColorEffectInline> {
+class ColorEffectInline::Player : public TweenEffectPlayer<ColorEffectInline> {
   public:
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
-    plat::Inject<ITweenContainer> tweens;
-
     // The colouring of one component kind on one object: what it captured and how it applies a colour.
     class ColorChanger {
       public:
@@ -100,7 +99,6 @@ class ColorEffectInline::Player : public SingleEffectPlayer<ColorEffectInline> {
     // Lets go of this play's claims on the true colours of the components it returns to.
     void ReleaseTrueColors();
 
-    std::vector<plat::Ref<plat::Promise<>>> promises;
     std::vector<plat::Ref<plat::Object>> heldColors;
 };
 
@@ -131,11 +129,8 @@ class LightEffectInline : public EffectInline {
     }
 };
 
-class LightEffectInline::Player : public SingleEffectPlayer<LightEffectInline> {
+class LightEffectInline::Player : public TweenEffectPlayer<LightEffectInline> {
   public:
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
-    plat::Inject<ITweenContainer> tweens;
-
     const std::vector<std::pair<GameObjectRef, plat::Ref<plat::Light>>>& Lights() const { return lights; }
 
   protected:
@@ -178,11 +173,10 @@ class ParticleEffect;
 
 // Places an instance of the template on each object and gives it back when it has died out or the time is over.
 // Instances are pooled per template and wait, inactive, under the scene's particle holder.
-class ParticleEffectInline::Player : public SingleEffectPlayer<ParticleEffectInline> {
+class ParticleEffectInline::Player : public RoutineEffectPlayer<ParticleEffectInline> {
   public:
     plat::Inject<plat::GameObject> Pool{plat::BindingName::Of<ParticleEffect>(), true};
     plat::Inject<kestrel::engine::ITime> time;
-    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
 
     // Free pooled instances of a template.
     static int FreeInstances(const plat::ParticleSystem& prefab);
@@ -200,7 +194,6 @@ class ParticleEffectInline::Player : public SingleEffectPlayer<ParticleEffectInl
     void Clear(Play& play);
 
     std::shared_ptr<Play> current_;
-    plat::RoutineHandle routine;
 };
 
 class ParticleEffect : public Effect {

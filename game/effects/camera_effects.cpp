@@ -181,8 +181,8 @@ template class CameraEffectComponent<Tint>;
 plat::Ref<plat::Promise<>> CameraShakeEffectInline::Player::DoPlay() {
     plat::Ref<plat::Promise<>> promise = Acquire();
     current_ = std::make_shared<Play>();
-    currentRoutine_ = coroutineStarter->Start(ShakeRoutine(current_, Effect(), promise));
-    if (!currentRoutine_ && promise->IsPending()) {
+    routine = coroutineStarter->Start(ShakeRoutine(current_, Effect(), promise));
+    if (!routine && promise->IsPending()) {
         Clear(*current_);
         promise->Resolve();
     }
@@ -251,8 +251,7 @@ void CameraShakeEffectInline::Player::Clear(Play& play) {
 }
 
 void CameraShakeEffectInline::Player::DoStop() {
-    if (currentRoutine_) coroutineStarter->Stop(currentRoutine_);
-    currentRoutine_.Reset();
+    StopRoutine();
     if (current_) {
         if (current_->shake) current_->shake->Finish();
         Clear(*current_);
@@ -291,9 +290,8 @@ plat::Ref<plat::Promise<>> CameraTintEffectInline::Player::DoPlay() {
     MatchOverlaySpace(*canvas);
     auto image = overlay->AddComponent<plat::Image>();
     image->SetColour({0, 0, 0, 0});
-    currentRoutine_ =
-        coroutineStarter->Start(TintRoutine(Effect(), promise, tintCamera_, plat::Ref<plat::Graphic>(image)));
-    if (!currentRoutine_ && promise->IsPending()) {
+    routine = coroutineStarter->Start(TintRoutine(Effect(), promise, tintCamera_, plat::Ref<plat::Graphic>(image)));
+    if (!routine && promise->IsPending()) {
         Clear();
         promise->Resolve();
     }
@@ -336,8 +334,7 @@ void CameraTintEffectInline::Player::Clear() {
 }
 
 void CameraTintEffectInline::Player::DoStop() {
-    if (currentRoutine_) coroutineStarter->Stop(currentRoutine_);
-    currentRoutine_.Reset();
+    StopRoutine();
     Clear();
 }
 

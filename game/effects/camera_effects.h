@@ -15,6 +15,7 @@
 #include "framework/engine/engine_services.h"
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
+#include "game/effects/routine_effect_player.h"
 #include "platform/core/color.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
@@ -203,10 +204,7 @@ class FullScreenOverlay : public CameraEffectComponent<Tint>, public IFullScreen
     std::function<void()> onClick_;
 };
 
-class CameraShakeEffectInline::Player : public SingleEffectPlayer<CameraShakeEffectInline> {
-  public:
-    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
-
+class CameraShakeEffectInline::Player : public RoutineEffectPlayer<CameraShakeEffectInline> {
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
     void DoStop() override;
@@ -224,13 +222,9 @@ class CameraShakeEffectInline::Player : public SingleEffectPlayer<CameraShakeEff
     static void Clear(Play& play);
 
     std::shared_ptr<Play> current_;
-    plat::RoutineHandle currentRoutine_;
 };
 
-class CameraTintEffectInline::Player : public SingleEffectPlayer<CameraTintEffectInline> {
-  public:
-    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
-
+class CameraTintEffectInline::Player : public RoutineEffectPlayer<CameraTintEffectInline> {
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
     void DoStop() override;
@@ -241,7 +235,6 @@ class CameraTintEffectInline::Player : public SingleEffectPlayer<CameraTintEffec
     void Clear();
 
     plat::Ref<plat::GameObject> tintCamera_;
-    plat::RoutineHandle currentRoutine_;
 };
 
 // The engine cameras of the loaded scenes that are enabled and active.

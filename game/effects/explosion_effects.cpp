@@ -46,11 +46,6 @@ plat::Routine ExplosionForceEffectInline::Player::ExplosionRoutine(plat::Ref<Exp
     promise->Resolve();
 }
 
-void ExplosionForceEffectInline::Player::DoStop() {
-    if (routine) coroutineStarter->Stop(routine);
-    routine.Reset();
-}
-
 struct ExplosionTweenEffectInline::Player::Play {
     plat::Ref<plat::Promise<>> promise;
     std::vector<std::pair<plat::Ref<plat::GameObject>, glm::vec3>> startPositions;
@@ -120,10 +115,6 @@ plat::Ref<plat::Promise<>> ExplosionTweenEffectInline::Player::DoPlay() {
         tweens->Add(go, tween);
     }
     return play->promise;
-}
-
-void ExplosionTweenEffectInline::Player::DoStop() {
-    tweens->Stop();
 }
 
 }  // namespace Harrowdel

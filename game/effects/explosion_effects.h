@@ -14,6 +14,8 @@
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
 #include "game/effects/effect_target.h"
+#include "game/effects/routine_effect_player.h"
+#include "game/effects/tween_effect_player.h"
 #include "platform/inject/inject.h"
 #include "platform/physics/body.h"
 #include "platform/scene/routine.h"
@@ -41,19 +43,13 @@ class ExplosionForceEffectInline : public EffectInline {
     float GetDuration(float speed = 1.0f) override { return duration / speed; }
 };
 
-class ExplosionForceEffectInline::Player : public SingleEffectPlayer<ExplosionForceEffectInline> {
-  public:
-    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
-
+class ExplosionForceEffectInline::Player : public RoutineEffectPlayer<ExplosionForceEffectInline> {
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
-    void DoStop() override;
 
   private:
     static plat::Routine ExplosionRoutine(plat::Ref<ExplosionForceEffectInline> settings,
                                           plat::Ref<plat::Promise<>> promise, float speed, GameObjects objects);
-
-    plat::RoutineHandle routine;
 };
 
 class ExplosionForceEffect : public Effect {
@@ -82,14 +78,9 @@ class ExplosionTweenEffectInline : public EffectInline {
 
 // Each play has its own promise and its own starts and goals, so the tweens of a stopped play never move the
 // children of the next one.
-class ExplosionTweenEffectInline::Player : public SingleEffectPlayer<ExplosionTweenEffectInline> {
-  public:
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
-    plat::Inject<ITweenContainer> tweens;
-
+class ExplosionTweenEffectInline::Player : public TweenEffectPlayer<ExplosionTweenEffectInline> {
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
-    void DoStop() override;
 
   private:
     struct Play;

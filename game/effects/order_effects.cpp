@@ -27,9 +27,9 @@ PLAT_REGISTER(SiblingIndexEffectInline::Player, plat::Object);
 
 plat::Ref<plat::Promise<>> SortingLayerEffectInline::Player::DoPlay() {
     plat::Ref<plat::Promise<>> promise = Acquire();
-    currentRoutine = coroutineStarter->Start(LayerRoutine(promise, PlaySerial()));
+    routine = coroutineStarter->Start(LayerRoutine(promise, PlaySerial()));
     // Without a starter nothing waits to put things back: the change is undone at once.
-    if (!currentRoutine && promise->IsPending()) {
+    if (!routine && promise->IsPending()) {
         Clear();
         promise->Resolve();
     }
@@ -80,7 +80,7 @@ plat::Routine SortingLayerEffectInline::Player::LayerRoutine(plat::Ref<plat::Pro
     co_await kestrel::util::CachedYield::WaitForSeconds(settings->GetDuration(speed));
     // A stop already put everything back and settled the play.
     if (serial != PlaySerial()) co_return;
-    currentRoutine.Reset();
+    routine.Reset();
     Clear();
     promise->Resolve();
 }
@@ -105,8 +105,7 @@ void SortingLayerEffectInline::Player::Clear() {
 }
 
 void SortingLayerEffectInline::Player::DoStop() {
-    if (currentRoutine) coroutineStarter->Stop(currentRoutine);
-    currentRoutine.Reset();
+    StopRoutine();
     Clear();
 }
 

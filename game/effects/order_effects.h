@@ -8,6 +8,7 @@
 #include "framework/core/coroutine_starter.h"
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
+#include "game/effects/routine_effect_player.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
 
@@ -35,7 +36,7 @@ class SortingLayerEffect : public Effect {
     plat::Ref<IEffect> Embedded() override { return sortingLayerEffect.value; }
 };
 
-class SortingLayerEffectInline::Player : public SingleEffectPlayer<SortingLayerEffectInline> {
+class SortingLayerEffectInline::Player : public RoutineEffectPlayer<SortingLayerEffectInline> {
   public:
     // What an object drew with before the play.
     struct LayerInfo {
@@ -48,8 +49,6 @@ class SortingLayerEffectInline::Player : public SingleEffectPlayer<SortingLayerE
         int LayerIndex() const { return layerIndex; }
     };
 
-    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
-
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
     void DoStop() override;
@@ -60,7 +59,6 @@ class SortingLayerEffectInline::Player : public SingleEffectPlayer<SortingLayerE
     void Clear();
     static void ChangeLayer(plat::Transform& transform, int layer, bool recursive);
 
-    plat::RoutineHandle currentRoutine;
     // Keyed by object; the key keeps a destroyed object readable, so that it can be skipped.
     std::unordered_map<GameObjectRef, LayerInfo> originals;
 };

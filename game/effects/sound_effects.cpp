@@ -73,8 +73,7 @@ plat::Routine SoundEffectInline::Player::WaitRoutine(plat::AudioClipPtr clip, pl
 
 void SoundEffectInline::Player::DoStop() {
     handle.Stop(0.0f);
-    if (routine) coroutineStarter->Stop(routine);
-    routine.Reset();
+    StopRoutine();
 }
 
 }  // namespace Harrowdel

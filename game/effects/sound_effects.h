@@ -12,6 +12,7 @@
 #include "framework/io/resource_handle.h"
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
+#include "game/effects/routine_effect_player.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
 
@@ -47,11 +48,10 @@ class SoundEffectHandle : public kestrel::io::ResourceHandle<SoundEffect> {
     using kestrel::io::ResourceHandle<SoundEffect>::ResourceHandle;
 };
 
-class SoundEffectInline::Player : public SingleEffectPlayer<SoundEffectInline> {
+class SoundEffectInline::Player : public RoutineEffectPlayer<SoundEffectInline> {
   public:
     plat::Inject<kestrel::audio::IAudioPlayer> audioPlayer;
     plat::Inject<kestrel::engine::ITime> time;
-    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
 
     bool Transient() const override;
     // The sound of the current play.
@@ -65,7 +65,6 @@ class SoundEffectInline::Player : public SingleEffectPlayer<SoundEffectInline> {
     plat::Routine WaitRoutine(plat::AudioClipPtr clip, plat::Ref<plat::Promise<>> promise);
 
     kestrel::audio::SoundHandle handle;
-    plat::RoutineHandle routine;
 };
 
 }  // namespace Harrowdel

@@ -143,15 +143,6 @@ plat::Ref<plat::Promise<>> ToTargetEffectInline::Player::SingleToTarget(const Ga
     return promise;
 }
 
-void ToTargetEffectInline::Player::DoStop() {
-    tweens->Stop();
-}
-
-void ToTargetEffectInline::Player::DoRelease() {
-    for (auto& promise : promises) PromisePool().Return(promise);
-    promises.clear();
-}
-
 plat::Ref<plat::Promise<>> ToTargetArcEffectInline::Player::DoPlay() {
     for (const GameObjectRef& go : gameObjects) promises.push_back(SingleToTargetArc(go));
     plat::Ref<plat::Promise<>> all = GetAll(promises);
@@ -209,15 +200,6 @@ plat::Ref<plat::Promise<>> ToTargetArcEffectInline::Player::SingleToTargetArc(co
     });
     tweens->Add(go, rise);
     return promise;
-}
-
-void ToTargetArcEffectInline::Player::DoStop() {
-    tweens->Stop();
-}
-
-void ToTargetArcEffectInline::Player::DoRelease() {
-    for (auto& promise : promises) PromisePool().Return(promise);
-    promises.clear();
 }
 
 std::vector<glm::vec3> ToTargetLineEffectInline::GetPoints(glm::vec3 start, glm::vec3 end) const {
@@ -339,11 +321,6 @@ plat::Ref<plat::Promise<>> ToTargetLineEffectInline::Player::SingleToTargetLine(
     return GetAll({drawn, retracted});
 }
 
-void ToTargetLineEffectInline::Player::DoRelease() {
-    for (auto& promise : promises) PromisePool().Return(promise);
-    promises.clear();
-}
-
 // One particle play: its promise, speed, objects and the systems it made.
 struct ToTargetParticleEffectInline::Player::Play {
     plat::Ref<ToTargetParticleEffectInline> settings;
@@ -432,8 +409,7 @@ void ToTargetParticleEffectInline::Player::Clear(Play& play) {
 }
 
 void ToTargetParticleEffectInline::Player::DoStop() {
-    if (routine) coroutineStarter->Stop(routine);
-    routine.Reset();
+    StopRoutine();
     if (current_) Clear(*current_);
 }
 

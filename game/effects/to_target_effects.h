@@ -15,6 +15,8 @@
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
 #include "game/effects/effect_target.h"
+#include "game/effects/routine_effect_player.h"
+#include "game/effects/tween_effect_player.h"
 #include "platform/inject/inject.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/routine.h"
@@ -53,23 +55,15 @@ class ToTargetEffectInline : public EffectInline, public IToTargetEffect {
     float GetDuration(float speed = 1.0f) override { return duration / speed; }
 };
 
-class ToTargetEffectInline::Player : public SingleEffectPlayer<ToTargetEffectInline> {
-  public:
-    plat::Inject<ITweenContainer> tweens;
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
-
+class ToTargetEffectInline::Player : public TweenEffectPlayer<ToTargetEffectInline> {
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
-    void DoStop() override;
-    void DoRelease() override;
 
   private:
     void DoInstantTargeting();
     plat::Ref<plat::Promise<>> SingleToTarget(const GameObjectRef& go);
     // The arrival at the last stop, or the object's end: reports InvokeTarget once, while the promise is pending.
     void Arrive(const plat::Ref<plat::Promise<>>& promise, std::uint64_t serial);
-
-    std::vector<plat::Ref<plat::Promise<>>> promises;
 };
 
 class ToTargetEffect : public Effect, public IToTargetEffect {
@@ -92,20 +86,12 @@ class ToTargetArcEffectInline : public EffectInline, public IToTargetArcEffect {
     float GetDuration(float speed = 1.0f) override { return duration / speed; }
 };
 
-class ToTargetArcEffectInline::Player : public SingleEffectPlayer<ToTargetArcEffectInline> {
-  public:
-    plat::Inject<ITweenContainer> tweens;
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
-
+class ToTargetArcEffectInline::Player : public TweenEffectPlayer<ToTargetArcEffectInline> {
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
-    void DoStop() override;
-    void DoRelease() override;
 
   private:
     plat::Ref<plat::Promise<>> SingleToTargetArc(const GameObjectRef& go);
-
-    std::vector<plat::Ref<plat::Promise<>>> promises;
 };
 
 class ToTargetArcEffect : public Effect, public IToTargetArcEffect {
@@ -153,10 +139,8 @@ class ToTargetLineEffectInline : public EffectInline, public IToTargetLineEffect
 
 // Lines are not cut short by a stop: each finishes drawing and, with a return trip, retracts into its pool. Their
 // reports go to the play that started them only.
-class ToTargetLineEffectInline::Player : public SingleEffectPlayer<ToTargetLineEffectInline> {
+class ToTargetLineEffectInline::Player : public TweenEffectPlayer<ToTargetLineEffectInline> {
   public:
-    plat::Inject<ITweenContainer> tweens;
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
     plat::Inject<plat::GameObject> Pool{plat::BindingName::Of<plat::LineRenderer>(), true};
 
     // Free pooled lines of a template.
@@ -164,12 +148,10 @@ class ToTargetLineEffectInline::Player : public SingleEffectPlayer<ToTargetLineE
 
   protected:
     plat::Ref<plat::Promise<>> DoPlay() override;
-    void DoRelease() override;
+    void DoStop() override {}
 
   private:
     plat::Ref<plat::Promise<>> SingleToTargetLine(const GameObjectRef& go);
-
-    std::vector<plat::Ref<plat::Promise<>>> promises;
 };
 
 class ToTargetLineEffect : public Effect, public IToTargetLineEffect {
@@ -193,10 +175,9 @@ class ToTargetParticleEffectInline : public EffectInline {
 };
 
 // Stretches a copy of the system from each object's launch point to its target for the duration, then destroys it.
-class ToTargetParticleEffectInline::Player : public SingleEffectPlayer<ToTargetParticleEffectInline> {
+class ToTargetParticleEffectInline::Player : public RoutineEffectPlayer<ToTargetParticleEffectInline> {
   public:
     plat::Inject<kestrel::engine::ITime> time;
-    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
 
     // Aims a system from the anchor to the destination: parented to the anchor, turned along the way, scaled to
     // its length, and centred between the two.
@@ -212,7 +193,6 @@ class ToTargetParticleEffectInline::Player : public SingleEffectPlayer<ToTargetP
     static void Clear(Play& play);
 
     std::shared_ptr<Play> current_;
-    plat::RoutineHandle routine;
 };
 
 class ToTargetParticleEffect : public Effect {

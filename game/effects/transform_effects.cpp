@@ -32,7 +32,7 @@ PLAT_REGISTER(TowardsEffectInline::Player, plat::Object);
 template <class T>
 plat::Ref<plat::Promise<>> TransformEffectInline::Player<T>::DoPlay() {
     for (const GameObjectRef& go : this->gameObjects) SingleObjectTweens(go);
-    return this->GetAll(promises);
+    return this->GetAll(this->promises);
 }
 
 template <class T>
@@ -40,7 +40,7 @@ void TransformEffectInline::Player<T>::SingleObjectTweens(const GameObjectRef& g
     if (!go) return;
     const plat::Ref<T>& settings = this->Effect();
     plat::Ref<plat::Promise<>> there = this->PromisePool().Acquire();
-    promises.push_back(there);
+    this->promises.push_back(there);
     const bool returnTrip = settings->returnTrip;
     plat::Ref<OriginalTransform> record;
     if (returnTrip) {
@@ -58,7 +58,7 @@ void TransformEffectInline::Player<T>::SingleObjectTweens(const GameObjectRef& g
             this->NotifyLifecycle(EffectLifecycle::ReturnStart, GameObjects{go});
     });
     plat::Ref<plat::Promise<>> back = this->PromisePool().Acquire();
-    promises.push_back(back);
+    this->promises.push_back(back);
     there->Then(this, [this, go, back, record, speed] {
         if (!go || !record) {
             back->Resolve();
@@ -102,7 +102,7 @@ void TransformEffectInline::Player<T>::Unregister(const plat::Ref<OriginalTransf
 
 template <class T>
 void TransformEffectInline::Player<T>::DoStop() {
-    tweens->Stop();
+    TweenEffectPlayer<T>::DoStop();
     // A stopped trip lets go of its records, so that later trips record the objects where they are now.
     auto joined = std::move(joined_);
     joined_.clear();
@@ -111,8 +111,7 @@ void TransformEffectInline::Player<T>::DoStop() {
 
 template <class T>
 void TransformEffectInline::Player<T>::DoRelease() {
-    for (auto& promise : promises) this->PromisePool().Return(promise);
-    promises.clear();
+    TweenEffectPlayer<T>::DoRelease();
     joined_.clear();
 }
 

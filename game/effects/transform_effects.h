@@ -17,6 +17,7 @@
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"
 #include "game/effects/effect_target.h"
+#include "game/effects/tween_effect_player.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
 
@@ -50,11 +51,7 @@ class TransformEffect : public Effect {};
 
 // The generic player: a there move per object, the turn, a back move and the restore through the object's record.
 template <class T>
-class TransformEffectInline::Player : public SingleEffectPlayer<T> {
-  public:
-    plat::Inject<kestrel::util::ITweenLib> tweenLib;
-    plat::Inject<ITweenContainer> tweens;
-
+class TransformEffectInline::Player : public TweenEffectPlayer<T> {
   protected:
     // Restores the kind's own property through the record, when this player may.
     virtual void Revert(OriginalTransform& originalTransform, const void* transformer) = 0;
@@ -69,8 +66,6 @@ class TransformEffectInline::Player : public SingleEffectPlayer<T> {
 
     // The shared settings of a tween this player starts: easing, the clock, and the end of promise either way.
     plat::Tween& Finish(plat::Tween& tween, EaseType easing, const plat::Ref<plat::Promise<>>& promise);
-
-    std::vector<plat::Ref<plat::Promise<>>> promises;
 
   private:
     void SingleObjectTweens(const GameObjectRef& go);

@@ -150,38 +150,21 @@ void RBTree<T>::Insert(T* node, T* successor) {
     node = successor;
     while (parent && parent->Red) {
         T* grandpa = parent->Parent;
-        if (parent == grandpa->Left) {
-            T* uncle = grandpa->Right;
-            if (uncle && uncle->Red) {
-                parent->Red = uncle->Red = false;
-                grandpa->Red = true;
-                node = grandpa;
-            } else {
-                if (node == parent->Right) {
-                    RotateLeft(parent);
-                    node = parent;
-                    parent = node->Parent;
-                }
-                parent->Red = false;
-                grandpa->Red = true;
-                RotateRight(grandpa);
-            }
+        Sides sides = SidesOf(grandpa, parent);
+        T* uncle = grandpa->*sides.far;
+        if (uncle && uncle->Red) {
+            parent->Red = uncle->Red = false;
+            grandpa->Red = true;
+            node = grandpa;
         } else {
-            T* uncle = grandpa->Left;
-            if (uncle && uncle->Red) {
-                parent->Red = uncle->Red = false;
-                grandpa->Red = true;
-                node = grandpa;
-            } else {
-                if (node == parent->Left) {
-                    RotateRight(parent);
-                    node = parent;
-                    parent = node->Parent;
-                }
-                parent->Red = false;
-                grandpa->Red = true;
-                RotateLeft(grandpa);
+            if (node == parent->*sides.far) {
+                Rotate(parent, sides);
+                node = parent;
+                parent = node->Parent;
             }
+            parent->Red = false;
+            grandpa->Red = true;
+            Rotate(grandpa, {sides.far, sides.near});
         }
         parent = node->Parent;
     }
@@ -198,14 +181,7 @@ void RBTree<T>::Remove(T* node) {
     T* left = node->Left;
     T* right = node->Right;
     T* next = !left ? right : !right ? left : GetFirst(right);
-    if (parent) {
-        if (parent->Left == node)
-            parent->Left = next;
-        else
-            parent->Right = next;
-    } else {
-        Root = next;
-    }
+    ReplaceChild(parent, node, next);
 
     bool removedRed;
     if (left && right) {
@@ -236,54 +212,32 @@ void RBTree<T>::Remove(T* node) {
         return;
     }
 
-    // A black node left: push the missing black up until a red node or a rotation takes it.
+    // A black node left: push the missing black up until a red node or a rotation takes it. The node may be null, a
+    // leaf, so its side is read from the parent.
     do {
         if (node == Root) break;
-        if (node == parent->Left) {
-            T* sibling = parent->Right;
-            if (sibling->Red) {
-                sibling->Red = false;
-                parent->Red = true;
-                RotateLeft(parent);
-                sibling = parent->Right;
-            }
-            if ((sibling->Left && sibling->Left->Red) || (sibling->Right && sibling->Right->Red)) {
-                if (!sibling->Right || !sibling->Right->Red) {
-                    sibling->Left->Red = false;
-                    sibling->Red = true;
-                    RotateRight(sibling);
-                    sibling = parent->Right;
-                }
-                sibling->Red = parent->Red;
-                parent->Red = sibling->Right->Red = false;
-                RotateLeft(parent);
-                node = Root;
-                break;
-            }
-            sibling->Red = true;
-        } else {
-            T* sibling = parent->Left;
-            if (sibling->Red) {
-                sibling->Red = false;
-                parent->Red = true;
-                RotateRight(parent);
-                sibling = parent->Left;
-            }
-            if ((sibling->Left && sibling->Left->Red) || (sibling->Right && sibling->Right->Red)) {
-                if (!sibling->Left || !sibling->Left->Red) {
-                    sibling->Right->Red = false;
-                    sibling->Red = true;
-                    RotateLeft(sibling);
-                    sibling = parent->Left;
-                }
-                sibling->Red = parent->Red;
-                parent->Red = sibling->Left->Red = false;
-                RotateRight(parent);
-                node = Root;
-                break;
-            }
-            sibling->Red = true;
+        Sides sides = SidesOf(parent, node);
+        T* sibling = parent->*sides.far;
+        if (sibling->Red) {
+            sibling->Red = false;
+            parent->Red = true;
+            Rotate(parent, sides);
+            sibling = parent->*sides.far;
         }
+        if ((sibling->Left && sibling->Left->Red) || (sibling->Right && sibling->Right->Red)) {
+            if (!(sibling->*sides.far) || !(sibling->*sides.far)->Red) {
+                (sibling->*sides.near)->Red = false;
+                sibling->Red = true;
+                Rotate(sibling, {sides.far, sides.near});
+                sibling = parent->*sides.far;
+            }
+            sibling->Red = parent->Red;
+            parent->Red = (sibling->*sides.far)->Red = false;
+            Rotate(parent, sides);
+            node = Root;
+            break;
+        }
+        sibling->Red = true;
         node = parent;
         parent = parent->Parent;
     } while (!node->Red);
@@ -291,41 +245,31 @@ void RBTree<T>::Remove(T* node) {
 }
 
 template <class T>
-void RBTree<T>::RotateLeft(T* node) {
-    T* q = node->Right;
-    T* parent = node->Parent;
-    if (parent) {
-        if (parent->Left == node)
-            parent->Left = q;
-        else
-            parent->Right = q;
-    } else {
-        Root = q;
-    }
-    q->Parent = parent;
-    node->Parent = q;
-    node->Right = q->Left;
-    if (node->Right) node->Right->Parent = node;
-    q->Left = node;
+typename RBTree<T>::Sides RBTree<T>::SidesOf(const T* parent, const T* child) {
+    if (parent->Left == child) return {&RBNodeBase<T>::Left, &RBNodeBase<T>::Right};
+    return {&RBNodeBase<T>::Right, &RBNodeBase<T>::Left};
 }
 
 template <class T>
-void RBTree<T>::RotateRight(T* node) {
-    T* q = node->Left;
+void RBTree<T>::ReplaceChild(T* parent, const T* child, T* replacement) {
+    if (!parent)
+        Root = replacement;
+    else if (parent->Left == child)
+        parent->Left = replacement;
+    else
+        parent->Right = replacement;
+}
+
+template <class T>
+void RBTree<T>::Rotate(T* node, Sides sides) {
+    T* lifted = node->*sides.far;
     T* parent = node->Parent;
-    if (parent) {
-        if (parent->Left == node)
-            parent->Left = q;
-        else
-            parent->Right = q;
-    } else {
-        Root = q;
-    }
-    q->Parent = parent;
-    node->Parent = q;
-    node->Left = q->Right;
-    if (node->Left) node->Left->Parent = node;
-    q->Right = node;
+    ReplaceChild(parent, node, lifted);
+    lifted->Parent = parent;
+    node->Parent = lifted;
+    node->*sides.far = lifted->*sides.near;
+    if (node->*sides.far) (node->*sides.far)->Parent = node;
+    lifted->*sides.near = node;
 }
 
 template <class T>

@@ -122,10 +122,22 @@ class RBTree {
     // Places successor right after node in order; a null node makes it the first.
     void Insert(T* node, T* successor);
     void Remove(T* node);
-    void RotateLeft(T* node);
-    void RotateRight(T* node);
     static T* GetFirst(T* node);
     static T* GetLast(T* node);
+
+  private:
+    // A child link. Each balancing case is written once, for a node on the near side of its parent, and serves its
+    // mirror image with the two links swapped.
+    using Link = T* RBNodeBase<T>::*;
+    struct Sides {
+        Link near;
+        Link far;
+    };
+    static Sides SidesOf(const T* parent, const T* child);
+    // Puts replacement where child hung under parent, or at the root when there is no parent.
+    void ReplaceChild(T* parent, const T* child, T* replacement);
+    // Lowers node to its near side and lifts its far child into its place.
+    void Rotate(T* node, Sides sides);
 };
 
 struct CircleEvent;

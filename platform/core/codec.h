@@ -337,8 +337,10 @@ std::string KeyText(const K& key) {
     }
 }
 
-// Reads and writes the maps keyed by text or by integers; both are document maps with text keys.
-template <class M>
+// Reads and writes the maps keyed by text or by integers; both are document maps with text keys. A map that
+// iterates in no fixed order is written sorted by key, so that the output is the same on every run; the others are
+// written in their own order.
+template <class M, bool kSortOnWrite>
 struct MapCodec {
     using K = typename M::key_type;
     using T = typename M::mapped_type;
@@ -359,12 +361,11 @@ struct MapCodec {
             Codec<T>::Read(item, slot->second, context);
         }
     }
-    // Written in key order, also for unordered maps, so that the output is the same on every run.
     static void Write(Doc& doc, const M& value, WriteContext& context) {
         doc = Doc::MakeMap();
         std::vector<const typename M::value_type*> entries;
         for (auto& entry : value) entries.push_back(&entry);
-        if constexpr (!std::is_same_v<M, std::map<K, T>>)
+        if constexpr (kSortOnWrite)
             std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
         Doc::Map& map = doc.AsMap();
         map.reserve(entries.size());
@@ -389,11 +390,11 @@ constexpr bool IsMapKey = std::is_same_v<K, std::string> || (std::is_integral_v<
 // for a number are errors.
 template <class K, class T>
     requires detail::IsMapKey<K>
-struct Codec<std::map<K, T>> : detail::MapCodec<std::map<K, T>> {};
+struct Codec<std::map<K, T>> : detail::MapCodec<std::map<K, T>, false> {};
 
 template <class K, class T>
     requires detail::IsMapKey<K>
-struct Codec<std::unordered_map<K, T>> : detail::MapCodec<std::unordered_map<K, T>> {};
+struct Codec<std::unordered_map<K, T>> : detail::MapCodec<std::unordered_map<K, T>, true> {};
 
 // A 64-bit integer written as a number while a double holds it exactly, else as decimal text, for readers that
 // keep numbers in doubles.

@@ -72,48 +72,9 @@ class OrderedMap {
     std::vector<value_type> entries_;
 };
 
-namespace detail {
-// Insertion order is the order to keep, so the shared map codec's sorting does not apply.
-template <class K, class T>
-struct OrderedMapCodec {
-    using M = OrderedMap<K, T>;
-    static std::string Name() { return "a map"; }
-    static void Read(const Doc& doc, M& value, ReadContext& context) {
-        value.clear();
-        if (doc.IsNull()) return;
-        for (auto& [key, item] : doc.AsMap()) {
-            RejectNullEntry<T>(item);
-            K parsed;
-            if constexpr (std::is_integral_v<K>) {
-                parsed = ParseIntKey<K>(key, item);
-            } else {
-                parsed = key;
-            }
-            auto [slot, added] = value.try_emplace(parsed);
-            if (!added) throw DocError(item.Place(), fmt::format("the key \"{}\" is given twice", key));
-            Codec<T>::Read(item, slot->second, context);
-        }
-    }
-    static void Write(Doc& doc, const M& value, WriteContext& context) {
-        doc = Doc::MakeMap();
-        Doc::Map& map = doc.AsMap();
-        map.reserve(value.size());
-        for (auto& [key, item] : value) {
-            Doc written;
-            Codec<T>::Write(written, item, context);
-            map.emplace_back(KeyText(key), std::move(written));
-        }
-    }
-    static void Copy(M& to, const M& from, CloneContext& context) {
-        to.clear();
-        for (auto& [key, item] : from) Codec<T>::Copy(to[key], item, context);
-    }
-};
-}  // namespace detail
-
 // Written and read like the other maps ({"3": 1}), in insertion order.
 template <class K, class T>
     requires detail::IsMapKey<K>
-struct Codec<OrderedMap<K, T>> : detail::OrderedMapCodec<K, T> {};
+struct Codec<OrderedMap<K, T>> : detail::MapCodec<OrderedMap<K, T>, false> {};
 
 }  // namespace plat

@@ -217,17 +217,13 @@ void GameObject::TakeInto(Scope& scope) {
 }
 
 void GameObject::MoveToScene(Scene& scene) {
-    scene_ = &scene;
-    Scope& scope = scene.ObjectScope();
-    scope.Take(*this);
-    for (auto& component : components_) {
-        if (!component.IsReadable()) continue;
-        scope.Take(*component);
-        for (auto& task : component->routines_)
-            if (task.IsReadable()) scope.Take(*task);
-    }
-    for (auto& child : transform_->children_)
-        if (child.IsReadable()) child->MoveToScene(scene);
+    TakeInto(scene.ObjectScope());
+    auto place = [&scene](auto& self, GameObject& object) -> void {
+        object.scene_ = &scene;
+        for (auto& child : object.transform_->children_)
+            if (child.IsReadable()) self(self, *child);
+    };
+    place(place, *this);
 }
 
 std::string GameObject::Path() const {

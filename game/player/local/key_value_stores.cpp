@@ -6,7 +6,8 @@
 namespace kestrel::persistence {
 
 PlayerPrefsKeyValueStore::PlayerPrefsKeyValueStore(std::shared_ptr<plat::Preferences> preferences)
-    : preferences(preferences ? std::move(preferences)
+    : LoginFlagKeyValueStore(true),
+      preferences(preferences ? std::move(preferences)
                               : std::make_shared<plat::Preferences>(plat::Preferences::DefaultFile())) {}
 
 void PlayerPrefsKeyValueStore::GetText(const std::string& key,
@@ -21,11 +22,6 @@ void PlayerPrefsKeyValueStore::GetText(const std::string& key,
 
 void PlayerPrefsKeyValueStore::SetText(const std::string& key, const std::string& json, plat::Callback<int> callback) {
     preferences->SetString(key, json);
-    callback.Invoke(KeyValueStatus::Ok);
-}
-
-void PlayerPrefsKeyValueStore::Login(plat::Callback<int> callback) {
-    loggedIn = true;
     callback.Invoke(KeyValueStatus::Ok);
 }
 
@@ -50,13 +46,10 @@ void FileKeyValuePersistor::Delete(const std::string& key) {
 }
 
 FileKeyValueStore::FileKeyValueStore(plat::Ref<IFileKeyValuePersistor> userDataPersistor)
-    : userDataPersistor(std::move(userDataPersistor)) {}
+    : LoginFlagKeyValueStore(true), userDataPersistor(std::move(userDataPersistor)) {}
 
 void FileKeyValueStore::GetText(const std::string& key, plat::Callback<int, std::optional<std::string>> callback) {
-    if (!loggedIn) {
-        callback.Invoke(KeyValueStatus::NotLoggedIn, std::nullopt);
-        return;
-    }
+    if (RefusedBeforeLogin(callback)) return;
     if (!userDataPersistor->Exists(key)) {
         callback.Invoke(KeyValueStatus::Ok, std::nullopt);
         return;
@@ -65,16 +58,8 @@ void FileKeyValueStore::GetText(const std::string& key, plat::Callback<int, std:
 }
 
 void FileKeyValueStore::SetText(const std::string& key, const std::string& json, plat::Callback<int> callback) {
-    if (!loggedIn) {
-        callback.Invoke(KeyValueStatus::NotLoggedIn);
-        return;
-    }
+    if (RefusedBeforeLogin(callback)) return;
     userDataPersistor->Set(key, json);
-    callback.Invoke(KeyValueStatus::Ok);
-}
-
-void FileKeyValueStore::Login(plat::Callback<int> callback) {
-    loggedIn = true;
     callback.Invoke(KeyValueStatus::Ok);
 }
 
@@ -91,11 +76,6 @@ void InMemoryLoggedInKeyValueStore::GetText(const std::string& key,
 void InMemoryLoggedInKeyValueStore::SetText(const std::string& key, const std::string& json,
                                             plat::Callback<int> callback) {
     dictionary[key] = json;
-    callback.Invoke(KeyValueStatus::Ok);
-}
-
-void InMemoryLoggedInKeyValueStore::Login(plat::Callback<int> callback) {
-    loggedIn = true;
     callback.Invoke(KeyValueStatus::Ok);
 }
 

@@ -86,21 +86,41 @@ class IFileKeyValuePersistor {
     virtual void Delete(const std::string& key) = 0;
 };
 
+// A store that keeps its own logged-in flag. Its login asks nothing and succeeds, unless the store has a service
+// to ask; the stores that need a login refuse reads and writes before it.
+class LoginFlagKeyValueStore : public plat::Object, public ILoggedInKeyValueStore {
+  public:
+    bool IsLoggedIn() const final { return loggedIn; }
+    void SetIsLoggedIn(bool value) final { loggedIn = value; }
+    void Login(plat::Callback<int> callback) override {
+        loggedIn = true;
+        callback.Invoke(KeyValueStatus::Ok);
+    }
+
+  protected:
+    explicit LoginFlagKeyValueStore(bool loggedIn) : loggedIn(loggedIn) {}
+    // Before a login, answers NotLoggedIn (with no value, for a read) and returns true.
+    template <class... Value>
+    bool RefusedBeforeLogin(const plat::Callback<int, Value...>& callback) const {
+        if (loggedIn) return false;
+        callback.Invoke(KeyValueStatus::NotLoggedIn, Value{}...);
+        return true;
+    }
+
+    bool loggedIn;
+};
+
 // Over the preferences file of the data folder. Set does not save the file; the next preference save does.
-class PlayerPrefsKeyValueStore : public plat::Object, public IPlayerPrefsKeyValueStore, public ILoggedInKeyValueStore {
+class PlayerPrefsKeyValueStore : public LoginFlagKeyValueStore, public IPlayerPrefsKeyValueStore {
   public:
     // Without a preferences object, the data folder's own file.
     explicit PlayerPrefsKeyValueStore(std::shared_ptr<plat::Preferences> preferences = nullptr);
     void GetText(const std::string& key, plat::Callback<int, std::optional<std::string>> callback) final;
     void SetText(const std::string& key, const std::string& json, plat::Callback<int> callback) final;
     bool IsAvailable() const final { return true; }
-    bool IsLoggedIn() const final { return loggedIn; }
-    void SetIsLoggedIn(bool value) final { loggedIn = value; }
-    void Login(plat::Callback<int> callback) final;
     const std::shared_ptr<plat::Preferences>& Preferences() const { return preferences; }
 
   private:
-    bool loggedIn = true;
     std::shared_ptr<plat::Preferences> preferences;
 };
 
@@ -115,33 +135,26 @@ class FileKeyValuePersistor : public plat::Object, public IFileKeyValuePersistor
     void Delete(const std::string& key) final;
 };
 
-class FileKeyValueStore : public plat::Object, public ILoggedInKeyValueStore {
+class FileKeyValueStore : public LoginFlagKeyValueStore {
   public:
     explicit FileKeyValueStore(plat::Ref<IFileKeyValuePersistor> userDataPersistor);
     bool IsAvailable() const final { return true; }
     void GetText(const std::string& key, plat::Callback<int, std::optional<std::string>> callback) final;
     // A failed write throws to the caller, who then hears nothing.
     void SetText(const std::string& key, const std::string& json, plat::Callback<int> callback) final;
-    bool IsLoggedIn() const final { return loggedIn; }
-    void SetIsLoggedIn(bool value) final { loggedIn = value; }
-    void Login(plat::Callback<int> callback) final;
 
   private:
     plat::Ref<IFileKeyValuePersistor> userDataPersistor;
-    bool loggedIn = true;
 };
 
-class InMemoryLoggedInKeyValueStore : public plat::Object, public ILoggedInKeyValueStore {
+class InMemoryLoggedInKeyValueStore : public LoginFlagKeyValueStore {
   public:
+    InMemoryLoggedInKeyValueStore() : LoginFlagKeyValueStore(false) {}
     bool IsAvailable() const override { return true; }
     void GetText(const std::string& key, plat::Callback<int, std::optional<std::string>> callback) final;
     void SetText(const std::string& key, const std::string& json, plat::Callback<int> callback) final;
-    bool IsLoggedIn() const final { return loggedIn; }
-    void SetIsLoggedIn(bool value) final { loggedIn = value; }
-    void Login(plat::Callback<int> callback) final;
 
   private:
-    bool loggedIn = false;
     std::map<std::string, std::string> dictionary;
 };
 

@@ -55,7 +55,8 @@ void GoogleApiWrapper::onError(const std::string& transactionId, int errorCode) 
     transactions->Failed(transactionId, errorCode);
 }
 
-GoogleKeyValueStore::GoogleKeyValueStore(plat::Ref<IGoogleApiWrapper> wrapper) : wrapper(std::move(wrapper)) {}
+GoogleKeyValueStore::GoogleKeyValueStore(plat::Ref<IGoogleApiWrapper> wrapper)
+    : LoginFlagKeyValueStore(false), wrapper(std::move(wrapper)) {}
 
 void GoogleKeyValueStore::Login(plat::Callback<int> callback) {
     plat::Ref<GoogleKeyValueStore> self(this);
@@ -66,10 +67,7 @@ void GoogleKeyValueStore::Login(plat::Callback<int> callback) {
 }
 
 void GoogleKeyValueStore::GetText(const std::string& key, plat::Callback<int, std::optional<std::string>> callback) {
-    if (!loggedIn) {
-        callback.Invoke(KeyValueStatus::NotLoggedIn, std::nullopt);
-        return;
-    }
+    if (RefusedBeforeLogin(callback)) return;
     wrapper->Load(key, [callback](const queue::ICallbackResponse& response) {
         std::optional<std::string> data;
         // The plugin hands an empty text for a key that holds nothing.
@@ -80,10 +78,7 @@ void GoogleKeyValueStore::GetText(const std::string& key, plat::Callback<int, st
 }
 
 void GoogleKeyValueStore::SetText(const std::string& key, const std::string& json, plat::Callback<int> callback) {
-    if (!loggedIn) {
-        callback.Invoke(KeyValueStatus::NotLoggedIn);
-        return;
-    }
+    if (RefusedBeforeLogin(callback)) return;
     wrapper->Save(key, json,
                   [callback](const queue::ICallbackResponse& response) { callback.Invoke(response.Status()); });
 }

@@ -91,20 +91,17 @@ class GoogleApiWrapper : public plat::Object, public IGoogleApiWrapper, public I
     plat::Ref<queue::ICallbackQueue> transactions;
 };
 
-class GoogleKeyValueStore : public plat::Object, public ILoggedInKeyValueStore {
+class GoogleKeyValueStore : public LoginFlagKeyValueStore {
   public:
     explicit GoogleKeyValueStore(plat::Ref<IGoogleApiWrapper> wrapper);
     bool IsAvailable() const final { return true; }
     void GetText(const std::string& key, plat::Callback<int, std::optional<std::string>> callback) final;
     void SetText(const std::string& key, const std::string& json, plat::Callback<int> callback) final;
-    bool IsLoggedIn() const final { return loggedIn; }
-    void SetIsLoggedIn(bool value) final { loggedIn = value; }
     // Logged in only after a login answered with status 0.
     void Login(plat::Callback<int> callback) final;
 
   private:
     plat::Ref<IGoogleApiWrapper> wrapper;
-    bool loggedIn = false;
 };
 
 // Values filed on the game server under the player's social login: "/v2/fb/data/<key>" with "x-fb-token".

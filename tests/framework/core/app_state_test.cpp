@@ -6,26 +6,13 @@
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "tests/framework/core/clocked_engine_test.h"
 
 namespace {
 
 using namespace kestrel::context;
 
-class AppTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
-    }
-    void TearDown() override { engine.reset(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            now += 0.1;
-            engine->Frame();
-        }
-    }
-    double now = 0.0;
-    std::unique_ptr<plat::Engine> engine;
-};
+using AppTest = kestrel::test::ClockedEngineTest<10>;
 
 struct Events : plat::Object {
     std::vector<std::string> seen;

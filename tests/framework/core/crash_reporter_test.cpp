@@ -8,6 +8,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
+#include "tests/framework/core/clocked_engine_test.h"
 
 namespace {
 
@@ -31,15 +32,7 @@ TEST(Log, ThresholdDropsLowLevelsButNeverExceptions) {
     EXPECT_EQ(seen[1], "[Test] filled 2");
 }
 
-class ReporterTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
-    }
-    void TearDown() override { engine.reset(); }
-    double now = 0.0;
-    std::unique_ptr<plat::Engine> engine;
-};
+using ReporterTest = kestrel::test::ClockedEngineTest<>;
 
 TEST_F(ReporterTest, SevereReportsReplacePlainErrorsAndFreeze) {
     auto reporter = plat::GameObject::Create("Reporter")->AddComponent<CrashReporter>();

@@ -10,6 +10,7 @@
 #include "platform/world/camera.h"
 #include "platform/world/particle_renderer.h"
 #include "platform/world/sprite_renderer.h"
+#include "tests/framework/core/clocked_engine_test.h"
 
 namespace {
 
@@ -46,21 +47,7 @@ TEST(Range, RoundingAndDraws) {
     EXPECT_TRUE(draw >= 0.5f && draw <= 0.75f);
 }
 
-class FollowTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
-    }
-    void TearDown() override { engine.reset(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            now += 1.0 / 60.0;
-            engine->Frame();
-        }
-    }
-    double now = 0.0;
-    std::unique_ptr<plat::Engine> engine;
-};
+using FollowTest = kestrel::test::ClockedEngineTest<60>;
 
 TEST_F(FollowTest, MovesPartOfTheWayThenSnaps) {
     auto target = plat::GameObject::Create("Target");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/engine.h"
+#include "tests/framework/core/clocked_engine_test.h"
 
 namespace {
 
@@ -22,15 +23,7 @@ struct Single : ViewController<Board> {
     void OnRegister() override { ++registered; }
 };
 
-class ControllerTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
-    }
-    void TearDown() override { engine.reset(); }
-    double now = 0.0;
-    std::unique_ptr<plat::Engine> engine;
-};
+using ControllerTest = kestrel::test::ClockedEngineTest<>;
 
 TEST_F(ControllerTest, ViewsRegisterOnceBothWakeAndControllerAreThere) {
     auto controller = plat::New<BoardController>();

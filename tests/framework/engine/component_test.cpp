@@ -7,26 +7,13 @@
 #include "platform/inject/context.h"
 #include "platform/inject/view.h"
 #include "platform/scene/engine.h"
+#include "tests/framework/core/clocked_engine_test.h"
 
 namespace {
 
 using namespace kestrel::engine;
 
-class EngineTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
-    }
-    void TearDown() override { engine.reset(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            now += 0.1;
-            engine->Frame();
-        }
-    }
-    double now = 0.0;
-    std::unique_ptr<plat::Engine> engine;
-};
+using EngineTest = kestrel::test::ClockedEngineTest<10>;
 
 struct Marker : plat::Component {};
 

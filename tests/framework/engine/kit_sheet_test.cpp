@@ -21,6 +21,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "platform/world/mesh_renderer.h"
+#include "tests/framework/engine/sheet_stage.h"
 
 namespace Harrowdel {
 namespace {
@@ -30,49 +31,19 @@ constexpr int kUiLayer = 5;
 using plat::render::Material;
 using plat::render::ShaderKind;
 
-fs::path Root() {
-    const char* root = std::getenv("HARROWDEL_ROOT");
-    return root ? fs::path(root) : fs::current_path();
-}
+using kestrel::engine::test::Place;
+using kestrel::engine::test::SheetStage;
+using kestrel::engine::test::SourceRoot;
 
-// A sprite covering a whole texture baked from the kit.
 std::shared_ptr<const plat::render::Sprite> Whole(const fs::path& png) {
-    auto image = plat::render::Image::LoadPng(png.string());
-    auto sprite = std::make_shared<plat::render::Sprite>();
-    sprite->texture = plat::render::Texture::FromImage(image);
-    sprite->rect = {0, 0, image.Width(), image.Height()};
-    sprite->uv = {0, 0, 1, 1};
-    sprite->pixelsPerUnit = 96.0f;
-    return sprite;
-}
-
-plat::RectTransform& Place(const plat::Ref<plat::GameObject>& object, glm::vec2 anchor, glm::vec2 size,
-                           glm::vec2 offset = {0, 0}) {
-    auto& rect = dynamic_cast<plat::RectTransform&>(object->Transform());
-    rect.SetAnchorMin(anchor);
-    rect.SetAnchorMax(anchor);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return rect;
+    return kestrel::engine::test::WholeSprite(png, 96.0f);
 }
 
 TEST(KitSheet, LoadingOverlayOverBarsAndSpinner) {
-    fs::path art = Root() / "build/dev/data/art/ui";
+    fs::path art = SourceRoot() / "build/dev/data/art/ui";
     if (!fs::exists(art / "spinner.png")) GTEST_SKIP() << "the kit is not baked: " << art;
 
-    auto device = plat::render::GraphicsDevice::Create({.offscreen = true, .pixelSize = {540, 960}});
-    plat::render::Renderer renderer;
-    plat::FontLibrary fonts(1024);
-    std::vector<std::string> regular{"/usr/share/fonts/truetype/vollkorn/Vollkorn-Regular.ttf"};
-    std::vector<std::string> bold{"/usr/share/fonts/truetype/vollkorn/Vollkorn-Bold.ttf"};
-    fonts.AddFamily(fonts.MakeFamily("body", regular, bold));
-    double now = 0.0;
-    plat::Engine engine(plat::EngineOptions{[&] { return now; }});
-    plat::Input input;
-    auto ui = plat::New<plat::UiSystem>(engine, input);
-    ui->SetFonts(&fonts);
-    ui->SetScreenSize({540, 960});
-    plat::TweenDriver::Install(engine);
+    SheetStage stage({540, 960}, "body");
 
     auto star = Whole(art / "icon_star.png");
     auto starEmpty = Whole(art / "icon_star_empty.png");
@@ -172,11 +143,11 @@ TEST(KitSheet, LoadingOverlayOverBarsAndSpinner) {
     top.SetClear(plat::render::ClearFlags::DepthOnly);
     top.SetDepth(1.0f);
     for (int frame = 0; frame < 45; ++frame) {
-        now += 1.0 / 60.0;
-        input.BeginFrame();
-        engine.Frame();
+        stage.now += 1.0 / 60.0;
+        stage.input.BeginFrame();
+        stage.engine.Frame();
     }
-    EXPECT_EQ(engine.Time().TimeScale(), 0.0f);
+    EXPECT_EQ(stage.engine.Time().TimeScale(), 0.0f);
     EXPECT_TRUE(label->GameObject().ActiveInHierarchy());
     EXPECT_EQ(label->VisibleText(), "Connecting to the server...");
     ASSERT_NE(label->Layout(), nullptr);
@@ -184,43 +155,32 @@ TEST(KitSheet, LoadingOverlayOverBarsAndSpinner) {
     float turned = spinnerObject->Transform().LocalEulerAngles().z;
     EXPECT_GT(turned, 5.0f);  // the spinner turned on real time
 
-    renderer.BeginFrame(device->DrawableSize());
-    for (plat::Renderer* r : plat::Renderer::Enabled()) r->AddTo(renderer.Items());
-    ui->Draw(renderer.Items());
-    ui->ConfigureCamera(top, *overlay->canvas);
+    stage.renderer.BeginFrame(stage.device->DrawableSize());
+    for (plat::Renderer* r : plat::Renderer::Enabled()) r->AddTo(stage.renderer.Items());
+    stage.ui->Draw(stage.renderer.Items());
+    stage.ui->ConfigureCamera(top, *overlay->canvas);
     top.SetClear(plat::render::ClearFlags::DepthOnly);
     top.SetDepth(1.0f);
     top.SetCullingMask(1u << kUiLayer);
-    renderer.RenderCameras({&world, &top});
-    auto shot = device->Screenshot();
-    shot.SavePng((Root() / "build/engine_kit.png").string());
+    stage.renderer.RenderCameras({&world, &top});
+    auto shot = stage.device->Screenshot();
+    shot.SavePng((SourceRoot() / "build/engine_kit.png").string());
     // The dim darkens the world's background; the spinner's beads are gold.
     auto corner = shot.Pixel(5, 5);
     EXPECT_LT(corner.y, 0.22f * 255.0f * 0.6f);
-    ui.Reset();
+    stage.ui.Reset();
 }
 
 // The whole shared kit on one page, as the screens use it: panels, buttons in every colour and state, toggles,
 // tabs, bars, the currency and element icons, the text styles and the dim, on parchment in a wooden frame. Saved
 // as build/kit_sheet.png to be looked at; the checks catch a kit piece that is missing from the bake or drawn wrong.
 TEST(KitSheet, WholeKitOnOnePage) {
-    fs::path data = Root() / "build/dev/data";
+    fs::path data = SourceRoot() / "build/dev/data";
     if (!fs::exists(data / "art/ui/images.json")) GTEST_SKIP() << "the kit is not baked: " << data;
 
     constexpr glm::ivec2 kSize{1080, 1920};
-    auto device = plat::render::GraphicsDevice::Create({.offscreen = true, .pixelSize = kSize});
-    plat::render::Renderer renderer;
+    SheetStage stage(kSize, "Vollkorn");
     plat::render::SpriteLibrary sprites(data);
-    plat::FontLibrary fonts(1024);
-    std::vector<std::string> regular{"/usr/share/fonts/truetype/vollkorn/Vollkorn-Regular.ttf"};
-    std::vector<std::string> bold{"/usr/share/fonts/truetype/vollkorn/Vollkorn-Bold.ttf"};
-    fonts.AddFamily(fonts.MakeFamily("Vollkorn", regular, bold));
-    double now = 0.0;
-    plat::Engine engine(plat::EngineOptions{[&] { return now; }});
-    plat::Input input;
-    auto ui = plat::New<plat::UiSystem>(engine, input);
-    ui->SetFonts(&fonts);
-    ui->SetScreenSize(glm::vec2(kSize));
 
     auto root = plat::GameObject::CreateUi("Sheet");
     root->SetActive(false);
@@ -333,20 +293,20 @@ TEST(KitSheet, WholeKitOnOnePage) {
     root->SetLayer(kUiLayer, true);
     root->SetActive(true);
     for (int frame = 0; frame < 3; ++frame) {
-        now += 1.0 / 60.0;
-        input.BeginFrame();
-        engine.Frame();
+        stage.now += 1.0 / 60.0;
+        stage.input.BeginFrame();
+        stage.engine.Frame();
     }
     EXPECT_TRUE(missing.empty()) << "not in the bake: " << ::testing::PrintToString(missing);
 
     plat::render::Camera camera;
-    renderer.BeginFrame(device->DrawableSize());
-    ui->Draw(renderer.Items());
-    ui->ConfigureCamera(camera, *canvas);
+    stage.renderer.BeginFrame(stage.device->DrawableSize());
+    stage.ui->Draw(stage.renderer.Items());
+    stage.ui->ConfigureCamera(camera, *canvas);
     camera.SetCullingMask(1u << kUiLayer);
-    renderer.RenderCameras({&camera});
-    auto shot = device->Screenshot();
-    shot.SavePng((Root() / "build/kit_sheet.png").string());
+    stage.renderer.RenderCameras({&camera});
+    auto shot = stage.device->Screenshot();
+    shot.SavePng((SourceRoot() / "build/kit_sheet.png").string());
 
     // The page is parchment: light and warm; the table round it is dark wood.
     auto page = shot.Pixel(540, 1000);
@@ -358,7 +318,7 @@ TEST(KitSheet, WholeKitOnOnePage) {
     auto dimmed = shot.Pixel(625, 1700);
     auto bare = shot.Pixel(595, 1700);
     EXPECT_LT(dimmed.x + dimmed.y + dimmed.z, (bare.x + bare.y + bare.z) / 2);
-    ui.Reset();
+    stage.ui.Reset();
 }
 
 }  // namespace

@@ -4,21 +4,12 @@
 
 #include "framework/engine/particle_helpers.h"
 #include "platform/scene/engine.h"
+#include "tests/framework/core/clocked_engine_test.h"
 
 namespace {
 
-class ParticlesTest : public testing::Test {
+class ParticlesTest : public kestrel::test::ClockedEngineTest<10> {
   protected:
-    void SetUp() override {
-        engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
-    }
-    void TearDown() override { engine.reset(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            now += 0.1;
-            engine->Frame();
-        }
-    }
     // A burst of short-lived particles that stops emitting by itself.
     plat::Ref<plat::ParticleSystem> Burst(plat::GameObject& object) {
         auto system = object.AddComponent<plat::ParticleSystem>();
@@ -51,8 +42,6 @@ class ParticlesTest : public testing::Test {
         stream->catchDistance = 0.5f;
         return stream;
     }
-    double now = 0.0;
-    std::unique_ptr<plat::Engine> engine;
 };
 
 TEST_F(ParticlesTest, StreamEmitsOverTimeCatchesEveryParticleAndReturnsHome) {

@@ -1,35 +1,10 @@
 // An engine on a virtual clock of 0.1 s frames with tweens installed and one scene loaded.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <glm/glm.hpp>
-
-#include "platform/scene/engine.h"
-#include "platform/tween/tween_driver.h"
+#include "tests/platform/tween/tween_scene_fixture.h"
 
 namespace kestrel::util::test {
 
-struct EngineFixture : ::testing::Test {
-    double now = 0.0;
-    plat::Engine engine{plat::EngineOptions{.realClock = [this] { return now; }}};
-    EngineFixture() {
-        plat::TweenDriver::Install(engine);
-        engine.Scenes().Register("a", [](plat::Scene&) {});
-        engine.Scenes().LoadScene("a");
-        Frames(1);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            now += 0.1;
-            engine.Frame();
-        }
-    }
-    static void Near(glm::vec3 actual, glm::vec3 expected) {
-        EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-        EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-        EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-    }
-};
+using EngineFixture = plat::test::TweenSceneFixture;
 
 }  // namespace kestrel::util::test

@@ -25,6 +25,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
 #include "platform/world/sprite_library.h"
+#include "tests/game/effects/kind_binding.h"
 
 namespace Harrowdel {
 namespace {
@@ -36,11 +37,7 @@ fs::path DataDir() {
     return fs::path(HARROWDEL_CONTENT_DIR).parent_path() / "build/dev/data";
 }
 
-template <class E, class I, class P>
-void BindKind(plat::InjectionBinder& binder) {
-    binder.Bind<ISingleEffectPlayer>(PlayerBindingName<E>()).template To<P>();
-    binder.Bind<ISingleEffectPlayer>(PlayerBindingName<I>()).template To<P>();
-}
+using testing::BindKind;
 
 TEST(AnimatedTextContent, ShowsItsFigureOnItsBadgeAndRisesWithItsEffect) {
     plat::Host host({.windowSize = {360, 640}, .offscreen = true, .virtualClock = true, .audio = false});

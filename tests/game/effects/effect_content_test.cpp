@@ -16,6 +16,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/graphic.h"
+#include "tests/game/effects/host_stage.h"
 
 namespace Harrowdel {
 namespace {
@@ -61,14 +62,11 @@ struct SceneDrawer : plat::Component {
     }
 };
 
-class EffectContentTest : public ::testing::Test {
+class EffectContentTest : public testing::HostStageTest {
   protected:
-    EffectContentTest() : host({.windowSize = {360, 480}, .offscreen = true, .virtualClock = true, .audio = false}) {
-        host.Engine().Scenes().Register("fight", [this](plat::Scene&) { Build(); });
-        host.Engine().Scenes().LoadScene("fight");
-        Frame();
+    EffectContentTest() {
+        Open("fight", [this] { Build(); });
     }
-    ~EffectContentTest() override { Effect::SetPlayerProvider(nullptr); }
 
     void Build() {
         auto root = plat::GameObject::Create("Root");
@@ -103,26 +101,7 @@ class EffectContentTest : public ::testing::Test {
         binder->Bind<ISingleEffectPlayer>(PlayerBindingName<CameraTintEffect>()).To<CameraTintEffectInline::Player>();
         Effect::SetPlayerProvider(plat::Ref<IEffectExecutorProvider>(provider));
     }
-    void Frame() {
-        host.PumpEvents();
-        host.RenderFrame();
-        host.Present();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    plat::render::Image Capture(const std::string& name) {
-        host.PumpEvents();
-        host.RenderFrame();
-        plat::render::Image image = host.Screenshot();
-        host.Present();
-        auto folder = std::filesystem::temp_directory_path() / "harrowdel-effects";
-        std::filesystem::create_directories(folder);
-        image.SavePng((folder / name).string());
-        return image;
-    }
 
-    plat::Host host;
     plat::AssetDatabase assets{HARROWDEL_CONTENT_DIR};
     plat::Ref<kestrel::context::CoroutineStarter> starter;
     plat::Ref<kestrel::engine::EngineCamera> camera;

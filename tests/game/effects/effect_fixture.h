@@ -10,6 +10,7 @@
 #include "platform/inject/injection_binder.h"
 #include "platform/scene/engine.h"
 #include "platform/tween/tween_driver.h"
+#include "tests/platform/tween/tween_scene_fixture.h"
 
 namespace Harrowdel::testing {
 
@@ -51,21 +52,9 @@ struct Recorder : plat::Object {
     int calls = 0;
 };
 
-class EffectFixture : public ::testing::Test {
+// Frames of 0.1 s on the virtual clock, in a loaded scene with tweens installed.
+class EffectFixture : public plat::test::TweenSceneFixture {
   protected:
-    EffectFixture() {
-        plat::TweenDriver::Install(engine);
-        engine.Scenes().Register("test", [](plat::Scene&) {});
-        engine.Scenes().LoadScene("test");
-        Frames(1);
-    }
-    // Frames of 0.1 s on the virtual clock.
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            now += 0.1;
-            engine.Frame();
-        }
-    }
     void SetUp() override {
         binder = plat::New<plat::InjectionBinder>();
         binder->Bind<ISingleEffectPlayer>(PlayerBindingName<ManualEffectInline>()).To<ManualEffectInline::Player>();
@@ -86,8 +75,6 @@ class EffectFixture : public ::testing::Test {
         return result;
     }
 
-    double now = 0.0;
-    plat::Engine engine{plat::EngineOptions{.realClock = [this] { return now; }}};
     plat::Ref<plat::InjectionBinder> binder;
     plat::Ref<kestrel::context::ChangingSceneSignal> signal;
     plat::Ref<EffectExecutorProvider> provider;

@@ -25,6 +25,8 @@
 #include "platform/world/line_renderer.h"
 #include "platform/world/sprite_library.h"
 #include "platform/world/sprite_renderer.h"
+#include "tests/game/effects/host_stage.h"
+#include "tests/game/effects/kind_binding.h"
 
 namespace Harrowdel {
 namespace {
@@ -33,21 +35,17 @@ using L = EffectLifecycle;
 
 struct Listener : plat::Object {};
 
-class KindsContentTest : public ::testing::Test {
+class KindsContentTest : public testing::HostStageTest {
   protected:
-    KindsContentTest() : host({.windowSize = {360, 480}, .offscreen = true, .virtualClock = true, .audio = false}) {
+    KindsContentTest() {
         // Particles name their images in content, so the baked art is where sprites are looked up.
         plat::SpriteLibrary::SetSharedRoot(std::filesystem::path(HARROWDEL_DATA_DIR) / "art");
-        host.Engine().Scenes().Register("board", [this](plat::Scene&) { Build(); });
-        host.Engine().Scenes().LoadScene("board");
-        Frame();
+        Open("board", [this] { Build(); });
     }
-    ~KindsContentTest() override { Effect::SetPlayerProvider(nullptr); }
 
     template <class E, class I, class P>
     void BindKind() {
-        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<E>()).template To<P>();
-        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<I>()).template To<P>();
+        testing::BindKind<E, I, P>(*binder);
     }
 
     // A plain square sprite.
@@ -91,43 +89,12 @@ class KindsContentTest : public ::testing::Test {
         binder->Bind<plat::GameObject>(plat::BindingName::Of<ParticleEffect>()).ToValue(particlePool);
         binder->Bind<plat::GameObject>(plat::BindingName::Of<plat::LineRenderer>()).ToValue(linePool);
         provider = plat::New<EffectExecutorProvider>(binder, nullptr);
-        BindKind<PositionEffect, PositionEffectInline, PositionEffectInline::Player>();
-        BindKind<RotateEffect, RotateEffectInline, RotateEffectInline::Player>();
-        BindKind<ScaleEffect, ScaleEffectInline, ScaleEffectInline::Player>();
-        BindKind<ShakeEffect, ShakeEffectInline, ShakeEffectInline::Player>();
-        BindKind<TowardsEffect, TowardsEffectInline, TowardsEffectInline::Player>();
-        BindKind<ToTargetEffect, ToTargetEffectInline, ToTargetEffectInline::Player>();
-        BindKind<ToTargetArcEffect, ToTargetArcEffectInline, ToTargetArcEffectInline::Player>();
+        testing::BindMovingKinds(*binder);
         BindKind<ToTargetLineEffect, ToTargetLineEffectInline, ToTargetLineEffectInline::Player>();
-        BindKind<ToTargetParticleEffect, ToTargetParticleEffectInline, ToTargetParticleEffectInline::Player>();
-        BindKind<InstantToTargetEffect, InstantToTargetEffectInline, InstantToTargetEffectInline::Player>();
-        BindKind<ExplosionForceEffect, ExplosionForceEffectInline, ExplosionForceEffectInline::Player>();
-        BindKind<ExplosionTweenEffect, ExplosionTweenEffectInline, ExplosionTweenEffectInline::Player>();
-        BindKind<ColorEffect, ColorEffectInline, ColorEffectInline::Player>();
-        BindKind<LightEffect, LightEffectInline, LightEffectInline::Player>();
-        BindKind<ParticleEffect, ParticleEffectInline, ParticleEffectInline::Player>();
         BindKind<ShadowHideEffect, ShadowHideEffectInline, ShadowHideEffectInline::Player>();
         BindKind<SortingLayerEffect, SortingLayerEffectInline, SortingLayerEffectInline::Player>();
         BindKind<SiblingIndexEffect, SiblingIndexEffectInline, SiblingIndexEffectInline::Player>();
         Effect::SetPlayerProvider(plat::Ref<IEffectExecutorProvider>(provider));
-    }
-    void Frame() {
-        host.PumpEvents();
-        host.RenderFrame();
-        host.Present();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    plat::render::Image Capture(const std::string& name) {
-        host.PumpEvents();
-        host.RenderFrame();
-        plat::render::Image image = host.Screenshot();
-        host.Present();
-        auto folder = std::filesystem::temp_directory_path() / "harrowdel-effects";
-        std::filesystem::create_directories(folder);
-        image.SavePng((folder / name).string());
-        return image;
     }
     // A projectile at the archer, aimed at the monster.
     plat::Ref<plat::GameObject> Arrow() {
@@ -148,7 +115,6 @@ class KindsContentTest : public ::testing::Test {
         EXPECT_TRUE(provider->ActiveEffects().empty()) << path;
     }
 
-    plat::Host host;
     plat::AssetDatabase assets{HARROWDEL_CONTENT_DIR};
     plat::Ref<kestrel::context::CoroutineStarter> starter;
     plat::Ref<plat::GameObject> archer;

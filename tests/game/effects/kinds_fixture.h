@@ -12,6 +12,7 @@
 #include "game/effects/explosion_effects.h"
 #include "game/effects/to_target_effects.h"
 #include "game/effects/transform_effects.h"
+#include "tests/game/effects/kind_binding.h"
 
 namespace Harrowdel::testing {
 
@@ -19,8 +20,7 @@ class KindsFixture : public EffectFixture {
   protected:
     template <class E, class I, class P>
     void BindKind() {
-        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<E>()).template To<P>();
-        binder->Bind<ISingleEffectPlayer>(PlayerBindingName<I>()).template To<P>();
+        testing::BindKind<E, I, P>(*binder);
     }
     void SetUp() override {
         EffectFixture::SetUp();
@@ -32,20 +32,7 @@ class KindsFixture : public EffectFixture {
         binder->Bind<kestrel::util::ITweenLib>().ToValue(plat::New<kestrel::util::TweenLibImpl>());
         binder->Bind<ITweenContainer>().To<TweenContainer>();
         binder->Bind<plat::GameObject>(plat::BindingName::Of<ParticleEffect>()).ToValue(holder);
-        BindKind<PositionEffect, PositionEffectInline, PositionEffectInline::Player>();
-        BindKind<RotateEffect, RotateEffectInline, RotateEffectInline::Player>();
-        BindKind<ScaleEffect, ScaleEffectInline, ScaleEffectInline::Player>();
-        BindKind<ShakeEffect, ShakeEffectInline, ShakeEffectInline::Player>();
-        BindKind<TowardsEffect, TowardsEffectInline, TowardsEffectInline::Player>();
-        BindKind<ToTargetEffect, ToTargetEffectInline, ToTargetEffectInline::Player>();
-        BindKind<ToTargetArcEffect, ToTargetArcEffectInline, ToTargetArcEffectInline::Player>();
-        BindKind<ToTargetParticleEffect, ToTargetParticleEffectInline, ToTargetParticleEffectInline::Player>();
-        BindKind<InstantToTargetEffect, InstantToTargetEffectInline, InstantToTargetEffectInline::Player>();
-        BindKind<ExplosionForceEffect, ExplosionForceEffectInline, ExplosionForceEffectInline::Player>();
-        BindKind<ExplosionTweenEffect, ExplosionTweenEffectInline, ExplosionTweenEffectInline::Player>();
-        BindKind<ColorEffect, ColorEffectInline, ColorEffectInline::Player>();
-        BindKind<LightEffect, LightEffectInline, LightEffectInline::Player>();
-        BindKind<ParticleEffect, ParticleEffectInline, ParticleEffectInline::Player>();
+        BindMovingKinds(*binder);
     }
 
     // An object with an EffectTarget aimed at target.

@@ -50,6 +50,65 @@ std::shared_ptr<PointList> RandomSites(std::mt19937& random, int count, glm::vec
     return list;
 }
 
+// Checks one subtree's links and colours and returns its black height; appends its nodes in order.
+int CheckSubtree(const CircleEvent* node, const CircleEvent* parent, std::vector<const CircleEvent*>& order) {
+    if (!node) return 1;
+    EXPECT_EQ(node->Parent, parent);
+    if (node->Red && parent) EXPECT_FALSE(parent->Red) << "red node under a red parent";
+    int left = CheckSubtree(node->Left, node, order);
+    order.push_back(node);
+    int right = CheckSubtree(node->Right, node, order);
+    EXPECT_EQ(left, right) << "black heights differ";
+    return left + (node->Red ? 0 : 1);
+}
+
+// The tree keeps the order it was given, threads it through Prev and Next, and stays balanced through any mix of
+// inserts and removals on either side.
+TEST(VoronoiTest, ThreadedTreeKeepsOrderAndBalance) {
+    std::mt19937 random(7);
+    std::vector<std::unique_ptr<CircleEvent>> pool;
+    std::vector<CircleEvent*> expected;
+    RBTree<CircleEvent> tree;
+    auto check = [&] {
+        ASSERT_TRUE(!tree.Root || !tree.Root->Red);
+        std::vector<const CircleEvent*> inOrder;
+        CheckSubtree(tree.Root, nullptr, inOrder);
+        std::vector<const CircleEvent*> threaded;
+        const CircleEvent* previous = nullptr;
+        for (const CircleEvent* node = RBTree<CircleEvent>::GetFirst(tree.Root); node; node = node->Next) {
+            EXPECT_EQ(node->Prev, previous);
+            threaded.push_back(node);
+            previous = node;
+        }
+        EXPECT_EQ(RBTree<CircleEvent>::GetLast(tree.Root), previous);
+        std::vector<const CircleEvent*> want(expected.begin(), expected.end());
+        EXPECT_EQ(inOrder, want);
+        EXPECT_EQ(threaded, want);
+    };
+    for (int step = 0; step < 2000; ++step) {
+        bool grow = expected.size() < 8 || random() % 5 < 3;
+        if (grow) {
+            pool.push_back(std::make_unique<CircleEvent>());
+            CircleEvent* added = pool.back().get();
+            std::size_t at = random() % (expected.size() + 1);  // 0 puts it first
+            tree.Insert(at == 0 ? nullptr : expected[at - 1], added);
+            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), added);
+        } else {
+            std::size_t at = random() % expected.size();
+            tree.Remove(expected[at]);
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        check();
+        if (testing::Test::HasFailure()) FAIL() << "at step " << step;
+    }
+    while (!expected.empty()) {
+        tree.Remove(expected.front());
+        expected.erase(expected.begin());
+        check();
+    }
+    EXPECT_EQ(tree.Root, nullptr);
+}
+
 TEST(VoronoiTest, TwoSitesSplitTheBoxAlongTheirBisector) {
     FortuneVoronoi generator;
     auto sites = Sites({{0.0f, -1.0f}, {0.0f, 1.0f}});

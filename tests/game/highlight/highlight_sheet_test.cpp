@@ -21,6 +21,7 @@
 #include "platform/ui/ui_text.h"
 #include "platform/world/mesh_renderer.h"
 #include "platform/world/world_renderer.h"
+#include "tests/framework/engine/sheet_stage.h"
 
 namespace Harrowdel {
 namespace {
@@ -29,10 +30,8 @@ namespace fs = std::filesystem;
 using plat::render::Material;
 using plat::render::ShaderKind;
 
-fs::path Root() {
-    const char* root = std::getenv("HARROWDEL_ROOT");
-    return root ? fs::path(root) : fs::current_path();
-}
+using kestrel::engine::test::Place;
+using kestrel::engine::test::SourceRoot;
 
 struct Art {
     std::shared_ptr<plat::render::Sprite> sprite;
@@ -40,27 +39,11 @@ struct Art {
 };
 
 Art Load(const fs::path& png, float pixelsPerUnit = 100.0f) {
-    auto image = plat::render::Image::LoadPng(png.string());
     Art art;
-    art.sprite = std::make_shared<plat::render::Sprite>();
-    art.sprite->texture = plat::render::Texture::FromImage(image);
-    art.sprite->rect = {0, 0, image.Width(), image.Height()};
-    art.sprite->uv = {0, 0, 1, 1};
-    art.sprite->pixelsPerUnit = pixelsPerUnit;
+    art.sprite = kestrel::engine::test::WholeSprite(png, pixelsPerUnit);
     art.material = Material::Make(ShaderKind::Sprite, png.stem().string());
     art.material->SetTexture("_MainTex", art.sprite->texture);
     return art;
-}
-
-plat::RectTransform& Place(const plat::Ref<plat::GameObject>& object, glm::vec2 anchor, glm::vec2 size,
-                           glm::vec2 offset = {0, 0}, glm::vec2 pivot = {0.5f, 0.5f}) {
-    auto& rect = dynamic_cast<plat::RectTransform&>(object->Transform());
-    rect.SetAnchorMin(anchor);
-    rect.SetAnchorMax(anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return rect;
 }
 
 template <class C>
@@ -74,30 +57,18 @@ plat::Ref<C> CameraObject(const char* name, float depth, const Layer& layer, boo
 }
 
 TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
-    fs::path data = Root() / "build/dev/data/art";
+    fs::path data = SourceRoot() / "build/dev/data/art";
     if (!fs::exists(data / "ui/banner_ribbon.png")) GTEST_SKIP() << "the kit is not baked: " << data;
 
-    auto device = plat::render::GraphicsDevice::Create({.offscreen = true, .pixelSize = {540, 960}});
-    plat::render::Renderer renderer;
-    plat::FontLibrary fonts(1024);
-    std::vector<std::string> regular{"/usr/share/fonts/truetype/vollkorn/Vollkorn-Regular.ttf"};
-    std::vector<std::string> bold{"/usr/share/fonts/truetype/vollkorn/Vollkorn-Bold.ttf"};
-    fonts.AddFamily(fonts.MakeFamily("body", regular, bold));
-    double now = 0.0;
-    plat::Engine engine(plat::EngineOptions{[&] { return now; }});
-    plat::Input input;
-    auto ui = plat::New<plat::UiSystem>(engine, input);
-    ui->SetFonts(&fonts);
-    ui->SetScreenSize({540, 960});
-    plat::TweenDriver::Install(engine);
-    ui->SetRenderer(&renderer);
-    auto worldRenderer = plat::WorldRenderer::Install(engine, renderer);
+    kestrel::engine::test::SheetStage stage({540, 960}, "body");
+    stage.ui->SetRenderer(&stage.renderer);
+    auto worldRenderer = plat::WorldRenderer::Install(stage.engine, stage.renderer);
     auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            now += 1.0 / 60.0;
-            input.BeginFrame();
-            renderer.BeginFrame(device->DrawableSize());
-            engine.Frame();
+            stage.now += 1.0 / 60.0;
+            stage.input.BeginFrame();
+            stage.renderer.BeginFrame(stage.device->DrawableSize());
+            stage.engine.Frame();
         }
     };
 
@@ -219,7 +190,7 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
     for (kestrel::engine::EngineCamera* camera : {static_cast<kestrel::engine::EngineCamera*>(hudCamera.Get()),
                                                   static_cast<kestrel::engine::EngineCamera*>(dimCamera.Get())}) {
         plat::render::Camera configured;
-        ui->ConfigureCamera(configured, *hud);
+        stage.ui->ConfigureCamera(configured, *hud);
         camera->orthographic = true;
         camera->orthographicSize = configured.OrthographicSize();
         camera->nearClipPlane = configured.NearClip();
@@ -230,8 +201,8 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
     // The world renderer draws every camera component, the highlight copies too, in one frame of the engine.
     auto shoot = [&](const char* name) {
         frames(1);
-        auto shot = device->Screenshot();
-        shot.SavePng((Root() / "build" / name).string());
+        auto shot = stage.device->Screenshot();
+        shot.SavePng((SourceRoot() / "build" / name).string());
         return shot;
     };
 
@@ -263,7 +234,7 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
     highlighter->Unhighlight(0.0f);
     EXPECT_EQ(dice[0]->Layer(), Layers::Dice().Index());
     EXPECT_EQ(buttonObject->Transform().Parent(), &hudObject->Transform());
-    ui.Reset();
+    stage.ui.Reset();
 }
 
 }  // namespace

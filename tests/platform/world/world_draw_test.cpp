@@ -244,12 +244,8 @@ TEST_F(WorldDraw, ParticlesDrawThroughTheSamePath) {
 
 TEST_F(WorldDraw, TheOverlayDrawsOnceOverTheWorldEvenForCamerasThatSeeTheUiLayer) {
     Input input;
-    Ref<UiSystem> ui = New<UiSystem>(*engine, input);
-    ui->SetScreenSize({kWidth, kHeight});
-    ui->SetRenderer(renderer.get());
-    Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
-    canvasObject->AddComponent<Canvas>();
-    canvasObject->AddComponent<CanvasScaler>();
+    Ref<UiSystem> ui = OverlayUi(input);
+    Ref<GameObject> canvasObject = OverlayCanvas();
     Ref<GameObject> panel = GameObject::CreateUi("Panel", &canvasObject->Transform());
     auto& rect = dynamic_cast<RectTransform&>(panel->Transform());
     rect.SetAnchorMin({0, 0});

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/input/input.h"
 #include "platform/render/graphics_device.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 #include "platform/world/camera.h"
 #include "platform/world/world_renderer.h"
 
@@ -62,6 +65,21 @@ class WorldTest : public ::testing::Test {
         camera->cullingMask = mask;
         camera->backgroundColor = Color{0, 0, 0, 1};
         return camera;
+    }
+
+    // The interface of the screen's size, drawn over the world through this test's renderer.
+    Ref<UiSystem> OverlayUi(Input& input) {
+        Ref<UiSystem> ui = New<UiSystem>(*engine, input);
+        ui->SetScreenSize({kWidth, kHeight});
+        ui->SetRenderer(renderer.get());
+        return ui;
+    }
+    // An overlay canvas scaled to the screen.
+    static Ref<GameObject> OverlayCanvas() {
+        Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
+        canvasObject->AddComponent<Canvas>();
+        canvasObject->AddComponent<CanvasScaler>();
+        return canvasObject;
     }
 
     // A pixel by screen position from the lower left, as cameras count.

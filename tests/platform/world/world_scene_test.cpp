@@ -127,13 +127,9 @@ TEST_F(WorldScene, DieBoardMonsterLineAndUi) {
     std::vector<std::string> regular{"/usr/share/fonts/truetype/vollkorn/Vollkorn-Regular.ttf"};
     std::vector<std::string> bold{"/usr/share/fonts/truetype/vollkorn/Vollkorn-Bold.ttf"};
     fonts.AddFamily(fonts.MakeFamily("body", regular, bold));
-    Ref<UiSystem> ui = New<UiSystem>(*engine, input);
+    Ref<UiSystem> ui = OverlayUi(input);
     ui->SetFonts(&fonts);
-    ui->SetScreenSize({kWidth, kHeight});
-    ui->SetRenderer(renderer.get());
-    Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
-    canvasObject->AddComponent<Canvas>();
-    canvasObject->AddComponent<CanvasScaler>();
+    Ref<GameObject> canvasObject = OverlayCanvas();
     Ref<GameObject> panel = GameObject::CreateUi("Panel", &canvasObject->Transform());
     auto& rect = dynamic_cast<RectTransform&>(panel->Transform());
     rect.SetAnchorMin({0, 0});

@@ -126,7 +126,14 @@ int main(int argc, char** argv) {
     CLI::App* monkey = app.add_subcommand("monkey", "random touches, keys, suspends and clock jumps");
     monkey->add_option("FRAMES", monkeyFrames, "frames to play")->required()->check(CLI::PositiveNumber);
     Harrowdel::Drive::SweepOptions sweepOptions;
-    CLI::App* sweep = app.add_subcommand("sweep", "auto play through the levels: wins, losses and turns of each");
+    CLI::App* sweep = app.add_subcommand(
+        "sweep",
+        "auto play through the levels: wins, losses and turns of each. Unless --team or --random-teams says "
+        "otherwise, a map level plays the team a player who buys nothing would bring to it: the new player's first "
+        "team, plus a die for each slot the player level reached by then has opened (every earlier level won once, "
+        "at its energy cost times the experience per energy; the hard map after the whole normal map), drawn by the "
+        "seed from the catalogue as free rolls bring them, every die at level 1 and evolution 1. A tutorial plays its "
+        "own team");
     sweep->add_option("--seeds", sweepOptions.seeds, "play each level once per seed, 1 to N (default 1)")
         ->check(CLI::PositiveNumber);
     sweep->add_option("--levels", sweepOptions.levels, "levels whose name or episode/name matches this glob");

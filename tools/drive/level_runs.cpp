@@ -222,6 +222,83 @@ std::vector<Harrowdel::Dice> DrawTeam(const std::vector<std::string>& catalogue,
     return team;
 }
 
+// The team a player who buys nothing brings to a level the first time they reach it: the new player's first team,
+// and one more die for each slot the player's level has opened by then. A player's level follows from the
+// experience of every level before this one on its maps, each won once (the tutorials, then the normal map, and on
+// the hard map the whole normal map too): a tutorial's own experience, a map level's energy cost times the
+// experience an energy gives. The
+// added dice are those the Wyrdlot's free rolls bring, drawn from the catalogue by the seed, so that one seed keeps
+// the same dice from level to level as one player would. All stay as they came, at level 1 and evolution 1: such a
+// player gets too few shards to level or evolve a die.
+class ProgressTeams {
+  public:
+    ProgressTeams(plat::InjectionBinder& root, std::vector<std::string> catalogue) : catalogue_(std::move(catalogue)) {
+        auto levels = root.GetInstance<plat::Promise<plat::Ref<IPlayerLevelsFeature>>>();
+        if (!levels->IsResolved() || !std::get<0>(levels->Result()))
+            throw std::runtime_error("the player levels are not loaded");
+        levels_ = std::get<0>(levels->Result());
+        auto list = root.GetInstance<IEpisodeList>();
+        int experience = 0;
+        for (ProgressionMode mode : {ProgressionMode::Tutorial, ProgressionMode::Normal, ProgressionMode::Hard})
+            for (const auto& episode : list->GetSlice(mode).Episodes()) {
+                if (!episode) continue;
+                for (const auto& level : episode->Levels()) {
+                    if (!level) continue;
+                    experienceBefore_.try_emplace(level.Get(), experience);
+                    if (level->IsPlayDisabled()) continue;
+                    // A tutorial gives its own experience the first time, a map level its energy's worth.
+                    experience += episode->TutorialEpisode() ? level->TutorialXpOverride()
+                                                             : episode->EnergyCost() * levels_->EnergyToXpRatio();
+                }
+            }
+        auto synced = root.TryGetInstance<kestrel::sync::ISyncable<Player>>();
+        if (!synced || !synced->Data()) throw std::runtime_error("the game has no player record");
+        std::vector<std::shared_ptr<Harrowdel::Dice>> owned;
+        synced->Data()->GetUnlockedDice(owned);
+        for (const auto& die : owned)
+            if (die->Selected()) first_.emplace_back(die->Type(), die->Level(), die->Evolution(), die->Position());
+        std::sort(first_.begin(), first_.end(),
+                  [](const auto& a, const auto& b) { return a.Position() < b.Position(); });
+        for (std::size_t i = 0; i < first_.size(); ++i)
+            first_[i] = Harrowdel::Dice(first_[i].Type(), first_[i].Level(), first_[i].Evolution(), int(i));
+    }
+
+    // The player level reached with this much experience from the first.
+    int PlayerLevelAt(int experience) const {
+        int level = 1;
+        while (level < levels_->LevelCount() && experience >= levels_->GetRequiredExperience(level + 1)) {
+            experience -= levels_->GetRequiredExperience(level + 1);
+            ++level;
+        }
+        return level;
+    }
+
+    // The slots open at this level, filled: the first team, then dice drawn by the seed.
+    std::vector<Harrowdel::Dice> For(const LevelMeta& level, int seed) const {
+        auto found = experienceBefore_.find(&level);
+        const int experience = found == experienceBefore_.end() ? 0 : found->second;
+        const auto slots = static_cast<std::size_t>(levels_->GetLevel(PlayerLevelAt(experience)).DiceSlots());
+        std::vector<Harrowdel::Dice> team(first_.begin(), first_.begin() + std::min(slots, first_.size()));
+        std::vector<std::string> pool;
+        for (const std::string& name : catalogue_)
+            if (std::none_of(first_.begin(), first_.end(), [&](const auto& die) { return die.Type() == name; }))
+                pool.push_back(name);
+        kestrel::util::RandomSource random(static_cast<std::uint64_t>(seed) * 7919u + 17u);
+        while (team.size() < slots && !pool.empty()) {
+            int pick = random.Range(0, static_cast<int>(pool.size()));
+            team.emplace_back(pool[static_cast<std::size_t>(pick)], 1, 1, static_cast<int>(team.size()));
+            pool.erase(pool.begin() + pick);
+        }
+        return team;
+    }
+
+  private:
+    std::vector<std::string> catalogue_;
+    plat::Ref<IPlayerLevelsFeature> levels_;
+    std::map<const LevelMeta*, int> experienceBefore_;
+    std::vector<Harrowdel::Dice> first_;
+};
+
 std::string TeamText(const std::vector<Harrowdel::Dice>& team) {
     std::string text;
     for (const auto& die : team) text += (text.empty() ? "" : "+") + die.Type();
@@ -561,7 +638,7 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
         out << "sweep: no level matches " << options.levels << '\n';
         return 1;
     }
-    const std::vector<std::string> catalogue = options.randomTeams ? CatalogueDice(assets) : std::vector<std::string>{};
+    const std::vector<std::string> catalogue = CatalogueDice(assets);
     if (options.randomTeams && catalogue.size() < 3) {
         out << "sweep: the catalogue holds fewer than three dice\n";
         return 1;
@@ -577,6 +654,15 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
         }
         chosen.emplace_back(name, level, evolution, static_cast<int>(chosen.size()));
     }
+    std::optional<ProgressTeams> progress;
+    if (!options.randomTeams && chosen.empty()) {
+        try {
+            progress.emplace(root, catalogue);
+        } catch (const std::exception& e) {
+            out << "sweep: " << e.what() << '\n';
+            return 1;
+        }
+    }
     int wins = 0;
     int losses = 0;
     int failed = 0;
@@ -586,6 +672,8 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
             int errorsBefore = driver.ErrorsLogged();
             std::vector<Harrowdel::Dice> team = chosen;
             if (options.randomTeams) team = DrawTeam(catalogue, seed, index);
+            // A tutorial plays the team it gives the player.
+            if (progress && playable.mode != ProgressionMode::Tutorial) team = progress->For(*playable.level, seed);
             // Each game plays as the first of a run with its seed, whatever the sweep played before it.
             kestrel::util::GlobalRandom().Seed(static_cast<std::uint64_t>(seed));
             kestrel::util::SetRunSeed(static_cast<std::uint64_t>(seed));

@@ -27,10 +27,14 @@ struct SweepOptions {
     // Frames played after a game's result before the next level is entered, while its dialog opens.
     int settleFrames = 10;
     // Each game plays a team of three dice drawn from the whole catalogue by its seed and level, in place of the
-    // player's team (or the level's own fixed one).
+    // team a player would have by then.
     bool randomTeams = false;
-    // When not empty, the team every game plays instead of the player's, as NAME[:EVOLUTION[:LEVEL]] per die: the
-    // dice a player would have by the levels swept.
+    // When not empty, the team every game plays, as NAME[:EVOLUTION[:LEVEL]] per die.
+    //
+    // With neither, a map level plays the team a player who buys nothing would bring to it: the new player's first
+    // team, and a die for each further slot that the player level reached by then has opened (the experience of
+    // every earlier level won once), drawn by the seed from the catalogue as free rolls bring them; every die at
+    // level 1 and evolution 1. A tutorial plays its own team.
     std::vector<std::string> team;
     // Prints under each game the course it took, turn by turn, so that two sweeps with the same seeds can be
     // compared: one seed must give the same game each time.
@@ -38,7 +42,7 @@ struct SweepOptions {
 };
 
 // Boots the game to a player, then plays every matching level of the tutorial, normal and hard episodes with auto
-// play on, each through all its stages, and prints one line per game (level, seed, team when drawn, result, turns)
+// play on, each through all its stages, and prints one line per game (level, seed, team, result, turns)
 // and a summary; a stalled game also prints its board. Non-zero when a game stalled, put two occupants on one cell or
 // logged an error.
 int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets, std::ostream& out,

@@ -304,9 +304,9 @@ class NewPlayerRoad : public RoadGame, public ::testing::WithParamInterface<cons
     NewPlayerRoad() : RoadGame("road", GetParam()) {}
 };
 
-// Disabled: not yet seen passing end to end; the level-up lesson's last mends (saved at once, no hold on a capped die)
-// came after the last run, which got through the level-up to the restart.
-TEST_P(NewPlayerRoad, DISABLED_FromAnEmptyFolderToTheMapsFirstWinAndALevelledDie) {
+// The road's roll gives a die by chance, so the team that the level-up lesson finds differs from run to run; the die
+// it levels is always one of the team, and the next level shows it.
+TEST_P(NewPlayerRoad, FromAnEmptyFolderToTheMapsFirstWinAndALevelledDie) {
     ASSERT_EQ(Play(FirstWinScript(GetParam())), 0) << out_.str();
     ASSERT_NO_FATAL_FAILURE(SettleOnMap());
     ASSERT_NO_FATAL_FAILURE(Follow());

@@ -15,6 +15,7 @@
 
 #include "framework/core/context_view.h"
 #include "game/app/app_resume_controller.h"
+#include "game/data/dice_record.h"
 #include "game/dialogs/dialog_stack.h"
 #include "game/dice/dice_view.h"
 #include "game/highlight/highlighter.h"
@@ -194,6 +195,7 @@ TEST_P(MetaTutorials, PlayLevelGivesWayToADialogOpenedFromTheStrip) {
         EXPECT_FALSE(Shows(box)) << "the text stays over the dialog";
         EXPECT_FALSE(handShows()) << "the hand stays over the dialog";
         EXPECT_FALSE(SceneService<IHighlighter>()->Highlighting()) << "the dim stays over the dialog";
+        EXPECT_FALSE(Shows("SafeArea/Options")) << "the options gear shows over the dialog's dim";
         // The dialog takes the tap on its close button.
         ASSERT_EQ(Play(std::string("tap ") + entry.close + "\nframes 90\n"), 0) << out_.str();
         EXPECT_FALSE(stack->IsAnyDialogOpen());
@@ -201,6 +203,7 @@ TEST_P(MetaTutorials, PlayLevelGivesWayToADialogOpenedFromTheStrip) {
         EXPECT_TRUE(handShows()) << "the hand is back on the second level";
         EXPECT_EQ(HandOver(), "LevelButton");
         EXPECT_TRUE(SceneService<IHighlighter>()->Highlighting());
+        EXPECT_TRUE(Shows("SafeArea/Options"));
         EXPECT_FALSE(Completed("PlayLevelTutorial"));
     }
     Shot("play-level-back");
@@ -223,6 +226,9 @@ TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollTheTeamAndALevelUp) {
         record.playerLevel = 2;
         record.experience = 50;
         record.freeGachaRolls += 1;
+        // A fire die kept out of the team: the box shows it first, but a level-up of it would change nothing in
+        // the next level.
+        record.dice.push_back(std::make_shared<Dice>("Hellhound", 1, 1, -1));
     }));
     const int rolls = Record().freeGachaRolls;
 
@@ -302,7 +308,12 @@ TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollTheTeamAndALevelUp) {
     ASSERT_TRUE(Box());
     Box()->GetItems(owned, true);
     ASSERT_FALSE(owned.empty());
-    const std::string first = owned.front()->Name();
+    EXPECT_EQ(owned.front()->Name(), "Hellhound");
+    // The lesson levels the first die of the team.
+    auto inTeam = std::ranges::find_if(owned, [](const plat::Ref<IDiceBoxItem>& card) { return card->DiceInUse(); });
+    ASSERT_NE(inTeam, owned.end());
+    const std::string first = (*inTeam)->Name();
+    EXPECT_TRUE(Record().FindDice(first, true)->Selected());
     const int level = Record().FindDice(first, true)->Level();
     const int gold = Record().resources.Gold();
     Shot("level-up-box");

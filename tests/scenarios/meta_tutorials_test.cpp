@@ -15,6 +15,8 @@
 
 #include "framework/core/context_view.h"
 #include "game/app/app_resume_controller.h"
+#include "game/data/dice_record.h"
+#include "game/dialogs/dialog_stack.h"
 #include "game/dice/dice_view.h"
 #include "game/highlight/highlighter.h"
 #include "game/main/game_app.h"
@@ -62,6 +64,11 @@ class MetaTutorials : public ::testing::TestWithParam<const char*> {
     kestrel::sync::ISyncable<Player>& Synced() { return *Root().GetInstance<kestrel::sync::ISyncable<Player>>(); }
     Player& Record() { return *Synced().Data(); }
     plat::Ref<MapView> Map() { return host_->Engine().Scenes().FindFirst<MapView>(); }
+    template <class T>
+    plat::Ref<T> SceneService() {
+        auto context = kestrel::context::GameContextView::ActiveSceneContext();
+        return context ? context->Injection().TryGetInstance<T>() : plat::Ref<T>();
+    }
     bool Completed(const std::string& name) {
         const auto& done = Record().completedTutorials;
         return std::ranges::find(done, name) != done.end();
@@ -161,6 +168,52 @@ TEST_P(MetaTutorials, PlayLevelLeadsFromTheNextLevelToItsStart) {
     EXPECT_TRUE(Completed("PlayLevelTutorial"));
 }
 
+// The menu strip stays open during that lesson: a dialog opened from it comes on top, and the lesson's dim, text
+// and hand give way to it until it is closed, then return as they were.
+TEST_P(MetaTutorials, PlayLevelGivesWayToADialogOpenedFromTheStrip) {
+    ASSERT_NO_FATAL_FAILURE(
+        Returning([](Player& record) { record.progression.SetProgress(ProgressionMode::Tutorial, 1); }));
+    ASSERT_NO_FATAL_FAILURE(WaitForText());
+    const std::string box = "PopDownText/PopDownText(Clone)";
+    auto handShows = [this] { return Hand() && Hand()->GameObject().ActiveInHierarchy(); };
+    struct Entry {
+        const char* button;
+        const char* dialog;
+        const char* close;
+    };
+    for (const Entry& entry :
+         {Entry{"Menu/Viewport/Content/Gacha", "GachaDialog/Content", "GachaDialog/Content/Frame/Close"},
+          Entry{"Menu/Viewport/Content/Dice", "DiceBox/Content", "DiceBox/Content/Frame/Close"}}) {
+        SCOPED_TRACE(entry.button);
+        ASSERT_EQ(Play(std::string("tap ") + entry.button + "\nwait " + entry.close + "\nframes 60\n"), 0)
+            << out_.str();
+        Shot(std::string("play-level-under-") + (entry.dialog[0] == 'G' ? "wyrdlot" : "box"));
+        auto stack = SceneService<IDialogStack>();
+        ASSERT_TRUE(stack);
+        EXPECT_EQ(stack->DialogCount(), 1);
+        EXPECT_TRUE(Shows(entry.dialog));
+        EXPECT_FALSE(Shows(box)) << "the text stays over the dialog";
+        EXPECT_FALSE(handShows()) << "the hand stays over the dialog";
+        EXPECT_FALSE(SceneService<IHighlighter>()->Highlighting()) << "the dim stays over the dialog";
+        EXPECT_FALSE(Shows("SafeArea/Options")) << "the options gear shows over the dialog's dim";
+        // The dialog takes the tap on its close button.
+        ASSERT_EQ(Play(std::string("tap ") + entry.close + "\nframes 90\n"), 0) << out_.str();
+        EXPECT_FALSE(stack->IsAnyDialogOpen());
+        ASSERT_NO_FATAL_FAILURE(WaitForText());
+        EXPECT_TRUE(handShows()) << "the hand is back on the second level";
+        EXPECT_EQ(HandOver(), "LevelButton");
+        EXPECT_TRUE(SceneService<IHighlighter>()->Highlighting());
+        EXPECT_TRUE(Shows("SafeArea/Options"));
+        EXPECT_FALSE(Completed("PlayLevelTutorial"));
+    }
+    Shot("play-level-back");
+    // The lesson goes on as before.
+    ASSERT_EQ(Play("tap II\nwait PrelevelDialog/Content/Frame/Bottom\nframes 60\n"), 0) << out_.str();
+    EXPECT_TRUE(Hand()) << "a hand on the start button";
+    ASSERT_EQ(Play("tap PrelevelDialog/Content/Frame/Bottom\nwait Hud/HealthBar\n"), 0) << out_.str();
+    EXPECT_TRUE(Completed("PlayLevelTutorial"));
+}
+
 // A player who has won the five tutorial levels, by touches alone: led to the free roll, the won die claimed, put
 // into the team's first slot, the first map level won with it, and then a die levelled up in the dice box.
 TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollTheTeamAndALevelUp) {
@@ -173,6 +226,9 @@ TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollTheTeamAndALevelUp) {
         record.playerLevel = 2;
         record.experience = 50;
         record.freeGachaRolls += 1;
+        // A fire die kept out of the team: the box shows it first, but a level-up of it would change nothing in
+        // the next level.
+        record.dice.push_back(std::make_shared<Dice>("Hellhound", 1, 1, -1));
     }));
     const int rolls = Record().freeGachaRolls;
 
@@ -252,7 +308,12 @@ TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollTheTeamAndALevelUp) {
     ASSERT_TRUE(Box());
     Box()->GetItems(owned, true);
     ASSERT_FALSE(owned.empty());
-    const std::string first = owned.front()->Name();
+    EXPECT_EQ(owned.front()->Name(), "Hellhound");
+    // The lesson levels the first die of the team.
+    auto inTeam = std::ranges::find_if(owned, [](const plat::Ref<IDiceBoxItem>& card) { return card->DiceInUse(); });
+    ASSERT_NE(inTeam, owned.end());
+    const std::string first = (*inTeam)->Name();
+    EXPECT_TRUE(Record().FindDice(first, true)->Selected());
     const int level = Record().FindDice(first, true)->Level();
     const int gold = Record().resources.Gold();
     Shot("level-up-box");

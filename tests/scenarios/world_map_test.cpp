@@ -115,15 +115,29 @@ TEST_F(WorldMap, AdvancingPastAPagesLastLevelTurnsToTheNextPage) {
     EXPECT_EQ(Map()->PlayerMarker()->Target(), &page->path->levelNodes[0]->Transform());
 }
 
-// Off until mended: a player back with every level but the last won opens the map on its first page, not its last.
-TEST_F(WorldMap, DISABLED_AdvancingPastTheModesLastLevelStaysOnItsPage) {
+// The normal map ends at a closed level. A player back with every level before it won has won the normal map and
+// is taken to the hard map, on its first page; with the hard map won as well the player stays on the normal map,
+// on its last page, and the advance past that page's last level stays there.
+TEST_F(WorldMap, AdvancingPastTheModesLastLevelStaysOnItsPage) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
     const int total = Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal).GetLevelCount(false);
     ReturnWith(total - 1);
+    EXPECT_EQ(Map()->Mode(), ProgressionMode::Hard);
+    EXPECT_EQ(Map()->ActivePageIndex(), 0);
+    EXPECT_EQ(States(), Nodes(0, 10));
+
+    CountThroughTutorials();
+    Record().progression.SetProgress(ProgressionMode::Normal, total - 1);
+    Record().progression.SetProgress(
+        ProgressionMode::Hard,
+        Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Hard).GetLevelCount(false) - 1);
+    Save();
+    Restart();
+    ASSERT_EQ(Map()->Mode(), ProgressionMode::Normal);
     const int last = Map()->PageCount() - 1;
     ASSERT_EQ(Map()->ActivePageIndex(), last);
     const std::size_t onPage = Map()->Creator(last)->levels.size();
-    // The last level is won: the advance draws it and, with no level after it, stays on the page.
+    // The page's last level counts as won: the advance draws it and, with no page after it, stays.
     Map()->Advance();
     SettleOnMap();
     EXPECT_EQ(Map()->ActivePageIndex(), last);

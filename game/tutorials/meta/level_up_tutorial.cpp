@@ -83,7 +83,15 @@ void LevelUpTutorialExecutor::OnBoxFullyOpen() {
         return;
     }
     if (auto close = diceBox->CloseDialogButton()) close->GameObject().SetActive(false);
+    // The die levelled is one the player takes into the next level, where the level-up shows: the first card of the
+    // team in the box's order. The first card overall may be a die the player has just swapped out (the Wyrdlot's
+    // lesson puts the won die in the first slot), and which one that is depends on the die the roll gave.
     plat::Ref<IDiceBoxItem> item = owned.front();
+    for (const plat::Ref<IDiceBoxItem>& card : owned)
+        if (card && card->DiceInUse()) {
+            item = card;
+            break;
+        }
     item_ = item;
     Raise(*highlighter, Tutorial()->Dim(), {ObjectRef(&item->GameObject())})->Then(this, [this, item] {
         // The card opens the die's info from its portrait alone: the hand points there, not at the card's middle

@@ -14,7 +14,20 @@ plat::GameObject* PlayLevelTutorialExecutor::HandTarget() {
 plat::Routine PlayLevelTutorialExecutor::DoActivate() {
     KeepSlotsUnflattened(*prelevelDialog);
     Tutor();
-    co_return;
+    // The menu strip stays open under the lesson (the free roll is taken from it), so a dialog may open over the
+    // map at any time. The lesson gives way to it and comes back as it was once the last dialog has gone; a stack
+    // empty for one frame only, between one dialog and the next, does not bring it back.
+    int emptyFrames = 0;
+    while (pointingAtLevel_ && !Completed()) {
+        if (dialogStack->IsAnyDialogOpen()) {
+            emptyFrames = 0;
+            if (!aside_) StepAside();
+        } else if (aside_ && ++emptyFrames > 1) {
+            aside_ = false;
+            Present();
+        }
+        co_await plat::NextFrame();
+    }
 }
 
 void PlayLevelTutorialExecutor::Tutor() {
@@ -29,18 +42,37 @@ void PlayLevelTutorialExecutor::Tutor() {
     prelevelDialog->OnOpen().AddListener(this, &PlayLevelTutorialExecutor::OnPrelevelOpen);
     // Without the button the text still says where to go, and the pre-level dialog, however it is reached, leads on.
     if (handTarget_) handTarget_->onClick.AddListener(this, &PlayLevelTutorialExecutor::OnLevelButton);
+    pointingAtLevel_ = true;
+    if (dialogStack->IsAnyDialogOpen())
+        aside_ = true;
+    else
+        Present();
+}
+
+void PlayLevelTutorialExecutor::Present() {
     std::vector<plat::Ref<plat::GameObject>> raised{ObjectRef(HandTarget()), PopDownObject(*popDownText)};
     if (IPlayerMarker* marker = sagamap->PlayerMarker()) raised.push_back(ObjectRef(MarkerObject(marker)));
-    Raise(*highlighter, Tutorial()->Dim(), raised)->Then(this, [this] { Show(true); });
+    Raise(*highlighter, Tutorial()->Dim(), raised)->Then(this, [this] {
+        // A dialog that opened while the dim came up keeps the text away.
+        if (pointingAtLevel_ && !aside_) Show(true);
+    });
+}
+
+void PlayLevelTutorialExecutor::StepAside() {
+    aside_ = true;
+    highlighter->Unhighlight(0.0f);
+    Show(false);
 }
 
 void PlayLevelTutorialExecutor::OnLevelButton() {
+    pointingAtLevel_ = false;
     if (handTarget_) handTarget_->onClick.RemoveListener(this, &PlayLevelTutorialExecutor::OnLevelButton);
     highlighter->Unhighlight(0.0f);
     Show(false);
 }
 
 void PlayLevelTutorialExecutor::OnPrelevelOpen() {
+    pointingAtLevel_ = false;
     prelevelDialog->OnOpen().RemoveListener(this, &PlayLevelTutorialExecutor::OnPrelevelOpen);
     if (auto close = prelevelDialog->CloseDialogButton()) close->GameObject().SetActive(false);
     plat::Ref<plat::Button> start = prelevelDialog->StartGameButton();

@@ -19,6 +19,9 @@ constexpr const char* kFaultReports[] = {
     "Maintenance Break",
     "Request timeout",
     "[PlayerLoader] The server's player state changed since it was loaded",
+    // A purchase whose save or verification met the fault: the store keeps it for the next start.
+    "[PurchaseHandler] Pre-sync failed",
+    "[PurchaseHandler] Verification done (result: RETRY",
 };
 
 // How long after a fault is cleared its effects may still be logged: a lost reply shows at the next save.

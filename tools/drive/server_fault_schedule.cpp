@@ -18,6 +18,8 @@ constexpr const char* kFaultReports[] = {
     "Got network error on sync",
     "Maintenance Break",
     "Request timeout",
+    "Too many requests (retryAfter",
+    "[PlayerLoader] Failed to load player state from server",
     "[PlayerLoader] The server's player state changed since it was loaded",
     // A purchase whose save or verification met the fault: the store keeps it for the next start.
     "[PurchaseHandler] Pre-sync failed",

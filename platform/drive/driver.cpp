@@ -327,7 +327,8 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
         }
         if (settings.afterFrame)
             if (std::string what = settings.afterFrame(); !what.empty()) finding(what);
-        if (host_.Engine().QuitRequested()) outcome.quit = true;
+        if (host_.QuitRequested()) outcome.closed = true;
+        if (host_.Engine().QuitRequested() || outcome.closed) outcome.quit = true;
     };
     while (frames_ - start < frames && !outcome.quit) {
         ++commands_;

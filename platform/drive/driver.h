@@ -56,6 +56,8 @@ struct MonkeyOutcome {
     int frames = 0;
     // The game asked to quit (the player confirmed leaving it): its quit ran, and the run stopped there.
     bool quit = false;
+    // ...and the process was asked to end (an interrupt or a terminate signal), not only the game.
+    bool closed = false;
     int findings = 0;
 };
 

@@ -138,7 +138,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         played += outcome.frames;
         findings += outcome.findings;
         if (std::string negative = readRecord(host, played); !negative.empty()) recordFinding(negative);
-        if (!outcome.quit) break;
+        if (!outcome.quit || outcome.closed) break;
         out << fmt::format("monkey: frame {}: the game quit; it starts again\n", played);
     }
     if (faults) faults->Clear();

@@ -60,10 +60,27 @@ TEST(Monkey, StopsWhenTheGameQuitsAndRunsItsQuit) {
     };
     MonkeyOutcome outcome = driver.RunMonkey(1000, settings);
     EXPECT_TRUE(outcome.quit);
+    EXPECT_FALSE(outcome.closed) << "only the game quit";
     EXPECT_EQ(outcome.frames, 50);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(outcome.findings, 1);
     EXPECT_NE(out.str().find("monkey: frame 10: a negative balance"), std::string::npos) << out.str();
+}
+
+TEST(Monkey, AnEndOfTheProcessEndsTheRun) {
+    Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
+    std::ostringstream out;
+    Driver driver(host, out);
+    int frame = 0;
+    // As an interrupt signal arrives: the host, not the game, is asked to quit.
+    MonkeySettings settings{.seed = 3, .stuckFrames = 0};
+    settings.afterFrame = [&]() -> std::string {
+        if (++frame == 20) host.RequestQuit();
+        return {};
+    };
+    MonkeyOutcome outcome = driver.RunMonkey(1000, settings);
+    EXPECT_TRUE(outcome.closed);
+    EXPECT_EQ(outcome.frames, 20);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 # The driver writes "record tag N" each time the server hands the game a new entity tag for its player record (a
 # load or a confirmed save); the server's tags count the record's versions, so the first tag of a start must be at
 # least the last one confirmed before the kill. The first start makes a returning player with some levels won. One
-# kill in four comes during the start-up, before the record is loaded. A start that ends by itself, or that meets
+# kill in four comes during the start-up, before the record is loaded; of the others, half come within a second and a
+# half of a confirmed save, when the next one may be on its way, and half a few seconds into the play. A start that ends by itself, or that meets
 # "not found" for a record the server has confirmed, fails the run.
 # Usage: kill_saves.sh path/to/harrowdel-drive path/to/harrowdel-server DATA-DIR [KILLS [SEED]]
 set -u
@@ -48,7 +49,21 @@ for run in $(seq 0 "$kills"); do
             sleep 0.1
         done
         [ -n "$(tags "$log")" ] || { echo "FAIL start $run: the game never had its record"; tail -20 "$log"; exit 1; }
-        [ "$run" -lt "$kills" ] && sleep "$((2 + RANDOM % 12)).$((RANDOM % 10))"
+        if [ "$run" -lt "$kills" ]; then
+            if [ $((RANDOM % 2)) = 0 ]; then
+                # Close to a save: once the next tag has come (or after half a minute), within a second and a half,
+                # when the save after it may be on its way.
+                seen=$(tags "$log" | wc -l)
+                for _ in $(seq 300); do
+                    [ "$(tags "$log" | wc -l)" -gt "$seen" ] && break
+                    kill -0 $pid 2>/dev/null || break
+                    sleep 0.1
+                done
+                sleep "$((RANDOM % 2)).$((RANDOM % 10))"
+            else
+                sleep "$((2 + RANDOM % 12)).$((RANDOM % 10))"
+            fi
+        fi
     fi
     kill -0 $pid 2>/dev/null || { echo "FAIL start $run: the game ended by itself"; tail -20 "$log"; exit 1; }
     kill -KILL $pid

@@ -13,6 +13,8 @@
 #include "platform/input/input.h"
 #include "platform/render/image.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_system.h"
 
 namespace plat {
 
@@ -280,7 +282,12 @@ int Driver::RunScript(const std::vector<ScriptCommand>& commands) {
 }
 
 int Driver::RunMonkey(int frames, std::uint64_t seed) {
-    std::mt19937_64 random(seed);
+    RunMonkey(frames, MonkeySettings{.seed = seed});
+    return ExitStatus();
+}
+
+MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
+    std::mt19937_64 random(settings.seed);
     auto chance = [&](double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(random) < p; };
     glm::vec2 screen = host_.ScreenPixels();
     auto anywhere = [&] {
@@ -288,9 +295,42 @@ int Driver::RunMonkey(int frames, std::uint64_t seed) {
                          std::uniform_real_distribution<float>(0.0f, screen.y)(random));
     };
     Input& input = host_.Input();
+    MonkeyOutcome outcome;
     bool held = false;
-    int start = frames_;
-    while (frames_ - start < frames) {
+    const int start = frames_;
+    auto finding = [&](std::string_view what) {
+        ++failures_;
+        ++outcome.findings;
+        out_ << fmt::format("monkey: frame {}: {}\n", settings.firstFrame + frames_ - start, what);
+    };
+    // What the interface shows, for telling a screen that changes from one that does not.
+    auto screenSignature = [&] {
+        std::string text;
+        for (const auto& scene : host_.Engine().Scenes().LoadedScenes())
+            if (scene) text += scene->Name() + '\n';
+        for (const UiTreeEntry& entry : host_.Ui().Tree())
+            text += fmt::format("{}|{}|{}\n", entry.path, entry.text, entry.interactable);
+        return std::hash<std::string>{}(text);
+    };
+    std::size_t shown = settings.stuckFrames > 0 ? screenSignature() : 0;
+    int shownSince = frames_;
+    int lookedAt = frames_;
+    auto shownSinceTime = std::chrono::steady_clock::now();
+    int errors = LoggedErrorCount();
+    // One frame, then what follows it: the errors it logged, the caller's check, and the game asking to quit.
+    auto step = [&] {
+        Frame();
+        if (int now = LoggedErrorCount(); now != errors) {
+            out_ << fmt::format("monkey: frame {}: {} error(s) logged\n", settings.firstFrame + frames_ - start,
+                                now - errors);
+            errors = now;
+        }
+        if (settings.afterFrame)
+            if (std::string what = settings.afterFrame(); !what.empty()) finding(what);
+        if (host_.QuitRequested()) outcome.closed = true;
+        if (host_.Engine().QuitRequested() || outcome.closed) outcome.quit = true;
+    };
+    while (frames_ - start < frames && !outcome.quit) {
         ++commands_;
         if (held) {
             if (chance(0.3)) {
@@ -307,7 +347,7 @@ int Driver::RunMonkey(int frames, std::uint64_t seed) {
         } else if (chance(0.03)) {
             Key key = Key(std::uniform_int_distribution<int>(0, int(Key::Count) - 1)(random));
             input.QueueKeyDown(key);
-            Frame();
+            step();
             input.QueueKeyUp(key);
         } else if (chance(0.005)) {
             host_.Suspend();
@@ -316,13 +356,36 @@ int Driver::RunMonkey(int frames, std::uint64_t seed) {
         } else if (chance(0.005)) {
             host_.AdvanceClock(std::uniform_real_distribution<double>(0.1, 120.0)(random));
         }
-        Frame();
+        if (outcome.quit) break;
+        step();
+        if (settings.stuckFrames > 0 && frames_ - lookedAt >= 30) {
+            lookedAt = frames_;
+            const std::size_t now = screenSignature();
+            const auto nowTime = std::chrono::steady_clock::now();
+            if (now != shown) {
+                shown = now;
+                shownSince = frames_;
+                shownSinceTime = nowTime;
+            } else if (frames_ - shownSince >= settings.stuckFrames &&
+                       nowTime - shownSinceTime >= settings.stuckRealTime) {
+                finding(fmt::format("the screen has not changed for {} frames of random input; it shows:\n{}",
+                                    frames_ - shownSince, Lookup().Tree()));
+                // One finding for one stretch.
+                shownSince = frames_;
+                shownSinceTime = nowTime;
+            }
+        }
     }
-    if (held) {
+    if (held && !outcome.quit) {
         input.QueuePointerUp(input.PointerPosition());
-        Frame();
+        step();
     }
-    return ExitStatus();
+    if (outcome.quit) {
+        // As the window's loop ends: the quit's last save gets its frames.
+        host_.FinishQuit();
+    }
+    outcome.frames = frames_ - start;
+    return outcome;
 }
 
 }  // namespace plat

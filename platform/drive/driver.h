@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,31 @@ struct DriverSettings {
     int tapFrames = 2;
 };
 
+struct MonkeySettings {
+    std::uint64_t seed = 1;
+    // Where the frame numbers written out start: a run made of several starts of the game counts on.
+    int firstFrame = 0;
+    // Asked after every frame; a non-empty answer is a finding, which is written out and fails the run.
+    std::function<std::string()> afterFrame;
+    // A screen that cannot be left: under the monkey's random touches and keys (several presses a second, and
+    // Escape every few seconds), the interface (the loaded scenes, and every shown UI object's path, text and
+    // whether it takes taps) has not changed for this many frames and this much real time. The real time keeps a
+    // wait on the server, which answers in real time, from counting while the virtual clock races ahead. A
+    // countdown's text counts as a change, so a stuck screen that only counts down is not seen. Zero turns the
+    // check off.
+    int stuckFrames = 2 * 60 * 60;
+    std::chrono::milliseconds stuckRealTime{60000};
+};
+
+struct MonkeyOutcome {
+    int frames = 0;
+    // The game asked to quit (the player confirmed leaving it): its quit ran, and the run stopped there.
+    bool quit = false;
+    // ...and the process was asked to end (an interrupt or a terminate signal), not only the game.
+    bool closed = false;
+    int findings = 0;
+};
+
 class Driver {
   public:
     // Output (the tree, failures, the summary) goes to out.
@@ -50,6 +76,9 @@ class Driver {
     bool Run(const ScriptCommand& command);
     // Random touches, keys, suspends and clock jumps, one decision a frame, all drawn from the seed.
     int RunMonkey(int frames, std::uint64_t seed);
+    // The same, with checks: it stops early when the game quits. Each finding and each frame that logged an error
+    // is written out with its frame number; both fail the run (ExitStatus).
+    MonkeyOutcome RunMonkey(int frames, const MonkeySettings& settings);
 
     // A tap on this point of the screen (pixels from the bottom left), for a program that found its target itself:
     // two objects may share a path.

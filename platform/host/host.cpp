@@ -383,13 +383,18 @@ int Host::Run() {
         if (engine_->QuitRequested()) RequestQuit();
         SleepToNextFrame();
     }
+    FinishQuit();
+    return 0;
+}
+
+void Host::FinishQuit() {
+    RequestQuit();
     // What the quit set going (a last save) gets up to two seconds of frames, drawn but not shown.
     double deadline = SteadySeconds() + 2.0;
     while (engine_->ExitHeld() && SteadySeconds() < deadline) {
         RenderFrame();
         SleepToNextFrame();
     }
-    return 0;
 }
 
 }  // namespace plat

@@ -132,6 +132,9 @@ class Host {
 
     bool QuitRequested() const { return quit_; }
     void RequestQuit();
+    // Quits as Run ends: raises quitting (once), then gives what that set going (a last save) up to two seconds of
+    // frames, drawn but not shown. For a program that runs the frames itself and sees the game ask to quit.
+    void FinishQuit();
 
     bool Suspended() const { return suspended_; }
     // What minimising and restoring do; the driver calls them directly.

@@ -98,6 +98,20 @@ TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
     EXPECT_EQ(Map()->Mode(), ProgressionMode::Normal);
 }
 
+// The switch rebuilds the map while the page turn's slide still runs: the slide lets the freed pages be (under the
+// sanitizers, a write into them fails the test) and the hard map opens on its first page.
+TEST_F(WorldMap, SwitchingModesDuringAPageTurnRebuildsTheMap) {
+    ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
+    ReturnWith(10);
+    ASSERT_EQ(Play("tap Map/SafeArea/PrevPage\n"), 0) << out_.str();
+    EXPECT_TRUE(Map()->IsAnimating()) << "the turn is under way";
+    ASSERT_EQ(Play("tap Map/SafeArea/HardModeToggle\nframes 150\n"), 0) << out_.str();
+    SettleOnMap();
+    EXPECT_EQ(Map()->Mode(), ProgressionMode::Hard);
+    EXPECT_EQ(Map()->ActivePageIndex(), 0);
+    EXPECT_EQ(States(), Nodes(0, 10));
+}
+
 TEST_F(WorldMap, AdvancingPastAPagesLastLevelTurnsToTheNextPage) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
     ReturnWith(9);

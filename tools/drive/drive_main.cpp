@@ -3,7 +3,7 @@
 //   harrowdel-drive [game options] [--seed N] [--player FILE] script FILE|-
 //       (scripts may also start a level with a team: `level E01/Level03 Knight Wizard:5 Orc`)
 //   harrowdel-drive [game options] check
-//   harrowdel-drive [game options] [--seed N] monkey FRAMES
+//   harrowdel-drive [game options] [--seed N] monkey FRAMES [--progress normal|hard N] [--server-faults RATE]
 //   harrowdel-drive [game options] sweep [--seeds N] [--levels PATTERN] [--settle-frames N]
 //       [--random-teams | --team DIE...] [--course]
 //   harrowdel-drive [game options] bench [--level PATTERN] [--frames N]
@@ -26,6 +26,7 @@
 #include "platform/host/host.h"
 #include "platform/scene/engine.h"
 #include "tools/drive/level_runs.h"
+#include "tools/drive/monkey_runs.h"
 
 namespace {
 
@@ -41,17 +42,26 @@ std::string ReadScript(const std::string& file) {
     return text.str();
 }
 
-// A private folder for what the game stores, so a run never touches the player's own data.
+// A private folder for what the game stores, so a run never touches the player's own data. A folder that is named
+// is kept after the run, so that the next run is the same device coming back.
 struct ScratchDataDirectory {
     std::filesystem::path path;
-    ScratchDataDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "harrowdel-drive-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path = pattern;
+    bool kept = false;
+    explicit ScratchDataDirectory(const std::string& named) {
+        if (!named.empty()) {
+            path = named;
+            kept = true;
+            std::filesystem::create_directories(path);
+        } else {
+            std::string pattern = (std::filesystem::temp_directory_path() / "harrowdel-drive-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+            path = pattern;
+        }
         plat::SetDataDirectory(path);
     }
     ~ScratchDataDirectory() {
         plat::SetDataDirectory({});
+        if (kept) return;
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }
@@ -114,6 +124,10 @@ int main(int argc, char** argv) {
     std::string player;
     app.add_option("--seed", seed, "seed of the random source and of monkey's input (default 1)");
     app.add_option("--player", player, "start from this player record")->check(CLI::ExistingFile);
+    std::string deviceDir;
+    app.add_option("--device-dir", deviceDir,
+                   "keep what the game stores on the device (its login) in this folder, and leave it there, so that "
+                   "the next run with it is the same device coming back (default: a private folder, removed)");
     app.require_subcommand(1);
     // The game's options may also follow the verb.
     app.fallthrough();
@@ -122,9 +136,26 @@ int main(int argc, char** argv) {
     CLI::App* script = app.add_subcommand("script", "play a script, a command a line");
     script->add_option("FILE", scriptFile, "the script, or - for standard input")->required();
     CLI::App* check = app.add_subcommand("check", "load all content and instantiate every template");
-    int monkeyFrames = 0;
-    CLI::App* monkey = app.add_subcommand("monkey", "random touches, keys, suspends and clock jumps");
-    monkey->add_option("FRAMES", monkeyFrames, "frames to play")->required()->check(CLI::PositiveNumber);
+    Harrowdel::Drive::MonkeyOptions monkeyOptions;
+    CLI::App* monkey = app.add_subcommand(
+        "monkey",
+        "random touches, keys, suspends and clock jumps. Fails on a logged error, a negative balance in the player "
+        "record or a screen that does not change for two minutes of random input; a confirmed leave quits the game "
+        "and starts it again. The error line a first start writes for its new player (\"[PlayerLoader] Player state "
+        "not found from server\") is expected there and only there. Without --server the stand-in server runs in "
+        "this process");
+    monkey->add_option("FRAMES", monkeyOptions.frames, "frames to play")->required()->check(CLI::PositiveNumber);
+    std::vector<std::string> monkeyProgress;
+    monkey
+        ->add_option("--progress", monkeyProgress,
+                     "start from a returning player: normal|hard and the levels of that map won, as the script "
+                     "verb progress")
+        ->expected(2);
+    monkey
+        ->add_option("--server-faults", monkeyOptions.serverFaultsPerMinute,
+                     "server faults begun in a minute of play, on average: failing requests (500, 503, 429), "
+                     "silence, lost replies, maintenance; each cleared again after a few seconds")
+        ->check(CLI::NonNegativeNumber);
     Harrowdel::Drive::SweepOptions sweepOptions;
     CLI::App* sweep = app.add_subcommand(
         "sweep",
@@ -168,15 +199,27 @@ int main(int argc, char** argv) {
 
         kestrel::util::GlobalRandom().Seed(seed);
         kestrel::util::SetRunSeed(seed);
-        ScratchDataDirectory scratch;
+        ScratchDataDirectory scratch(deviceDir);
         if (!player.empty()) std::filesystem::copy_file(player, scratch.path / "player.json");
-        plat::Host host({.title = "Harrowdel",
-                         .windowSize = options.window,
-                         .offscreen = true,
-                         .virtualClock = true,
-                         .targetFrameRate = frameRate,
-                         .drawEvery = drawEvery,
-                         .safeInsets = options.safeInsets});
+        const plat::HostOptions hostOptions{.title = "Harrowdel",
+                                            .windowSize = options.window,
+                                            .offscreen = true,
+                                            .virtualClock = true,
+                                            .targetFrameRate = frameRate,
+                                            .drawEvery = drawEvery,
+                                            .safeInsets = options.safeInsets};
+        if (monkey->parsed()) {
+            monkeyOptions.seed = seed;
+            if (!monkeyProgress.empty()) {
+                Harrowdel::ProgressionMode mode = Harrowdel::ProgressionMode::Normal;
+                std::string wrong = Harrowdel::Drive::ParseProgress(monkeyProgress[0], monkeyProgress[1], mode,
+                                                                    monkeyOptions.progressWon);
+                if (!wrong.empty()) throw std::runtime_error("--progress: " + wrong);
+                monkeyOptions.progressMode = mode;
+            }
+            return Harrowdel::Drive::Monkey(hostOptions, options, monkeyOptions, std::cout);
+        }
+        plat::Host host(hostOptions);
         Harrowdel::GameApp game(options, host);
         if (check->parsed()) return Check(game, host);
 
@@ -187,9 +230,6 @@ int main(int argc, char** argv) {
         if (script->parsed()) {
             status = driver.RunScript(commands);
             std::cout << driver.Summary("script") << '\n';
-        } else if (monkey->parsed()) {
-            status = driver.RunMonkey(monkeyFrames, seed);
-            std::cout << driver.Summary("monkey") << '\n';
         } else if (sweep->parsed()) {
             status = Harrowdel::Drive::Sweep(host, driver, game.Assets(), std::cout, sweepOptions);
         } else if (bench->parsed()) {

@@ -568,15 +568,10 @@ double ResidentMebibytes() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Makes the player a returning one: the tutorials done, and this many levels of the mode won (every normal level too
-// for the hard map). The record is saved on the server, and the game restarts onto that map. With `restart`, the
-// restart's wall time and the virtual clock's time over it are put there.
-struct RestartTime {
-    double wall = 0.0;
-    double played = 0.0;
-};
+}  // namespace
+
 std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, ProgressionMode mode, int won,
-                               RestartTime* restart = nullptr) {
+                               RestartTime* restart) {
     std::ostringstream told;
     if (!HasPlayer(host) && !EnterGame(host, driver, told)) return "no player: " + told.str();
     plat::InjectionBinder& root = Root(host);
@@ -625,8 +620,6 @@ std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, Progressi
     }
     return "the game did not come back to the map in a minute";
 }
-
-}  // namespace
 
 int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets, std::ostream& out,
           const SweepOptions& options) {
@@ -700,6 +693,17 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
     return failed == 0 && driver.ErrorsLogged() == 0 ? 0 : 1;
 }
 
+std::string ParseProgress(const std::string& map, const std::string& count, ProgressionMode& mode, int& won) {
+    if (map != "normal" && map != "hard") return "progress takes normal or hard, then a number of levels won";
+    int parsed = -1;
+    auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), parsed);
+    if (error != std::errc() || end != count.data() + count.size() || parsed < 0)
+        return fmt::format("\"{}\" is not a number of levels won", count);
+    mode = map == "hard" ? ProgressionMode::Hard : ProgressionMode::Normal;
+    won = parsed;
+    return {};
+}
+
 plat::ExtraVerb LevelVerb() {
     return {"level", 1, 7};
 }
@@ -754,14 +758,11 @@ void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatab
         return fmt::format("{} did not start in a minute", playable.name);
     });
     driver.AddVerb("progress", [&host, &driver](const plat::ScriptCommand& command) -> std::string {
-        const std::string& map = command.args[0];
-        if (map != "normal" && map != "hard") return "progress takes normal or hard, then a number of levels won";
-        int won = -1;
-        const std::string& count = command.args[1];
-        auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), won);
-        if (error != std::errc() || end != count.data() + count.size() || won < 0)
-            return fmt::format("\"{}\" is not a number of levels won", count);
-        return ReturnWithProgress(host, driver, map == "hard" ? ProgressionMode::Hard : ProgressionMode::Normal, won);
+        ProgressionMode mode = ProgressionMode::Normal;
+        int won = 0;
+        if (std::string wrong = ParseProgress(command.args[0], command.args[1], mode, won); !wrong.empty())
+            return wrong;
+        return ReturnWithProgress(host, driver, mode, won);
     });
     driver.AddVerb("autoplay", [&host](const plat::ScriptCommand& command) -> std::string {
         const std::string& value = command.args[0];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/engine/level_kinds.h"
 #include "platform/drive/script.h"
 
 namespace plat {
@@ -75,6 +76,18 @@ plat::ExtraVerb AutoPlayVerb();
 // `progress normal|hard N`: the player comes back past the tutorials with N levels of that map won (on the hard map,
 // every normal level too), and the game restarts onto that map; wait for `Map` before looking at it.
 plat::ExtraVerb ProgressVerb();
+// What `progress` does, for other programs: makes the player a returning one, the tutorials done and this many levels
+// of the mode won (every normal level too for the hard map), saves the record on the server and restarts the game
+// onto that map. A new player is made first when the game has none. Empty when it went well, else why not. With
+// `restart`, the restart's wall time and the virtual clock's time over it are put there.
+struct RestartTime {
+    double wall = 0.0;
+    double played = 0.0;
+};
+std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, ProgressionMode mode, int won,
+                               RestartTime* restart = nullptr);
+// Reads `normal|hard` and a count of levels won, as `progress` takes them; empty when both are good, else why not.
+std::string ParseProgress(const std::string& map, const std::string& count, ProgressionMode& mode, int& won);
 // Adds the three verbs to the driver.
 void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets);
 

@@ -347,8 +347,9 @@ plat::Routine MapView::ActivateRoutine(int index, int pageProgress, bool prevent
     if (prev && prev->path) prev->path->StopAllRoutines();
     if (!prev || prev->episode != entry->episode) onEpisodeChanged_.Dispatch(entry->episode);
     bool forward = index > activePageIndex_;
-    plat::RectTransform* newRoot = RectOf(entry->root);
-    plat::RectTransform* oldRoot = prev ? RectOf(prev->root) : nullptr;
+    // Held by handle: a rebuild of the map may free either page while the turn's tween still runs.
+    plat::Ref<plat::RectTransform> newRoot(RectOf(entry->root));
+    plat::Ref<plat::RectTransform> oldRoot(prev ? RectOf(prev->root) : nullptr);
     float width = newRoot ? newRoot->Rect().width : 1080.0f;
     glm::vec3 contentAt = prev && prev->instance ? prev->instance->Transform().Position() : glm::vec3(0.0f);
     if (playerMarker_) playerMarker_->Hide(MarkerHideMode::Quick);

@@ -1,0 +1,85 @@
+#!/bin/bash
+# The game stopped dead (SIGKILL) at random moments while the monkey plays it, against a stand-in server that runs
+# on its own: every save the server confirmed to the game before a kill is still there when the same device starts
+# again, and the game comes back onto it, never onto an older copy or a new player.
+#
+# The driver writes "record tag N" each time the server hands the game a new entity tag for its player record (a
+# load or a confirmed save); the server's tags count the record's versions, so the first tag of a start must be at
+# least the last one confirmed before the kill. The first start makes a returning player with some levels won. One
+# kill in four comes during the start-up, before the record is loaded; of the others, half come within a second and a
+# half of a confirmed save, when the next one may be on its way, and half a few seconds into the play. A start that ends by itself, or that meets
+# "not found" for a record the server has confirmed, fails the run.
+# Usage: kill_saves.sh path/to/harrowdel-drive path/to/harrowdel-server DATA-DIR [KILLS [SEED]]
+set -u
+drive=$1
+server=$2
+data=$3
+kills=${4:-4}
+RANDOM=${5:-1}
+work=$(mktemp -d)
+serverPid=""
+pid=""
+trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; [ -n "$serverPid" ] && kill $serverPid 2>/dev/null; wait; rm -rf "$work"' EXIT
+export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
+
+"$server" --port 0 --database "$work/server.db" --quiet > "$work/server.out" 2>&1 &
+serverPid=$!
+for _ in $(seq 100); do grep -q "^listening on " "$work/server.out" && break; sleep 0.1; done
+address=$(sed -n 's/^listening on //p' "$work/server.out" | head -1)
+[ -n "$address" ] || { echo "FAIL the server did not start"; cat "$work/server.out"; exit 1; }
+
+tags() { sed -n 's/.*record tag "\([0-9]*\)".*/\1/p' "$1"; }
+confirmed=0
+for run in $(seq 0 "$kills"); do
+    log="$work/start$run.log"
+    returning=()
+    [ "$run" = 0 ] && returning=(--progress normal 12)
+    "$drive" --data-dir "$data" --device-dir "$work/device" --server "http://$address" --seed $((run + 1)) \
+        --draw-every 16 monkey 1000000000 "${returning[@]}" > "$log" 2>&1 &
+    pid=$!
+    # The first start is killed only once its returning player is saved; so is the last, which only checks.
+    early=0
+    [ "$run" -gt 0 ] && [ "$run" -lt "$kills" ] && [ $((RANDOM % 4)) = 0 ] && early=1
+    if [ $early = 1 ]; then
+        sleep "$((RANDOM % 3)).$((RANDOM % 10))"
+    else
+        for _ in $(seq 1200); do
+            [ -n "$(tags "$log")" ] && break
+            kill -0 $pid 2>/dev/null || break
+            sleep 0.1
+        done
+        [ -n "$(tags "$log")" ] || { echo "FAIL start $run: the game never had its record"; tail -20 "$log"; exit 1; }
+        if [ "$run" -lt "$kills" ]; then
+            if [ $((RANDOM % 2)) = 0 ]; then
+                # Close to a save: once the next tag has come (or after half a minute), within a second and a half,
+                # when the save after it may be on its way.
+                seen=$(tags "$log" | wc -l)
+                for _ in $(seq 300); do
+                    [ "$(tags "$log" | wc -l)" -gt "$seen" ] && break
+                    kill -0 $pid 2>/dev/null || break
+                    sleep 0.1
+                done
+                sleep "$((RANDOM % 2)).$((RANDOM % 10))"
+            else
+                sleep "$((2 + RANDOM % 12)).$((RANDOM % 10))"
+            fi
+        fi
+    fi
+    kill -0 $pid 2>/dev/null || { echo "FAIL start $run: the game ended by itself"; tail -20 "$log"; exit 1; }
+    kill -KILL $pid
+    wait $pid 2>/dev/null
+    pid=""
+    first=$(tags "$log" | head -1)
+    last=$(tags "$log" | tail -1)
+    if [ -n "$first" ] && [ "$first" -lt "$confirmed" ]; then
+        echo "FAIL start $run came back onto version $first, but version $confirmed was confirmed before the kill"
+        exit 1
+    fi
+    if [ "$confirmed" -gt 0 ] && grep -q "Player state not found" "$log"; then
+        echo "FAIL start $run made a new player, but version $confirmed was confirmed before"
+        exit 1
+    fi
+    [ -n "$last" ] && [ "$last" -gt "$confirmed" ] && confirmed=$last
+    echo "start $run: came back onto version ${first:--}, killed after version ${last:--}$([ $early = 1 ] && echo ', during the start-up')"
+done
+echo "kill_saves: ok, $kills kills, last confirmed version $confirmed"

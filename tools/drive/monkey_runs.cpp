@@ -1,0 +1,155 @@
+#include "tools/drive/monkey_runs.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <ostream>
+
+#include "framework/backend/platform/one_sdk_api.h"
+#include "game/app/app_root_context.h"
+#include "game/main/game_app.h"
+#include "game/player/player.h"
+#include "game/player/sync/syncable.h"
+#include "platform/core/log.h"
+#include "platform/device/data_directory.h"
+#include "platform/drive/driver.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "server/backend_server.h"
+#include "tools/drive/level_runs.h"
+#include "tools/drive/server_fault_schedule.h"
+
+namespace Harrowdel::Drive {
+
+namespace {
+
+// The player record the game holds now, or null while it has none (at the splash, during a restart).
+plat::Ref<kestrel::sync::ISyncable<Player>> HeldRecord(plat::Host& host) {
+    auto view = host.Engine().Scenes().FindFirst<AppRootContextView>();
+    if (!view || !view->Root()) return {};
+    auto synced = view->Root()->Injection().TryGetInstance<kestrel::sync::ISyncable<Player>>();
+    return synced && synced->Data() ? synced : plat::Ref<kestrel::sync::ISyncable<Player>>();
+}
+
+// What in the record is below zero, or empty.
+std::string NegativeBalance(const Player& record) {
+    std::string found;
+    auto check = [&](std::string_view what, long long value) {
+        if (value < 0) found += fmt::format("{}{} {}", found.empty() ? "" : ", ", what, value);
+    };
+    check("gold", record.resources.Gold());
+    check("diamonds", record.resources.Diamonds());
+    check("energy", record.energy);
+    check("free rolls", record.freeGachaRolls);
+    for (const auto& die : record.dice)
+        if (die) check(fmt::format("shards of {}", die->Type()), die->Shards());
+    return found.empty() ? found : "negative balance in the player record: " + found;
+}
+
+}  // namespace
+
+int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const MonkeyOptions& options,
+           std::ostream& out) {
+    // Each line as it comes, in step with the game's log on the other stream.
+    out << std::unitbuf;
+    std::unique_ptr<server::BackendServer> backend;
+    if (gameOptions.server.empty()) {
+        server::ServerSettings settings;
+        backend = std::make_unique<server::BackendServer>((plat::DataDirectory() / "server.db").string(), settings);
+        const int port = backend->Start();
+        if (port < 0) {
+            out << "monkey: FAILED, the stand-in server cannot listen on loopback\n";
+            return 1;
+        }
+        // A silenced request is dropped after a few seconds rather than the server's minute, so that silence ends
+        // with its fault and a held connection never outlives a run.
+        backend->Faults().SetHoldLimit(std::chrono::seconds(5));
+        gameOptions.server = fmt::format("http://127.0.0.1:{}", port);
+    } else if (options.serverFaultsPerMinute > 0) {
+        out << "monkey: FAILED, server faults need the in-process server: leave out --server\n";
+        return 1;
+    }
+    std::optional<ServerFaultSchedule> faults;
+    if (options.serverFaultsPerMinute > 0)
+        faults.emplace(backend->Faults(), options.seed, options.serverFaultsPerMinute,
+                       std::max(1, hostOptions.targetFrameRate), out);
+
+    int played = 0;
+    int starts = 0;
+    int findings = 0;
+    int errors = 0;
+    int recordChecks = 0;
+    const int errorsBefore = plat::LoggedErrorCount();
+    auto recordFinding = [&](const std::string& what) {
+        ++findings;
+        out << fmt::format("monkey: frame {}: {}\n", played, what);
+    };
+    // A new player is made in memory and first written some time later; until the server has held it, each start
+    // makes one again, and the loader says so as an error by design. Once the record came with an entity tag, the
+    // same line is a record lost.
+    bool recordOnServer = false;
+    std::optional<plat::ExpectLoggedError> newPlayer;
+    // Reads the record the game holds: whether the server has it now, and what of it is below zero.
+    std::string tag;
+    auto readRecord = [&](plat::Host& host, int atFrame) -> std::string {
+        auto synced = HeldRecord(host);
+        if (!synced) return {};
+        // The tag of the copy the server last confirmed to the game, by a load or a save: what a stopped game must
+        // find again when it comes back.
+        if (!synced->ETag().empty() && synced->ETag() != tag) {
+            tag = synced->ETag();
+            out << fmt::format("monkey: frame {}: record tag {}\n", atFrame, tag);
+        }
+        if (!synced->ETag().empty() && !recordOnServer) {
+            recordOnServer = true;
+            newPlayer.reset();
+        }
+        return NegativeBalance(*synced->Data());
+    };
+    while (played < options.frames) {
+        if (!recordOnServer && !newPlayer) newPlayer.emplace("[PlayerLoader] Player state not found from server");
+        // The channel SDK is one per process; each start gets a fresh one, as a new process would.
+        if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
+        plat::Host host(hostOptions);
+        GameApp game(gameOptions, host);
+        game.Start();
+        plat::Driver driver(host, out);
+        if (starts == 0 && options.progressMode) {
+            std::string failed = ReturnWithProgress(host, driver, *options.progressMode, options.progressWon);
+            if (!failed.empty()) {
+                out << "monkey: FAILED, the returning player was not made: " << failed << '\n';
+                return 1;
+            }
+        }
+        ++starts;
+        plat::MonkeySettings settings;
+        // Each start plays other input.
+        settings.seed = options.seed + std::uint64_t(starts - 1) * 0x9e3779b97f4a7c15ULL;
+        settings.firstFrame = played;
+        int frame = 0;
+        settings.afterFrame = [&]() -> std::string {
+            if (faults) faults->Step();
+            // Ten times a second of the game's clock.
+            if (++frame % std::max(1, hostOptions.targetFrameRate / 10) != 0) return {};
+            ++recordChecks;
+            return readRecord(host, played + frame);
+        };
+        plat::MonkeyOutcome outcome = driver.RunMonkey(options.frames - played, settings);
+        played += outcome.frames;
+        findings += outcome.findings;
+        if (std::string negative = readRecord(host, played); !negative.empty()) recordFinding(negative);
+        if (!outcome.quit || outcome.closed) break;
+        out << fmt::format("monkey: frame {}: the game quit; it starts again\n", played);
+    }
+    if (faults) faults->Clear();
+    errors = plat::LoggedErrorCount() - errorsBefore;
+    const bool ok = findings == 0 && errors == 0;
+    out << fmt::format(
+        "monkey: {}, {} frames, {} starts, {} server faults ({} errors reported them), {} record checks, {} "
+        "findings, {} errors logged\n",
+        ok ? "ok" : "FAILED", played, starts, faults ? faults->Started() : 0,
+        faults ? faults->ErrorsReportingFaults() : 0, recordChecks, findings, errors);
+    return ok ? 0 : 1;
+}
+
+}  // namespace Harrowdel::Drive

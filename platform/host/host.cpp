@@ -19,6 +19,7 @@
 #include "platform/text/font_library.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world/camera.h"
+#include "platform/world/sprite_library.h"
 #include "platform/world/world_renderer.h"
 
 namespace plat {
@@ -141,6 +142,8 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     TweenDriver::Install(*engine_);
     // Likewise the cameras of the scenes draw in the frame's Draw phase.
     world_ = WorldRenderer::Install(*engine_, *renderer_);
+    // A scene that goes takes its pictures with it: once its objects are freed, the atlases it alone showed are let go.
+    engine_->Scenes().sceneUnloading.AddListener(world_.Get(), [this](Scene&) { sceneUnloaded_ = true; });
     fonts_ = std::make_unique<plat::FontLibrary>(1024);
     ui_ = New<plat::UiSystem>(*engine_, *input_);
     ui_->SetFonts(fonts_.get());
@@ -307,6 +310,10 @@ void Host::RenderFrame() {
     ui_->SetScreenSize(glm::vec2(pixels));
     ui_->SetSafeInsets(SafeInsetPixels());
     engine_->Frame();
+    if (sceneUnloaded_) {
+        sceneUnloaded_ = false;
+        ReleaseUnusedSprites();
+    }
     double now = Now();
     mixer_->Advance(float(now - lastMix_));
     lastMix_ = now;
@@ -372,21 +379,23 @@ void Host::SleepToNextFrame() {
     if (nextFrame_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame_ - now));
 }
 
-int Host::Run() {
-    while (!quit_) {
-        PumpEvents();
-        if (quit_) break;
-        if (suspended_) {
-            // Nothing is drawn while minimised; wait for the window to come back.
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(&event);
-            continue;
-        }
-        RenderFrame();
-        Present();
-        if (engine_->QuitRequested()) RequestQuit();
-        SleepToNextFrame();
+void Host::RunOnce() {
+    PumpEvents();
+    if (quit_) return;
+    if (suspended_) {
+        // Nothing runs or is drawn while minimised: wait for the window to come back.
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(&event);
+        return;
     }
+    RenderFrame();
+    Present();
+    if (engine_->QuitRequested()) RequestQuit();
+    SleepToNextFrame();
+}
+
+int Host::Run() {
+    while (!quit_) RunOnce();
     // What the quit set going (a last save) gets up to two seconds of frames, drawn but not shown.
     double deadline = SteadySeconds() + 2.0;
     while (engine_->ExitHeld() && SteadySeconds() < deadline) {

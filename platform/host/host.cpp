@@ -4,6 +4,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -313,6 +317,10 @@ void Host::RenderFrame() {
     if (sceneUnloaded_) {
         sceneUnloaded_ = false;
         ReleaseUnusedSprites();
+#if defined(__GLIBC__)
+        // What the scene freed goes back to the system rather than waiting in the allocator's free lists.
+        malloc_trim(0);
+#endif
     }
     double now = Now();
     mixer_->Advance(float(now - lastMix_));

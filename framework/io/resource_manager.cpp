@@ -1,5 +1,7 @@
 #include "framework/io/resource_manager.h"
 
+#include "platform/world/sprite_library.h"
+
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -111,6 +113,10 @@ std::shared_ptr<IResource> ResourceManager::LoadResource(const LoadRequest& requ
 void ResourceManager::Unload(const std::vector<std::string>& paths) {
     for (auto& path : paths)
         if (auto container = FindCached(path)) container->Unload();
+}
+
+void ResourceManager::UnloadUnused() {
+    plat::ReleaseUnusedSprites();
 }
 
 void ResourceManager::UnloadAll() {

@@ -119,7 +119,8 @@ class ResourceManager : public plat::Component, public IRootResourceManager {
     void Unload(const std::vector<std::string>& paths) override;
     void Unload(IResourceHandle& handle) override { Unload(std::vector<std::string>{handle.Path()}); }
     void UnloadAll() override;
-    void UnloadUnused() override {}
+    // Lets go of the pictures that nothing shows any more; what scenes and dialogs unloaded is then freed.
+    void UnloadUnused() override;
     void RegisterAssetBundle(const std::string& name, std::shared_ptr<engine::IAssetBundle> bundle) override;
     std::shared_ptr<engine::IAssetBundle> FindBundle(const std::string& key) const;
     std::size_t CachedCount() const { return cached_.size(); }

@@ -4,6 +4,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -19,6 +23,7 @@
 #include "platform/text/font_library.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world/camera.h"
+#include "platform/world/sprite_library.h"
 #include "platform/world/world_renderer.h"
 
 namespace plat {
@@ -137,6 +142,8 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     TweenDriver::Install(*engine_);
     // Likewise the cameras of the scenes draw in the frame's Draw phase.
     world_ = WorldRenderer::Install(*engine_, *renderer_);
+    // A scene that goes takes its pictures with it: once its objects are freed, the atlases it alone showed are let go.
+    engine_->Scenes().sceneUnloading.AddListener(world_.Get(), [this](Scene&) { sceneUnloaded_ = true; });
     fonts_ = std::make_unique<plat::FontLibrary>(1024);
     ui_ = New<plat::UiSystem>(*engine_, *input_);
     ui_->SetFonts(fonts_.get());
@@ -303,6 +310,14 @@ void Host::RenderFrame() {
     ui_->SetScreenSize(glm::vec2(pixels));
     ui_->SetSafeInsets(SafeInsetPixels());
     engine_->Frame();
+    if (sceneUnloaded_) {
+        sceneUnloaded_ = false;
+        ReleaseUnusedSprites();
+#if defined(__GLIBC__)
+        // What the scene freed goes back to the system rather than waiting in the allocator's free lists.
+        malloc_trim(0);
+#endif
+    }
     double now = Now();
     mixer_->Advance(float(now - lastMix_));
     lastMix_ = now;
@@ -368,21 +383,23 @@ void Host::SleepToNextFrame() {
     if (nextFrame_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame_ - now));
 }
 
-int Host::Run() {
-    while (!quit_) {
-        PumpEvents();
-        if (quit_) break;
-        if (suspended_) {
-            // Nothing is drawn while minimised; wait for the window to come back.
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(&event);
-            continue;
-        }
-        RenderFrame();
-        Present();
-        if (engine_->QuitRequested()) RequestQuit();
-        SleepToNextFrame();
+void Host::RunOnce() {
+    PumpEvents();
+    if (quit_) return;
+    if (suspended_) {
+        // Nothing runs or is drawn while minimised: wait for the window to come back.
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(&event);
+        return;
     }
+    RenderFrame();
+    Present();
+    if (engine_->QuitRequested()) RequestQuit();
+    SleepToNextFrame();
+}
+
+int Host::Run() {
+    while (!quit_) RunOnce();
     FinishQuit();
     return 0;
 }

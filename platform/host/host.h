@@ -112,6 +112,9 @@ class Host {
 
     // Runs frames until the window closes or RequestQuit is called. Returns the exit status (0).
     int Run();
+    // One turn of Run's loop: the window's events, then a frame drawn, shown and paced; while suspended, no frame but
+    // a wait of up to a tenth of a second for the window's next event.
+    void RunOnce();
     // Polls the window's events into Input and the app-state events; off screen only quit requests arrive.
     void PumpEvents();
     // One frame without the swap: the Engine's frame drawn into the back buffer. Advances a virtual clock by one
@@ -179,6 +182,8 @@ class Host {
     bool quit_ = false;
     bool quitRaised_ = false;
     bool suspended_ = false;
+    // A scene was unloaded in this frame.
+    bool sceneUnloaded_ = false;
 };
 
 }  // namespace plat

@@ -132,6 +132,7 @@ std::shared_ptr<TextureAtlas> TextureAtlas::Build(std::vector<AtlasEntry> entrie
         s.pivot = e.pivot;
         s.border = e.border;
         s.pixelsPerUnit = e.pixelsPerUnit;
+        s.owner = atlas;
         atlas->sprites_.emplace(e.name, std::move(s));
         if (!e.source.empty()) atlas->sources_.emplace(e.name, e.source);
     }
@@ -174,7 +175,10 @@ std::shared_ptr<TextureAtlas> TextureAtlas::WithSprites(const std::function<void
     copy->textures_ = textures_;
     copy->sources_ = sources_;
     copy->sprites_ = sprites_;
-    for (auto& [name, sprite] : copy->sprites_) adjust(sprite);
+    for (auto& [name, sprite] : copy->sprites_) {
+        sprite.owner = copy;
+        adjust(sprite);
+    }
     return copy;
 }
 

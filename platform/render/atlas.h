@@ -13,6 +13,8 @@
 
 namespace plat::render {
 
+class TextureAtlas;
+
 // A region of a texture with the data that a sprite draw needs: where it is, its pivot and nine-slice borders.
 struct Sprite {
     std::string name;
@@ -23,6 +25,8 @@ struct Sprite {
     glm::vec2 pivot{0.5f, 0.5f};   // 0..1 of the rectangle, from its lower left; may lie outside
     glm::vec4 border{0.0f};        // nine-slice insets in pixels: left, bottom, right, top
     float pixelsPerUnit = 100.0f;  // pixels of the image in one world unit
+    // The atlas this sprite was cut from, so that whoever is handed a bare sprite can keep its atlas alive.
+    std::weak_ptr<const TextureAtlas> owner;
 
     glm::vec2 PixelSize() const { return {float(rect.width), float(rect.height)}; }
     // The size in world units at the sprite's pixels per unit.

@@ -1,5 +1,6 @@
 #include "platform/render/sprite_library.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,12 @@ Doc ReadIndex(const std::filesystem::path& path) {
     return ParseJson(text.str());
 }
 
+bool IsLargeImage(const Doc& image) {
+    const Doc* size = image.Find("size");
+    if (!size || !size->IsList() || size->AsList().size() != 2) return false;
+    return size->AsList()[0].AsFloat() * size->AsList()[1].AsFloat() >= double(SpriteLibrary::kLargePixels);
+}
+
 }  // namespace
 
 SpriteLibrary::SpriteLibrary(std::filesystem::path dataDir, bool upload)
@@ -32,8 +39,9 @@ SpriteLibrary::SpriteLibrary(std::filesystem::path dataDir, bool upload)
         Doc index = ReadIndex(folder / "images.json");
         for (const Doc& image : index.Find("images")->AsList()) {
             const std::string& name = image.Find("name")->AsString();
-            names_.emplace(name, Entry{folderName, name});  // the first folder keeps a shared name
-            names_.emplace(folderName + "/" + name, Entry{folderName, name});
+            const bool large = IsLargeImage(image);
+            names_.emplace(name, Entry{folderName, name, large});  // the first folder keeps a shared name
+            names_.emplace(folderName + "/" + name, Entry{folderName, name, large});
         }
     }
     current = this;
@@ -59,13 +67,41 @@ std::vector<std::string> SpriteLibrary::Names() const {
 
 std::shared_ptr<const TextureAtlas> SpriteLibrary::Folder(const std::string& folder) {
     if (auto found = atlases_.find(folder); found != atlases_.end()) return found->second;
+    std::shared_ptr<TextureAtlas> atlas = Build(folder, nullptr);
+    if (atlas) atlases_[folder] = atlas;
+    return atlas;
+}
+
+bool SpriteLibrary::IsLarge(std::string_view name) const {
+    auto found = names_.find(name);
+    return found != names_.end() && found->second.large;
+}
+
+std::shared_ptr<const TextureAtlas> SpriteLibrary::AtlasOf(std::string_view name) {
+    auto found = names_.find(name);
+    if (found == names_.end()) return nullptr;
+    const Entry& entry = found->second;
+    if (!entry.large) return Folder(entry.folder);
+    // A large image's atlas is kept under "folder/name", which no folder can be called.
+    const std::string key = entry.folder + "/" + entry.name;
+    if (auto held = atlases_.find(key); held != atlases_.end()) return held->second;
+    std::shared_ptr<TextureAtlas> atlas = Build(entry.folder, &entry.name);
+    if (atlas) atlases_[key] = atlas;
+    return atlas;
+}
+
+// The folder's small images, or with largeImage only that one.
+std::shared_ptr<TextureAtlas> SpriteLibrary::Build(const std::string& folder, const std::string* largeImage) {
     std::filesystem::path dir = dataDir_ / "art" / folder;
     if (!std::filesystem::exists(dir / "images.json")) return nullptr;
     std::vector<AtlasEntry> entries;
     const Doc index = ReadIndex(dir / "images.json");
+    int pageSize = 2048;
     for (const Doc& image : index.Find("images")->AsList()) {
+        const std::string& name = image.Find("name")->AsString();
+        if (largeImage ? name != *largeImage : IsLargeImage(image)) continue;
         AtlasEntry entry;
-        entry.name = image.Find("name")->AsString();
+        entry.name = name;
         entry.source = (dir / image.Find("file")->AsString()).string();
         entry.image = Image::LoadPng(entry.source);
         if (const Doc* slice = image.Find("slice")) {
@@ -75,18 +111,22 @@ std::shared_ptr<const TextureAtlas> SpriteLibrary::Folder(const std::string& fol
         }
         if (const Doc* pivot = image.Find("pivot"))
             entry.pivot = {float(pivot->AsList()[0].AsFloat()), float(pivot->AsList()[1].AsFloat())};
+        pageSize = std::max({pageSize, entry.image.Width() + 4, entry.image.Height() + 4});
         entries.push_back(std::move(entry));
     }
-    std::shared_ptr<TextureAtlas> atlas = TextureAtlas::Build(std::move(entries), 2048, 2);
+    std::shared_ptr<TextureAtlas> atlas = TextureAtlas::Build(std::move(entries), pageSize, 2);
     if (upload_) atlas->Upload();
-    atlases_[folder] = atlas;
     return atlas;
+}
+
+int SpriteLibrary::ReleaseUnused() {
+    return int(std::erase_if(atlases_, [](const auto& held) { return held.second.use_count() == 1; }));
 }
 
 SpriteRef SpriteLibrary::Find(std::string_view name) {
     auto found = names_.find(name);
     if (found == names_.end()) return {};
-    std::shared_ptr<const TextureAtlas> atlas = Folder(found->second.folder);
+    std::shared_ptr<const TextureAtlas> atlas = AtlasOf(name);
     if (!atlas) return {};
     return SpriteRef{atlas, atlas->Find(found->second.name)};
 }

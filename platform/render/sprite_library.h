@@ -3,6 +3,10 @@
 // Every folder under the data folder's art/ has an images.json (name, file, size, nine-slice borders). The library
 // reads those indexes when made and packs a folder's images into one atlas when the first sprite of that folder is
 // asked for. A name that two folders share is also reachable as "folder/name".
+//
+// Large images (backdrops, map pages, covers) are not packed with the rest of their folder: each has a texture of its
+// own, made when it is first asked for, so that a screen that shows one backdrop does not hold all of them. An atlas
+// that nothing shows any more is let go by ReleaseUnused and made again when next asked for.
 #pragma once
 
 #include <filesystem>
@@ -20,8 +24,8 @@ namespace plat::render {
 // A sprite with the atlas that holds it: whoever shows the sprite keeps its texture alive.
 struct SpriteRef {
     SpriteRef() = default;
-    // A sprite whose atlas the caller keeps alive.
-    SpriteRef(const Sprite* sprite) : sprite(sprite) {}
+    // A bare sprite: its atlas, when it came from one that still lives, is kept alive with it.
+    SpriteRef(const Sprite* sprite) : atlas(sprite ? sprite->owner.lock() : nullptr), sprite(sprite) {}
     SpriteRef(std::shared_ptr<const TextureAtlas> atlas, const Sprite* sprite)
         : atlas(std::move(atlas)), sprite(sprite) {}
 
@@ -49,8 +53,19 @@ class SpriteLibrary {
     // The sprite and its folder's atlas; empty when there is no such name. Throws std::runtime_error when the
     // folder's images cannot be read.
     SpriteRef Find(std::string_view name);
-    // A folder's atlas ("dice"), built on first use; null when the folder has no index.
+    // A folder's atlas of its images below the large size ("dice"), built on first use; null when the folder has no
+    // index.
     std::shared_ptr<const TextureAtlas> Folder(const std::string& folder);
+    // The atlas that holds the named sprite: its folder's, or the large image's own. Null when there is no such name.
+    std::shared_ptr<const TextureAtlas> AtlasOf(std::string_view name);
+    // Whether the named image is large enough to have a texture of its own.
+    bool IsLarge(std::string_view name) const;
+    // Forgets every atlas that only this library holds; the next use builds it again. Returns how many went.
+    int ReleaseUnused();
+    // Atlases held now, folders' and large images' alike.
+    std::size_t LoadedAtlasCount() const { return atlases_.size(); }
+    // Images of at least this many pixels get a texture of their own.
+    static constexpr int kLargePixels = 512 * 512;
     // The folder holding the art folders.
     std::filesystem::path ArtRoot() const { return dataDir_ / "art"; }
     // Whether atlases are uploaded (false for checks without a graphics context).
@@ -62,7 +77,9 @@ class SpriteLibrary {
     struct Entry {
         std::string folder;
         std::string name;  // inside the folder
+        bool large = false;
     };
+    std::shared_ptr<TextureAtlas> Build(const std::string& folder, const std::string* largeImage);
     std::filesystem::path dataDir_;
     bool upload_;
     std::map<std::string, Entry, std::less<>> names_;

@@ -114,6 +114,8 @@ std::optional<int> RaisedOrder(const GameObject& object) {
 }  // namespace ui
 
 void UiSystem::Draw(render::DrawList& list) {
+    // Called on its own, outside the frame's steps: the canvases may have changed since the layout.
+    frameCanvasesAt_ = -1;
     DrawCanvases(list, true, true);
 }
 
@@ -121,7 +123,7 @@ void UiSystem::DrawCanvases(render::DrawList& list, bool overlay, bool others) {
     // Canvases of one sorting order follow each other whole, as they are hit: a later one's items come after every
     // item of an earlier one instead of interleaving with them.
     std::map<int, int> nextOrder;
-    for (const Ref<Canvas>& canvas : Canvases()) {
+    for (const Ref<Canvas>& canvas : FrameCanvases()) {
         bool isOverlay = canvas->RenderMode() == CanvasRenderMode::ScreenOverlay;
         if (isOverlay ? !overlay : !others) continue;
         UiDrawContext context;
@@ -177,7 +179,7 @@ void UiSystem::RenderOverlay() {
     if (!renderer_) return;
     // Overlay canvases share one space; the first one's scaler decides the camera. The world's cameras have drawn,
     // so the list starts again with the overlay alone: nothing of the world can show twice through this camera.
-    for (const Ref<Canvas>& canvas : Canvases())
+    for (const Ref<Canvas>& canvas : FrameCanvases())
         if (canvas->RenderMode() == CanvasRenderMode::ScreenOverlay) {
             renderer_->ClearItems();
             DrawCanvases(renderer_->Items(), true, false);

@@ -294,8 +294,19 @@ void UiSystem::CancelPointer() {
     UpdateHover({});
 }
 
+const std::vector<Ref<Canvas>>& UiSystem::FrameCanvases() {
+    const int frame = engine_->Time().FrameCount();
+    if (frameCanvasesAt_ != frame) {
+        frameCanvases_ = Canvases();
+        frameCanvasesAt_ = frame;
+    }
+    return frameCanvases_;
+}
+
 void UiSystem::RebuildLayout() {
-    for (const Ref<Canvas>& canvas : Canvases()) {
+    // Input and the frame's updates may have changed the canvases since the last search.
+    frameCanvasesAt_ = -1;
+    for (const Ref<Canvas>& canvas : FrameCanvases()) {
         // A root canvas covers the screen with or without a scaler; without one it keeps its own scale factor.
         if (Ref<CanvasScaler> scaler = canvas->GameObject().GetComponent<CanvasScaler>()) {
             scaler->Apply(screen_);
@@ -309,7 +320,7 @@ void UiSystem::RebuildLayout() {
 void UiSystem::BuildMeshes() {
     if (!fonts_) return;
     // Laying text out here, rather than while drawing, keeps the draw pass free of shaping and rasterising.
-    for (const Ref<Canvas>& canvas : Canvases())
+    for (const Ref<Canvas>& canvas : FrameCanvases())
         for (Ref<Text>& text : canvas->GameObject().GetComponentsInChildren<Text>())
             if (text->IsActiveAndEnabled()) text->Layout();
 }

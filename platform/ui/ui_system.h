@@ -130,6 +130,9 @@ class UiSystem : public Object {
     std::optional<Found> Place(const GameObject& object) const;
 
   private:
+    // The canvases as the layout found them in this frame: the meshes and the drawing that follow it in the same
+    // frame use the same list rather than searching every scene again. Searched afresh in a frame without layout.
+    const std::vector<Ref<Canvas>>& FrameCanvases();
     void DrawCanvases(render::DrawList& list, bool overlay, bool others);
     void ProcessPress(const Ref<GameObject>& hit);
     void ProcessRelease(const Ref<GameObject>& hit);
@@ -138,6 +141,8 @@ class UiSystem : public Object {
     void CancelPointer();
 
     Engine* engine_;
+    std::vector<Ref<Canvas>> frameCanvases_;
+    int frameCanvasesAt_ = -1;
     Input* input_;
     FontLibrary* fonts_ = nullptr;
     glm::vec2 screen_{1080.0f, 1920.0f};

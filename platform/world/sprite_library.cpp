@@ -1,5 +1,6 @@
 #include "platform/world/sprite_library.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -33,16 +34,14 @@ std::vector<float> Numbers(const Doc& entry, std::string_view key, std::size_t c
     return out;
 }
 
-// The interface's atlas of a folder when the current interface library reads the same art and uploads it; the two
-// libraries then share one set of pages instead of each packing its own.
-std::shared_ptr<const render::TextureAtlas> SharedFolder(const std::filesystem::path& root, const std::string& folder) {
+// The current interface library when it reads the same art and uploads it; the two libraries then share one set of
+// pages instead of each packing its own.
+render::SpriteLibrary* SharedLibrary(const std::filesystem::path& root) {
     render::SpriteLibrary* library = render::SpriteLibrary::Current();
     if (!library || !library->Uploads()) return nullptr;
     std::error_code error;
     if (!std::filesystem::equivalent(library->ArtRoot(), root, error) || error) return nullptr;
-    std::shared_ptr<const render::TextureAtlas> atlas = library->Folder(folder);
-    if (!atlas || atlas->Textures().empty()) return nullptr;
-    return atlas;
+    return library;
 }
 
 }  // namespace
@@ -65,8 +64,17 @@ void SpriteLibrary::Clear() {
     failed_.clear();
 }
 
-std::shared_ptr<render::TextureAtlas> SpriteLibrary::Folder(const std::string& folder) {
-    if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
+int SpriteLibrary::ReleaseUnused() {
+    return int(std::erase_if(folders_, [](const auto& held) { return held.second.use_count() == 1; }));
+}
+
+void ReleaseUnusedSprites() {
+    // The world's atlases first: those drawn from the interface's pages hold its textures.
+    SpriteLibrary::Shared().ReleaseUnused();
+    if (render::SpriteLibrary* library = render::SpriteLibrary::Current()) library->ReleaseUnused();
+}
+
+std::vector<render::AtlasEntry> SpriteLibrary::ReadEntries(const std::string& folder) const {
     std::filesystem::path dir = root_ / folder;
     std::filesystem::path index = dir / "images.json";
     Doc doc;
@@ -93,12 +101,20 @@ std::shared_ptr<render::TextureAtlas> SpriteLibrary::Folder(const std::string& f
             entry.border = {slice[0], slice[3], slice[2], slice[1]};
         entries.push_back(std::move(entry));
     }
+    return entries;
+}
+
+std::shared_ptr<render::TextureAtlas> SpriteLibrary::Folder(const std::string& folder) {
+    if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
+    std::vector<render::AtlasEntry> entries = ReadEntries(folder);
+    render::SpriteLibrary* shared = SharedLibrary(root_);
+    std::shared_ptr<const render::TextureAtlas> pages = shared ? shared->Folder(folder) : nullptr;
     std::shared_ptr<render::TextureAtlas> atlas;
-    if (std::shared_ptr<const render::TextureAtlas> shared = SharedFolder(root_, folder)) {
+    if (pages && (!pages->Textures().empty() || pages->Sprites().empty())) {
         // The interface already holds this folder's pages: draw from its textures with this library's sprite data.
         std::map<std::string, const render::AtlasEntry*> byName;
         for (const render::AtlasEntry& entry : entries) byName.emplace(entry.name, &entry);
-        atlas = shared->WithSprites([&](render::Sprite& sprite) {
+        atlas = pages->WithSprites([&](render::Sprite& sprite) {
             auto found = byName.find(sprite.name);
             if (found == byName.end()) return;
             sprite.pivot = found->second->pivot;
@@ -114,13 +130,34 @@ std::shared_ptr<render::TextureAtlas> SpriteLibrary::Folder(const std::string& f
     return atlas;
 }
 
+std::shared_ptr<render::TextureAtlas> SpriteLibrary::AtlasFor(const std::string& folder, const std::string& image) {
+    render::SpriteLibrary* shared = SharedLibrary(root_);
+    const std::string key = folder + "/" + image;
+    if (!shared || !shared->IsLarge(key)) return Folder(folder);
+    // A large image: the interface gives it a texture of its own, and so does this library, under "folder/image".
+    if (auto it = folders_.find(key); it != folders_.end()) return it->second;
+    std::shared_ptr<const render::TextureAtlas> pages = shared->AtlasOf(key);
+    if (!pages) return Folder(folder);
+    std::vector<render::AtlasEntry> entries = ReadEntries(folder);
+    auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == image; });
+    std::shared_ptr<render::TextureAtlas> atlas = pages->WithSprites([&](render::Sprite& sprite) {
+        if (found == entries.end()) return;
+        sprite.pivot = found->pivot;
+        sprite.border = found->border;
+        sprite.pixelsPerUnit = found->pixelsPerUnit;
+    });
+    folders_.emplace(key, atlas);
+    return atlas;
+}
+
 const render::Sprite* SpriteLibrary::Find(std::string_view name) {
     std::size_t slash = name.rfind('/');
     if (slash == std::string_view::npos) return nullptr;
     std::string folder(name.substr(0, slash));
     if (failed_.count(folder)) return nullptr;
     try {
-        return Folder(folder)->Find(std::string(name.substr(slash + 1)));
+        std::string image(name.substr(slash + 1));
+        return AtlasFor(folder, image)->Find(image);
     } catch (const std::exception& e) {
         Log(LogLevel::Error, "sprites of \"{}\": {}", folder, e.what());
         failed_.emplace(folder, e.what());
@@ -134,7 +171,8 @@ const render::Sprite& SpriteLibrary::Get(std::string_view name) {
         throw std::runtime_error(fmt::format("sprite \"{}\" names no folder (folder/image)", name));
     std::string folder(name.substr(0, slash));
     if (auto failed = failed_.find(folder); failed != failed_.end()) throw std::runtime_error(failed->second);
-    const render::Sprite* sprite = Folder(folder)->Find(std::string(name.substr(slash + 1)));
+    std::string image(name.substr(slash + 1));
+    const render::Sprite* sprite = AtlasFor(folder, image)->Find(image);
     if (!sprite) throw std::runtime_error(fmt::format("no sprite \"{}\" in {}", name, (root_ / folder).string()));
     return *sprite;
 }

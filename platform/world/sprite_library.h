@@ -7,10 +7,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/atlas.h"
 
 namespace plat {
+
+// After a scene has gone: lets go of the world's and the interface's atlases that nothing shows any more.
+void ReleaseUnusedSprites();
 
 // Sprites are named "<folder>/<image>", as in "monsters/goblin_raider" for art/monsters/goblin_raider.png. Every
 // index entry gives name, file and size; "slice" (left, top, right, bottom pixels) and "pivot" (0..1 from the top
@@ -34,8 +38,16 @@ class SpriteLibrary {
     std::shared_ptr<render::TextureAtlas> Folder(const std::string& folder);
     // Forgets every atlas (their textures go once no sprite holds them).
     void Clear();
+    // Forgets the atlases that only this library holds (sprites copied out of them keep their textures); the next use
+    // makes them again. Returns how many went.
+    int ReleaseUnused();
+    std::size_t LoadedAtlasCount() const { return folders_.size(); }
 
   private:
+    // The atlas that holds a folder's image: the folder's, or a large image's own when the interface keeps that image
+    // on a texture of its own.
+    std::shared_ptr<render::TextureAtlas> AtlasFor(const std::string& folder, const std::string& image);
+    std::vector<render::AtlasEntry> ReadEntries(const std::string& folder) const;
     std::filesystem::path root_;
     float pixelsPerUnit_;
     std::map<std::string, std::shared_ptr<render::TextureAtlas>, std::less<>> folders_;

@@ -6,7 +6,7 @@
 //   harrowdel-drive [game options] [--seed N] monkey FRAMES [--progress normal|hard N] [--server-faults RATE]
 //   harrowdel-drive [game options] sweep [--seeds N] [--levels PATTERN] [--settle-frames N]
 //       [--random-teams | --team DIE...] [--course]
-//   harrowdel-drive [game options] bench [--level PATTERN] [--frames N]
+//   harrowdel-drive [game options] bench [--level PATTERN] [--frames N] [--rounds N]
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
     bench->add_option("--level", benchOptions.level, "the fullest board among the levels matching this glob");
     bench->add_option("--frames", benchOptions.frames, "frames measured with and without drawing (default 600)")
         ->check(CLI::PositiveNumber);
+    bench->add_option("--rounds", benchOptions.rounds, "then rounds of map and level, memory after each (default 0)");
     int frameRate = 60;
     app.add_option("--frame-rate", frameRate, "frames a second of the virtual clock (default 60)")
         ->check(CLI::PositiveNumber);

@@ -30,6 +30,7 @@
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
 #include "game/dialogs/dialog_stack.h"
+#include "game/dialogs/pause_menu.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
@@ -835,6 +836,30 @@ void PrintFrames(std::ostream& out, const std::string& prefix, const FrameFigure
     out << fmt::format("{}core_at_60fps {:.1f} %\n", prefix, frames > 0 ? processorTotal / frames * 60.0 * 100.0 : 0.0);
 }
 
+// Leaves the running level for the map through its pause menu, as a player does; empty once the map has started.
+std::string LeaveLevelForMap(plat::Host& host, plat::Driver& driver) {
+    auto context = LevelContextNow(host);
+    if (!context) return "no level is running";
+    auto pause = context->Injection().TryGetInstance<IPauseMenu>();
+    if (!pause) return "the level has no pause menu";
+    pause->DirectOpen();
+    plat::SceneManager& scenes = host.Engine().Scenes();
+    bool left = false;
+    for (int frame = 0; frame < 600 && !left; ++frame) {
+        driver.Frame();
+        if (auto menu = scenes.FindFirst<PauseMenuMediator>()) {
+            menu->BackToMap();
+            left = true;
+        }
+    }
+    if (!left) return "the pause menu did not open";
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        driver.Frame();
+        if (scenes.IsLoaded("Meta") && !scenes.IsLoaded("LoadingScreen") && !LevelContextNow(host)) return {};
+    }
+    return "the map did not come back in a minute";
+}
+
 }  // namespace
 
 int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const BenchOptions& options) {
@@ -896,6 +921,30 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
     out << fmt::format("level_load {:.1f} ms\n", loadSeconds * 1000.0);
     PrintFrames(out, "level_", MeasureFrames(host, driver, options.frames));
     out << fmt::format("level_memory_resident {:.1f} MiB\n", ResidentMebibytes());
+
+    // Rounds of map, level, map: what a scene leaves behind shows as memory that grows round after round.
+    for (int round = 1; round <= options.rounds; ++round) {
+        if (std::string error = LeaveLevelForMap(host, driver); !error.empty()) {
+            out << fmt::format("bench: round {}: {}\n", round, error);
+            return 1;
+        }
+        for (int i = 0; i < 300; ++i) driver.Frame();
+        const double onMap = ResidentMebibytes();
+        root = &Root(host);
+        EnterLevel(*root, playable);
+        plat::Ref<IGameRecorder> started;
+        for (int i = 0; i < 3600 && !started; ++i) {
+            driver.Frame();
+            if (auto level = LevelContextNow(host)) started = level->Injection().TryGetInstance<IGameRecorder>();
+        }
+        if (!started) {
+            out << fmt::format("bench: round {}: the level did not start\n", round);
+            return 1;
+        }
+        for (int i = 0; i < 300; ++i) driver.Frame();
+        out << fmt::format("round {} map_resident {:.1f} MiB level_resident {:.1f} MiB\n", round, onMap,
+                           ResidentMebibytes());
+    }
     out << fmt::format("bench: {}, {} errors logged\n", driver.ErrorsLogged() == 0 ? "ok" : "FAILED",
                        driver.ErrorsLogged());
     return driver.ErrorsLogged() == 0 ? 0 : 1;

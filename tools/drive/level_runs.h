@@ -53,6 +53,9 @@ struct BenchOptions {
     // The level the figures are taken on.
     std::string level = "*";
     int frames = 600;
+    // After the figures, this many rounds of leaving the level for the map and entering it again, with the memory
+    // in use on the map and in the level after each.
+    int rounds = 0;
 };
 
 // Boots the game, makes the player a returning one and restarts onto the map, then loads the level and auto-plays

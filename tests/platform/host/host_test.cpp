@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "platform/host/host.h"
+#include "platform/scene/engine.h"
+
+namespace plat {
+namespace {
+
+struct FrameCounter : Object {
+    int draws = 0;
+    int suspends = 0;
+    int resumes = 0;
+    void Draw() { ++draws; }
+};
+
+// A minimised window runs no frame at all: nothing is drawn, no game time passes, and the frame after restoring is
+// the next one.
+TEST(Host, SuspendedLoopRunsAndDrawsNothing) {
+    Host host({.offscreen = true, .virtualClock = true, .targetFrameRate = 0, .audio = false});
+    Ref<FrameCounter> counter = New<FrameCounter>();
+    host.Engine().AddFrameStep(FramePhase::Draw, counter.Get(), &FrameCounter::Draw);
+    host.suspending.AddListener(counter.Get(), [raw = counter.Get()] { ++raw->suspends; });
+    host.resumed.AddListener(counter.Get(), [raw = counter.Get()] { ++raw->resumes; });
+
+    host.RunOnce();
+    ASSERT_EQ(counter->draws, 1);
+
+    host.Suspend();
+    host.Suspend();
+    const int frames = host.Engine().Time().FrameCount();
+    const double clock = host.Now();
+    for (int i = 0; i < 3; ++i) host.RunOnce();
+    EXPECT_EQ(counter->draws, 1);
+    EXPECT_EQ(host.Engine().Time().FrameCount(), frames);
+    EXPECT_EQ(host.Now(), clock);
+
+    host.Resume();
+    host.RunOnce();
+    EXPECT_EQ(counter->draws, 2);
+    EXPECT_EQ(counter->suspends, 1);
+    EXPECT_EQ(counter->resumes, 1);
+}
+
+}  // namespace
+}  // namespace plat

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace server {
 namespace {
@@ -80,10 +82,7 @@ Store::Store(const std::string& path) {
         throw std::runtime_error(fmt::format("cannot open database {}: {}", path, message));
     }
     sqlite3_busy_timeout(db_, 5000);
-    Execute("PRAGMA journal_mode=WAL");
-    Execute("PRAGMA synchronous=FULL");
-    Execute("PRAGMA foreign_keys=ON");
-    Execute(
+    static constexpr const char* kSchema =
         "CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY, recovery_code TEXT NOT NULL UNIQUE);"
         "CREATE TABLE IF NOT EXISTS logins (user_id TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players(id), "
         "  salt TEXT NOT NULL, hash TEXT NOT NULL, iterations INTEGER NOT NULL);"
@@ -95,7 +94,26 @@ Store::Store(const std::string& path) {
         "CREATE TABLE IF NOT EXISTS orders (id TEXT PRIMARY KEY, player TEXT NOT NULL, product TEXT NOT NULL, "
         "  amount INTEGER NOT NULL, paid INTEGER NOT NULL, claimed_product TEXT, claimed INTEGER);"
         "CREATE TABLE IF NOT EXISTS record_sessions (player TEXT NOT NULL, name TEXT NOT NULL, session TEXT NOT NULL, "
-        "  PRIMARY KEY (player, name));");
+        "  PRIMARY KEY (player, name));";
+    // Several servers may open one database at once (a test run starts many). Switching the journal mode and
+    // creating the tables can then meet a lock that the busy wait does not cover, so the set-up is tried again.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Execute("PRAGMA journal_mode=WAL");
+            Execute("PRAGMA synchronous=FULL");
+            Execute("PRAGMA foreign_keys=ON");
+            Execute(kSchema);
+            break;
+        } catch (const std::runtime_error&) {
+            const int code = sqlite3_errcode(db_) & 0xff;
+            if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || attempt >= 50) {
+                sqlite3_close(db_);
+                db_ = nullptr;
+                throw;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
 }
 
 Store::~Store() {

@@ -190,8 +190,9 @@ class InjectionBinder : public Object {
 
     // Fills the injected members of an existing object, then runs its PostConstruct.
     void Inject(Object& target);
+    // Returns a reference of its own, so that the result of injecting a temporary can be kept.
     template <class T>
-    const Ref<T>& Inject(const Ref<T>& target) {
+    Ref<T> Inject(const Ref<T>& target) {
         Inject(*AsObject(target.Get()));
         return target;
     }

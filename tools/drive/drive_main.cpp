@@ -123,7 +123,10 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     std::string player;
     app.add_option("--seed", seed, "seed of the random source and of monkey's input (default 1)");
-    app.add_option("--player", player, "start from this player record")->check(CLI::ExistingFile);
+    app.add_option("--player", player,
+                   "start from this player record: its members are read over a new player's record, which is saved "
+                   "on the server before the verb runs (not taken by monkey, which has --progress)")
+        ->check(CLI::ExistingFile);
     std::string deviceDir;
     app.add_option("--device-dir", deviceDir,
                    "keep what the game stores on the device (its login) in this folder, and leave it there, so that "
@@ -201,7 +204,6 @@ int main(int argc, char** argv) {
         kestrel::util::GlobalRandom().Seed(seed);
         kestrel::util::SetRunSeed(seed);
         ScratchDataDirectory scratch(deviceDir);
-        if (!player.empty()) std::filesystem::copy_file(player, scratch.path / "player.json");
         const plat::HostOptions hostOptions{.title = "Harrowdel",
                                             .windowSize = options.window,
                                             .offscreen = true,
@@ -210,6 +212,7 @@ int main(int argc, char** argv) {
                                             .drawEvery = drawEvery,
                                             .safeInsets = options.safeInsets};
         if (monkey->parsed()) {
+            if (!player.empty()) throw std::runtime_error("--player: monkey starts from a new player or --progress");
             monkeyOptions.seed = seed;
             if (!monkeyProgress.empty()) {
                 Harrowdel::ProgressionMode mode = Harrowdel::ProgressionMode::Normal;
@@ -227,6 +230,10 @@ int main(int argc, char** argv) {
         game.Start();
         plat::Driver driver(host, std::cout);
         Harrowdel::Drive::AddLevelVerb(host, driver, game.Assets());
+        if (!player.empty()) {
+            const std::string wrong = Harrowdel::Drive::ReturnWithRecord(host, driver, ReadScript(player));
+            if (!wrong.empty()) throw std::runtime_error("--player: " + wrong);
+        }
         int status = 0;
         if (script->parsed()) {
             status = driver.RunScript(commands);

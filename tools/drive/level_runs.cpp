@@ -43,6 +43,7 @@
 #include "game/level/dialogs/level_up_dialog.h"
 #include "game/level/dialogs/revive_dialog.h"
 #include "game/level/phases/phase_switcher.h"
+#include "game/player/json_adapter.h"
 #include "game/player/sync/player_loader.h"
 #include "game/tutorials/tutorial.h"
 #include "platform/doc/asset_database.h"
@@ -569,6 +570,32 @@ double ResidentMebibytes() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Saves the edited record on the server and restarts the game onto it; empty when it came back to the map.
+std::string SaveAndRestart(plat::Host& host, plat::Driver& driver, kestrel::sync::ISyncable<Player>& synced,
+                           RestartTime* restart) {
+    plat::InjectionBinder& root = Root(host);
+    bool saved = false;
+    auto watcher = plat::GameObject::Create("ProgressSaveWatcher");
+    synced.SaveNow(nullptr)->Then(watcher.Get(), [&saved] { saved = true; });
+    for (int frame = 0; frame < 60 * 60 && !saved; ++frame) driver.Frame();
+    watcher->Destroy();
+    if (!saved) return "the player record was not saved in a minute";
+    // The restart builds a new root; the verb returns once it has loaded the player and shows the map.
+    auto* before = host.Engine().Scenes().FindFirst<AppRootContextView>().Get();
+    const Clock::time_point restarted = Clock::now();
+    const double clockAtRestart = host.Now();
+    root.GetInstance<IAppResumeController>()->ForceRestart();
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        driver.Frame();
+        auto view = host.Engine().Scenes().FindFirst<AppRootContextView>();
+        if (view && view.Get() != before && HasPlayer(host) && host.Engine().Scenes().IsLoaded("Meta")) {
+            if (restart) *restart = {SecondsSince(restarted), host.Now() - clockAtRestart};
+            return {};
+        }
+    }
+    return "the game did not come back to the map in a minute";
+}
+
 }  // namespace
 
 std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, ProgressionMode mode, int won,
@@ -600,26 +627,23 @@ std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, Progressi
                     record.completedTutorials.push_back(lesson->TutorialName());
         }
 
-    bool saved = false;
-    auto watcher = plat::GameObject::Create("ProgressSaveWatcher");
-    synced->SaveNow(nullptr)->Then(watcher.Get(), [&saved] { saved = true; });
-    for (int frame = 0; frame < 60 * 60 && !saved; ++frame) driver.Frame();
-    watcher->Destroy();
-    if (!saved) return "the player record was not saved in a minute";
-    // The restart builds a new root; the verb returns once it has loaded the player and shows the map.
-    auto* before = host.Engine().Scenes().FindFirst<AppRootContextView>().Get();
-    const Clock::time_point restarted = Clock::now();
-    const double clockAtRestart = host.Now();
-    root.GetInstance<IAppResumeController>()->ForceRestart();
-    for (int frame = 0; frame < 60 * 60; ++frame) {
-        driver.Frame();
-        auto view = host.Engine().Scenes().FindFirst<AppRootContextView>();
-        if (view && view.Get() != before && HasPlayer(host) && host.Engine().Scenes().IsLoaded("Meta")) {
-            if (restart) *restart = {SecondsSince(restarted), host.Now() - clockAtRestart};
-            return {};
-        }
+    return SaveAndRestart(host, driver, *synced, restart);
+}
+
+std::string ReturnWithRecord(plat::Host& host, plat::Driver& driver, const std::string& text) {
+    std::ostringstream told;
+    if (!HasPlayer(host) && !EnterGame(host, driver, told)) return "no player: " + told.str();
+    plat::InjectionBinder& root = Root(host);
+    auto synced = root.TryGetInstance<kestrel::sync::ISyncable<Player>>();
+    if (!synced || !synced->Data()) return "the game has no player record";
+    // The file's members are read over the game's own record, so what it leaves out (the login's ids among them)
+    // stays as the server knows it.
+    try {
+        root.GetInstance<std::shared_ptr<IJson>>()->DeserializeInto(text, *synced->Data());
+    } catch (const std::exception& e) {
+        return std::string("the record cannot be read: ") + e.what();
     }
-    return "the game did not come back to the map in a minute";
+    return SaveAndRestart(host, driver, *synced, nullptr);
 }
 
 int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets, std::ostream& out,

@@ -89,6 +89,9 @@ struct RestartTime {
 };
 std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, ProgressionMode mode, int won,
                                RestartTime* restart = nullptr);
+// `--player FILE`: the game's record with the file's members read over it (a record as the server stores it, in
+// full or in part), saved on the server, and the game restarted onto it. Empty when it went well, else why not.
+std::string ReturnWithRecord(plat::Host& host, plat::Driver& driver, const std::string& text);
 // Reads `normal|hard` and a count of levels won, as `progress` takes them; empty when both are good, else why not.
 std::string ParseProgress(const std::string& map, const std::string& count, ProgressionMode& mode, int& won);
 // Adds the three verbs to the driver.

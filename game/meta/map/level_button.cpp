@@ -55,6 +55,8 @@ void LevelButton::OnPress() {
 
 void LevelButton::Init(BaseNode* node, int siblingIndex, plat::Ref<LevelMeta> meta, bool isPlayable,
                        const PathColors& colors, ProgressionMode mode, bool forceLock) {
+    // The badge stands beside the button, not under it: a button taken up by another page leaves it behind.
+    if (storyIndicator_) storyIndicator_->Destroy();
     storyIndicator_ = nullptr;
     node_ = node;
     levelMeta_ = std::move(meta);

@@ -231,6 +231,9 @@ void DrawList::AddMesh(const MeshItem& item) {
         if (sub > 0) {
             r.boundsCentre = records_[firstRecord].boundsCentre;
             r.boundsRadius = records_[firstRecord].boundsRadius;
+        } else if (r.material && r.material->Shader() == ShaderKind::Ribbon) {
+            // The ribbon program widens the strips past the vertices it was given.
+            r.boundsRadius += 0.5f * std::max(0.0f, r.material->GetFloat("_LineThickness"));
         }
     }
 }

@@ -164,7 +164,7 @@ class DrawList {
     std::vector<std::uint32_t> indices_;
     std::vector<DrawRecord> records_;
     std::vector<MaskRecord> masks_;
-    std::array<const Material*, 4> defaults_{};
+    std::array<const Material*, kShaderKindCount> defaults_{};
 };
 
 }  // namespace plat::render

@@ -36,6 +36,7 @@ const std::vector<Material::Property>& Material::ShaderProperties(ShaderKind sha
     static const std::vector<P> text = common({P{"_OutlineColor", Color(0, 0, 0, 1)}, P{"_OutlineWidth", 0.0f}});
     static const std::vector<P> lit = common({P{"_Shininess", 24.0f}, P{"_Specular", 0.25f}});
     static const std::vector<P> line = common({P{"_LineThickness", 1.0f}});
+    static const std::vector<P> ribbon = common({P{"_LineThickness", 0.02f}});
     switch (shader) {
         case ShaderKind::Text:
             return text;
@@ -43,6 +44,8 @@ const std::vector<Material::Property>& Material::ShaderProperties(ShaderKind sha
             return lit;
         case ShaderKind::Line:
             return line;
+        case ShaderKind::Ribbon:
+            return ribbon;
         default:
             return sprite;
     }

@@ -4,6 +4,7 @@
 #include "platform/render/render_types.h"
 #include "platform/render/texture.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <variant>
@@ -17,8 +18,12 @@ namespace plat::render {
 //          _OutlineWidth (in texels) draw an outline around alpha glyphs.
 //  Lit:    Sprite's terms lit by the renderer's one directional light and ambient colour; depth tested.
 //  Line:   Sprite's terms; the ribbon is widened in the vertex stage by _LineThickness.
+//  Ribbon: Sprite's terms for meshes of zero-width strips: each vertex pair sits on one point, the normal holds the
+//          strip's direction and uv.y its side (0 or 1); the vertex stage pushes the pair apart across the direction,
+//          in the view plane, to _LineThickness world units.
 // Each can be extended with an effect function (Renderer::CompileShader).
-enum class ShaderKind { Sprite, Text, Lit, Line };
+enum class ShaderKind { Sprite, Text, Lit, Line, Ribbon };
+inline constexpr std::size_t kShaderKindCount = 5;
 
 // Alpha: source over; Additive: adds source x alpha; Premultiplied: colours already carry their alpha;
 // Opaque: writes colour as is.

@@ -36,7 +36,8 @@ struct Renderer::Batch {
 
 Renderer::Renderer() : batches_(std::make_unique<std::vector<Batch>>()) {
     programs_ = std::make_unique<ShaderPrograms>();
-    for (ShaderKind kind : {ShaderKind::Sprite, ShaderKind::Text, ShaderKind::Lit, ShaderKind::Line}) {
+    for (ShaderKind kind :
+         {ShaderKind::Sprite, ShaderKind::Text, ShaderKind::Lit, ShaderKind::Line, ShaderKind::Ribbon}) {
         defaults_[std::size_t(kind)] = Material::Make(kind, "default");
         items_.SetDefaultMaterial(kind, defaults_[std::size_t(kind)].get());
     }
@@ -318,7 +319,7 @@ void Renderer::DrawBatch(const Batch& batch, const Camera& camera) {
         SetColor(p.outlineColor, m.GetColor("_OutlineColor"));
         SetFloat(p.outlineWidth, m.GetFloat("_OutlineWidth"));
         glUniform2f(p.texelSize, 1.0f / float(batch.texture->Width()), 1.0f / float(batch.texture->Height()));
-    } else if (m.Shader() == ShaderKind::Line) {
+    } else if (m.Shader() == ShaderKind::Line || m.Shader() == ShaderKind::Ribbon) {
         SetFloat(p.lineThickness, m.GetFloat("_LineThickness"));
     } else if (m.Shader() == ShaderKind::Lit) {
         glm::vec3 d = glm::normalize(light_.direction);

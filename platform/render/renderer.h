@@ -130,7 +130,7 @@ class Renderer {
     SortingLayers layers_;
     DirectionalLight light_;
     std::unique_ptr<ShaderPrograms> programs_;
-    std::array<std::shared_ptr<Material>, 4> defaults_;
+    std::array<std::shared_ptr<Material>, kShaderKindCount> defaults_;
     std::shared_ptr<Texture> white_;
     glm::ivec2 screen_{0, 0};
     std::ptrdiff_t uploadedVertices_ = -1;

@@ -25,6 +25,14 @@ void main() {
     // Lines keep their half-width extrusion in the normal; the thickness scales it.
     p += a_normal * (u_lineThickness - 1.0);
 #endif
+#ifdef RIBBON
+    // The view direction in world space is the gradient of clip depth, for orthographic and perspective views
+    // alike; the strip widens across its own direction within the plane facing the viewer.
+    vec3 forward = vec3(u_viewProjection[0][2], u_viewProjection[1][2], u_viewProjection[2][2]);
+    vec3 across = cross(a_normal, forward);
+    float acrossLength = length(across);
+    if (acrossLength > 1e-6) p += across / acrossLength * (a_uv.y - 0.5) * u_lineThickness;
+#endif
     v_uv = a_uv;
     v_color = a_color;
     v_normal = a_normal;
@@ -130,6 +138,8 @@ const char* Define(ShaderKind kind) {
             return "LIT";
         case ShaderKind::Line:
             return "LINE";
+        case ShaderKind::Ribbon:
+            return "RIBBON";
         default:
             return "SPRITE";
     }
@@ -230,6 +240,7 @@ ShaderPrograms::ShaderPrograms() {
     programs_[std::size_t(ShaderKind::Text)] = LinkProgram(ShaderKind::Text, {}, "text");
     programs_[std::size_t(ShaderKind::Lit)] = LinkProgram(ShaderKind::Lit, {}, "lit");
     programs_[std::size_t(ShaderKind::Line)] = LinkProgram(ShaderKind::Line, {}, "line");
+    programs_[std::size_t(ShaderKind::Ribbon)] = LinkProgram(ShaderKind::Ribbon, {}, "ribbon");
 }
 
 ShaderPrograms::~ShaderPrograms() {

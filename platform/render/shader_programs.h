@@ -56,7 +56,7 @@ class ShaderPrograms {
     const ProgramUniforms& Get(ShaderKind kind) const { return programs_[std::size_t(kind)]; }
 
   private:
-    std::array<ProgramUniforms, 4> programs_;
+    std::array<ProgramUniforms, kShaderKindCount> programs_;
 };
 
 }  // namespace plat::render

@@ -12,36 +12,11 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(Web, plat::Component, plane, fullScale, fadeDuration);
 PLAT_REGISTER(FlingWebLevel, PlayerSkillLevel, locks);
 PLAT_REGISTER(FlingWeb, AreaAttack, levels, targetEffect, targetLocksEffect, targetMonsterSound, webDelay,
               webFlingDuration, webStayDuration, webPrefab);
 
 using kestrel::geom::Coordinate;
-
-void Web::SetAnchorScale(float value) {
-    anchorScale = value;
-    Transform().SetLocalScale(fullScale * value);
-}
-
-void Web::Zero() {
-    disappearing_ = false;
-    SetAlpha(1.0f);
-    SetAnchorScale(0.0f);
-}
-
-void Web::SetAlpha(float alpha) {
-    for (auto& sprite : GameObject().GetComponentsInChildren<plat::SpriteRenderer>(true)) sprite->color.a = alpha;
-}
-
-void Web::Disappear() {
-    if (disappearing_) return;
-    disappearing_ = true;
-    for (auto& particles : GameObject().GetComponentsInChildren<plat::ParticleSystem>(true)) particles->Play();
-    plat::tween::Value(plat::Tweens(), this, 1.0f, 0.0f, fadeDuration, [this](float alpha) {
-        SetAlpha(alpha);
-    }).OnComplete(this, [this] { GameObject().Destroy(); });
-}
 
 std::vector<const IPlayerSkillLevel*> FlingWeb::Levels() const {
     std::vector<const IPlayerSkillLevel*> result;
@@ -120,26 +95,31 @@ void FlingWebExecutor::FlingTheWeb(const std::vector<Coordinate>& block) {
     plat::Ref<ITileView> anchor = gridController->GetTile(block.front());
     if (!anchor || Skill()->Web().Empty()) return;
     plat::Transform& anchorTransform = anchor->GameObject().Transform();
-    plat::Ref<Web> web = Skill()->Web().GetTyped(true, &anchorTransform);
-    if (!web) return;
+    plat::Ref<plat::GameObject> made = Skill()->Web().Get(true, &anchorTransform);
+    plat::Ref<IWeb> web = made ? made->GetComponent<IWeb>() : plat::Ref<IWeb>();
+    if (!web) {
+        if (made) made->Destroy();
+        return;
+    }
     web->SetPlane(plat::Ref<plat::Transform>(&anchorTransform));
-    // The block's centre: half of two tiles in from the anchor's corner, a little above the board.
-    const glm::vec3 targetPosition = anchorTransform.TransformPoint({1.28f, -1.28f, -0.25f});
-    plat::Transform& webTransform = web->GameObject().Transform();
+    // The block's centre, half a tile right of and below the anchor tile's centre, a little above the board.
+    const float half = gridController->TileSize() * 0.5f;
+    const glm::vec3 targetPosition = anchorTransform.TransformPoint({half, -half, -0.25f});
+    plat::Transform& webTransform = made->Transform();
     webTransform.SetPosition(targetPosition);
     const glm::vec3 startPosition = dice->GameObject().Transform().Position();
     webTransform.SetRotation(anchorTransform.Rotation());
     web->Zero();
     plat::Ref<IFlingWeb> skill = Skill();
-    plat::tween::Value(
-        plat::Tweens(), web.Get(), 0.0f, 1.0f, skill->WebFlingDuration(),
-        [web = web.Get(), startPosition, targetPosition](float f) {
-            web->SetAnchorScale(std::min(f * f, 1.0f));
-            float t = std::clamp(f, 0.0f, 1.0f);
-            web->GameObject().Transform().SetPosition(startPosition + (targetPosition - startPosition) * t);
-        })
+    plat::GameObject* object = made.Get();
+    plat::tween::Value(plat::Tweens(), object, 0.0f, 1.0f, skill->WebFlingDuration(),
+                       [object, web = web.Get(), startPosition, targetPosition](float f) {
+                           web->SetAnchorScale(std::min(f * f, 1.0f));
+                           float t = std::clamp(f, 0.0f, 1.0f);
+                           object->Transform().SetPosition(startPosition + (targetPosition - startPosition) * t);
+                       })
         .SetDelay(skill->WebDelay());
-    plat::Tweens().DelayedCall(skill->WebDelay() + skill->WebFlingDuration() + skill->WebStayDuration(), web.Get(),
+    plat::Tweens().DelayedCall(skill->WebDelay() + skill->WebFlingDuration() + skill->WebStayDuration(), object,
                                [web = web.Get()] { web->Disappear(); });
 }
 

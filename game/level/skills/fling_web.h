@@ -8,35 +8,11 @@
 #include "framework/io/resource_handle.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/hud_views.h"
+#include "game/level/core/web.h"
 #include "game/level/skills/area_attack.h"
 #include "game/level/skills/grid_skill_executor.h"
-#include "platform/scene/component.h"
-#include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
-
-// The web itself: it lies on a plane, grows from its anchor while flying, and fades out once asked to disappear.
-class Web : public plat::Component {
-  public:
-    plat::Ref<plat::Transform> Plane() const { return plane; }
-    void SetPlane(plat::Ref<plat::Transform> value) { plane = std::move(value); }
-    float AnchorScale() const { return anchorScale; }
-    void SetAnchorScale(float value);
-    // Starts again where it stands, shrunk to nothing.
-    void Zero();
-    // Plays the burst and fades out over two seconds, then removes itself.
-    void Disappear();
-
-    plat::Ref<plat::Transform> plane;
-    // The web's full size, reached at an anchor scale of 1.
-    glm::vec3 fullScale{1.0f, 1.0f, 1.0f};
-    float fadeDuration = 2.0f;
-
-  private:
-    void SetAlpha(float alpha);
-    float anchorScale = 1.0f;
-    bool disappearing_ = false;
-};
 
 class IFlingWebLevel : public virtual IPlayerSkillLevel {
   public:
@@ -56,8 +32,8 @@ class IFlingWeb : public virtual IAreaAttack {
     virtual plat::Ref<Effect> TargetMonsterEffect() const = 0;
     virtual plat::Ref<Effect> TargetLocksEffect() const = 0;
     virtual plat::Ref<Effect> TargetMonsterSound() const = 0;
-    // The web template, for its Web component; empty without one.
-    virtual kestrel::io::PrefabHandle<Web>& Web() = 0;
+    // The web template, whose object carries an IWeb; empty without one.
+    virtual kestrel::io::PrefabHandle<IWeb>& Web() = 0;
     virtual float WebDelay() const = 0;
     virtual float WebFlingDuration() const = 0;
     virtual float WebStayDuration() const = 0;
@@ -75,7 +51,7 @@ class FlingWeb : public AreaAttack, public virtual IFlingWeb {
     plat::Ref<Effect> TargetMonsterEffect() const override { return Loaded(targetEffect); }
     plat::Ref<Effect> TargetLocksEffect() const override { return Loaded(targetLocksEffect); }
     plat::Ref<Effect> TargetMonsterSound() const override { return Loaded(targetMonsterSound); }
-    kestrel::io::PrefabHandle<::Harrowdel::Web>& Web() override { return webPrefab; }
+    kestrel::io::PrefabHandle<IWeb>& Web() override { return webPrefab; }
     float WebDelay() const override { return webDelay; }
     float WebFlingDuration() const override { return webFlingDuration; }
     float WebStayDuration() const override { return webStayDuration; }
@@ -88,7 +64,7 @@ class FlingWeb : public AreaAttack, public virtual IFlingWeb {
     float webDelay = 0.0f;
     float webFlingDuration = 0.3f;
     float webStayDuration = 1.0f;
-    kestrel::io::PrefabHandle<::Harrowdel::Web> webPrefab;
+    kestrel::io::PrefabHandle<IWeb> webPrefab;
 
   private:
     static plat::Ref<Effect> Loaded(const EffectHandle& handle) {

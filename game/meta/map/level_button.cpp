@@ -1,6 +1,7 @@
 #include "game/meta/map/level_button.h"
 
 #include "framework/engine/text_helpers.h"
+#include "game/meta/map/level_story_indicator.h"
 #include "game/meta/map/map_nodes.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
@@ -54,6 +55,8 @@ void LevelButton::OnPress() {
 
 void LevelButton::Init(BaseNode* node, int siblingIndex, plat::Ref<LevelMeta> meta, bool isPlayable,
                        const PathColors& colors, ProgressionMode mode, bool forceLock) {
+    // The badge stands beside the button, not under it: a button taken up by another page leaves it behind.
+    if (storyIndicator_) storyIndicator_->Destroy();
     storyIndicator_ = nullptr;
     node_ = node;
     levelMeta_ = std::move(meta);
@@ -202,7 +205,30 @@ void LevelButton::SetStoryIndicator(bool show) {
         if (storyIndicator_) storyIndicator_->SetActive(false);
         return;
     }
-    // TODO(journal): the story-page badge and its flight to the journal button, with the journal's story pages.
+    if (!storyIndicator_ && !storyIndicatorPrefab.Empty()) {
+        if (!storyIndicatorPrefab.Loaded() && Resources) Resources->LoadPrefab(storyIndicatorPrefab);
+        storyIndicator_ = storyIndicatorPrefab.Get(false, &GameObject().Transform());
+        if (storyIndicator_) {
+            plat::Transform& transform = storyIndicator_->Transform();
+            auto* rect = dynamic_cast<plat::RectTransform*>(&transform);
+            const glm::vec2 anchored = rect ? rect->AnchoredPosition() : glm::vec2(0.0f);
+            transform.SetLocalPosition(glm::vec3(0.0f));
+            transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            transform.SetLocalScale(glm::vec3(1.0f));
+            if (rect) rect->SetAnchoredPosition(anchored);
+            // Beside the button rather than under it, so that the button's own animations leave it alone.
+            transform.SetParent(GameObject().Transform().Parent(), true);
+            transform.SetAsLastSibling();
+        }
+    }
+    if (storyIndicator_) storyIndicator_->SetActive(true);
+}
+
+void LevelButton::CollectStory(plat::Transform& target, std::function<void()> onComplete) {
+    if (!storyIndicator_) return;
+    plat::Ref<LevelStoryIndicator> indicator = storyIndicator_->GetComponent<LevelStoryIndicator>();
+    storyIndicator_ = nullptr;
+    if (indicator) indicator->AnimateTo(target, std::move(onComplete));
 }
 
 void LevelButton::Hide() {

@@ -7,10 +7,12 @@
 
 #include "framework/engine/component.h"
 #include "framework/io/resource_handle.h"
+#include "framework/io/resource_manager.h"
 #include "framework/util/pools.h"
 #include "game/data/map_settings.h"
 #include "game/meta/core/map_types.h"
 #include "platform/core/callback.h"
+#include "platform/inject/inject.h"
 #include "platform/render/sprite_library.h"
 
 namespace plat {
@@ -26,6 +28,8 @@ class BaseNode;
 
 class LevelButton : public kestrel::engine::EngineComponent {
   public:
+    plat::InjectOptional<kestrel::io::IResourceManager> Resources;
+
     plat::Button* button = nullptr;
     plat::Image* buttonImage = nullptr;
     plat::Text* lockedLevelNumber = nullptr;
@@ -46,7 +50,11 @@ class LevelButton : public kestrel::engine::EngineComponent {
     void Init(BaseNode* node, int siblingIndex, plat::Ref<LevelMeta> meta, bool isPlayable, const PathColors& colors,
               ProgressionMode mode, bool forceLock);
     void SetState(LevelNodeState state, bool instant);
+    // Shows the story-page badge (made from its template on first need, beside the button and above it) or hides it.
     void SetStoryIndicator(bool show);
+    // Hands the badge to its flight to the target and forgets it; without a badge, nothing happens.
+    void CollectStory(plat::Transform& target, std::function<void()> onComplete);
+    const plat::Ref<plat::GameObject>& StoryIndicator() const { return storyIndicator_; }
     void Hide();
     // The level number a button shows: Roman numerals in the tutorial, none for a level that cannot be played.
     static std::string NumberText(const LevelMeta* level, bool playable, ProgressionMode mode);

@@ -88,8 +88,8 @@ void PagePath::SetLevelButtonState(int index, LevelNodeState state, bool instant
     const plat::Ref<LevelButton>& button = levelButtons_[static_cast<std::size_t>(index)];
     if (!button) return;
     button->SetState(state, instant);
-    // TODO(journal): in normal mode, the story page of the level shows on its button and flies to the journal
-    // when the level opens, through IJournalService.GetStoryPageIndexForLevel.
+    // TODO(journal): in normal mode show the level's unfound story page (SetStoryIndicator) and, when it opens,
+    // CollectStory to the journal button.
     button->SetStoryIndicator(false);
 }
 

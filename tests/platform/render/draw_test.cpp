@@ -298,6 +298,41 @@ TEST_F(DrawTest, LinesAreRibbonsOfTheirWidth) {
     EXPECT_EQ(At(image, 30, 57), kGreen);
 }
 
+TEST_F(DrawTest, RibbonMeshesWidenTheirZeroWidthStripsAcrossTheirDirection) {
+    // Two strips of one segment each, every vertex pair on one point: along x at y = 0, and up x = 0.
+    Mesh mesh;
+    auto strip = [&mesh](glm::vec3 from, glm::vec3 to) {
+        const auto base = std::uint32_t(mesh.vertices.size());
+        const glm::vec3 direction = glm::normalize(from - to);
+        for (glm::vec3 at : {from, to})
+            for (float side : {0.0f, 1.0f}) mesh.vertices.push_back({at, {0.0f, side}, {0, 255, 0, 255}, direction});
+        if (mesh.subMeshes.empty()) mesh.subMeshes.emplace_back();
+        mesh.subMeshes[0].insert(mesh.subMeshes[0].end(), {base, base + 3, base + 2, base, base + 1, base + 3});
+    };
+    strip({-40, 0, 0}, {0, 0, 0});
+    strip({0, 0, 0}, {0, 30, 0});
+    auto ribbon = Material::Make(ShaderKind::Ribbon);
+    ribbon->SetFloat("_LineThickness", 6.0f);
+    MeshItem item;
+    item.mesh = &mesh;
+    item.material = ribbon.get();
+    renderer->Items().AddMesh(item);
+    Image image = Draw();
+    EXPECT_EQ(At(image, 30, 50), kGreen);
+    EXPECT_EQ(At(image, 30, 52), kGreen);
+    EXPECT_EQ(At(image, 30, 48), kGreen);
+    EXPECT_EQ(At(image, 30, 55), kBlack);
+    EXPECT_EQ(At(image, 52, 70), kGreen);
+    EXPECT_EQ(At(image, 56, 70), kBlack);
+
+    // At thickness 0 the strips vanish.
+    renderer->BeginFrame(device->DrawableSize());
+    ribbon->SetFloat("_LineThickness", 0.0f);
+    renderer->Items().AddMesh(item);
+    image = Draw();
+    EXPECT_EQ(At(image, 30, 50), kBlack);
+}
+
 TEST_F(DrawTest, TextFromAlphaGlyphsAndOutline) {
     // A glyph page uploads only its changed part, from rows of the whole page: a 4x4 glyph in the top half.
     auto glyphs = Texture::Create(8, 16, TextureFormat::Alpha8, TextureFilter::Nearest);

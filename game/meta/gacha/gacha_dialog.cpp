@@ -31,10 +31,10 @@ PLAT_REGISTER(Carousel, kestrel::engine::EngineComponent, itemPrefab, itemContai
 PLAT_REGISTER(GachaBuyButton, kestrel::engine::EngineComponent, button, currencyPriceContainer, currencyPriceText,
               freePriceContainer, freePriceText);
 PLAT_REGISTER(GachaDialog, Dialog, diceContainer, orb, orbGlow, prizeIcon, revealBurst, backgroundColors,
-              preEventBgColor, elementBackground, favourText, carousel, carouselFader, buyButton, fullScreenButton,
-              infoButton, tapToStopText, rollInstruction, allGainedMessage, bonusContainer, bonusGoldAmount,
-              bonusXpAmount, bonusClaimButton, gachaTitle, orbSpinSpeed, diceRotateSlowAmount, spinDownTime, spinSound,
-              revealSound, claimSound);
+              preEventBgColor, elementBackground, favourText, carousel, carouselFader, previewCarousel, buyButton,
+              fullScreenButton, infoButton, tapToStopText, rollInstruction, allGainedMessage, bonusContainer,
+              bonusGoldAmount, bonusXpAmount, bonusClaimButton, gachaTitle, orbSpinSpeed, diceRotateSlowAmount,
+              spinDownTime, spinSound, revealSound, claimSound);
 PLAT_REGISTER(GachaDialogMediator, plat::Component);
 
 namespace {
@@ -405,6 +405,7 @@ void GachaDialogMediator::OnOpen() {
     SetActive(dialog.rollInstruction, canRoll);
     Log::Info(
         fmt::format("[GachaDialogMediator] open: can roll {}, outcomes {}", canRoll, rollInfo ? rollInfo->Count() : 0));
+    StartPreviewCarousel();
     dialog.OnReady().Dispatch();
 }
 
@@ -426,6 +427,39 @@ void GachaDialogMediator::UpdateBackground() {
                                  "GachaFavourEarth", "GachaFavourAir",  "GachaFavourMisfortune"};
     const int element = static_cast<int>(rollInfo->boostedElement);
     if (dialog.favourText && Lang && element >= 0 && element < 6) dialog.favourText->SetText(Lang->Get(keys[element]));
+}
+
+void GachaDialogMediator::StartPreviewCarousel() {
+    PreviewCarousel* ring = view->previewCarousel;
+    if (!ring || !rollInfo) return;
+    const auto& teasers = GachaService->BoostPreviews();
+    if (teasers.empty()) return;
+    if (ring->carouselObjects.empty() || rollInfo->boostedElement != ring->boostedElement) {
+        for (const auto& object : ring->carouselObjects)
+            if (object) object->Destroy();
+        ring->carouselObjects.clear();
+        // A day favours only a few dice, so their teasers come round again: the ring holds enough copies that none
+        // is needed in two places at once.
+        const int onRing =
+            ring->carouselObjectSpacing > 0 ? static_cast<int>(ring->travelAngle) / ring->carouselObjectSpacing + 2 : 1;
+        const std::size_t wanted = std::max(teasers.size(), static_cast<std::size_t>(std::max(onRing, 1)));
+        for (bool added = true; added && ring->carouselObjects.size() < wanted;) {
+            added = false;
+            for (const auto& teaser : teasers) {
+                kestrel::io::PrefabHandle<> handle = teaser;
+                if (Resources && !handle.Loaded()) Resources->LoadPrefab(handle);
+                if (plat::Ref<plat::GameObject> copy = handle.Get(false, ring->rotator)) {
+                    ring->carouselObjects.push_back(copy);
+                    added = true;
+                }
+                if (Resources) Resources->Unload(handle);
+                if (ring->carouselObjects.size() >= wanted) break;
+            }
+        }
+        ring->InitLists();
+    }
+    ring->InitValues(rollInfo->boostedElement);
+    ring->SetEnabled(true);
 }
 
 void GachaDialogMediator::SetInstruction(const std::string& text) {
@@ -502,6 +536,7 @@ void GachaDialogMediator::Present() {
     SetActive(dialog.carouselFader, true);
     SetActive(dialog.gachaTitle, false);
     SetActive(dialog.buyButton, false);
+    if (dialog.previewCarousel) dialog.previewCarousel->FadeOut();
     playbacking = true;
     dicePlaybackSpeed = 1.0f;
     if (dialog.carousel) {
@@ -653,6 +688,7 @@ void GachaDialogMediator::ResetForNextRoll() {
     rolling = false;
     dialog.OnReset().Dispatch();
     SetMenuInteractable(true);
+    StartPreviewCarousel();
 }
 
 void GachaDialogMediator::OnBackButtonPressed() {

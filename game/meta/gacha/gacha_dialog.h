@@ -26,6 +26,7 @@
 #include "game/meta/dice/info/dice_info_dialog.h"
 #include "game/meta/gacha/gacha_dialogs.h"
 #include "game/meta/gacha/gacha_service_impl.h"
+#include "game/meta/gacha/preview_carousel.h"
 #include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
 #include "game/shop/hard_currency_shop_dialog.h"
@@ -158,6 +159,8 @@ class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
     plat::Text* favourText = nullptr;
     Carousel* carousel = nullptr;
     plat::GameObject* carouselFader = nullptr;
+    // The favoured dice circling behind the machine.
+    PreviewCarousel* previewCarousel = nullptr;
     GachaBuyButton* buyButton = nullptr;
     plat::Button* fullScreenButton = nullptr;
     plat::Button* infoButton = nullptr;
@@ -211,6 +214,7 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     plat::InjectOptional<IDiceInfoDialog> DiceInfoDialog;
     plat::InjectOptional<DiceAvailabilitySignal> DiceAvailable;
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
+    plat::InjectOptional<kestrel::io::IResourceManager> Resources;
     // Where a roll that cannot be paid leads.
     plat::InjectOptional<IHardCurrencyShopDialog> Shop;
 
@@ -230,6 +234,8 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
   private:
     void PrepareRoll();
     void UpdateBackground();
+    // Builds the teaser ring from today's favoured dice when they changed, and starts it again.
+    void StartPreviewCarousel();
     void Present();
     void OnSaved();
     void Reveal(CarouselItem& prize);

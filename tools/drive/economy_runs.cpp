@@ -33,6 +33,7 @@
 #include "game/player/experience.h"
 #include "game/player/inventory.h"
 #include "game/player/player.h"
+#include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
 #include "game/tutorials/tutorial.h"
 #include "platform/drive/driver.h"
@@ -225,9 +226,14 @@ double EconomyRun::WaitForEnergy(int cost) {
         double seconds = double(cost - record.energy) * interval - std::clamp(sinceStamp, 0.0, double(interval)) + 1.0;
         seconds = std::max(seconds, 1.0);
         host_.AdvanceClock(seconds);
-        // The bar pays the first refill at its countdown's end and the rest a second later.
-        Settle(150);
-        waited += seconds + 150.0 / 60.0;
+        // A running countdown moves by frames, which a jump of the clock does not give it; the map's energy bar
+        // pays what the clock has refilled whenever the energy is said to have changed, as a reward or the shop
+        // says it.
+        if (auto context = kestrel::context::GameContextView::ActiveSceneContext())
+            if (auto changed = context->Injection().TryGetInstance<EnergyChangedSignal>())
+                changed->Dispatch(record.energy);
+        Settle(60);
+        waited += seconds + 1.0;
     }
     return waited;
 }
@@ -409,8 +415,8 @@ int EconomyRun::Run() {
                       const Wallet& before, const std::vector<Harrowdel::Dice>& team) {
         const Wallet after = Count();
         out_ << fmt::format("{} try {}: {}, {} turns, at {:.1f} min (play {:.1f}), waited {:.1f} min, {}, team {}\n",
-                            level.name, attempt, outcome.result, outcome.turns, at, at - (waited_ - wait) / 60.0,
-                            wait / 60.0, WalletText(before, after), TeamText(team));
+                            level.name, attempt, outcome.result, outcome.turns, at, at - waited_ / 60.0, wait / 60.0,
+                            WalletText(before, after), TeamText(team));
         if (!outcome.board.empty()) out_ << outcome.board;
     };
 

@@ -7,6 +7,7 @@
 //   harrowdel-drive [game options] sweep [--seeds N] [--levels PATTERN] [--settle-frames N]
 //       [--random-teams | --team DIE...] [--course]
 //   harrowdel-drive [game options] bench [--level PATTERN] [--frames N] [--rounds N]
+//   harrowdel-drive [game options] [--seed N] economy [--levels N] [--attempts N] [--energy-minutes M] [--no-upgrades]
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
 #include "platform/scene/engine.h"
+#include "tools/drive/economy_runs.h"
 #include "tools/drive/level_runs.h"
 #include "tools/drive/monkey_runs.h"
 
@@ -185,6 +187,28 @@ int main(int argc, char** argv) {
     bench->add_option("--frames", benchOptions.frames, "frames measured with and without drawing (default 600)")
         ->check(CLI::PositiveNumber);
     bench->add_option("--rounds", benchOptions.rounds, "then rounds of map and level, memory after each (default 0)");
+    Harrowdel::Drive::EconomyOptions economyOptions;
+    CLI::App* economy = app.add_subcommand(
+        "economy",
+        "a player who buys nothing, from a new record: the tutorials, then the next level of the normal map each "
+        "time with auto play, paying the energy each game costs and, when it is short, waiting on the map while "
+        "the clock runs on (the wait is counted apart from play); between games the gold, shards and free rolls won "
+        "go on dice upgrades and the Wyrdlot, and the strongest dice fill the open slots. A lost level is tried "
+        "again. Prints per game the virtual minutes, the wait, energy before and after, the player level, gold, "
+        "diamonds, shards and the team's dice, then the totals. Fails on a stall or a logged error, when a level "
+        "is not won in its attempts, or when the energy ran short before --energy-minutes of play");
+    economy->add_option("--levels", economyOptions.levels, "normal levels to win (default: the whole normal map)")
+        ->check(CLI::NonNegativeNumber);
+    economy->add_option("--attempts", economyOptions.attempts, "games a level may take (default 20)")
+        ->check(CLI::PositiveNumber);
+    economy->add_option("--stall-frames", economyOptions.stallFrames,
+                        "frames a game may run before it counts as stalled");
+    economy
+        ->add_option("--energy-minutes", economyOptions.energyMinutes,
+                     "minutes of play before which the energy must not run short (default 30)")
+        ->check(CLI::NonNegativeNumber);
+    bool noUpgrades = false;
+    economy->add_flag("--no-upgrades", noUpgrades, "spend nothing between games: no dice upgrades, no Wyrdlot");
     int frameRate = 60;
     app.add_option("--frame-rate", frameRate, "frames a second of the virtual clock (default 60)")
         ->check(CLI::PositiveNumber);
@@ -240,6 +264,10 @@ int main(int argc, char** argv) {
             std::cout << driver.Summary("script") << '\n';
         } else if (sweep->parsed()) {
             status = Harrowdel::Drive::Sweep(host, driver, game.Assets(), std::cout, sweepOptions);
+        } else if (economy->parsed()) {
+            economyOptions.upgrades = !noUpgrades;
+            economyOptions.seed = seed;
+            status = Harrowdel::Drive::Economy(host, driver, game.Assets(), std::cout, economyOptions);
         } else if (bench->parsed()) {
             status = Harrowdel::Drive::Bench(host, driver, std::cout, benchOptions);
         }

@@ -1,4 +1,5 @@
 #include "tools/drive/level_runs.h"
+#include "tools/drive/level_play.h"
 
 #include <cxxabi.h>
 #include <fnmatch.h>
@@ -57,20 +58,11 @@
 
 namespace Harrowdel::Drive {
 
-namespace {
-
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-struct PlayableLevel {
-    plat::Ref<IEpisode> episode;
-    plat::Ref<LevelMeta> level;
-    std::string name;                                // episode/level
-    ProgressionMode mode = ProgressionMode::Normal;  // the map the level stands on
-};
 
 plat::InjectionBinder& Root(plat::Host& host) {
     auto view = host.Engine().Scenes().FindFirst<AppRootContextView>();
@@ -121,8 +113,7 @@ std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std
 }
 
 // Enters the level, with this team when one is given.
-void EnterLevel(plat::InjectionBinder& root, const PlayableLevel& playable,
-                const std::vector<Harrowdel::Dice>& team = {}) {
+void EnterLevel(plat::InjectionBinder& root, const PlayableLevel& playable, const std::vector<Harrowdel::Dice>& team) {
     auto meta = root.GetInstance<IMetaRecorder>();
     LevelType type = playable.episode->TutorialEpisode() ? LevelType::Tutorial : LevelType::Sagamap;
     // A player reaches a level from its own map, so the level's tutorials are those of that map's mode; a new
@@ -391,16 +382,6 @@ std::string BoardReport(plat::InjectionBinder& level) {
     return report;
 }
 
-struct GameOutcome {
-    std::string result;  // win, loss, stall, overlap
-    int turns = 0;
-    int frames = 0;
-    std::string board;  // filled on a stall
-    // The course of the game: at each roll and at the end, the roll count, the player's health and shields, and the
-    // health left on the board, so that two games of one seed can be told apart.
-    std::string course;
-};
-
 // One entry of a game's course, taken when a roll is counted and when the game ends.
 std::string CourseEntry(plat::InjectionBinder& level, int turns) {
     int health = 0;
@@ -569,6 +550,8 @@ double ResidentMebibytes() {
     statm >> pages >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
+
+namespace {
 
 // Saves the edited record on the server and restarts the game onto it; empty when it came back to the map.
 std::string SaveAndRestart(plat::Host& host, plat::Driver& driver, kestrel::sync::ISyncable<Player>& synced,

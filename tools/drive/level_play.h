@@ -1,0 +1,62 @@
+// The pieces of level play that the driver's verbs share: entering the game and a level, and playing a level to its
+// end with auto play, answering its tutorials and its end dialogs as a player would.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "framework/core/context_view.h"
+#include "game/data/episode.h"
+#include "game/data/level_meta.h"
+#include "platform/inject/inject.h"
+
+namespace plat {
+class Driver;
+class Host;
+}  // namespace plat
+
+namespace Harrowdel {
+class Dice;
+}
+
+namespace Harrowdel::Drive {
+
+struct PlayableLevel {
+    plat::Ref<IEpisode> episode;
+    plat::Ref<LevelMeta> level;
+    std::string name;                                // episode/level
+    ProgressionMode mode = ProgressionMode::Normal;  // the map the level stands on
+};
+
+struct GameOutcome {
+    std::string result;  // win, loss, stall, overlap
+    int turns = 0;
+    int frames = 0;
+    std::string board;  // filled on a stall
+    // The course of the game: at each roll and at the end, the roll count, the player's health and shields, and the
+    // health left on the board, so that two games of one seed can be told apart.
+    std::string course;
+};
+
+// The root context's injection of the running game.
+plat::InjectionBinder& Root(plat::Host& host);
+// From the boot screen through the splash's start to a loaded player, as a new player meets it.
+bool EnterGame(plat::Host& host, plat::Driver& driver, std::ostream& out);
+// The playable levels of the tutorial, normal and hard maps, in map order, whose name matches the glob.
+std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std::string& pattern);
+// The level scene's context once it runs, else empty.
+plat::Ref<kestrel::context::SceneContext> LevelContextNow(plat::Host& host);
+// Selects the level and loads it, with this team when one is given.
+void EnterLevel(plat::InjectionBinder& root, const PlayableLevel& playable,
+                const std::vector<Harrowdel::Dice>& team = {});
+// Plays the level being entered with auto play until it ends (all its stages); the previous level's scene does not
+// count.
+GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBinder& root, int stallFrames,
+                      const plat::Ref<kestrel::context::SceneContext>& previous);
+// One touch on the win dialog's next step (a treasure, the level-up's claim, the scroll); true when one was made.
+bool TapStageWin(plat::Host& host, plat::Driver& driver);
+// One touch that declines a revive or closes the tips after a loss; true when one was made.
+bool DeclineRevive(plat::Host& host, plat::Driver& driver);
+
+}  // namespace Harrowdel::Drive

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "framework/util/keyed_random.h"
+
 namespace kestrel::util {
 
 // SplitMix64: one multiply-xorshift step per draw, good enough for game chance and the same on every device.
@@ -45,6 +47,8 @@ namespace {
 struct Run {
     std::uint64_t seed = 0;
     std::map<std::string, std::uint64_t, std::less<>> starts;
+    // The seed of the keyed draws, set with the play generator's.
+    std::uint64_t keyedSeed = 0;
 };
 
 Run& TheRun() {
@@ -75,7 +79,15 @@ void SeedPlay(std::string_view key) {
     // FNV-1a over the key: the same on every device, unlike std::hash.
     std::uint64_t hash = 0xCBF29CE484222325ull;
     for (unsigned char c : key) hash = (hash ^ c) * 0x100000001B3ull;
-    PlayRandom().Seed(Mix(Mix(run.seed ^ hash) + entry->second++));
+    const std::uint64_t seed = Mix(Mix(run.seed ^ hash) + entry->second++);
+    PlayRandom().Seed(seed);
+    run.keyedSeed = Mix(seed ^ 0xC2B2AE3D27D4EB4Full);
+}
+
+RandomSource KeyedPlayRandom(std::initializer_list<std::int64_t> keys) {
+    std::uint64_t state = TheRun().keyedSeed;
+    for (std::int64_t key : keys) state = Mix(state ^ static_cast<std::uint64_t>(key));
+    return RandomSource(state);
 }
 
 RandomSource& Randomizer::Source() const {

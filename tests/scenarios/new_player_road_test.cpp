@@ -511,15 +511,10 @@ INSTANTIATE_TEST_SUITE_P(
         Stop{"KilledDuringTheSpin", 5, Moment::DuringSpin}, Stop{"KilledBeforeTheClaim", 5, Moment::BeforeClaim},
         Stop{"KilledAfterTheRoll", 5, Moment::AfterRoll}, Stop{"KilledAtTheLevelHand", 5, Moment::AtLevelHand},
         Stop{"KilledInTheTeamSlot", 5, Moment::InTeamSlot}, Stop{"KilledInTheTeamBox", 5, Moment::InTeamBox},
-        Stop{"KilledAfterTheLevelUp", 5, Moment::AfterLevelUp},
+        Stop{"KilledAtTheLevelUp", 5, Moment::AtLevelUp}, Stop{"KilledAfterTheLevelUp", 5, Moment::AfterLevelUp},
         Stop{"TappedTheDimBeforeTheRoll", 5, Moment::BeforeRoll, "Map/Pages/Mask"},
         Stop{"TappedTheLockedStart", 5, Moment::InTeamSlot, "PrelevelDialog/Content/Frame/Bottom"}),
     StopName);
-
-// Off until mended: killed while the die's card waits for its level-up, the restarted lesson leads into the box and
-// opens the card again, but no hand comes to the level-up button and the card's close stays dead.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Steps, QuitOnTheRoadOnTheMap,
-                         ::testing::Values(Stop{"KilledAtTheLevelUp", 5, Moment::AtLevelUp}), StopName);
 
 }  // namespace
 }  // namespace Harrowdel

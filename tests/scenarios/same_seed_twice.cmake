@@ -1,22 +1,34 @@
-# Plays one auto-played sweep twice, each in a fresh game, and fails unless both games of every seed took the same
-# course turn by turn. Frame counts are left out: loading waits on the stand-in server in real time.
-#   cmake -DDRIVE=<harrowdel-drive> -DDATA=<data dir> "-DSWEEP=<arguments after sweep>" -P same_seed_twice.cmake
-foreach(run 1 2)
-  execute_process(COMMAND ${DRIVE} --data-dir ${DATA} sweep ${SWEEP} --course
+# Plays one auto-played sweep once per entry of RATES (frames a second of the virtual clock), each in a fresh game,
+# and fails unless every game of a seed took the same course turn by turn: a rate given twice shows that a seed
+# repeats itself, different rates that the frame stepping decides nothing. Frame counts are left out: loading waits
+# on the stand-in server in real time.
+#   cmake -DDRIVE=<harrowdel-drive> -DDATA=<data dir> "-DSWEEP=<arguments after sweep>" "-DRATES=60;60;15"
+#         -P same_seed_twice.cmake
+if(NOT DEFINED RATES)
+  set(RATES 60 60)
+endif()
+set(run 0)
+foreach(rate IN LISTS RATES)
+  math(EXPR run "${run} + 1")
+  execute_process(COMMAND ${DRIVE} --data-dir ${DATA} --frame-rate ${rate} sweep ${SWEEP} --course
                   OUTPUT_VARIABLE output RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "sweep ${run} failed:\n${output}")
+    message(FATAL_ERROR "sweep ${run} at ${rate} frames a second failed:\n${output}")
   endif()
   string(REGEX MATCHALL "  course [^\n]*" courses "${output}")
   list(LENGTH courses games)
   if(games EQUAL 0)
-    message(FATAL_ERROR "sweep ${run} played no game:\n${output}")
+    message(FATAL_ERROR "sweep ${run} at ${rate} frames a second played no game:\n${output}")
   endif()
-  set(courses${run} "${courses}")
+  if(run EQUAL 1)
+    set(first "${courses}")
+    set(firstRate ${rate})
+  elseif(NOT courses STREQUAL first)
+    string(REPLACE ";" "\n" expected "${first}")
+    string(REPLACE ";" "\n" actual "${courses}")
+    message(FATAL_ERROR "the same seeds played differently:\nsweep 1 at ${firstRate} frames a second\n${expected}\n"
+                        "sweep ${run} at ${rate} frames a second\n${actual}")
+  endif()
 endforeach()
-if(NOT courses1 STREQUAL courses2)
-  string(REPLACE ";" "\n" first "${courses1}")
-  string(REPLACE ";" "\n" second "${courses2}")
-  message(FATAL_ERROR "the same seeds played differently:\nfirst sweep\n${first}\nsecond sweep\n${second}")
-endif()
-message(STATUS "${games} games, the same twice")
+list(LENGTH RATES sweeps)
+message(STATUS "${games} games, the same in ${sweeps} sweeps at ${RATES} frames a second")

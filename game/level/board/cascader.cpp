@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "framework/util/direction.h"
+#include "framework/util/keyed_random.h"
 #include "framework/util/list_ext.h"
-#include "framework/util/random.h"
 #include "game/level/core/grid_view.h"
 #include "game/level/core/occupant_mover.h"
 #include "game/level/core/occupant_view.h"
@@ -15,6 +15,10 @@ namespace Harrowdel {
 using kestrel::geom::Coordinate;
 
 namespace {
+
+// What a keyed draw decides: an emptied cell's follower, or an occupant's delay before it sets off.
+constexpr std::int64_t kFollowerKey = 1;
+constexpr std::int64_t kDelayKey = 2;
 
 bool Contains(const std::vector<Coordinate>& cells, Coordinate cell) {
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
@@ -81,8 +85,8 @@ void Cascader::Cascade(Coordinate from, Coordinate to, Occupants& moversList) {
     AddTo(moversList, occupant);
 }
 
-void Cascader::TilesEmptied(const std::vector<Coordinate>& coords, Occupants& movingOccupants,
-                            bool canCascadeToVacated) {
+void Cascader::TilesEmptied(const std::vector<Coordinate>& coords, Occupants& movingOccupants, bool canCascadeToVacated,
+                            bool kept) {
     potentialNewOccupants_.clear();
     for (auto it = movers_.rbegin(); it != movers_.rend(); ++it) {
         const plat::Ref<ITileOccupantView>& mover = *it;
@@ -110,7 +114,11 @@ void Cascader::TilesEmptied(const std::vector<Coordinate>& coords, Occupants& mo
     }
     for (const auto& [to, candidates] : potentialNewOccupants_) {
         if (candidates.empty()) continue;
-        auto pick = static_cast<std::size_t>(kestrel::util::PlayRandom().Range(0, static_cast<int>(candidates.size())));
+        // A test draws what the real choice would, and leaves the cell's count where it was.
+        int& draws = followerDraws_[to];
+        kestrel::util::RandomSource draw = kestrel::util::KeyedPlayRandom({kFollowerKey, to.x, to.y, draws});
+        if (kept) ++draws;
+        auto pick = static_cast<std::size_t>(draw.Range(0, static_cast<int>(candidates.size())));
         Cascade(candidates[pick], to, movingOccupants);
     }
 }
@@ -120,14 +128,14 @@ bool Cascader::Vacated(const std::vector<Coordinate>& emptied, bool test, bool c
     Occupants& moving = test ? throwAway : pendingMovers_;
     // Copied, since the cells may be one of the cascader's own lists.
     const std::vector<Coordinate> cells = emptied;
-    TilesEmptied(cells, moving, canCascadeToVacated);
+    TilesEmptied(cells, moving, canCascadeToVacated, !test);
     return !moving.empty();
 }
 
 void Cascader::Vacated(const std::vector<Coordinate>& coords, Occupants& results) {
     results.clear();
     const std::vector<Coordinate> cells = coords;
-    TilesEmptied(cells, results, true);
+    TilesEmptied(cells, results, true, false);
 }
 
 void Cascader::OnOccupantCreated(const plat::Ref<ITileOccupantView>& occupant) {
@@ -167,9 +175,14 @@ void Cascader::ForceCascade(const plat::Ref<ITileOccupantView>& occupant) {
 const ICascader::Occupants& Cascader::Update() {
     for (const auto& pending : pendingMovers_) {
         plat::Ref<CascadeRule> rule = pending->CascadeRules();
-        const bool visible = gridController->IsVisible(pending, true);
-        pending->Mover().SetCascadeDelay(visible && rule ? rule->Delay().RandomValue(kestrel::util::PlayRandom())
-                                                         : 0.0f);
+        float delay = 0.0f;
+        if (rule && gridController->IsVisible(pending, true)) {
+            const Coordinate from = pending->Location();
+            kestrel::util::RandomSource draw =
+                kestrel::util::KeyedPlayRandom({kDelayKey, from.x, from.y, delayDraws_[from]++});
+            delay = rule->Delay().RandomValue(draw);
+        }
+        pending->Mover().SetCascadeDelay(delay);
         AddTo(movers_, pending);
     }
     pendingMovers_.clear();
@@ -185,7 +198,7 @@ const ICascader::Occupants& Cascader::Update() {
     for (const auto& stopper : stoppers_) std::erase(movers_, stopper);
     stoppers_.clear();
 
-    TilesEmptied(vacated_, pendingMovers_, false);
+    TilesEmptied(vacated_, pendingMovers_, false, true);
     return startMoving_;
 }
 

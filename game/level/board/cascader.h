@@ -1,6 +1,7 @@
 // Falling into emptied cells, stepped once a frame by the cascade phase.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "game/level/core/cascader.h"
@@ -37,7 +38,9 @@ class Cascader : public plat::Object, public ICascader {
 
   private:
     static bool AddTo(Occupants& list, const plat::Ref<ITileOccupantView>& occupant);
-    void TilesEmptied(const std::vector<Coordinate>& coords, Occupants& movingOccupants, bool canCascadeToVacated);
+    // `kept`: the choice is acted on (not a test), so the cells' draws move on to their next.
+    void TilesEmptied(const std::vector<Coordinate>& coords, Occupants& movingOccupants, bool canCascadeToVacated,
+                      bool kept);
     bool CanCascade(Coordinate from, Coordinate to, const std::vector<Coordinate>& ignoreAvailability) const;
     void Cascade(Coordinate from, Coordinate to, Occupants& moversList);
     bool IsReserved(Coordinate cell) const;
@@ -59,6 +62,11 @@ class Cascader : public plat::Object, public ICascader {
     std::vector<Coordinate> reservations_;
     std::vector<Coordinate> vacated_;
     plat::OrderedMap<Coordinate, std::vector<Coordinate>> potentialNewOccupants_;
+    // How many followers each cell has drawn, and how many cascade delays were drawn for occupants setting off from
+    // it. A draw is keyed by the cell and its count, not taken in turn from one stream: which cells empty on one
+    // frame and which on the next depends on the frame rate, the n-th draw of a cell does not.
+    std::unordered_map<Coordinate, int> followerDraws_;
+    std::unordered_map<Coordinate, int> delayDraws_;
 };
 
 }  // namespace Harrowdel

@@ -108,7 +108,7 @@ void LevelUpTutorialExecutor::OnBoxFullyOpen() {
 void LevelUpTutorialExecutor::OnExamine(plat::Ref<IDiceView>) {
     diceBox->OnExamine().RemoveListener(this, &LevelUpTutorialExecutor::OnExamine);
     highlighter->Unhighlight(0.0f);
-    Show(false);
+    textGone_ = Show(false);
 }
 
 void LevelUpTutorialExecutor::OnInfoOpen() {
@@ -127,9 +127,15 @@ void LevelUpTutorialExecutor::OnInfoOpen() {
     levelUp_->onClick.AddListener(this, &LevelUpTutorialExecutor::OnLevelUp);
     Raise(*highlighter, Tutorial()->Dim(), {ObjectRef(&levelUp_->GameObject())})->Then(this, [this] {
         if (levelUp_) levelUp_->SetInteractable(true);
-        plat::RectTransform* pos = diceInfo->TutorialHandPos();
-        plat::GameObject* target = pos ? &pos->GameObject() : (levelUp_ ? &levelUp_->GameObject() : nullptr);
-        ResetHand(target, Layers::OverlayTop().GetLayer(true), true);
+        // The text's hide waits for its show to finish, and when it comes it takes the hand of that moment with
+        // it. A player quick to the card (the text still popping in from the dice button) would see this hand go
+        // as soon as it came: it comes once the text is gone.
+        plat::Ref<plat::Promise<>> gone = textGone_ ? textGone_ : plat::ResolvedPromise();
+        gone->Then(this, [this] {
+            plat::RectTransform* pos = diceInfo->TutorialHandPos();
+            plat::GameObject* target = pos ? &pos->GameObject() : (levelUp_ ? &levelUp_->GameObject() : nullptr);
+            ResetHand(target, Layers::OverlayTop().GetLayer(true), true);
+        });
     });
 }
 

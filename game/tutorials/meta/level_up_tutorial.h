@@ -52,6 +52,7 @@ class LevelUpTutorialExecutor : public MetaTutorialExecutor<ILevelUpTutorial> {
     float rotation_ = 0.0f;
     plat::Ref<plat::Button> diceButton_;
     plat::Ref<plat::Button> levelUp_;
+    plat::Ref<plat::Promise<>> textGone_;  // the text's hide once the card is opened
 };
 
 }  // namespace Harrowdel

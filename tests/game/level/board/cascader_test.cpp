@@ -1,8 +1,12 @@
 // Falls on a 5 x 9 board, stepped by hand: a column settles on the front row, a chain stops behind a blocked
 // occupant, tests change nothing, reservations are never entered, and a mover blocked after leaving its tiles
-// stands on them again; at a level start, occupants the layout left above gaps come down too.
+// stands on them again; at a level start, occupants the layout left above gaps come down too. A cascade, at any frame
+// rate, leaves the play generator as it found it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "framework/util/random.h"
 #include "game/level/board/cascader.h"
 #include "game/level/phases/start_phases.h"
 #include "tests/game/level/board/board_fixture.h"
@@ -16,11 +20,20 @@ class CascaderTest : public BoardFixture {
   protected:
     void SetUp() override {
         BoardFixture::SetUp();
+        NewCascader();
+    }
+    void NewCascader() {
         cascader = plat::New<Cascader>();
         cascader->gridController.Set(plat::Ref<IGridController>(controller));
         cascader->occupantDestroyedSignal.Set(plat::New<OccupantDestroyedSignal>());
         cascader->occupantCreatedSignal.Set(plat::New<OccupantCreatedSignal>());
         cascader->PostConstruct();
+    }
+    // Clears the board and starts a cascader afresh, for one more game on the same tiles.
+    void Clear() {
+        for (const auto& occupant : std::vector(controller->Occupants()))
+            if (occupant) controller->RemoveOccupant(occupant);
+        NewCascader();
     }
     // Steps until nothing cascades; the number of steps taken.
     int Settle(int limit = 400) {
@@ -107,6 +120,37 @@ TEST_F(CascaderTest, AtALevelStartOccupantsAboveGapsFallWithTheRest) {
     ExpectOn(floating, {0, 8});
     ExpectOn(pairLower, {2, 8});
     ExpectOn(pairUpper, {2, 7});
+}
+
+// A board of full columns whose occupants wait a random delay before each sets off, three of them emptied at the
+// front row.
+class CascadeChanceTest : public CascaderTest {
+  protected:
+    // One of the board's obstacles, which waits up to 0.4 s before it sets off.
+    void Faller(Cell at) { Place(at)->CascadeRules()->delay = kestrel::util::Range(0.0f, 0.4f, 2); }
+
+    // Builds the board afresh, empties three cells of the front row and lets it fall at the frame rate.
+    void FallAt(int framesPerSecond, std::uint64_t seed) {
+        Clear();
+        time->dt = 1.0f / static_cast<float>(framesPerSecond);
+        kestrel::util::SetRunSeed(seed);
+        kestrel::util::SeedPlay("Board");
+        for (int x = 0; x < columns; ++x)
+            for (int y = 3; y <= 7; ++y) Faller({x, y});
+        for (int x : {0, 3}) Faller({x, 8});
+        const kestrel::util::RandomSource before = kestrel::util::PlayRandom();
+        EXPECT_TRUE(cascader->Vacated({Cell{1, 8}, Cell{2, 8}, Cell{4, 8}}, false));
+        EXPECT_LT(Settle(4000), 4000);
+        kestrel::util::RandomSource untouched = before;
+        EXPECT_EQ(kestrel::util::PlayRandom().Next(), untouched.Next()) << "the cascade drew from the play generator";
+    }
+};
+
+// A cascade takes nothing from the play generator, whenever its cells empty: the rolls and spawns after it draw
+// what they would have drawn without it.
+TEST_F(CascadeChanceTest, TheCascadeLeavesThePlayGeneratorAlone) {
+    for (int rate : {15, 30, 60})
+        for (std::uint64_t seed = 1; seed <= 4; ++seed) FallAt(rate, seed);
 }
 
 }  // namespace

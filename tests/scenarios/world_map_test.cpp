@@ -8,7 +8,9 @@
 #include "game/meta/core/map_types.h"
 #include "game/meta/fortune/fortune_teller.h"
 #include "game/meta/map/map_view.h"
+#include "game/meta/map/page_content.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
 #include "tests/scenarios/scenario_game.h"
 
 namespace {
@@ -165,6 +167,29 @@ TEST_F(WorldMap, AReturningPlayerOpensTheFensFirstPage) {
     Shot("map-reedwater-fen");
     EXPECT_EQ(Map()->ActivePageIndex(), 2);
     EXPECT_EQ(States(), Nodes(0, 10));
+}
+
+// A page's banner carries its name even while every level on it is still locked: turning ahead from the fen to the
+// closed mine, and back, shows each page's title.
+TEST_F(WorldMap, APageBeyondTheOpenLevelStillShowsItsTitle) {
+    ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
+    ReturnWith(20);
+    auto title = [this] {
+        const MapView::PageEntry* page = Map()->ActivePage();
+        if (!page || !page->content) return std::string("no page");
+        for (PageMarker* marker : page->content->markers)
+            if (auto* text = dynamic_cast<TextPageElement*>(marker ? marker->Element() : nullptr))
+                return text->label && text->GameObject().ActiveInHierarchy() ? text->label->Content() : std::string();
+        return std::string("no title");
+    };
+    ASSERT_EQ(Play("tap Map/SafeArea/NextPage\nframes 90\ntap Map/SafeArea/NextPage\nframes 90\n"), 0) << out_.str();
+    ASSERT_EQ(Map()->ActivePageIndex(), 4);
+    Shot("map-mine-mouth-ahead");
+    EXPECT_EQ(title(), "Mine Mouth");
+    ASSERT_EQ(Play("tap Map/SafeArea/PrevPage\nframes 90\n"), 0) << out_.str();
+    EXPECT_EQ(title(), "The Deep Fen");
+    ASSERT_EQ(Play("tap Map/SafeArea/PrevPage\nframes 90\n"), 0) << out_.str();
+    EXPECT_EQ(title(), "Reedwater Fen");
 }
 
 // The fortune teller opens at the fourth normal level: one reward, saved at once, then the entry counts down.

@@ -43,7 +43,13 @@ void Component::SyncEnabled() {
                 gameObject_->ActiveInHierarchy();
     if (want == enableCalled_) return;
     enableCalled_ = want;
+    // A component switching on or off may change what its tree lays out (a group, a fitter, a text, an object).
+    LayoutChanged();
     Engine::Current().Call(*this, want ? &Component::OnEnable : &Component::OnDisable, want ? "OnEnable" : "OnDisable");
+}
+
+void Component::LayoutChanged() {
+    if (gameObject_) gameObject_->Transform().MarkLayoutDirty();
 }
 
 void Component::Destroy() {

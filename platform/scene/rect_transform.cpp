@@ -30,27 +30,37 @@ Rect RectTransform::Rect() const {
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 anchor) {
+    if (anchorMin_ == anchor) return;
     anchorMin_ = anchor;
+    MarkLayoutDirty();
     Relayout(true);
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 anchor) {
+    if (anchorMax_ == anchor) return;
     anchorMax_ = anchor;
+    MarkLayoutDirty();
     Relayout(true);
 }
 
 void RectTransform::SetPivot(glm::vec2 pivot) {
+    if (pivot_ == pivot) return;
     pivot_ = pivot;
+    MarkLayoutDirty();
     Relayout(true);
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    if (anchoredPosition_ == position) return;
     anchoredPosition_ = position;
+    MarkLayoutDirty();
     Relayout(false);
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 size) {
+    if (sizeDelta_ == size) return;
     sizeDelta_ = size;
+    MarkLayoutDirty();
     Relayout(true);
 }
 
@@ -64,22 +74,29 @@ glm::vec2 RectTransform::OffsetMax() const {
 
 void RectTransform::SetOffsetMin(glm::vec2 offset) {
     glm::vec2 change = offset - OffsetMin();
+    if (change == glm::vec2(0.0f)) return;
     sizeDelta_ -= change;
     anchoredPosition_ += change * (glm::vec2(1.0f) - pivot_);
+    MarkLayoutDirty();
     Relayout(true);
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 offset) {
     glm::vec2 change = offset - OffsetMax();
+    if (change == glm::vec2(0.0f)) return;
     sizeDelta_ += change;
     anchoredPosition_ += change * pivot_;
+    MarkLayoutDirty();
     Relayout(true);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     float parentSize = 0.0f;
     if (RectTransform* parent = ParentRect()) parentSize = parent->Rect().Size()[axis];
-    sizeDelta_[axis] = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
+    float sizeDelta = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
+    if (sizeDelta_[axis] == sizeDelta) return;
+    sizeDelta_[axis] = sizeDelta;
+    MarkLayoutDirty();
     Relayout(true);
 }
 
@@ -103,7 +120,8 @@ void RectTransform::LocalPositionChanged() {
         reference = area.Min() + Lerp(anchorMin_, anchorMax_, pivot_) * area.Size();
     }
     anchoredPosition_ = glm::vec2(localPosition_) - reference;
-    // Children's rectangles do not move relative to this one.
+    // Children's rectangles do not move relative to this one; a layout group may still place this one back.
+    MarkLayoutDirty();
 }
 
 void RectTransform::ParentChanged() {

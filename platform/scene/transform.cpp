@@ -89,6 +89,11 @@ void Transform::MarkDirty() {
         if (plat::GameObject* object = child.Peek()) object->transform_->MarkDirty();
 }
 
+void Transform::MarkLayoutDirty() {
+    // Not stopped at a marked ancestor: only the roots' marks are ever lowered, so one below may be stale.
+    for (Transform* at = this; at; at = at->parent_) at->layoutDirty_ = true;
+}
+
 void Transform::SetLocalPosition(glm::vec3 position) {
     localPosition_ = position;
     dirty_ = false;
@@ -360,11 +365,13 @@ void Transform::AttachChild(Transform& child, int index) {
     auto at = index < 0 || index >= ChildCount() ? children_.end() : children_.begin() + index;
     children_.insert(at, object);
     child.parent_ = this;
+    MarkLayoutDirty();
 }
 
 void Transform::DetachChild(Transform& child) {
     const plat::GameObject* object = &child.GameObject();
     std::erase_if(children_, [&](const Ref<plat::GameObject>& other) { return other.Peek() == object; });
+    MarkLayoutDirty();
 }
 
 }  // namespace plat

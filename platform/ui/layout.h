@@ -20,13 +20,25 @@ class LayoutElement : public Component {
   public:
     using Requires = plat::Requires<RectTransform>;
     bool IgnoreLayout() const { return ignoreLayout_; }
-    void SetIgnoreLayout(bool ignore) { ignoreLayout_ = ignore; }
+    void SetIgnoreLayout(bool ignore) {
+        ignoreLayout_ = ignore;
+        LayoutChanged();
+    }
     glm::vec2 MinSize() const { return min_; }
-    void SetMinSize(glm::vec2 size) { min_ = size; }
+    void SetMinSize(glm::vec2 size) {
+        min_ = size;
+        LayoutChanged();
+    }
     glm::vec2 PreferredSize() const { return preferred_; }
-    void SetPreferredSize(glm::vec2 size) { preferred_ = size; }
+    void SetPreferredSize(glm::vec2 size) {
+        preferred_ = size;
+        LayoutChanged();
+    }
     glm::vec2 FlexibleSize() const { return flexible_; }
-    void SetFlexibleSize(glm::vec2 size) { flexible_ = size; }
+    void SetFlexibleSize(glm::vec2 size) {
+        flexible_ = size;
+        LayoutChanged();
+    }
 
   private:
     bool ignoreLayout_ = false;
@@ -61,9 +73,15 @@ class LayoutGroup : public Component {
     using Requires = plat::Requires<RectTransform>;
 
     Padding GetPadding() const { return padding_; }
-    void SetPadding(Padding padding) { padding_ = padding; }
+    void SetPadding(Padding padding) {
+        padding_ = padding;
+        LayoutChanged();
+    }
     ChildAlignment Alignment() const { return alignment_; }
-    void SetChildAlignment(ChildAlignment alignment) { alignment_ = alignment; }
+    void SetChildAlignment(ChildAlignment alignment) {
+        alignment_ = alignment;
+        LayoutChanged();
+    }
 
     // The group's own sizes along an axis, from its children (filled by the rebuild).
     LayoutSizes Sizes(int axis) const { return sizes_[axis]; }
@@ -89,19 +107,43 @@ class LayoutGroup : public Component {
 class LinearLayoutGroup : public LayoutGroup {
   public:
     float Spacing() const { return spacing_; }
-    void SetSpacing(float spacing) { spacing_ = spacing; }
+    void SetSpacing(float spacing) {
+        spacing_ = spacing;
+        LayoutChanged();
+    }
     bool ChildControlWidth() const { return control_[0]; }
     bool ChildControlHeight() const { return control_[1]; }
-    void SetChildControlSize(bool width, bool height) { control_[0] = width, control_[1] = height; }
-    void SetChildControlWidth(bool on) { control_[0] = on; }
-    void SetChildControlHeight(bool on) { control_[1] = on; }
+    void SetChildControlSize(bool width, bool height) {
+        control_[0] = width, control_[1] = height;
+        LayoutChanged();
+    }
+    void SetChildControlWidth(bool on) {
+        control_[0] = on;
+        LayoutChanged();
+    }
+    void SetChildControlHeight(bool on) {
+        control_[1] = on;
+        LayoutChanged();
+    }
     bool ChildForceExpandWidth() const { return expand_[0]; }
     bool ChildForceExpandHeight() const { return expand_[1]; }
-    void SetChildForceExpand(bool width, bool height) { expand_[0] = width, expand_[1] = height; }
-    void SetChildForceExpandWidth(bool on) { expand_[0] = on; }
-    void SetChildForceExpandHeight(bool on) { expand_[1] = on; }
+    void SetChildForceExpand(bool width, bool height) {
+        expand_[0] = width, expand_[1] = height;
+        LayoutChanged();
+    }
+    void SetChildForceExpandWidth(bool on) {
+        expand_[0] = on;
+        LayoutChanged();
+    }
+    void SetChildForceExpandHeight(bool on) {
+        expand_[1] = on;
+        LayoutChanged();
+    }
     bool ReverseArrangement() const { return reverse_; }
-    void SetReverseArrangement(bool reverse) { reverse_ = reverse; }
+    void SetReverseArrangement(bool reverse) {
+        reverse_ = reverse;
+        LayoutChanged();
+    }
 
     void CalculateInput(int axis) override;
     void SetLayout(int axis) override;
@@ -131,16 +173,31 @@ class GridLayoutGroup : public LayoutGroup {
   public:
     const GridSettings& Settings() const { return settings_; }
     glm::vec2 CellSize() const { return settings_.cellSize; }
-    void SetCellSize(glm::vec2 size) { settings_.cellSize = size; }
+    void SetCellSize(glm::vec2 size) {
+        settings_.cellSize = size;
+        LayoutChanged();
+    }
     glm::vec2 Spacing() const { return settings_.spacing; }
-    void SetSpacing(glm::vec2 spacing) { settings_.spacing = spacing; }
+    void SetSpacing(glm::vec2 spacing) {
+        settings_.spacing = spacing;
+        LayoutChanged();
+    }
     GridConstraint Constraint() const { return settings_.constraint; }
-    void SetConstraint(GridConstraint constraint) { settings_.constraint = constraint; }
+    void SetConstraint(GridConstraint constraint) {
+        settings_.constraint = constraint;
+        LayoutChanged();
+    }
     // The columns or rows that a fixed constraint keeps.
     int ConstraintCount() const { return settings_.constraintCount; }
-    void SetConstraintCount(int count) { settings_.constraintCount = count; }
+    void SetConstraintCount(int count) {
+        settings_.constraintCount = count;
+        LayoutChanged();
+    }
     GridAxis StartAxis() const { return settings_.startAxis; }
-    void SetStartAxis(GridAxis axis) { settings_.startAxis = axis; }
+    void SetStartAxis(GridAxis axis) {
+        settings_.startAxis = axis;
+        LayoutChanged();
+    }
 
     void CalculateInput(int axis) override;
     void SetLayout(int axis) override;
@@ -157,9 +214,18 @@ class ContentSizeFitter : public Component {
     using Requires = plat::Requires<RectTransform>;
     FitMode HorizontalFit() const { return fit_[0]; }
     FitMode VerticalFit() const { return fit_[1]; }
-    void SetFit(FitMode horizontal, FitMode vertical) { fit_[0] = horizontal, fit_[1] = vertical; }
-    void SetHorizontalFit(FitMode fit) { fit_[0] = fit; }
-    void SetVerticalFit(FitMode fit) { fit_[1] = fit; }
+    void SetFit(FitMode horizontal, FitMode vertical) {
+        fit_[0] = horizontal, fit_[1] = vertical;
+        LayoutChanged();
+    }
+    void SetHorizontalFit(FitMode fit) {
+        fit_[0] = fit;
+        LayoutChanged();
+    }
+    void SetVerticalFit(FitMode fit) {
+        fit_[1] = fit;
+        LayoutChanged();
+    }
     void Fit(int axis);
 
   private:
@@ -173,9 +239,15 @@ class AspectRatioFitter : public Component {
   public:
     using Requires = plat::Requires<RectTransform>;
     AspectMode Mode() const { return mode_; }
-    void SetMode(AspectMode mode) { mode_ = mode; }
+    void SetMode(AspectMode mode) {
+        mode_ = mode;
+        LayoutChanged();
+    }
     float AspectRatio() const { return ratio_; }
-    void SetAspectRatio(float ratio) { ratio_ = ratio; }
+    void SetAspectRatio(float ratio) {
+        ratio_ = ratio;
+        LayoutChanged();
+    }
     void Fit();
 
   private:

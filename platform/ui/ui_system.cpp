@@ -92,6 +92,8 @@ Rect UiSystem::SafeArea() const {
 void UiSystem::SetInputEnabled(bool enabled) {
     if (inputEnabled_ == enabled) return;
     inputEnabled_ = enabled;
+    // Switched on again, the pointer finds what it rests on anew.
+    uiChanged_ = true;
     if (!enabled) CancelPointer();
 }
 
@@ -173,10 +175,21 @@ void UiSystem::ProcessInput() {
 
     glm::vec2 position = input.PointerPosition();
     if (input.PointerPressed()) position = input.PressPosition();
+    glm::vec2 wheel = input.WheelDelta();
+    // What lies under a resting pointer changes only with the canvases: the hit test runs again when the pointer
+    // moved, pressed, released or scrolled, or a canvas was laid out, came or went since the last one.
+    const bool retest = !havePosition_ || position != lastPosition_ || input.PointerPressed() ||
+                        input.PointerReleased() || wheel != glm::vec2(0.0f) || uiChanged_;
     pointer_.delta = havePosition_ ? position - lastPosition_ : glm::vec2(0.0f);
     pointer_.position = position;
     lastPosition_ = position;
     havePosition_ = true;
+    if (!retest) {
+        ProcessDrag();
+        return;
+    }
+    uiChanged_ = false;
+    ++raycasts_;
 
     Ref<GameObject> hit = Raycast(position);
     pointer_.pointerCurrent = hit;
@@ -197,7 +210,6 @@ void UiSystem::ProcessInput() {
     ProcessDrag();
     if (input.PointerReleased()) ProcessRelease(hit);
 
-    glm::vec2 wheel = input.WheelDelta();
     if (wheel != glm::vec2(0.0f)) {
         pointer_.scrollDelta = wheel;
         if (Ref<GameObject> target = FindHandlerUp<IScrollHandler>(hit))
@@ -306,14 +318,25 @@ const std::vector<Ref<Canvas>>& UiSystem::FrameCanvases() {
 void UiSystem::RebuildLayout() {
     // Input and the frame's updates may have changed the canvases since the last search.
     frameCanvasesAt_ = -1;
-    for (const Ref<Canvas>& canvas : FrameCanvases()) {
+    const std::vector<Ref<Canvas>>& canvases = FrameCanvases();
+    if (canvases != laidOutCanvases_) {
+        laidOutCanvases_ = canvases;
+        uiChanged_ = true;
+    }
+    for (const Ref<Canvas>& canvas : canvases) {
         // A root canvas covers the screen with or without a scaler; without one it keeps its own scale factor.
         if (Ref<CanvasScaler> scaler = canvas->GameObject().GetComponent<CanvasScaler>()) {
             scaler->Apply(screen_);
         } else if (screen_.x > 0.0f && screen_.y > 0.0f) {
             canvas->FitToScreen({0.0f, 0.0f}, screen_);
         }
-        if (auto* rect = dynamic_cast<RectTransform*>(&canvas->Transform())) LayoutRebuilder::Rebuild(*rect);
+        // Lowered before the rebuild: what the rebuild itself moves marks the tree again, and the next frame's
+        // rebuild, which then changes nothing, shows that it has settled.
+        auto* rect = dynamic_cast<RectTransform*>(&canvas->Transform());
+        if (!rect || !rect->TakeLayoutDirty()) continue;
+        ++layoutRebuilds_;
+        uiChanged_ = true;
+        LayoutRebuilder::Rebuild(*rect);
     }
 }
 

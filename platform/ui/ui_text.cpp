@@ -125,7 +125,7 @@ Text::~Text() = default;
 void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    dirty_ = true;
+    Restyled();
 }
 
 std::string Text::VisibleText() const {

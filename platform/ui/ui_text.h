@@ -32,51 +32,51 @@ class Text : public Graphic {
 
     // The family by name in the UI's font library; "" takes the library's first family.
     const std::string& FontName() const { return fontName_; }
-    void SetFontName(std::string name) { fontName_ = std::move(name), dirty_ = true; }
+    void SetFontName(std::string name) { fontName_ = std::move(name), Restyled(); }
     // The style; the box, colour and font are taken from the component.
     const TextStyle& Style() const { return style_; }
     float FontSize() const { return style_.size; }
-    void SetFontSize(float size) { style_.size = size, dirty_ = true; }
+    void SetFontSize(float size) { style_.size = size, Restyled(); }
     HorizontalAlign Horizontal() const { return style_.horizontal; }
-    void SetHorizontal(HorizontalAlign horizontal) { style_.horizontal = horizontal, dirty_ = true; }
+    void SetHorizontal(HorizontalAlign horizontal) { style_.horizontal = horizontal, Restyled(); }
     VerticalAlign Vertical() const { return style_.vertical; }
-    void SetVertical(VerticalAlign vertical) { style_.vertical = vertical, dirty_ = true; }
+    void SetVertical(VerticalAlign vertical) { style_.vertical = vertical, Restyled(); }
     void SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical) {
-        style_.horizontal = horizontal, style_.vertical = vertical, dirty_ = true;
+        style_.horizontal = horizontal, style_.vertical = vertical, Restyled();
     }
     bool Wrap() const { return style_.wrap; }
-    void SetWrap(bool wrap) { style_.wrap = wrap, dirty_ = true; }
+    void SetWrap(bool wrap) { style_.wrap = wrap, Restyled(); }
     TextOverflow Overflow() const { return style_.overflow; }
-    void SetOverflow(TextOverflow overflow) { style_.overflow = overflow, dirty_ = true; }
+    void SetOverflow(TextOverflow overflow) { style_.overflow = overflow, Restyled(); }
     // Best fit: the largest whole size between the two bounds at which the text fits its box.
     bool BestFit() const { return style_.bestFit; }
-    void SetBestFit(bool on) { style_.bestFit = on, dirty_ = true; }
+    void SetBestFit(bool on) { style_.bestFit = on, Restyled(); }
     float MinFontSize() const { return style_.minSize; }
-    void SetMinFontSize(float size) { style_.minSize = size, dirty_ = true; }
+    void SetMinFontSize(float size) { style_.minSize = size, Restyled(); }
     float MaxFontSize() const { return style_.maxSize; }
-    void SetMaxFontSize(float size) { style_.maxSize = size, dirty_ = true; }
+    void SetMaxFontSize(float size) { style_.maxSize = size, Restyled(); }
     bool RichText() const { return style_.richText; }
-    void SetRichText(bool on) { style_.richText = on, dirty_ = true; }
+    void SetRichText(bool on) { style_.richText = on, Restyled(); }
     float OutlineWidth() const { return style_.outlineWidth; }
-    void SetOutlineWidth(float width) { style_.outlineWidth = width, dirty_ = true; }
+    void SetOutlineWidth(float width) { style_.outlineWidth = width, Restyled(); }
     void SetOutline(float width, glm::vec4 colour = {0, 0, 0, 1}) {
-        style_.outlineWidth = width, style_.outlineColour = colour, dirty_ = true;
+        style_.outlineWidth = width, style_.outlineColour = colour, Restyled();
     }
     glm::vec4 OutlineColour() const { return style_.outlineColour; }
-    void SetOutlineColour(glm::vec4 colour) { style_.outlineColour = colour, dirty_ = true; }
+    void SetOutlineColour(glm::vec4 colour) { style_.outlineColour = colour, Restyled(); }
     bool Shadow() const { return style_.shadow; }
-    void SetShadowShown(bool on) { style_.shadow = on, dirty_ = true; }
+    void SetShadowShown(bool on) { style_.shadow = on, Restyled(); }
     void SetShadow(bool on, glm::vec2 offset = {2, 2}, glm::vec4 colour = {0, 0, 0, 0.5f}) {
-        style_.shadow = on, style_.shadowOffset = offset, style_.shadowColour = colour, dirty_ = true;
+        style_.shadow = on, style_.shadowOffset = offset, style_.shadowColour = colour, Restyled();
     }
     glm::vec2 ShadowOffset() const { return style_.shadowOffset; }
-    void SetShadowOffset(glm::vec2 offset) { style_.shadowOffset = offset, dirty_ = true; }
+    void SetShadowOffset(glm::vec2 offset) { style_.shadowOffset = offset, Restyled(); }
     glm::vec4 ShadowColour() const { return style_.shadowColour; }
-    void SetShadowColour(glm::vec4 colour) { style_.shadowColour = colour, dirty_ = true; }
+    void SetShadowColour(glm::vec4 colour) { style_.shadowColour = colour, Restyled(); }
     float LineSpacing() const { return style_.lineSpacing; }
-    void SetLineSpacing(float spacing) { style_.lineSpacing = spacing, dirty_ = true; }
+    void SetLineSpacing(float spacing) { style_.lineSpacing = spacing, Restyled(); }
     const std::string& Language() const { return style_.language; }
-    void SetLanguage(std::string language) { style_.language = std::move(language), dirty_ = true; }
+    void SetLanguage(std::string language) { style_.language = std::move(language), Restyled(); }
 
     // Unwrapped width of the longest line, and the height when wrapped to the current width.
     glm::vec2 PreferredSize() const;
@@ -94,6 +94,11 @@ class Text : public Graphic {
 
   private:
     TextStyle ResolvedStyle(glm::vec2 box) const;
+    // The text or its style changed: it is shaped again, and its tree laid out again for its new size.
+    void Restyled() {
+        dirty_ = true;
+        LayoutChanged();
+    }
 
     std::string text_;
     std::string fontName_;

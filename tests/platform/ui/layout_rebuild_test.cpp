@@ -1,0 +1,141 @@
+// The layout step lays a canvas out only in frames in which something in it changed. Each change below must reach
+// the layout in the frame it happens: after it, a full rebuild of the canvas must find nothing left to move.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/ui/layout.h"
+#include "ui_fixture.h"
+
+namespace plat::test {
+namespace {
+
+class LayoutRebuild : public UiTest {
+  public:
+    // A column stretched across the top of the canvas, grown to its three rows by a fitter, and a badge beside
+    // them that the column leaves alone.
+    void SetUp() override {
+        UiTest::SetUp();
+        column = Box("Column", nullptr, {0, 0}, {0, 10});
+        RectTransform& rect = RectOf(column);
+        rect.SetAnchorMin({0, 1});
+        rect.SetAnchorMax({1, 1});
+        rect.SetPivot({0, 1});
+        rect.SetSizeDelta({-100, 10});
+        group = column->AddComponent<VerticalLayoutGroup>();
+        group->SetSpacing(10);
+        group->SetChildForceExpand(true, false);
+        column->AddComponent<ContentSizeFitter>()->SetFit(FitMode::Unconstrained, FitMode::PreferredSize);
+        for (int i = 0; i < 3; ++i) {
+            rows.push_back(Box("Row" + std::to_string(i), column.Get(), {0, 0}, {10, 10}));
+            elements.push_back(rows.back()->AddComponent<LayoutElement>());
+            elements.back()->SetPreferredSize({-1, 100.0f + 20.0f * static_cast<float>(i)});
+        }
+        Frame(3);
+    }
+    void TearDown() override {
+        rows.clear();
+        elements.clear();
+        group.Reset();
+        column.Reset();
+        UiTest::TearDown();
+    }
+
+    struct Placement {
+        glm::vec2 anchorMin, anchorMax, sizeDelta, anchoredPosition;
+        bool operator==(const Placement&) const = default;
+    };
+    std::vector<Placement> Placements() const {
+        std::vector<Placement> placements;
+        canvasObject->Walk(true, [&](const GameObject& object) {
+            auto& rect = dynamic_cast<const RectTransform&>(object.Transform());
+            placements.push_back({rect.AnchorMin(), rect.AnchorMax(), rect.SizeDelta(), rect.AnchoredPosition()});
+            return true;
+        });
+        return placements;
+    }
+    // Whether the layout that the frames left is the one a full rebuild makes now.
+    bool Settled() {
+        std::vector<Placement> before = Placements();
+        LayoutRebuilder::Rebuild(RectOf(canvasObject));
+        return Placements() == before;
+    }
+
+    Ref<GameObject> column;
+    Ref<VerticalLayoutGroup> group;
+    std::vector<Ref<GameObject>> rows;
+    std::vector<Ref<LayoutElement>> elements;
+};
+
+TEST_F(LayoutRebuild, AnIdleCanvasIsNotLaidOutAgain) {
+    ASSERT_TRUE(Settled());
+    const int rebuilds = ui->LayoutRebuilds();
+    Frame(30);
+    EXPECT_EQ(ui->LayoutRebuilds(), rebuilds);
+
+    // A change lays it out again, and once the layout's own moves have settled the canvas rests again.
+    elements[0]->SetPreferredSize({-1, 150});
+    Frame(3);
+    const int afterChange = ui->LayoutRebuilds();
+    EXPECT_GT(afterChange, rebuilds);
+    EXPECT_LE(afterChange, rebuilds + 2);
+    Frame(30);
+    EXPECT_EQ(ui->LayoutRebuilds(), afterChange);
+}
+
+TEST_F(LayoutRebuild, EveryChangeThatLayoutReadsReachesItInTheSameFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(LayoutRebuild&)> change;
+        bool moves = true;  // false: the layout puts back what the change moved
+        int frames = 1;     // a destroy takes effect at the end of its frame, after that frame's layout
+    };
+    const Case cases[] = {
+        {"a row asks for another height", [](LayoutRebuild& t) { t.elements[1]->SetPreferredSize({-1, 40}); }},
+        {"a row goes inactive", [](LayoutRebuild& t) { t.rows[0]->SetActive(false); }},
+        {"a row's element is switched off", [](LayoutRebuild& t) { t.elements[2]->SetEnabled(false); }},
+        {"a row leaves the layout", [](LayoutRebuild& t) { t.elements[1]->SetIgnoreLayout(true); }},
+        {"a row is added",
+         [](LayoutRebuild& t) {
+             t.Box("Extra", t.column.Get(), {0, 0}, {10, 10})
+                 ->AddComponent<LayoutElement>()
+                 ->SetPreferredSize({-1, 70});
+         }},
+        {"an object from outside the canvas joins the column",
+         [](LayoutRebuild& t) {
+             Ref<GameObject> spare = GameObject::CreateUi("Spare");
+             spare->AddComponent<LayoutElement>()->SetPreferredSize({-1, 60});
+             t.Frame();
+             spare->Transform().SetParent(&t.column->Transform(), false);
+         }},
+        {"a row is destroyed", [](LayoutRebuild& t) { t.rows[0]->Destroy(); }, true, 2},
+        {"a row moves out of the column", [](LayoutRebuild& t) { t.rows[2]->Transform().SetParent(nullptr); }},
+        {"the rows are reordered", [](LayoutRebuild& t) { t.rows[2]->Transform().SetAsFirstSibling(); }},
+        {"the spacing changes", [](LayoutRebuild& t) { t.group->SetSpacing(33); }},
+        {"the padding changes", [](LayoutRebuild& t) { t.group->SetPadding({5, 15, 25, 35}); }},
+        {"the group is switched off", [](LayoutRebuild& t) { t.group->SetEnabled(false); }},
+        {"code moves a placed row", [](LayoutRebuild& t) { RectOf(t.rows[1]).SetAnchoredPosition({7, 7}); }, false},
+        {"code resizes a placed row", [](LayoutRebuild& t) { RectOf(t.rows[1]).SetSizeDelta({5, 5}); }, false},
+        {"the screen gets wider", [](LayoutRebuild& t) { t.ui->SetScreenSize({1440, 1920}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(Settled());
+        const std::vector<Placement> before = Placements();
+        c.change(*this);
+        Frame(c.frames);
+        const std::vector<Placement> after = Placements();
+        EXPECT_TRUE(Settled());
+        if (c.moves) {
+            EXPECT_NE(after, before);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plat::test

@@ -5,6 +5,7 @@
 #include "platform/core/type_name.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layout_marks.h"
 
 namespace plat {
 
@@ -44,12 +45,8 @@ void Component::SyncEnabled() {
     if (want == enableCalled_) return;
     enableCalled_ = want;
     // A component switching on or off may change what its tree lays out (a group, a fitter, a text, an object).
-    LayoutChanged();
+    if (gameObject_) MarkLayoutDirty(gameObject_->Transform());
     Engine::Current().Call(*this, want ? &Component::OnEnable : &Component::OnDisable, want ? "OnEnable" : "OnDisable");
-}
-
-void Component::LayoutChanged() {
-    if (gameObject_) gameObject_->Transform().MarkLayoutDirty();
 }
 
 void Component::Destroy() {

@@ -63,8 +63,6 @@ class Component : public Object {
   protected:
     // Components that take no part in the frame (transforms) say so in their constructor.
     void SetUpdates(bool updates) { updates_ = updates; }
-    // For settings that the UI's layout reads: its tree is laid out again in this frame's layout step.
-    void LayoutChanged();
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -2,6 +2,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layout_marks.h"
 
 namespace plat {
 
@@ -32,35 +33,35 @@ Rect RectTransform::Rect() const {
 void RectTransform::SetAnchorMin(glm::vec2 anchor) {
     if (anchorMin_ == anchor) return;
     anchorMin_ = anchor;
-    MarkLayoutDirty();
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 anchor) {
     if (anchorMax_ == anchor) return;
     anchorMax_ = anchor;
-    MarkLayoutDirty();
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
 void RectTransform::SetPivot(glm::vec2 pivot) {
     if (pivot_ == pivot) return;
     pivot_ = pivot;
-    MarkLayoutDirty();
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     if (anchoredPosition_ == position) return;
     anchoredPosition_ = position;
-    MarkLayoutDirty();
+    MarkLayoutDirty(*this);
     Relayout(false);
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 size) {
     if (sizeDelta_ == size) return;
     sizeDelta_ = size;
-    MarkLayoutDirty();
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
@@ -77,7 +78,7 @@ void RectTransform::SetOffsetMin(glm::vec2 offset) {
     if (change == glm::vec2(0.0f)) return;
     sizeDelta_ -= change;
     anchoredPosition_ += change * (glm::vec2(1.0f) - pivot_);
-    MarkLayoutDirty();
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
@@ -86,7 +87,7 @@ void RectTransform::SetOffsetMax(glm::vec2 offset) {
     if (change == glm::vec2(0.0f)) return;
     sizeDelta_ += change;
     anchoredPosition_ += change * pivot_;
-    MarkLayoutDirty();
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
@@ -96,7 +97,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     float sizeDelta = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
     if (sizeDelta_[axis] == sizeDelta) return;
     sizeDelta_[axis] = sizeDelta;
-    MarkLayoutDirty();
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
@@ -121,7 +122,7 @@ void RectTransform::LocalPositionChanged() {
     }
     anchoredPosition_ = glm::vec2(localPosition_) - reference;
     // Children's rectangles do not move relative to this one; a layout group may still place this one back.
-    MarkLayoutDirty();
+    MarkLayoutDirty(*this);
 }
 
 void RectTransform::ParentChanged() {

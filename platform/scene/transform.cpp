@@ -4,6 +4,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layout_marks.h"
 #include "platform/scene/scene.h"
 
 namespace plat {
@@ -87,11 +88,6 @@ void Transform::MarkDirty() {
     dirty_ = true;
     for (auto& child : children_)
         if (plat::GameObject* object = child.Peek()) object->transform_->MarkDirty();
-}
-
-void Transform::MarkLayoutDirty() {
-    // Not stopped at a marked ancestor: only the roots' marks are ever lowered, so one below may be stale.
-    for (Transform* at = this; at; at = at->parent_) at->layoutDirty_ = true;
 }
 
 void Transform::SetLocalPosition(glm::vec3 position) {
@@ -268,6 +264,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPosition);
     }
     ParentChanged();
+    MarkLayoutDirty(*this);
 
     bool nowActive = object.ActiveInHierarchy();
     if (wasActive != nowActive) {
@@ -365,13 +362,13 @@ void Transform::AttachChild(Transform& child, int index) {
     auto at = index < 0 || index >= ChildCount() ? children_.end() : children_.begin() + index;
     children_.insert(at, object);
     child.parent_ = this;
-    MarkLayoutDirty();
+    MarkLayoutDirty(*this);
 }
 
 void Transform::DetachChild(Transform& child) {
     const plat::GameObject* object = &child.GameObject();
     std::erase_if(children_, [&](const Ref<plat::GameObject>& other) { return other.Peek() == object; });
-    MarkLayoutDirty();
+    MarkLayoutDirty(*this);
 }
 
 }  // namespace plat

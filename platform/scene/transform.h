@@ -4,7 +4,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -83,14 +82,6 @@ class Transform : public Component {
     // Sets position 0, rotation identity, scale 1.
     void ResetToIdentity();
 
-    // The UI lays a tree out again only once something in it changed that layout reads: a rectangle, the children,
-    // what is active, or a layout setting. The mark goes up to every ancestor, so the tree's root holds it for the
-    // whole tree; a new transform starts marked.
-    void MarkLayoutDirty();
-    bool LayoutDirty() const { return layoutDirty_; }
-    // Whether the mark was up; lowers it on this transform only.
-    bool TakeLayoutDirty() { return std::exchange(layoutDirty_, false); }
-
   protected:
     // Called when the local position was set directly or the parent changed.
     virtual void LocalPositionChanged() {}
@@ -110,7 +101,6 @@ class Transform : public Component {
     std::vector<Ref<plat::GameObject>> children_;  // in sibling order
     mutable glm::mat4 localToWorld_{1.0f};
     mutable bool dirty_ = true;
-    bool layoutDirty_ = true;
 };
 
 // Converts Euler angles (degrees; z, then x, then y) to a rotation and back (each in 0..360).

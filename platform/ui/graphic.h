@@ -84,12 +84,8 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 class Image : public Graphic {
   public:
     // The sprite lives in an atlas that the image keeps alive; an empty one shows a plain rectangle. Content names
-    // the sprite by its baked image name. Its size is what the image asks of a layout.
-    void SetSprite(render::SpriteRef sprite) {
-        const bool other = !(sprite == sprite_);
-        sprite_ = std::move(sprite);
-        if (other) LayoutChanged();
-    }
+    // the sprite by its baked image name.
+    void SetSprite(render::SpriteRef sprite) { sprite_ = std::move(sprite); }
     const render::SpriteRef& SpriteSource() const { return sprite_; }
     const render::Sprite* Sprite() const { return sprite_.sprite; }
     // The atlas that the image keeps alive, if its sprite came with one.

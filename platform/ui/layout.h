@@ -20,25 +20,13 @@ class LayoutElement : public Component {
   public:
     using Requires = plat::Requires<RectTransform>;
     bool IgnoreLayout() const { return ignoreLayout_; }
-    void SetIgnoreLayout(bool ignore) {
-        ignoreLayout_ = ignore;
-        LayoutChanged();
-    }
+    void SetIgnoreLayout(bool ignore) { ignoreLayout_ = ignore; }
     glm::vec2 MinSize() const { return min_; }
-    void SetMinSize(glm::vec2 size) {
-        min_ = size;
-        LayoutChanged();
-    }
+    void SetMinSize(glm::vec2 size) { min_ = size; }
     glm::vec2 PreferredSize() const { return preferred_; }
-    void SetPreferredSize(glm::vec2 size) {
-        preferred_ = size;
-        LayoutChanged();
-    }
+    void SetPreferredSize(glm::vec2 size) { preferred_ = size; }
     glm::vec2 FlexibleSize() const { return flexible_; }
-    void SetFlexibleSize(glm::vec2 size) {
-        flexible_ = size;
-        LayoutChanged();
-    }
+    void SetFlexibleSize(glm::vec2 size) { flexible_ = size; }
 
   private:
     bool ignoreLayout_ = false;
@@ -73,15 +61,9 @@ class LayoutGroup : public Component {
     using Requires = plat::Requires<RectTransform>;
 
     Padding GetPadding() const { return padding_; }
-    void SetPadding(Padding padding) {
-        padding_ = padding;
-        LayoutChanged();
-    }
+    void SetPadding(Padding padding) { padding_ = padding; }
     ChildAlignment Alignment() const { return alignment_; }
-    void SetChildAlignment(ChildAlignment alignment) {
-        alignment_ = alignment;
-        LayoutChanged();
-    }
+    void SetChildAlignment(ChildAlignment alignment) { alignment_ = alignment; }
 
     // The group's own sizes along an axis, from its children (filled by the rebuild).
     LayoutSizes Sizes(int axis) const { return sizes_[axis]; }
@@ -107,43 +89,19 @@ class LayoutGroup : public Component {
 class LinearLayoutGroup : public LayoutGroup {
   public:
     float Spacing() const { return spacing_; }
-    void SetSpacing(float spacing) {
-        spacing_ = spacing;
-        LayoutChanged();
-    }
+    void SetSpacing(float spacing) { spacing_ = spacing; }
     bool ChildControlWidth() const { return control_[0]; }
     bool ChildControlHeight() const { return control_[1]; }
-    void SetChildControlSize(bool width, bool height) {
-        control_[0] = width, control_[1] = height;
-        LayoutChanged();
-    }
-    void SetChildControlWidth(bool on) {
-        control_[0] = on;
-        LayoutChanged();
-    }
-    void SetChildControlHeight(bool on) {
-        control_[1] = on;
-        LayoutChanged();
-    }
+    void SetChildControlSize(bool width, bool height) { control_[0] = width, control_[1] = height; }
+    void SetChildControlWidth(bool on) { control_[0] = on; }
+    void SetChildControlHeight(bool on) { control_[1] = on; }
     bool ChildForceExpandWidth() const { return expand_[0]; }
     bool ChildForceExpandHeight() const { return expand_[1]; }
-    void SetChildForceExpand(bool width, bool height) {
-        expand_[0] = width, expand_[1] = height;
-        LayoutChanged();
-    }
-    void SetChildForceExpandWidth(bool on) {
-        expand_[0] = on;
-        LayoutChanged();
-    }
-    void SetChildForceExpandHeight(bool on) {
-        expand_[1] = on;
-        LayoutChanged();
-    }
+    void SetChildForceExpand(bool width, bool height) { expand_[0] = width, expand_[1] = height; }
+    void SetChildForceExpandWidth(bool on) { expand_[0] = on; }
+    void SetChildForceExpandHeight(bool on) { expand_[1] = on; }
     bool ReverseArrangement() const { return reverse_; }
-    void SetReverseArrangement(bool reverse) {
-        reverse_ = reverse;
-        LayoutChanged();
-    }
+    void SetReverseArrangement(bool reverse) { reverse_ = reverse; }
 
     void CalculateInput(int axis) override;
     void SetLayout(int axis) override;
@@ -173,31 +131,16 @@ class GridLayoutGroup : public LayoutGroup {
   public:
     const GridSettings& Settings() const { return settings_; }
     glm::vec2 CellSize() const { return settings_.cellSize; }
-    void SetCellSize(glm::vec2 size) {
-        settings_.cellSize = size;
-        LayoutChanged();
-    }
+    void SetCellSize(glm::vec2 size) { settings_.cellSize = size; }
     glm::vec2 Spacing() const { return settings_.spacing; }
-    void SetSpacing(glm::vec2 spacing) {
-        settings_.spacing = spacing;
-        LayoutChanged();
-    }
+    void SetSpacing(glm::vec2 spacing) { settings_.spacing = spacing; }
     GridConstraint Constraint() const { return settings_.constraint; }
-    void SetConstraint(GridConstraint constraint) {
-        settings_.constraint = constraint;
-        LayoutChanged();
-    }
+    void SetConstraint(GridConstraint constraint) { settings_.constraint = constraint; }
     // The columns or rows that a fixed constraint keeps.
     int ConstraintCount() const { return settings_.constraintCount; }
-    void SetConstraintCount(int count) {
-        settings_.constraintCount = count;
-        LayoutChanged();
-    }
+    void SetConstraintCount(int count) { settings_.constraintCount = count; }
     GridAxis StartAxis() const { return settings_.startAxis; }
-    void SetStartAxis(GridAxis axis) {
-        settings_.startAxis = axis;
-        LayoutChanged();
-    }
+    void SetStartAxis(GridAxis axis) { settings_.startAxis = axis; }
 
     void CalculateInput(int axis) override;
     void SetLayout(int axis) override;
@@ -214,18 +157,9 @@ class ContentSizeFitter : public Component {
     using Requires = plat::Requires<RectTransform>;
     FitMode HorizontalFit() const { return fit_[0]; }
     FitMode VerticalFit() const { return fit_[1]; }
-    void SetFit(FitMode horizontal, FitMode vertical) {
-        fit_[0] = horizontal, fit_[1] = vertical;
-        LayoutChanged();
-    }
-    void SetHorizontalFit(FitMode fit) {
-        fit_[0] = fit;
-        LayoutChanged();
-    }
-    void SetVerticalFit(FitMode fit) {
-        fit_[1] = fit;
-        LayoutChanged();
-    }
+    void SetFit(FitMode horizontal, FitMode vertical) { fit_[0] = horizontal, fit_[1] = vertical; }
+    void SetHorizontalFit(FitMode fit) { fit_[0] = fit; }
+    void SetVerticalFit(FitMode fit) { fit_[1] = fit; }
     void Fit(int axis);
 
   private:
@@ -239,15 +173,9 @@ class AspectRatioFitter : public Component {
   public:
     using Requires = plat::Requires<RectTransform>;
     AspectMode Mode() const { return mode_; }
-    void SetMode(AspectMode mode) {
-        mode_ = mode;
-        LayoutChanged();
-    }
+    void SetMode(AspectMode mode) { mode_ = mode; }
     float AspectRatio() const { return ratio_; }
-    void SetAspectRatio(float ratio) {
-        ratio_ = ratio;
-        LayoutChanged();
-    }
+    void SetAspectRatio(float ratio) { ratio_ = ratio; }
     void Fit();
 
   private:

@@ -91,10 +91,6 @@ class UiSystem : public Object {
     Ref<GameObject> Raycast(glm::vec2 screenPixels) const;
     // The state of the pointer as the last input step left it.
     const PointerEventData& Pointer() const { return pointer_; }
-    // How often a canvas was laid out and the pointer hit-tested since the start: a canvas is laid out only in a
-    // frame in which something in it changed, and a resting pointer is tested again only after such a change.
-    int LayoutRebuilds() const { return layoutRebuilds_; }
-    int PointerRaycasts() const { return raycasts_; }
 
     // The frame steps; public so that tests and the driver may run them on their own.
     void ProcessInput();
@@ -147,10 +143,6 @@ class UiSystem : public Object {
     Engine* engine_;
     std::vector<Ref<Canvas>> frameCanvases_;
     int frameCanvasesAt_ = -1;
-    std::vector<Ref<Canvas>> laidOutCanvases_;  // the canvases of the last layout step
-    bool uiChanged_ = true;                     // a canvas was laid out, came or went since the last hit test
-    int layoutRebuilds_ = 0;
-    int raycasts_ = 0;
     Input* input_;
     FontLibrary* fonts_ = nullptr;
     glm::vec2 screen_{1080.0f, 1920.0f};

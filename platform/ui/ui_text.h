@@ -32,51 +32,51 @@ class Text : public Graphic {
 
     // The family by name in the UI's font library; "" takes the library's first family.
     const std::string& FontName() const { return fontName_; }
-    void SetFontName(std::string name) { fontName_ = std::move(name), Restyled(); }
+    void SetFontName(std::string name) { fontName_ = std::move(name), dirty_ = true; }
     // The style; the box, colour and font are taken from the component.
     const TextStyle& Style() const { return style_; }
     float FontSize() const { return style_.size; }
-    void SetFontSize(float size) { style_.size = size, Restyled(); }
+    void SetFontSize(float size) { style_.size = size, dirty_ = true; }
     HorizontalAlign Horizontal() const { return style_.horizontal; }
-    void SetHorizontal(HorizontalAlign horizontal) { style_.horizontal = horizontal, Restyled(); }
+    void SetHorizontal(HorizontalAlign horizontal) { style_.horizontal = horizontal, dirty_ = true; }
     VerticalAlign Vertical() const { return style_.vertical; }
-    void SetVertical(VerticalAlign vertical) { style_.vertical = vertical, Restyled(); }
+    void SetVertical(VerticalAlign vertical) { style_.vertical = vertical, dirty_ = true; }
     void SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical) {
-        style_.horizontal = horizontal, style_.vertical = vertical, Restyled();
+        style_.horizontal = horizontal, style_.vertical = vertical, dirty_ = true;
     }
     bool Wrap() const { return style_.wrap; }
-    void SetWrap(bool wrap) { style_.wrap = wrap, Restyled(); }
+    void SetWrap(bool wrap) { style_.wrap = wrap, dirty_ = true; }
     TextOverflow Overflow() const { return style_.overflow; }
-    void SetOverflow(TextOverflow overflow) { style_.overflow = overflow, Restyled(); }
+    void SetOverflow(TextOverflow overflow) { style_.overflow = overflow, dirty_ = true; }
     // Best fit: the largest whole size between the two bounds at which the text fits its box.
     bool BestFit() const { return style_.bestFit; }
-    void SetBestFit(bool on) { style_.bestFit = on, Restyled(); }
+    void SetBestFit(bool on) { style_.bestFit = on, dirty_ = true; }
     float MinFontSize() const { return style_.minSize; }
-    void SetMinFontSize(float size) { style_.minSize = size, Restyled(); }
+    void SetMinFontSize(float size) { style_.minSize = size, dirty_ = true; }
     float MaxFontSize() const { return style_.maxSize; }
-    void SetMaxFontSize(float size) { style_.maxSize = size, Restyled(); }
+    void SetMaxFontSize(float size) { style_.maxSize = size, dirty_ = true; }
     bool RichText() const { return style_.richText; }
-    void SetRichText(bool on) { style_.richText = on, Restyled(); }
+    void SetRichText(bool on) { style_.richText = on, dirty_ = true; }
     float OutlineWidth() const { return style_.outlineWidth; }
-    void SetOutlineWidth(float width) { style_.outlineWidth = width, Restyled(); }
+    void SetOutlineWidth(float width) { style_.outlineWidth = width, dirty_ = true; }
     void SetOutline(float width, glm::vec4 colour = {0, 0, 0, 1}) {
-        style_.outlineWidth = width, style_.outlineColour = colour, Restyled();
+        style_.outlineWidth = width, style_.outlineColour = colour, dirty_ = true;
     }
     glm::vec4 OutlineColour() const { return style_.outlineColour; }
-    void SetOutlineColour(glm::vec4 colour) { style_.outlineColour = colour, Restyled(); }
+    void SetOutlineColour(glm::vec4 colour) { style_.outlineColour = colour, dirty_ = true; }
     bool Shadow() const { return style_.shadow; }
-    void SetShadowShown(bool on) { style_.shadow = on, Restyled(); }
+    void SetShadowShown(bool on) { style_.shadow = on, dirty_ = true; }
     void SetShadow(bool on, glm::vec2 offset = {2, 2}, glm::vec4 colour = {0, 0, 0, 0.5f}) {
-        style_.shadow = on, style_.shadowOffset = offset, style_.shadowColour = colour, Restyled();
+        style_.shadow = on, style_.shadowOffset = offset, style_.shadowColour = colour, dirty_ = true;
     }
     glm::vec2 ShadowOffset() const { return style_.shadowOffset; }
-    void SetShadowOffset(glm::vec2 offset) { style_.shadowOffset = offset, Restyled(); }
+    void SetShadowOffset(glm::vec2 offset) { style_.shadowOffset = offset, dirty_ = true; }
     glm::vec4 ShadowColour() const { return style_.shadowColour; }
-    void SetShadowColour(glm::vec4 colour) { style_.shadowColour = colour, Restyled(); }
+    void SetShadowColour(glm::vec4 colour) { style_.shadowColour = colour, dirty_ = true; }
     float LineSpacing() const { return style_.lineSpacing; }
-    void SetLineSpacing(float spacing) { style_.lineSpacing = spacing, Restyled(); }
+    void SetLineSpacing(float spacing) { style_.lineSpacing = spacing, dirty_ = true; }
     const std::string& Language() const { return style_.language; }
-    void SetLanguage(std::string language) { style_.language = std::move(language), Restyled(); }
+    void SetLanguage(std::string language) { style_.language = std::move(language), dirty_ = true; }
 
     // Unwrapped width of the longest line, and the height when wrapped to the current width.
     glm::vec2 PreferredSize() const;
@@ -94,11 +94,6 @@ class Text : public Graphic {
 
   private:
     TextStyle ResolvedStyle(glm::vec2 box) const;
-    // The text or its style changed: it is shaped again, and its tree laid out again for its new size.
-    void Restyled() {
-        dirty_ = true;
-        LayoutChanged();
-    }
 
     std::string text_;
     std::string fontName_;

@@ -1,11 +1,13 @@
-// The layout step lays a canvas out only in frames in which something in it changed. Each change below must reach
-// the layout in the frame it happens: after it, a full rebuild of the canvas must find nothing left to move.
+// The layout step lays a canvas out in frames in which something in it was marked, and every few frames whatever
+// the marks say. Each marked change below must reach the layout in the frame it happens: after it, a full rebuild of
+// the canvas must find nothing left to move.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "platform/ui/layout.h"
+#include "platform/ui/ui_work.h"
 #include "ui_fixture.h"
 
 namespace plat::test {
@@ -17,6 +19,8 @@ class LayoutRebuild : public UiTest {
     // them that the column leaves alone.
     void SetUp() override {
         UiTest::SetUp();
+        // Only the marks decide, so that a change that fails to mark shows.
+        SetFullLayoutInterval(*ui, 0);
         column = Box("Column", nullptr, {0, 0}, {0, 10});
         RectTransform& rect = RectOf(column);
         rect.SetAnchorMin({0, 1});
@@ -70,18 +74,36 @@ class LayoutRebuild : public UiTest {
 
 TEST_F(LayoutRebuild, AnIdleCanvasIsNotLaidOutAgain) {
     ASSERT_TRUE(Settled());
-    const int rebuilds = ui->LayoutRebuilds();
+    const int layouts = WorkCounts(*ui).layouts;
     Frame(30);
-    EXPECT_EQ(ui->LayoutRebuilds(), rebuilds);
+    EXPECT_EQ(WorkCounts(*ui).layouts, layouts);
 
     // A change lays it out again, and once the layout's own moves have settled the canvas rests again.
-    elements[0]->SetPreferredSize({-1, 150});
+    RectOf(rows[0]).SetSizeDelta({1, 1});
     Frame(3);
-    const int afterChange = ui->LayoutRebuilds();
-    EXPECT_GT(afterChange, rebuilds);
-    EXPECT_LE(afterChange, rebuilds + 2);
+    const int afterChange = WorkCounts(*ui).layouts;
+    EXPECT_GT(afterChange, layouts);
+    EXPECT_LE(afterChange, layouts + 2);
     Frame(30);
-    EXPECT_EQ(ui->LayoutRebuilds(), afterChange);
+    EXPECT_EQ(WorkCounts(*ui).layouts, afterChange);
+
+    // With the periodic layout on, a resting canvas is laid out once in each interval.
+    SetFullLayoutInterval(*ui, kFullLayoutInterval);
+    Frame(3 * kFullLayoutInterval);
+    EXPECT_EQ(WorkCounts(*ui).layouts, afterChange + 3);
+}
+
+// Layout settings are changed without a mark; the periodic layout brings them in.
+TEST_F(LayoutRebuild, ThePeriodicLayoutBringsInUnmarkedSettings) {
+    SetFullLayoutInterval(*ui, kFullLayoutInterval);
+    Frame(kFullLayoutInterval);
+    ASSERT_TRUE(Settled());
+    const std::vector<Placement> before = Placements();
+    group->SetSpacing(33);
+    elements[1]->SetPreferredSize({-1, 40});
+    Frame(kFullLayoutInterval);
+    EXPECT_NE(Placements(), before);
+    EXPECT_TRUE(Settled());
 }
 
 TEST_F(LayoutRebuild, EveryChangeThatLayoutReadsReachesItInTheSameFrame) {
@@ -92,10 +114,8 @@ TEST_F(LayoutRebuild, EveryChangeThatLayoutReadsReachesItInTheSameFrame) {
         int frames = 1;     // a destroy takes effect at the end of its frame, after that frame's layout
     };
     const Case cases[] = {
-        {"a row asks for another height", [](LayoutRebuild& t) { t.elements[1]->SetPreferredSize({-1, 40}); }},
         {"a row goes inactive", [](LayoutRebuild& t) { t.rows[0]->SetActive(false); }},
         {"a row's element is switched off", [](LayoutRebuild& t) { t.elements[2]->SetEnabled(false); }},
-        {"a row leaves the layout", [](LayoutRebuild& t) { t.elements[1]->SetIgnoreLayout(true); }},
         {"a row is added",
          [](LayoutRebuild& t) {
              t.Box("Extra", t.column.Get(), {0, 0}, {10, 10})
@@ -112,8 +132,6 @@ TEST_F(LayoutRebuild, EveryChangeThatLayoutReadsReachesItInTheSameFrame) {
         {"a row is destroyed", [](LayoutRebuild& t) { t.rows[0]->Destroy(); }, true, 2},
         {"a row moves out of the column", [](LayoutRebuild& t) { t.rows[2]->Transform().SetParent(nullptr); }},
         {"the rows are reordered", [](LayoutRebuild& t) { t.rows[2]->Transform().SetAsFirstSibling(); }},
-        {"the spacing changes", [](LayoutRebuild& t) { t.group->SetSpacing(33); }},
-        {"the padding changes", [](LayoutRebuild& t) { t.group->SetPadding({5, 15, 25, 35}); }},
         {"the group is switched off", [](LayoutRebuild& t) { t.group->SetEnabled(false); }},
         {"code moves a placed row", [](LayoutRebuild& t) { RectOf(t.rows[1]).SetAnchoredPosition({7, 7}); }, false},
         {"code resizes a placed row", [](LayoutRebuild& t) { RectOf(t.rows[1]).SetSizeDelta({5, 5}); }, false},

@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_work.h"
 #include "ui_fixture.h"
 
 namespace plat::test {
@@ -214,9 +215,9 @@ TEST_F(Pointer, ARestingPointerIsTestedAgainOnlyWhenTheCanvasesChange) {
     Move({200, 150});
     Frame(2);
     EXPECT_EQ(belowRecorder->log, "enter ");
-    const int raycasts = ui->PointerRaycasts();
+    const int raycasts = WorkCounts(*ui).hitTests;
     Frame(30);
-    EXPECT_EQ(ui->PointerRaycasts(), raycasts);
+    EXPECT_EQ(WorkCounts(*ui).hitTests, raycasts);
 
     // A panel that opens under the resting pointer takes it over from what it covers.
     Ref<GameObject> panel = Box("Panel", nullptr, {0, 0}, {500, 500});

@@ -53,8 +53,9 @@ void RectTransform::SetPivot(glm::vec2 pivot) {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     if (anchoredPosition_ == position) return;
+    // A move alone changes no size, so it leaves the layout alone (a layout group places its children again at its
+    // next layout): markers and labels that bob every frame would otherwise lay their canvas out every frame.
     anchoredPosition_ = position;
-    MarkLayoutDirty(*this);
     Relayout(false);
 }
 
@@ -121,8 +122,7 @@ void RectTransform::LocalPositionChanged() {
         reference = area.Min() + Lerp(anchorMin_, anchorMax_, pivot_) * area.Size();
     }
     anchoredPosition_ = glm::vec2(localPosition_) - reference;
-    // Children's rectangles do not move relative to this one; a layout group may still place this one back.
-    MarkLayoutDirty(*this);
+    // Children's rectangles do not move relative to this one.
 }
 
 void RectTransform::ParentChanged() {

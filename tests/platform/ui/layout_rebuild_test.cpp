@@ -93,7 +93,7 @@ TEST_F(LayoutRebuild, AnIdleCanvasIsNotLaidOutAgain) {
     EXPECT_EQ(WorkCounts(*ui).layouts, afterChange + 3);
 }
 
-// Layout settings are changed without a mark; the periodic layout brings them in.
+// Layout settings and moves are made without a mark; the periodic layout brings them in.
 TEST_F(LayoutRebuild, ThePeriodicLayoutBringsInUnmarkedSettings) {
     SetFullLayoutInterval(*ui, kFullLayoutInterval);
     Frame(kFullLayoutInterval);
@@ -101,6 +101,7 @@ TEST_F(LayoutRebuild, ThePeriodicLayoutBringsInUnmarkedSettings) {
     const std::vector<Placement> before = Placements();
     group->SetSpacing(33);
     elements[1]->SetPreferredSize({-1, 40});
+    RectOf(rows[0]).SetAnchoredPosition({7, 7});
     Frame(kFullLayoutInterval);
     EXPECT_NE(Placements(), before);
     EXPECT_TRUE(Settled());
@@ -133,7 +134,6 @@ TEST_F(LayoutRebuild, EveryChangeThatLayoutReadsReachesItInTheSameFrame) {
         {"a row moves out of the column", [](LayoutRebuild& t) { t.rows[2]->Transform().SetParent(nullptr); }},
         {"the rows are reordered", [](LayoutRebuild& t) { t.rows[2]->Transform().SetAsFirstSibling(); }},
         {"the group is switched off", [](LayoutRebuild& t) { t.group->SetEnabled(false); }},
-        {"code moves a placed row", [](LayoutRebuild& t) { RectOf(t.rows[1]).SetAnchoredPosition({7, 7}); }, false},
         {"code resizes a placed row", [](LayoutRebuild& t) { RectOf(t.rows[1]).SetSizeDelta({5, 5}); }, false},
         {"the screen gets wider", [](LayoutRebuild& t) { t.ui->SetScreenSize({1440, 1920}); }},
     };

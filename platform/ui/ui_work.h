@@ -2,8 +2,8 @@
 //
 // A canvas is laid out in a frame in which something in its tree was marked (platform/scene/layout_marks.h), and
 // every few frames whatever the marks say, for the settings that are changed without a mark (a layout group's
-// spacing, a layout element's sizes, an image's sprite). A resting pointer is hit-tested again only after a canvas
-// moved, came or went.
+// spacing, a layout element's sizes, an image's sprite, a move). A resting pointer is hit-tested again only after a
+// canvas was laid out, came or went.
 #pragma once
 
 namespace plat {

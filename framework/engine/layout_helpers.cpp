@@ -9,6 +9,7 @@
 #include "platform/device/device_info.h"
 #include "platform/render/atlas.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layout_marks.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
@@ -430,8 +431,10 @@ void ResizeToEncapsulate::Refresh() {
     if (setMinHeight) min.y = preferred.y;
     if (setPreferredWidth) pref.x = preferred.x;
     if (setPreferredHeight) pref.y = preferred.y;
+    if (min == own->MinSize() && pref == own->PreferredSize()) return;
     own->SetMinSize(min);
     own->SetPreferredSize(pref);
+    plat::MarkLayoutDirty(Transform());
 }
 
 void AutoHeightFitter::Start() {
@@ -508,7 +511,9 @@ void AutoElementSize::Refresh() {
             changed = true;
         }
     }
-    if (changed) cachedTarget_->SetPreferredSize(preferred);
+    if (!changed) return;
+    cachedTarget_->SetPreferredSize(preferred);
+    plat::MarkLayoutDirty(Transform());
 }
 
 }  // namespace Harrowdel

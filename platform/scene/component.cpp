@@ -5,6 +5,7 @@
 #include "platform/core/type_name.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layout_marks.h"
 
 namespace plat {
 
@@ -43,6 +44,8 @@ void Component::SyncEnabled() {
                 gameObject_->ActiveInHierarchy();
     if (want == enableCalled_) return;
     enableCalled_ = want;
+    // A component switching on or off may change what its tree lays out (a group, a fitter, a text, an object).
+    if (gameObject_) MarkLayoutDirty(gameObject_->Transform());
     Engine::Current().Call(*this, want ? &Component::OnEnable : &Component::OnDisable, want ? "OnEnable" : "OnDisable");
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layout_marks.h"
 
 namespace plat {
 
@@ -30,27 +31,38 @@ Rect RectTransform::Rect() const {
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 anchor) {
+    if (anchorMin_ == anchor) return;
     anchorMin_ = anchor;
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 anchor) {
+    if (anchorMax_ == anchor) return;
     anchorMax_ = anchor;
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
 void RectTransform::SetPivot(glm::vec2 pivot) {
+    if (pivot_ == pivot) return;
     pivot_ = pivot;
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    if (anchoredPosition_ == position) return;
+    // A move alone changes no size, so it leaves the layout alone (a layout group places its children again at its
+    // next layout): markers and labels that bob every frame would otherwise lay their canvas out every frame.
     anchoredPosition_ = position;
     Relayout(false);
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 size) {
+    if (sizeDelta_ == size) return;
     sizeDelta_ = size;
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
@@ -64,22 +76,29 @@ glm::vec2 RectTransform::OffsetMax() const {
 
 void RectTransform::SetOffsetMin(glm::vec2 offset) {
     glm::vec2 change = offset - OffsetMin();
+    if (change == glm::vec2(0.0f)) return;
     sizeDelta_ -= change;
     anchoredPosition_ += change * (glm::vec2(1.0f) - pivot_);
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 offset) {
     glm::vec2 change = offset - OffsetMax();
+    if (change == glm::vec2(0.0f)) return;
     sizeDelta_ += change;
     anchoredPosition_ += change * pivot_;
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     float parentSize = 0.0f;
     if (RectTransform* parent = ParentRect()) parentSize = parent->Rect().Size()[axis];
-    sizeDelta_[axis] = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
+    float sizeDelta = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
+    if (sizeDelta_[axis] == sizeDelta) return;
+    sizeDelta_[axis] = sizeDelta;
+    MarkLayoutDirty(*this);
     Relayout(true);
 }
 

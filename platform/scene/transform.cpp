@@ -4,6 +4,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layout_marks.h"
 #include "platform/scene/scene.h"
 
 namespace plat {
@@ -263,6 +264,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPosition);
     }
     ParentChanged();
+    MarkLayoutDirty(*this);
 
     bool nowActive = object.ActiveInHierarchy();
     if (wasActive != nowActive) {
@@ -360,11 +362,13 @@ void Transform::AttachChild(Transform& child, int index) {
     auto at = index < 0 || index >= ChildCount() ? children_.end() : children_.begin() + index;
     children_.insert(at, object);
     child.parent_ = this;
+    MarkLayoutDirty(*this);
 }
 
 void Transform::DetachChild(Transform& child) {
     const plat::GameObject* object = &child.GameObject();
     std::erase_if(children_, [&](const Ref<plat::GameObject>& other) { return other.Peek() == object; });
+    MarkLayoutDirty(*this);
 }
 
 }  // namespace plat

@@ -33,9 +33,13 @@ void Canvas::FitToScreen(glm::vec2 origin, glm::vec2 pixels) {
     glm::vec2 units = pixels / scaleFactor_;
     if (rect->SizeDelta() != units) rect->SetSizeDelta(units);
     if (rect->Pivot() != glm::vec2(0.5f)) rect->SetPivot(glm::vec2(0.5f));
-    rect->SetLocalPosition(glm::vec3(units * 0.5f, 0.0f));
-    rect->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    rect->SetLocalScale(glm::vec3(1.0f));
+    // Set only when they differ: this runs every frame, and each set marks the whole tree's placement and layout
+    // for work again.
+    const glm::vec3 centre(units * 0.5f, 0.0f);
+    if (rect->LocalPosition() != centre) rect->SetLocalPosition(centre);
+    const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+    if (rect->LocalRotation() != upright) rect->SetLocalRotation(upright);
+    if (rect->LocalScale() != glm::vec3(1.0f)) rect->SetLocalScale(glm::vec3(1.0f));
 }
 
 void CanvasScaler::Apply(glm::vec2 screenPixels) {

@@ -2,21 +2,38 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/layout_marks.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/ui_text.h"
+#include "platform/ui/ui_work.h"
 
 namespace plat {
 
 namespace {
 
 UiSystem* current = nullptr;
+
+// What the layout and pointer steps of a system carry from frame to frame.
+struct StepState {
+    std::vector<Ref<Canvas>> laidOut;  // the canvases of the last layout step
+    bool changed = true;               // a canvas moved, came or went since the pointer's last hit test
+    int fullLayoutInterval = kFullLayoutInterval;
+    int framesToFullLayout = 0;
+    UiWorkCounts counts;
+};
+
+std::unordered_map<const UiSystem*, StepState>& StepStates() {
+    static std::unordered_map<const UiSystem*, StepState> states;
+    return states;
+}
 
 // Whether the masks above a graphic let the point through.
 bool InsideMasks(const GameObject& object, glm::vec3 worldPoint) {
@@ -73,6 +90,7 @@ UiSystem::UiSystem(Engine& engine, Input& input) : engine_(&engine), input_(&inp
 }
 
 UiSystem::~UiSystem() {
+    StepStates().erase(this);
     if (current == this) current = nullptr;
 }
 
@@ -92,6 +110,8 @@ Rect UiSystem::SafeArea() const {
 void UiSystem::SetInputEnabled(bool enabled) {
     if (inputEnabled_ == enabled) return;
     inputEnabled_ = enabled;
+    // Switched on again, the pointer finds what it rests on anew.
+    StepStates()[this].changed = true;
     if (!enabled) CancelPointer();
 }
 
@@ -173,10 +193,22 @@ void UiSystem::ProcessInput() {
 
     glm::vec2 position = input.PointerPosition();
     if (input.PointerPressed()) position = input.PressPosition();
+    glm::vec2 wheel = input.WheelDelta();
+    // What lies under a resting pointer changes only with the canvases: the hit test runs again when the pointer
+    // moved, pressed, released or scrolled, or a canvas was laid out, came or went since the last one.
+    const bool retest = !havePosition_ || position != lastPosition_ || input.PointerPressed() ||
+                        input.PointerReleased() || wheel != glm::vec2(0.0f) || StepStates()[this].changed;
     pointer_.delta = havePosition_ ? position - lastPosition_ : glm::vec2(0.0f);
     pointer_.position = position;
     lastPosition_ = position;
     havePosition_ = true;
+    if (!retest) {
+        ProcessDrag();
+        return;
+    }
+    StepState& state = StepStates()[this];
+    state.changed = false;
+    ++state.counts.hitTests;
 
     Ref<GameObject> hit = Raycast(position);
     pointer_.pointerCurrent = hit;
@@ -197,7 +229,6 @@ void UiSystem::ProcessInput() {
     ProcessDrag();
     if (input.PointerReleased()) ProcessRelease(hit);
 
-    glm::vec2 wheel = input.WheelDelta();
     if (wheel != glm::vec2(0.0f)) {
         pointer_.scrollDelta = wheel;
         if (Ref<GameObject> target = FindHandlerUp<IScrollHandler>(hit))
@@ -306,15 +337,50 @@ const std::vector<Ref<Canvas>>& UiSystem::FrameCanvases() {
 void UiSystem::RebuildLayout() {
     // Input and the frame's updates may have changed the canvases since the last search.
     frameCanvasesAt_ = -1;
-    for (const Ref<Canvas>& canvas : FrameCanvases()) {
-        // A root canvas covers the screen with or without a scaler; without one it keeps its own scale factor.
+    StepState& state = StepStates()[this];
+    const std::vector<Ref<Canvas>>& canvases = FrameCanvases();
+    if (canvases != state.laidOut) {
+        state.laidOut = canvases;
+        state.changed = true;
+    }
+    // A root canvas covers the screen with or without a scaler; without one it keeps its own scale factor. A new
+    // size marks the canvas.
+    for (const Ref<Canvas>& canvas : canvases) {
         if (Ref<CanvasScaler> scaler = canvas->GameObject().GetComponent<CanvasScaler>()) {
             scaler->Apply(screen_);
         } else if (screen_.x > 0.0f && screen_.y > 0.0f) {
             canvas->FitToScreen({0.0f, 0.0f}, screen_);
         }
-        if (auto* rect = dynamic_cast<RectTransform*>(&canvas->Transform())) LayoutRebuilder::Rebuild(*rect);
     }
+    // The marks are lowered before the layout: what the layout itself moves marks the tree again, and the next
+    // frame's layout, which then moves nothing, shows that it has settled.
+    const std::unordered_set<const Transform*> marked = TakeLayoutDirtyRoots();
+    bool full = false;
+    if (state.fullLayoutInterval > 0 && --state.framesToFullLayout <= 0) {
+        full = true;
+        state.framesToFullLayout = state.fullLayoutInterval;
+    }
+    for (const Ref<Canvas>& canvas : canvases) {
+        auto* rect = dynamic_cast<RectTransform*>(&canvas->Transform());
+        if (!rect) continue;
+        const Transform& root = rect->Root();
+        const bool dirty = marked.contains(&root);
+        if (!dirty && !full) continue;
+        ++state.counts.layouts;
+        LayoutRebuilder::Rebuild(*rect);
+        // An unmarked canvas changed only if its layout moved something, which marked it again.
+        if (dirty || IsLayoutDirty(root)) state.changed = true;
+    }
+}
+
+UiWorkCounts WorkCounts(const UiSystem& ui) {
+    return StepStates()[&ui].counts;
+}
+
+void SetFullLayoutInterval(UiSystem& ui, int frames) {
+    StepState& state = StepStates()[&ui];
+    state.fullLayoutInterval = frames;
+    state.framesToFullLayout = frames;
 }
 
 void UiSystem::BuildMeshes() {

@@ -10,6 +10,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layout_marks.h"
 #include "platform/text/rich_text.h"
 #include "platform/ui/ui_system.h"
 
@@ -126,6 +127,7 @@ void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     dirty_ = true;
+    if (HasGameObject()) MarkLayoutDirty(Transform());
 }
 
 std::string Text::VisibleText() const {
@@ -169,6 +171,8 @@ const TextLayout* Text::Layout() {
     layout_ = std::make_unique<TextLayout>(LayoutText(*fonts, text_, style));
     laidOutBox_ = box;
     laidOutColour_ = Colour();
+    // A style set since the last layout may change the size the text asks for; SetText marked its tree already.
+    if (dirty_ && HasGameObject()) MarkLayoutDirty(Transform());
     dirty_ = false;
     buffers_->spritesResolved = false;
     return layout_.get();

@@ -53,6 +53,8 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_work.h"
 #include "platform/world/world_renderer.h"
 #include "tools/drive/tutorial_guide.h"
 
@@ -800,11 +802,16 @@ struct FrameFigures {
     std::vector<double> bare;       // frames run without drawing
     double bareSeconds = 0.0;
     int drawCalls = 0;
+    int layouts = 0;   // canvases laid out over the drawn frames
+    int raycasts = 0;  // pointer hit tests over the drawn frames
 };
 
 // Runs `frames` drawn frames and as many undrawn ones.
 FrameFigures MeasureFrames(plat::Host& host, plat::Driver& driver, int frames) {
     FrameFigures figures;
+    plat::UiSystem* ui = plat::UiSystem::Current();
+    const int layouts = ui ? plat::WorkCounts(*ui).layouts : 0;
+    const int raycasts = ui ? plat::WorkCounts(*ui).hitTests : 0;
     for (int i = 0; i < frames; ++i) {
         Clock::time_point start = Clock::now();
         double cpu = ThreadSeconds();
@@ -812,6 +819,10 @@ FrameFigures MeasureFrames(plat::Host& host, plat::Driver& driver, int frames) {
         figures.processor.push_back(ThreadSeconds() - cpu);
         figures.drawn.push_back(SecondsSince(start));
         figures.drawCalls = std::max(figures.drawCalls, host.Renderer().Stats().drawCalls);
+    }
+    if (ui) {
+        figures.layouts = plat::WorkCounts(*ui).layouts - layouts;
+        figures.raycasts = plat::WorkCounts(*ui).hitTests - raycasts;
     }
     host.SetDrawing(false);
     Clock::time_point bareStart = Clock::now();
@@ -836,6 +847,8 @@ void PrintFrames(std::ostream& out, const std::string& prefix, const FrameFigure
     out << fmt::format("{}frame_cpu_p99 {:.2f} ms\n", prefix, Percentile(figures.processor, 0.99) * 1000.0);
     out << fmt::format("{}frame_undrawn_p99 {:.3f} ms\n", prefix, Percentile(figures.bare, 0.99) * 1000.0);
     out << fmt::format("{}draw_calls_max {} calls\n", prefix, figures.drawCalls);
+    out << fmt::format("{}canvas_layouts {:.2f} per frame\n", prefix, frames > 0 ? figures.layouts / frames : 0.0);
+    out << fmt::format("{}pointer_hit_tests {:.2f} per frame\n", prefix, frames > 0 ? figures.raycasts / frames : 0.0);
     out << fmt::format("{}fps_drawn {:.0f} fps\n", prefix, drawnTotal > 0 ? frames / drawnTotal : 0.0);
     out << fmt::format("{}fps_undrawn {:.0f} fps\n", prefix,
                        figures.bareSeconds > 0 ? double(figures.bare.size()) / figures.bareSeconds : 0.0);

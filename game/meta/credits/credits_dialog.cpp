@@ -12,6 +12,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layout_marks.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
@@ -190,6 +191,7 @@ plat::Routine CreditsDialogMediator::SetUp() {
         float height = plat::LayoutSizesOf(*element, 1).preferred;
         plat::Ref<plat::LayoutElement> layout = element->GameObject().GetOrAddComponent<plat::LayoutElement>();
         layout->SetMinSize({layout->MinSize().x, height});
+        plat::MarkLayoutDirty(*element);
         contentHeight_ += height;
     }
     float spacing = view->contentLayout ? view->contentLayout->Spacing() : 0.0f;

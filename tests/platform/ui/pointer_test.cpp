@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_work.h"
 #include "ui_fixture.h"
 
 namespace plat::test {
@@ -205,6 +206,39 @@ TEST_F(Pointer, TapAndReleaseInOneFrame) {
     input.QueuePointerUp({200, 150});
     Frame();
     EXPECT_EQ(recorder->log, "enter down up click ");
+}
+
+TEST_F(Pointer, ARestingPointerIsTestedAgainOnlyWhenTheCanvasesChange) {
+    Ref<GameObject> below = Box("Below", nullptr, {100, 100}, {300, 120});
+    Ref<Recorder> belowRecorder = below->AddComponent<Recorder>();
+    Frame();
+    Move({200, 150});
+    Frame(2);
+    EXPECT_EQ(belowRecorder->log, "enter ");
+    const int raycasts = WorkCounts(*ui).hitTests;
+    Frame(30);
+    EXPECT_EQ(WorkCounts(*ui).hitTests, raycasts);
+
+    // A panel that opens under the resting pointer takes it over from what it covers.
+    Ref<GameObject> panel = Box("Panel", nullptr, {0, 0}, {500, 500});
+    Ref<Recorder> panelRecorder = panel->AddComponent<Recorder>();
+    Frame(2);
+    EXPECT_EQ(belowRecorder->log, "enter exit ");
+    EXPECT_EQ(panelRecorder->log, "enter ");
+
+    // And gives it back once it closes.
+    panel->SetActive(false);
+    Frame(2);
+    EXPECT_EQ(belowRecorder->log, "enter exit enter ");
+
+    // A new canvas over the pointer counts too.
+    Ref<GameObject> popup = GameObject::CreateUi("Popup");
+    popup->AddComponent<Canvas>()->SetSortingOrder(5);
+    popup->AddComponent<CanvasScaler>();
+    Ref<Recorder> popupRecorder = Box("Dialog", popup.Get(), {0, 0}, {500, 500})->AddComponent<Recorder>();
+    Frame(2);
+    EXPECT_EQ(belowRecorder->log, "enter exit enter exit ");
+    EXPECT_EQ(popupRecorder->log, "enter ");
 }
 
 TEST_F(Pointer, TreeAndFindForTheDriver) {

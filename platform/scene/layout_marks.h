@@ -1,0 +1,21 @@
+// Which UI trees changed, since the layout step last looked, in a way that their layout reads: a rectangle, the
+// children, a component or an object switching on or off, a text. A mark is kept for the tree's root transform.
+//
+// Rectangle setters, the hierarchy, components switching on or off and texts mark their tree themselves; code that
+// changes some other layout input at run time marks it with MarkLayoutDirty.
+#pragma once
+
+#include <unordered_set>
+
+namespace plat {
+
+class Transform;
+
+void MarkLayoutDirty(const Transform& transform);
+// Whether the tree of this transform was marked since the last TakeLayoutDirtyRoots.
+bool IsLayoutDirty(const Transform& transform);
+// The roots marked since the last call; their marks are lowered. The pointers are keys only: a root may have been
+// freed since it was marked.
+std::unordered_set<const Transform*> TakeLayoutDirtyRoots();
+
+}  // namespace plat

@@ -1,0 +1,159 @@
+// The layout step lays a canvas out in frames in which something in it was marked, and every few frames whatever
+// the marks say. Each marked change below must reach the layout in the frame it happens: after it, a full rebuild of
+// the canvas must find nothing left to move.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/ui/layout.h"
+#include "platform/ui/ui_work.h"
+#include "ui_fixture.h"
+
+namespace plat::test {
+namespace {
+
+class LayoutRebuild : public UiTest {
+  public:
+    // A column stretched across the top of the canvas, grown to its three rows by a fitter, and a badge beside
+    // them that the column leaves alone.
+    void SetUp() override {
+        UiTest::SetUp();
+        // Only the marks decide, so that a change that fails to mark shows.
+        SetFullLayoutInterval(*ui, 0);
+        column = Box("Column", nullptr, {0, 0}, {0, 10});
+        RectTransform& rect = RectOf(column);
+        rect.SetAnchorMin({0, 1});
+        rect.SetAnchorMax({1, 1});
+        rect.SetPivot({0, 1});
+        rect.SetSizeDelta({-100, 10});
+        group = column->AddComponent<VerticalLayoutGroup>();
+        group->SetSpacing(10);
+        group->SetChildForceExpand(true, false);
+        column->AddComponent<ContentSizeFitter>()->SetFit(FitMode::Unconstrained, FitMode::PreferredSize);
+        for (int i = 0; i < 3; ++i) {
+            rows.push_back(Box("Row" + std::to_string(i), column.Get(), {0, 0}, {10, 10}));
+            elements.push_back(rows.back()->AddComponent<LayoutElement>());
+            elements.back()->SetPreferredSize({-1, 100.0f + 20.0f * static_cast<float>(i)});
+        }
+        Frame(3);
+    }
+    void TearDown() override {
+        rows.clear();
+        elements.clear();
+        group.Reset();
+        column.Reset();
+        UiTest::TearDown();
+    }
+
+    struct Placement {
+        glm::vec2 anchorMin, anchorMax, sizeDelta, anchoredPosition;
+        bool operator==(const Placement&) const = default;
+    };
+    std::vector<Placement> Placements() const {
+        std::vector<Placement> placements;
+        canvasObject->Walk(true, [&](const GameObject& object) {
+            auto& rect = dynamic_cast<const RectTransform&>(object.Transform());
+            placements.push_back({rect.AnchorMin(), rect.AnchorMax(), rect.SizeDelta(), rect.AnchoredPosition()});
+            return true;
+        });
+        return placements;
+    }
+    // Whether the layout that the frames left is the one a full rebuild makes now.
+    bool Settled() {
+        std::vector<Placement> before = Placements();
+        LayoutRebuilder::Rebuild(RectOf(canvasObject));
+        return Placements() == before;
+    }
+
+    Ref<GameObject> column;
+    Ref<VerticalLayoutGroup> group;
+    std::vector<Ref<GameObject>> rows;
+    std::vector<Ref<LayoutElement>> elements;
+};
+
+TEST_F(LayoutRebuild, AnIdleCanvasIsNotLaidOutAgain) {
+    ASSERT_TRUE(Settled());
+    const int layouts = WorkCounts(*ui).layouts;
+    Frame(30);
+    EXPECT_EQ(WorkCounts(*ui).layouts, layouts);
+
+    // A change lays it out again, and once the layout's own moves have settled the canvas rests again.
+    RectOf(rows[0]).SetSizeDelta({1, 1});
+    Frame(3);
+    const int afterChange = WorkCounts(*ui).layouts;
+    EXPECT_GT(afterChange, layouts);
+    EXPECT_LE(afterChange, layouts + 2);
+    Frame(30);
+    EXPECT_EQ(WorkCounts(*ui).layouts, afterChange);
+
+    // With the periodic layout on, a resting canvas is laid out once in each interval.
+    SetFullLayoutInterval(*ui, kFullLayoutInterval);
+    Frame(3 * kFullLayoutInterval);
+    EXPECT_EQ(WorkCounts(*ui).layouts, afterChange + 3);
+}
+
+// Layout settings and moves are made without a mark; the periodic layout brings them in.
+TEST_F(LayoutRebuild, ThePeriodicLayoutBringsInUnmarkedSettings) {
+    SetFullLayoutInterval(*ui, kFullLayoutInterval);
+    Frame(kFullLayoutInterval);
+    ASSERT_TRUE(Settled());
+    const std::vector<Placement> before = Placements();
+    group->SetSpacing(33);
+    elements[1]->SetPreferredSize({-1, 40});
+    RectOf(rows[0]).SetAnchoredPosition({7, 7});
+    Frame(kFullLayoutInterval);
+    EXPECT_NE(Placements(), before);
+    EXPECT_TRUE(Settled());
+}
+
+TEST_F(LayoutRebuild, EveryChangeThatLayoutReadsReachesItInTheSameFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(LayoutRebuild&)> change;
+        bool moves = true;  // false: the layout puts back what the change moved
+        int frames = 1;     // a destroy takes effect at the end of its frame, after that frame's layout
+    };
+    const Case cases[] = {
+        {"a row goes inactive", [](LayoutRebuild& t) { t.rows[0]->SetActive(false); }},
+        {"a row's element is switched off", [](LayoutRebuild& t) { t.elements[2]->SetEnabled(false); }},
+        {"a row is added",
+         [](LayoutRebuild& t) {
+             t.Box("Extra", t.column.Get(), {0, 0}, {10, 10})
+                 ->AddComponent<LayoutElement>()
+                 ->SetPreferredSize({-1, 70});
+         }},
+        {"an object from outside the canvas joins the column",
+         [](LayoutRebuild& t) {
+             Ref<GameObject> spare = GameObject::CreateUi("Spare");
+             spare->AddComponent<LayoutElement>()->SetPreferredSize({-1, 60});
+             t.Frame();
+             spare->Transform().SetParent(&t.column->Transform(), false);
+         }},
+        {"a row is destroyed", [](LayoutRebuild& t) { t.rows[0]->Destroy(); }, true, 2},
+        {"a row moves out of the column", [](LayoutRebuild& t) { t.rows[2]->Transform().SetParent(nullptr); }},
+        {"the rows are reordered", [](LayoutRebuild& t) { t.rows[2]->Transform().SetAsFirstSibling(); }},
+        {"the group is switched off", [](LayoutRebuild& t) { t.group->SetEnabled(false); }},
+        {"code resizes a placed row", [](LayoutRebuild& t) { RectOf(t.rows[1]).SetSizeDelta({5, 5}); }, false},
+        {"the screen gets wider", [](LayoutRebuild& t) { t.ui->SetScreenSize({1440, 1920}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(Settled());
+        const std::vector<Placement> before = Placements();
+        c.change(*this);
+        Frame(c.frames);
+        const std::vector<Placement> after = Placements();
+        EXPECT_TRUE(Settled());
+        if (c.moves) {
+            EXPECT_NE(after, before);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plat::test

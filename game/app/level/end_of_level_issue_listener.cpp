@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/dialogs/occupant_info_dialog.h"
+#include "game/level/core/occupant_info.h"
 #include "game/dialogs/pause_menu.h"
 #include "game/dice/dice_view.h"
 #include "game/level/core/level_end_dialogs.h"

@@ -14,7 +14,7 @@
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
 #include "game/data/tile_occupant_settings.h"
-#include "game/dialogs/occupant_info_dialog.h"
+#include "game/level/dialogs/occupant_info_dialog.h"
 #include "game/dialogs/overlay.h"
 #include "game/dialogs/pause_menu.h"
 #include "game/dice/dice_info.h"

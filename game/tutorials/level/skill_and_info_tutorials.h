@@ -8,7 +8,7 @@
 
 #include "framework/core/coroutine_starter.h"
 #include "game/dialogs/dialog_stack.h"
-#include "game/dialogs/occupant_info_dialog.h"
+#include "game/level/core/occupant_info.h"
 #include "game/level/core/dice_lifter.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/level_signals.h"

@@ -30,6 +30,8 @@ class MediatorBase : public Component {
     virtual void OnRemove() {}
     // The mediated view as the object it is.
     virtual Ref<Object> ViewObject() const = 0;
+    // A copy of the view's object is mediated anew when its view wakes.
+    bool ClonedWithObject() const override { return false; }
 
   protected:
     friend class MediationBinder;

@@ -56,6 +56,10 @@ class Component : public Object {
     // The object's path for logs: "Scene/Root/Child (Type)".
     std::string Describe() const override;
 
+    // Whether a copy of the object (GameObject::Clone) gets a copy of this component. Components that something
+    // attaches to a live object for its own bookkeeping answer false: the copy gets its own when it wakes.
+    virtual bool ClonedWithObject() const { return true; }
+
     // Engine side.
     bool IsAwake() const { return awake_; }
     bool IsStarted() const { return started_; }

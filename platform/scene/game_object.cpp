@@ -272,7 +272,7 @@ Ref<GameObject> CopyStructure(const GameObject& from, Scene& scene, plat::Transf
     context.remap[Ref<plat::Transform>(&from.Transform()).Identity()] = Ref<Object>(&copy->Transform());
     Scope::Use use(scene.ObjectScope());
     for (auto& component : from.ComponentList()) {
-        if (!component || component.Peek() == &from.Transform()) continue;
+        if (!component || component.Peek() == &from.Transform() || !component->ClonedWithObject()) continue;
         const TypeInfo* type = TypeRegistry::Of(*component);
         if (!type || !type->CanCreate())
             throw std::logic_error(

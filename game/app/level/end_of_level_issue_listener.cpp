@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "game/dialogs/occupant_info_dialog.h"
 #include "game/dialogs/pause_menu.h"
 #include "game/dice/dice_view.h"
 #include "game/level/core/level_end_dialogs.h"
 #include "game/level/core/monster_view.h"
+#include "game/level/core/occupant_info.h"
 #include "game/level/core/occupant_view.h"
 
 namespace Harrowdel {

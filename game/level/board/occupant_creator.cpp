@@ -70,7 +70,8 @@ plat::Ref<ITileOccupantView> OccupantCreator::CreateView(const plat::Ref<ITileOc
     plat::Ref<ITileOccupantView> view = object->GetComponent<ITileOccupantView>();
     if (!view) return {};
     view->LoadResources(*resourceManager);
-    object->SetName(handle.Name());
+    // The template's own name names the occupant's texts; a nameless template goes by its file.
+    if (object->Name().empty() || object->Name() == "GameObject") object->SetName(handle.Name());
     view->SetSettings(settings);
     object->SetActive(true);
     plat::Transform& transform = object->Transform();

@@ -78,17 +78,7 @@ void GridViewMediator::Hold(plat::Ref<ITileView> tile, float holdTime) {
 void GridViewMediator::OpenInfo(plat::Ref<ITileOccupantView> occupant) {
     auto dialog = OccupantInfoDialog.Get();
     if (!dialog || !occupant.IsReadable()) return;
-    OccupantInfoSubject subject;
-    subject.settings = plat::Cast<TileOccupantSettings>(occupant->Settings());
-    if (const OccupantInfoSettings* own = occupant->OverrideInfoSettings()) subject.overrideInfo = *own;
-    subject.name = occupant->GameObject().Name();
-    // The stats as they stand now, in hearts as the record counts them; a heart partly lost still shows.
-    const int heart = occupant->SingleHeartDamage();
-    auto hearts = [heart](int points) { return heart > 0 ? (std::max(points, 0) + heart - 1) / heart : points; };
-    subject.health = hearts(occupant->Health());
-    subject.armor = hearts(occupant->Armor());
-    // TODO(dialogs): hand the dialog the occupant itself, so that its display copy shows the stun and statuses.
-    dialog->DirectOpen(subject);
+    dialog->DirectOpen(occupant);
 }
 
 void GridViewMediator::Release(plat::Ref<ITileView> tile, float) {

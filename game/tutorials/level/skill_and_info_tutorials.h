@@ -8,10 +8,10 @@
 
 #include "framework/core/coroutine_starter.h"
 #include "game/dialogs/dialog_stack.h"
-#include "game/dialogs/occupant_info_dialog.h"
 #include "game/level/core/dice_lifter.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/level_signals.h"
+#include "game/level/core/occupant_info.h"
 #include "game/tutorials/level/partial_level_tutorial_executor.h"
 #include "game/tutorials/level/scripted_roll_tutorials.h"
 #include "game/tutorials/level/tutorial_records.h"

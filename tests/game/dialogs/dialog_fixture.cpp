@@ -170,4 +170,44 @@ void DialogFixture::Screenshot(const std::filesystem::path& file) {
     host->Present();
 }
 
+plat::Ref<MonsterView> DialogFixture::MakeMonster(const std::string& name, plat::Ref<MonsterSettings> settings,
+                                                  int health, int armor, int heart) {
+    auto row = plat::GameObject::Create("Row");
+    auto object = plat::GameObject::Create(name);
+    object->Transform().SetParent(&row->Transform(), false);
+    // The board shows its occupants at half their drawn size.
+    object->Transform().SetLocalScale(glm::vec3(0.5f));
+    object->SetActive(false);
+    auto body = plat::GameObject::Create("Body");
+    body->Transform().SetParent(&object->Transform(), false);
+    auto sprite = body->AddComponent<plat::SpriteRenderer>();
+    sprite->sprite = "monsters/goblin_raider";
+    object->AddComponent<MonsterViewRenderers>()->renderers = {sprite};
+    auto view = object->AddComponent<MonsterView>();
+    auto frameObject = plat::GameObject::Create("Frame");
+    frameObject->Transform().SetParent(&object->Transform(), false);
+    auto frame = frameObject->AddComponent<OccupantFrame>();
+    auto bar = [&](const char* what) {
+        auto barObject = plat::GameObject::Create(what);
+        barObject->Transform().SetParent(&frameObject->Transform(), false);
+        barObject->AddComponent<SimpleHealthbar>();
+        return plat::Ref<MonsterHealthBarBase>(barObject->AddComponent<MonsterHealthBar>());
+    };
+    frame->healthBar = bar("Health");
+    frame->shieldBar = bar("Shield");
+    view->SetSettings(settings);
+    object->SetActive(true);
+    // The status indicator's template is the level's; these dialogs show the statuses themselves.
+    view->ResourceManager.Set(nullptr);
+    const std::pair<plat::Ref<MonsterHealthBarBase>, std::pair<int, int>> bars[] = {
+        {frame->healthBar, {settings->initialHealth, health}}, {frame->shieldBar, {settings->initialArmor, armor}}};
+    for (const auto& [target, values] : bars) {
+        target->SetStepsPerItem(heart);
+        target->SetMax(values.first * heart);
+        target->Initialize(values.first * heart);
+        target->SetValueInstant(values.second);
+    }
+    return view;
+}
+
 }  // namespace Harrowdel::testing

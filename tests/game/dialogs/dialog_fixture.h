@@ -26,11 +26,15 @@
 #include "game/dialogs/dialog_binder.h"
 #include "game/dialogs/dialog_command.h"
 #include "game/dialogs/languages_dialog.h"
-#include "game/dialogs/occupant_info_dialog.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/pause_menu.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
+#include "game/level/dialogs/occupant_info_dialog.h"
+#include "game/level/views/monster_health_bar.h"
+#include "game/level/views/monster_view.h"
+#include "game/level/views/occupant_frame.h"
+#include "game/level/views/simple_health_bar.h"
 #include "game/localization/lang.h"
 #include "game/meta/credits/credits_dialog.h"
 #include "game/meta/dice/box/dice_box_view.h"
@@ -328,6 +332,11 @@ class DialogFixture : public ::testing::Test {
     void Escape();
     bool Shows(std::string_view pathOrText) const;
     void Screenshot(const std::filesystem::path& file);
+
+    // A monster standing in a row of the grid, built as the level leaves one: its view, its body, its frame with a
+    // health and a shield bar of `heart` points an icon filled from its settings, then hurt down to health and armor.
+    plat::Ref<MonsterView> MakeMonster(const std::string& name, plat::Ref<MonsterSettings> settings, int health,
+                                       int armor, int heart = 3);
 
     template <class I>
     plat::Ref<I> Get() {

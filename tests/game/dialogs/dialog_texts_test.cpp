@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "game/level/monsters/monster_skills.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/text/text_layout.h"
 #include "platform/ui/mask.h"
@@ -68,17 +69,24 @@ RulesDialogArgs TournamentRulesArgs() {
     return args;
 }
 
-OccupantInfoSubject HeartbreakerVampire() {
+// A vampire on the grid that has lost a heart, with a buff, a skill and a recipe row: every section the dialog has.
+plat::Ref<ITileOccupantView> HeartbreakerVampire(DialogFixture& f) {
     auto settings = plat::New<MonsterSettings>();
     settings->attackStrength = 3;
     settings->initialHealth = 5;
     settings->initialArmor = 2;
-    OccupantInfoSubject subject;
-    subject.settings = settings;
-    subject.name = "ValentineVampire";
-    subject.health = 4;
-    subject.armor = 2;
-    return subject;
+    auto skill = plat::New<MonsterSkill>();
+    skill->name = "DrainLife";
+    skill->duration = 3;
+    skill->overrideSkillDescriptionKey = "OccupantDamage3Recipe";
+    auto loaded = std::make_shared<kestrel::io::Resource<MonsterSkill>>();
+    loaded->value = skill;
+    settings->skillHandle.handle = "skills/drain_life";
+    settings->skillHandle.SetResourceContainer(loaded);
+    settings->occupantInfoSettings.overrideSkillKey = "OccupantTitanBuff";
+    auto vampire = f.MakeMonster("ValentineVampire", settings, 12, 6);
+    vampire->AddStatus(plat::New<RageStatus>(1, f.Get<ILang>()->Get("OccupantTitanBuff")));
+    return vampire;
 }
 
 MetaMessage CompletedMessage() {
@@ -103,7 +111,12 @@ const std::vector<DialogRow>& Dialogs() {
          }},
         Row<IRulesDialog, RulesDialogProxy>("rules", TournamentRulesArgs()),
         Row<IPauseMenu, PauseMenuProxy>("pause menu"),
-        Row<IOccupantInfoDialog, OccupantInfoDialogProxy>("occupant info", HeartbreakerVampire()),
+        {"occupant info",
+         [](DialogFixture& f) { return f.Get<IOccupantInfoDialog>()->DirectOpen(HeartbreakerVampire(f)); },
+         [](DialogFixture& f) -> plat::GameObject* {
+             auto instance = plat::Cast<OccupantInfoDialogProxy>(f.Get<IOccupantInfoDialog>())->Instance();
+             return instance ? &instance->GameObject() : nullptr;
+         }},
         Row<IDiceInfoDialog, DiceInfoDialogProxy>("dice info", Harrowdel::DiceInfo()),
         Row<IOptionsDialog, OptionsDialogProxy>("options"),
         Row<IRateDialog, RateDialogProxy>("rate"),

@@ -1,8 +1,9 @@
-// The occupant info dialog's texts: which key each section tries, the recipe name's fallback, the flavor's additions,
-// and the attack with its coloured modifier.
+// The occupant info dialog: which key each text tries, the recipe name's fallback, the flavor's additions, the attack
+// with its coloured modifier, the stats in hearts, the buffs, the skill, and the copy of the occupant it shows.
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "game/level/monsters/monster_skills.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -55,30 +56,118 @@ TEST_F(OccupantInfoTest, AttackShowsTheModifierInItsColourOnlyWhenStatusesChange
     EXPECT_EQ(OccupantInfoDialog::AttackText(5, 3, green), "3 <color=#88BF5C>(5 - 2)</color>");
 }
 
-TEST_F(OccupantInfoTest, AMonsterWithoutStatsAndAnItemShowOnlyTheirTitle) {
-    auto idle = plat::New<MonsterSettings>();
-    Get<IOccupantInfoDialog>()->DirectOpen(OccupantInfoSubject{idle, {}, "Stalactite", 0, 0});
-    Frames(3);
-    auto dialog = plat::Cast<OccupantInfoDialogProxy>(Get<IOccupantInfoDialog>())->Instance();
-    EXPECT_EQ(dialog->titleLabel->Content(), "Stalactite");
-    EXPECT_FALSE(dialog->statRoots[0]->GameObject().ActiveSelf());
-    EXPECT_TRUE(dialog->flavorRoots[0]->GameObject().ActiveSelf());
-    EXPECT_FALSE(dialog->specialRoots[0]->GameObject().ActiveSelf());
-    EXPECT_FALSE(dialog->recipeRoots[0]->GameObject().ActiveSelf());
-    Escape();
+class OccupantInfoDialogTest : public DialogFixture {
+  protected:
+    plat::Ref<OccupantInfoDialog> Open(const plat::Ref<ITileOccupantView>& occupant) {
+        Get<IOccupantInfoDialog>()->DirectOpen(occupant);
+        Frames(3);
+        return plat::Cast<OccupantInfoDialogProxy>(Get<IOccupantInfoDialog>())->Instance();
+    }
+    static bool Shown(const plat::Ref<plat::RectTransform>& root) { return root->GameObject().ActiveSelf(); }
+    static plat::Ref<MonsterSettings> Monster(int attack, int health, int armor) {
+        auto settings = plat::New<MonsterSettings>();
+        settings->attackStrength = attack;
+        settings->initialHealth = health;
+        settings->initialArmor = armor;
+        settings->canBeStunnedBy = StunCause::Skill;
+        return settings;
+    }
+};
 
-    auto monster = plat::New<MonsterSettings>();
-    monster->initialHealth = 5;
-    monster->occupantInfoSettings.bannerColor = {0.9f, 0.2f, 0.1f, 1};
-    Get<IOccupantInfoDialog>()->DirectOpen(OccupantInfoSubject{monster, {}, "Nobody", 3, 0});
-    Frames(3);
+TEST_F(OccupantInfoDialogTest, AMonsterWithoutStatsShowsOnlyItsTitleAndTexts) {
+    auto dialog = Open(MakeMonster("Stalactite", Monster(0, 0, 0), 0, 0));
+    EXPECT_EQ(dialog->titleLabel->Content(), "Stalactite");
+    EXPECT_FALSE(Shown(dialog->statRoots[0]));
+    EXPECT_FALSE(Shown(dialog->statusRoots[0]));
+    EXPECT_FALSE(Shown(dialog->skillRoots[0]));
+    EXPECT_TRUE(Shown(dialog->flavorRoots[0]));
+    EXPECT_FALSE(Shown(dialog->specialRoots[0]));
+    EXPECT_FALSE(Shown(dialog->recipeRoots[0]));
+}
+
+TEST_F(OccupantInfoDialogTest, HealthAndArmorCountHeartsAndAPartlyLostHeartStillShows) {
+    auto settings = Monster(0, 5, 0);
+    settings->occupantInfoSettings.bannerColor = {0.9f, 0.2f, 0.1f, 1};
+    // Three points a heart: 13 of 15 points is five hearts, one of them hurt; 1 point is one heart, not none.
+    auto dialog = Open(MakeMonster("Nobody", settings, 13, 0));
     EXPECT_EQ(dialog->titleLabel->Content(), "");
-    EXPECT_TRUE(dialog->statRoots[0]->GameObject().ActiveSelf());
+    EXPECT_TRUE(Shown(dialog->statRoots[0]));
     EXPECT_FALSE(dialog->attackStatRoot->GameObject().ActiveSelf());
-    EXPECT_EQ(dialog->health->Content(), "3/5");
+    EXPECT_EQ(dialog->health->Content(), "5/5");
     EXPECT_FALSE(dialog->armor->GameObject().ActiveSelf());
     EXPECT_FALSE(dialog->armorSpacer->ActiveSelf());
     EXPECT_EQ(dialog->titleLabel->Colour(), glm::vec4(0.9f, 0.2f, 0.1f, 1));
+    Escape();
+    Frames(3);
+    dialog = Open(MakeMonster("Nobody", Monster(2, 4, 2), 1, 4));
+    EXPECT_EQ(dialog->health->Content(), "1/4");
+    EXPECT_EQ(dialog->armor->Content(), "2/2");
+    EXPECT_TRUE(dialog->armorSpacer->ActiveSelf());
+    EXPECT_EQ(dialog->attack->Content(), "2");
+}
+
+TEST_F(OccupantInfoDialogTest, BuffsShowTheFirstNameAndTheSumOfEveryIndicatorAndRaiseTheAttack) {
+    auto monster = MakeMonster("Nobody", Monster(5, 3, 0), 9, 0);
+    monster->AddStatus(plat::New<RageStatus>(1, "Fury"));
+    monster->AddStatus(plat::New<RageStatus>(1, "Fury"));
+    auto dialog = Open(monster);
+    EXPECT_TRUE(Shown(dialog->statusRoots[0]));
+    EXPECT_EQ(dialog->statusCounter->Content(), "2");
+    EXPECT_EQ(dialog->statusText->Content(), "Fury");
+    EXPECT_EQ(dialog->attack->Content(), "7 <color=#88BF5C>(5 + 2)</color>");
+    // The copy carries the statuses too, so that its indicator shows them.
+    auto copy = plat::Cast<IMonsterView>(dialog->Occupant());
+    ASSERT_TRUE(copy);
+    std::vector<plat::Ref<IMonsterStatus>> statuses;
+    copy->GetStatuses(statuses);
+    EXPECT_EQ(statuses.size(), 2u);
+}
+
+TEST_F(OccupantInfoDialogTest, ASkillShowsItsCounterAndTheNameItsKeyGives) {
+    auto settings = Monster(1, 2, 0);
+    auto skill = plat::New<MonsterSkill>();
+    skill->name = "Anything";
+    skill->duration = 4;
+    auto loaded = std::make_shared<kestrel::io::Resource<MonsterSkill>>();
+    loaded->value = skill;
+    settings->skillHandle.handle = "skills/anything";
+    settings->skillHandle.SetResourceContainer(loaded);
+    settings->occupantInfoSettings.overrideSkillKey = "OccupantStalactite";
+    auto dialog = Open(MakeMonster("Nobody", settings, 6, 0));
+    EXPECT_TRUE(Shown(dialog->skillRoots[0]));
+    EXPECT_EQ(dialog->skillCounter->Content(), "4");
+    EXPECT_EQ(dialog->skillName->Content(), "Stalactite");
+    EXPECT_EQ(dialog->SkillParams().occupant, dialog->Occupant());
+}
+
+TEST_F(OccupantInfoDialogTest, TheCopyStandsInTheDialogWhileOpenAndIsReusedWithTheCurrentState) {
+    auto monster = MakeMonster("Nobody", Monster(2, 4, 0), 12, 0);
+    plat::Transform* row = monster->GameObject().Transform().Parent();
+    auto dialog = Open(monster);
+    auto copy = dialog->Occupant();
+    ASSERT_TRUE(copy.IsReadable());
+    EXPECT_FALSE(copy == plat::Ref<ITileOccupantView>(monster));
+    EXPECT_EQ(copy->GameObject().Name(), "Nobody");
+    EXPECT_EQ(copy->GameObject().Transform().Parent(), dialog->visualRoots[0].Get());
+    EXPECT_TRUE(copy->GameObject().ActiveInHierarchy());
+    EXPECT_EQ(copy->GameObject().Layer(), Layers::OverlayTop().Index());
+    EXPECT_EQ(copy->Health(), 12);
+    EXPECT_EQ(monster->GameObject().Transform().Parent(), row) << "the examined occupant stays on the grid";
+    Escape();
+    Frames(10);
+    EXPECT_FALSE(dialog->Occupant());
+    EXPECT_FALSE(copy->GameObject().ActiveSelf());
+    EXPECT_EQ(dialog->OriginalOccupant(), plat::Ref<ITileOccupantView>(monster));
+
+    monster->SetHealth(4);
+    monster->Stun(StunCause::Skill, false);
+    Open(monster);
+    EXPECT_EQ(dialog->CopyCount(), 1u);
+    EXPECT_EQ(dialog->Occupant(), copy);
+    EXPECT_EQ(copy->Health(), 4);
+    EXPECT_EQ(dialog->health->Content(), "2/4");
+    EXPECT_TRUE(dialog->Stunned());
+    EXPECT_TRUE(copy->Stunned());
 }
 
 }  // namespace

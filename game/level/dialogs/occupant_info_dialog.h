@@ -1,16 +1,25 @@
-// The dialog that a long press on an occupant of the grid opens: its name, its attack, health and armor, its recipe,
-// a special and a flavor text, each section shown only when the occupant has something for it.
+// The dialog that a long press on an occupant of the grid opens: a live copy of the occupant, enlarged, with its name,
+// its attack, health and armor, its buffs, its skill, its recipe, a special and a flavor text, each section shown only
+// when the occupant has something for it.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <utility>
+
+#include <glm/vec3.hpp>
+
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/toucher.h"
+#include "game/data/board_records.h"
 #include "game/data/tile_occupant_settings.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
+#include "game/level/core/battle_rules.h"
+#include "game/level/core/level_views_fwd.h"
+#include "game/level/core/occupant_info.h"
 #include "platform/render/sprite_library.h"
 
 namespace plat {
@@ -18,19 +27,6 @@ class HorizontalLayoutGroup;
 }
 
 namespace Harrowdel {
-
-// What the dialog shows of one examined occupant.
-// TODO(level): the examined occupant becomes the grid's ITileOccupantView, whose copy the dialog shows enlarged and
-// whose statuses, skill countdown and single-heart damage it reads.
-struct OccupantInfoSubject {
-    plat::Ref<TileOccupantSettings> settings;
-    // The record set on the placed view.
-    OccupantInfoSettings overrideInfo;
-    // The grid object's name, which forms the text keys.
-    std::string name;
-    int health = 0;
-    int armor = 0;
-};
 
 // Finding the texts by key: override record first, then the occupant's own record, then the formed key.
 class OccupantInfoTexts {
@@ -67,13 +63,7 @@ class OccupantInfoTexts {
     std::string name_;
 };
 
-class IOccupantInfoDialog : public virtual IDirectOpenDialog<OccupantInfoSubject> {
-  public:
-    // Run by the opener before opening, when set; the dialog opens once its promise resolves.
-    virtual std::function<plat::Ref<plat::Promise<>>()>& BeforeOpen() = 0;
-};
-
-class OccupantInfoDialog : public DirectOpenDialog<OccupantInfoSubject>, public IOccupantInfoDialog {
+class OccupantInfoDialog : public DirectOpenDialog<plat::Ref<ITileOccupantView>>, public IOccupantInfoDialog {
   public:
     static constexpr plat::Color DEFAULT_TITLE_COLOR_SETTING{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -93,7 +83,12 @@ class OccupantInfoDialog : public DirectOpenDialog<OccupantInfoSubject>, public 
     plat::Ref<plat::Image> armorIcon;
     plat::Ref<plat::Text> armor;
     std::vector<plat::Ref<plat::RectTransform>> statusRoots;
+    plat::Ref<plat::Text> statusCounter;
+    plat::Ref<plat::Text> statusText;
     std::vector<plat::Ref<plat::RectTransform>> skillRoots;
+    plat::Ref<plat::Text> skillCounter;
+    plat::Ref<plat::Text> skillName;
+    plat::Ref<plat::Text> skillDescription;
     std::vector<plat::Ref<plat::RectTransform>> recipeRoots;
     std::vector<plat::Ref<plat::Image>> recipeIcons;
     plat::Ref<plat::Text> recipeDescription;
@@ -104,37 +99,68 @@ class OccupantInfoDialog : public DirectOpenDialog<OccupantInfoSubject>, public 
     plat::Ref<plat::Text> flavorText;
 
     std::function<plat::Ref<plat::Promise<>>()>& BeforeOpen() override { return beforeOpen_; }
-    const OccupantInfoSubject& Occupant() const { return occupant_; }
+    // The copy shown now; none while the dialog is closed.
+    const plat::Ref<ITileOccupantView>& Occupant() const { return occupant_; }
+    // The examined occupant on the grid, kept after closing.
+    const plat::Ref<ITileOccupantView>& OriginalOccupant() const { return originalOccupant_; }
+    // The examined occupant was stunned when the dialog opened.
+    bool Stunned() const { return stunned_; }
+    const IMonsterSkill::InfoParameters& SkillParams() const { return skillParams_; }
+    std::size_t CopyCount() const { return clones_.size(); }
 
-    // Fills every section from the examined occupant.
-    void Refresh();
+    // Fills every section from the examined occupant and its copy.
+    void Refresh(const plat::Ref<IBattleRules>& battleRules);
+    // Shows the copy in the visual root for its height, on the dialog's top layer.
+    void MoveOccupantToDialog();
+    // Gives the copy back its size, runs onComplete, and puts the copy away until the next examination.
+    void ReturnOccupantToGrid(const std::function<void()>& onComplete);
     static void Activate(bool flag, const std::vector<plat::Ref<plat::RectTransform>>& roots);
     // "C", or "C (B + d)" with the modifier coloured, for a base strength B of at least 1.
     static std::string AttackText(int base, int current, plat::Color modColor);
+    // Health or armor in hearts: the points left over the full bar, both divided by one heart's damage. A heart
+    // partly lost still counts, so that a living monster never shows none left.
+    static std::string HeartsText(kestrel::ILangBase& lang, int current, int max, int heart);
 
   protected:
-    void DoDirectOpen(OccupantInfoSubject examined) override;
+    void Awake() override;
+    void OnDestroy() override;
+    void DoDirectOpen(plat::Ref<ITileOccupantView> examined) override;
 
   private:
-    void RefreshStats();
+    void AddOccupantItems(plat::render::DrawList& list);
+    plat::Ref<ITileOccupantView> MakeCopy(const plat::Ref<ITileOccupantView>& examined);
+    void RefreshStatus();
+    void RefreshStats(const plat::Ref<IBattleRules>& battleRules);
+    void RefreshSkill(OccupantInfoTexts& texts);
     void RefreshRecipe(OccupantInfoTexts& texts);
     static void SetSection(const std::optional<std::string>& text, const plat::Ref<plat::Text>& label,
                            const std::vector<plat::Ref<plat::RectTransform>>& roots);
 
-    OccupantInfoSubject occupant_;
+    int overlayMask_ = -1;
+    bool drawing_ = false;
+    IMonsterSkill::InfoParameters skillParams_;
+    plat::Ref<ITileOccupantView> originalOccupant_;
+    glm::vec3 originalScale_{1.0f};
+    // One copy for each occupant examined so far, reused on the next examination.
+    std::vector<std::pair<plat::Ref<ITileOccupantView>, plat::Ref<ITileOccupantView>>> clones_;
+    bool stunned_ = false;
+    plat::Ref<ITileOccupantView> occupant_;
     std::function<plat::Ref<plat::Promise<>>()> beforeOpen_;
 };
 
 class OccupantInfoDialogMediator : public DialogMediator<OccupantInfoDialog> {
   public:
-    // TODO(level): the battle rules give the attack with and without statuses, the force multiplier and start health.
+    // Give the attack with and without statuses, the force multiplier and the player's start health.
+    plat::InjectOptional<IBattleRules> BattleRules;
+
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
 
   protected:
+    void DoClose() override;
     void OnBackButtonPressed() override { Close(); }
 };
 
-class OccupantInfoDialogProxy : public DialogProxyOf<OccupantInfoDialog, OccupantInfoSubject>,
+class OccupantInfoDialogProxy : public DialogProxyOf<OccupantInfoDialog, plat::Ref<ITileOccupantView>>,
                                 public IOccupantInfoDialog {
   public:
     std::function<plat::Ref<plat::Promise<>>()>& BeforeOpen() override { return beforeOpen_; }

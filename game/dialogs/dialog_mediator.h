@@ -6,13 +6,10 @@
 #include <string>
 
 #include "framework/engine/loading_overlay.h"
+#include "framework/engine/toucher.h"
 #include "framework/engine/view_mediator.h"
 #include "game/dialogs/dialog.h"
 #include "game/dialogs/tutorial_state.h"
-
-namespace kestrel::touch {
-class IToucher;
-}
 
 namespace Harrowdel {
 

@@ -29,9 +29,14 @@ class IOverlay {
 
 class Overlay : public kestrel::engine::EngineComponent, public IOverlay {
   public:
+    // On: the overlay leaves the scene's canvas for the scene's root as it wakes, so that each dialog under it stays
+    // a canvas of its own, fitted to the screen and drawn and hit at its own sorting order over the scene's canvas.
+    bool standAlone = false;
+
     plat::Transform& OverlayTransform() override { return GameObject().Transform(); }
 
   protected:
+    void Awake() override;
     plat::Ref<plat::Object> FindCached(std::type_index type,
                                        const std::function<plat::Ref<plat::Object>()>& search) override;
 

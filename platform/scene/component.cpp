@@ -31,17 +31,31 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Wake() {
-    if (awake_ || tornDown_ || !gameObject_) return;
+    if (!Awaken()) return;
+    SyncEnabled();
+}
+
+bool Component::Awaken() {
+    if (awake_ || tornDown_ || !gameObject_) return false;
     awake_ = true;
     Engine& engine = Engine::Current();
     engine.ComponentWoke(*this);
     engine.Call(*this, &Component::Awake, "Awake");
-    SyncEnabled();
+    return true;
+}
+
+bool Component::WantsEnabled() const {
+    return awake_ && !tornDown_ && enabled_ && gameObject_ && !gameObject_->IsTornDown() &&
+           gameObject_->ActiveInHierarchy();
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enableCalled_ || (enablePending_ && WantsEnabled());
 }
 
 void Component::SyncEnabled() {
-    bool want = awake_ && !tornDown_ && enabled_ && gameObject_ && !gameObject_->IsTornDown() &&
-                gameObject_->ActiveInHierarchy();
+    enablePending_ = false;
+    bool want = WantsEnabled();
     if (want == enableCalled_) return;
     enableCalled_ = want;
     // A component switching on or off may change what its tree lays out (a group, a fitter, a text, an object).

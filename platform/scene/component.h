@@ -38,8 +38,9 @@ class Component : public Object {
     // The enabled flag: a disabled component gets no Update and no OnEnable.
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    // Enabled, awake and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const { return enableCalled_; }
+    // Enabled, awake and on an object that is active in the hierarchy. While a subtree is being activated this holds
+    // from the moment every component in it is awake, also for those whose OnEnable is still to come.
+    bool IsActiveAndEnabled() const;
 
     // Destroys the component at the end of the frame.
     void Destroy();
@@ -84,6 +85,10 @@ class Component : public Object {
     friend class Engine;
     // Awake, then OnEnable when the component may be enabled.
     void Wake();
+    // Awake alone; false when the component was awake already or cannot wake. The activation of a subtree wakes all
+    // of it this way first and enables it after.
+    bool Awaken();
+    bool WantsEnabled() const;
     // Calls OnEnable or OnDisable when the component's enabled-and-active state changed.
     void SyncEnabled();
     void RemoveEndedRoutine(RoutineTask& task);
@@ -94,6 +99,7 @@ class Component : public Object {
     bool enabled_ = true;
     bool awake_ = false;
     bool enableCalled_ = false;
+    bool enablePending_ = false;  // awake within an activation whose enabling pass has not reached it yet
     bool started_ = false;
     bool tornDown_ = false;
     bool updates_ = true;  // false for components that never take part in the frame (transforms)

@@ -1,5 +1,7 @@
 #include "platform/scene/game_object.h"
 
+#include <utility>
+
 #include "platform/core/codec.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -75,22 +77,39 @@ void GameObject::SetActive(bool active) {
     }
 }
 
+namespace {
+// The components woken by the activation under way, which its enabling pass goes through; none outside one.
+std::vector<Ref<Component>>* activating = nullptr;
+}  // namespace
+
 void GameObject::ActivateTree() {
+    if (!CanWake()) return;
+    Ref<GameObject> keep(this);
+    // Two passes: the whole subtree wakes before any of it is enabled, so that an OnEnable, and whatever it sets off
+    // (a dialog that opens as it shows), finds every component of the tree awake, whatever their order.
+    std::vector<Ref<Component>> woken;
+    std::vector<Ref<Component>>* outer = std::exchange(activating, &woken);
+    WakeTree(woken);
+    activating = outer;
+    for (Ref<Component>& component : woken)
+        if (component.IsReadable() && component->gameObject_) component->SyncEnabled();
+}
+
+void GameObject::WakeTree(std::vector<Ref<Component>>& woken) {
     if (!CanWake()) return;
     Ref<GameObject> keep(this);
     auto components = components_;
     for (auto& component : components) {
         if (!component || component->gameObject_ != this) continue;
-        if (!CanWake()) return;  // a callback deactivated or destroyed the object
-        if (!component->awake_) {
-            component->Wake();
-        } else {
-            component->SyncEnabled();
-        }
+        if (!CanWake()) return;  // an Awake deactivated or destroyed the object
+        component->Awaken();
+        // Awake and waiting for the enabling pass; an Awake that enabled it already has nothing left to wait for.
+        if (!component->enableCalled_) component->enablePending_ = true;
+        woken.push_back(component);
     }
     auto children = transform_->children_;
     for (auto& child : children)
-        if (child && child->transform_->parent_ == transform_ && child->activeSelf_) child->ActivateTree();
+        if (child && child->transform_->parent_ == transform_ && child->activeSelf_) child->WakeTree(woken);
 }
 
 void GameObject::DeactivateTree() {
@@ -124,7 +143,14 @@ void GameObject::Attach(Component& component) {
     component.gameObject_ = this;
     components_.emplace_back(&component);
     if (scene_ && &component.OwnerScope() != &OwnerScope()) OwnerScope().Take(component);
-    if (CanWake()) component.Wake();
+    if (!CanWake()) return;
+    if (!activating) {
+        component.Wake();
+        return;
+    }
+    // Added by an Awake while a tree wakes (a view's mediators): awake at once, enabled with the rest of the tree.
+    if (component.Awaken() && !component.enableCalled_) component.enablePending_ = true;
+    activating->push_back(Ref<Component>(&component));
 }
 
 void GameObject::Detach(Component& component) {

@@ -192,8 +192,9 @@ class GameObject : public Object {
     }
     void Attach(Component& component);
     void Detach(Component& component);
-    // Wakes and enables the components of this active subtree.
+    // Wakes the components of this active subtree, all of them, and then enables them.
     void ActivateTree();
+    void WakeTree(std::vector<Ref<Component>>& woken);
     // Disables the components and stops the routines of this subtree, which just became inactive.
     void DeactivateTree();
     // OnDisable, then OnDestroy, over the whole subtree; then marks it dead.

@@ -76,6 +76,27 @@ bool VisibleArea(const RectTransform& rect, glm::vec2& low, glm::vec2& high) {
     return high.x > low.x && high.y > low.y;
 }
 
+// The visible area of a rectangle; for one of no size of its own (a group that only holds its parts), the bounds of
+// the visible parts that it shows below it.
+bool ShownArea(const RectTransform& rect, glm::vec2& low, glm::vec2& high) {
+    if (VisibleArea(rect, low, high)) return true;
+    const glm::vec2 own = rect.Rect().Size();
+    if (own.x > 0.0f && own.y > 0.0f) return false;  // masked away or off screen, not empty
+    bool any = false;
+    rect.GameObject().Walk(false, [&](const GameObject& part) {
+        if (&part == &rect.GameObject()) return true;
+        auto* partRect = dynamic_cast<const RectTransform*>(&part.Transform());
+        if (!partRect || (!part.GetComponent<Graphic>() && !part.GetComponent<Text>())) return true;
+        glm::vec2 partLow, partHigh;
+        if (!VisibleArea(*partRect, partLow, partHigh)) return true;
+        low = any ? glm::min(low, partLow) : partLow;
+        high = any ? glm::max(high, partHigh) : partHigh;
+        any = true;
+        return true;
+    });
+    return any;
+}
+
 bool TakesTaps(const Ref<GameObject>& object) {
     return FindHandlerUp<IPointerClickHandler>(object) || FindHandlerUp<IPointerDownHandler>(object);
 }
@@ -438,9 +459,11 @@ std::string UiSystem::TreeText() const {
 }
 
 std::optional<UiSystem::Found> UiSystem::Find(std::string_view pathOrText) const {
-    std::optional<Found> fallback;
+    // Every canvas and every canvas nested in one is searched, in draw order, so that what is drawn last, on top,
+    // is seen last. Where a name or a text repeats (a dialog stacked over another of its kind, a box shown again)
+    // the one on top is meant: the topmost match that takes taps, else the topmost match.
+    std::optional<Found> top, topTapped;
     for (const Ref<Canvas>& canvas : Canvases()) {
-        std::optional<Found> hit;
         canvas->GameObject().Walk(false, [&](const GameObject& object) {
             std::string path = object.Path();
             bool pathMatch = path == pathOrText || (path.size() > pathOrText.size() && path.ends_with(pathOrText) &&
@@ -451,20 +474,16 @@ std::optional<UiSystem::Found> UiSystem::Find(std::string_view pathOrText) const
             auto* rect = dynamic_cast<RectTransform*>(&object.Transform());
             if (!rect) return true;
             glm::vec2 low, high;
-            if (!VisibleArea(*rect, low, high)) return true;
+            if (!ShownArea(*rect, low, high)) return true;
             Ref<GameObject> self(const_cast<GameObject*>(&object));
             Found found{self, canvas->CanvasToScreen((low + high) * 0.5f), canvas->CanvasToScreen(low),
                         canvas->CanvasToScreen(high)};
-            if (TakesTaps(self)) {
-                hit = found;
-                return false;
-            }
-            if (!fallback) fallback = found;
+            if (TakesTaps(self)) topTapped = found;
+            top = found;
             return true;
         });
-        if (hit) return hit;
     }
-    return fallback;
+    return topTapped ? topTapped : top;
 }
 
 std::optional<UiSystem::Found> UiSystem::Place(const GameObject& object) const {

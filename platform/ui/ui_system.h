@@ -116,8 +116,9 @@ class UiSystem : public Object {
     // The objects that show, in draw order.
     std::vector<UiTreeEntry> Tree() const;
     std::string TreeText() const;
-    // An object by path (whole, or its trailing part after a '/') or by its visible text, preferring one that takes
-    // taps; and its screen centre in pixels.
+    // An object by path (whole, or its trailing part after a '/') or by its visible text, on any canvas, nested ones
+    // too; where several match, the topmost that takes taps, else the topmost. An object of no size of its own is
+    // found where the parts it holds show. Its screen centre in pixels.
     struct Found {
         Ref<GameObject> object;
         glm::vec2 screenCentre{0.0f};

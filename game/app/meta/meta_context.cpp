@@ -17,6 +17,7 @@
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
+#include "game/dialogs/overlay.h"
 #include "game/level/views/hud/reward_populator.h"
 #include "game/meta/credits/credits_dialog.h"
 #include "game/meta/dice/box/dice_box_bindings.h"
@@ -49,6 +50,9 @@ void MetaContext::DoMapBindings() {
     dialogBinder.BindDialog<IRateDialog, RateDialog, RateDialogMediator, RateDialogProxy>("Dialogs/Meta/RateDialog");
     Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
+    // The dialogs' parent: without it a dialog made while the splash is still the active scene would be made in
+    // the splash, and go with it when the start-up unloads the splash.
+    BindFromHierarchy<IOverlay, Overlay>(nullptr, true);
     BindMap();
     BindPrelevel(*this, dialogBinder);
     BindResourceBars();

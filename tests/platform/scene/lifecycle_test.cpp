@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
 
 #include "platform/core/codec.h"
@@ -173,7 +175,63 @@ TEST_F(LifeCycle, InactiveCloneWakesOnActivationWithInnerReferencesRemapped) {
     EXPECT_TRUE(copyInner->target == far);      // outside: shared
     EXPECT_EQ(copyTop->runtimeCount, 0);        // not listed, not copied
     copy->SetActive(true);
-    EXPECT_EQ(JournalText(), "top:Awake top:OnEnable inner:Awake inner:OnEnable");
+    EXPECT_EQ(JournalText(), "top:Awake inner:Awake top:OnEnable inner:OnEnable");
+}
+
+// Reports, as it is enabled, what it finds of the probes on its object and below: a dialog that opens as it shows
+// and at once uses the components beside it.
+class Opener : public Component {
+  public:
+    std::string seen;
+
+  protected:
+    void OnEnable() override {
+        Journal().push_back("opener:OnEnable");
+        for (const Ref<Probe>& probe : GameObject().GetComponentsInChildren<Probe>(true))
+            seen += fmt::format("{}:{}{} ", probe->label, probe->IsAwake() ? "awake" : "asleep",
+                                probe->IsActiveAndEnabled() ? ",on" : "");
+    }
+};
+PLAT_REGISTER(Opener, Component);
+
+TEST_F(LifeCycle, ATreeWakesWholeBeforeAnyOfItIsEnabled) {
+    // The opener comes first on the root; a spawner after it, which adds a probe as it wakes (as a view adds its
+    // mediators), a probe, a disabled one, one on a child, one on an inactive child. Built inactive, so that the
+    // labels are in before anything wakes.
+    auto build = [] {
+        Ref<GameObject> root = GameObject::Create("dialog");
+        root->SetActive(false);
+        root->AddComponent<Opener>();
+        root->AddComponent<Spawner>()->label = "s";
+        AddProbe(*root, "after");
+        AddProbe(*root, "off")->SetEnabled(false);
+        Ref<GameObject> child = GameObject::Create("content");
+        child->Transform().SetParent(&root->Transform(), false);
+        AddProbe(*child, "child");
+        Ref<GameObject> hidden = GameObject::Create("hidden");
+        hidden->Transform().SetParent(&child->Transform(), false);
+        hidden->SetActive(false);
+        AddProbe(*hidden, "hidden");
+        return root;
+    };
+    const std::string order =
+        "s:Awake p:Awake after:Awake off:Awake child:Awake opener:OnEnable late:OnEnable s:OnEnable after:OnEnable "
+        "child:OnEnable";
+
+    Ref<GameObject> root = build();
+    Journal().clear();
+    root->SetActive(true);
+    const std::string seen = "s:awake,on after:awake,on off:awake late:awake,on child:awake,on hidden:asleep ";
+    EXPECT_EQ(root->GetComponent<Opener>()->seen, seen);
+    EXPECT_EQ(JournalText(), order);
+    // Shown again: enabled once each, nothing wakes twice.
+    root->SetActive(false);
+    Journal().clear();
+    root->SetActive(true);
+    EXPECT_EQ(JournalText(), "opener:OnEnable s:OnEnable after:OnEnable late:OnEnable child:OnEnable");
+
+    root->DestroyImmediate();
+    Journal().clear();
 }
 
 // Destroys its object from inside its own callbacks, then goes on using itself.

@@ -263,6 +263,54 @@ TEST_F(Pointer, TreeAndFindForTheDriver) {
     EXPECT_NEAR(found->screenCentre.y, 960 * 2, 0.01f);
 }
 
+TEST_F(Pointer, FindSeesNestedCanvasesAndPrefersWhatIsOnTop) {
+    // Two dialogs of one kind under an overlay, each a canvas of its own nested in the scene's, of no size of its
+    // own (it only holds its frame), each with a close button; the second one opened last, over the first.
+    Ref<GameObject> overlay = GameObject::CreateUi("Overlay", &canvasObject->Transform());
+    RectOf(overlay).SetAnchorMin({0, 0});
+    RectOf(overlay).SetAnchorMax({1, 1});
+    RectOf(overlay).SetSizeDelta({0, 0});
+    auto dialog = [&](const std::string& name, glm::vec2 corner) {
+        Ref<GameObject> root = GameObject::CreateUi(name, &overlay->Transform());
+        root->AddComponent<Canvas>();
+        RectTransform& rect = RectOf(root);
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetSizeDelta({0, 0});
+        Ref<GameObject> frame = Box("Frame", root.Get(), corner, {600, 600});
+        Box("Close", frame.Get(), {500, 500}, {100, 100})->AddComponent<Button>();
+        return root;
+    };
+    Ref<GameObject> first = dialog("Prompt", {100, 100});
+    Ref<GameObject> second = dialog("Prompt", {300, 700});
+    Frame();
+
+    std::optional<UiSystem::Found> found = ui->Find("Prompt/Frame/Close");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->object, second->FindChild("Frame/Close"));
+    // The dialog by its own name: found where its frame shows.
+    found = ui->Find("Overlay/Prompt");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->object, second);
+    EXPECT_EQ(found->screenMin, glm::vec2(300, 700));
+    EXPECT_EQ(found->screenMax, glm::vec2(900, 1300));
+
+    // Once the top one closes, the one below is the one found.
+    second->SetActive(false);
+    Frame();
+    found = ui->Find("Prompt/Frame/Close");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->object, first->FindChild("Frame/Close"));
+
+    // Over a button, a plain box of the same name still gives way to the button: a tap is what is looked for.
+    Box("Close", first.Get(), {0, 0}, {1080, 1920});
+    Frame();
+    found = ui->Find("Close");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->object, first->FindChild("Frame/Close"));
+}
+
 }  // namespace
 }  // namespace plat::test
 

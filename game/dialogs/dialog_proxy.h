@@ -141,6 +141,9 @@ class DialogProxyBase : public DialogProxy {
         PrefabHandlePromise->Then(this, [this, promise, async](std::shared_ptr<kestrel::io::PrefabHandle<D>> handle) {
             handle_ = handle;
             auto instantiate = [this, promise] {
+                // The dialog lives as long as the scene it is shown over, whichever scene happens to be current
+                // when its template arrives: a dialog made while the previous scene was still loaded went with it.
+                plat::Scope::Use use(Overlay ? Overlay->OverlayTransform().OwnerScope() : OwnerScope());
                 plat::Ref<plat::GameObject> object = handle_->Get(false, nullptr);
                 plat::Ref<D> made = object ? object->template GetComponent<D>() : plat::Ref<D>();
                 if (!made) {

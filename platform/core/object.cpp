@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
+
+#include <fmt/format.h>
 
 #include "platform/core/type_name.h"
 
@@ -18,6 +21,18 @@ struct SlotFrame {
 };
 thread_local std::vector<SlotFrame> slotFrames;
 std::size_t liveAll = 0;
+
+// What each object freed by the end of its scope while still referred to was, so that a later use names the class
+// and the scope rather than only saying that something was freed. An entry lives as long as the control block.
+// (An object freed because nothing referred to it leaves no Ref behind that could be used.)
+struct FreedEntry {
+    const std::type_info* type;
+    std::string scope;
+};
+std::unordered_map<const detail::Block*, FreedEntry>& FreedObjects() {
+    static auto* freed = new std::unordered_map<const detail::Block*, FreedEntry>;  // lives for the whole process
+    return *freed;
+}
 
 }  // namespace
 
@@ -53,6 +68,7 @@ void AddRef(Block* block) noexcept {
 void ReleaseRef(Block* block) noexcept {
     if (--block->refs > 0) return;
     if (!block->object) {
+        FreedObjects().erase(block);
         delete block;
         return;
     }
@@ -67,7 +83,12 @@ Block* BlockOf(const Object* object) noexcept {
 }
 
 void ThrowStale(const Block* block) {
-    throw StaleReference(block ? "use of a freed object" : "use of an empty reference");
+    if (!block) throw StaleReference("use of an empty reference");
+    const auto& freed = FreedObjects();
+    auto found = freed.find(block);
+    if (found == freed.end()) throw StaleReference("use of a freed object");
+    throw StaleReference(fmt::format("use of a freed object: a {}, freed with the scope {}",
+                                     TypeName(*found->second.type), found->second.scope));
 }
 
 }  // namespace detail
@@ -180,6 +201,7 @@ void Scope::FreeAll() {
         std::vector<Object*> objects;
         objects.reserve(all.size());
         for (detail::Block* block : all) {
+            if (block->refs > 0) FreedObjects()[block] = FreedEntry{&typeid(*block->object), name_};
             ++block->refs;  // held until every destructor has run
             objects.push_back(block->object);
             block->object = nullptr;

@@ -29,6 +29,7 @@
 #include "tools/drive/economy_runs.h"
 #include "tools/drive/level_runs.h"
 #include "tools/drive/monkey_runs.h"
+#include "tools/drive/server_fault_schedule.h"
 
 namespace {
 
@@ -159,7 +160,13 @@ int main(int argc, char** argv) {
     monkey
         ->add_option("--server-faults", monkeyOptions.serverFaultsPerMinute,
                      "server faults begun in a minute of play, on average: failing requests (500, 503, 429), "
-                     "silence, lost replies, maintenance; each cleared again after a few seconds")
+                     "silence, lost replies, maintenance; each cleared again after a few seconds. From a fault's "
+                     "start to two minutes after it, the error lines that the game writes by design for a failed "
+                     "exchange count as warnings: those of a failed login, a failed load of the player and a "
+                     "purchase that could not be saved or verified (which the store keeps for the next start), "
+                     "where the game cannot go on without the server and tries again: " +
+                         Harrowdel::Drive::FaultReportsText() +
+                         ". A failed save of the player record is never an error")
         ->check(CLI::NonNegativeNumber);
     Harrowdel::Drive::SweepOptions sweepOptions;
     CLI::App* sweep = app.add_subcommand(

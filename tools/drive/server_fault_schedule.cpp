@@ -11,17 +11,16 @@ namespace Harrowdel::Drive {
 
 namespace {
 
-// What the network layer, the synced records, the login and the loader write when an exchange with the server
-// failed: the failure's own text, or the restart that a refused save leads to.
+// The error lines that the game writes by design when an exchange with the server failed: each is the error that
+// its caller gives such a failure, where the caller cannot go on without the server (the login, the player's load, a
+// purchase that must be saved and verified before its goods are granted), and each is followed by a retry. A failed
+// write of the player record is not among them: the record warns of the writes it tries again and leaves the rest to
+// its callers, who warn too; the restart after a refused write warns as well.
 constexpr const char* kFaultReports[] = {
-    "Network error (statusCode",
-    "Got network error on sync",
-    "Maintenance Break",
-    "Request timeout",
-    "Too many requests (retryAfter",
+    "[AuthenticationService] User authentication failed",
+    "failed to relogin",
     "[PlayerLoader] Failed to load player state from server",
-    "[PlayerLoader] The server's player state changed since it was loaded",
-    // A purchase whose save or verification met the fault: the store keeps it for the next start.
+    // The store keeps the purchase for the next start.
     "[PurchaseHandler] Pre-sync failed",
     "[PurchaseHandler] Verification done (result: RETRY",
 };
@@ -30,6 +29,12 @@ constexpr const char* kFaultReports[] = {
 constexpr int kAftermathSeconds = 120;
 
 }  // namespace
+
+std::string FaultReportsText() {
+    std::string text;
+    for (const char* line : kFaultReports) text += fmt::format("{}\"{}\"", text.empty() ? "" : ", ", line);
+    return text;
+}
 
 ServerFaultSchedule::ServerFaultSchedule(server::Faults& faults, std::uint64_t seed, double perMinute, int frameRate,
                                          std::ostream& out)

@@ -20,10 +20,13 @@ namespace Harrowdel::Drive {
 // replies lost after the request took effect, or maintenance for a short while. Each is cleared again after its
 // time; every switch is written out with its frame.
 //
-// A server that fails makes the game log errors that say so: a failed save, login or load, a maintenance break, a
-// save refused because a lost reply left the record's tag behind (which restarts the game). From a fault's start
-// to two minutes of the game's clock after it was cleared, errors whose text reports a failed exchange with the
-// server count as warnings; any other error still counts.
+// A server that fails makes a few callers log the errors they give such a failure by design: a failed login, a
+// failed load of the player, a purchase that could not be saved or verified; each of them tries again. From a
+// fault's start to two minutes of the game's clock after it was cleared, those lines count as warnings; any other
+// error still counts, a failed save of the player record included, which is only ever a warning.
+// Those error lines, quoted and joined, for the driver's help.
+std::string FaultReportsText();
+
 class ServerFaultSchedule {
   public:
     // perMinute: how many faults begin in a minute of the game's clock, on average, while none is on.

@@ -27,6 +27,11 @@ void Client::SetBaseUrl(const std::string& url) {
 }
 
 void Client::Execute(plat::Ref<IDeferredRequestBase> request, RetryPolicyPtr retryPolicy) {
+    // The request runs on the root's routines, so it and its promise belong with the client rather than with the
+    // scene that asked: a scene that ends while its request is on its way takes only its own listeners with it.
+    plat::Scope& scope = OwnerScope();
+    scope.Take(*plat::AsObject(request.Get()));
+    scope.Take(*plat::AsObject(&request->PromiseBase()));
     routines_->Start(Send(std::move(request), std::move(retryPolicy)));
 }
 

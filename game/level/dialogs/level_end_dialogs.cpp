@@ -10,6 +10,7 @@
 #include "game/effects/state_effects.h"
 #include "game/level/core/occupant_view.h"
 #include "game/level/views/hud/xp_container.h"
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resolved_promise.h"
 #include "platform/render/sprite_library.h"
@@ -246,7 +247,8 @@ plat::Ref<plat::Promise<>> LevelEndDialogMediatorCore::SaveNow() {
         ->Then(&Owner(), [done] { done->Resolve(); })
         .Fail(&Owner(), [done](const plat::Error& error) {
             // The rewards are in the record and go with the next save; the dialog must still show.
-            Log::Error(std::string("Saving the level's rewards failed: ") + error.What());
+            plat::Log(plat::LogLevel::Warning, "Saving the level's rewards failed; they go with the next save: {}",
+                      error.What());
             done->Resolve();
         });
     return done;

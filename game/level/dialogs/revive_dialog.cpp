@@ -8,6 +8,7 @@
 #include "framework/core/log.h"
 #include "game/level/core/hideable_resource.h"
 #include "game/level/core/monster_view.h"
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
@@ -140,7 +141,9 @@ void ReviveDialogMediator::Pay(int price, RevivePayment payment) {
     Player->SaveNow(kestrel::network::RetryPolicy::AlwaysIfExists())
         ->Then(this, [this] { DoRevive(); })
         .Fail(this, [this](const plat::Error& error) {
-            kestrel::debug::Log::Error(std::string("Saving the revive failed: ") + error.What());
+            // The spent diamonds are in the record and go with the next save.
+            plat::Log(plat::LogLevel::Warning, "Saving the revive failed; it goes with the next save: {}",
+                      error.What());
             DoRevive();
         });
 }

@@ -6,6 +6,7 @@
 #include "framework/util/time_values.h"
 #include "game/data/game_settings.h"
 #include "game/player/sync/sync_state.h"
+#include "platform/core/log.h"
 #include "platform/doc/json.h"
 
 namespace Harrowdel {
@@ -78,7 +79,10 @@ void PlayerLoader::CreateNewPlayer() {
 void PlayerLoader::OnSaveError(const plat::Error& error) {
     auto* sync = error.As<SyncException>();
     if (!sync || sync->State() != SyncState::ERROR_ETAG_MISMATCH) return;
-    Log::Error("[PlayerLoader] The server's player state changed since it was loaded; restarting to load it.");
+    // Expected after a reply that was lost on its way (the server took the write, the tag stayed behind) or a write
+    // from another device; the restart loads the server's copy, so nothing is left to go wrong.
+    plat::Log(plat::LogLevel::Warning,
+              "[PlayerLoader] The server's player state changed since it was loaded; restarting to load it.");
     if (appResumer) appResumer->ForceRestart();
 }
 

@@ -4,6 +4,7 @@
 #include "framework/core/log.h"
 #include "framework/util/deferred.h"
 #include "game/data/persistent_data.h"
+#include "platform/core/log.h"
 
 namespace kestrel::sync {
 
@@ -13,8 +14,14 @@ std::string SyncFileName(const std::string& key) {
 
 namespace detail {
 
-void LogSaveFailure(const ISyncableResult& syncable, const plat::Error& error) {
-    debug::Log::ErrorFormat("[Syncable] Failed to save {} (error: {}).", syncable.Key(), error.What());
+void LogSaveFailure(const ISyncableResult& syncable, const plat::Error& error, bool writtenAgain) {
+    if (writtenAgain) {
+        plat::Log(plat::LogLevel::Warning,
+                  "[Syncable] Failed to save {} (error: {}); it is written again at the next pass.", syncable.Key(),
+                  error.What());
+    } else {
+        plat::Log(plat::LogLevel::Debug, "[Syncable] Failed to save {} (error: {}).", syncable.Key(), error.What());
+    }
 }
 
 bool WorthWritingAgain(const plat::Error& error) {

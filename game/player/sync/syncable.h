@@ -1,7 +1,8 @@
 // A synced record: one typed record in memory with the entity tag of its last exchange with a storage. Changes are
 // written deferred (Save counts the request; a routine writes at most once every 10 seconds) or at once (SaveNow).
-// A failed write is logged; after a server error or a refusal for too many requests the save is pending again, so
-// the routine tries once more. Pending saves are written, as far as the network allows, when the application quits.
+// A failed write reaches the caller through the returned promise and the OnSaveError handlers; after a server error
+// or a refusal for too many requests the save is pending again, so the routine tries once more, and only that is
+// logged, as a warning. Pending saves are written, as far as the network allows, when the application quits.
 #pragma once
 
 #include <algorithm>
@@ -20,8 +21,9 @@
 namespace kestrel::sync {
 
 namespace detail {
-// Writes the failure of a save to the log.
-void LogSaveFailure(const ISyncableResult& syncable, const plat::Error& error);
+// Writes the failure of a save to the log: a warning when the routine writes it again, else only a debug line, since
+// whoever asked for the write hears of it on the promise and decides what it means.
+void LogSaveFailure(const ISyncableResult& syncable, const plat::Error& error, bool writtenAgain);
 // Whether a failed write is worth another attempt at the next pass: a server error (500) or too many requests (429).
 bool WorthWritingAgain(const plat::Error& error);
 // The routine that writes deferred saves; `pass` runs once every 10 seconds of game time, the first at once.
@@ -128,8 +130,9 @@ plat::Ref<plat::Promise<>> Syncable<T>::SaveNow(network::RetryPolicyPtr retryPol
     savesPending_ = 0;
     auto promise = Sync->Save(plat::Ref<ISyncableResult>(this), retryPolicy);
     promise->Fail(this, [this, retryPolicy](const plat::Error& error) {
-        detail::LogSaveFailure(*this, error);
-        if (detail::WorthWritingAgain(error)) {
+        const bool again = detail::WorthWritingAgain(error);
+        detail::LogSaveFailure(*this, error, again);
+        if (again) {
             if (savesPending_ == 0) savedRetryPolicy_ = retryPolicy;
             savesPending_ = std::max(savesPending_, 1);
         }

@@ -8,6 +8,7 @@
 #include "framework/util/counter_format.h"
 #include "game/data/game_settings.h"
 #include "game/localization/text_localizer.h"
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
@@ -252,7 +253,9 @@ void EnergyShopDialogMediator::Refill(int price) {
     Player->SaveNow(kestrel::network::RetryPolicy::AlwaysIfExists())
         ->Then(this, settled)
         .Fail(this, [settled](const plat::Error& error) {
-            kestrel::debug::Log::Error(std::string("Saving the energy refill failed: ") + error.What());
+            // The refill is in the record and goes with the next save.
+            plat::Log(plat::LogLevel::Warning, "Saving the energy refill failed; it goes with the next save: {}",
+                      error.What());
             settled();
         });
 }

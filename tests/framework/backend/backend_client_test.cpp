@@ -279,6 +279,23 @@ TEST_F(BackendClientTest, RequestsFollowTheirPoliciesThroughEachInjectedFault) {
     EXPECT_LT(longestFrame, std::chrono::milliseconds(50));
 }
 
+// A scene that asks for something and ends before the answer: the request goes on and is answered; only the
+// scene's own listeners go with it.
+TEST_F(BackendClientTest, ARequestOutlivesTheSceneThatAskedForIt) {
+    auto scene = std::make_unique<plat::Scope>("scene");
+    plat::Ref<NetworkPromise<ServerPingResponse>> ping;
+    {
+        plat::Scope::Use use(*scene);
+        ping =
+            vellum->Get<ServerPingResponse>("/v1/ping?version=5.1.1&appId=harrowdel-cn-android", RetryPolicy::Always());
+    }
+    scene.reset();
+    Settle(ping);
+    ASSERT_TRUE(ping.IsReadable());
+    EXPECT_TRUE(ping->IsResolved()) << ping->Failure().What();
+    EXPECT_EQ(plat::LoggedErrorCount(), 0);
+}
+
 TEST_F(BackendClientTest, NoPasswordTokenOrSecretReachesTheLog) {
     auto auth = NewAuth();
     auto login = auth->Login();

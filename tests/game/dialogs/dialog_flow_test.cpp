@@ -115,6 +115,25 @@ TEST_F(DialogFlowTest, ACloseUnderWayIgnoresEveryFurtherCloseAndAnswersOnce) {
     EXPECT_FALSE(Stack()->IsAnyDialogOpen());
 }
 
+// A dialog belongs to the scene it is shown over, whatever scope is current when its template arrives: one made
+// while the previous scene was still current went when that scene ended, and left the overlay holding it.
+TEST_F(DialogFlowTest, ADialogLoadedWhileAnEndingSceneIsCurrentStaysWithTheSceneItIsShownOver) {
+    auto proxy = Get<IProbeDialog>();
+    auto ending = std::make_unique<plat::Scope>("ending");
+    {
+        plat::Scope::Use use(*ending);
+        proxy->LoadDialog(false);
+    }
+    ending.reset();
+    auto probe = Probe();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->GameObject().Transform().Parent(), &context->overlay->OverlayTransform());
+    auto answer = proxy->DirectOpen("ExitGameText");
+    Frames(3);
+    Escape();
+    EXPECT_EQ(Answer(answer), "OK");
+}
+
 TEST_F(DialogFlowTest, ATapOnTheDimIsABackPressUnlessTheBackActionIsHeld) {
     auto answer = Get<IProbeDialog>()->DirectOpen("ExitGameText");
     Frames(3);

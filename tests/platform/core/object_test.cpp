@@ -28,6 +28,14 @@ TEST(Ref, DestroyedObjectTestsFalseButStaysReadableUntilFreed) {
     EXPECT_TRUE(node.IsFreed());
     EXPECT_THROW(node->hits++, StaleReference);
     EXPECT_THROW(Ref<Node>()->hits++, StaleReference);
+    // The use names what was freed and where it lived.
+    try {
+        node->Hit();
+        ADD_FAILURE() << "a freed object was used";
+    } catch (const StaleReference& stale) {
+        EXPECT_STREQ(stale.what(),
+                     "use of a freed object: a plat::(anonymous namespace)::Node, freed with the scope test");
+    }
 }
 
 TEST(Scope, CollectFreesUnreferencedAndScopeEndBreaksCycles) {

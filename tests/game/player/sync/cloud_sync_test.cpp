@@ -100,7 +100,6 @@ TEST_F(CloudSyncTest, AQueuedWriteRunsWithTheOldTagWhenTheOneInFlightFails) {
 }
 
 TEST_F(CloudSyncTest, ARefusedTagIsFinalUnderThePoliciesThatRetryForEver) {
-    plat::ExpectLoggedError expected("[Syncable] Failed to save Ledger");
     auto owner = plat::New<Listener>();
     for (auto policy : {network::RetryPolicy::AlwaysIfExists(), network::RetryPolicy::Always()}) {
         auto ledger = NewSyncable<Ledger>();
@@ -130,18 +129,26 @@ TEST_F(CloudSyncTest, ARefusedTagIsFinalUnderThePoliciesThatRetryForEver) {
     }
 }
 
+// A failed write is the caller's to report: the record itself only warns of the ones it writes again, and never
+// logs an error.
 TEST_F(CloudSyncTest, AServerErrorOrTooManyRequestsMakeTheSavePendingAgainAndARefusedTokenRestarts) {
     struct Case {
         int status;
         SyncState state;
         bool pendingAgain;
         int restarts;
+        plat::LogLevel logged;
     };
-    plat::ExpectLoggedError expected("[Syncable] Failed to save Ledger");
-    for (Case c : {Case{500, SyncState::ERROR_UKNOWN, true, 0}, Case{429, SyncState::ERROR_UKNOWN, true, 0},
-                   Case{401, SyncState::ERROR_AUTHENTICATION, false, 1}}) {
+    std::vector<plat::LogLevel> levels;
+    int sink = plat::AddLogSink([&](const plat::LogRecord& record) {
+        if (record.message.starts_with("[Syncable] Failed to save Ledger")) levels.push_back(record.level);
+    });
+    for (Case c : {Case{500, SyncState::ERROR_UKNOWN, true, 0, plat::LogLevel::Warning},
+                   Case{429, SyncState::ERROR_UKNOWN, true, 0, plat::LogLevel::Warning},
+                   Case{401, SyncState::ERROR_AUTHENTICATION, false, 1, plat::LogLevel::Debug}}) {
         SCOPED_TRACE(c.status);
         restart->refreshes = 0;
+        levels.clear();
         auto ledger = NewSyncable<Ledger>();
         Settle(ledger->Load(nullptr));
         ledger->StartSyncable();
@@ -153,12 +160,14 @@ TEST_F(CloudSyncTest, AServerErrorOrTooManyRequestsMakeTheSavePendingAgainAndARe
         EXPECT_EQ(StateOf(write->Failure()), c.state);
         EXPECT_EQ(ledger->SavePending(), c.pendingAgain);
         EXPECT_EQ(restart->refreshes, c.restarts) << "a refused token goes the way of a new login";
+        EXPECT_EQ(levels, std::vector<plat::LogLevel>{c.logged});
         if (!c.pendingAgain) continue;
         RunFor(10.5);
         ASSERT_TRUE(Until([&] { return ledger->ETagFromLastSave(); }));
         EXPECT_FALSE(ledger->SavePending());
         EXPECT_EQ(ServerCopy().gold, c.status);
     }
+    plat::RemoveLogSink(sink);
 }
 
 TEST_F(CloudSyncTest, ThreeDeferredSavesWithinTenSecondsBecomeOneWriteOfTheLastData) {

@@ -255,7 +255,6 @@ TEST_F(PlayerLoaderTest, ARefusedTokenEndsTheRetriesAndARefusedTagRestartsTheGam
     Settle(loader->Load());
     // Another device writes after this one loaded.
     Seed([](Player& stored) { stored.energy = 1; });
-    plat::ExpectLoggedError refused("[Syncable] Failed to save Player");
     auto save = synced->SaveNow(nullptr);
     Settle(save);
     ASSERT_TRUE(save->IsFailed());

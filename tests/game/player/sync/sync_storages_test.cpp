@@ -139,7 +139,6 @@ TEST_F(SyncStoragesTest, AValidatedFileThatWasTamperedWithIsRefused) {
 }
 
 TEST_F(SyncStoragesTest, AValidatedRecordChangedBehindItsValidatorIsNeitherModifiedNorWritten) {
-    plat::ExpectLoggedError expected("[Syncable] Failed to save Vault");
     auto cloud = plat::New<storage::CloudValidatedSyncStorage>(plat::Ref<network::IGameService>(gameServer), validator);
     auto vault = Validated<Vault>(cloud);
     vault->Initialize(std::make_shared<Vault>());
@@ -173,7 +172,6 @@ TEST_F(SyncStoragesTest, InMemoryRecordsAreTheSavedObjectsAndAKeyValueStoreRefus
     EXPECT_TRUE(std::get<0>(reader->Load(nullptr)->Result()));
     EXPECT_EQ(reader->Data().get(), ledger->Data().get());
 
-    plat::ExpectLoggedError expected("[Syncable] Failed to save Ledger");
     auto store =
         plat::New<kestrel::persistence::FileKeyValueStore>(plat::New<kestrel::persistence::FileKeyValuePersistor>());
     auto keyValue =

@@ -459,10 +459,13 @@ std::string UiSystem::TreeText() const {
 }
 
 std::optional<UiSystem::Found> UiSystem::Find(std::string_view pathOrText) const {
-    // Every canvas and every canvas nested in one is searched, in draw order, so that what is drawn last, on top,
-    // is seen last. Where a name or a text repeats (a dialog stacked over another of its kind, a box shown again)
-    // the one on top is meant: the topmost match that takes taps, else the topmost match.
+    // Every canvas and every canvas nested in one is searched, in draw order. Where a name or a text repeats on
+    // canvases of their own (a dialog stacked over another of its kind), the one drawn last, on top, is meant; on
+    // one canvas the first match in the hierarchy is taken, so that a level's number on the map is not mistaken for
+    // the same number on a badge of the same canvas. A match that takes taps wins over one that does not.
     std::optional<Found> top, topTapped;
+    const Canvas* topCanvas = nullptr;
+    const Canvas* topTappedCanvas = nullptr;
     for (const Ref<Canvas>& canvas : Canvases()) {
         canvas->GameObject().Walk(false, [&](const GameObject& object) {
             std::string path = object.Path();
@@ -478,8 +481,17 @@ std::optional<UiSystem::Found> UiSystem::Find(std::string_view pathOrText) const
             Ref<GameObject> self(const_cast<GameObject*>(&object));
             Found found{self, canvas->CanvasToScreen((low + high) * 0.5f), canvas->CanvasToScreen(low),
                         canvas->CanvasToScreen(high)};
-            if (TakesTaps(self)) topTapped = found;
-            top = found;
+            // The nearest canvas up from the match: the nested one it is drawn with.
+            const Canvas* own = object.GetComponentInParent<Canvas>(true).Get();
+            if (TakesTaps(self)) {
+                if (!topTapped || own != topTappedCanvas) {
+                    topTapped = found;
+                    topTappedCanvas = own;
+                }
+            } else if (!top || own != topCanvas) {
+                top = found;
+                topCanvas = own;
+            }
             return true;
         });
     }

@@ -204,8 +204,8 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
     Record().resources.SetDiamonds(3);
     auto recorder = Level<IGameRecorder>();
     recorder->Loot().SetDiamonds(5);
-    // A turn, then the player is knocked out.
-    ASSERT_EQ(Play("key space\nframes 400\n"), 0) << out_.str();
+    // The player is knocked out before the first roll can clear the board.
+    ASSERT_EQ(Play("frames 60\n"), 0) << out_.str();
     auto health = Level<IHealthBar>();
     Level<DamageSignal>()->Dispatch(1000, {}, false);
     ASSERT_EQ(Play("key space\n"), 0);

@@ -46,7 +46,9 @@ function(harrowdel_tests name)
   cmake_parse_arguments(TESTS "" "TIMEOUT;PROCESSORS" "DEPS" ${ARGN})
   # TIMEOUT, when given, is each discovered test's own limit in seconds; PROCESSORS, the share of the test jobs each
   # test takes, for tests that run the whole game.
-  set(properties ENVIRONMENT "HARROWDEL_ROOT=${HARROWDEL_ROOT}")
+  # The tests read the baked data of their own build, whichever preset made it.
+  set(properties ENVIRONMENT "HARROWDEL_ROOT=${HARROWDEL_ROOT}" ENVIRONMENT_MODIFICATION
+                 "HARROWDEL_DATA=set:${CMAKE_BINARY_DIR}/data")
   if(TESTS_TIMEOUT)
     list(APPEND properties TIMEOUT ${TESTS_TIMEOUT})
   endif()

@@ -13,14 +13,14 @@
 #include "platform/core/log.h"
 #include "platform/doc/asset_database.h"
 #include "platform/scene/engine.h"
+#include "tests/support/build_data.h"
 
 namespace {
 
 using namespace kestrel::audio;
 
 std::filesystem::path DataDir() {
-    const char* root = std::getenv("HARROWDEL_ROOT");
-    return std::filesystem::path(root ? root : ".") / "build/dev/data";
+    return plat::testing::BuildDataDir();
 }
 
 class ContentTest : public testing::Test {

@@ -22,6 +22,7 @@
 #include "platform/ui/ui_text.h"
 #include "platform/world/mesh_renderer.h"
 #include "tests/framework/engine/sheet_stage.h"
+#include "tests/support/build_data.h"
 
 namespace Harrowdel {
 namespace {
@@ -40,7 +41,7 @@ std::shared_ptr<const plat::render::Sprite> Whole(const fs::path& png) {
 }
 
 TEST(KitSheet, LoadingOverlayOverBarsAndSpinner) {
-    fs::path art = SourceRoot() / "build/dev/data/art/ui";
+    fs::path art = plat::testing::BuildDataDir() / "art/ui";
     if (!fs::exists(art / "spinner.png")) GTEST_SKIP() << "the kit is not baked: " << art;
 
     SheetStage stage({540, 960}, "body");
@@ -175,7 +176,7 @@ TEST(KitSheet, LoadingOverlayOverBarsAndSpinner) {
 // tabs, bars, the currency and element icons, the text styles and the dim, on parchment in a wooden frame. Saved
 // as build/kit_sheet.png to be looked at; the checks catch a kit piece that is missing from the bake or drawn wrong.
 TEST(KitSheet, WholeKitOnOnePage) {
-    fs::path data = SourceRoot() / "build/dev/data";
+    fs::path data = plat::testing::BuildDataDir();
     if (!fs::exists(data / "art/ui/images.json")) GTEST_SKIP() << "the kit is not baked: " << data;
 
     constexpr glm::ivec2 kSize{1080, 1920};

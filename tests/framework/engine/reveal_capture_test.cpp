@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
+#include "tests/support/build_data.h"
 
 namespace Harrowdel {
 namespace {
@@ -36,7 +37,7 @@ plat::RectTransform& Span(const plat::Ref<plat::GameObject>& object, glm::vec2 m
 
 TEST(RevealCapture, HalfRevealedPanelShinesAndHalfACaption) {
     plat::Host host({.windowSize = {360, 640}, .offscreen = true, .virtualClock = true, .audio = false});
-    fs::path fonts = Root() / "build/dev/data/fonts";
+    fs::path fonts = plat::testing::BuildDataDir() / "fonts";
     if (fs::exists(fonts)) host.LoadFonts(fonts);
     ShaderProperties::Init();
     plat::Ref<UIRevealAnimator> reveal;

@@ -12,6 +12,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world/sprite_library.h"
+#include "tests/support/build_data.h"
 
 namespace Harrowdel::testing {
 
@@ -19,8 +20,7 @@ PLAT_REGISTER(ProbeDialog, Dialog, body);
 PLAT_REGISTER(StackedProbeDialog, Dialog, body);
 
 std::filesystem::path DataDir() {
-    if (const char* data = std::getenv("HARROWDEL_DATA")) return data;
-    return std::filesystem::path(HARROWDEL_CONTENT_DIR).parent_path() / "build/dev/data";
+    return plat::testing::BuildDataDir();
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include "platform/ui/ui_text.h"
 #include "platform/world/sprite_library.h"
 #include "tests/game/effects/kind_binding.h"
+#include "tests/support/build_data.h"
 
 namespace Harrowdel {
 namespace {
@@ -33,8 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path DataDir() {
-    if (const char* data = std::getenv("HARROWDEL_DATA")) return data;
-    return fs::path(HARROWDEL_CONTENT_DIR).parent_path() / "build/dev/data";
+    return plat::testing::BuildDataDir();
 }
 
 using testing::BindKind;

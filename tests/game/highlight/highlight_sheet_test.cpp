@@ -22,6 +22,7 @@
 #include "platform/world/mesh_renderer.h"
 #include "platform/world/world_renderer.h"
 #include "tests/framework/engine/sheet_stage.h"
+#include "tests/support/build_data.h"
 
 namespace Harrowdel {
 namespace {
@@ -57,7 +58,7 @@ plat::Ref<C> CameraObject(const char* name, float depth, const Layer& layer, boo
 }
 
 TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
-    fs::path data = SourceRoot() / "build/dev/data/art";
+    fs::path data = plat::testing::BuildDataDir() / "art";
     if (!fs::exists(data / "ui/banner_ribbon.png")) GTEST_SKIP() << "the kit is not baked: " << data;
 
     kestrel::engine::test::SheetStage stage({540, 960}, "body");

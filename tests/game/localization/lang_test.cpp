@@ -13,6 +13,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/ui_text.h"
+#include "tests/support/build_data.h"
 
 namespace {
 
@@ -69,8 +70,7 @@ TEST(Localizers, CaseModesTokensAndHighlightColours) {
 
 // A token that names no baked picture would show as a blank gap in every text that uses it.
 TEST(Localizers, EveryIconTokenNamesABakedSprite) {
-    const char* root = std::getenv("HARROWDEL_ROOT");
-    std::filesystem::path data = std::filesystem::path(root ? root : ".") / "build/dev/data";
+    std::filesystem::path data = plat::testing::BuildDataDir();
     if (!std::filesystem::exists(data / "art")) GTEST_SKIP() << "content is not built";
     plat::render::SpriteLibrary sprites(data, false);
     for (std::string_view token : {"[l]", "[s]", "[a]", "[d]", "[p]"}) {

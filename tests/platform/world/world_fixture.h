@@ -17,6 +17,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/world/camera.h"
 #include "platform/world/world_renderer.h"
+#include "tests/support/build_data.h"
 
 namespace plat::testing {
 
@@ -31,9 +32,7 @@ inline render::GraphicsDevice& SharedDevice() {
 
 // The baked data of the build the tests belong to.
 inline std::filesystem::path DataDir() {
-    if (const char* data = std::getenv("HARROWDEL_DATA")) return data;
-    const char* root = std::getenv("HARROWDEL_ROOT");
-    return (root ? std::filesystem::path(root) : std::filesystem::current_path()) / "build/dev/data";
+    return BuildDataDir();
 }
 
 class WorldTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "framework/util/tween_settings.h"
 
+#include <memory>
+
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/tween/tween_driver.h"
@@ -93,7 +95,17 @@ plat::Tween Tween::Apply(plat::Tween tween) const {
 }
 
 plat::Tween Tween::AlphaCanvas(plat::CanvasGroup& group, float to) const {
-    plat::Tween tween = plat::tween::Alpha(plat::Tweens(), group.GameObject(), to, duration);
+    // The group's own alpha: an object's first fading component may be a graphic next to the group.
+    plat::Ref<plat::CanvasGroup> target(&group);
+    auto from = std::make_shared<float>();
+    plat::TweenAction action;
+    action.begin = [target, from] {
+        if (target) *from = target->Alpha();
+    };
+    action.apply = [target, from, to](float eased) {
+        if (target) target->SetAlpha(*from + (to - *from) * eased);
+    };
+    plat::Tween tween = plat::Tweens().Start(&group.GameObject(), duration, std::move(action));
     tween.SetDelay(delay);
     return tween;
 }

@@ -5,6 +5,7 @@
 #include "engine_fixture.h"
 #include "framework/util/original_transform.h"
 #include "framework/util/tween_lib.h"
+#include "platform/ui/graphic.h"
 
 namespace kestrel::util {
 namespace {
@@ -51,6 +52,23 @@ TEST_F(EngineFixture, ScaleDelayMultiplierAndExplicitDurationStartingAtOnce) {
     Near(a->Transform().LocalScale(), glm::vec3(1));
     Frames(1);
     Near(a->Transform().LocalScale(), glm::vec3(2));
+}
+
+// A dialog's dim and its group sit on one object: the group fades, and the dim keeps its own colour.
+TEST_F(EngineFixture, AlphaCanvasFadesTheGroupNotAGraphicBesideIt) {
+    auto object = plat::GameObject::CreateUi("badge");
+    auto dim = object->AddComponent<plat::Image>();
+    dim->SetColour({0, 0, 0, 0.5f});
+    auto group = object->AddComponent<plat::CanvasGroup>();
+    group->SetAlpha(0.0f);
+    Tween settings(EaseType::linear, 0.2f);
+    settings.delay = 0.1f;
+    settings.AlphaCanvas(*group, 1.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+    Frames(3);
+    EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(dim->Colour().w, 0.5f);
 }
 
 TEST_F(EngineFixture, CompletionPromiseResolvesAndStaleIdsAreInert) {

@@ -157,15 +157,30 @@ TEST_F(DiceInfo, ALevelUpAndAnEvolutionArePaidOnceAndSurviveARestart) {
     EXPECT_EQ(Record().FindDice("Knight", false)->Shards(), 3);
     EXPECT_EQ(knight->Evolution(), 2);
     Shot("dice-info-evolved");
-    // The new step's badge holds the card until it is tapped away; then the card closes.
-    if (Card()->EvolutionBadgeShown()) ASSERT_EQ(Play("tap Content/Badge\nframes 30\n"), 0) << out_.str();
+    // The new step's badge names the step the track describes, and holds the card until it is tapped away.
+    ASSERT_TRUE(Card()->EvolutionBadgeShown());
+    EXPECT_EQ(Card()->evolutionBadgeName->Content(), Card()->evolutionNameBs->Content());
+    EXPECT_FALSE(Card()->evolutionBadgeName->Content().empty());
+    Frames(40);
+    Shot("dice-info-badge");
+    ASSERT_EQ(Play("tap Content/Badge\nframes 30\n"), 0) << out_.str();
+    EXPECT_FALSE(Card()->EvolutionBadgeShown());
+    // The skill block has grown back to its size after the evolution's pulse.
+    EXPECT_NEAR(Card()->skillDescription->Transform().LocalScale().x, 1.0f, 0.02f);
     // The book turns the card to the die's story and next steps, and the arrow turns it back.
-    ASSERT_EQ(Play("tap Content/Front/InfoButton\nframes 60\n"), 0) << out_.str();
+    // While it turns, the card takes no taps; the die shrinks away with the front.
+    ASSERT_EQ(Play("tap Content/Front/InfoButton\nframes 5\n"), 0) << out_.str();
+    EXPECT_FALSE(Card()->backsideFlipButton->Interactable());
+    ASSERT_EQ(Play("frames 55\n"), 0) << out_.str();
     EXPECT_TRUE(Card()->backsideContent->GameObject().ActiveSelf());
     EXPECT_FALSE(Card()->frontContent->GameObject().ActiveSelf());
+    EXPECT_TRUE(Card()->backsideFlipButton->Interactable());
+    EXPECT_LT(Card()->dicePosition->LocalScale().x, 0.1f);
+    EXPECT_NEAR(Card()->backsideContent->LocalPosition().z, 0.0f, 1e-3f) << "the back settles at the card's depth";
     Shot("dice-info-back");
     ASSERT_EQ(Play("tap Content/Back/TurnButton\nframes 60\n"), 0) << out_.str();
     EXPECT_TRUE(Card()->frontContent->GameObject().ActiveSelf());
+    EXPECT_NEAR(Card()->dicePosition->LocalScale().x, 1.0f, 1e-3f) << "the die grew back with the front";
     std::string action;
     closed->Then(holder_.Get(), [&action](const std::string& value) { action = value; });
     ASSERT_EQ(Play("tap Content/Frame/Close\nframes 90\n"), 0) << out_.str();

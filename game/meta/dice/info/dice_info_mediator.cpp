@@ -903,7 +903,9 @@ void DiceInfoDialogMediator::SetupFaces() {
     plat::Ref<IDiceView> dice = Dice();
     if (!dice) return;
     std::vector<plat::Ref<IFaceView>> faces = dice->Faces();
-    std::ranges::sort(faces, {}, [](const plat::Ref<IFaceView>& face) { return static_cast<int>(face->Type()); });
+    std::ranges::sort(faces, [](const plat::Ref<IFaceView>& a, const plat::Ref<IFaceView>& b) {
+        return CompareFaceTypes(*a, *b) < 0;
+    });
     const DiceInfoDialogColor& colours = dice->DialogColor();
     for (std::size_t k = 0; k < view->faces.size(); ++k) {
         const plat::Ref<plat::Image>& frame = view->faces[k];
@@ -995,28 +997,7 @@ void DiceInfoDialogMediator::UpdateSkillDescription(bool animate) {
     const bool iconChanged = previous && previous->IntialCharge() < current->IntialCharge();
     const bool chargeChanged = previous && previous->ReduceFullCharge() < chargeMod;
     const bool textChanged = description != skill->GetDescription(*view->Lang, dice->Evolution() - 1);
-    const float pulse = view->scaleUpIconTween.TotalDuration();
-    auto pulseOf = [this](plat::GameObject& target) {
-        glm::vec3 up(view->scaleUpIconFactor);
-        view->scaleUpIconTween.Scale(target, up, view->scaleUpIconTween.Duration());
-        plat::Tweens().DelayedCall(
-            view->scaleUpIconTween.TotalDuration() + view->scaleDownIconTween.Delay(), this, [this, &target] {
-                view->scaleDownIconTween.Scale(target, glm::vec3(1.0f), view->scaleDownIconTween.Duration());
-            });
-    };
-    if (iconChanged && view->skillIcon) pulseOf(view->skillIcon->GameObject());
-    if (chargeChanged && view->skillChargeBg) pulseOf(view->skillChargeBg->GameObject());
-    if (iconChanged || chargeChanged) plat::Tweens().DelayedCall(pulse, this, iconUpdate);
-    if (textChanged && view->skillDescription) {
-        textUpdate();
-        glm::vec4 from = view->skillDescription->Colour();
-        plat::Color high = view->descriptionHighlightColor;
-        plat::GameObject& text = view->skillDescription->GameObject();
-        view->descriptionColorHighlightTween.Color(text, {high.r, high.g, high.b, high.a});
-        plat::Tweens().DelayedCall(
-            view->descriptionColorHighlightTween.TotalDuration() + view->descriptionColorBackTween.Delay(), this,
-            [this, &text, from] { view->descriptionColorBackTween.Color(text, from); });
-    }
+    view->AnimateSkillDescriptionUpgrade(iconChanged, chargeChanged, textChanged, iconUpdate, textUpdate);
 }
 
 void DiceInfoDialogMediator::UpdateBacksideValues() {
@@ -1123,36 +1104,62 @@ void DiceInfoDialogMediator::SetMaxEvolution() {
     if (view->backsidePointer) view->backsidePointer->GameObject().SetActive(false);
 }
 
+int DiceInfoDialogMediator::CompareFaceTypes(const IFaceView& a, const IFaceView& b) {
+    return static_cast<int>(a.Type()) - static_cast<int>(b.Type());
+}
+
+void DiceInfoDialogMediator::SetFlipTimeButtonInteractable(bool interactable) {
+    SetCanvasInteractable(interactable);
+    for (const auto& button : {view->infoButton, view->backsideFlipButton, view->backsideCloseButton})
+        if (button) button->SetInteractable(interactable);
+    if (!interactable && view->backsideCloseButton)
+        view->backsideCloseButton->GameObject().SetActive(Mode() != DiceInfoMode::Claim);
+}
+
 void DiceInfoDialogMediator::Flip(plat::RectTransform* first, plat::RectTransform* second) {
     if (!first || !second || flipping) return;
     flipping = true;
     const bool hideDice = first == view->frontContent.Get();
     const float half = view->flipTime * 0.5f;
     EnableAutoMoveRotate(false);
+    // The die shrinks away as the front turns off, and grows back as it turns on again.
+    Effect* dieEffect = hideDice ? view->cardFlipDiceHideEffect.Get() : view->cardFlipDiceShowEffect.Get();
     if (hideDice) SetChargedParticles(false);
-    // The die hides behind the card while its back is up.
-    if (view->dicePosition) view->dicePosition->GameObject().SetActive(!hideDice);
-    SetCanvasInteractable(false);
-    for (const auto& button : {view->infoButton, view->backsideFlipButton, view->backsideCloseButton})
-        if (button) button->SetInteractable(false);
-    if (view->backsideCloseButton) view->backsideCloseButton->GameObject().SetActive(Mode() != DiceInfoMode::Claim);
+    plat::Ref<IEffector> played;
+    if (view->dicePosition) {
+        view->dicePosition->GameObject().SetActive(true);
+        if (dieEffect) played = dieEffect->Play(GameObjectRef(&view->dicePosition->GameObject()));
+        if (!played) view->dicePosition->SetLocalScale(glm::vec3(hideDice ? 0.0f : 1.0f));
+    }
+    SetFlipTimeButtonInteractable(false);
+    auto pending = std::make_shared<int>(played ? 2 : 1);
+    auto oneEnded = [this, pending] {
+        if (--*pending == 0) SetFlipTimeButtonInteractable(true);
+    };
+    if (played) played->Promise()->Finally(this, oneEnded);
     plat::Transform* a = first;
     plat::Transform* b = second;
+    const float rise = view->flipRiseDistance;
+    plat::tween::MoveLocalZ(plat::Tweens(), *a, rise, half).SetEase(plat::Ease::InCubic);
     plat::tween::Rotate(plat::Tweens(), *a, glm::vec3(0.0f, 90.0f, 0.0f), half)
         .SetEase(plat::Ease::InCubic)
-        .OnComplete(this, [this, a, b, half, hideDice] {
+        .OnComplete(this, [this, a, b, half, hideDice, oneEnded] {
             a->GameObject().SetActive(false);
+            glm::vec3 lifted = a->LocalPosition();
+            a->SetLocalPosition({lifted.x, lifted.y, 0.0f});
+            a->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             b->GameObject().SetActive(true);
+            glm::vec3 at = b->LocalPosition();
+            b->SetLocalPosition({at.x, at.y, view->flipRiseDistance});
             b->SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, -90.0f, 0.0f))));
+            plat::tween::MoveLocalZ(plat::Tweens(), *b, 0.0f, half).SetEase(plat::Ease::OutCubic);
             plat::tween::Rotate(plat::Tweens(), *b, glm::vec3(0.0f), half)
                 .SetEase(plat::Ease::OutCubic)
-                .OnComplete(this, [this, hideDice] {
+                .OnComplete(this, [this, hideDice, oneEnded] {
                     isBacksideUp = hideDice;
                     flipping = false;
                     if (!hideDice) SetChargedParticles(true);
-                    SetCanvasInteractable(true);
-                    for (const auto& button : {view->infoButton, view->backsideFlipButton, view->backsideCloseButton})
-                        if (button) button->SetInteractable(true);
+                    oneEnded();
                 });
         });
 }
@@ -1167,7 +1174,10 @@ void DiceInfoDialogMediator::ResetFlipping() {
         view->backsideContent->GameObject().SetActive(false);
     }
     if (view->backsideFlipButton) view->backsideFlipButton->SetInteractable(true);
-    if (view->dicePosition) view->dicePosition->GameObject().SetActive(true);
+    if (view->dicePosition) {
+        view->dicePosition->GameObject().SetActive(true);
+        view->dicePosition->SetLocalScale(glm::vec3(1.0f));
+    }
     isBacksideUp = false;
     flipping = false;
 }

@@ -74,6 +74,10 @@ class DiceInfoDialogMediator : public DialogMediator<DiceInfoDialog> {
     void SetMaxEvolution();
     void Flip(plat::RectTransform* first, plat::RectTransform* second);
     void ResetFlipping();
+    // The card's own buttons and its canvas take input again, or stop taking it while it turns.
+    void SetFlipTimeButtonInteractable(bool interactable);
+    // Face types in their order on the card: negative when a comes first.
+    static int CompareFaceTypes(const IFaceView& a, const IFaceView& b);
     bool IsBacksideUp() const { return isBacksideUp; }
 
     bool LevelUpAnimationScheduled() const { return levelUpAnimationScheduled; }

@@ -4,6 +4,7 @@
 
 #include "framework/core/promise_util.h"
 #include "framework/engine/audio_player.h"
+#include "framework/engine/shine.h"
 #include "game/dice/dice_signals.h"
 #include "game/dice/dice_view.h"
 #include "game/effects/effect_component.h"
@@ -41,12 +42,14 @@ PLAT_REGISTER(DiceInfoDialog, Dialog, backsideContent, diceNameBs, diceStoryBs, 
               nextBonusMultiplierBs, powerLabelBs, powerValueBs, statsRootBs, starsBs, starPulse, backsidePointer,
               evoNotMaxRootBs, evoMaxRootBs, bonusValueCurrentBs, bonusValueNextBs, evoMaxBonusBs, nextEvoNameBs,
               nextEvoDescBs, backsideFill, backsideFrame, backsideFlavorBackground, backsideLevelBackground,
-              evolutionStatsBackgroundBs, flipTime, flipRiseDistance, evolutionBadgeEffect, evolutionBadgeCloseButton,
-              evolutionBadgeBg, evolutionBadgeIcon, evolutionBadgeName, evolutionBadgeDesc, evolutionBadgeReveal,
-              evolutionBadgeRevealSfx, evolutionBadgeCloseSfx, scaleUpIconTween, scaleUpIconFactor, scaleDownIconTween,
-              descriptionHighlightColor, descriptionColorHighlightTween, descriptionColorBackTween, levelUpEffect,
-              evolveEffect, newStartEffect, craftEffect, craftParticles, newStarSprite, fireWave, waterWave, earthWave,
-              airWave, misfortuneWave);
+              evolutionStatsBackgroundBs, evolutionNameBs, evolutionDescBs, evolutionBackgroundBs, powerBackgroundBs,
+              backsideEvolutionSeparator, flipTime, flipRiseDistance, cardFlipDiceHideEffect, cardFlipDiceShowEffect,
+              evolutionBadgeEffect, evolutionBadgeCloseButton, evolutionBadgeBg, evolutionBadgeIcon, evolutionBadgeName,
+              evolutionBadgeDesc, evolutionBadgeReveal, evolutionBadgeShine, evolutionBadgeShineDelay,
+              evolutionBadgeCloseParticles, evolutionBadgeRevealSfx, evolutionBadgeShineSfx, evolutionBadgeCloseSfx,
+              scaleUpIconTween, scaleDownDescriptionTween, scaleDownIconTween, descriptionHighlightColor,
+              descriptionColorHighlightTween, descriptionColorBackTween, levelUpEffect, evolveEffect, newStartEffect,
+              craftEffect, craftParticles, newStarSprite, fireWave, waterWave, earthWave, airWave, misfortuneWave);
 
 namespace {
 
@@ -258,6 +261,48 @@ void DiceInfoDialog::ResetWaves() {
     for (const auto& wave : {fireWave, waterWave, earthWave, airWave, misfortuneWave}) SwitchParticles(wave, false);
 }
 
+plat::Ref<plat::Image> DiceInfoDialog::GetStar(int index) const {
+    return index >= 0 && std::size_t(index) < stars.size() ? stars[std::size_t(index)] : plat::Ref<plat::Image>();
+}
+
+void DiceInfoDialog::AnimateSkillDescriptionUpgrade(bool skillIconUpdated, bool skillChargeUpdated,
+                                                    bool descriptionUpdated, std::function<void()> iconUpdate,
+                                                    std::function<void()> textUpdate) {
+    auto pulse = [this](plat::GameObject& target) {
+        scaleUpIconTween.Scale(target, scaleUpIconTween.Multiply(glm::vec3(1.0f)), scaleUpIconTween.Duration());
+        plat::Ref<plat::GameObject> held(&target);
+        plat::Tweens().DelayedCall(scaleUpIconTween.TotalDuration() + scaleDownIconTween.Delay(), this, [this, held] {
+            if (held) scaleDownIconTween.Scale(*held, glm::vec3(1.0f), scaleDownIconTween.Duration());
+        });
+    };
+    if (skillIconUpdated && skillIcon) pulse(skillIcon->GameObject());
+    if (skillChargeUpdated && skillChargeBg) pulse(skillChargeBg->GameObject());
+    if ((skillIconUpdated || skillChargeUpdated) && iconUpdate)
+        plat::Tweens().DelayedCall(scaleUpIconTween.TotalDuration(), this, std::move(iconUpdate));
+    if (!descriptionUpdated || !skillDescription) return;
+    plat::GameObject& text = skillDescription->GameObject();
+    const glm::vec4 from = skillDescription->Colour();
+    const plat::Color high = descriptionHighlightColor;
+    descriptionColorHighlightTween.Color(text, {high.r, high.g, high.b, high.a});
+    plat::Ref<plat::GameObject> held(&text);
+    plat::Tweens().DelayedCall(descriptionColorHighlightTween.TotalDuration() + descriptionColorBackTween.Delay(), this,
+                               [this, held, from] {
+                                   if (held) descriptionColorBackTween.Color(*held, from);
+                               });
+    // The new text comes in as the description starts growing back from its smaller size.
+    auto grow = [this, held, textUpdate = std::move(textUpdate)] {
+        if (!held) return;
+        held->Transform().SetLocalScale(scaleDownDescriptionTween.Multiply(glm::vec3(1.0f)));
+        if (textUpdate) textUpdate();
+        kestrel::util::Tween now(scaleDownDescriptionTween, 0.0f);
+        now.Scale(*held, glm::vec3(1.0f), now.Duration());
+    };
+    if (scaleDownDescriptionTween.Delay() > 0.0f)
+        plat::Tweens().DelayedCall(scaleDownDescriptionTween.Delay(), this, std::move(grow));
+    else
+        grow();
+}
+
 bool DiceInfoDialog::EvolutionBadgeShown() const {
     return evolutionBadgeEffect && evolutionBadgeEffect->GameObject().ActiveSelf();
 }
@@ -271,8 +316,10 @@ void DiceInfoDialog::ShowEvolutionBadgeEffect(int evolution, std::function<void(
         return;
     }
     plat::Tweens().Cancel(&evolutionBadgeEffect->GameObject());
-    if (evolutionBadgeName && nextEvoNameBs) evolutionBadgeName->SetText(nextEvoNameBs->Content());
-    if (evolutionBadgeDesc && nextEvoDescBs) evolutionBadgeDesc->SetText(nextEvoDescBs->Content());
+    const plat::Ref<plat::Text>& stepName = evolutionNameBs ? evolutionNameBs : nextEvoNameBs;
+    const plat::Ref<plat::Text>& stepDescription = evolutionDescBs ? evolutionDescBs : nextEvoDescBs;
+    if (evolutionBadgeName && stepName) evolutionBadgeName->SetText(stepName->Content());
+    if (evolutionBadgeDesc && stepDescription) evolutionBadgeDesc->SetText(stepDescription->Content());
     if (evolutionBadgeIcon && evolution >= 1 && std::size_t(evolution) <= starsBs.size() &&
         starsBs[std::size_t(evolution - 1)])
         evolutionBadgeIcon->SetSprite(starsBs[std::size_t(evolution - 1)]->Sprite());
@@ -281,8 +328,19 @@ void DiceInfoDialog::ShowEvolutionBadgeEffect(int evolution, std::function<void(
     if (evolutionBadgeCloseButton) evolutionBadgeCloseButton->SetInteractable(false);
     if (AudioPlayer && evolutionBadgeRevealSfx)
         AudioPlayer->Play(evolutionBadgeRevealSfx, "Sfx", evolutionBadgeReveal.Delay());
+    if (evolutionBadgeShine) evolutionBadgeShine->SetEnabled(false);
     evolutionBadgeReveal.AlphaCanvas(*evolutionBadgeEffect, 1.0f).OnComplete(this, [this] {
         if (evolutionBadgeCloseButton) evolutionBadgeCloseButton->SetInteractable(true);
+        if (!evolutionBadgeShine) return;
+        // The shine sweeps once over the revealed badge and switches off again.
+        evolutionBadgeShine->SetPhase(-1.0f);
+        evolutionBadgeShine->SetEnabled(true);
+        if (AudioPlayer && evolutionBadgeShineSfx)
+            AudioPlayer->Play(evolutionBadgeShineSfx, "Sfx", evolutionBadgeShineDelay);
+        plat::Ref<Shine> shine = evolutionBadgeShine;
+        evolutionBadgeShine->AnimateP(evolutionBadgeShineDelay)->Finally(this, [shine] {
+            if (shine) shine->SetEnabled(false);
+        });
     });
 }
 
@@ -310,6 +368,10 @@ void DiceInfoDialog::Awake() {
     DirectOpenDialog<DiceInfo>::Awake();
     if (evolutionBadgeCloseButton)
         evolutionBadgeCloseButton->onClick.AddListener(this, [this] {
+            if (evolutionBadgeCloseParticles) {
+                evolutionBadgeCloseParticles->GameObject().SetActive(true);
+                evolutionBadgeCloseParticles->Play();
+            }
             if (AudioPlayer && evolutionBadgeCloseSfx) AudioPlayer->Play(evolutionBadgeCloseSfx, "Sfx");
             HideEvolutionBadgeEffect(0.0f);
         });

@@ -42,6 +42,7 @@ class DiceSignals;
 class EffectComponent;
 class IDiceBuilder;
 class ShardMeter;
+class Shine;
 enum class ElementType;
 
 // The meta scene's services of the dialog.
@@ -165,10 +166,18 @@ class DiceInfoDialog : public DirectOpenDialog<DiceInfo>, public virtual IDiceIn
     plat::Ref<plat::Image> backsideFlavorBackground;
     plat::Ref<plat::Image> backsideLevelBackground;
     plat::Ref<plat::Image> evolutionStatsBackgroundBs;
+    // The step's name and description as the track shows them; the evolution badge copies them.
+    plat::Ref<plat::Text> evolutionNameBs;
+    plat::Ref<plat::Text> evolutionDescBs;
+    plat::Ref<plat::Image> evolutionBackgroundBs;
+    plat::Ref<plat::Image> powerBackgroundBs;
+    plat::Ref<plat::Image> backsideEvolutionSeparator;
 
     // Turning the card.
     float flipTime = 0.5f;
     float flipRiseDistance = 40.0f;
+    EffectHandle cardFlipDiceHideEffect;
+    EffectHandle cardFlipDiceShowEffect;
 
     // The evolution badge.
     plat::Ref<plat::CanvasGroup> evolutionBadgeEffect;
@@ -178,12 +187,17 @@ class DiceInfoDialog : public DirectOpenDialog<DiceInfo>, public virtual IDiceIn
     plat::Ref<plat::Text> evolutionBadgeName;
     plat::Ref<plat::Text> evolutionBadgeDesc;
     kestrel::util::Tween evolutionBadgeReveal;
+    plat::Ref<Shine> evolutionBadgeShine;
+    float evolutionBadgeShineDelay = 0.0f;
+    plat::Ref<plat::ParticleSystem> evolutionBadgeCloseParticles;
     plat::AudioClipPtr evolutionBadgeRevealSfx;
+    plat::AudioClipPtr evolutionBadgeShineSfx;
     plat::AudioClipPtr evolutionBadgeCloseSfx;
 
-    // The skill block's pulse after an evolution.
-    kestrel::util::Tween scaleUpIconTween;
-    float scaleUpIconFactor = 1.25f;
+    // The skill block's pulse after an evolution: the icon grows by the up tween's factor and comes back, the
+    // description starts at the down tween's factor of its size and grows back while its colour flashes.
+    kestrel::util::FloatTween scaleUpIconTween;
+    kestrel::util::FloatTween scaleDownDescriptionTween;
     kestrel::util::Tween scaleDownIconTween;
     plat::Color descriptionHighlightColor{1.0f, 0.85f, 0.3f, 1.0f};
     kestrel::util::Tween descriptionColorHighlightTween;
@@ -238,6 +252,16 @@ class DiceInfoDialog : public DirectOpenDialog<DiceInfo>, public virtual IDiceIn
     void SetLevelUpButtonActive(bool canLevelUp, bool playerLevelCap, int playerLevel);
     plat::Ref<plat::ParticleSystem> GetWave(ElementType element) const;
     void ResetWaves();
+    // The five front stars, the five back-side stars and the six face frames, in order; a missing one is empty.
+    const std::vector<plat::Ref<plat::Image>>& Stars() const { return stars; }
+    const std::vector<plat::Ref<plat::Image>>& BacksideStars() const { return starsBs; }
+    const std::vector<plat::Ref<plat::Image>>& FaceImages() const { return faces; }
+    // The front star of 0-based index, or none.
+    plat::Ref<plat::Image> GetStar(int index) const;
+    // After an evolution: pulses what changed, and runs the updates of the icon and the text when their pulses
+    // reach them; an update whose part did not change does not run.
+    void AnimateSkillDescriptionUpgrade(bool skillIconUpdated, bool skillChargeUpdated, bool descriptionUpdated,
+                                        std::function<void()> iconUpdate, std::function<void()> textUpdate);
     void ShowEvolutionBadgeEffect(int evolution, std::function<void()> completed);
     void HideEvolutionBadgeEffect(float delay);
     bool EvolutionBadgeShown() const;

@@ -163,7 +163,10 @@ TEST_F(DiceInfo, ALevelUpAndAnEvolutionArePaidOnceAndSurviveARestart) {
     EXPECT_FALSE(Card()->evolutionBadgeName->Content().empty());
     Frames(40);
     Shot("dice-info-badge");
-    ASSERT_EQ(Play("tap Content/Badge\nframes 30\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Content/Badge\nframes 6\n"), 0) << out_.str();
+    Shot("dice-info-badge-closing");
+    EXPECT_TRUE(Card()->evolutionBadgeCloseParticles->IsAlive()) << "the badge sparkles as it goes";
+    ASSERT_EQ(Play("frames 24\n"), 0) << out_.str();
     EXPECT_FALSE(Card()->EvolutionBadgeShown());
     // The skill block has grown back to its size after the evolution's pulse.
     EXPECT_NEAR(Card()->skillDescription->Transform().LocalScale().x, 1.0f, 0.02f);

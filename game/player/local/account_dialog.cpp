@@ -143,7 +143,7 @@ plat::Ref<plat::Promise<>> AccountDialogMediator::OnPreOpen(bool reshow) {
     RefreshBlock();
     view->SetInteractable(true);
     bool appleConnected = Player && Player->Data() && Player->Data()->appleConnected;
-    view->UpdateExternalLoginStatuses(appleConnected, false);
+    view->UpdateExternalLoginStatuses(appleConnected, SocialMedia && SocialMedia->IsLoggedIn());
     ShowPlayerId();
     return DialogMediator::OnPreOpen(reshow);
 }
@@ -165,7 +165,7 @@ void AccountDialogMediator::RefreshBlock() {
         return;
     }
     std::int64_t remaining = LocalDeviceData->AccountRecoveryPreventedUntil().ticks - ServerTime->CurrentTime().ticks;
-    if (remaining < plat::DateTime::TicksPerSecond) {
+    if (remaining <= 0) {
         view->SetTryAgainLaterTime(std::nullopt);
         return;
     }
@@ -215,7 +215,8 @@ void AccountDialogMediator::OnApply(const std::string& code) {
             RecoveryService->DoRecovery(code)
                 ->Then(this,
                        [this] {
-                           // A social network login would be logged out here too; this platform has none.
+                           // The social login belonged to the account that was just replaced.
+                           if (SocialMedia) SocialMedia->Logout();
                            view->SetInteractable(true);
                            if (LoadingOverlay) LoadingOverlay->Hide(plat::Ref<plat::Object>(this));
                            const AccountDialogArgs& args = view->Args();

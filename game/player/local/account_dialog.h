@@ -8,6 +8,7 @@
 
 #include "framework/backend/identity/external_login.h"
 #include "framework/backend/identity/server_time.h"
+#include "framework/backend/identity/social_media.h"
 #include "framework/backend/network/game_server.h"
 #include "framework/backend/network/token_providers.h"
 #include "framework/engine/component.h"
@@ -104,8 +105,8 @@ class AccountDialogMediator : public DialogMediator<AccountDialog> {
     plat::InjectOptional<ILang> Lang;
     // Whether an Apple account is linked comes from the player record.
     plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
-    // The social network's login state and logout are left out: no social network login exists on this platform,
-    // and the offline social-media service is never logged in.
+    // The social network's login: shown on its button, and logged out once another account was recovered.
+    plat::InjectOptional<ISocialMediaService> SocialMedia;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;

@@ -45,10 +45,18 @@ void LocalDeviceData::PostConstruct() {
 
 void LocalDeviceData::LoadData() {
     loaded = true;
-    persistor = plat::New<kestrel::persistence::JsonPersistor<Data>>(
-        json ? *json : nullptr, plat::New<kestrel::persistence::StringFilePersistor>(FILENAME));
+    auto file = plat::New<kestrel::persistence::StringFilePersistor>(FILENAME);
+    persistor = plat::New<kestrel::persistence::JsonPersistor<Data>>(json ? *json : nullptr, file);
     auto stored = persistor->Get();
     data = stored ? *stored : Data{};
+    // A text that does not decode is reported by the persistor; an empty file (cut off before its first byte) is
+    // reported here, so that every damaged file leaves a line.
+    if (!stored && file->Exists()) {
+        auto text = file->Get();
+        if (!text || text->empty())
+            kestrel::debug::Log::Warning(std::string("[LocalDeviceData] ") + FILENAME +
+                                         " is empty; the device settings start from their defaults.");
+    }
 }
 
 void LocalDeviceData::SaveData() {

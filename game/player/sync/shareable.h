@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/backend/identity/external_login.h"
+#include "framework/backend/identity/social_media.h"
 #include "game/player/sync/syncable.h"
 
 namespace kestrel::sync {
@@ -23,27 +24,27 @@ std::string LoginServiceName(network::ExternalLoginServiceName name);
 template <class T>
 class IShareable : public virtual ISyncable<T>, public virtual IShareableResult {
   public:
-    // TODO(social): the social media service, once the social area has one.
-    virtual const plat::Ref<network::IExternalLoginService>& Service() const = 0;
+    // The social service under whose login the record is kept.
+    virtual const plat::Ref<Harrowdel::ISocialMediaService>& Service() const = 0;
 };
 
 template <class T>
 class Shareable : public Syncable<T>, public virtual IShareable<T> {
   public:
     Shareable() = default;
-    Shareable(plat::Ref<ISyncService> sync, plat::Ref<network::IExternalLoginService> socialService,
+    Shareable(plat::Ref<ISyncService> sync, plat::Ref<Harrowdel::ISocialMediaService> socialService,
               plat::Ref<context::IRootCoroutineStarter> coroutiner)
         : Syncable<T>(std::move(sync), std::move(coroutiner)) {
         service.Set(std::move(socialService));
     }
 
-    const plat::Ref<network::IExternalLoginService>& Service() const override { return service.Get(); }
+    const plat::Ref<Harrowdel::ISocialMediaService>& Service() const override { return service.Get(); }
     std::string ServiceName() const override { return LoginServiceName(service->GetServiceName()); }
     bool ServiceLoggedIn() const override { return service && service->IsLoggedIn(); }
     // The persistent data path, "/", the service name, "__", the key.
     std::string GetFileName() const override { return SyncFileName(ServiceName() + "__" + this->Key()); }
 
-    plat::Inject<network::IExternalLoginService> service;
+    plat::Inject<Harrowdel::ISocialMediaService> service;
 };
 
 }  // namespace kestrel::sync

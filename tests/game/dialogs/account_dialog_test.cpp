@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "framework/backend/identity/offline_services.h"
 #include "game/player/local/recovery_service.h"
 #include "game/player/sync/syncable.h"
 #include "platform/core/resolved_promise.h"
@@ -30,6 +31,18 @@ struct RecoveringService : plat::Object, IRecoveryService {
     plat::Ref<plat::Promise<std::string>> GetKey(bool) override { return plat::MakePromise<std::string>(); }
     plat::Ref<plat::Promise<>> DoRecovery(const std::string&) override {
         ++recoveries;
+        return plat::ResolvedPromise();
+    }
+};
+
+// A social login that is logged in until a logout.
+struct LoggedInSocialService : OfflineSocialMediaService {
+    bool loggedIn = true;
+    int logouts = 0;
+    bool IsLoggedIn() const override { return loggedIn; }
+    plat::Ref<plat::Promise<>> Logout() override {
+        ++logouts;
+        loggedIn = false;
         return plat::ResolvedPromise();
     }
 };
@@ -121,6 +134,32 @@ TEST_F(AccountDialogTest, ARecoveryWithoutACallerRestartsThroughTheForcedResume)
     // The forced resume also drops the blockers, so the restart cannot be held back.
     EXPECT_EQ(context->resumer->forcedResumes, 1);
     EXPECT_TRUE(context->resumer->resumes.empty());
+}
+
+// The social login shows on its button, and belongs to the account that a recovery replaces.
+TEST_F(AccountDialogTest, TheSocialLoginShowsOnItsButtonAndARecoveryLogsItOut) {
+    auto social = plat::New<LoggedInSocialService>();
+    context->Injection().Bind<ISocialMediaService>().ToValue(plat::Ref<ISocialMediaService>(social));
+    auto service = plat::New<RecoveringService>();
+    context->Injection().Unbind<IRecoveryService>();
+    context->Injection().Bind<IRecoveryService>().ToValue(plat::Ref<IRecoveryService>(service));
+    plat::Ref<plat::Object> owner = plat::New<plat::Object>();
+    bool recovered = false;
+    Get<IAccountDialog>()->DirectOpen(AccountDialogArgs{
+        true, true, false, false, plat::Callback<bool>(owner.Get(), [&](bool ok) { recovered = ok; })});
+    Frames(4);
+    auto dialog = Dialog();
+    ASSERT_TRUE(dialog && dialog->fbButtonLabel);
+    EXPECT_EQ(dialog->fbButtonLabel->Content(), "Disconnect Facebook");
+    dialog->RecoverClicked.Dispatch(std::string("ABCD-EFGH"));
+    Frames(4);
+    auto prompt = plat::Cast<PromptDialogProxy>(Get<IPromptDialog>())->Instance();
+    ASSERT_TRUE(prompt && prompt->State() == DialogState::Open);
+    prompt->primaryButton->Press();
+    Frames(30);
+    EXPECT_EQ(service->recoveries, 1);
+    EXPECT_TRUE(recovered);
+    EXPECT_EQ(social->logouts, 1);
 }
 
 TEST_F(AccountDialogTest, TheAppleButtonFollowsTheRecordsLink) {

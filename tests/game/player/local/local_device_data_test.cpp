@@ -142,20 +142,21 @@ TEST_F(LocalDeviceDataTest, LanguageFallsBackToTheFormerPreferenceThenTheStartLa
 }
 
 TEST_F(LocalDeviceDataTest, TruncatedEmptyOrGarbageFilesGiveDefaultsWithALogLine) {
-    const std::pair<std::string, bool> files[] = {
-        {R"({"language":"en","skipNotifications":tr)", true},
-        {"", false},
-        {"garbage", true},
-        {R"({"lastViewedStoryEntry":"three"})", true},
+    // The line: the decoder's for a text that does not decode, the device data's own for an empty file.
+    const std::pair<std::string, const char*> files[] = {
+        {R"({"language":"en","skipNotifications":tr)", "[JsonPersistor] Deserialization failed"},
+        {"", "[LocalDeviceData] localData.json is empty"},
+        {"garbage", "[JsonPersistor] Deserialization failed"},
+        {R"({"lastViewedStoryEntry":"three"})", "[JsonPersistor] Deserialization failed"},
     };
-    for (const auto& [text, logged] : files) {
+    for (const auto& [text, line] : files) {
         logs.clear();
         plat::WriteFileAtomically(File(), text);
         auto data = Load();
         EXPECT_EQ(data->Language(), "zh-Hans") << text;
         EXPECT_FALSE(data->SkipNotifications());
         EXPECT_EQ(data->LastViewedStoryEntry(), -1);
-        EXPECT_EQ(Logged("[JsonPersistor] Deserialization failed"), logged) << text;
+        EXPECT_TRUE(Logged(line)) << text;
         data->SetHasAccessedMeta(true);  // the first save replaces the damaged text
         EXPECT_TRUE(Load()->HasAccessedMeta());
     }

@@ -2,7 +2,7 @@
 // records in memory and in a key-value store, and the two combining storages over the stand-in server and a file.
 #include <gtest/gtest.h>
 
-#include "framework/backend/identity/external_login_services.h"
+#include "framework/backend/identity/offline_services.h"
 #include "game/data/persistent_data.h"
 #include "game/player/local/cipher_json.h"
 #include "game/player/local/key_value_stores.h"
@@ -24,13 +24,13 @@ SyncState StateOf(const plat::Error& error) {
     return sync ? sync->State() : SyncState::UNKNOWN;
 }
 
-// The channel SDK's side of its login, which the device would give.
-struct ChannelBridge : IOneSDKLoginBridge {
+// A social service that reports the channel SDK's name and a login that the test switches.
+struct ChannelSocialService : OfflineSocialMediaService {
     bool loggedIn = true;
-    bool LoggedIn() const override { return loggedIn; }
-    std::optional<std::string> GetUid() override { return "channel-7"; }
-    void LogIn(std::function<void(std::optional<std::string>)> callback) override { callback(std::nullopt); }
-    void Logout(std::function<void()> callback) override { callback(); }
+    bool IsLoggedIn() const override { return loggedIn; }
+    network::ExternalLoginServiceName GetServiceName() const override {
+        return network::ExternalLoginServiceName::onesdk;
+    }
 };
 
 class SyncStoragesTest : public SyncFixture {
@@ -62,21 +62,20 @@ TEST_F(SyncStoragesTest, UserFilesLieUnderTheDatabaseIdAndOnlyTheSharedProgressI
 }
 
 TEST_F(SyncStoragesTest, AShareableRecordIsNamedAfterItsServiceInItsFileAndOnTheServer) {
-    auto bridge = std::make_shared<ChannelBridge>();
-    auto channel = plat::New<OneSDKLoginService>(plat::Ref<kestrel::context::IRootCoroutineStarter>(starter), bridge);
+    auto channel = plat::New<ChannelSocialService>();
     auto shared = plat::New<sync::Shareable<Ledger>>(plat::Ref<sync::ISyncService>(storage),
-                                                     plat::Ref<network::IExternalLoginService>(channel),
+                                                     plat::Ref<ISocialMediaService>(channel),
                                                      plat::Ref<kestrel::context::IRootCoroutineStarter>(starter));
     EXPECT_EQ(shared->GetFileName(), (folder / "onesdk__Ledger").string());
     EXPECT_EQ(storage::CloudSyncStorage::GetURI(*shared), "/v1/share/onesdk/Ledger");
 
     // Logged out of its service, a shareable record stays on the device even while the network is up.
-    bridge->loggedIn = false;
+    channel->loggedIn = false;
     auto aware = plat::New<storage::OnlineAwareStorage>(plat::Ref<sync::IOnlineSyncService>(storage),
                                                         plat::New<storage::LocalSyncStorage>(Cipher()));
     auto offline = On<Ledger>(aware);
     auto record = plat::New<sync::Shareable<Ledger>>(plat::Ref<sync::ISyncService>(aware),
-                                                     plat::Ref<network::IExternalLoginService>(channel),
+                                                     plat::Ref<ISocialMediaService>(channel),
                                                      plat::Ref<kestrel::context::IRootCoroutineStarter>(starter));
     record->Data()->gold = 12;
     Settle(record->SaveNow(nullptr));

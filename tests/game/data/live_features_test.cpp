@@ -102,6 +102,16 @@ TEST_F(LiveFeaturesTest, EveryPackagedRecordIsBound) {
     auto saved = plat::ReadWholeFile(LiveFeatureService::SavedConfigurationPath());
     ASSERT_TRUE(saved);
     EXPECT_TRUE(LiveFeatureConfiguration::FromJsonText(*saved)->BundlesLoaded());
+
+    // A restart makes a new service and root resource manager; the unchanged bundles come from the loader's store.
+    auto restarted = plat::New<LiveFeatureService>(
+        plat::Ref<IBundleLoader>(plat::New<BundleLoader>()),
+        plat::Ref<kestrel::io::IRootResourceManager>(plat::New<kestrel::io::ResourceManager>()));
+    auto energy = restarted->Get<Harrowdel::EnergySettings>();
+    restarted->StartLiveFeatures(true, false);
+    ASSERT_TRUE(restarted->Completed()->IsResolved());
+    EXPECT_EQ(restarted->LoadAnalytics(), (std::map<int, int>{{-1, static_cast<int>(config->features.size())}}));
+    EXPECT_TRUE(energy->IsResolved());
 }
 
 template <class T>

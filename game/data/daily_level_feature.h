@@ -76,6 +76,10 @@ struct DailyLevel : IDailyLevel {
     DailyLevelPlayable playable = DailyLevelPlayable::No;
 };
 
+// Stored lists of the weekday entries and of elements; nothing reads them yet.
+using DailyLevelWrapper = kestrel::util::RListWrapper<DailyLevel>;
+using ElementTypeWrapper = kestrel::util::RListWrapper<ElementType>;
+
 class IDailyLevelFeature {
   public:
     virtual ~IDailyLevelFeature() = default;

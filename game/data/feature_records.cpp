@@ -53,6 +53,7 @@ PLAT_REGISTER(BoosterFeature, RunewardLiveFeature, product, shopBannerPrefab, pe
 PLAT_REGISTER(JournalFeature, RunewardLiveFeature, storyPages);
 PLAT_REGISTER(MapFeature, RunewardLiveFeature, settings, levelButton, pages, tutorialPages);
 PLAT_REGISTER(LangFeature, RunewardLiveFeature);
+PLAT_REGISTER(AssetFeature, RunewardLiveFeature);
 PLAT_REGISTER(SideMissionsFeature, RunewardLiveFeature);
 PLAT_REGISTER(DialogsFeature, RunewardLiveFeature, pendingPurchase, fbInvitePromo);
 PLAT_REGISTER(PatrolFeature, RunewardLiveFeature);
@@ -149,6 +150,10 @@ void DiceFeature::LoadElements(kestrel::io::IResourceManager& resources) {
 
 const IGachaSettings* GachaSettingsFeature::NormalGachaSettings() const {
     return china ? china.Get() : nullptr;
+}
+
+const IGachaSettings* GachaSettingsFeature::TournamentGachaSettings() const {
+    return tournament ? tournament.Get() : nullptr;
 }
 
 std::vector<const IShardOffer*> ShardShopFeature::Offers() const {

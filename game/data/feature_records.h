@@ -362,11 +362,14 @@ class IGachaSettingsFeature {
     virtual ~IGachaSettingsFeature() = default;
     // The set the gacha rolls with; null when the record names none.
     virtual const IGachaSettings* NormalGachaSettings() const = 0;
+    // The set of the tournaments' gacha; null when the record names none.
+    virtual const IGachaSettings* TournamentGachaSettings() const = 0;
 };
 
 class GachaSettingsFeature : public RunewardLiveFeature, public IGachaSettingsFeature {
   public:
     const IGachaSettings* NormalGachaSettings() const override;
+    const IGachaSettings* TournamentGachaSettings() const override;
 
     plat::Ref<GachaSettings> global;
     plat::Ref<GachaSettings> china;
@@ -560,6 +563,9 @@ class ILangFeature {
 class LangFeature : public RunewardLiveFeature, public ILangFeature {
   public:
 };
+
+// A record of bundles that only deliver assets; nothing binds one.
+class AssetFeature : public RunewardLiveFeature {};
 
 class ISideMissionsFeature {
   public:

@@ -2,6 +2,7 @@
 // started for (defined with the framework's level kinds), loot entries and reward multipliers.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "framework/engine/level_kinds.h"
@@ -9,6 +10,12 @@
 #include "game/data/board_records.h"
 
 namespace Harrowdel {
+
+// Equality and hash of level types by their values, for maps keyed by the type.
+struct LevelTypeEqualityComparer {
+    bool operator()(LevelType a, LevelType b) const { return static_cast<int>(a) == static_cast<int>(b); }
+    std::size_t operator()(LevelType type) const { return std::hash<int>()(static_cast<int>(type)); }
+};
 
 enum class ResourceType { Gold = 0, Diamond = 1 };
 

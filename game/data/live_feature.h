@@ -27,10 +27,17 @@ class LiveFeature : public plat::Object, public virtual ILiveFeature {
     bool serverOnlyAndroid = false;
 };
 
-// The records of an authored list, by key; nothing of this edition reads one.
-class LiveFeatureList : public plat::Object {
+class ILiveFeatureList {
   public:
-    plat::Ref<LiveFeature> Get(const std::string& key) const;
+    virtual ~ILiveFeatureList() = default;
+    // The first record whose key is key, or empty.
+    virtual plat::Ref<LiveFeature> Get(const std::string& key) const = 0;
+};
+
+// The records of an authored list, by key; nothing of this edition reads one.
+class LiveFeatureList : public plat::Object, public ILiveFeatureList {
+  public:
+    plat::Ref<LiveFeature> Get(const std::string& key) const override;
     std::vector<plat::Ref<LiveFeature>> features;
 };
 

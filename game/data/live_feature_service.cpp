@@ -90,9 +90,9 @@ void LiveFeatureService::LoadNext() {
     loadStarted_.Dispatch(bundle);
     auto promise = bundleLoader_->LoadBundle(bundle, kAttempts);
     promise->Then(this, &LiveFeatureService::OnBundleLoaded);
-    promise->Fail(this, [this](const plat::Error& error) {
+    promise->Fail(this, [this, key = bundle.key](const plat::Error& error) {
         plat::WriteLog(plat::LogLevel::Error,
-                       fmt::format("[LiveFeatureService] Error Downloading LiveFeatures {}", error.What()));
+                       fmt::format("[LiveFeatureService] Error Downloading LiveFeatures {}, {}", key, error.What()));
         Fail(error);
     });
 }
@@ -110,6 +110,7 @@ void LiveFeatureService::OnBundleLoaded(const std::shared_ptr<engine::IAssetBund
         LoadNext();
         return;
     }
+    TryStartDownloads();
     config_->SetBundlesLoaded(true);
     try {
         plat::WriteFileAtomically(SavedConfigurationPath(), config_->ToJsonText());
@@ -117,6 +118,19 @@ void LiveFeatureService::OnBundleLoaded(const std::shared_ptr<engine::IAssetBund
         plat::WriteLog(plat::LogLevel::Error, fmt::format("[JsonPersistor] Save failed: {}", error.what()));
     }
     completed_->Resolve();
+}
+
+plat::Ref<plat::Promise<>> LiveFeatureService::DownloadApproved() {
+    if (downloadApproved_) return downloaded_;
+    downloadApproved_ = true;
+    TryStartDownloads();
+    return downloaded_;
+}
+
+void LiveFeatureService::TryStartDownloads() {
+    // Downloads wait for the approval and for every bundle that needs none; packaged bundles leave none to do.
+    if (!downloadApproved_ || bundlesLoaded_ < static_cast<int>(bundlesInCache_.size()) || !config_) return;
+    if (downloaded_->IsPending()) downloaded_->Resolve();
 }
 
 void LiveFeatureService::Fail(const plat::Error& error) {

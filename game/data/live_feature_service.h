@@ -131,10 +131,20 @@ class LiveFeatureService : public LiveFeatureServiceBase {
 
     LiveFeatureService(plat::Ref<IBundleLoader> bundleLoader, plat::Ref<io::IRootResourceManager> resources);
 
-    plat::Ref<plat::Promise<>> DownloadApproved() override { return downloaded_; }
+    // Approves the downloads; they start once the bundles that need none have loaded. Packaged bundles never need
+    // one, so Downloaded resolves as soon as those have loaded and the caller has approved.
+    plat::Ref<plat::Promise<>> DownloadApproved() override;
     void StartLiveFeatures(bool useStreamingAssetsFeatures, bool fallbackToPreviouslyDownloaded) override;
     bool LoadingFromServer() const override { return loadingFromServer_; }
     std::shared_ptr<LiveFeatureConfiguration> Configuration() const { return config_; }
+
+    plat::Ref<plat::Promise<>> Downloaded() const { return downloaded_; }
+    // Nothing is downloaded in packaged mode: these stay 0.
+    int BundlesDownloaded() const { return bundlesDownloaded_; }
+    std::uint64_t TotalBytesToDownload() const { return totalBytesToDownload_; }
+    std::uint64_t TotalBytesDownloaded() const { return totalBytesDownloaded_; }
+    std::uint64_t TotalBytesToLoad() const { return totalBytesToLoad_; }
+    std::uint64_t TotalBytesLoaded() const { return totalBytesLoaded_; }
 
     // Where the loaded configuration is saved: "LiveFeatureConfiguration.json" in the data folder.
     static std::filesystem::path SavedConfigurationPath();
@@ -149,6 +159,7 @@ class LiveFeatureService : public LiveFeatureServiceBase {
     void LoadNext();
     void OnBundleLoaded(const std::shared_ptr<engine::IAssetBundle>& bundle);
     void Fail(const plat::Error& error);
+    void TryStartDownloads();
 
     plat::Ref<IBundleLoader> bundleLoader_;
     plat::Ref<io::IRootResourceManager> resources_;
@@ -157,6 +168,10 @@ class LiveFeatureService : public LiveFeatureServiceBase {
     std::vector<AssetBundleData> bundlesInCache_;
     plat::Ref<plat::Promise<>> downloaded_ = plat::MakePromise<>();
     bool loadingFromServer_ = false;
+    bool downloadApproved_ = false;
+    int bundlesDownloaded_ = 0;
+    std::uint64_t totalBytesToDownload_ = 0;
+    std::uint64_t totalBytesDownloaded_ = 0;
     std::uint64_t totalBytesToLoad_ = 0;
     std::uint64_t totalBytesLoaded_ = 0;
 };

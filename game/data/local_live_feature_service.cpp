@@ -22,7 +22,8 @@ plat::Ref<plat::Promise<>> LocalLiveFeatureService::DownloadApproved() {
 void LocalLiveFeatureService::StartLiveFeatures(bool, bool) {
     if (started_) return;
     started_ = true;
-    // TODO(backend): read through the packaged-file reader once it lands; one attempt, as its Once policy makes.
+    // The packaged files are a folder here, read in place: one attempt, as the reader's Once policy would make,
+    // and the configuration's own field rules rather than the reader's record decoding.
     auto path = std::filesystem::path(Harrowdel::GameSettings::PackagedFolder()) / "LiveFeatures" / "config.json";
     std::shared_ptr<LiveFeatureConfiguration> config;
     try {

@@ -78,8 +78,15 @@ TEST_F(LiveFeaturesTest, EveryPackagedRecordIsBound) {
         promises.emplace_back(config->GetType(*feature.featureType)->key, started.service->Get(*feature.featureType));
     }
     EXPECT_GE(promises.size(), 36u);
+    // Approved before the start, the downloads wait for the bundles that need none; packaged ones leave none to do.
+    auto approved = started.service->DownloadApproved();
+    EXPECT_TRUE(approved->IsPending());
     started.service->StartLiveFeatures(true, false);
     ASSERT_TRUE(started.service->Completed()->IsResolved()) << started.service->Completed()->Failure().What();
+    EXPECT_TRUE(approved->IsResolved());
+    EXPECT_EQ(started.service->DownloadApproved(), approved);
+    EXPECT_EQ(started.service->BundlesDownloaded(), 0);
+    EXPECT_EQ(started.service->TotalBytesLoaded(), started.service->TotalBytesToLoad());
     EXPECT_EQ(started.service->BundlesLoaded(), static_cast<int>(config->features.size()));
     EXPECT_FALSE(started.service->LoadingFromServer());
     EXPECT_EQ(started.service->LoadAnalytics().at(0), static_cast<int>(config->features.size()));
@@ -95,6 +102,16 @@ TEST_F(LiveFeaturesTest, EveryPackagedRecordIsBound) {
     auto saved = plat::ReadWholeFile(LiveFeatureService::SavedConfigurationPath());
     ASSERT_TRUE(saved);
     EXPECT_TRUE(LiveFeatureConfiguration::FromJsonText(*saved)->BundlesLoaded());
+
+    // A restart makes a new service and root resource manager; the unchanged bundles come from the loader's store.
+    auto restarted = plat::New<LiveFeatureService>(
+        plat::Ref<IBundleLoader>(plat::New<BundleLoader>()),
+        plat::Ref<kestrel::io::IRootResourceManager>(plat::New<kestrel::io::ResourceManager>()));
+    auto energy = restarted->Get<Harrowdel::EnergySettings>();
+    restarted->StartLiveFeatures(true, false);
+    ASSERT_TRUE(restarted->Completed()->IsResolved());
+    EXPECT_EQ(restarted->LoadAnalytics(), (std::map<int, int>{{-1, static_cast<int>(config->features.size())}}));
+    EXPECT_TRUE(energy->IsResolved());
 }
 
 template <class T>

@@ -205,6 +205,11 @@ TEST_F(ComboPlayTest, AnEmptyComboEndsInsidePlay) {
     });
     EXPECT_EQ(chained, 1);
     EXPECT_TRUE(next->IsResolved());
+    // A hook's ThenP chains on the play's promise too, with a value when its step answers one.
+    auto valued = effector->When(L::Start).ThenP([] { return kestrel::promise::PromiseUtil::Success(7); });
+    int seen = 0;
+    valued->Then(recorder.Get(), [&](int value) { seen = value; });
+    EXPECT_EQ(seen, 7);
 }
 
 TEST_F(ComboPlayTest, SequencesWaitRealTimeAndFollowTheirLastComponent) {

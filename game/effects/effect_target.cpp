@@ -65,8 +65,19 @@ void EffectTarget::TargetWithCameras(const plat::Ref<kestrel::engine::ICamera>& 
 
 glm::vec3 EffectTarget::TargetPosition() {
     if (targetGameObjects.empty() || !targetGameObjects.front().IsReadable()) return Transform().Position();
-    const plat::GameObject& target = *targetGameObjects.front();
-    if (!fromCamera || !toCamera || switchCamerasOnStart) return target.Transform().Position();
+    plat::GameObject& target = *targetGameObjects.front();
+    if (!fromCamera || !toCamera) return target.Transform().Position();
+    if (switchCamerasOnStart) {
+        // The effect object moves into the target's camera space: where the other camera sees it on the plane,
+        // under the target, at unit scale.
+        glm::vec3 seen = kestrel::engine::ScreenPointOf(*toCamera, GameObject());
+        plat::Ray back = fromCamera->ScreenPointToRay(seen);
+        glm::vec3 placed = plane.Raycast(back.origin, back.direction).value_or(glm::vec3(0.0f));
+        Transform().SetParent(&target.Transform());
+        Transform().SetPosition(placed);
+        Transform().SetLocalScale(glm::vec3(1.0f));
+        return target.Transform().Position();
+    }
     // Where the target shows on screen, then where the other camera sees that point on the plane.
     glm::vec3 screen = kestrel::engine::ScreenPointOf(*fromCamera, target);
     plat::Ray ray = toCamera->ScreenPointToRay(screen);

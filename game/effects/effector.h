@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/promise_util.h"
 #include "game/effects/effect.h"
 #include "game/effects/effect_type.h"
 #include "platform/core/callback.h"
@@ -130,6 +131,9 @@ class IWhenEffect {
 
     template <class O, class F>
     plat::Ref<plat::Promise<>> Then(O* owner, F&& fn);
+    // Chains a step that answers a promise (of a value or none) on the handle's promise, not on this hook's step.
+    template <class F>
+    auto ThenP(F fn);
 
     // The handle this hook belongs to.
     virtual Effector& Owner() const = 0;
@@ -254,6 +258,12 @@ class IEffector {
         plat::Ref<plat::Promise<>> promise = Promise();
         promise->Then(owner, std::forward<F>(fn));
         return promise;
+    }
+    // Runs fn, which answers a promise, once the play's promise resolves; the result follows fn's promise. A
+    // failure of either fails it.
+    template <class F>
+    auto ThenP(F fn) {
+        return kestrel::promise::PromiseUtil::ThenP(Promise(), std::move(fn));
     }
 
   protected:
@@ -409,6 +419,11 @@ IWhenEffect& IWhenEffect::OnComplete(O* owner, F&& fn) {
 template <class O, class F>
 plat::Ref<plat::Promise<>> IWhenEffect::Then(O* owner, F&& fn) {
     return Owner().Then(owner, std::forward<F>(fn));
+}
+
+template <class F>
+auto IWhenEffect::ThenP(F fn) {
+    return Owner().ThenP(std::move(fn));
 }
 
 template <class P>

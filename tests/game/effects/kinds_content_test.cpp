@@ -275,11 +275,21 @@ TEST_F(KindsContentTest, EveryKindPlaysFromContentAndReportsItsStepsInOrder) {
 }
 
 TEST_F(KindsContentTest, StoppedMidwayOrWithTheirObjectDestroyedNothingStaysPending) {
-    const std::vector<std::string> paths = {"effects/arrow_flight", "effects/lob",          "effects/recoil",
-                                            "effects/wobble",       "effects/lunge",        "effects/hit_flash",
-                                            "effects/pop",          "effects/shatter_fling"};
+    auto beamTemplate = plat::InstantiateTemplate(assets, "effects/parts/beam", {.activate = false});
+    auto sparksTemplate = plat::InstantiateTemplate(assets, "effects/parts/sparks", {.activate = false});
+    auto chainTemplate = plat::InstantiateTemplate(assets, "effects/parts/chain", {.activate = false});
+    const std::vector<std::string> paths = {"effects/arrow_flight", "effects/lob",           "effects/recoil",
+                                            "effects/wobble",       "effects/lunge",         "effects/hit_flash",
+                                            "effects/pop",          "effects/shatter_fling", "effects/chain_line",
+                                            "effects/drain_beam",   "effects/spark_burst",   "effects/ember_glow"};
     for (const std::string& path : paths) {
         auto effect = assets.LoadObject<Effect>(path);
+        if (auto beam = plat::Cast<ToTargetParticleEffect>(effect))
+            beam->toTarget->particleSystem = beamTemplate->GetComponent<plat::ParticleSystem>();
+        if (auto sparks = plat::Cast<ParticleEffect>(effect))
+            sparks->particleEffect->prefab = sparksTemplate->GetComponent<plat::ParticleSystem>();
+        if (auto chain = plat::Cast<ToTargetLineEffect>(effect))
+            chain->ToTargetLine->line = chainTemplate->GetComponent<plat::LineRenderer>();
         auto stoppedArrow = Arrow();
         plat::Ref<IEffector> stopped = effect->Play(stoppedArrow);
         Frames(3);

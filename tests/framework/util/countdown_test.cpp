@@ -250,9 +250,11 @@ TEST(CounterFormatter, Forms) {
 struct CountingTexts : Harrowdel::IUnitTexts {
     std::string language = "xx";
     mutable int gets = 0;
+    bool blank = false;
     std::string Language() const override { return language; }
     std::string Get(std::string_view key) const override {
         ++gets;
+        if (blank) return {};
         return language + ":" + std::string(key.substr(11));
     }
 };
@@ -272,6 +274,12 @@ TEST(TimeString, UsesLocalizedUnitsAndAlwaysTheFourValueForm) {
     texts.language = "zh";
     EXPECT_EQ(LocalizeUnit(Harrowdel::CounterUnit::Second, texts), "zh:Second");
     EXPECT_EQ(texts.gets, 3);
+    // A unit whose text came back empty is fetched again.
+    texts.blank = true;
+    EXPECT_EQ(LocalizeUnit(Harrowdel::CounterUnit::Day, texts), "");
+    texts.blank = false;
+    EXPECT_EQ(LocalizeUnit(Harrowdel::CounterUnit::Day, texts), "zh:Day");
+    EXPECT_EQ(texts.gets, 5);
 }
 
 }  // namespace

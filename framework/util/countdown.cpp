@@ -211,19 +211,19 @@ void CountdownService::Update(float deltaSeconds) {
     double delta = resumed_ ? now - previousRealtime_ : static_cast<double>(deltaSeconds);
     previousRealtime_ = now;
     plat::Ref<CountdownService> keep(this);
-    // From the last counter down: handlers may add counters (at the end) or change scene (which removes some), so
-    // the walk finds its counter again by identity after every call.
-    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(counters_.size()) - 1; i >= 0; --i) {
-        if (i >= static_cast<std::ptrdiff_t>(counters_.size())) i = static_cast<std::ptrdiff_t>(counters_.size()) - 1;
-        if (i < 0) break;
-        plat::Ref<Counter> counter = counters_[static_cast<std::size_t>(i)];
+    // From the last counter down, over the counters registered when the frame began. Handlers may add counters (they
+    // wait for the next frame), cancel or reset them, or change the scene, which takes scene-bound counters out of
+    // the list: a counter that left the list is passed over, and none is counted down twice.
+    walk_.assign(counters_.begin(), counters_.end());
+    for (auto at = walk_.rbegin(); at != walk_.rend(); ++at) {
+        plat::Ref<Counter> counter = *at;
+        if (std::ranges::find(counters_, counter) == counters_.end()) continue;
         bool running = counter->Update(delta * 1000.0);
         sceneHasChanged_ = false;
         auto found = std::ranges::find(counters_, counter);
-        if (found == counters_.end()) continue;
-        i = found - counters_.begin();
-        if (!running && !counter->Repeat()) counters_.erase(found);
+        if (found != counters_.end() && !running && !counter->Repeat()) counters_.erase(found);
     }
+    walk_.clear();
     resumed_ = false;
 }
 

@@ -185,6 +185,8 @@ class CountdownService : public plat::Object, public ICountdownService {
     std::shared_ptr<IServerClock> serverTime_;
     std::function<double()> realtime_;
     std::vector<plat::Ref<Counter>> counters_;
+    // The counters of the frame being walked.
+    std::vector<plat::Ref<Counter>> walk_;
     bool started_ = false;
     bool resumed_ = false;
     bool sceneHasChanged_ = false;

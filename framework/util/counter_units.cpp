@@ -42,7 +42,9 @@ std::string LocalizeUnit(CounterUnit unit, const IUnitTexts& lang) {
         cachedLanguage = language;
     }
     auto& entry = cachedUnits[static_cast<std::size_t>(unit)];
-    if (!entry) entry = lang.Get("CounterUnit" + std::string(kUnitNames[static_cast<std::size_t>(unit)]));
+    // An empty text is asked for again next time: the language may not have loaded its texts yet.
+    if (!entry || entry->empty())
+        entry = lang.Get("CounterUnit" + std::string(kUnitNames[static_cast<std::size_t>(unit)]));
     return *entry;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/camera.h"
+#include "platform/scene/layer_names.h"
 
 namespace kestrel::util {
 
@@ -107,6 +108,10 @@ void SetLayerRecursively(plat::Transform& transform, int layer) {
 
 void SetLayer(plat::GameObject& object, int layer, bool children) {
     object.SetLayer(layer, children);
+}
+
+void SetLayer(plat::GameObject& object, std::string_view layerName, bool children) {
+    object.SetLayer(plat::LayerNames::NameToLayer(layerName), children);
 }
 
 void SetLayerRecursive(plat::GameObject& object, int layer, const std::function<bool(plat::GameObject&)>& predicate) {

@@ -46,6 +46,9 @@ void SetLayerRecursively(plat::Transform& transform, int layer);
 // --- scene objects ---
 
 void SetLayer(plat::GameObject& object, int layer, bool children);
+// The layer of that name; an unknown name is handed on as the lookup answers it (-1), which the object refuses with
+// std::out_of_range.
+void SetLayer(plat::GameObject& object, std::string_view layerName, bool children);
 // Sets the layer of the object and of each descendant that passes; a rejected child keeps its whole subtree as is.
 void SetLayerRecursive(plat::GameObject& object, int layer,
                        const std::function<bool(plat::GameObject&)>& predicate = nullptr);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ranges>
 #include <span>
 #include <string>
@@ -102,6 +103,17 @@ int CountInstances(std::string_view haystack, std::string_view needle);
 std::string Reverse(std::string_view s);
 // Drops every code point above U+FFFF (and any lone surrogate).
 std::string RemoveAllSurrogates(std::string_view s);
+// The null-safe tests: a missing text equals nothing (not even another missing one) and starts or ends with
+// nothing.
+inline bool Equals(std::optional<std::string_view> a, std::optional<std::string_view> b) {
+    return a && b && *a == *b;
+}
+inline bool StartsWith(std::optional<std::string_view> source, std::string_view start) {
+    return source && source->starts_with(start);
+}
+inline bool EndsWith(std::optional<std::string_view> source, std::string_view end) {
+    return source && source->ends_with(end);
+}
 // Cut before every upper-case letter but the first character.
 std::vector<std::string> SeparateCamelCase(std::string_view name);
 

@@ -321,9 +321,12 @@ void AppRootContext::BindNetwork() {
     // ILocalSyncService, ISyncService and IOnlineSyncService are bound with the player state (BindPlayerState).
     Bind<net::IVellumSettings>().ToValue(ConnectionSettings()).CrossContext();
     BindEagerProvider<IRefreshAccessToken>([this] {
-        return plat::New<RefreshAccessToken>(GetInstance<kestrel::util::ICountdownService>(),
-                                             GetInstance<net::IAuthenticationService>(),
-                                             GetInstance<net::IAccessTokenProvider>());
+        auto renewal = plat::New<RefreshAccessToken>(GetInstance<kestrel::util::ICountdownService>(),
+                                                     GetInstance<net::IAuthenticationService>(),
+                                                     GetInstance<net::IAccessTokenProvider>());
+        // What a provider makes is not injected, so nothing else would start it listening for tokens.
+        renewal->Start();
+        return renewal;
     }).CrossContext();
     Bind<net::INetworkErrorHandler>()
         .ToProvider(
@@ -517,8 +520,12 @@ void AppRootContext::BindGameplay() {
     // IStatCounter, ILevelChallenge and ILevelEnder are bound by the level's context, which owns their inputs.
     Bind<kestrel::util::ICountdownService>()
         .ToProvider([this] {
+            // Countdowns to a date or from a stamp read the server's clock, which the handle keeps alive.
+            auto serverTime = std::make_shared<plat::Ref<kestrel::network::IServerTime>>(
+                GetInstance<kestrel::network::IServerTime>());
             auto countdowns = plat::New<kestrel::util::CountdownService>(
-                nullptr, [] { return plat::Engine::Current().Time().RealTime(); });
+                std::shared_ptr<kestrel::util::IServerClock>(serverTime, serverTime->Get()),
+                [] { return plat::Engine::Current().Time().RealTime(); });
             countdowns->ListenToSceneChanges(*GetInstance<kestrel::context::ChangingSceneSignal>());
             countdowns->ListenToResume(GetInstance<kestrel::context::IAppState>()->Resume());
             // Countdowns run in real time, so that a halted game does not stop them.

@@ -1,6 +1,7 @@
 #include "framework/backend/identity/authentication_service.h"
 
 #include "framework/core/log.h"
+#include "framework/util/ui_util.h"
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 
@@ -63,7 +64,7 @@ void AuthenticationService::RefreshAuthData() {
     SetLocalDeviceId(record->deviceId);
     request_.userId = record->userId;
     request_.password = record->password;
-    request_.platform = "Android";
+    request_.platform = kestrel::util::Platform::CurrentPlatformAsString();
     request_.service.reset();
     externalAuthName_ = record->externalAuth;
 }

@@ -163,6 +163,30 @@ TEST_F(CountdownTest, SceneChangeEndsSceneBoundCountersOnly) {
     EXPECT_EQ(scene->RemainingMS(), 10000);
 }
 
+struct SceneChanger : plat::Object {
+    plat::Event<>* changingScene = nullptr;
+    void Leave() { changingScene->Dispatch(); }
+};
+
+// A completion handler that changes the scene removes counters under the walk: every counter left is counted down
+// once in that frame, not twice and not never.
+TEST_F(CountdownTest, ASceneChangeFromAHandlerLeavesTheWalkWhole) {
+    plat::Event<> changingScene;
+    service->ListenToSceneChanges(changingScene);
+    auto changer = plat::New<SceneChanger>();
+    changer->changingScene = &changingScene;
+    auto first = service->Countdown(10s, true);
+    auto sceneBound = service->Countdown(10s);
+    auto leaving = service->Countdown(1s);
+    leaving->OnComplete(changer.Get(), &SceneChanger::Leave);
+    auto last = service->Countdown(10s, true);
+    Frame(2.0f);
+    EXPECT_EQ(service->CounterCount(), 2u);
+    EXPECT_EQ(first->RemainingMS(), 8000);
+    EXPECT_EQ(last->RemainingMS(), 8000);
+    EXPECT_EQ(sceneBound->RemainingMS(), 10000);
+}
+
 struct Thrower : plat::Object {
     int calls = 0;
     void OnText(const std::string&) {
@@ -226,9 +250,11 @@ TEST(CounterFormatter, Forms) {
 struct CountingTexts : Harrowdel::IUnitTexts {
     std::string language = "xx";
     mutable int gets = 0;
+    bool blank = false;
     std::string Language() const override { return language; }
     std::string Get(std::string_view key) const override {
         ++gets;
+        if (blank) return {};
         return language + ":" + std::string(key.substr(11));
     }
 };
@@ -248,6 +274,12 @@ TEST(TimeString, UsesLocalizedUnitsAndAlwaysTheFourValueForm) {
     texts.language = "zh";
     EXPECT_EQ(LocalizeUnit(Harrowdel::CounterUnit::Second, texts), "zh:Second");
     EXPECT_EQ(texts.gets, 3);
+    // A unit whose text came back empty is fetched again.
+    texts.blank = true;
+    EXPECT_EQ(LocalizeUnit(Harrowdel::CounterUnit::Day, texts), "");
+    texts.blank = false;
+    EXPECT_EQ(LocalizeUnit(Harrowdel::CounterUnit::Day, texts), "zh:Day");
+    EXPECT_EQ(texts.gets, 5);
 }
 
 }  // namespace

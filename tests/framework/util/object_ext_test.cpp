@@ -4,6 +4,7 @@
 
 #include "engine_fixture.h"
 #include "framework/util/component_ext.h"
+#include "platform/scene/layer_names.h"
 
 namespace kestrel::util {
 namespace {
@@ -51,6 +52,14 @@ TEST_F(EngineFixture, LayerWalkSkipsARejectedSubtree) {
     EXPECT_EQ(other->Layer(), 5);
     EXPECT_EQ(keep->Layer(), 0);
     EXPECT_EQ(under->Layer(), 0);
+
+    // By name: the whole tree or the object alone; a name no layer bears is refused by the object.
+    SetLayer(*root, std::string_view("UI"), true);
+    EXPECT_EQ(under->Layer(), 5);
+    SetLayer(*root, std::string_view("Default"), false);
+    EXPECT_EQ(root->Layer(), 0);
+    EXPECT_EQ(under->Layer(), 5);
+    EXPECT_THROW(SetLayer(*root, std::string_view("NoSuchLayer"), false), std::out_of_range);
 }
 
 TEST_F(EngineFixture, ComponentLookupsThatSkipTheOwnObject) {

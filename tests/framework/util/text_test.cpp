@@ -47,6 +47,12 @@ TEST(Strings, JoinsAndParts) {
     EXPECT_EQ(Strings::JoinWith("-", "a", std::string("b")), "a-b");
     EXPECT_EQ(Strings::JoinObjects(std::vector{1, 2}, "+"), "1+2");
     EXPECT_EQ(Strings::Replace("a-b", std::vector<std::pair<std::string, std::string>>{{"a", "b"}, {"b", "c"}}), "c-c");
+    EXPECT_FALSE(Strings::Equals(std::nullopt, std::nullopt));
+    EXPECT_FALSE(Strings::Equals(std::nullopt, "a"));
+    EXPECT_FALSE(Strings::Equals("a", std::nullopt));
+    EXPECT_TRUE(Strings::Equals("a", "a"));
+    EXPECT_FALSE(Strings::StartsWith(std::nullopt, ""));
+    EXPECT_TRUE(Strings::EndsWith("abc", "bc"));
     EXPECT_EQ(Strings::Value(" 3 / 10 "), 3);
     EXPECT_EQ(Strings::Max(" 3 / 10 "), 10);
     EXPECT_EQ(Strings::Value("x/10"), INT_MIN);

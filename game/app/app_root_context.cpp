@@ -383,9 +383,11 @@ void AppRootContext::BindNetwork() {
 plat::Ref<kestrel::network::IVellumSettings> AppRootContext::ConnectionSettings() const {
     DeploymentValues deployment = GameSettings::Deployment();
     const std::string& url = AppRootContextView::Setup().serverUrl;
-    return plat::New<kestrel::network::VellumSettings>(
-        kestrel::network::ServerEnvironment::Prod, deployment.appId, GameSettings::ShortVersionString(),
-        deployment.appSecret, url.empty() ? deployment.serviceUrl : url, GameSettings::Facebook, false);
+    // Both external-identity flags are on: the channel login goes with every login as the "onesdk" service, while
+    // Facebook and Apple stay off through their own services.
+    return plat::New<kestrel::network::VellumSettings>(kestrel::network::ServerEnvironment::Prod, deployment.appId,
+                                                       GameSettings::ShortVersionString(), deployment.appSecret,
+                                                       url.empty() ? deployment.serviceUrl : url, true, true);
 }
 
 void AppRootContext::BindOfflineNetwork() {}

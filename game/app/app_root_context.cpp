@@ -293,8 +293,9 @@ void AppRootContext::BindNetwork() {
         .ToProvider([] { return plat::New<net::UserDataPersistor>(); })
         .ToSingleton()
         .CrossContext();
-    // No certificate check is installed: the stand-in server answers plain HTTP on this machine's loopback. A
-    // release backend behind TLS would have the client validate its certificate here.
+    // Secure connections prove who they are: the chain, the validity period and the host name are checked. The
+    // stand-in server on this machine's loopback answers plain HTTP, which has nothing to check.
+    net::ServerCertificationValidation::Add();
     Bind<net::IResponseCache>().To<net::InMemoryResponseCache>().ToSingleton().CrossContext();
     Bind<net::IAuthDataPersistor>()
         .ToProvider([this] { return plat::New<net::AuthDataPersistor>(GetInstance<net::IUserDataPersistor>()); })
@@ -385,9 +386,11 @@ void AppRootContext::BindNetwork() {
 plat::Ref<kestrel::network::IVellumSettings> AppRootContext::ConnectionSettings() const {
     DeploymentValues deployment = GameSettings::Deployment();
     const std::string& url = AppRootContextView::Setup().serverUrl;
-    return plat::New<kestrel::network::VellumSettings>(
-        kestrel::network::ServerEnvironment::Prod, deployment.appId, GameSettings::ShortVersionString(),
-        deployment.appSecret, url.empty() ? deployment.serviceUrl : url, GameSettings::Facebook, false);
+    // Both external-identity flags are on: the channel login goes with every login as the "onesdk" service, while
+    // Facebook and Apple stay off through their own services.
+    return plat::New<kestrel::network::VellumSettings>(kestrel::network::ServerEnvironment::Prod, deployment.appId,
+                                                       GameSettings::ShortVersionString(), deployment.appSecret,
+                                                       url.empty() ? deployment.serviceUrl : url, true, true);
 }
 
 void AppRootContext::BindOfflineNetwork() {}
@@ -490,8 +493,22 @@ void AppRootContext::BindAnalytics() {
         .ToSingleton()
         .CrossContext();
     Bind<IRunewardEngineAnalytics>()
-        .ToProvider(
-            [this] { return plat::New<RunewardEngineAnalytics>(GetInstance<kestrel::engine::IEngineLevelLoader>()); })
+        .ToProvider([this] {
+            // Read when a level is reported: the meta recorder's selection and the loaded player's mode.
+            EngineAnalyticsSources sources;
+            sources.selectedLevel = [this]() -> std::optional<EngineAnalyticsSources::Level> {
+                const auto& selected = GetInstance<IMetaRecorder>()->SelectedLevel();
+                if (!selected || !selected->levelMeta) return std::nullopt;
+                return EngineAnalyticsSources::Level{selected->type, selected->levelMeta->SagaMapNumber()};
+            };
+            sources.progressionMode = [this]() -> std::optional<ProgressionMode> {
+                auto player = GetInstance<SyncablePlayerPromise>();
+                if (!player->IsResolved() || !std::get<0>(player->Result())->Data()) return std::nullopt;
+                return std::get<0>(player->Result())->Data()->progression.GetMode();
+            };
+            return plat::New<RunewardEngineAnalytics>(GetInstance<kestrel::engine::IEngineLevelLoader>(),
+                                                      std::move(sources));
+        })
         .ToSingleton()
         .CrossContext();
 }

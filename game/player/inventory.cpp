@@ -102,7 +102,8 @@ void InventoryEventDispatcher::Consumed(const GameResources& amount, ResourceSin
                                         const std::shared_ptr<Dice>& dice) {
     using kestrel::analytics::ResourceFlowType;
     std::string type = NameOf(ResourceSinkExtensions::ItemType(sink));
-    std::string item = dice ? NameOf(sink) + ":" + dice->Type() : NameOf(sink);
+    // A level-up names the die that went up; every other sink goes by its own name.
+    std::string item = sink == ResourceSink::LEVELUP && dice ? NameOf(sink) + "_" + dice->Type() : NameOf(sink);
     if (amount.Diamonds() >= 1)
         analytics->Get<DiamondSinkEvent>()->Send("Diamond", amount.Diamonds(), ResourceFlowType::Sink, type, item);
     if (amount.Gold() >= 1)

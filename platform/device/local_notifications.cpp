@@ -37,4 +37,9 @@ const LocalNotification* LocalNotifications::Find(int id) const {
     return at == scheduled_.end() ? nullptr : &*at;
 }
 
+void LocalNotifications::RegisterChannel(NotificationChannel channel) {
+    std::erase_if(channels_, [&](const NotificationChannel& c) { return c.id == channel.id; });
+    channels_.push_back(std::move(channel));
+}
+
 }  // namespace plat

@@ -15,6 +15,17 @@ struct LocalNotification {
     std::chrono::system_clock::time_point fireTime;
     std::string channel;
     std::string data;  // given back to the game when the player taps it
+    // Icon resources of the app package; empty leaves the platform's own.
+    std::string smallIcon;
+    std::string largeIcon;
+};
+
+// A channel that notifications are posted on; the player may silence each in the device's settings.
+struct NotificationChannel {
+    std::string id;
+    std::string name;
+    std::string description;
+    int importance = 3;  // the platform's default importance
 };
 
 class LocalNotifications {
@@ -24,11 +35,15 @@ class LocalNotifications {
     bool Cancel(int id);
     void CancelAll();
     const LocalNotification* Find(int id) const;
+    // Adds the channel, replacing one with the same id.
+    void RegisterChannel(NotificationChannel channel);
+    const std::vector<NotificationChannel>& Channels() const { return channels_; }
     // The scheduled notifications, soonest first.
     const std::vector<LocalNotification>& Scheduled() const { return scheduled_; }
 
   private:
     std::vector<LocalNotification> scheduled_;
+    std::vector<NotificationChannel> channels_;
     int nextId_ = 1;
 };
 

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "framework/backend/identity/authentication_service.h"
 #include "framework/backend/identity/credentials.h"
 #include "framework/backend/identity/offline_services.h"
 #include "framework/backend/platform/mobile_notifications.h"
@@ -44,6 +45,9 @@ struct StartOutcome {
     std::string shieldSkill;
     // The root's services that a scene asks for and that the root could not hand out.
     std::vector<std::string> unbound;
+    // The external identity and the platform that the last login carried.
+    std::string loginService;
+    std::string loginPlatform;
 };
 
 // Each of these is asked for by name by some screen or flow; a missing binding or one whose collaborators are not
@@ -116,6 +120,12 @@ class Boot : public ::testing::Test {
         plat::InjectionBinder& injection = root->Root()->Injection();
         if (auto credentials = injection.GetInstance<kestrel::network::IAuthDataPersistor>()->Get())
             outcome.userId = credentials->userId;
+        if (auto auth = plat::Cast<kestrel::network::AuthenticationService>(
+                injection.GetInstance<kestrel::network::IAuthenticationService>())) {
+            const kestrel::network::LoginRequest& sent = auth->CurrentRequest();
+            outcome.loginService = sent.service ? sent.service->serviceName : "";
+            outcome.loginPlatform = sent.platform;
+        }
         outcome.shieldSkill = injection.GetInstance<kestrel::ILangBase>()->Get("ShieldSkill");
         outcome.unbound = UnboundRootServices(injection);
         auto synced = injection.TryGetInstance<kestrel::sync::ISyncable<Player>>();
@@ -149,6 +159,8 @@ TEST_F(Boot, ANewPlayerReachesTheFirstTimeFlowAndTheNextStartLoadsTheSamePlayer)
     }
     ASSERT_FALSE(first.userId.empty()) << "the login made no user";
     EXPECT_EQ(first.tutorialProgress, 0);
+    EXPECT_EQ(first.loginService, "onesdk") << "the channel identity goes with the first login";
+    EXPECT_EQ(first.loginPlatform, "Android");
     ASSERT_GE(first.logins, 0);
     // The skill names and descriptions come with the live records and merge into the texts as they load.
     EXPECT_EQ(first.shieldSkill, "护盾");

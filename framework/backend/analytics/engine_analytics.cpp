@@ -8,9 +8,9 @@
 
 namespace Harrowdel {
 
-RunewardEngineAnalytics::RunewardEngineAnalytics(plat::Ref<kestrel::engine::IEngineLevelLoader> levelLoader)
-    : levelLoader_(std::move(levelLoader)) {
-    // TODO(player): keep the player once its promise resolves, for the level events' progression mode.
+RunewardEngineAnalytics::RunewardEngineAnalytics(plat::Ref<kestrel::engine::IEngineLevelLoader> levelLoader,
+                                                 EngineAnalyticsSources sources)
+    : levelLoader_(std::move(levelLoader)), sources_(std::move(sources)) {
     if (levelLoader_) levelLoader_->SceneLoaded().AddListener(this, &RunewardEngineAnalytics::OnSceneLoaded);
 }
 
@@ -45,6 +45,46 @@ void RunewardEngineAnalytics::FTUEProgressed(bool clear) {
     data_.clear();
     data_["Step"] = ftueStep_;
     SendCustomEvent("Custom.FTUEProgressed", true);
+}
+
+const char* RunewardEngineAnalytics::ModeName(const char* const (&names)[2]) const {
+    std::optional<ProgressionMode> mode = sources_.progressionMode ? sources_.progressionMode() : std::nullopt;
+    if (!mode || *mode == ProgressionMode::Tutorial) return nullptr;
+    return names[static_cast<int>(*mode)];
+}
+
+void RunewardEngineAnalytics::SendLevel(const char* name, int mapNumber) {
+    if (!name) return;
+    data_.clear();
+    data_["Level"] = mapNumber;
+    SendCustomEvent(name, true);
+}
+
+void RunewardEngineAnalytics::LevelStarted(LevelType) {
+    auto selected = sources_.selectedLevel ? sources_.selectedLevel() : std::nullopt;
+    if (!selected || selected->type != LevelType::Sagamap) return;
+    SendLevel(ModeName(LEVELSTART), selected->mapNumber);
+}
+
+void RunewardEngineAnalytics::LevelFailed(LevelType type, int mapNumber) {
+    if (type != LevelType::Sagamap) return;
+    SendLevel(ModeName(LEVELFAIL), mapNumber);
+}
+
+void RunewardEngineAnalytics::LevelCompleted(LevelType type, int mapNumber, bool hasNextLevel, bool firstTime) {
+    if (type == LevelType::Tutorial && firstTime) {
+        if (hasNextLevel) {
+            FTUEProgressed(false);
+        } else {
+            data_.clear();
+            data_["Level"] = mapNumber;
+            SendCustomEvent("Custom.FTUECompleted", true);
+        }
+        return;
+    }
+    if (type != LevelType::Sagamap) return;
+    SendLevel(ModeName(LEVELCOMPLETE), mapNumber);
+    if (firstTime) SendLevel(ModeName(LEVELCOMPLETE_FIRSTTIME), mapNumber);
 }
 
 void RunewardEngineAnalytics::PurchaseCompleted(const kestrel::payments::Product& product) {

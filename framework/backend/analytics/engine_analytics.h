@@ -3,10 +3,13 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "framework/engine/level_kinds.h"
 #include "framework/engine/level_loader.h"
 #include "platform/core/object.h"
 
@@ -26,13 +29,28 @@ enum class MetaButtonType {
     SpecialOffer = 6
 };
 
+// What the level reports read of the game: the level the meta recorder has selected, as its kind and map number
+// (none without a selection), and the player's progression mode (none before the player has loaded).
+struct EngineAnalyticsSources {
+    struct Level {
+        LevelType type = LevelType::Sagamap;
+        int mapNumber = 0;
+    };
+    std::function<std::optional<Level>()> selectedLevel;
+    std::function<std::optional<ProgressionMode>()> progressionMode;
+};
+
 class IRunewardEngineAnalytics {
   public:
     virtual ~IRunewardEngineAnalytics() = default;
     virtual void SetCustomSegment(const std::string& segment) = 0;
     virtual void SetPlayerClass(const std::string& playerClass) = 0;
     virtual void FTUEProgressed(bool clear) = 0;
-    // TODO(player): LevelStarted, LevelFailed and LevelCompleted read the meta recorder and the player's mode.
+    // Map levels only, named by the player's mode; the selected level is the meta recorder's.
+    virtual void LevelStarted(LevelType type) = 0;
+    virtual void LevelFailed(LevelType type, int mapNumber) = 0;
+    // A first win of a tutorial level moves the first-time flow on, or ends it after the last tutorial level.
+    virtual void LevelCompleted(LevelType type, int mapNumber, bool hasNextLevel, bool firstTime) = 0;
     virtual void PurchaseCompleted(const kestrel::payments::Product& product) = 0;
     // TODO(offers): OfferReceived, OfferShown and OfferPurchased take the offer instances.
     virtual void FacebookInvitePressed(bool fromPromo) = 0;
@@ -45,12 +63,16 @@ class IRunewardEngineAnalytics {
 
 class RunewardEngineAnalytics : public plat::Object, public IRunewardEngineAnalytics {
   public:
-    explicit RunewardEngineAnalytics(plat::Ref<kestrel::engine::IEngineLevelLoader> levelLoader);
+    explicit RunewardEngineAnalytics(plat::Ref<kestrel::engine::IEngineLevelLoader> levelLoader,
+                                     EngineAnalyticsSources sources = {});
     ~RunewardEngineAnalytics() override;
 
     void SetCustomSegment(const std::string& segment) override;
     void SetPlayerClass(const std::string& playerClass) override;
     void FTUEProgressed(bool clear) override;
+    void LevelStarted(LevelType type) override;
+    void LevelFailed(LevelType type, int mapNumber) override;
+    void LevelCompleted(LevelType type, int mapNumber, bool hasNextLevel, bool firstTime) override;
     void PurchaseCompleted(const kestrel::payments::Product& product) override;
     void FacebookInvitePressed(bool fromPromo) override;
     void MetaButtonPressed(MetaButtonType button) override;
@@ -76,8 +98,12 @@ class RunewardEngineAnalytics : public plat::Object, public IRunewardEngineAnaly
     void SendCustomEvent(const std::string& name, bool includeData);
     void OnSceneLoaded(const std::string& scene);
     static float ClampLoadTime(float seconds);
+    // The name of the player's mode in a table of Normal and Hard; none in the tutorial or before the player loaded.
+    const char* ModeName(const char* const (&names)[2]) const;
+    void SendLevel(const char* name, int mapNumber);
 
     plat::Ref<kestrel::engine::IEngineLevelLoader> levelLoader_;
+    EngineAnalyticsSources sources_;
     std::map<std::string, std::any> data_;
     std::set<MetaButtonType> pressedMetaButtons_;
     std::string lastEvent_;

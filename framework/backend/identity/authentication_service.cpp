@@ -5,6 +5,8 @@
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 
+#include <stdexcept>
+
 namespace kestrel::network {
 
 PLAT_RECORD(AuthRequest, appId, appToken, appVersion);
@@ -12,6 +14,9 @@ PLAT_RECORD(LoginService, serviceName, accessToken, userId);
 PLAT_RECORD(LoginRequest, appId, appToken, appVersion, service, deviceId, userId, password, platform);
 PLAT_RECORD(Account, service, userId);
 PLAT_RECORD(LoginPlayer, userID, some, id);
+PLAT_RECORD(DeleteService, serviceName, playerId);
+PLAT_RECORD(DeleteRequest, service, appId, appVersion);
+PLAT_RECORD(DeleteResponse, status, message);
 PLAT_RECORD(AuthResponse, accessToken, accessTokenExpiration);
 PLAT_RECORD(LoginResponse, accessToken, accessTokenExpiration, player);
 
@@ -167,6 +172,7 @@ void AuthenticationService::Failed(plat::Ref<plat::Promise<std::string>> login, 
     // A Facebook or Apple identity that the server would not take. Where those logins exist, the plain login would
     // be posted, the identity connected through the social connector and the login tried again with it; neither
     // login exists on this platform, so the identity is logged out and the app starts again without it.
+    // TODO(social): post the plain login, connect the identity through the social connector, then log in again.
     plat::Ref<IExternalLoginService> external = externalAuth_;
     plat::Ref<context::IAppState> appState = appState_;
     external->Logout()->Then(this, [appState] {
@@ -174,6 +180,30 @@ void AuthenticationService::Failed(plat::Ref<plat::Promise<std::string>> login, 
     });
     login->ReportFail(error);
     Forget(login);
+}
+
+plat::Ref<plat::Promise<>> AuthenticationService::DoDelete() {
+    auto done = plat::MakePromise<>();
+    std::shared_ptr<UserDataV1> record = authData_->Exists() ? authData_->Get() : nullptr;
+    plat::Ref<IExternalLoginService> external =
+        extServices_ ? extServices_->GetService(externalAuthName_) : plat::Ref<IExternalLoginService>();
+    if (!record || !external) {
+        done->ReportFail(std::logic_error("DoDelete needs stored credentials and an external login service"));
+        return done;
+    }
+    DeleteRequest body{{ServiceNameText(external->GetServiceName()), record->userId},
+                       settings_->ApplicationId(),
+                       settings_->ApplicationVersion()};
+    auto post = network_->Post<DeleteResponse>("/v1/auth/authenticate", body, RetryPolicy::Deployment());
+    post->Then(this, [done](const DeleteResponse&) {
+        debug::Log::Error("Delete authentication success!");
+        done->Resolve();
+    });
+    post->Fail(this, [done](const plat::Error& error) {
+        debug::Log::Error(std::string("Delete authentication failed: ") + error.What());
+        done->ReportFail(error);
+    });
+    return done;
 }
 
 }  // namespace kestrel::network

@@ -74,6 +74,23 @@ struct LoginResponse {
     LoginPlayer player;
 };
 
+// The body that asks the identity server to drop the link of an external service; no application secret.
+struct DeleteService {
+    std::string serviceName;
+    std::string playerId;
+};
+
+struct DeleteRequest {
+    DeleteService service;
+    std::string appId;
+    std::string appVersion;
+};
+
+struct DeleteResponse {
+    int status = 0;
+    std::string message;
+};
+
 class IAuthenticationService {
   public:
     virtual ~IAuthenticationService() = default;
@@ -102,6 +119,9 @@ class AuthenticationService : public plat::Object, public IAuthenticationService
     plat::Ref<plat::Promise<std::string>> Relogin() override;
 
     const LoginRequest& CurrentRequest() const { return request_; }
+
+    // Asks the identity server to delete the link of the current external service to the stored account.
+    virtual plat::Ref<plat::Promise<>> DoDelete();
 
   private:
     void Attempt(plat::Ref<plat::Promise<std::string>> login, RetryPolicyPtr policy);

@@ -28,7 +28,8 @@ std::int64_t ServerTime::CurrentMillis() const {
 }
 
 void ServerTime::SetSynchTime(plat::DateTime value) {
-    if (value.ticks == serverTime_.ticks && value.kind == serverTime_.kind) return;
+    // Equal moments are equal whatever kind they are marked with.
+    if (value.ticks == serverTime_.ticks) return;
     serverTime_ = value;
     refreshTime_ = RealtimeSinceStartup();
     synchronized_.Dispatch();

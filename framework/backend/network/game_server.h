@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -107,6 +108,19 @@ class IGameServer : public virtual network::IGameService {
     plat::Ref<network::NetworkPromise<T>> Post(const IEndpoint& endpoint, const D& payload,
                                                const network::RetryPolicyPtr& retryPolicy, const Items&... items) {
         return INetworkService::Post<T>(CreateResource(endpoint, {ToPathItem(items)...}), payload, retryPolicy);
+    }
+    // By endpoint without a policy: GET under AlwaysIfExists and POST under Always.
+    template <class T, class... Items>
+        requires(!std::is_convertible_v<const std::tuple_element_t<0, std::tuple<Items..., void*>>&,
+                                        const network::RetryPolicyPtr&>)
+    plat::Ref<network::NetworkPromise<T>> Get(const IEndpoint& endpoint, const Items&... items) {
+        return Get<T>(endpoint, network::RetryPolicy::AlwaysIfExists(), items...);
+    }
+    template <class T, class D, class... Items>
+        requires(!std::is_convertible_v<const std::tuple_element_t<0, std::tuple<Items..., void*>>&,
+                                        const network::RetryPolicyPtr&>)
+    plat::Ref<network::NetworkPromise<T>> Post(const IEndpoint& endpoint, const D& payload, const Items&... items) {
+        return Post<T>(endpoint, payload, network::RetryPolicy::Always(), items...);
     }
     // GET under AlwaysIfExists and POST under Always.
     template <class T>

@@ -50,6 +50,7 @@ plat::Routine AndroidMobileNotifications::DoRequestAuthorization() {
     std::string id = productName_;
     id.erase(std::remove_if(id.begin(), id.end(), [](unsigned char c) { return std::isspace(c); }), id.end());
     channel_ = Channel{id, "Default Channel", "Game notifications", 3};
+    platform_.RegisterChannel({channel_->id, channel_->name, channel_->description, channel_->importance});
     GrantAuthorization();
     co_return;
 }
@@ -60,7 +61,8 @@ void AndroidMobileNotifications::DoSchedule(const LocalNotification& notificatio
     platform.text = notification.body;
     platform.fireTime = triggerTime;
     platform.channel = channel_ ? channel_->id : "";
-    // The icons belong to the app package; the desktop's list has no place for them.
+    platform.smallIcon = smallIcon_;
+    platform.largeIcon = largeIcon_;
     platform_.Schedule(std::move(platform));
 }
 

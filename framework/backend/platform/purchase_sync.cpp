@@ -1,5 +1,7 @@
 #include "framework/backend/platform/purchase_sync.h"
 
+#include "framework/backend/platform/purchase_sync_v2.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -8,6 +10,10 @@
 namespace kestrel::payments {
 
 PLAT_RECORD(PurchaseSyncResponse, status, environment);
+PLAT_ENUM(PurchaseRequestStatus, OK, FAILED, RETRY);
+PLAT_RECORD(PurchaseVerificationResult, status, environment);
+PLAT_RECORD(PurchaseClaimResult, status, etag, error);
+PLAT_RECORD(PurhaseVerifyRequest, transactionId, receipt);
 
 bool IsSandboxEnvironment(const std::optional<std::string>& environment) {
     if (!environment) return false;

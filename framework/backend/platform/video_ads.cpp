@@ -25,7 +25,7 @@ bool DummyVideoAds::IsReady() {
 plat::Ref<plat::Promise<>> DummyVideoAds::Show() {
     auto promise = plat::MakePromise<>();
     if (!IsReady()) {
-        promise->ReportFail(AdException("No advertisement ready."));
+        promise->ReportFail(std::runtime_error("No advertisement ready."));
         return promise;
     }
     loaded_ = false;
@@ -34,7 +34,7 @@ plat::Ref<plat::Promise<>> DummyVideoAds::Show() {
         OnComplete();
         promise->Resolve();
     } else {
-        promise->ReportFail(AdException("Ad failed!"));
+        promise->ReportFail(std::runtime_error("Ad failed!"));
     }
     return promise;
 }

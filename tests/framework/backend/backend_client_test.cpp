@@ -182,6 +182,15 @@ TEST_F(BackendClientTest, FirstLoginKeepsOwnerOnlyCredentialsAndLaterRequestsCar
     ASSERT_TRUE(load->IsFailed());
     EXPECT_EQ(load->Failure().As<NetworkException>()->StatusCode(), 404);
     EXPECT_EQ(handler->sent, sentBefore + 1);
+    // The same by endpoint and path item, with no policy given: the GET default, AlwaysIfExists, ends it too.
+    struct SyncEndpoint : Harrowdel::IEndpoint {
+        std::string Resource() const override { return "sync"; }
+        std::string Version() const override { return "v1"; }
+    };
+    auto byEndpoint = gameServer->Get<Empty>(SyncEndpoint{}, "Player");
+    Settle(byEndpoint, 3.0);
+    ASSERT_TRUE(byEndpoint->IsFailed());
+    EXPECT_EQ(byEndpoint->Failure().As<NetworkException>()->StatusCode(), 404);
 
     // The same login again after a restart of the service: the same account.
     auto again = NewAuth()->Login();

@@ -53,6 +53,44 @@ TEST(RunewardEngineAnalytics, AMetaButtonIsReportedOncePerMetaVisit) {
     EXPECT_EQ(reports, 2);
 }
 
+TEST(RunewardEngineAnalytics, LevelReportsNameMapLevelsByThePlayersMode) {
+    plat::Engine engine;
+    std::optional<EngineAnalyticsSources::Level> selected;
+    std::optional<ProgressionMode> mode;
+    auto analytics = plat::New<RunewardEngineAnalytics>(
+        nullptr, EngineAnalyticsSources{[&] { return selected; }, [&] { return mode; }});
+    auto last = [&] { return analytics->LastEvent(); };
+
+    analytics->LevelFailed(LevelType::Sagamap, 7);
+    EXPECT_EQ(last(), "") << "nothing before the player has loaded";
+    mode = ProgressionMode::Hard;
+    selected = EngineAnalyticsSources::Level{LevelType::Sagamap, 12};
+    analytics->LevelStarted(LevelType::Sagamap);
+    EXPECT_EQ(last(), "Custom.LevelStartHard");
+    EXPECT_EQ(std::any_cast<int>(analytics->Data().at("Level")), 12) << "the selected level's number";
+
+    mode = ProgressionMode::Normal;
+    analytics->LevelFailed(LevelType::Sagamap, 7);
+    EXPECT_EQ(last(), "Custom.LevelFailNormal");
+    analytics->LevelCompleted(LevelType::Sagamap, 7, true, false);
+    EXPECT_EQ(last(), "Custom.LevelCompleteNormal");
+    analytics->LevelCompleted(LevelType::Sagamap, 7, true, true);
+    EXPECT_EQ(last(), "Custom.LevelCompleteNormal.FirstTime");
+    analytics->LevelFailed(LevelType::DailyEvent, 3);
+    selected->type = LevelType::Titan;
+    analytics->LevelStarted(LevelType::Titan);
+    EXPECT_EQ(last(), "Custom.LevelCompleteNormal.FirstTime") << "only map levels are reported";
+
+    analytics->LevelCompleted(LevelType::Tutorial, 1, true, true);
+    EXPECT_EQ(last(), "Custom.FTUEProgressed");
+    EXPECT_EQ(analytics->FtueStep(), 1);
+    analytics->LevelCompleted(LevelType::Tutorial, 2, false, true);
+    EXPECT_EQ(last(), "Custom.FTUECompleted");
+    mode = ProgressionMode::Tutorial;
+    analytics->LevelFailed(LevelType::Sagamap, 7);
+    EXPECT_EQ(last(), "Custom.FTUECompleted") << "the tables name Normal and Hard only";
+}
+
 TEST(ErrorAnalytics, LogsTheReportAsAnException) {
     plat::ExpectLoggedError logged("ERROR: [PurchaseHandler] Pre-sync failed (id: pouch)");
     ErrorAnalytics::Send("[PurchaseHandler] Pre-sync failed (id: {0})", "pouch");

@@ -25,6 +25,10 @@ TEST(AndroidMobileNotifications, DropsUntilRegisteredThenSchedulesOnItsChannel) 
     ASSERT_TRUE(notifications->RegisteredChannel());
     EXPECT_EQ(notifications->RegisteredChannel()->id, "HarrowdelDiceTales");
     EXPECT_EQ(notifications->RegisteredChannel()->name, "Default Channel");
+    ASSERT_EQ(platform.Channels().size(), 1u) << "the channel is registered with the device";
+    EXPECT_EQ(platform.Channels()[0].id, "HarrowdelDiceTales");
+    EXPECT_EQ(platform.Channels()[0].description, "Game notifications");
+    EXPECT_EQ(platform.Channels()[0].importance, 3);
 
     auto at = Clock::now() + std::chrono::hours(2);
     notifications->Schedule(LocalNotification{"Reward", "Come back"}, at);
@@ -34,6 +38,8 @@ TEST(AndroidMobileNotifications, DropsUntilRegisteredThenSchedulesOnItsChannel) 
     EXPECT_EQ(platform.Scheduled()[1].text, "Come back");
     EXPECT_EQ(platform.Scheduled()[1].fireTime, at);
     EXPECT_EQ(platform.Scheduled()[1].channel, "HarrowdelDiceTales");
+    EXPECT_EQ(platform.Scheduled()[1].smallIcon, "icon_small");
+    EXPECT_EQ(platform.Scheduled()[1].largeIcon, "icon_large");
 
     notifications->Register();  // once per run
     notifications->Clear();

@@ -1,10 +1,18 @@
 // Purchase records, the dummy store, and how a verification answer becomes the service's answer.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
+#include "framework/backend/network/server_settings.h"
 #include "framework/backend/platform/purchase_sync.h"
+#include "framework/backend/platform/purchase_sync_v2.h"
 #include "framework/backend/platform/store.h"
 #include "platform/core/reflect.h"
+#include "platform/doc/json.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
 
 namespace kestrel::payments {
 namespace {
@@ -159,6 +167,87 @@ TEST(PurchaseSyncService, SendsTheRecordAsItIsAtTheCallAndTheDummyRetriesAFailed
     EXPECT_EQ(answers, (std::vector<PurchaseVerificationStatus>{PurchaseVerificationStatus::VALID,
                                                                 PurchaseVerificationStatus::VALID,
                                                                 PurchaseVerificationStatus::RETRY}));
+}
+
+// A record as a claim sees it, with the copies the device store keeps.
+struct ClaimedCoins : CoinRecord, IClaimRecord<Coins> {
+    std::optional<std::string> eTag;
+    bool fromLastSave = false;
+    const Coins& Data() const override { return coins; }
+    plat::Ref<plat::Promise<>> SaveNow() override { return CoinRecord::SaveNow(); }
+    std::optional<std::string> ETag() const override { return eTag; }
+    void SetETag(std::string value) override { eTag = std::move(value); }
+    void SetETagFromLastSave(bool value) override { fromLastSave = value; }
+};
+struct KeptCoins : plat::Object, ILocalValidatedSyncStore<Coins> {
+    std::vector<std::string> saved;
+    void Save(IClaimRecord<Coins>& record) override { saved.push_back(record.ETag().value_or("")); }
+};
+
+TEST(PurchaseSyncServiceV2, VerifiesAloneThenClaimsWithTheRecordAndTakesTheNewTag) {
+    httplib::Server server;
+    std::string verifyBody, claimBody, ifMatch;
+    server.Post("/v2/iap/verify", [&](const httplib::Request& request, httplib::Response& response) {
+        verifyBody = request.body;
+        response.set_content(R"({"status":0,"environment":"SANDBOX"})", "application/json");
+    });
+    server.Post("/v2/iap/claim", [&](const httplib::Request& request, httplib::Response& response) {
+        claimBody = request.body;
+        ifMatch = request.get_header_value("If-Match");
+        response.set_content(R"({"status":2,"etag":"\"e2\""})", "application/json");
+    });
+    server.set_keep_alive_max_count(1);
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread listening([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    double now = 0;
+    plat::Engine engine(plat::EngineOptions{[&] { return now; }});
+    auto starter = plat::GameObject::Create("Root")->AddComponent<context::CoroutineStarter>();
+    auto client =
+        plat::New<network::Client>(plat::Ref<context::IRootCoroutineStarter>(starter),
+                                   plat::New<network::RequestMonitor>(nullptr), plat::New<network::RequestCreator>());
+    auto service =
+        plat::New<network::GameService>(plat::New<network::GameServerSettings>(
+                                            network::ServerEnvironment::Dev, fmt::format("http://127.0.0.1:{}", port)),
+                                        client, plat::New<network::AccessTokenProvider>());
+    auto store = plat::New<KeptCoins>();
+    auto v2 = plat::New<PurchaseSyncServiceV2<Coins>>(plat::Ref<network::IGameService>(service),
+                                                      plat::Ref<ILocalValidatedSyncStore<Coins>>(store));
+    auto settle = [&](const auto& promise) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (promise->IsPending() && std::chrono::steady_clock::now() < deadline) {
+            engine.Frame();
+            now += 0.02;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+
+    Purchase purchase(MakeProduct("pouch"), Receipt("p", "order-1", GooglePlayPayload{"bought", "signed"}));
+    auto verified = v2->Verify(purchase, network::RetryPolicy::Once());
+    settle(verified);
+    ASSERT_TRUE(verified->IsResolved());
+    EXPECT_EQ(std::get<0>(verified->Result()).status, PurchaseRequestStatus::OK);
+    EXPECT_TRUE(std::get<0>(verified->Result()).IsSandbox());
+    EXPECT_EQ(plat::ParseJson(verifyBody),
+              plat::ParseJson(R"({"transactionId":"order-1","receipt":{"data":"bought","signature":"signed"}})"));
+
+    auto record = plat::New<ClaimedCoins>();
+    record->coins.gold = 70;
+    record->eTag = "\"e1\"";
+    auto claimed = v2->Claim("order-1", plat::Ref<IClaimRecord<Coins>>(record), network::RetryPolicy::Once());
+    settle(claimed);
+    ASSERT_TRUE(claimed->IsResolved());
+    EXPECT_EQ(std::get<0>(claimed->Result()).status, PurchaseRequestStatus::RETRY) << "statuses read as numbers";
+    EXPECT_EQ(ifMatch, "\"e1\"");
+    EXPECT_EQ(plat::ParseJson(claimBody),
+              plat::ParseJson(R"({"transactionId":"order-1","typeId":"Coins","data":{"gold":70}})"));
+    EXPECT_EQ(record->eTag, "\"e2\"");
+    EXPECT_TRUE(record->fromLastSave);
+    EXPECT_EQ(store->saved, std::vector<std::string>{"\"e2\""}) << "kept on the device with the new tag";
+
+    server.stop();
+    listening.join();
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ struct Fixture {
     std::shared_ptr<Catalogue> catalogue = std::make_shared<Catalogue>();
     plat::Ref<kestrel::analytics::Analytics> analytics;
     std::vector<std::string> sent;
+    std::vector<std::string> items;
     plat::Ref<AnalyticsAwareInventoryController> inventory;
     plat::Ref<Experience> experience;
     plat::Ref<kestrel::sync::Syncable<Player>> synced = plat::New<kestrel::sync::Syncable<Player>>();
@@ -88,6 +89,7 @@ struct Fixture {
         analytics->OnEvent().AddListener(analytics.Get(), [this](const plat::Ref<kestrel::analytics::IEvent>& e) {
             auto* resource = dynamic_cast<kestrel::analytics::IResourceEvent*>(e.Get());
             if (resource) sent.push_back(resource->Currency() + " " + std::to_string(int(resource->Amount())));
+            if (resource) items.push_back(resource->ItemId());
         });
         synced->SetData(player);
         auto playerPromise = plat::MakePromise<SyncedPlayer>();
@@ -179,6 +181,13 @@ TEST(InventoryTest, PaymentsAndTheirEvents) {
     EXPECT_TRUE(f.inventory->Consume(GameResources(0, 10), ResourceSink::GACHA, nullptr));
     EXPECT_EQ(f.sent, std::vector<std::string>{"Diamond 10"});
     EXPECT_EQ(f.inventory->GetDiamonds(), 2);
+    // Only a level-up names its die in the item id.
+    auto die = std::make_shared<Dice>("Ember", 1, 1, -1);
+    f.player->resources = GameResources(30, 12);
+    EXPECT_TRUE(f.inventory->Consume(GameResources(5, 0), ResourceSink::LEVELUP, die));
+    EXPECT_TRUE(f.inventory->Consume(GameResources(5, 0), ResourceSink::CRAFT, die));
+    EXPECT_EQ(f.items, (std::vector<std::string>{"GACHA", "LEVELUP_Ember", "CRAFT"}));
+    f.player->resources = GameResources(30, 2);
 
     UndoAction undo = f.inventory->Add(GameResources(5, 5), ResourceSource::QUEST);
     EXPECT_EQ(f.inventory->GetGold(), 35);

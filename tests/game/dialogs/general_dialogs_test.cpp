@@ -238,6 +238,8 @@ struct Counter : plat::Object, ISingleResource {
 };
 struct Bar : plat::Object, IResourceContainer {
     plat::Ref<Counter> gold = plat::New<Counter>(), diamonds = plat::New<Counter>();
+    bool interactable = true;
+    void SetInteractable(bool value) override { interactable = value; }
     plat::Ref<ISingleResource> Gold() const override { return gold; }
     plat::Ref<ISingleResource> Diamonds() const override { return diamonds; }
     plat::Ref<IEnergyContainer> EnergyContainer() const override { return {}; }
@@ -261,6 +263,7 @@ TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClo
     EXPECT_EQ(dialog->Gold(), 30);
     EXPECT_TRUE(dialog->gold->ActiveSelf());
     EXPECT_FALSE(dialog->diamonds->ActiveSelf());
+    EXPECT_FALSE(bar->interactable);  // held while the message is up
     dialog->ClaimButton()->Press();
     dialog->ClaimButton()->Press();
     Frames(3);
@@ -271,6 +274,7 @@ TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClo
     bar->gold->landing->Resolve();
     Frames(3);
     EXPECT_EQ(Answer(answer), "CLAIMED");
+    EXPECT_TRUE(bar->interactable);
     EXPECT_EQ(mediator.Claims(), 1);
     ASSERT_EQ(wallet->added.size(), 1u);
     EXPECT_EQ(wallet->added[0].first, GameResources(30, 0));
@@ -320,9 +324,16 @@ struct Restarts : plat::Object, kestrel::context::IAppState {
     void ForceRestart() override { ++restarts; }
 };
 
+struct Support : DummyHelpshiftController {
+    int deletionRequests = 0;
+    void StartDeleteDataRequest() override { ++deletionRequests; }
+};
+
 TEST_F(GeneralDialogsTest, DeletingAccountRemovesCredentialsAndRestartsUnlessSupportIsAskedAndCancelAnswersNothing) {
     auto credentials = plat::New<Credentials>();
     auto restarts = plat::New<Restarts>();
+    auto support = plat::New<Support>();
+    context->Injection().Bind<IHelpshiftController>().ToValue(plat::Ref<IHelpshiftController>(support));
     context->Injection().Bind<kestrel::network::IAuthDataPersistor>().ToValue(
         plat::Ref<kestrel::network::IAuthDataPersistor>(credentials));
     context->Injection().Bind<kestrel::context::IAppState>().ToValue(plat::Ref<kestrel::context::IAppState>(restarts));
@@ -339,11 +350,13 @@ TEST_F(GeneralDialogsTest, DeletingAccountRemovesCredentialsAndRestartsUnlessSup
     Frames(3);
     dialog->contactSupportToDeleteAccount->SetIsOnWithoutNotify(true);
     dialog->deleteButton->Press();
+    EXPECT_EQ(support->deletionRequests, 1);  // support is asked instead
     EXPECT_EQ(credentials->deletes, 0);
     dialog->contactSupportToDeleteAccount->SetIsOnWithoutNotify(false);
     dialog->deleteButton->Press();
     EXPECT_EQ(credentials->deletes, 1);
     EXPECT_EQ(restarts->restarts, 1);
+    EXPECT_EQ(support->deletionRequests, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/player/inventory.h"
 #include "game/player/local/local_device_data.h"
 
+#include "../level/phases/phase_fakes.h"
 #include "dialog_fixture.h"
 #include "framework/backend/identity/credentials.h"
 #include "platform/device/data_directory.h"
@@ -161,6 +162,66 @@ TEST_F(GeneralDialogsTest, PauseMenuFreezesTheLevelUntilItClosesAndItsSwitchMove
     EXPECT_EQ(time->TimeScale(), 1.0f);
     EXPECT_EQ(plat::ScreenSleepTimeout(), plat::kScreenNeverSleep);
     plat::SetScreenSleepTimeout(plat::kScreenSystemSleep);
+}
+
+// A level's recorder with or without loot gathered, and a storage that counts the writes of the player record.
+struct LootRecorder : TargetRecorder {
+    bool gathered = false;
+    int flushes = 0;
+    bool FlushLoot() override {
+        ++flushes;
+        return std::exchange(gathered, false);
+    }
+};
+struct CountingStorage : plat::Object, kestrel::sync::ISyncService {
+    int writes = 0;
+    plat::Ref<plat::Promise<bool>> Load(plat::Ref<kestrel::sync::ISyncableResult>,
+                                        kestrel::network::RetryPolicyPtr) override {
+        auto found = plat::MakePromise<bool>();
+        found->Resolve(true);
+        return found;
+    }
+    plat::Ref<plat::Promise<>> Save(plat::Ref<kestrel::sync::ISyncableResult>,
+                                    kestrel::network::RetryPolicyPtr) override {
+        ++writes;
+        auto written = plat::MakePromise<>();
+        written->Resolve();
+        return written;
+    }
+};
+
+// Leaving through the pause menu banks the loot gathered so far and writes the record at once, only when there was
+// some; a second tap on the way out leaves nothing twice.
+TEST_F(GeneralDialogsTest, LeavingThroughThePauseMenuSavesTheRecordOnlyForLoot) {
+    for (bool gathered : {false, true}) {
+        SCOPED_TRACE(gathered ? "with loot" : "without loot");
+        auto storage = plat::New<CountingStorage>();
+        context->Injection().Bind<kestrel::sync::ISyncService>().ToValue(
+            plat::Ref<kestrel::sync::ISyncService>(storage));
+        auto player = plat::New<kestrel::sync::Syncable<Player>>();
+        context->Injection().Inject(*player);
+        player->Initialize(std::make_shared<Player>());
+        context->Injection().Bind<kestrel::sync::ISyncable<Player>>().ToValue(
+            plat::Ref<kestrel::sync::ISyncable<Player>>(player));
+        auto recorder = plat::New<LootRecorder>();
+        recorder->gathered = gathered;
+        context->Injection().Bind<IGameRecorder>().ToValue(plat::Ref<IGameRecorder>(recorder));
+        // A fresh menu each round: the mediator is injected as the dialog registers.
+        context->Injection().Bind<IPauseMenu>().To<PauseMenuProxy>().ToSingleton();
+
+        Get<IPauseMenu>()->DirectOpen();
+        Frames(3);
+        auto menu = InstanceOf<PauseMenuProxy, IPauseMenu>(*this);
+        ASSERT_TRUE(menu);
+        menu->BackToMapButton()->Press();
+        menu->BackToMapButton()->Press();
+        Frames(30);
+        EXPECT_EQ(recorder->flushes, 1);
+        EXPECT_EQ(storage->writes, gathered ? 1 : 0);
+        EXPECT_EQ(Get<kestrel::engine::ITime>()->TimeScale(), 1.0f);  // the level's time runs again on the way out
+        Get<IDialogStack>()->Clear();
+        Frames(2);
+    }
 }
 
 TEST_F(GeneralDialogsTest, OptionsOpenWithTheirSwitchesSetAndTheSocialButtonStacksItsDialog) {

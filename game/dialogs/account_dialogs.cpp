@@ -41,7 +41,10 @@ void DeleteAccountDialogMediator::OnRegister() {
     DialogMediator::OnRegister();
     if (auto* clicks = view->DeleteClicked())
         clicks->AddListener(this, [this] {
-            if (view->ContactSupport()) return;  // the support request is the whole answer
+            if (view->ContactSupport()) {  // the support request is the whole answer
+                if (HelpshiftController) HelpshiftController->StartDeleteDataRequest();
+                return;
+            }
             DeleteAccount();
         });
 }

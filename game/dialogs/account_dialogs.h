@@ -4,6 +4,7 @@
 
 #include "framework/backend/identity/credentials.h"
 #include "framework/backend/identity/external_login.h"
+#include "framework/backend/platform/integration.h"
 #include "framework/core/app_state.h"
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/toucher.h"
@@ -53,8 +54,9 @@ class DeleteAccountDialogMediator : public DialogMediator<DeleteAccountDialog> {
     plat::InjectOptional<kestrel::network::IAuthDataPersistor> AuthDataPersistor;
     plat::InjectOptional<kestrel::context::IAppState> AppResumeController;
     plat::InjectOptional<kestrel::network::IExternalLoginServiceProvider> ServiceProvider;
-    // With the contact-support toggle on, a platform with customer support would start a data-deletion request
-    // there; this edition has no support service, so the toggle only keeps the account and its credentials.
+    // With the contact-support toggle on, deleting asks customer support for a data-deletion request instead, and
+    // the account and its credentials stay.
+    plat::InjectOptional<IHelpshiftController> HelpshiftController;
 
     void OnRegister() override;
     // Logs out of every external login, then deletes the stored credentials and restarts, whatever the logouts say.

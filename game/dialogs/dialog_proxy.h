@@ -94,17 +94,21 @@ class DialogProxyBase : public DialogProxy {
     }
     void CloseDialog(std::string closeAction) { Loaded().CloseImmediately(std::move(closeAction)); }
 
-    // Resolves once the instance exists and has been injected, given fresh options and set up.
+    // Resolves once the instance exists and has been injected, given fresh options and set up. Callers that ask
+    // while the template is still loading share one set-up, which runs before any of them hears; a loaded
+    // instance is set up again at once.
     plat::Ref<plat::Promise<>> LoadDialog(bool async) override {
         auto result = plat::MakePromise<>();
         auto instance = GetDialogHandlePromise(async);
-        instance->Then(this, [this, result](plat::Ref<D> loaded) {
-            Injector->Inject(*plat::AsObject(loaded.Get()));
-            loaded->SetOptions(DialogOptions());
-            SetUp(*loaded);
-            result->Resolve();
+        if (!instance->IsPending() || !setUpWaiting_) {
+            setUpWaiting_ = instance->IsPending();
+            instance->Then(this, &DialogProxyBase::SetUpLoaded);
+        }
+        instance->Then(this, [result](plat::Ref<D>) { result->Resolve(); });
+        instance->Fail(this, [this, result](const plat::Error& error) {
+            setUpWaiting_ = false;
+            result->ReportFail(error);
         });
-        instance->Fail(this, [result](const plat::Error& error) { result->ReportFail(error); });
         return result;
     }
 
@@ -134,6 +138,13 @@ class DialogProxyBase : public DialogProxy {
     }
 
   private:
+    void SetUpLoaded(plat::Ref<D> loaded) {
+        setUpWaiting_ = false;
+        Injector->Inject(*plat::AsObject(loaded.Get()));
+        loaded->SetOptions(DialogOptions());
+        SetUp(*loaded);
+    }
+
     plat::Ref<plat::Promise<plat::Ref<D>>> GetDialogHandlePromise(bool async) {
         if (dialogPromise_) return dialogPromise_;
         dialogPromise_ = plat::MakePromise<plat::Ref<D>>();
@@ -168,6 +179,8 @@ class DialogProxyBase : public DialogProxy {
     plat::Ref<plat::Promise<plat::Ref<D>>> dialogPromise_;
     std::shared_ptr<kestrel::io::PrefabHandle<D>> handle_;
     plat::Ref<D> dialog_;
+    // Whether the set-up already waits on the pending instance.
+    bool setUpWaiting_ = false;
 };
 
 // The proxy of a direct-open dialog D whose start arguments are Args.

@@ -10,9 +10,8 @@
 
 namespace Harrowdel {
 
-// The fitter's mode is authored once the UI's enums are readable in content.
-PLAT_RECORD(AspectLayout, aspect, width, height, aspectRatio);
-PLAT_RECORD(DialogLayout, width, height, aspectRatio, aspectLayouts);
+PLAT_RECORD(AspectLayout, aspect, width, height, aspectMode, aspectRatio);
+PLAT_RECORD(DialogLayout, width, height, aspectMode, aspectRatio, aspectLayouts);
 PLAT_RECORD(DialogScale, overwrite, value);
 PLAT_REGISTER(DialogBase, plat::Component, frame, fill, banner, titleText, closeButton, bottomButton, bottomButtonImage,
               bottomButtonText, openSound, closeSound, soundVolume);

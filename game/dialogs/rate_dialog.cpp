@@ -90,6 +90,7 @@ void MessageEventDialogMediator::OnRegister() {
 
 plat::Ref<plat::Promise<>> MessageEventDialogMediator::OnPreOpen(bool reshow) {
     const auto& reward = view->Message().reward;
+    if (Resources) Resources->SetInteractable(false);
     view->SetGold(reward.Gold());
     view->SetDiamonds(reward.Diamonds());
     view->UpdateColors();
@@ -107,6 +108,11 @@ void MessageEventDialogMediator::Claim() {
         ClaimSingle(bar ? bar->Diamonds() : nullptr, view->Diamonds(), view->diamondsIcon)};
     plat::Ref<plat::Promise<>> landed(kestrel::promise::All<>::Of(flights));
     landed->Then(this, [this] { Close(std::string(CloseAction)); });
+}
+
+// Every way out gives the bar its taps back, a claim's close as well as any other.
+void MessageEventDialogMediator::DoClose() {
+    if (Resources) Resources->SetInteractable(true);
 }
 
 plat::Ref<plat::Promise<>> MessageEventDialogMediator::ClaimSingle(const plat::Ref<ISingleResource>& counter,

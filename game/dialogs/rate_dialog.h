@@ -82,8 +82,8 @@ class MessageEventDialog : public DirectOpenDialog<MetaMessage>, public IMessage
 class MessageEventDialogMediator : public DialogMediator<MessageEventDialog> {
   public:
     static constexpr const char* CloseAction = "CLAIMED";
-    // TODO(meta): the resource bar is held non-interactable while the reward flies into it.
-    // The resource bar whose counters the claimed reward flies into; none outside the meta screen.
+    // The resource bar whose counters the claimed reward flies into; none outside the meta screen. It takes no
+    // taps from the show until the dialog has closed.
     plat::InjectOptional<IResourceContainer> Resources;
     // Takes the claimed reward; a scene without the player's services shows the message only.
     plat::InjectOptional<IInventoryController> Inventory;
@@ -91,6 +91,9 @@ class MessageEventDialogMediator : public DialogMediator<MessageEventDialog> {
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
     int Claims() const { return claims_; }
+
+  protected:
+    void DoClose() override;
 
   private:
     void Claim();

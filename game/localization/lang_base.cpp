@@ -250,11 +250,15 @@ std::string LangBase::Format(float seconds, std::string_view pattern) {
         std::size_t run = 1;
         while (i + run < pattern.size() && pattern[i + run] == c) ++run;
         switch (c) {
-            // A duration of 30 minutes reads 00:30:00, not 12:30:00: "h" counts hours like "H".
             case 'H':
-            case 'h':
                 out += run >= 2 ? TwoDigits(hours) : std::to_string(hours);
                 break;
+            // The 12-hour clock: the first hour of the day reads 12.
+            case 'h': {
+                long long twelve = hours % 12 == 0 ? 12 : hours % 12;
+                out += run >= 2 ? TwoDigits(twelve) : std::to_string(twelve);
+                break;
+            }
             case 'm':
                 out += run >= 2 ? TwoDigits(minutes) : std::to_string(minutes);
                 break;

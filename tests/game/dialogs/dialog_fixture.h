@@ -131,9 +131,13 @@ class ProbeProxy : public DialogProxyOf<ProbeDialog, std::string>, public virtua
 
 // The second probe is destroyed on close and leaves the one below it in view.
 class IStackedProbeDialog : public virtual IDirectOpenDialog<std::string> {};
-class StackedProbeDialog : public DirectOpenDialog<std::string>, public virtual IStackedProbeDialog {
+class StackedProbeDialog : public DirectOpenDialog<std::string>,
+                           public virtual IStackedProbeDialog,
+                           public plat::IPostConstruct {
   public:
     plat::Ref<plat::Text> body;
+    int injections = 0;
+    void PostConstruct() override { ++injections; }
 
   protected:
     void DoDirectOpen(std::string key) override {

@@ -115,6 +115,32 @@ TEST_F(DialogFlowTest, ACloseUnderWayIgnoresEveryFurtherCloseAndAnswersOnce) {
     EXPECT_FALSE(Stack()->IsAnyDialogOpen());
 }
 
+// Callers asking while the template still loads share one instance and one set-up, which is done before either
+// hears; asking again once it is loaded sets the same instance up again at once.
+TEST_F(DialogFlowTest, LoadsWhileTheTemplateArrivesShareOneInstanceAndOneSetUp) {
+    // The template's handle arrives late, as from a bundle still on its way.
+    using Handle = DialogHandlePromise<StackedProbeDialog>;
+    auto handle = std::get<0>(context->Injection().GetInstance<Handle>()->Result());
+    auto late = plat::MakePromise<std::shared_ptr<kestrel::io::PrefabHandle<StackedProbeDialog>>>();
+    context->Injection().Bind<Handle>().ToValue(late);
+    context->Injection().Bind<IStackedProbeDialog>().To<StackedProbeProxy>().ToSingleton();
+    auto proxy = Get<IStackedProbeDialog>();
+    auto first = proxy->LoadDialog(true);
+    auto second = proxy->LoadDialog(true);
+    int injectedWhenHeard = -1;
+    first->Then(context.Get(), [&] { injectedWhenHeard = Stacked()->injections; });
+    late->Resolve(handle);
+    for (int i = 0; i < 60 && second->IsPending(); ++i) Frames(1);
+    ASSERT_TRUE(first->IsResolved());
+    ASSERT_TRUE(second->IsResolved());
+    plat::Ref<StackedProbeDialog> instance = Stacked();
+    EXPECT_EQ(instance->injections, 1);
+    EXPECT_EQ(injectedWhenHeard, 1);
+    EXPECT_TRUE(proxy->LoadDialog(true)->IsResolved());
+    EXPECT_EQ(Stacked().Peek(), instance.Peek());
+    EXPECT_EQ(instance->injections, 2);
+}
+
 // A dialog belongs to the scene it is shown over, whatever scope is current when its template arrives: one made
 // while the previous scene was still current went when that scene ended, and left the overlay holding it.
 TEST_F(DialogFlowTest, ADialogLoadedWhileAnEndingSceneIsCurrentStaysWithTheSceneItIsShownOver) {

@@ -5,6 +5,7 @@
 #include "game/player/inventory.h"
 #include "game/player/local/local_device_data.h"
 
+#include "../level/phases/phase_fakes.h"
 #include "dialog_fixture.h"
 #include "framework/backend/identity/credentials.h"
 #include "platform/device/data_directory.h"
@@ -163,6 +164,66 @@ TEST_F(GeneralDialogsTest, PauseMenuFreezesTheLevelUntilItClosesAndItsSwitchMove
     plat::SetScreenSleepTimeout(plat::kScreenSystemSleep);
 }
 
+// A level's recorder with or without loot gathered, and a storage that counts the writes of the player record.
+struct LootRecorder : TargetRecorder {
+    bool gathered = false;
+    int flushes = 0;
+    bool FlushLoot() override {
+        ++flushes;
+        return std::exchange(gathered, false);
+    }
+};
+struct CountingStorage : plat::Object, kestrel::sync::ISyncService {
+    int writes = 0;
+    plat::Ref<plat::Promise<bool>> Load(plat::Ref<kestrel::sync::ISyncableResult>,
+                                        kestrel::network::RetryPolicyPtr) override {
+        auto found = plat::MakePromise<bool>();
+        found->Resolve(true);
+        return found;
+    }
+    plat::Ref<plat::Promise<>> Save(plat::Ref<kestrel::sync::ISyncableResult>,
+                                    kestrel::network::RetryPolicyPtr) override {
+        ++writes;
+        auto written = plat::MakePromise<>();
+        written->Resolve();
+        return written;
+    }
+};
+
+// Leaving through the pause menu banks the loot gathered so far and writes the record at once, only when there was
+// some; a second tap on the way out leaves nothing twice.
+TEST_F(GeneralDialogsTest, LeavingThroughThePauseMenuSavesTheRecordOnlyForLoot) {
+    for (bool gathered : {false, true}) {
+        SCOPED_TRACE(gathered ? "with loot" : "without loot");
+        auto storage = plat::New<CountingStorage>();
+        context->Injection().Bind<kestrel::sync::ISyncService>().ToValue(
+            plat::Ref<kestrel::sync::ISyncService>(storage));
+        auto player = plat::New<kestrel::sync::Syncable<Player>>();
+        context->Injection().Inject(*player);
+        player->Initialize(std::make_shared<Player>());
+        context->Injection().Bind<kestrel::sync::ISyncable<Player>>().ToValue(
+            plat::Ref<kestrel::sync::ISyncable<Player>>(player));
+        auto recorder = plat::New<LootRecorder>();
+        recorder->gathered = gathered;
+        context->Injection().Bind<IGameRecorder>().ToValue(plat::Ref<IGameRecorder>(recorder));
+        // A fresh menu each round: the mediator is injected as the dialog registers.
+        context->Injection().Bind<IPauseMenu>().To<PauseMenuProxy>().ToSingleton();
+
+        Get<IPauseMenu>()->DirectOpen();
+        Frames(3);
+        auto menu = InstanceOf<PauseMenuProxy, IPauseMenu>(*this);
+        ASSERT_TRUE(menu);
+        menu->BackToMapButton()->Press();
+        menu->BackToMapButton()->Press();
+        Frames(30);
+        EXPECT_EQ(recorder->flushes, 1);
+        EXPECT_EQ(storage->writes, gathered ? 1 : 0);
+        EXPECT_EQ(Get<kestrel::engine::ITime>()->TimeScale(), 1.0f);  // the level's time runs again on the way out
+        Get<IDialogStack>()->Clear();
+        Frames(2);
+    }
+}
+
 TEST_F(GeneralDialogsTest, OptionsOpenWithTheirSwitchesSetAndTheSocialButtonStacksItsDialog) {
     auto answer = Get<IOptionsDialog>()->DirectOpen();
     Frames(3);
@@ -238,6 +299,8 @@ struct Counter : plat::Object, ISingleResource {
 };
 struct Bar : plat::Object, IResourceContainer {
     plat::Ref<Counter> gold = plat::New<Counter>(), diamonds = plat::New<Counter>();
+    bool interactable = true;
+    void SetInteractable(bool value) override { interactable = value; }
     plat::Ref<ISingleResource> Gold() const override { return gold; }
     plat::Ref<ISingleResource> Diamonds() const override { return diamonds; }
     plat::Ref<IEnergyContainer> EnergyContainer() const override { return {}; }
@@ -261,6 +324,7 @@ TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClo
     EXPECT_EQ(dialog->Gold(), 30);
     EXPECT_TRUE(dialog->gold->ActiveSelf());
     EXPECT_FALSE(dialog->diamonds->ActiveSelf());
+    EXPECT_FALSE(bar->interactable);  // held while the message is up
     dialog->ClaimButton()->Press();
     dialog->ClaimButton()->Press();
     Frames(3);
@@ -271,6 +335,7 @@ TEST_F(GeneralDialogsTest, MessageShowsOnlyTheRewardItHasAndAClaimTappedTwiceClo
     bar->gold->landing->Resolve();
     Frames(3);
     EXPECT_EQ(Answer(answer), "CLAIMED");
+    EXPECT_TRUE(bar->interactable);
     EXPECT_EQ(mediator.Claims(), 1);
     ASSERT_EQ(wallet->added.size(), 1u);
     EXPECT_EQ(wallet->added[0].first, GameResources(30, 0));
@@ -320,9 +385,16 @@ struct Restarts : plat::Object, kestrel::context::IAppState {
     void ForceRestart() override { ++restarts; }
 };
 
+struct Support : DummyHelpshiftController {
+    int deletionRequests = 0;
+    void StartDeleteDataRequest() override { ++deletionRequests; }
+};
+
 TEST_F(GeneralDialogsTest, DeletingAccountRemovesCredentialsAndRestartsUnlessSupportIsAskedAndCancelAnswersNothing) {
     auto credentials = plat::New<Credentials>();
     auto restarts = plat::New<Restarts>();
+    auto support = plat::New<Support>();
+    context->Injection().Bind<IHelpshiftController>().ToValue(plat::Ref<IHelpshiftController>(support));
     context->Injection().Bind<kestrel::network::IAuthDataPersistor>().ToValue(
         plat::Ref<kestrel::network::IAuthDataPersistor>(credentials));
     context->Injection().Bind<kestrel::context::IAppState>().ToValue(plat::Ref<kestrel::context::IAppState>(restarts));
@@ -339,11 +411,13 @@ TEST_F(GeneralDialogsTest, DeletingAccountRemovesCredentialsAndRestartsUnlessSup
     Frames(3);
     dialog->contactSupportToDeleteAccount->SetIsOnWithoutNotify(true);
     dialog->deleteButton->Press();
+    EXPECT_EQ(support->deletionRequests, 1);  // support is asked instead
     EXPECT_EQ(credentials->deletes, 0);
     dialog->contactSupportToDeleteAccount->SetIsOnWithoutNotify(false);
     dialog->deleteButton->Press();
     EXPECT_EQ(credentials->deletes, 1);
     EXPECT_EQ(restarts->restarts, 1);
+    EXPECT_EQ(support->deletionRequests, 1);
 }
 
 }  // namespace

@@ -114,7 +114,9 @@ TEST(LangBase, LiveTextsMergeIntoExistingTablesOnly) {
 
 TEST(LangBase, DurationsFormatAsATimeOfDayAndReplaceGoesInOrder) {
     EXPECT_EQ(TableLang::Format(65.4f, "mm:ss"), "01:05");
-    EXPECT_EQ(TableLang::Format(1800.0f, "hh:mm:ss"), "00:30:00");
+    EXPECT_EQ(TableLang::Format(1800.0f, "HH:mm:ss"), "00:30:00");
+    EXPECT_EQ(TableLang::Format(1800.0f, "hh:mm:ss"), "12:30:00");  // "hh" is the 12-hour clock
+    EXPECT_EQ(TableLang::Format(13 * 3600.0f + 5.0f, "hh:mm:ss"), "01:00:05");
     EXPECT_EQ(TableLang::Format(90000.0f, "HH:mm"), "01:00");  // a day or more keeps its time of day
     EXPECT_EQ(TableLang::Replace("${product} ${order}", {{"${product}", "A ${order}"}, {"${order}", "7"}}), "A 7 7");
     auto lang = plat::New<TableLang>();

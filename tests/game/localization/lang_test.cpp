@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "game/localization/asian_line_spacing.h"
 #include "game/localization/icon_tokens.h"
@@ -40,6 +42,35 @@ TEST(Lang, StartsInTheDefaultLanguageAndFillsNamedPlaceholders) {
     EXPECT_EQ(chinese->GetFromLanguage("zh", "LanguageName"), "汉语");
     EXPECT_EQ(chinese->Language(), "en");
     EXPECT_EQ(english->FormatMinutePrecision(125.0f), "02:05");
+}
+
+// The texts whose exact form the game's behaviour and the display rely on, as the shipped tables hold them, with
+// Chinese as the default that other languages fall back to.
+TEST(Lang, QuotedTextsAndTheirFallbacks) {
+    struct Case {
+        const char* language;
+        const char* key;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"zh", "UseLevelGeneric", "false"},
+        {"en", "UseLevelGeneric", "false"},
+        {"zh", "CounterUnitHour", "小时"},
+        {"zh", "BoosterCalendarDouble", "2倍"},
+        {"en", "TimeSpanHM", "{0}h {1}m"},
+        {"en", "NewVersionDiamonds_2_5_1", "30"},
+        {"en", "NewVersionDiamonds_4_1_0", "0"},
+        // Empty in English and absent in Chinese: nobody translates it.
+        {"en", "PlayerInactivityMonth", kestrel::LangBase::MissingText("PlayerInactivityMonth")},
+    };
+    auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
+    for (const Case& c : cases) {
+        lang->SetLanguage(c.language);
+        EXPECT_EQ(lang->Get(c.key), c.expected) << c.language << " " << c.key;
+    }
+    lang->SetLanguage("zh");
+    EXPECT_EQ(lang->LevelShort(3), "等级3");
+    EXPECT_EQ(lang->FormatHourPrecision(1800.0f), "12:30:00");  // "hh" is the 12-hour clock
 }
 
 TEST(Lang, EveryTableNamesTheLanguageInItself) {

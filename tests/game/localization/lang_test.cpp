@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +75,32 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
     lang->SetLanguage("zh");
     EXPECT_EQ(lang->LevelShort(3), "等级3");
     EXPECT_EQ(lang->FormatHourPrecision(1800.0f), "12:30:00");  // "hh" is the 12-hour clock
+}
+
+// The notifications record names its texts by key; a key missing from a table would reach the player's lock screen
+// as the key itself.
+TEST(Lang, EveryNotificationTextIsWrittenInBothLanguages) {
+    const char* root = std::getenv("HARROWDEL_ROOT");
+    std::ifstream file(std::filesystem::path(root ? root : ".") /
+                       "content/LiveFeatures/notifications/notifications.yaml");
+    ASSERT_TRUE(file) << "the notifications record is not found";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string record = text.str();
+    std::set<std::string> keys;
+    const std::regex quoted("\"(Notification_[A-Za-z0-9_]+)\"");
+    for (auto it = std::sregex_iterator(record.begin(), record.end(), quoted); it != std::sregex_iterator(); ++it)
+        keys.insert((*it)[1].str());
+    ASSERT_GT(keys.size(), 10u);
+    auto lang = plat::New<Lang>();
+    for (const std::string& key : keys) {
+        std::string english;
+        std::string chinese;
+        lang->SetLanguage("en");
+        EXPECT_TRUE(lang->Get(key, english) && !english.empty()) << key;
+        lang->SetLanguage("zh");
+        EXPECT_TRUE(lang->Get(key, chinese) && !chinese.empty() && chinese != english) << key;
+    }
 }
 
 TEST(Lang, EveryTableNamesTheLanguageInItself) {

@@ -50,6 +50,9 @@ void RootContextView::Awake() {
     appState_ = GameObject().GetOrAddComponent<context::AppState>();
     starter_->SetKeepAlive(true);
     AdoptFrameRateMeter();
+    // The attribution plugin's callback object, when a scene holds one, lives on with the root as well.
+    if (auto callbacks = plat::Engine::Current().Scenes().Find("AppsFlyerTrackerCallbacks"))
+        callbacks->Transform().SetParent(&GameObject().Transform(), true);
     scope_ = std::make_unique<plat::Scope>(RootContext::Name);
     GameObject().KeepAcrossLoads(*scope_);
     plat::Scope::Use use(*scope_);

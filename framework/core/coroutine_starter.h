@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/callback.h"
+#include "platform/inject/inject.h"
 #include "platform/scene/component.h"
 #include "platform/scene/routine.h"
 
@@ -45,6 +46,8 @@ class CoroutineStarter : public plat::Component, public IRootCoroutineStarter {
     void OnChangingScene();
 
     plat::Ref<ChangingSceneSignal> changingScene_;
+    // Given when the context first hands the starter out, where the signal is bound.
+    plat::InjectSetter<ChangingSceneSignal> changingSceneSetter_{this, &CoroutineStarter::SetChangingScene, {}, true};
     bool keepAlive_ = false;
 };
 

@@ -56,8 +56,8 @@ void ExecutorBinding::ReleaseExecutor(IPoolableExecutor& executor) {
         executor.Restore();
         pool->second.free.push_back(plat::Ref<plat::Object>(object));
     }
-    // Clearing the data also runs for executors that are not pooled.
-    executor.Restore();
+    // Pooled or not, the executor is handed empty data, so that its own SetData sees the release.
+    executor.ClearData();
 }
 
 }  // namespace kestrel::context

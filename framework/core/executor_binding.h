@@ -33,6 +33,8 @@ class IPoolableExecutor {
     virtual void Release() = 0;
     virtual bool IsRetained() const = 0;
     virtual void SetReleaser(IExecutorReleaser* releaser) = 0;
+    // Hands the executor the default (empty) data, through its own SetData.
+    virtual void ClearData() = 0;
 };
 
 template <class I>
@@ -64,6 +66,7 @@ class ExecutorBase : public plat::Object, public virtual IExecutor<I> {
         if (releaser_ && releaserObject_) releaser_->ReleaseExecutor(*this);
     }
     bool IsRetained() const final { return retain_; }
+    void ClearData() final { this->SetData(nullptr); }
     const plat::Ref<C>& Data() const { return data_; }
 
   private:

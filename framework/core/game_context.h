@@ -327,7 +327,8 @@ class GameContext : public plat::Context {
     std::vector<plat::Ref<ExecutorBinding>> executorBindings_;
 };
 
-// A reusable table of bindings that writes into any injection binder.
+// The base of reusable binding tables that write into any injection binder: whether their bindings become singletons
+// and whether they are seen by every context is decided once, when the table is made.
 class Module {
   public:
     Module(plat::Ref<plat::InjectionBinder> injectionBinder, bool defaultSingletons, bool allCrossContext)
@@ -337,15 +338,23 @@ class Module {
         if (injectionBinder_.IsEmpty()) throw std::invalid_argument("a module needs an injection binder");
     }
     virtual ~Module() = default;
-    virtual void Bind() = 0;
 
   protected:
+    // A new binding of T: a singleton when the table makes singletons and the binding may be one, cross-context when
+    // the table is.
     template <class T>
     plat::Binding<T> Bind(bool canBeSingleton) {
         auto binding = injectionBinder_->Bind<T>();
         if (defaultSingletons_ && canBeSingleton) binding.ToSingleton();
         if (allCrossContext_) binding.CrossContext();
         return binding;
+    }
+    // Makes a C from the instances that the binder holds for Deps, in the order of C's constructor. The binder owns
+    // the binding that holds the function, so it outlives every call.
+    template <class C, class... Deps>
+    auto Make() const {
+        plat::InjectionBinder* binder = injectionBinder_.Get();
+        return [binder] { return plat::New<C>(binder->GetInstance<Deps>()...); };
     }
     plat::InjectionBinder& Binder() const { return *injectionBinder_; }
 
@@ -354,8 +363,5 @@ class Module {
     bool defaultSingletons_;
     bool allCrossContext_;
 };
-
-// The framework's ready-made binding tables for the default services and the engine wrappers are left out: this
-// game's root context binds its services and wrappers itself, so nothing would call them.
 
 }  // namespace kestrel::context

@@ -47,6 +47,8 @@ class ControlledView : public plat::View, public IControlledView {
 
   private:
     plat::Ref<IViewController> controller_;
+    // Filled when the view's context injects it, where the context binds a controller.
+    plat::InjectSetter<C> controllerSetter_{this, &ControlledView::SetController, {}, true};
     bool didActivate_ = false;
 };
 

@@ -26,6 +26,7 @@
 #include "framework/core/promise_util.h"
 #include "framework/engine/audio_player.h"
 #include "framework/engine/engine_services.h"
+#include "framework/engine/engine_wrappers_module.h"
 #include "framework/engine/level_loader.h"
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/music.h"
@@ -411,18 +412,7 @@ void AppRootContext::BindLocalization() {
 }
 
 void AppRootContext::BindEngineWrappers() {
-    // No ICaching is bound: the engine here reads every bundle from the packaged data and downloads none, so it keeps
-    // no bundle cache to wait for or to clear.
-    Bind<kestrel::engine::IInput>().To<kestrel::engine::EngineInput>().ToSingleton().CrossContext();
-    Bind<kestrel::engine::ITime>().To<kestrel::engine::EngineTime>().ToSingleton().CrossContext();
-    Bind<kestrel::engine::IPhysics>().To<kestrel::engine::EnginePhysics>().ToSingleton().CrossContext();
-    Bind<kestrel::engine::IEngineLevelLoader>()
-        .ToProvider([this] {
-            return plat::New<kestrel::engine::EngineLevelLoader>(GetInstance<kestrel::context::ChangingSceneSignal>());
-        })
-        .ToSingleton()
-        .CrossContext();
-    Bind<kestrel::util::IRandomizer>().To<kestrel::util::Randomizer>().ToSingleton().CrossContext();
+    kestrel::engine::EngineWrappersModule(plat::Ref<plat::InjectionBinder>(&Injection()), true, true).Bind();
 }
 
 void AppRootContext::BindSocial(const plat::Ref<kestrel::integration::IIntegration>& integration) {

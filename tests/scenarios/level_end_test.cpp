@@ -522,10 +522,15 @@ TEST_F(LevelEnd, TheWinDialogDropsTheIssueTrail) {
 // The pause menu's way out: the map, not the level again, with the map's next level selected.
 TEST_F(LevelEnd, BackToMapInThePauseMenuLeavesForTheMap) {
     EnterLevelWithChests(0);
+    // The root made at the first scene is the one the level sees, and the one the map sees again.
+    auto root = Scenes().FindFirst<kestrel::context::RootContextView>();
+    ASSERT_TRUE(root && root->Root()->IsLaunched());
     ASSERT_EQ(Play("key escape\nwait BackToMap\nframes 30\n" + Snap("pause_menu.png") + "tap BackToMap\n"), 0)
         << out_.str();
     ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("Meta") && Map(); }, 3600)) << out_.str();
     EXPECT_FALSE(Scenes().IsLoaded("Main")) << "the level was entered again";
+    EXPECT_TRUE(Scenes().FindFirst<kestrel::context::RootContextView>() == root) << "a new root was made";
+    EXPECT_EQ(root->GameObject().Name(), "RootContext");
     auto meta = Root().GetInstance<IMetaRecorder>();
     EXPECT_FALSE(meta->IsEnteringLevel());
     ASSERT_TRUE(meta->SelectedLevel() && meta->SelectedLevel()->levelMeta);

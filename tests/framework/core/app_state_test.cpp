@@ -4,6 +4,7 @@
 
 #include "framework/core/coroutine_starter.h"
 #include "platform/core/log.h"
+#include "platform/inject/injection_binder.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "tests/framework/core/clocked_engine_test.h"
@@ -52,8 +53,12 @@ TEST_F(AppTest, SceneStartersStopAtASceneChangeAndTheRootOneRunsOn) {
     auto root = plat::GameObject::Create("Root")->AddComponent<CoroutineStarter>();
     root->SetKeepAlive(true);
     root->SetChangingScene(signal);
+    // A scene's starter is given the signal when its context first hands it out.
     auto scene = plat::GameObject::Create("Scene")->AddComponent<CoroutineStarter>();
-    scene->SetChangingScene(signal);
+    auto binder = plat::New<plat::InjectionBinder>();
+    binder->Bind<ChangingSceneSignal>().ToValue(signal);
+    binder->Bind<ICoroutineStarter>().ToValue(plat::Ref<ICoroutineStarter>(scene));
+    EXPECT_TRUE(binder->GetInstance<ICoroutineStarter>() == plat::Ref<ICoroutineStarter>(scene));
     auto events = plat::New<Events>();
     EXPECT_TRUE(root->Start(Ticker::Count(events, "root")));
     EXPECT_TRUE(scene->Start(Ticker::Count(events, "scene")));
@@ -67,6 +72,7 @@ TEST_F(AppTest, SceneStartersStopAtASceneChangeAndTheRootOneRunsOn) {
     root->Stop(nullptr);
     scene->GameObject().Destroy();
     Frames(1);
+    binder->Clear();
     plat::ExpectLoggedError expected("Unable to start coroutine");
     EXPECT_FALSE(scene->Start(Ticker::Count(events, "late")));
     EXPECT_EQ(expected.Seen(), 1);

@@ -91,9 +91,13 @@ class ContextTest : public testing::Test {
     void SetUp() override {
         Journal().clear();
         engine = std::make_unique<plat::Engine>(plat::EngineOptions{[this] { return now; }});
-        for (const char* name : {"Splash", "Meta"})
-            engine->Scenes().Register(
-                name, [](plat::Scene&) { plat::GameObject::Create("SceneContext")->AddComponent<TestSceneView>(); });
+        // The first scene also holds the attribution plugin's callback object, which goes with the root.
+        engine->Scenes().Register("Splash", [](plat::Scene&) {
+            plat::GameObject::Create("AppsFlyerTrackerCallbacks");
+            plat::GameObject::Create("SceneContext")->AddComponent<TestSceneView>();
+        });
+        engine->Scenes().Register(
+            "Meta", [](plat::Scene&) { plat::GameObject::Create("SceneContext")->AddComponent<TestSceneView>(); });
     }
     void TearDown() override { engine.reset(); }
     void Frames(int count) {
@@ -145,6 +149,9 @@ TEST_F(ContextTest, TheRootStartsAndLaunchesBeforeTheFirstSceneContextAndSurvive
         EXPECT_TRUE(Active()->GetInstance<IScore>() == score);
     }
     EXPECT_FALSE(splash);  // the first scene's context went with its view
+    plat::Transform* callbacks = root->GameObject().Transform().Find("AppsFlyerTrackerCallbacks");
+    ASSERT_NE(callbacks, nullptr);
+    EXPECT_EQ(engine->Scenes().Find("AppsFlyerTrackerCallbacks").Get(), &callbacks->GameObject());
 }
 
 TEST_F(ContextTest, RestartsBuildFreshRootsWithoutGrowth) {

@@ -18,7 +18,14 @@ struct DefeatQuest : plat::Object, IQuest {};
 struct IQuestController : virtual IExecutor<IQuest> {};
 struct CollectController : ExecutorBase<IQuest, CollectQuest>, IQuestController {};
 struct SpecialController : ExecutorBase<IQuest, CollectQuest>, IQuestController {};
-struct DefeatController : ExecutorBase<IQuest, DefeatQuest>, IQuestController {};
+// Counts the releases it is told of through its own SetData.
+struct DefeatController : ExecutorBase<IQuest, DefeatQuest>, IQuestController {
+    int emptied = 0;
+    void SetData(const plat::Ref<IQuest>& data) override {
+        if (!data) ++emptied;
+        ExecutorBase::SetData(data);
+    }
+};
 
 // A context without a view, enough for bindings.
 struct Bare : plat::Context {
@@ -65,6 +72,7 @@ TEST(ExecutorBinding, RequiredFailsAndPooledExecutorsComeBack) {
     auto executor = get(a);
     executor->Release();
     EXPECT_FALSE(plat::Cast<DefeatController>(executor)->Data());
+    EXPECT_EQ(plat::Cast<DefeatController>(executor)->emptied, 1);
     auto again = get(b);
     EXPECT_TRUE(again == executor);
     EXPECT_TRUE(plat::Cast<DefeatController>(again)->Data() == b);

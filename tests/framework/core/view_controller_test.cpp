@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/inject/context.h"
 #include "platform/scene/engine.h"
 #include "tests/framework/core/clocked_engine_test.h"
 
@@ -42,6 +43,24 @@ TEST_F(ControllerTest, ViewsRegisterOnceBothWakeAndControllerAreThere) {
     EXPECT_TRUE(controller->Views()[0] == b);
     plat::GameObject::Create("C")->AddComponent<Board>()->GameObject().DestroyImmediate();  // no controller
     EXPECT_EQ(controller->seen.size(), 3u);
+}
+
+// A context that binds the controller hands it to the view as the view joins, once.
+TEST_F(ControllerTest, AnInjectedControllerRegistersTheViewAtWake) {
+    plat::Scope scope("context");
+    auto context = plat::NewIn<plat::Context>(scope);
+    context->Injection().Bind<BoardController>().ToSingleton();
+    context->Start();
+    context->Launch();
+    auto holder = plat::GameObject::Create("Context")->AddComponent<plat::ContextView>();
+    holder->SetContext(context);
+    auto board = plat::GameObject::Create("Board");
+    board->Transform().SetParent(&holder->GameObject().Transform(), false);
+    board->AddComponent<Board>();
+    auto controller = context->Injection().GetInstance<BoardController>();
+    EXPECT_EQ(controller->seen, std::vector<std::string>{"register"});
+    holder->GameObject().DestroyImmediate();
+    EXPECT_EQ(controller->seen, (std::vector<std::string>{"register", "destroy"}));
 }
 
 TEST_F(ControllerTest, SingleViewControllerKeepsOnlyItsKind) {

@@ -5,6 +5,7 @@ A bundle is a folder under LiveFeatures; its size is the sum of its files and it
 path order, so that a changed bundle is loaded again instead of being taken from the cache.
 
     tools/bake/bundle_config.py content
+    tools/bake/bundle_config.py --check content   # fails, naming them, when bundles changed since the last refresh
 """
 import hashlib
 import json
@@ -28,9 +29,12 @@ def measure(folder):
 
 
 def main():
-    content = sys.argv[1]
+    args = sys.argv[1:]
+    check = "--check" in args
+    content = [a for a in args if a != "--check"][0]
     path = os.path.join(content, "LiveFeatures", "config.json")
     config = json.load(open(path))
+    stale = []
     for feature in config["features"]:
         for bundle in feature["assets"]:
             url = bundle["assetUrl"]
@@ -39,7 +43,15 @@ def main():
             folder = os.path.join(content, url[len(PREFIX):])
             if not os.path.isdir(folder):
                 sys.exit(f"{path}: the bundle {bundle['key']} has no folder {folder}")
-            bundle["bytes"], bundle["assetHash"] = measure(folder)
+            measured = measure(folder)
+            if check and (bundle["bytes"], bundle["assetHash"]) != measured:
+                stale.append(bundle["key"])
+            bundle["bytes"], bundle["assetHash"] = measured
+    if check:
+        if stale:
+            sys.exit(f"{path}: changed since its sizes and hashes were measured: {', '.join(stale)}; "
+                     f"run tools/bake/bundle_config.py {content}")
+        return
     with open(path, "w") as out:
         json.dump(config, out, indent=1, ensure_ascii=False)
         out.write("\n")

@@ -116,6 +116,11 @@ class PointerButton : public kestrel::engine::EngineComponent,
   public:
     plat::Event<>& PointerDown() { return pointerDown_; }
     plat::Event<>& PointerUp() { return pointerUp_; }
+    // Drops every callback added to either list.
+    void RemoveAllEvents() {
+        pointerDown_.RemoveAllListeners();
+        pointerUp_.RemoveAllListeners();
+    }
     bool RequiresContext() const override { return false; }
 
     void OnPointerDown(plat::PointerEventData& event) override;

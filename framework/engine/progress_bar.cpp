@@ -115,9 +115,7 @@ void FillImageHead::Update() {
     float left = corners[1].x;
     glm::vec2 at = head->AnchoredPosition();
     at.x = left + fillImage->FillAmount() * fillImage->Rect().Size().x + offset.x;
-    // The vertical offset is a fixed displacement from where the head was first placed, not a per-frame drift.
-    if (!placed_) baseY_ = at.y, placed_ = true;
-    at.y = baseY_ + offset.y;
+    // Only the head's x follows the fill; its height stays where it was placed.
     head->SetAnchoredPosition(at);
 }
 
@@ -127,4 +125,4 @@ PLAT_REGISTER(ProgressBar, plat::Component, progress);
 PLAT_REGISTER(IntProgressBar, ProgressBar, maxValue, currentValue);
 PLAT_REGISTER(FloatProgressBar, ProgressBar, maxValue, currentValue);
 PLAT_REGISTER(dev_progressAnimation, plat::Component);
-PLAT_REGISTER(kestrel::engine::FillImageHead, plat::Component, offset);
+PLAT_REGISTER(kestrel::engine::FillImageHead, plat::Component, fillImage, offset);

@@ -88,10 +88,6 @@ class FillImageHead : public plat::Component {
 
   protected:
     void Update() override;
-
-  private:
-    float baseY_ = 0.0f;
-    bool placed_ = false;
 };
 
 }  // namespace kestrel::engine

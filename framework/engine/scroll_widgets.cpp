@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/util/pools.h"
 #include "framework/util/ui_util.h"
@@ -141,8 +142,11 @@ void ScrollRect2::OnEndDrag(plat::PointerEventData& event) {
         }
     }
     float d = SquaredDistance(viewport, chosen->Transform().Position());
-    // A single target, or targets all in one place, leave no gap to measure by: the snap takes the longest time.
-    float ratio = longestDistance_ > 0.0f ? std::sqrt(d) / std::sqrt(longestDistance_) : 0.0f;
+    // A single target, or targets all in one place, leave no gap to measure by: the snap takes the longest time,
+    // eased when the view stands off the target (an unbounded ratio) and linear when it is on it (no ratio at all).
+    float ratio = longestDistance_ > 0.0f ? std::sqrt(d) / std::sqrt(longestDistance_)
+                  : d > 0.0f              ? std::numeric_limits<float>::infinity()
+                                          : std::numeric_limits<float>::quiet_NaN();
     float duration = longestDistance_ > 0.0f ? std::min(ratio * snapTime, maxSnapTime) : maxSnapTime;
 
     plat::RectTransform* rect = &RectOf(*chosen);

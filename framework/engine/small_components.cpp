@@ -26,3 +26,11 @@ void DestroyImmediately::Awake() {
 PLAT_REGISTER(DestroyImmediately, plat::Component);
 
 }  // namespace kestrel::engine
+
+namespace kestrel::gizmo {
+
+PLAT_REGISTER(AABBGizmo, plat::Component, color);
+PLAT_REGISTER(CameraFrustumGizmo, plat::Component, showWhilePlaying, color);
+PLAT_REGISTER(VelocityGizmo, plat::Component, lineColor, endColor, endRadius);
+
+}  // namespace kestrel::gizmo

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/scene/component.h"
 #include "platform/tween/ease.h"
 
@@ -70,3 +71,29 @@ struct IntCurve : IIntCurve {
 };
 
 }  // namespace kestrel::engine
+
+// Guides that only the scene editor draws; the running game draws nothing for them.
+namespace kestrel::gizmo {
+
+// The object's axis-aligned bounding box.
+class AABBGizmo : public plat::Component {
+  public:
+    plat::Color color{1.0f, 0.0f, 1.0f, 0.75f};
+};
+
+// The frustum of the object's camera.
+class CameraFrustumGizmo : public plat::Component {
+  public:
+    bool showWhilePlaying = true;
+    plat::Color color{0.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// The object's velocity as a line with a marker at its end.
+class VelocityGizmo : public plat::Component {
+  public:
+    plat::Color lineColor{1.0f, 0.2f, 0.2f, 0.75f};
+    plat::Color endColor{0.2f, 1.0f, 0.2f, 1.0f};
+    float endRadius = 0.5f;
+};
+
+}  // namespace kestrel::gizmo

@@ -3,11 +3,14 @@
 #include <array>
 #include <stdexcept>
 
+#include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
 
 PLAT_REGISTER(LanguageGlyphs, plat::Object, languages, glyphs);
+PLAT_RECORD(TextImage, text, image);
+PLAT_REGISTER(PlayerNicknameField, kestrel::engine::EngineComponent, inputField, removeButton, saveOnEdit);
 
 std::string RomanNumeral::GetRomanNumeralOneToTen(int number) {
     static constexpr std::array<const char*, 10> kNumerals{"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};

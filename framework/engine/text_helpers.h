@@ -7,8 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/engine/component.h"
 #include "platform/core/color.h"
 #include "platform/core/object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
 
@@ -24,6 +29,25 @@ class LanguageGlyphs : public plat::Object {
 
     // The glyphs listed with a language code, none when the code is not listed; an empty code is an argument error.
     std::optional<std::string> GetGlyphs(std::string_view language) const;
+};
+
+// A text beside an image, read and written through its string.
+struct TextImage {
+    plat::Ref<plat::Text> text;
+    plat::Ref<plat::Image> image;
+
+    std::string Text() const { return text ? text->Content() : std::string(); }
+    void SetText(std::string value) {
+        if (text) text->SetText(std::move(value));
+    }
+};
+
+// The parts of a nickname editor; its mediator gives them their behaviour.
+class PlayerNicknameField : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<plat::InputField> inputField;
+    plat::Ref<plat::Button> removeButton;
+    bool saveOnEdit = false;
 };
 
 }  // namespace Harrowdel

@@ -44,7 +44,8 @@ plat::Routine GameCloser::BackButtonRoutine() {
         if (BackDown()) {
             bool noDialog = !dialogs || dialogs->DialogCount() == 0;
             bool tutorial = tutorialState && tutorialState->TutorialActive();
-            canExit_ = noDialog && !tutorial;
+            bool overlay = loadingOverlay && loadingOverlay->IsVisible();
+            canExit_ = noDialog && !tutorial && !overlay;
         }
         if (canExit_ && BackUp()) {
             canExit_ = false;

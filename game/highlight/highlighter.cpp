@@ -64,10 +64,11 @@ plat::Ref<plat::Promise<>> HighlighterBase::Unhighlight() {
 plat::Ref<plat::Promise<>> HighlighterBase::Unhighlight(float duration) {
     if (!dim_) return plat::ResolvedPromise();
     auto promise = plat::MakePromise<>();
+    // Any other duration only chooses the fade out: it lasts as long as the dim took to come in.
     if (duration <= 0.0f)
         ReturnNow(promise);
     else
-        FadeOut(duration, promise);
+        FadeOut(dim_->duration, promise);
     return promise;
 }
 

@@ -82,7 +82,7 @@ class HighlighterBase : public plat::Object, public IHighlighter {
                                          const std::vector<plat::Ref<plat::GameObject>>& objects) override;
     plat::Ref<plat::Promise<>> HighlightNothing(const Dim& dim) override;
     plat::Ref<plat::Promise<>> Unhighlight() override;
-    // At once for a duration of 0 or less, else after fading out over it.
+    // At once for a duration of 0 or less, else after fading out over the dim's own duration.
     plat::Ref<plat::Promise<>> Unhighlight(float duration) override;
     bool Locked() const override { return locker_ != nullptr; }
     void Lock(const plat::Object* locker, bool doLock) override { locker_ = doLock ? locker : nullptr; }
@@ -92,7 +92,7 @@ class HighlighterBase : public plat::Object, public IHighlighter {
     // Ends a highlight under way, shows the dim and raises the objects; settles once the dim is shown.
     virtual plat::Ref<plat::Promise<>> DoHighlight(const Dim& dim,
                                                    const std::vector<plat::Ref<plat::GameObject>>& objects) = 0;
-    // While highlighting: fades the dim out over `duration` (above 0), then returns as ReturnNow does.
+    // While highlighting: fades the dim out over `duration`, then returns as ReturnNow does.
     virtual void FadeOut(float duration, plat::Ref<plat::Promise<>> promise) = 0;
     // While highlighting: returns the raised objects and takes the dim down now; `promise` settles last.
     virtual void ReturnNow(const plat::Ref<plat::Promise<>>& promise) = 0;

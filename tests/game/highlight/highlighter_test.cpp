@@ -55,11 +55,11 @@ TEST_F(HighlighterTest, UnhighlightWithNothingOrAtOnce) {
     EXPECT_FALSE(dimCamera->Enabled());
 }
 
-TEST_F(HighlighterTest, AFadeOutTakesTheDurationAskedNotTheDims) {
+TEST_F(HighlighterTest, AFadeOutTakesTheDimsDurationWhateverDurationIsAsked) {
     auto piece = GridPiece("Piece");
-    highlighter->Highlight(kDim, {piece});
-    Frames(33);
-    auto gone = highlighter->Unhighlight(0.2f);
+    highlighter->Highlight(kDim.Copy(0.2f), {piece});
+    Frames(14);
+    auto gone = highlighter->Unhighlight(3.0f);
     Frames(6);
     EXPECT_TRUE(gone->IsPending());
     EXPECT_EQ(piece->Layer(), Layers::Grid().Highlight()->Index());

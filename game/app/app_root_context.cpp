@@ -571,6 +571,9 @@ void AppRootContext::BindGameplay() {
         })
         .ToSingleton()
         .CrossContext();
+    // TODO(journal): IJournalService to JournalService.
+    // TODO(patrols): IPatrolService to PatrolService.
+    // TODO(events): ISideMissionsService to SideMissionsService.
 }
 
 void AppRootContext::BindGameServer() {

@@ -15,6 +15,7 @@
 #include "game/app/meta/meta_startup.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/data/live_feature_service.h"
+#include "game/dialogs/prompt_dialog.h"
 #include "game/main/game_app.h"
 #include "game/meta/map/map_view.h"
 #include "game/social/social_service.h"
@@ -122,6 +123,27 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
         std::filesystem::copy_file(after, std::filesystem::path(keep) / after.filename(),
                                    std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+// The back key on the map asks before the game is left; an open dialog takes the key for itself, the prompt's own
+// back answers Cancel, and Yes quits.
+TEST_F(MetaScene, TheBackKeyAsksBeforeLeavingUnlessADialogIsOpen) {
+    EnterMeta();
+    ASSERT_EQ(Play("wait Menu\nframes 120\n"), 0) << out_.str();
+    auto promptShown = [this] {
+        return static_cast<bool>(host_.Engine().Scenes().FindFirst<Harrowdel::PromptDialog>());
+    };
+    const std::string question = "\"Are you sure you want to exit the game?\"";
+
+    ASSERT_EQ(Play("tap Options\nframes 60\nexpect OptionsDialog\nkey Escape\nframes 60\n"), 0) << out_.str();
+    EXPECT_FALSE(promptShown()) << "the back key closed the options and asked to leave as well";
+
+    ASSERT_EQ(Play("key Escape\nframes 60\nexpect " + question + "\nkey Escape\nframes 60\n"), 0) << out_.str();
+    EXPECT_FALSE(promptShown()) << "the prompt's back did not cancel";
+    EXPECT_FALSE(host_.Engine().QuitRequested());
+
+    ASSERT_EQ(Play("key Escape\nframes 60\nexpect " + question + "\ntap Yes\nframes 30\n"), 0) << out_.str();
+    EXPECT_TRUE(host_.Engine().QuitRequested());
 }
 
 }  // namespace

@@ -175,6 +175,11 @@ void FirstTimeFlowPageMediator::OnClick() {
     if (EngineAnalytics) EngineAnalytics->FTUEProgressed(true);
     // The page names its level by asset; the episode's own instance of it is the one the level lists know.
     plat::Ref<LevelMeta> level = view->Level();
+    // A last story page without a level has nothing to start; the episode is meant to end in a level page.
+    if (!level) {
+        kestrel::debug::Log::Error("[FirstTimeFlowPageMediator] The last page of the episode names no level.");
+        return;
+    }
     if (auto episode = plat::Cast<IEpisode>(EpisodeProvider())) {
         for (const auto& own : episode->Levels())
             if (own && own->LevelName() == level->LevelName()) level = own;

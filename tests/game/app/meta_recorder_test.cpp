@@ -71,4 +71,40 @@ TEST_F(RecorderTest, WithNoNextLevelTheSelectionStays) {
     EXPECT_EQ(recorder->SelectedLevel()->levelMeta, Level(1));
 }
 
+TEST_F(RecorderTest, ANegativeEnergyCostTakesTheEpisodesAndAnyOtherStands) {
+    episode->energyCost = 5;
+    for (auto [given, recorded] : {std::pair{-1, 5}, {0, 0}, {3, 3}}) {
+        recorder->SelectLevel(LevelType::Sagamap, Level(0), nullptr, given, nullptr);
+        EXPECT_EQ(recorder->LevelEnergyCost(), recorded) << given;
+    }
+}
+
+// A lost level is never a first win; the list may hold a sixteenth result until the next selection trims it.
+TEST_F(RecorderTest, ResultsKeepTheNewestFifteenAndALossIsNeverAFirstWin) {
+    recorder->SelectLevel(LevelType::Sagamap, Level(0), nullptr, -1, nullptr);
+    recorder->RecordResult(false, true);
+    ASSERT_EQ(recorder->LevelResults().size(), 1u);
+    EXPECT_FALSE(recorder->LevelResults().back().firstTime);
+    recorder->SelectLevel(LevelType::Sagamap, Level(1), nullptr, -1, nullptr);
+    for (int i = 0; i < 15; ++i) recorder->RecordResult(true, true);
+    ASSERT_EQ(recorder->LevelResults().size(), 16u);
+    EXPECT_TRUE(recorder->LevelResults().back().firstTime);
+    recorder->SelectLevel(LevelType::Sagamap, Level(0), nullptr, -1, nullptr);
+    ASSERT_EQ(recorder->LevelResults().size(), 15u);
+    EXPECT_EQ(recorder->LevelResults().front().levelMeta, Level(1)) << "the oldest result goes first";
+}
+
+TEST_F(RecorderTest, OnlyTutorialAndMapLevelsRaiseTheProgress) {
+    for (LevelType type : {LevelType::Tournament, LevelType::Sagamap}) {
+        progression.SetProgress(ProgressionMode::Normal, 0);
+        recorder->SelectLevel(type, Level(0), nullptr, -1, nullptr);
+        recorder->RecordResult(true, true);
+        recorder->GoToNextLevel(&progression);
+        EXPECT_EQ(progression.GetTotalProgress(ProgressionMode::Normal), type == LevelType::Sagamap ? 1 : 0)
+            << static_cast<int>(type);
+        ASSERT_TRUE(recorder->SelectedLevel().has_value());
+        EXPECT_EQ(recorder->SelectedLevel()->type, type) << "the next selection keeps the kind of level";
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/util/random.h"
+#include "game/app/flows/loading_screen.h"
 #include "game/data/feature_records.h"
 #include "platform/core/log.h"
 
@@ -83,6 +84,24 @@ TEST(TipsTest, TutorialTipsByLevelNumber) {
     // Each bad number is logged.
     EXPECT_EQ(plat::LoggedErrorCount(), 2);
     plat::ResetErrorCount();
+}
+
+// The loading screen's tip text: a written "\\n" breaks the line, and Japanese takes a space before each bracket.
+TEST(TipsTest, TheLoadingScreenBreaksLinesAndSpacesJapaneseBrackets) {
+    struct Case {
+        const char* tip;
+        const char* language;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {R"(One\nTwo)", "en", "One\nTwo"},
+        {R"(a\n\nb\)", "en", "a\n\nb\\"},
+        {"[Die] rolls", "en", "[Die] rolls"},
+        {"[Die]\u3068[Gold]", "ja", " [Die]\u3068 [Gold]"},
+        {"[Die]", "JA", " [Die]"},
+        {R"([x]\ny)", "ja", " [x]\ny"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatTip(c.tip, c.language), c.shown) << c.tip << " in " << c.language;
 }
 
 }  // namespace

@@ -414,7 +414,7 @@ class TournamentFeature : public RunewardLiveFeature, public ITournamentFeature,
 
     // The in-level challenge piece of a tournament level.
     kestrel::io::PrefabHandle<> inGameView;
-    // TODO(tournaments): the info dialog's dim (a highlight dim), carried and read by nothing.
+    // The designers' data also carries the info dialog's dim, which nothing reads; the record leaves it out.
     MaxResources maxPlayerResources;
     float maxDifficultyModifier = 0.0f;
     int closingPeriod = 0;

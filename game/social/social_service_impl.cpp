@@ -157,7 +157,8 @@ DonePromise SocialService::UpdateTotalPower() {
     DonePromise failed;
     auto profile = ProfileOrFail(failed);
     if (!profile) return failed;
-    // TODO(level): wait for IStatCounter.Ready, then store GetTotalPowerScore of the player's dice when it differs.
+    // TODO(level): wait for IStatCounter.Ready, then store GetTotalPowerScore of the player's dice when it differs;
+    // the stat counter is bound by the scenes' contexts, and this service lives in the root's.
     return plat::ResolvedPromise();
 }
 

@@ -55,6 +55,7 @@
 #include "game/data/quest_feature.h"
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
+#include "game/data/side_missions_feature.h"
 #include "game/dialogs/languages_dialog.h"
 #include "game/dice/available_dice.h"
 #include "game/dice/face_settings.h"

@@ -11,6 +11,7 @@
 #include "game/data/meta_settings.h"
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
+#include "game/data/side_missions_feature.h"
 #include "game/player/player.h"
 #include "game/player/sync/player_loader.h"
 #include "game/shop/offer_feature.h"

@@ -45,7 +45,6 @@ PLAT_REGISTER(RecurringEventFeature, RunewardLiveFeature);
 PLAT_RECORD(ShardOffer, shards, free);
 PLAT_REGISTER(ShardShopFeature, RunewardLiveFeature, diamondsPerShard, shopBannerPrefab, freeShardsBannerPrefab,
               offers);
-PLAT_REGISTER(TournamentFeature, RunewardLiveFeature);
 PLAT_REGISTER(HardModeFeature, RunewardLiveFeature, requiredProgress, persistentToggle);
 PLAT_RECORD(Compensation310, issueStart, issueEnd, extraDays, compensateRewards, compensateDays);
 PLAT_REGISTER(BoosterFeature, RunewardLiveFeature, product, shopBannerPrefab, permaShopBannerPrefab, duration,
@@ -54,7 +53,6 @@ PLAT_REGISTER(JournalFeature, RunewardLiveFeature, storyPages);
 PLAT_REGISTER(MapFeature, RunewardLiveFeature, settings, levelButton, pages, tutorialPages);
 PLAT_REGISTER(LangFeature, RunewardLiveFeature);
 PLAT_REGISTER(AssetFeature, RunewardLiveFeature);
-PLAT_REGISTER(SideMissionsFeature, RunewardLiveFeature);
 PLAT_REGISTER(DialogsFeature, RunewardLiveFeature, pendingPurchase, fbInvitePromo);
 PLAT_REGISTER(PatrolFeature, RunewardLiveFeature);
 PLAT_REGISTER(AutoPlayFeature, RunewardLiveFeature, specialActivationProb, progressRequirement, autoPlayBlocked,

@@ -16,6 +16,7 @@
 #include "game/data/map_settings.h"
 #include "game/data/runeward_live_feature.h"
 #include "game/data/shop_catalogue.h"
+#include "game/data/tournament_feature.h"
 
 namespace Harrowdel {
 
@@ -428,15 +429,7 @@ class ShardShopFeature : public RunewardLiveFeature, public IShardShopFeature {
     ShardOfferWrapper offers;
 };
 
-class ITournamentFeature {
-  public:
-    virtual ~ITournamentFeature() = default;
-    // TODO(tournaments): the operations of this record arrive with its area.
-};
-
-class TournamentFeature : public RunewardLiveFeature, public ITournamentFeature {
-  public:
-};
+// The tournaments' record is in game/data/tournament_feature.h.
 
 class IHardModeFeature {
   public:
@@ -567,15 +560,7 @@ class LangFeature : public RunewardLiveFeature, public ILangFeature {
 // A record of bundles that only deliver assets; nothing binds one.
 class AssetFeature : public RunewardLiveFeature {};
 
-class ISideMissionsFeature {
-  public:
-    virtual ~ISideMissionsFeature() = default;
-    // TODO(events): the operations of this record arrive with its area.
-};
-
-class SideMissionsFeature : public RunewardLiveFeature, public ISideMissionsFeature {
-  public:
-};
+// The side missions' record is in game/data/side_missions_feature.h.
 
 class IDialogsFeature {
   public:

@@ -157,7 +157,8 @@ DonePromise SocialService::UpdateTotalPower() {
     DonePromise failed;
     auto profile = ProfileOrFail(failed);
     if (!profile) return failed;
-    // TODO(level): wait for IStatCounter.Ready, then store GetTotalPowerScore of the player's dice when it differs.
+    // TODO(level): wait for IStatCounter.Ready, then store GetTotalPowerScore of the player's dice when it differs;
+    // the stat counter is bound by the scenes' contexts, and this service lives in the root's.
     return plat::ResolvedPromise();
 }
 
@@ -227,6 +228,7 @@ void SocialService::RefreshFriends() {
     DateTime now = ServerTime->CurrentTime();
     if (kestrel::util::Between(lastFriendRefreshTime_, now) <= FriendRefreshTime) return;
     lastFriendRefreshTime_ = now;
+    friendOffset_.reset();
     friendCount_ = 0;
     // TODO(guilds): page through the social service's friends, MAX_FRIENDS_PER_REQUEST at a time, kMaxFriends in all.
 }
@@ -240,6 +242,27 @@ ProfileRef SocialService::GetFriend(const std::string& id) {
     for (auto& friendProfile : friends_->Data())
         if (friendProfile && friendProfile->Id() == id) return friendProfile;
     return nullptr;
+}
+
+ProfileRef SocialService::GetOrCreateProfile(const PublicUser& user) {
+    auto vellum = user.identities.find(VellumId);
+    if (vellum != user.identities.end()) {
+        if (auto cached = userCache_.find(vellum->second); cached != userCache_.end()) return cached->second;
+    }
+    return CreateSocialProfile(user, true);
+}
+
+ProfileRef SocialService::CreateSocialProfile(const PublicUser& user, bool addToCache) {
+    auto vellum = user.identities.find(VellumId);
+    if (vellum == user.identities.end() || vellum->second.empty()) {
+        Log::Error(fmt::format("[SocialService] User does not have vellum ID (user: {})", user.id));
+        return nullptr;
+    }
+    std::optional<std::string> fbId;
+    if (auto fb = user.identities.find(SocialMediaId); fb != user.identities.end()) fbId = fb->second;
+    ProfileRef profile = plat::New<SocialProfile>(vellum->second, user, fbId);
+    if (addToCache) userCache_[vellum->second] = profile;
+    return profile;
 }
 
 bool SocialService::IsFriend(const ProfileRef& profile) {

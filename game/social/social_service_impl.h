@@ -93,6 +93,10 @@ class SocialService : public plat::Object, public ISocialService {
     static std::string AnonymousName(std::int64_t number);
     // The first friend with that id; none without friend data, with a logged error.
     ProfileRef GetFriend(const std::string& id);
+    // The cached profile of a feed's author, else a new one, cached.
+    ProfileRef GetOrCreateProfile(const PublicUser& user);
+    // A profile under the author's backend id; none, with a logged error, for an author without one.
+    ProfileRef CreateSocialProfile(const PublicUser& user, bool addToCache);
 
   private:
     void OnDatabaseId(const kestrel::network::OptionalText& id);
@@ -110,6 +114,8 @@ class SocialService : public plat::Object, public ISocialService {
     plat::Ref<kestrel::util::DataProvider<int>> unreadChat_;
     plat::Ref<kestrel::util::DataProvider<int>> unreadBulletin_;
     plat::Ref<kestrel::util::DataStream<ProfileRef>> friends_;
+    // The friends query's paging position: none to start from the first page.
+    std::optional<std::string> friendOffset_;
     int friendCount_ = 0;
     kestrel::util::DateTime lastFriendRefreshTime_{};
     kestrel::util::DateTime lastActivityUpdate_{};

@@ -16,6 +16,7 @@
 #include "game/app/meta/meta_ui.h"
 #include "game/data/live_feature_service.h"
 #include "game/dialogs/prompt_dialog.h"
+#include "game/issues/end_of_level_issue_tracker.h"
 #include "game/main/game_app.h"
 #include "game/meta/map/map_view.h"
 #include "game/social/social_service.h"
@@ -91,8 +92,11 @@ class MetaScene : public ::testing::Test {
 };
 
 TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
+    const int metaVisits = Harrowdel::Debugging::EndOfLevelIssueTracker::MetaContextVisits;
     EnterMeta();
     ASSERT_EQ(Play("wait Menu\n"), 0) << out_.str();
+    // The level-end trail names how often each scene was entered.
+    EXPECT_EQ(Harrowdel::Debugging::EndOfLevelIssueTracker::MetaContextVisits, metaVisits + 1);
     auto map = host_.Engine().Scenes().FindFirst<Harrowdel::MapView>();
     ASSERT_TRUE(map);
     auto canvas = host_.Engine().Scenes().FindFirst<Harrowdel::MetaUICanvas>();

@@ -18,6 +18,7 @@
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
 #include "game/dialogs/overlay.h"
+#include "game/issues/end_of_level_issue_tracker.h"
 #include "game/level/views/hud/reward_populator.h"
 #include "game/meta/credits/credits_dialog.h"
 #include "game/meta/dice/box/dice_box_bindings.h"
@@ -41,6 +42,7 @@ namespace Harrowdel {
 PLAT_REGISTER(MetaContextView, AbstractContextView, mapSounds, credits);
 
 plat::Ref<kestrel::context::SceneContext> MetaContextView::CreateContext() {
+    ++Debugging::EndOfLevelIssueTracker::MetaContextVisits;
     return plat::New<MetaContext>(plat::Ref<kestrel::context::GameContextView>(this));
 }
 

@@ -153,6 +153,33 @@ TEST_F(SocialServiceTest, ProfilesComeFromTheCacheAndFriendsStayEmpty) {
     EXPECT_GT(Data().lastReadGuildMsg.ticks, 0);
 }
 
+TEST_F(SocialServiceTest, FeedAuthorsAreKnownByTheirBackendIdOrNotAtAll) {
+    auto service = Make();
+    PublicUser author;
+    author.id = "sdk-7";
+    author.displayName = "Ilsa";
+    author.identities = {{"vellum_prod", "p7"}};
+    author.publicProperties = {
+        {"playerProgress", R"({"level": 9, "power": 0, "normalProgress": 3, "hardProgress": 0})"}};
+    ProfileRef profile = service->GetOrCreateProfile(author);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->Id(), "sdk-7");
+    EXPECT_EQ(profile->PlayerId(), "p7");
+    EXPECT_EQ(profile->PlayerLevel(), 9);
+    EXPECT_EQ(service->GetOrCreateProfile(author), profile) << "cached under the backend id";
+    EXPECT_EQ(std::get<0>(service->GetProfiles({"p7"}, AvatarLoadingMode::None)->Result()),
+              (std::vector<ProfileRef>{profile}));
+
+    for (auto identities : {std::map<std::string, std::string>{}, {{"vellum_prod", ""}}}) {
+        PublicUser stranger;
+        stranger.id = "sdk-9";
+        stranger.identities = identities;
+        plat::ExpectLoggedError logged("[SocialService] User does not have vellum ID (user: sdk-9)");
+        EXPECT_FALSE(service->GetOrCreateProfile(stranger));
+        EXPECT_EQ(logged.Seen(), 1);
+    }
+}
+
 TEST_F(SocialServiceTest, TheRootBindingsMakeOneServiceWithItsHelpers) {
     auto binder = plat::New<plat::InjectionBinder>();
     binder->Bind<kestrel::network::IDatabaseIdProvider>().ToValue(databaseId);

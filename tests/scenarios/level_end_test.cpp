@@ -422,14 +422,15 @@ TEST_F(LevelEnd, AMapLevelReportsItsStartsItsLossAndItsWin) {
     EXPECT_EQ(log->sent[0].playmode, "Normal");
     EXPECT_FALSE(log->sent[0].grind);
 
-    ASSERT_EQ(Play("key space\nframes 400\n"), 0) << out_.str();
+    // The player is knocked out before the first roll, which may clear this small board, so monsters stand.
+    ASSERT_EQ(Play("frames 60\n"), 0) << out_.str();
     std::vector<plat::Ref<IMonsterView>> monsters;
     Level<IGridController>()->GetOccupants<IMonsterView>(monsters, [](const plat::Ref<IMonsterView>& monster) {
         return !monster->Dead() && !monster->IgnoreLevelEnd();
     });
     Level<DamageSignal>()->Dispatch(1000, {}, false);
-    for (int i = 0; i < 12 && !Open<ReviveDialog>(); ++i) ASSERT_EQ(Play("key space\nframes 200\n"), 0);
-    ASSERT_TRUE(Open<ReviveDialog>()) << "no revive offer";
+    ASSERT_EQ(Play("key space\n"), 0);
+    ASSERT_TRUE(Until([this] { return Open<ReviveDialog>(); }, 2400)) << "no revive offer";
     ASSERT_EQ(Play("tap \"Give up\"\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Open<LevelFailHelpDialog>() || Open<LevelFailDialog>(); }, 600));
     ASSERT_EQ(log->sent.size(), 2u);

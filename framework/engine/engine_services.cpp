@@ -39,6 +39,42 @@ float EngineTime::TimeSinceLevelLoad() const {
     return Clock().TimeSinceLevelLoad();
 }
 
+namespace {
+// The claims count in the engine they were made in: an engine that ends with a claim still held leaves none behind.
+int backKeyClaims = 0;
+const plat::Engine* backKeyClaimedIn = nullptr;
+// Where the last claim ended: the release that ended it may still be read later in that frame.
+const plat::Engine* backKeyFreedIn = nullptr;
+int backKeyFreedFrame = -1;
+
+const plat::Engine* RunningEngine() {
+    return plat::Engine::Exists() ? &plat::Engine::Current() : nullptr;
+}
+}  // namespace
+
+void BackKey::Claim() {
+    if (backKeyClaimedIn != RunningEngine()) backKeyClaims = 0;
+    backKeyClaimedIn = RunningEngine();
+    ++backKeyClaims;
+}
+
+void BackKey::Release() {
+    if (backKeyClaims == 0) return;
+    if (backKeyClaimedIn != RunningEngine()) {  // its engine has ended, and the claim with it
+        backKeyClaims = 0;
+        return;
+    }
+    if (--backKeyClaims > 0 || !backKeyClaimedIn) return;
+    backKeyFreedIn = backKeyClaimedIn;
+    backKeyFreedFrame = Clock().FrameCount();
+}
+
+bool BackKey::Claimed() {
+    const plat::Engine* engine = RunningEngine();
+    if (backKeyClaims > 0 && backKeyClaimedIn == engine) return true;
+    return engine && backKeyFreedIn == engine && backKeyFreedFrame == Clock().FrameCount();
+}
+
 EngineInput::EngineInput(plat::Input* input) : input_(input) {}
 
 plat::Input& EngineInput::Real() const {
@@ -64,13 +100,13 @@ bool EngineInput::GetMouseButtonUp(int button) const {
     return button == 0 && Real().PointerReleased();
 }
 bool EngineInput::BackButton() const {
-    return Real().KeyHeld(plat::Key::Escape);
+    return !BackKey::Claimed() && Real().KeyHeld(plat::Key::Escape);
 }
 bool EngineInput::BackButtonUp() const {
-    return Real().KeyReleased(plat::Key::Escape);
+    return !BackKey::Claimed() && Real().KeyReleased(plat::Key::Escape);
 }
 bool EngineInput::BackButtonDown() const {
-    return Real().KeyPressed(plat::Key::Escape);
+    return !BackKey::Claimed() && Real().KeyPressed(plat::Key::Escape);
 }
 
 std::optional<plat::RaycastHit> EnginePhysics::Raycast(const plat::Ray& ray) const {

@@ -54,6 +54,17 @@ struct EngineTouch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// The back key of the whole application. Whatever covers the game and answers the back key itself (the loading
+// overlay) claims it: while claimed, and for the rest of the frame in which the last claim ends, the game's readers
+// of the back key (through EngineInput) see it neither held nor going down nor coming up, so one press is answered
+// once, whichever reader's turn comes first in the frame.
+class BackKey {
+  public:
+    static void Claim();
+    static void Release();
+    static bool Claimed();
+};
+
 // The pointer as the engine reports it; the desktop has a mouse and no touch screen.
 class IInput {
   public:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/engine/engine_services.h"
+
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
@@ -103,10 +105,12 @@ void LoadingOverlay::Refresh(bool refreshMessage) {
         SetShown(spinner, !first.hasButton);
         SetShown(button, first.hasButton);
         time.SetTimeScale(0.0f);
+        HoldGame(true);
     } else {
         SetShown(dimming, false);
         SetShown(spinner, false);
         SetShown(button, false);
+        HoldGame(false);
         time.SetTimeScale(1.0f);
     }
     if (refreshMessage) SetMessage(requests.empty() ? std::string() : requests.front().message.value_or(""));
@@ -116,6 +120,23 @@ void LoadingOverlay::Refresh(bool refreshMessage) {
     auto waiting = std::move(hidePromises);
     hidePromises.clear();
     for (auto& promise : waiting) promise->Resolve();
+}
+
+void LoadingOverlay::HoldGame(bool hold) {
+    if (hold == holding_) return;
+    holding_ = hold;
+    if (hold) {
+        plat::Engine::Current().Time().Hold();
+        kestrel::engine::BackKey::Claim();
+        return;
+    }
+    // Also when the overlay goes with its engine: the back key's claim is the whole application's.
+    if (plat::Engine::Exists()) plat::Engine::Current().Time().Release();
+    kestrel::engine::BackKey::Release();
+}
+
+void LoadingOverlay::OnDestroy() {
+    HoldGame(false);
 }
 
 void LoadingOverlay::OnButton() {

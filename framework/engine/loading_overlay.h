@@ -83,9 +83,13 @@ class LoadingOverlay : public plat::Component, public ILoadingOverlay {
   protected:
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
   private:
     void Refresh(bool refreshMessage);
+    // While shown, the overlay holds game time and claims the back key, so that neither a part of the game that
+    // sets its own speed nor another reader of the back key acts underneath it.
+    void HoldGame(bool hold);
     void OnButton();
     void SetShown(const plat::Ref<plat::Component>& part, bool shown);
     bool MessageShown() const;
@@ -93,6 +97,7 @@ class LoadingOverlay : public plat::Component, public ILoadingOverlay {
     std::vector<plat::Ref<plat::Promise<>>> hidePromises;
     std::optional<std::string> originalButtonKey;
     std::vector<Request> requests;
+    bool holding_ = false;
 };
 
 // Turns its rectangle endlessly, one turn per fullSpinDuration seconds of real time.

@@ -26,7 +26,7 @@ void Time::BeginFrame() {
     lastReal_ = now;
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(std::min(elapsed, static_cast<double>(maximumDeltaTime_)));
-    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    deltaTime_ = Held() ? 0.0f : unscaledDeltaTime_ * timeScale_;
     unscaledTime_ += unscaledDeltaTime_;
     scaledTime_ += deltaTime_;
 }

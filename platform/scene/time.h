@@ -18,8 +18,16 @@ class Time {
     double RealTime() const;
     float RealtimeSinceStartup() const { return static_cast<float>(RealTime()); }
 
-    float TimeScale() const { return timeScale_; }
+    // The speed of game time: 0 while held, else the scale set last.
+    float TimeScale() const { return Held() ? 0.0f : timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+
+    // A hold stops scaled time whatever scale is set meanwhile, for as long as any holder keeps it; the scale set
+    // last applies again once the last hold ends. Whatever covers the game while it waits holds it, so a part of
+    // the game that sets its own speed cannot start it again underneath.
+    void Hold() { ++holds_; }
+    void Release() { holds_ = holds_ > 0 ? holds_ - 1 : 0; }
+    bool Held() const { return holds_ > 0; }
 
     // Counts frames from 0; the first frame is frame 1.
     int FrameCount() const { return frameCount_; }
@@ -60,6 +68,7 @@ class Time {
     double fixedTime_ = 0.0;
     double levelLoadTime_ = 0.0;
     float timeScale_ = 1.0f;
+    int holds_ = 0;
     float fixedDeltaTime_ = 0.02f;
     float maximumDeltaTime_ = 1.0f / 3.0f;
     int frameCount_ = 0;

@@ -15,6 +15,7 @@
 #include "framework/backend/analytics/analytics.h"
 #include "framework/core/context_view.h"
 #include "framework/engine/level_loader.h"
+#include "framework/engine/loading_overlay.h"
 #include "game/app/app_root_context.h"
 #include "game/app/level/level_context.h"
 #include "game/data/episode_list.h"
@@ -32,6 +33,7 @@
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_creator.h"
 #include "game/level/core/swipe_roller.h"
+#include "game/level/core/time_scale.h"
 #include "game/level/dialogs/fail_help_dialog.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/level_up_dialog.h"
@@ -536,6 +538,34 @@ TEST_F(LevelEnd, BackToMapInThePauseMenuLeavesForTheMap) {
     EXPECT_FALSE(meta->IsEnteringLevel());
     ASSERT_TRUE(meta->SelectedLevel() && meta->SelectedLevel()->levelMeta);
     EXPECT_EQ(meta->SelectedLevel()->type, LevelType::Sagamap);
+}
+
+// A server wait in a level keeps it still, whatever speed its phases ask for meanwhile; Escape on an error works the
+// error's button and does not also pause the level; the next Escape pauses it.
+TEST_F(LevelEnd, AWaitHoldsTheLevelAndEscapeOnItsErrorDoesNotPause) {
+    EnterLevelWithChests(0);
+    ASSERT_TRUE(Until([this] { return Level<IGameRecorder>()->Level(); }, 600));
+    Frames(60);
+    auto overlay = Root().GetInstance<ILoadingOverlay>();
+    auto waiting = plat::New<plat::Object>();
+    overlay->Show(waiting);
+    const plat::Time& clock = host_->Engine().Time();
+    const float frozenAt = clock.ScaledTime();
+    Frames(10);
+    // The level sets its speed again meanwhile, as it does at every phase's start.
+    Level<ITimeChanger>()->SetDoubleSpeedEnabled(true);
+    Frames(30);
+    EXPECT_EQ(clock.ScaledTime(), frozenAt) << "the level stood still through the wait";
+    Level<ITimeChanger>()->SetDoubleSpeedEnabled(false);
+    bool pressed = false;
+    overlay->Show(plat::New<plat::Object>(), true, std::string("The server did not answer."), std::nullopt,
+                  [&] { pressed = true; });
+    overlay->Hide(waiting);
+    ASSERT_EQ(Play("frames 5\nkey escape\nframes 30\n"), 0) << out_.str();
+    EXPECT_TRUE(pressed) << "Escape worked the error's button";
+    EXPECT_FALSE(overlay->IsVisible());
+    EXPECT_FALSE(driver_->Lookup().Find("BackToMap")) << "the same Escape did not pause the level";
+    ASSERT_EQ(Play("key escape\nwait BackToMap\n"), 0) << out_.str();
 }
 
 }  // namespace

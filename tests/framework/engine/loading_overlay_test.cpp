@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine_fixture.h"
+#include "framework/engine/engine_services.h"
 #include "platform/input/input.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/tween_driver.h"
@@ -20,6 +21,19 @@ class KeyLabel : public plat::Component, public ILabelLocalizer {
     std::string Key() const override { return key; }
     void SetKey(std::string k) override { key = std::move(k); }
     std::string key = "Ok";
+};
+
+// Another reader of the back key, as the game's dialogs and its pause button read it, in its own frame step.
+class BackReader : public plat::Component {
+  public:
+    plat::Ref<kestrel::engine::EngineInput> keys;
+    int downs = 0, ups = 0;
+
+  protected:
+    void Update() override {
+        downs += keys->BackButtonDown();
+        ups += keys->BackButtonUp();
+    }
 };
 
 class LoadingOverlayTest : public kestrel::engine::test::EngineFixture {
@@ -123,6 +137,28 @@ TEST_F(LoadingOverlayTest, BackKeyPressesOnlyAVisibleButton) {
     press();
     EXPECT_EQ(overlay->Requests().size(), 1u);
     EXPECT_TRUE(Shown("Spinner"));
+}
+
+// The press that works the error's button is the overlay's alone, also for readers whose turn in the frame comes
+// after it hid; the key is free again from the next frame.
+TEST_F(LoadingOverlayTest, BackKeyIsTheOverlaysWhileItShows) {
+    auto reader = plat::GameObject::Create("Reader")->AddComponent<BackReader>();
+    reader->keys = plat::New<kestrel::engine::EngineInput>(&input);
+    auto key = [&](bool down) {
+        down ? input.QueueKeyDown(plat::Key::Escape) : input.QueueKeyUp(plat::Key::Escape);
+        InputFrame();
+    };
+    bool pressed = false;
+    overlay->Show(Requester(), true, "Error", std::nullopt, [&] { pressed = true; });
+    key(true);
+    key(false);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(overlay->IsVisible());
+    EXPECT_EQ(reader->downs + reader->ups, 0);
+    key(true);
+    key(false);
+    EXPECT_EQ(reader->downs, 1);
+    EXPECT_EQ(reader->ups, 1);
 }
 
 TEST_F(LoadingOverlayTest, HidePromisesResolveInOrderAndSpinnerTurnsWhileTimeStops) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "framework/engine/loading_overlay.h"
 #include "game/dialogs/dialog_button.h"
 #include "platform/ui/selectable.h"
 
@@ -401,6 +402,28 @@ TEST_F(DialogFlowTest, TheMetaMenuIsOffWhileADialogShowsAndBackOnceItIsOpenAndWh
     Escape();
     EXPECT_EQ(Answer(answer), "OK");
     EXPECT_EQ(menu->interactable, std::vector<bool>{true});
+}
+
+// An error over an open dialog: Escape works the error's button and leaves the dialog open, also when the overlay's
+// turn in the frame comes before the dialog's and it has already hidden by then.
+TEST_F(DialogFlowTest, EscapeOnAnErrorOverADialogIsTheErrorsAlone) {
+    auto overlayObject = plat::GameObject::Create("LoadingOverlay");
+    auto overlay = overlayObject->AddComponent<LoadingOverlay>();
+    overlay->button = plat::GameObject::CreateUi("Button", &overlayObject->Transform())->AddComponent<plat::Button>();
+    context->Injection().Bind<ILoadingOverlay>().ToValue(plat::Ref<ILoadingOverlay>(overlay));
+    auto answer = Get<IProbeDialog>()->DirectOpen("ExitGameText");
+    Frames(3);
+    ASSERT_EQ(Probe()->State(), DialogState::Open);
+
+    int pressed = 0;
+    overlay->Show(plat::New<plat::Object>(), true, "Lost connection", std::nullopt, [&] { ++pressed; });
+    Escape();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(overlay->IsVisible());
+    EXPECT_EQ(Probe()->State(), DialogState::Open);
+    EXPECT_EQ(Answer(answer), "");
+    Escape();  // the next press is the dialog's again
+    EXPECT_EQ(Answer(answer), "OK");
 }
 
 }  // namespace

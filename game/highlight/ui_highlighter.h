@@ -1,6 +1,6 @@
 // The highlight dim of a screen made of canvases alone (the map, its menu and its dialogs): a full-screen image of
 // the screen's canvas fades to the dim's colour, and the chosen objects draw above it in a raised sorting order,
-// in place and taking touches as before. Like the level's dim it lets touches through to what lies beneath.
+// in place. The dim takes the touches on everything else, so that only what is raised answers while it is up.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 // Raising a UI object: it and what it holds draw in another sorting order than their canvas's, as if they stood on
-// a canvas of that order (above a dim spread over the rest of the screen, say). Their masks, canvas groups, place
-// and touches stay their canvas's. Raising an object again changes its order; a destroyed object drops out.
+// a canvas of that order (above a dim spread over the rest of the screen, say), and are hit in that order too.
+// Their masks, canvas groups and place stay their canvas's. Raising an object again changes its order; a destroyed
+// object drops out.
 #pragma once
 
 #include <optional>

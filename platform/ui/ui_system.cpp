@@ -12,6 +12,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/mask.h"
+#include "platform/ui/ui_raise.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_work.h"
 
@@ -158,8 +159,25 @@ std::vector<Ref<Canvas>> UiSystem::Canvases() const {
     return sorted;
 }
 
+namespace {
+
+// The sorting order a graphic draws in: that of the nearest raised object holding it, else its canvas's.
+int DrawnOrder(const GameObject& object, int canvasOrder) {
+    for (const Transform* at = &object.Transform(); at; at = at->Parent())
+        if (std::optional<int> raised = ui::RaisedOrder(at->GameObject())) return *raised;
+    return canvasOrder;
+}
+
+}  // namespace
+
 std::vector<Ref<Graphic>> UiSystem::RaycastAll(glm::vec2 screenPixels) const {
-    std::vector<Ref<Graphic>> hits;
+    // Each hit with the sorting order it draws in: its canvas's, or that of the raised object that holds it.
+    struct Found {
+        Ref<Graphic> graphic;
+        int order;
+        std::size_t seen;  // the place in canvas and hierarchy order, which breaks ties
+    };
+    std::vector<Found> found;
     std::vector<Ref<Canvas>> canvases = Canvases();
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         // A canvas seen through a camera is hit along the camera's ray; an overlay straight on.
@@ -195,9 +213,15 @@ std::vector<Ref<Graphic>> UiSystem::RaycastAll(glm::vec2 screenPixels) const {
             if (!g.HitTest(glm::vec2(local))) continue;
             if (!InsideMasks(g.GameObject(), world)) continue;
             if (!GroupStateOf(g.GameObject()).blocksRaycasts) continue;
-            hits.push_back(*graphic);
+            found.push_back({*graphic, DrawnOrder(g.GameObject(), (*canvas)->SortingOrder()), found.size()});
         }
     }
+    // A raised object is hit where it is drawn: above what its own canvas holds when raised over a dim, say.
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.order != b.order ? a.order > b.order : a.seen < b.seen; });
+    std::vector<Ref<Graphic>> hits;
+    hits.reserve(found.size());
+    for (Found& hit : found) hits.push_back(std::move(hit.graphic));
     return hits;
 }
 

@@ -111,8 +111,14 @@ TEST_P(DiceBoxScenario, TheStripOpensTheWholeCollectionSortedAndTheSameAfterARes
     ASSERT_GT(total, 10) << "one card per catalogue die";
     EXPECT_EQ(Entry()->numcollected->Content(), std::to_string(found.size()) + "/" + std::to_string(total));
 
+    auto gearShows = [this] {
+        plat::Ref<plat::GameObject> gear = Scenes().Find("SafeArea/Options");
+        return gear && gear->ActiveInHierarchy();
+    };
+    EXPECT_TRUE(gearShows());
     OpenBox();
     Shot("dicebox");
+    EXPECT_FALSE(gearShows()) << "the options gear shows over the box's dim";
     EXPECT_EQ(OwnedCount(), static_cast<int>(found.size()));
     EXPECT_EQ(static_cast<int>(Box()->Items().size()), total) << "the cards are made once";
     // Owned cards stand above the divider, the others below it.
@@ -159,6 +165,7 @@ TEST_P(DiceBoxScenario, TheStripOpensTheWholeCollectionSortedAndTheSameAfterARes
 
     ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
     EXPECT_FALSE(Box()->IsOpen());
+    EXPECT_TRUE(gearShows()) << "the gear comes back with the last dialog gone";
 
     Restart();
     OpenBox();

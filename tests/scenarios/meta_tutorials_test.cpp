@@ -145,6 +145,30 @@ class MetaTutorials : public ::testing::TestWithParam<const char*> {
                 0);
     }
 
+    // A returning player at that tutorial progress, with a free roll: each blocked control is tapped under the
+    // lesson and opens nothing, the text and hand stay, and the tap on what the hand points at shows `opens`.
+    void DimHolds(int tutorialProgress, const std::vector<std::string>& blocked, const std::string& pointedAt,
+                  const std::string& opens) {
+        ASSERT_NO_FATAL_FAILURE(Returning([tutorialProgress](Player& record) {
+            record.progression.SetProgress(ProgressionMode::Tutorial, tutorialProgress);
+            record.freeGachaRolls = 1;
+        }));
+        ASSERT_NO_FATAL_FAILURE(WaitForText());
+        auto stack = SceneService<IDialogStack>();
+        ASSERT_TRUE(stack);
+        for (const std::string& control : blocked) {
+            SCOPED_TRACE(control);
+            ASSERT_EQ(Play("tap " + control + "\nframes 90\n"), 0) << out_.str();
+            EXPECT_FALSE(stack->IsAnyDialogOpen()) << "a dialog opened under the lesson";
+            EXPECT_TRUE(Shows("PopDownText/PopDownText(Clone)")) << "the lesson's text went";
+            EXPECT_TRUE(Hand() && Hand()->GameObject().ActiveInHierarchy()) << "the lesson's hand went";
+        }
+        Shot("dim-holds-" + std::to_string(tutorialProgress));
+        ASSERT_EQ(Play("tap " + pointedAt + "\nwait " + opens + "\n"), 0) << out_.str();
+    }
+
+    const std::string kOptions = "SafeArea/Options", kDiceEntry = "Menu/Viewport/Content/Dice",
+                      kGachaEntry = "Menu/Viewport/Content/Gacha";
     const std::string kText = "\"PopDownText/PopDownText(Clone)\"";
     std::filesystem::path folder_;
     std::unique_ptr<plat::Host> host_;
@@ -168,50 +192,15 @@ TEST_P(MetaTutorials, PlayLevelLeadsFromTheNextLevelToItsStart) {
     EXPECT_TRUE(Completed("PlayLevelTutorial"));
 }
 
-// The menu strip stays open during that lesson: a dialog opened from it comes on top, and the lesson's dim, text
-// and hand give way to it until it is closed, then return as they were.
-TEST_P(MetaTutorials, PlayLevelGivesWayToADialogOpenedFromTheStrip) {
+// While a lesson's dim is up, only what the lesson raises answers a touch: the options gear and the menu entries it
+// does not point at open nothing under its text and hand, and the lesson goes on as before.
+TEST_P(MetaTutorials, PlayLevelsDimTakesTheTouchesOnWhatItDoesNotPointAt) {
     ASSERT_NO_FATAL_FAILURE(
-        Returning([](Player& record) { record.progression.SetProgress(ProgressionMode::Tutorial, 1); }));
-    ASSERT_NO_FATAL_FAILURE(WaitForText());
-    const std::string box = "PopDownText/PopDownText(Clone)";
-    auto handShows = [this] { return Hand() && Hand()->GameObject().ActiveInHierarchy(); };
-    struct Entry {
-        const char* button;
-        const char* dialog;
-        const char* close;
-    };
-    for (const Entry& entry :
-         {Entry{"Menu/Viewport/Content/Gacha", "GachaDialog/Content", "GachaDialog/Content/Frame/Close"},
-          Entry{"Menu/Viewport/Content/Dice", "DiceBox/Content", "DiceBox/Content/Frame/Close"}}) {
-        SCOPED_TRACE(entry.button);
-        ASSERT_EQ(Play(std::string("tap ") + entry.button + "\nwait " + entry.close + "\nframes 60\n"), 0)
-            << out_.str();
-        Shot(std::string("play-level-under-") + (entry.dialog[0] == 'G' ? "wyrdlot" : "box"));
-        auto stack = SceneService<IDialogStack>();
-        ASSERT_TRUE(stack);
-        EXPECT_EQ(stack->DialogCount(), 1);
-        EXPECT_TRUE(Shows(entry.dialog));
-        EXPECT_FALSE(Shows(box)) << "the text stays over the dialog";
-        EXPECT_FALSE(handShows()) << "the hand stays over the dialog";
-        EXPECT_FALSE(SceneService<IHighlighter>()->Highlighting()) << "the dim stays over the dialog";
-        EXPECT_FALSE(Shows("SafeArea/Options")) << "the options gear shows over the dialog's dim";
-        // The dialog takes the tap on its close button.
-        ASSERT_EQ(Play(std::string("tap ") + entry.close + "\nframes 90\n"), 0) << out_.str();
-        EXPECT_FALSE(stack->IsAnyDialogOpen());
-        ASSERT_NO_FATAL_FAILURE(WaitForText());
-        EXPECT_TRUE(handShows()) << "the hand is back on the second level";
-        EXPECT_EQ(HandOver(), "LevelButton");
-        EXPECT_TRUE(SceneService<IHighlighter>()->Highlighting());
-        EXPECT_TRUE(Shows("SafeArea/Options"));
-        EXPECT_FALSE(Completed("PlayLevelTutorial"));
-    }
-    Shot("play-level-back");
-    // The lesson goes on as before.
-    ASSERT_EQ(Play("tap II\nwait PrelevelDialog/Content/Frame/Bottom\nframes 60\n"), 0) << out_.str();
-    EXPECT_TRUE(Hand()) << "a hand on the start button";
-    ASSERT_EQ(Play("tap PrelevelDialog/Content/Frame/Bottom\nwait Hud/HealthBar\n"), 0) << out_.str();
-    EXPECT_TRUE(Completed("PlayLevelTutorial"));
+        DimHolds(1, {kOptions, kDiceEntry, kGachaEntry}, "II", "PrelevelDialog/Content/Frame/Bottom"));
+}
+
+TEST_P(MetaTutorials, WyrdlotsDimTakesTheTouchesOnWhatItDoesNotPointAt) {
+    ASSERT_NO_FATAL_FAILURE(DimHolds(5, {kOptions, kDiceEntry}, kGachaEntry, "GachaDialog/Content/Roll"));
 }
 
 // A player who has won the five tutorial levels, by touches alone: led to the free roll, the won die claimed, put

@@ -14,20 +14,7 @@ plat::GameObject* PlayLevelTutorialExecutor::HandTarget() {
 plat::Routine PlayLevelTutorialExecutor::DoActivate() {
     KeepSlotsUnflattened(*prelevelDialog);
     Tutor();
-    // The menu strip stays open under the lesson (the free roll is taken from it), so a dialog may open over the
-    // map at any time. The lesson gives way to it and comes back as it was once the last dialog has gone; a stack
-    // empty for one frame only, between one dialog and the next, does not bring it back.
-    int emptyFrames = 0;
-    while (pointingAtLevel_ && !Completed()) {
-        if (dialogStack->IsAnyDialogOpen()) {
-            emptyFrames = 0;
-            if (!aside_) StepAside();
-        } else if (aside_ && ++emptyFrames > 1) {
-            aside_ = false;
-            Present();
-        }
-        co_await plat::NextFrame();
-    }
+    co_return;
 }
 
 void PlayLevelTutorialExecutor::Tutor() {
@@ -43,25 +30,16 @@ void PlayLevelTutorialExecutor::Tutor() {
     // Without the button the text still says where to go, and the pre-level dialog, however it is reached, leads on.
     if (handTarget_) handTarget_->onClick.AddListener(this, &PlayLevelTutorialExecutor::OnLevelButton);
     pointingAtLevel_ = true;
-    if (dialogStack->IsAnyDialogOpen())
-        aside_ = true;
-    else
-        Present();
+    Present();
 }
 
 void PlayLevelTutorialExecutor::Present() {
     std::vector<plat::Ref<plat::GameObject>> raised{ObjectRef(HandTarget()), PopDownObject(*popDownText)};
     if (IPlayerMarker* marker = sagamap->PlayerMarker()) raised.push_back(ObjectRef(MarkerObject(marker)));
     Raise(*highlighter, Tutorial()->Dim(), raised)->Then(this, [this] {
-        // A dialog that opened while the dim came up keeps the text away.
-        if (pointingAtLevel_ && !aside_) Show(true);
+        // The level may have been pressed while the dim came up.
+        if (pointingAtLevel_) Show(true);
     });
-}
-
-void PlayLevelTutorialExecutor::StepAside() {
-    aside_ = true;
-    highlighter->Unhighlight(0.0f);
-    Show(false);
 }
 
 void PlayLevelTutorialExecutor::OnLevelButton() {
@@ -94,6 +72,8 @@ void PlayLevelTutorialExecutor::OnStart() {
         start->onClick.RemoveListener(this, &PlayLevelTutorialExecutor::OnStart);
     ClearHand(startHand_);
     startHand_ = nullptr;
+    // The lesson is over: a question the start may still ask (a weak team, say) must not open under its dim.
+    highlighter->Unhighlight(0.0f);
     Complete();
 }
 

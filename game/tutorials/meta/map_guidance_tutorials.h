@@ -21,7 +21,6 @@ class PlayLevelTutorialExecutor : public MetaTutorialExecutor<IPlayLevelTutorial
     plat::Inject<IEpisodeList> episodeList;
     plat::Inject<IMetaUICanvas> metaCanvas;
     plat::Inject<IMapView> sagamap;
-    plat::Inject<IDialogStack> dialogStack;
 
     bool BlockResources() const override { return true; }
     bool BlockStartup() const override { return true; }
@@ -34,8 +33,6 @@ class PlayLevelTutorialExecutor : public MetaTutorialExecutor<IPlayLevelTutorial
     void Tutor();
     // Dims the map round the level button and shows the text with its hand.
     void Present();
-    // A dialog opened over the map (the Wyrdlot, the dice box) goes on top: dim, text and hand go until it closes.
-    void StepAside();
     void OnLevelButton();
     void OnPrelevelOpen();
     void OnStart();
@@ -44,8 +41,6 @@ class PlayLevelTutorialExecutor : public MetaTutorialExecutor<IPlayLevelTutorial
     plat::Ref<ITutorialHand> startHand_;
     // From the start until the level button is pressed or the pre-level dialog opens.
     bool pointingAtLevel_ = false;
-    // While a dialog covers the map.
-    bool aside_ = false;
 };
 
 // One script on either face of the map's mode toggle, which leads to the map of mode `To`.

@@ -71,6 +71,9 @@ void WyrdlotTutorialExecutor::OnGachaOpen() {
     highlighter->Unhighlight();
     gacha_->OnOpen().RemoveListener(this, &WyrdlotTutorialExecutor::OnGachaOpen);
     gacha_->OnReady().AddListener(this, &WyrdlotTutorialExecutor::OnGachaReady);
+    if (auto buy = gacha_->BuyButton() ? gacha_->BuyButton()->Button() : plat::Ref<plat::Button>())
+        buy->onClick.AddListener(this, &WyrdlotTutorialExecutor::OnBuy);
+    gacha_->OnReset().AddListener(this, &WyrdlotTutorialExecutor::OnGachaReset);
     // The press text may still be popping in; its hide takes the hand of the moment with it, so the hand on the roll
     // button comes once the text has gone.
     Show(false)->Then(this, [this] {
@@ -86,14 +89,15 @@ void WyrdlotTutorialExecutor::OnGachaReady() {
 }
 
 void WyrdlotTutorialExecutor::PointAtRoll() {
+    // A roll already under way is not dimmed over: the spin stops at a tap anywhere on it.
+    if (rollPressed_) return;
     plat::Ref<plat::Button> buy = gacha_->BuyButton() ? gacha_->BuyButton()->Button() : plat::Ref<plat::Button>();
     ResetHand(ObjectOf(buy), &Layers::OverlayTop(), true);
-    if (buy) buy->onClick.AddListener(this, &WyrdlotTutorialExecutor::OnBuy);
-    gacha_->OnReset().AddListener(this, &WyrdlotTutorialExecutor::OnGachaReset);
     Raise(*highlighter, Tutorial()->Dim(), {ObjectRef(ObjectOf(buy))});
 }
 
 void WyrdlotTutorialExecutor::OnBuy() {
+    rollPressed_ = true;
     if (auto buy = gacha_->BuyButton() ? gacha_->BuyButton()->Button() : plat::Ref<plat::Button>())
         buy->onClick.RemoveListener(this, &WyrdlotTutorialExecutor::OnBuy);
     highlighter->Unhighlight(0.0f);
@@ -266,6 +270,8 @@ void WyrdlotTutorialExecutor::OnStart() {
     if (auto start = prelevelDialog->StartGameButton())
         start->onClick.RemoveListener(this, &WyrdlotTutorialExecutor::OnStart);
     ClearHand();
+    // The lesson is over: a question the start may still ask (a weak team, say) must not open under its dim.
+    highlighter->Unhighlight(0.0f);
     Complete();
 }
 

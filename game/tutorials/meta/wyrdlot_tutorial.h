@@ -58,6 +58,8 @@ class WyrdlotTutorialExecutor : public MetaTutorialExecutor<IWyrdlotTutorial> {
     float handRotation_ = 0.0f;
     bool gachaReady_ = false;
     bool pressTextGone_ = false;
+    // The roll may be pressed while the press text still goes, before the hand comes to it; the spin then runs free.
+    bool rollPressed_ = false;
     // The dialog's close is listened to only once the roll has reset it; a player who rolled before never loads it.
     bool closeListened_ = false;
     // The map's level text and dim are put away, once, when the level is pressed or its dialog opens.

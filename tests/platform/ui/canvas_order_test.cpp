@@ -36,9 +36,9 @@ TEST_F(UiTest, ALaterCanvasOfTheSameOrderCoversAllOfAnEarlierOne) {
     ui->SetRenderer(nullptr);
 }
 
-// A raised object draws above a sheet that a later sibling spreads over it, and over a later canvas of a lower order;
-// lowered, it is covered again.
-TEST_F(UiTest, ARaisedObjectDrawsAboveWhatCoversItUntilLowered) {
+// A raised object draws above a sheet that a later sibling spreads over it, and over a later canvas of a lower order,
+// and takes the touches where it shows; lowered, it is covered again.
+TEST_F(UiTest, ARaisedObjectDrawsAndIsHitAboveWhatCoversItUntilLowered) {
     auto device = render::GraphicsDevice::Create({.offscreen = true, .pixelSize = {108, 192}, .vsync = false});
     render::Renderer renderer;
     ui->SetScreenSize({108, 192});
@@ -65,11 +65,17 @@ TEST_F(UiTest, ARaisedObjectDrawsAboveWhatCoversItUntilLowered) {
     EXPECT_EQ(raised.Pixel(36, 112).x, 255) << "its child rises with it";
     EXPECT_NEAR(raised.Pixel(10, 96).x, 128, 2) << "the later canvas still draws where nothing is raised";
     EXPECT_EQ(raised.Pixel(54, 20).z, 255) << "and so does the sheet";
+    Ref<GameObject> hit = ui->Raycast({54, 96});
+    EXPECT_EQ(hit ? hit->Name() : "", "Green") << "the raised object takes the touch where it shows";
+    hit = ui->Raycast({10, 96});
+    EXPECT_EQ(hit ? hit->Name() : "", "Grey");
     ui::Lower(*green);
     EXPECT_FALSE(ui::RaisedOrder(*green));
     render::Image lowered = shoot();
     EXPECT_NEAR(lowered.Pixel(54, 96).x, 128, 2) << "the later canvas covers the object again";
     EXPECT_EQ(lowered.Pixel(54, 20).z, 255);
+    hit = ui->Raycast({54, 96});
+    EXPECT_EQ(hit ? hit->Name() : "", "Grey") << "the later canvas takes the touch again";
     ui->SetRenderer(nullptr);
 }
 

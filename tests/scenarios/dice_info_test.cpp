@@ -11,6 +11,7 @@
 #include "framework/io/resource_manager.h"
 #include "game/app/app_resume_controller.h"
 #include "game/data/dice_record.h"
+#include "game/data/feature_records.h"
 #include "game/dice/dice_view.h"
 #include "game/dice/face_settings.h"
 #include "game/main/game_app.h"
@@ -18,6 +19,7 @@
 #include "game/meta/map/map_view.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/tutorials/tutorial.h"
 #include "platform/core/log.h"
 #include "platform/device/data_directory.h"
 #include "platform/drive/driver.h"
@@ -97,6 +99,16 @@ class DiceInfo : public ::testing::Test {
         knight->SetLevel(1);
         knight->SetEvolution(1);
         knight->SetShards(shards);
+        // The map's lessons are behind this player: a lesson's dim would take the card's taps.
+        auto feature = Root().GetInstance<plat::Promise<plat::Ref<ITutorialsFeature>>>();
+        ASSERT_TRUE(feature->IsResolved());
+        auto catalogue = plat::Cast<IAvailableTutorials>(std::get<0>(feature->Result())->Tutorials());
+        ASSERT_TRUE(catalogue);
+        std::vector<plat::Ref<ITutorial>> lessons;
+        catalogue->GetMetaTutorials(lessons);
+        for (const auto& lesson : lessons)
+            if (lesson && !player.IsTutorialCompleted(lesson->TutorialName()))
+                player.completedTutorials.push_back(lesson->TutorialName());
         Save();
         Restart();
     }

@@ -41,11 +41,11 @@ plat::Routine GameCloser::BackButtonRoutine() {
             continue;
         }
         // The decision is taken when the key goes down: a dialog that opens before it comes up changes nothing.
+        // While the loading overlay shows, it has claimed the key, so the closer never sees it.
         if (BackDown()) {
             bool noDialog = !dialogs || dialogs->DialogCount() == 0;
             bool tutorial = tutorialState && tutorialState->TutorialActive();
-            bool overlay = loadingOverlay && loadingOverlay->IsVisible();
-            canExit_ = noDialog && !tutorial && !overlay;
+            canExit_ = noDialog && !tutorial;
         }
         if (canExit_ && BackUp()) {
             canExit_ = false;

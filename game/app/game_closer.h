@@ -4,7 +4,6 @@
 
 #include "framework/core/coroutine_starter.h"
 #include "framework/engine/engine_services.h"
-#include "framework/engine/loading_overlay.h"
 #include "game/dialogs/dialog_stack.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/tutorial_state.h"
@@ -27,8 +26,6 @@ class GameCloser : public plat::Object {
     plat::InjectOptional<ILang> lang;
     // No exit while a meta tutorial owns the screen.
     plat::InjectOptional<ITutorialState> tutorialState;
-    // While the loading overlay shows, the back key is its button's.
-    plat::InjectOptional<ILoadingOverlay> loadingOverlay;
 
     void StartCloser();
     // Whether the player chose to leave; the routine ends at its next step.

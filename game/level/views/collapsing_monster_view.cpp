@@ -50,9 +50,11 @@ void CollapsingMonsterView::SetUp() {
     } else if (spriteRenderer_->SharedMaterial()) {
         matInstance_ = std::make_shared<plat::render::Material>(*spriteRenderer_->SharedMaterial());
     }
+    // The chunks show the body's own picture through their shared copy of the material.
+    if (matInstance_ && sprite) matInstance_->SetTexture("_MainTex", sprite->texture);
     if (chunk && FractureCreator.Get() && size.x > 0.0f && size.y > 0.0f) {
-        FractureCreator.Get()->CreateObjects(size, chunkCount, chunk->GameObject(), *parent,
-                                             sprite ? sprite->texture : nullptr, matInstance_, false, false, chunks_);
+        FractureCreator.Get()->CreateObjects(size, chunkCount, chunk->GameObject(), *parent, nullptr, matInstance_,
+                                             false, false, chunks_);
     }
     if (shadow) {
         if (sprite) shadow->SetSprite(*sprite);
@@ -86,10 +88,10 @@ void CollapsingMonsterView::OnReachedGroundZero() {
         auto& transform = piece->Transform();
         if (std::find(dropping.begin(), dropping.end(), i) != dropping.end()) {
             if (renderer) renderer->sortingOrder = order + 1;
+            // It drops from its height on the board to the ground line, taking longer the higher it starts.
             glm::vec3 world = transform.Position();
             float time = std::max(2.0f * world.y, 0.01f);
-            glm::vec3 local = transform.LocalPosition();
-            plat::tween::MoveLocal(plat::Tweens(), transform, {local.x, 0.0f, local.z}, time);
+            plat::tween::MoveLocal(plat::Tweens(), transform, {world.x, 0.0f, world.z}, time);
             float angle = transform.LocalEulerAngles().z + Uniform(-10.0f, 10.0f);
             plat::tween::RotateZ(plat::Tweens(), transform, angle, time).OnComplete(this, [this, piece] {
                 if (!piece) return;
@@ -134,8 +136,10 @@ void CollapsingMonsterView::Collapse(float effectDuration) {
     plat::tween::RotateAround(plat::Tweens(), pivotTransform, {0.0f, 0.0f, 1.0f}, fallDir_ * 90.0f,
                               remaining * rotateTime)
         .SetEase(plat::Ease::InCubic);
+    // The chunks standing when the collapse begins fall, each with its own random share.
+    falling_ = chunks_;
     randoms_.clear();
-    for (std::size_t i = 0; i < chunks_.size(); ++i) randoms_.push_back(Uniform(0.0f, 1.0f));
+    for (std::size_t i = 0; i < falling_.size(); ++i) randoms_.push_back(Uniform(0.0f, 1.0f));
     fallStart_ = plat::Engine::Current().Time().RealtimeSinceStartup();
     fallDuration_ = remaining * fallTime;
     plat::tween::Value(plat::Tweens(), pivot.Get(), 0.0f, 1.0f, fallDuration_, [this](float v) {
@@ -150,6 +154,7 @@ void CollapsingMonsterView::Collapse(float effectDuration) {
         .SetEase(plat::Ease::OutExpo)
         .SetDelay(remaining * fadeDelay)
         .OnComplete(this, [this, pivotObject] {
+            falling_.clear();
             if (pivotObject) plat::Tweens().Cancel(pivotObject.Get());
             matInstance_.reset();
             if (pivotObject) pivotObject->Destroy();
@@ -163,8 +168,8 @@ void CollapsingMonsterView::FallStep(float v) {
                   : 1.0f;
     float pz = pivot ? pivot->Transform().Position().z : 0.0f;
     float dt = plat::Engine::Current().Time().DeltaTime();
-    for (int i = int(chunks_.size()) - 1; i >= 0; --i) {
-        auto& piece = chunks_[std::size_t(i)];
+    for (int i = int(falling_.size()) - 1; i >= 0; --i) {
+        auto& piece = falling_[std::size_t(i)];
         if (!piece || std::size_t(i) >= randoms_.size()) continue;
         float r = randoms_[std::size_t(i)];
         auto& transform = piece->Transform();

@@ -60,6 +60,7 @@ class CollapsingMonsterView : public MonsterView {
     bool setUp_ = false;
     bool collapsed_ = false;
     // The fall's own state.
+    std::vector<plat::Ref<plat::GameObject>> falling_;
     std::vector<float> randoms_;
     glm::vec3 down_{0.0f, -1.0f, 0.0f};
     float fallDir_ = 1.0f;

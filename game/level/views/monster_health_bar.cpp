@@ -172,7 +172,7 @@ void MonsterHealthBar::CarryOver() {
 }
 
 void MonsterHealthBar::FinishRunning() {
-    if (running_.done) return;
+    if (running_.done || toggling_) return;
     running_.done = true;
     if (running_.routine) StopRoutine(running_.routine);
     int to = running_.to;
@@ -251,9 +251,21 @@ plat::Routine MonsterHealthBar::Steps(int from, int to, float delay, plat::Ref<I
         PlayStep(effect, current_, next - prev, !increase);
         UpdateRow(next);
         if (!carryOver && (current_ == 0 || current_ == to) && !promise->IsResolved()) promise->Resolve();
-        if (current_ == to || (increase && current_ >= max_ && next > current_)) break;
-        co_await plat::WaitSeconds(delay);
+        // An increase held at Max below the bar's limit ends too.
+        bool last = current_ == to || (increase && current_ >= max_ && next > current_);
+        if (!last) co_await plat::WaitSeconds(delay);
+        // The routine's own toggle may hide this bar, at the step to 0 of a carry-over: the change is not settled
+        // by that, it goes on into the paired bar below.
+        toggling_ = true;
         Toggle(current_);
+        toggling_ = false;
+        if (last) break;
+        // Hidden with more steps to go, it would never step again: the change is settled at once.
+        bool goesOn = current_ != to && (increase ? current_ < AbsoluteMaxValue() : current_ >= 1);
+        if (goesOn && !GameObject().ActiveInHierarchy()) {
+            FinishRunning();
+            co_return;
+        }
     }
     running_.done = true;
     if (carryOver) CarryOver();

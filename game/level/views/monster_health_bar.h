@@ -121,6 +121,7 @@ class MonsterHealthBar : public MonsterHealthBarBase {
 
     int max_ = 0;
     Change running_;
+    bool toggling_ = false;
 };
 
 // Holds the two progress bars a monster bar template may name; it does nothing itself.

@@ -52,7 +52,8 @@ void MonsterViewRenderers::Awake() {
                  std::any_of(renderers.begin(), renderers.end(), [](const auto& renderer) { return !renderer; });
     if (stale) {
         kestrel::debug::Log::ErrorFormat(
-            "[MonsterViewRenderer ({})] Refreshed renderer cache. Store the renderer lists with the template.",
+            "[MonsterViewRenderer ({})] Refreshed renderer cache. This should be done in edit-mode, because it is bad "
+            "for performance.",
             GameObject().Name());
         Refresh();
     }
@@ -77,7 +78,8 @@ MonsterViewRenderers& MonsterView::RendererLists() {
         cachedRenderers_ = GameObject().GetComponent<MonsterViewRenderers>();
         if (!cachedRenderers_) {
             kestrel::debug::Log::ErrorFormat(
-                "[MonsterView ({})] Created missing MonsterViewRenderer. Add it to the template.", GameObject().Name());
+                "[MonsterView ({})] Created missing MonsterViewRenderer. This should be done in edit-mode.",
+                GameObject().Name());
             cachedRenderers_ = GameObject().AddComponent<MonsterViewRenderers>();
         }
     }
@@ -198,14 +200,13 @@ void MonsterView::StartBossCountdown() {
     // executor is told which monster it asks for before it is asked.
     auto frame = OccupantFrame();
     if (!frame.IsReadable() || !MonsterSkillChargingPhase.Get()) return;
-    if (plat::Ref<MonsterSkill> skill = Skill(); skill && MonsterSkillProvider.Get()) {
-        plat::Ref<IMonsterSkillExecutor> executor =
-            MonsterSkillProvider.Get()->Executor(plat::Ref<IMonsterSkill>(skill));
-        if (executor) {
-            executor->SetOccupant(plat::Ref<ITileOccupantView>(this));
-            if (!executor->Enableable()) return;
-        }
-    }
+    // Only a skill whose executor says its counter may run shows the countdown.
+    plat::Ref<MonsterSkill> skill = Skill();
+    if (!skill || !MonsterSkillProvider.Get()) return;
+    plat::Ref<IMonsterSkillExecutor> executor = MonsterSkillProvider.Get()->Executor(plat::Ref<IMonsterSkill>(skill));
+    if (!executor) return;
+    executor->SetOccupant(plat::Ref<ITileOccupantView>(this));
+    if (!executor->Enableable()) return;
     auto counter = frame->Counter();
     plat::Ref<IEffect> effect = MonsterSkillChargingPhase.Get()->CountDownEffect();
     if (!counter.IsReadable() || !effect) return;

@@ -44,6 +44,34 @@ void SimpleHealthbar::SetMaxIcons(int icons) {
     appliedValue_ = -1.0f;
 }
 
+void SimpleHealthbar::SetFullIcon(const std::string& icon) {
+    if (icon == fullIcon) return;
+    fullIcon = icon;
+    size = 0.0f;
+    setAll_ = true;
+    DropPartials();
+}
+
+void SimpleHealthbar::SetBackgroundIcon(const std::string& icon) {
+    if (icon == bgIcon) return;
+    bgIcon = icon;
+    setAll_ = true;
+    DropPartials();
+}
+
+void SimpleHealthbar::SetEmptyIcon(const std::string& icon) {
+    if (icon == emptyIcon) return;
+    emptyIcon = icon;
+    setAll_ = true;
+}
+
+void SimpleHealthbar::DropPartials() {
+    partialA_.clear();
+    partialBSprites_.clear();
+    hasPartialSprites_ = false;
+    haveCuts_ = false;
+}
+
 plat::Transform& SimpleHealthbar::ItemContainer() const {
     return itemContainer ? *itemContainer : GameObject().Transform();
 }

@@ -38,6 +38,13 @@ class SimpleHealthbar : public plat::Component, public ISimpleHealthBar {
     void SetValue(float value);
     int MaxIcons() const { return maxIcons; }
     void SetMaxIcons(int icons);
+    const std::string& FullIcon() const { return fullIcon; }
+    // A new full icon is measured again, and the partly filled icons are cut from it anew.
+    void SetFullIcon(const std::string& icon);
+    const std::string& BackgroundIcon() const { return bgIcon; }
+    void SetBackgroundIcon(const std::string& icon);
+    const std::string& EmptyIcon() const { return emptyIcon; }
+    void SetEmptyIcon(const std::string& icon);
     plat::Transform& ItemContainer() const;
     // The renderers of the container's children from index `from` to `to`, both included, counting towards `to`
     // and stopping at the container's bounds.
@@ -56,6 +63,7 @@ class SimpleHealthbar : public plat::Component, public ISimpleHealthBar {
     void Assign(plat::SpriteRenderer& renderer, int kind, int level);
     const plat::render::Sprite* Source(const std::string& name);
     void MakePartials();
+    void DropPartials();
 
     std::vector<plat::Ref<plat::SpriteRenderer>> renderers_;
     plat::Ref<plat::SpriteRenderer> partialB_;

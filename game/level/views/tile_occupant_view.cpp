@@ -239,10 +239,51 @@ bool TileOccupantView::Replaceable() const {
     return settings_ && settings_->Replaceable();
 }
 
+namespace {
+
+// The settings' effects with the template's override layered over them: each effect is the override's where it has
+// one, else the base's. The result is of the base's kind, so item and monster effects stay readable as such.
+plat::Ref<OccupantEffects> LayerEffects(const plat::Ref<OccupantEffects>& base,
+                                        const plat::Ref<OccupantEffects>& over) {
+    const OccupantEffects& kind = base ? *base : *over;
+    auto pick = [&](auto field) {
+        return over.Get()->*field ? over.Get()->*field : base ? base.Get()->*field : nullptr;
+    };
+    plat::Ref<OccupantEffects> merged;
+    if (auto item = dynamic_cast<const ItemEffects*>(&kind)) {
+        auto made = plat::New<ItemEffects>();
+        auto overItem = plat::Cast<ItemEffects>(over);
+        made->collectEffect = overItem && overItem->collectEffect ? overItem->collectEffect : item->collectEffect;
+        merged = made;
+    } else if (auto monster = dynamic_cast<const MonsterEffects*>(&kind)) {
+        auto made = plat::New<MonsterEffects>();
+        auto overMonster = plat::Cast<MonsterEffects>(over);
+        auto either = [&](plat::Ref<Effect> MonsterEffects::* field) {
+            return overMonster && overMonster.Get()->*field ? overMonster.Get()->*field : monster->*field;
+        };
+        made->attackEffect = either(&MonsterEffects::attackEffect);
+        made->attackSupportEffect = either(&MonsterEffects::attackSupportEffect);
+        made->attackFriendly = either(&MonsterEffects::attackFriendly);
+        merged = made;
+    } else {
+        merged = plat::New<OccupantEffects>();
+    }
+    for (auto field :
+         {&OccupantEffects::replaceEffect, &OccupantEffects::deathEffect, &OccupantEffects::deathSupportEffect,
+          &OccupantEffects::frameDeathEffect, &OccupantEffects::damageEffect, &OccupantEffects::stopEffect,
+          &OccupantEffects::frameStopEffect, &OccupantEffects::spawnEffect, &OccupantEffects::recipeActivationEffect,
+          &OccupantEffects::recipeRefreshEffect, &OccupantEffects::skillActivationEffect})
+        merged.Get()->*field = pick(field);
+    return merged;
+}
+
+}  // namespace
+
 plat::Ref<OccupantEffects> TileOccupantView::Effects() const {
-    // TODO(views): layer the template's override effects over these (Combine) once effects are handed out as
-    // IOccupantEffects; no template of this edition sets them.
-    if (!effectiveEffects_) effectiveEffects_ = settings_ ? settings_->Effects() : nullptr;
+    if (effectiveEffects_) return effectiveEffects_;
+    plat::Ref<OccupantEffects> base = settings_ ? settings_->Effects() : nullptr;
+    plat::Ref<OccupantEffects> over = overrideEffects.Empty() ? nullptr : overrideEffects.Resource();
+    effectiveEffects_ = over ? LayerEffects(base, over) : base;
     return effectiveEffects_;
 }
 

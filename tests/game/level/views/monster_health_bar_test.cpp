@@ -103,14 +103,45 @@ TEST_F(MonsterHealthBarTest, DamagePastTheArmourCarriesOverIntoHealth) {
     frame->shieldBar->decreaseEffect = EffectHandle();
     auto shield = plat::Cast<MonsterHealthBar>(frame->shieldBar);
     auto health = plat::Cast<MonsterHealthBar>(frame->healthBar);
+    auto healthSteps = plat::New<Heard>();
+    health->Listeners().AddListener(healthSteps.Get(), &Heard::Step);
     Watch(shield->SetValue(-3, Instant()));  // 5 damage through the frame is armour 2 - 5
+    Frames(1);
+    EXPECT_EQ(shield->Current(), 0);
+    EXPECT_FALSE(heard->done);
+    // The wait after the step to 0: the armour hides, the health shows and steps on with the same pace, and the
+    // caller is answered while it does.
+    Frames(1);
+    EXPECT_FALSE(shield->GameObject().ActiveSelf());
+    EXPECT_TRUE(health->GameObject().ActiveSelf());
+    EXPECT_TRUE(heard->done);
+    EXPECT_EQ(healthSteps->steps, (std::vector<std::pair<int, int>>{{3, 2}}));
+    Frames(3);
+    EXPECT_EQ(healthSteps->steps, (std::vector<std::pair<int, int>>{{3, 2}, {2, 1}, {1, 0}}));
+    EXPECT_EQ(health->Current(), 0);
+}
+
+TEST_F(MonsterHealthBarTest, ArmourLostExactlyGivesWayToHealth) {
+    auto frame = MonsterFrame(2, 3);
+    auto shield = plat::Cast<MonsterHealthBar>(frame->shieldBar);
+    auto health = plat::Cast<MonsterHealthBar>(frame->healthBar);
+    Watch(shield->SetValue(0, Instant()));
     Frames(2);
+    EXPECT_TRUE(heard->done);
     EXPECT_EQ(shield->Current(), 0);
     EXPECT_FALSE(shield->GameObject().ActiveSelf());
     EXPECT_TRUE(health->GameObject().ActiveSelf());
-    Frames(4);
+    EXPECT_EQ(health->Current(), 3);
+}
+
+TEST_F(MonsterHealthBarTest, AHealFromBelowZeroThatHidesItsBarSettles) {
+    // The step to -2 toggles the bar off with steps still to go: the heal lands whole rather than waiting for ever.
+    auto bar = MakeBar(1, 5, 5);
+    bar->SetValueInstant(-3);
+    Watch(bar->SetValue(2, Instant()));
+    Frames(2);
     EXPECT_TRUE(heard->done);
-    EXPECT_EQ(health->Current(), 0);
+    EXPECT_EQ(bar->Current(), 2);
 }
 
 TEST_F(MonsterHealthBarTest, InflictWithoutAnimationChangesHealthAtOnce) {

@@ -137,5 +137,38 @@ TEST_F(OccupantViewTest, ADestroyedViewIsParkedUnderTheGraveyardAndStaysReadable
     EXPECT_TRUE(view.IsReadable());
 }
 
+TEST_F(OccupantViewTest, TemplateEffectsWinOverTheSettingsWhereTheyHaveThem) {
+    auto loaded = [](plat::Ref<OccupantEffects> asset) {
+        OccupantEffectsHandle handle("effects/test");
+        auto container = std::make_shared<kestrel::io::Resource<OccupantEffects>>();
+        container->value = std::move(asset);
+        handle.SetResourceContainer(container);
+        return handle;
+    };
+    auto death = plat::New<ManualEffect>(), damage = plat::New<ManualEffect>(), attack = plat::New<ManualEffect>();
+    auto ownDeath = plat::New<ManualEffect>();
+    auto base = plat::New<MonsterEffects>();
+    base->deathEffect = death;
+    base->damageEffect = damage;
+    base->attackEffect = attack;
+    auto over = plat::New<OccupantEffects>();
+    over->deathEffect = ownDeath;
+    auto settings = plat::New<MonsterSettings>();
+    settings->effects = loaded(base);
+
+    auto plain = MakeOccupant(1, 1, settings);
+    EXPECT_EQ(plain->Effects(), plat::Ref<OccupantEffects>(base));  // no override: the settings' own asset
+
+    auto view = MakeOccupant(1, 1, settings);
+    view->overrideEffects = loaded(over);
+    plat::Ref<OccupantEffects> effects = view->Effects();
+    EXPECT_EQ(effects->DeathEffect(), plat::Ref<IEffect>(ownDeath));
+    EXPECT_EQ(effects->DamageEffect(), plat::Ref<IEffect>(damage));
+    auto monster = plat::Cast<MonsterEffects>(effects);
+    ASSERT_TRUE(monster);
+    EXPECT_EQ(monster->AttackEffect(), plat::Ref<IEffect>(attack));
+    EXPECT_EQ(view->Effects(), effects);  // made once
+}
+
 }  // namespace
 }  // namespace Harrowdel::testing

@@ -2,10 +2,14 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace plat::render {
 
@@ -101,6 +105,31 @@ void Image::SavePng(const std::string& path) const {
         png_image_free(&png);
         throw std::runtime_error(fmt::format("{}: cannot write PNG: {}", path, message));
     }
+}
+
+std::vector<Image> Image::LoadPngs(const std::vector<std::string>& paths) {
+    std::vector<Image> images(paths.size());
+    std::vector<std::exception_ptr> errors(paths.size());
+    // Decoding is most of a folder's load; the files are independent, so each worker takes the next one.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < paths.size(); i = next++) {
+            try {
+                images[i] = LoadPng(paths[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    const std::size_t workers =
+        std::min<std::size_t>({paths.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    return images;
 }
 
 }  // namespace plat::render

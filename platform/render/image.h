@@ -17,6 +17,9 @@ class Image {
 
     // Reads a PNG file of any colour type; throws std::runtime_error naming the file on failure.
     static Image LoadPng(const std::string& path);
+    // Reads several PNG files at once on a few threads, in the order given; throws the first file's error in that
+    // order, as LoadPng would have one after another.
+    static std::vector<Image> LoadPngs(const std::vector<std::string>& paths);
     // Decodes a PNG held in memory.
     static Image DecodePng(const std::uint8_t* data, std::size_t size);
     // Writes the picture as an 8-bit RGBA PNG; throws std::runtime_error on failure.

@@ -103,7 +103,6 @@ std::shared_ptr<TextureAtlas> SpriteLibrary::Build(const std::string& folder, co
         AtlasEntry entry;
         entry.name = name;
         entry.source = (dir / image.Find("file")->AsString()).string();
-        entry.image = Image::LoadPng(entry.source);
         if (const Doc* slice = image.Find("slice")) {
             // The index gives left, top, right, bottom; sprites keep left, bottom, right, top.
             const Doc::List& b = slice->AsList();
@@ -111,8 +110,14 @@ std::shared_ptr<TextureAtlas> SpriteLibrary::Build(const std::string& folder, co
         }
         if (const Doc* pivot = image.Find("pivot"))
             entry.pivot = {float(pivot->AsList()[0].AsFloat()), float(pivot->AsList()[1].AsFloat())};
-        pageSize = std::max({pageSize, entry.image.Width() + 4, entry.image.Height() + 4});
         entries.push_back(std::move(entry));
+    }
+    std::vector<std::string> sources;
+    for (const AtlasEntry& entry : entries) sources.push_back(entry.source);
+    std::vector<Image> images = Image::LoadPngs(sources);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].image = std::move(images[i]);
+        pageSize = std::max({pageSize, entries[i].image.Width() + 4, entries[i].image.Height() + 4});
     }
     std::shared_ptr<TextureAtlas> atlas = TextureAtlas::Build(std::move(entries), pageSize, 2);
     if (upload_) atlas->Upload();

@@ -1,4 +1,5 @@
 // Atlas packing: no overlaps, padding kept, pixels copied, errors named.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/render/atlas.h"
@@ -88,6 +89,37 @@ TEST(TextureAtlas, PagesAreCutToWhatTheyHold) {
     EXPECT_FLOAT_EQ(small.uv.width, 10.0f / 14.0f);
     EXPECT_FLOAT_EQ(small.uv.height, 0.6f);
     EXPECT_EQ(last.Pixel(last.Width() - 1, last.Height() - 1), Color32(4, 5, 6, 255)) << "padding extruded";
+}
+
+// Many files decode on several threads at once, each in its place; a file that cannot be read fails the whole call with
+// the error the first such file in the list gives, whichever thread met it.
+TEST(Image, LoadPngsKeepsTheOrderAndThrowsTheFirstFailure) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "load_pngs_test";
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 20; ++i) {
+        const std::string path = (dir / fmt::format("{}.png", i)).string();
+        Image(i + 1, 2, {std::uint8_t(i), 0, 0, 255}).SavePng(path);
+        paths.push_back(path);
+    }
+    std::vector<Image> images = Image::LoadPngs(paths);
+    ASSERT_EQ(images.size(), paths.size());
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(images[std::size_t(i)].Width(), i + 1);
+        EXPECT_EQ(images[std::size_t(i)].Pixel(0, 0), Color32(std::uint8_t(i), 0, 0, 255));
+    }
+    EXPECT_TRUE(Image::LoadPngs({}).empty());
+
+    std::vector<std::string> broken = paths;
+    broken[15] = (dir / "missing-late.png").string();
+    broken[4] = (dir / "missing-early.png").string();
+    try {
+        Image::LoadPngs(broken);
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("missing-early"), std::string::npos) << error.what();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 using TextureAtlasUpload = testing::RenderTest;

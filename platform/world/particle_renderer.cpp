@@ -24,6 +24,11 @@ const render::Sprite* ParticleSystemRenderer::Sprite() {
     return hasSprite_ ? &resolved_ : nullptr;
 }
 
+void ParticleSystemRenderer::OnEnable() {
+    Renderer::OnEnable();
+    Sprite();
+}
+
 bool ParticleSystemRenderer::AddTo(render::DrawList& list, const render::Camera* viewer) {
     if (!viewer) return false;
     Ref<ParticleSystem> system = GameObject().GetComponent<ParticleSystem>();

@@ -21,6 +21,10 @@ class ParticleSystemRenderer : public Renderer {
     // Without a viewer (no camera sees the layer) nothing is added: the quads need a camera to face.
     bool AddTo(render::DrawList& list, const render::Camera* viewer = nullptr) override;
 
+  protected:
+    // The particles' image loads when the renderer comes on, not in the first frame that draws them.
+    void OnEnable() override;
+
   private:
     const render::Sprite* Sprite();
 

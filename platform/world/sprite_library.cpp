@@ -122,7 +122,10 @@ std::shared_ptr<render::TextureAtlas> SpriteLibrary::Folder(const std::string& f
             sprite.pixelsPerUnit = found->second->pixelsPerUnit;
         });
     } else {
-        for (render::AtlasEntry& entry : entries) entry.image = render::Image::LoadPng(entry.source);
+        std::vector<std::string> sources;
+        for (const render::AtlasEntry& entry : entries) sources.push_back(entry.source);
+        std::vector<render::Image> images = render::Image::LoadPngs(sources);
+        for (std::size_t i = 0; i < entries.size(); ++i) entries[i].image = std::move(images[i]);
         atlas = render::TextureAtlas::Build(std::move(entries));
         atlas->Upload();
     }

@@ -32,6 +32,11 @@ const render::Sprite* SpriteRenderer::Sprite() {
     return hasSprite_ ? &resolved_ : nullptr;
 }
 
+void SpriteRenderer::OnEnable() {
+    Renderer::OnEnable();
+    Sprite();
+}
+
 bool SpriteRenderer::AddTo(render::DrawList& list, const render::Camera*) {
     const render::Sprite* s = Sprite();
     if (!s) return false;

@@ -29,6 +29,11 @@ class SpriteRenderer : public Renderer {
 
     bool AddTo(render::DrawList& list, const render::Camera* viewer = nullptr) override;
 
+  protected:
+    // The sprite's atlas loads when the renderer comes on, with the scene or the object that brings it, rather than
+    // in the middle of the first frame that draws it.
+    void OnEnable() override;
+
   private:
     render::Sprite resolved_;
     std::string resolvedName_;

@@ -138,11 +138,18 @@ plat::Routine RecipePhaseExecutor::ExecuteFullRecipes(plat::Ref<IRecipePhase> ph
     }
     // Only the recipes that fired are waited for: one completed meanwhile by another cause was never started here.
     const std::size_t expected = fullExecutors.size();
-    const double start = plat::Engine::Current().Time().RealTime();
+    const plat::Time& time = plat::Engine::Current().Time();
+    // Real seconds, whatever the game's speed; but while the game is held (a server wait covers it) nothing can move
+    // the recipes on, so that time does not count towards calling them stuck.
+    double waited = 0.0;
+    double last = time.RealTime();
     bool errorSent = false;
     while (started->size() < expected ||
            std::any_of(fullExecutors.begin(), fullExecutors.end(), [](const auto& e) { return !e->Done(); })) {
-        if (!errorSent && plat::Engine::Current().Time().RealTime() - start > 5.0) {
+        const double now = time.RealTime();
+        if (!time.Held()) waited += now - last;
+        last = now;
+        if (!errorSent && waited > 5.0) {
             std::string names;
             for (const auto& executor : fullExecutors)
                 if (!executor->Done()) {

@@ -18,7 +18,8 @@ class Host;
 
 namespace Harrowdel {
 class Dice;
-}
+class ISwipeRoller;
+}  // namespace Harrowdel
 
 namespace Harrowdel::Drive {
 
@@ -47,6 +48,8 @@ bool EnterGame(plat::Host& host, plat::Driver& driver, std::ostream& out);
 std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std::string& pattern);
 // The level scene's context once it runs, else empty.
 plat::Ref<kestrel::context::SceneContext> LevelContextNow(plat::Host& host);
+// The level's turn waits for the player's roll.
+bool RollAwaited(plat::InjectionBinder& level, const ISwipeRoller& roller);
 // Selects the level and loads it, with this team when one is given.
 void EnterLevel(plat::InjectionBinder& root, const PlayableLevel& playable,
                 const std::vector<Harrowdel::Dice>& team = {});

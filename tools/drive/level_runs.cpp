@@ -38,6 +38,7 @@
 #include "game/level/core/level_ender.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_view.h"
+#include "game/level/core/phase_kinds.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/level/dialogs/fail_help_dialog.h"
 #include "game/level/dialogs/level_end_dialogs.h"
@@ -131,6 +132,12 @@ void EnterLevel(plat::InjectionBinder& root, const PlayableLevel& playable, cons
     meta->SelectLevel(type, playable.level, parameters, 0, playable.episode);
     meta->SetIsEnteringLevel(true);
     root.GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
+}
+
+bool RollAwaited(plat::InjectionBinder& level, const ISwipeRoller& roller) {
+    auto switcher = plat::Cast<PhaseSwitcher>(level.TryGetInstance<IPhaseSwitcher>());
+    if (!switcher || !plat::Cast<IRollPhase>(switcher->CurrentPhase())) return false;
+    return !roller.Rolling() && !roller.RollBlocked() && !roller.Rollables().empty();
 }
 
 // The level scene's context once it runs, else empty.
@@ -802,8 +809,9 @@ struct FrameFigures {
     std::vector<double> bare;       // frames run without drawing
     double bareSeconds = 0.0;
     int drawCalls = 0;
-    int layouts = 0;   // canvases laid out over the drawn frames
-    int raycasts = 0;  // pointer hit tests over the drawn frames
+    int layouts = 0;     // canvases laid out over the drawn frames
+    int raycasts = 0;    // pointer hit tests over the drawn frames
+    int lowestRate = 0;  // the lowest frame rate the game asked for while they ran
 };
 
 // Runs `frames` drawn frames and as many undrawn ones.
@@ -819,6 +827,8 @@ FrameFigures MeasureFrames(plat::Host& host, plat::Driver& driver, int frames) {
         figures.processor.push_back(ThreadSeconds() - cpu);
         figures.drawn.push_back(SecondsSince(start));
         figures.drawCalls = std::max(figures.drawCalls, host.Renderer().Stats().drawCalls);
+        const int rate = host.Engine().Time().TargetFrameRate();
+        if (rate > 0 && (figures.lowestRate == 0 || rate < figures.lowestRate)) figures.lowestRate = rate;
     }
     if (ui) {
         figures.layouts = plat::WorkCounts(*ui).layouts - layouts;
@@ -844,6 +854,7 @@ void PrintFrames(std::ostream& out, const std::string& prefix, const FrameFigure
     const double frames = double(figures.drawn.size());
     out << fmt::format("{}frame_p50 {:.2f} ms\n", prefix, Percentile(figures.drawn, 0.5) * 1000.0);
     out << fmt::format("{}frame_p99 {:.2f} ms\n", prefix, Percentile(figures.drawn, 0.99) * 1000.0);
+    out << fmt::format("{}frame_cpu_p50 {:.2f} ms\n", prefix, Percentile(figures.processor, 0.5) * 1000.0);
     out << fmt::format("{}frame_cpu_p99 {:.2f} ms\n", prefix, Percentile(figures.processor, 0.99) * 1000.0);
     out << fmt::format("{}frame_undrawn_p99 {:.3f} ms\n", prefix, Percentile(figures.bare, 0.99) * 1000.0);
     out << fmt::format("{}draw_calls_max {} calls\n", prefix, figures.drawCalls);
@@ -854,6 +865,12 @@ void PrintFrames(std::ostream& out, const std::string& prefix, const FrameFigure
                        figures.bareSeconds > 0 ? double(figures.bare.size()) / figures.bareSeconds : 0.0);
     // The share of one core that this thread would take at 60 frames a second.
     out << fmt::format("{}core_at_60fps {:.1f} %\n", prefix, frames > 0 ? processorTotal / frames * 60.0 * 100.0 : 0.0);
+    // The same at the rate the game itself asked for while nothing moved: at rest it runs at 30 frames a second.
+    if (figures.lowestRate > 0) {
+        out << fmt::format("{}frame_rate_at_rest {} fps\n", prefix, figures.lowestRate);
+        out << fmt::format("{}core_at_rest {:.1f} %\n", prefix,
+                           frames > 0 ? processorTotal / frames * figures.lowestRate * 100.0 : 0.0);
+    }
 }
 
 // Leaves the running level for the map through its pause menu, as a player does; empty once the map has started.
@@ -913,13 +930,15 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
     PrintFrames(out, "map_", MeasureFrames(host, driver, options.frames));
     out << fmt::format("map_memory_resident {:.1f} MiB\n", ResidentMebibytes());
 
-    // The level with the most occupants is the fullest board.
+    // The level with the most occupants is the fullest board; a map level before a tutorial one, whose lessons hold
+    // the turns for the player's taps.
     const PlayableLevel& playable = *std::max_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
         auto count = [](const PlayableLevel& p) {
             auto layout = p.level->Level().Layout();
             return layout ? layout->Occupants().size() : std::size_t(0);
         };
-        return count(a) < count(b);
+        auto onMap = [](const PlayableLevel& p) { return p.mode != ProgressionMode::Tutorial; };
+        return std::make_pair(onMap(a), count(a)) < std::make_pair(onMap(b), count(b));
     });
     out << "level " << playable.name << '\n';
 
@@ -936,9 +955,23 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
         out << "bench: the level scene did not start\n";
         return 1;
     }
-    if (auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(context->Injection().TryGetInstance<ISwipeRoller>()))
-        roller->SetAutoPlayEnabled(true);
+    // Then the board falls in and the first roll lands: the turn is the player's. The virtual clock gives what the
+    // level's own animations make the player wait; the rest of the wall time is the work, the art's loading with it.
+    const plat::Time& clock = host.Engine().Time();
+    const double playedFrom = clock.UnscaledTime();
+    auto roller = context->Injection().TryGetInstance<ISwipeRoller>();
+    bool awaited = false;
+    for (int i = 0; i < 3600 && roller && !(awaited = RollAwaited(context->Injection(), *roller)); ++i) driver.Frame();
+    if (!awaited) {
+        out << "bench: the level's first turn did not come\n";
+        return 1;
+    }
+    const double turnSeconds = SecondsSince(loadStart);
+    const double turnPlayed = clock.UnscaledTime() - playedFrom;
+    if (auto autoRoller = plat::Cast<ISwipeRollerWithAutoPlay>(roller)) autoRoller->SetAutoPlayEnabled(true);
     out << fmt::format("level_load {:.1f} ms\n", loadSeconds * 1000.0);
+    out << fmt::format("level_first_turn {:.2f} s\n", turnSeconds);
+    out << fmt::format("level_first_turn_timed {:.2f} s\n", turnPlayed);
     PrintFrames(out, "level_", MeasureFrames(host, driver, options.frames));
     out << fmt::format("level_memory_resident {:.1f} MiB\n", ResidentMebibytes());
 

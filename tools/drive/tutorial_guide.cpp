@@ -24,6 +24,7 @@
 #include "platform/host/host.h"
 #include "platform/inject/injection_binder.h"
 #include "platform/ui/canvas.h"
+#include "tools/drive/level_play.h"
 
 namespace Harrowdel::Drive {
 
@@ -104,13 +105,6 @@ std::optional<plat::FoundObject> Place(plat::Driver& driver, const Screen& scree
         for (const plat::FoundObject& found : screen.visible)
             if (found.object.Get() == &up->GameObject() && found.hasRect) return found;
     return std::nullopt;
-}
-
-// The turn waits for the player's roll.
-bool RollAwaited(plat::InjectionBinder& level, const ISwipeRoller& roller) {
-    auto switcher = plat::Cast<PhaseSwitcher>(level.TryGetInstance<IPhaseSwitcher>());
-    if (!switcher || !plat::Cast<IRollPhase>(switcher->CurrentPhase())) return false;
-    return !roller.Rolling() && !roller.RollBlocked() && !roller.Rollables().empty();
 }
 
 }  // namespace

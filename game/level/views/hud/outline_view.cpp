@@ -194,7 +194,11 @@ glm::vec3 OutlineMediator::CoordinateToWorld(Coordinate point) {
 void OutlineMediator::DrawSegments(const std::vector<OutlineSegment>& segments, bool top) {
     const glm::vec3 up(0.0f, 0.0f, 1.0f);
     float width = HighlightSettings ? HighlightSettings->Width() : 0.06f;
-    if (!material_) material_ = plat::render::Material::Make(plat::render::ShaderKind::Sprite, "Outline");
+    if (!material_) {
+        const std::string name =
+            HighlightSettings && !HighlightSettings->Material().empty() ? HighlightSettings->Material() : "Outline";
+        material_ = plat::render::Material::Make(plat::render::ShaderKind::Sprite, name);
+    }
     glm::vec4 color = View()->Color();
     const Layer& layer = Layers::Grid();
     const Layer* drawLayer = layer.GetLayer(View()->HighlightLayer());

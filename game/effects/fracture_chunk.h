@@ -27,7 +27,7 @@ class FractureChunk : public plat::Component {
     FractureCreator::ResourceData resourceData;
     plat::Callback<FractureCreator::ResourceData> recycler;
 
-    // Called on the one chunk of a shatter that owns the material instance.
+    // Called on each chunk of a shatter that draws with a material instance; the recycler hears every chunk's end.
     void SetResourceData(std::shared_ptr<plat::render::Material> original,
                          std::shared_ptr<plat::render::Material> instance,
                          plat::Callback<FractureCreator::ResourceData> recycle);

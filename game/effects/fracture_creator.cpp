@@ -78,6 +78,7 @@ void FractureCreator::CreateObjects(glm::vec2 size, int count, plat::GameObject&
         chunkMaterial->SetTexture("_MainTex", texture);
         Tint(*chunkMaterial, parent.GameObject());
     }
+    auto remaining = std::make_shared<std::size_t>(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Voronoi::Cell& cell = *cells[i];
         std::vector<glm::vec2> uvs;
@@ -99,9 +100,13 @@ void FractureCreator::CreateObjects(glm::vec2 size, int count, plat::GameObject&
             temp->Destroy();
             return;
         }
-        if (i == 0 && instantiateMaterial && material)
-            chunk->SetResourceData(material, chunkMaterial,
-                                   {this, [this](ResourceData data) { RecycleResources(std::move(data)); }});
+        // Every chunk draws with the copy, so it goes back to the pool only with the last of them: a copy
+        // recycled earlier would be re-textured by the next shatter while this one's pieces still show.
+        if (instantiateMaterial && material)
+            chunk->SetResourceData(material, chunkMaterial, {this, [this, remaining](ResourceData data) {
+                                                                 if (--*remaining == 0)
+                                                                     RecycleResources(std::move(data));
+                                                             }});
         chunk->CreateFanMesh(cell);
         if (auto renderer = chunkObject->GetComponent<plat::MeshRenderer>()) renderer->SetSharedMaterial(chunkMaterial);
         if (chunk->mesh) {

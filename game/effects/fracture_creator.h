@@ -1,6 +1,6 @@
 // Breaks a rectangle of a picture into Voronoi chunks: random sites, their diagram clipped to the rectangle, and
 // one chunk object per cell, textured with its part of the picture. Chunks of one shatter share a material copy,
-// which goes back to a pool when the first of them is destroyed.
+// which goes back to a pool when the last of them is destroyed.
 #pragma once
 
 #include <functional>

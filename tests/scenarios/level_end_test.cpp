@@ -540,6 +540,18 @@ TEST_F(LevelEnd, BackToMapInThePauseMenuLeavesForTheMap) {
     EXPECT_EQ(meta->SelectedLevel()->type, LevelType::Sagamap);
 }
 
+// The back key pauses the level each time, not only the first: the menu, which opens at once once it has been
+// made, must not take the release that opened it as its own back key and close again in the same frame.
+TEST_F(LevelEnd, TheBackKeyPausesTheLevelEveryTime) {
+    EnterLevelWithChests(0);
+    ASSERT_TRUE(Until([this] { return Level<IGameRecorder>()->Level(); }, 600));
+    for (int press = 0; press < 3; ++press) {
+        ASSERT_EQ(Play("key escape\nwait BackToMap\nframes 30\n"), 0) << "press " << press << "\n" << out_.str();
+        ASSERT_EQ(Play("key escape\nframes 120\n"), 0) << out_.str();
+        EXPECT_FALSE(driver_->Lookup().Find("BackToMap")) << "the menu closed after press " << press;
+    }
+}
+
 // A server wait in a level keeps it still, whatever speed its phases ask for meanwhile; Escape on an error works the
 // error's button and does not also pause the level; the next Escape pauses it.
 TEST_F(LevelEnd, AWaitHoldsTheLevelAndEscapeOnItsErrorDoesNotPause) {

@@ -60,7 +60,8 @@ void AnimatedTextPlayer::Show(AnimatedTextPayloadPtr payload, plat::Ref<plat::IP
         finish();
         return;
     }
-    effector->Promise()->Then(this, [finish]() { finish(); });
+    // A show effect that fails still ends the text's turn: the dispatcher must not wait for ever.
+    effector->Promise()->Finally(this, [finish]() { finish(); });
 }
 
 void AnimatedTextPlayer::PositionNumber(AnimatedText& text, const AnimatedTextSignalPayload& payload) {

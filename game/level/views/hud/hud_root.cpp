@@ -121,6 +121,10 @@ void PauseButtonMediator::Update() {
         !button->GameObject().ActiveInHierarchy())
         return;
     PauseMenu->DirectOpen();
+    // This press is answered: the menu, open again at once once it has been made, must not read the same release
+    // as its own back key and close in the frame it opened.
+    kestrel::engine::BackKey::Claim();
+    kestrel::engine::BackKey::Release();
 }
 
 void PauseButtonMediator::OnDestroy() {

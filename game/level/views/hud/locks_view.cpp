@@ -31,7 +31,8 @@ void LocksView::NotEnoughLocks() {
     plat::Ref<IEffector> playing = effect->Play(GameObjectRef(&GameObject()));
     if (!playing) return;
     effector_ = playing;
-    playing->Promise()->Then(this, [this]() { effector_ = {}; });
+    // Settled either way: a warning that failed must not keep the next one from playing.
+    playing->Promise()->Finally(this, [this]() { effector_ = {}; });
 }
 
 plat::Ref<plat::GameObject> LocksView::TutorialTarget() {

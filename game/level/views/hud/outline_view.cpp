@@ -22,9 +22,8 @@ void OutlineView::SetColor(glm::vec4 color) {
 
 IOutlineView& OutlineView::Outline(float intensity, bool top, bool includeHealthBar,
                                    std::span<const Coordinate> coordinates) {
-    // A copy: a listener may add or remove listeners.
-    std::vector<OutlineChangedHandler> listeners = listeners_;
-    for (const auto& listener : listeners) listener(intensity, top, includeHealthBar, coordinates);
+    // The event works on a snapshot: a listener may add or remove listeners.
+    listeners_.Dispatch(intensity, top, includeHealthBar, coordinates);
     return *this;
 }
 
@@ -164,9 +163,7 @@ void AddSegmentBand(Mesh& into, glm::vec3 p1, glm::vec3 p2, glm::vec3 up, float 
 
 void OutlineMediator::OnRegister() {
     ViewMediator<OutlineView>::OnRegister();
-    View()->AddListener([this](float intensity, bool top, bool includeHealthBar, std::span<const Coordinate> cells) {
-        OnOutlineChanged(intensity, top, includeHealthBar, cells);
-    });
+    View()->AddListener(this, &OutlineMediator::OnOutlineChanged);
     grid_.Init(GridView->Width(), GridView->Height() + 1);
 }
 
@@ -197,7 +194,11 @@ glm::vec3 OutlineMediator::CoordinateToWorld(Coordinate point) {
 void OutlineMediator::DrawSegments(const std::vector<OutlineSegment>& segments, bool top) {
     const glm::vec3 up(0.0f, 0.0f, 1.0f);
     float width = HighlightSettings ? HighlightSettings->Width() : 0.06f;
-    if (!material_) material_ = plat::render::Material::Make(plat::render::ShaderKind::Sprite, "Outline");
+    if (!material_) {
+        const std::string name =
+            HighlightSettings && !HighlightSettings->Material().empty() ? HighlightSettings->Material() : "Outline";
+        material_ = plat::render::Material::Make(plat::render::ShaderKind::Sprite, name);
+    }
     glm::vec4 color = View()->Color();
     const Layer& layer = Layers::Grid();
     const Layer* drawLayer = layer.GetLayer(View()->HighlightLayer());

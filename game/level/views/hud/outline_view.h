@@ -13,6 +13,7 @@
 #include "game/level/core/grid_view.h"
 #include "game/level/core/occupant_creator.h"
 #include "game/level/core/outline_view.h"
+#include "platform/core/callback.h"
 #include "platform/inject/inject.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -21,8 +22,8 @@ namespace Harrowdel {
 
 class OutlineView : public kestrel::engine::EngineComponent, public IOutlineView {
   public:
-    using OutlineChangedHandler = std::function<void(float intensity, bool top, bool includeHealthBar,
-                                                     std::span<const kestrel::geom::Coordinate>)>;
+    // Called with every request: intensity, top, includeHealthBar and the cells.
+    using OutlineChanged = plat::Event<float, bool, bool, std::span<const kestrel::geom::Coordinate>>;
 
     glm::vec4 Color() const override { return color_; }
     void SetColor(glm::vec4 color) override;
@@ -31,7 +32,15 @@ class OutlineView : public kestrel::engine::EngineComponent, public IOutlineView
     void Remove() override;
     bool HighlightLayer() const override { return highlightLayer_; }
     void SetHighlightLayer(bool highlight) override { highlightLayer_ = highlight; }
-    void AddListener(OutlineChangedHandler handler) { listeners_.push_back(std::move(handler)); }
+    // Listeners are told apart by owner and method; they hear the requests in the order they were added.
+    template <class O, class M>
+    void AddListener(O* owner, M&& method) {
+        listeners_.AddListener(owner, std::forward<M>(method));
+    }
+    template <class O, class M>
+    void RemoveListener(O* owner, const M& method) {
+        listeners_.RemoveListener(owner, method);
+    }
     // Destroys every part drawn so far.
     void ClearOutlineSegments();
     bool ViewEnabled() const { return Enabled(); }
@@ -39,7 +48,7 @@ class OutlineView : public kestrel::engine::EngineComponent, public IOutlineView
   private:
     glm::vec4 color_{1.0f};
     bool highlightLayer_ = false;
-    std::vector<OutlineChangedHandler> listeners_;
+    OutlineChanged listeners_;
 };
 
 // A run of cell sides of one intensity; closed when its ends meet.
@@ -98,9 +107,11 @@ class OutlineMediator : public ViewMediator<OutlineView> {
   protected:
     void OnDestroy() override;
 
-  private:
+    // The handler of every request of the view.
     void OnOutlineChanged(float intensity, bool top, bool includeHealthBar,
                           std::span<const kestrel::geom::Coordinate> coordinates);
+
+  private:
     void DrawSegments(const std::vector<OutlineSegment>& segments, bool top);
     glm::vec3 CoordinateToWorld(kestrel::geom::Coordinate point);
 

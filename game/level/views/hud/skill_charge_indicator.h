@@ -21,7 +21,7 @@ class SkillChargeIndicator : public kestrel::engine::EngineComponent, public ISk
   public:
     SkillChargeType type = SkillChargeType::Spirit;
     plat::Ref<Harrowdel::Ingredient> ingredient;
-    // The recipe that charges the indicator. TODO(dice): a charge recipe with its charge faces and type.
+    // The skill charge recipe that charges the indicator: its charge faces and charge type.
     plat::Ref<Recipe> recipe;
     plat::Ref<plat::Text> label;
     bool isInBackRow = false;

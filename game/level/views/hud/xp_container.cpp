@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "framework/core/promise_util.h"
 #include "framework/engine/layout_helpers.h"
@@ -33,6 +34,9 @@ void XpSource::SetAmount(int value) {
     Write();
     if (fill) fill->SetFillAmount(1.0f);
     plat::Tweens().Cancel(&GameObject());
+    // The cancelled drains never complete: their waiters (a reward's sequence) go on from here.
+    for (const auto& drain : std::exchange(draining_, {}))
+        if (drain->IsPending()) drain->Resolve();
 }
 
 glm::vec3 XpSource::Pos() {
@@ -41,6 +45,8 @@ glm::vec3 XpSource::Pos() {
 
 plat::Ref<plat::Promise<>> XpSource::Drain(float duration) {
     auto done = plat::MakePromise<>();
+    std::erase_if(draining_, [](const auto& drain) { return !drain->IsPending(); });
+    draining_.push_back(done);
     int full = amount;
     plat::tween::Value(plat::Tweens(), &GameObject(), 1.0f, 0.0f, duration,
                        [this, full](float value) {
@@ -122,16 +128,22 @@ plat::Ref<plat::Promise<>> XpContainer::SetVisibility(bool visibility, bool inst
     if (visibility == visibility_) return plat::ResolvedPromise();
     glm::vec2 target = Position(visibility);
     visibility_ = visibility;
-    // Only the slide stops: a fill running on the same object must still complete.
+    // Only the slide stops: a fill running on the same object must still complete. Whoever waited for the slide
+    // cut short goes on: the bar now heads for where the later call sends it.
     slide_.Cancel();
+    if (auto earlier = std::exchange(slideDone_, nullptr); earlier && earlier->IsPending()) earlier->Resolve();
     auto* rect = dynamic_cast<plat::RectTransform*>(&GameObject().Transform());
     if (instant || !rect) {
         if (rect) rect->SetAnchoredPosition(target);
         return plat::ResolvedPromise();
     }
     auto done = plat::MakePromise<>();
+    slideDone_ = done;
+    auto settle = [done] {
+        if (done->IsPending()) done->Resolve();
+    };
     slide_ = plat::tween::MoveRect(plat::Tweens(), *rect, target, 0.3f);
-    slide_.OnComplete(this, [done] { done->Resolve(); });
+    slide_.OnComplete(this, settle).OnOwnerDestroyed(this, settle);
     return done;
 }
 

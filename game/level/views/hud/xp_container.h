@@ -50,7 +50,7 @@ class XpSource : public plat::Component {
     int amount = 0;
 
     int Amount() const { return amount; }
-    // Shows the amount with a full fill and ends a running drain.
+    // Shows the amount with a full fill and ends a running drain, whose waiter goes on.
     void SetAmount(int value);
     glm::vec3 Pos();
     // Counts the label down to 0 over duration.
@@ -58,6 +58,9 @@ class XpSource : public plat::Component {
 
   private:
     void Write();
+
+    // The drains under way: a drain cut short still answers its caller.
+    std::vector<plat::Ref<plat::Promise<>>> draining_;
 };
 
 class XpContainer : public BlurAware, public IXpContainer {
@@ -88,7 +91,7 @@ class XpContainer : public BlurAware, public IXpContainer {
     // Held back from the display until a fill counts it down; no redraw.
     std::shared_ptr<XpModifier> CreateModifier(int amount);
     bool Visible() const { return visibility_; }
-    // Slides the bar in or out; the promise settles once it stands.
+    // Slides the bar in or out; the promise settles once it stands, or once a later slide takes over.
     plat::Ref<plat::Promise<>> SetVisibility(bool visibility, bool instant);
     // The whole reward: slide in, drain the source into the bar, the level-up dialog if the reward brought one,
     // then slide out when hideAfter.
@@ -115,6 +118,7 @@ class XpContainer : public BlurAware, public IXpContainer {
     std::optional<float> showPosY_;
     std::vector<std::shared_ptr<XpModifier>> modifiers_;
     plat::Tween slide_;
+    plat::Ref<plat::Promise<>> slideDone_;
 };
 
 // The level's bar: it stands hidden, showing the player's total experience, until a reward slides it in.

@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "game/level/board/cascader.h"
+#include "game/level/monsters/lock_potion_label.h"
 #include "game/level/monsters/monster_bindings.h"
 #include "game/level/monsters/monster_skill_executors.h"
 #include "game/level/monsters/spawn_monsters.h"
 #include "game/level/monsters/toad_jump.h"
 #include "platform/core/resolved_promise.h"
+#include "platform/ui/ui_text.h"
 #include "tests/game/level/board/board_fixture.h"
 #include "tests/game/level/phases/phase_fakes.h"
 
@@ -436,6 +438,31 @@ TEST_F(MonsterSkillsTest, LocksGoPastTheMaximumAndNeverBelowNone) {
         EXPECT_TRUE(executor->Done());
         EXPECT_EQ(locks->uses, (std::vector<std::pair<int, bool>>{{c.used, true}})) << c.give;
     }
+}
+
+// A lock box shows the locks its skill gives; an item of the same template with another skill keeps the template's
+// text.
+TEST_F(MonsterSkillsTest, ALockBoxLabelShowsTheLocksItsSkillGives) {
+    auto shown = [this](plat::Ref<MonsterSkill> skill) {
+        auto settings = plat::New<ItemSettings>();
+        settings->cascadeRules = plat::New<CascadeRule>();
+        settings->skillHandle = MonsterSkillHandle("occupants/skills/test");
+        settings->skillHandle.resource = std::make_shared<kestrel::io::Resource<MonsterSkill>>();
+        settings->skillHandle.resource->value = skill;
+        auto box = MakeOccupant<ItemView>(1, 1, settings);
+        auto holder = plat::GameObject::Create("LocksLabel");
+        holder->SetActive(false);
+        holder->Transform().SetParent(&box->GameObject().Transform(), false);
+        auto label = holder->AddComponent<LockPotionLabel>();
+        label->label = plat::GameObject::CreateUi("Value", &holder->Transform())->AddComponent<plat::Text>();
+        label->label->SetText("+?");
+        holder->SetActive(true);
+        return label->label->Content();
+    };
+    auto three = plat::New<GiveLocks>();
+    three->locks = 3;
+    EXPECT_EQ(shown(three), "+3");
+    EXPECT_EQ(shown(plat::New<SpawnMonsters>()), "+?");
 }
 
 class BoardSkillsTest : public MonsterSkillsTest {

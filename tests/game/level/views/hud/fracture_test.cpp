@@ -1,5 +1,5 @@
 // Shattering: chunks cover the rectangle under the parent, a flat rectangle breaks into nothing instead of
-// retrying for ever, and the first chunk's end returns the shared material copy for the next shatter.
+// retrying for ever, and the last chunk's end returns the shared material copy for the next shatter.
 #include <gtest/gtest.h>
 
 #include "game/effects/fracture_chunk.h"
@@ -55,14 +55,20 @@ TEST_F(FractureTest, AFlatPictureBreaksIntoNothing) {
     }
 }
 
-TEST_F(FractureTest, TheFirstChunkReturnsTheMaterialCopyWithoutItsTexture) {
+// The pieces of one shatter all draw with its material copy: it may go to the next shatter, which re-textures it,
+// only once none of them is left to show it.
+TEST_F(FractureTest, TheLastChunkReturnsTheSharedMaterialCopy) {
     std::vector<plat::Ref<plat::GameObject>> pieces;
     creator->CreateObjects({1.0f, 1.0f}, 4, *chunk, parent->Transform(), nullptr, material, true, true, pieces);
-    ASSERT_FALSE(pieces.empty());
+    ASSERT_GE(pieces.size(), 2u);
     auto copy = pieces[0]->GetComponent<plat::MeshRenderer>()->SharedMaterial();
     EXPECT_NE(copy, material);
-    EXPECT_EQ(creator->SpareMaterials(material), 0u);
-    pieces[0]->DestroyImmediate();
+    for (const auto& piece : pieces) EXPECT_EQ(piece->GetComponent<plat::MeshRenderer>()->SharedMaterial(), copy);
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        pieces[i]->DestroyImmediate();
+        EXPECT_EQ(creator->SpareMaterials(material), 0u) << i;
+    }
+    pieces.back()->DestroyImmediate();
     EXPECT_EQ(creator->SpareMaterials(material), 1u);
     EXPECT_EQ(creator->GetMaterial(material), copy);
 }

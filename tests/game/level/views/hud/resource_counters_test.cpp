@@ -263,6 +263,33 @@ TEST_F(ResourceCountersTest, ARewardDrainsItsSourceSlidesInAndOut) {
     EXPECT_EQ(bar->experienceText->Content(), "37/200 XP");
 }
 
+// A slide replaced by a later one, and a drain cut short by a new amount, stop their tweens: whoever waited on them
+// (a reward's sequence, the level-up dialog's hiding of the bar) must still go on.
+TEST_F(ResourceCountersTest, ASlideOrADrainCutShortStillLetsItsWaiterGoOn) {
+    auto bar = MakeBar();
+    bar->SetXp(180);
+    plat::Ref<plat::Promise<>> out = bar->SetVisibility(false, false);
+    Frames(1);
+    EXPECT_TRUE(out->IsPending());
+    plat::Ref<plat::Promise<>> in = bar->SetVisibility(true, false);
+    EXPECT_TRUE(out->IsResolved());
+    EXPECT_TRUE(in->IsPending());
+    Frames(5);
+    EXPECT_TRUE(in->IsResolved());
+
+    auto source = plat::GameObject::CreateUi("Reward")->AddComponent<XpSource>();
+    source->xpText =
+        plat::GameObject::CreateUi("Amount", &source->GameObject().Transform())->AddComponent<plat::Text>();
+    source->SetAmount(57);
+    plat::Ref<plat::Promise<>> drained = source->Drain(1.0f);
+    Frames(2);
+    EXPECT_TRUE(drained->IsPending());
+    source->SetAmount(12);
+    EXPECT_TRUE(drained->IsResolved());
+    Frames(12);
+    EXPECT_EQ(source->xpText->Content(), "12");
+}
+
 // The level's diamonds and experience bar hide above the top edge of the HUD. A safe area that lowers their strip
 // below a phone's notch must not bring them into the notch's strip: hidden, they stand above the screen's edge.
 TEST_F(ResourceCountersTest, HudCountersHiddenAboveTheEdgeStayOutOfANotchStrip) {

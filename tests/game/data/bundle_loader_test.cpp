@@ -208,6 +208,19 @@ TEST(BundleLoaderNamesTest, CacheNamesAndTheLoadWithoutARoutine) {
     EXPECT_NE(promise->Failure().What().find("AssetBundle download (/no/such/folder)"), std::string::npos);
 }
 
+// A packaged bundle missing at its location loads from the first mirror that has it, within the call.
+TEST_F(BundleLoaderTest, APackagedBundleFallsBackToAMirrorFolderAtOnce) {
+    plat::ExpectLoggedError missing("AssetBundle load failed (error: no bundle folder at the location");
+    plat::ExpectLoggedError handover(". Attempt from ");
+    AssetBundleData entry("levels", "/no/such/folder", Hash128{}, "Android", 10);
+    entry.assetUrls = {"/no/other/folder", "file://" + folder.string()};
+    auto promise = plat::New<BundleLoader>()->LoadBundle(entry, nullptr);
+    ASSERT_TRUE(promise->IsResolved());
+    EXPECT_EQ(ValueOf(promise)->DownloadedFrom(), 2);
+    EXPECT_EQ(missing.Seen(), 2);
+    EXPECT_EQ(ValueOf(promise)->GetAllAssetNames().size(), 3u);
+}
+
 TEST_F(BundleLoaderTest, AssetsAreReadOneByOneAllOfAKindOrWithTheirSubAssets) {
     source->script["https://a/forest"] = {Outcome::Deliver};
     auto promise = loader->LoadBundle(Entry(), nullptr);

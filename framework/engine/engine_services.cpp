@@ -1,5 +1,7 @@
 #include "framework/engine/engine_services.h"
 
+#include <stdexcept>
+
 #include "platform/core/reflect.h"
 
 #include "platform/host/host.h"
@@ -75,10 +77,25 @@ bool BackKey::Claimed() {
     return engine && backKeyFreedIn == engine && backKeyFreedFrame == Clock().FrameCount();
 }
 
-EngineInput::EngineInput(plat::Input* input) : input_(input) {}
+const StillAccelerometer& StillAccelerometer::Instance() {
+    static const StillAccelerometer still;
+    return still;
+}
+
+EngineTouch IInput::GetTouch(int index) const {
+    std::vector<EngineTouch> touches = Touches();
+    if (index < 0 || index >= static_cast<int>(touches.size())) throw std::out_of_range("Index out of bounds.");
+    return touches[static_cast<std::size_t>(index)];
+}
+
+EngineInput::EngineInput(plat::Input* input, const IAccelerometer* accelerometer)
+    : input_(input), accelerometer_(accelerometer) {}
 
 plat::Input& EngineInput::Real() const {
     return input_ ? *input_ : plat::Host::Current().Input();
+}
+const IAccelerometer& EngineInput::Accelerometer() const {
+    return accelerometer_ ? *accelerometer_ : StillAccelerometer::Instance();
 }
 bool EngineInput::TouchSupported() const {
     return Real().TouchSupported();
@@ -99,6 +116,21 @@ bool EngineInput::GetMouseButtonDown(int button) const {
 bool EngineInput::GetMouseButtonUp(int button) const {
     return button == 0 && Real().PointerReleased();
 }
+bool EngineInput::GetKey(plat::Key key) const {
+    return Real().KeyHeld(key);
+}
+
+glm::vec3 EngineInput::Acceleration() const {
+    return Accelerometer().Acceleration();
+}
+
+void EngineInput::GetAccelerationEvents(std::optional<std::vector<AccelerationEvent>>& events) const {
+    if (!events) events.emplace();
+    events->clear();
+    const auto& measured = Accelerometer().Events();
+    events->insert(events->end(), measured.begin(), measured.end());
+}
+
 bool EngineInput::BackButton() const {
     return !BackKey::Claimed() && Real().KeyHeld(plat::Key::Escape);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "framework/engine/accelerometer.h"
 #include "framework/engine/transform.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
@@ -14,7 +15,8 @@
 
 namespace plat {
 class Input;
-}
+enum class Key;
+}  // namespace plat
 
 namespace kestrel::engine {
 
@@ -75,10 +77,19 @@ class IInput {
     virtual int TouchCount() const = 0;
     // This frame's touches in the engine's order.
     virtual std::vector<EngineTouch> Touches() const = 0;
+    // One of this frame's touches; an index outside them throws std::out_of_range.
+    virtual EngineTouch GetTouch(int index) const;
     virtual glm::vec3 MousePosition() const = 0;
     virtual bool GetMouseButton(int button) const = 0;
     virtual bool GetMouseButtonDown(int button) const = 0;
     virtual bool GetMouseButtonUp(int button) const = 0;
+    // Whether the key is held.
+    virtual bool GetKey(plat::Key key) const = 0;
+    // The device's last acceleration, in units of gravity; zero where there is no accelerometer.
+    virtual glm::vec3 Acceleration() const = 0;
+    // Empties the list, making it when the caller has none, and appends this frame's acceleration events in the
+    // order they were measured.
+    virtual void GetAccelerationEvents(std::optional<std::vector<AccelerationEvent>>& events) const = 0;
     // The escape key; the back key of a phone arrives as escape.
     virtual bool BackButton() const = 0;
     virtual bool BackButtonUp() const = 0;
@@ -88,8 +99,8 @@ class IInput {
 
 class EngineInput : public plat::Object, public IInput {
   public:
-    // The host's input when none is given.
-    explicit EngineInput(plat::Input* input = nullptr);
+    // The host's input when none is given; a desktop's accelerometer, which reads zero, when none is given.
+    explicit EngineInput(plat::Input* input = nullptr, const IAccelerometer* accelerometer = nullptr);
     bool MultiTouchEnabled() const override { return multiTouch_; }
     void SetMultiTouchEnabled(bool enabled) override { multiTouch_ = enabled; }
     bool TouchSupported() const override;
@@ -99,13 +110,18 @@ class EngineInput : public plat::Object, public IInput {
     bool GetMouseButton(int button) const override;
     bool GetMouseButtonDown(int button) const override;
     bool GetMouseButtonUp(int button) const override;
+    bool GetKey(plat::Key key) const override;
+    glm::vec3 Acceleration() const override;
+    void GetAccelerationEvents(std::optional<std::vector<AccelerationEvent>>& events) const override;
     bool BackButton() const override;
     bool BackButtonUp() const override;
     bool BackButtonDown() const override;
 
   private:
     plat::Input& Real() const;
+    const IAccelerometer& Accelerometer() const;
     plat::Input* input_;
+    const IAccelerometer* accelerometer_;
     bool multiTouch_ = false;
 };
 

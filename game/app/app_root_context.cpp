@@ -68,6 +68,7 @@
 #include "game/player/inventory.h"
 #include "game/player/json_adapter.h"
 #include "game/player/local/cipher_json.h"
+#include "game/player/local/deployment_reader.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/local/recovery_service.h"
 #include "game/player/player.h"
@@ -232,6 +233,8 @@ plat::Ref<kestrel::integration::IIntegration> AppRootContext::InitIntegration() 
 }
 
 void AppRootContext::BindResourcesAndIO() {
+    // The deployment values are read with the cipher from here on.
+    InstallDeploymentReader();
     auto json = std::make_shared<JsonLibJson>();
     json->SetPrettyPrint(GameSettings::IsDebug);
     Bind<std::shared_ptr<IJson>>().ToValue(std::shared_ptr<IJson>(json)).CrossContext();

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/data/deployment_keys.h"
 #include "platform/device/atomic_file.h"
 
 namespace Harrowdel {
@@ -88,9 +89,8 @@ std::string GameSettings::AppleTeamID() {
 DeploymentValues GameSettings::Deployment() {
     // Each deployment supplies its own values; without them the game talks to the stand-in server beside it.
     // The stand-in trusts only its own access tokens, so its social defaults open nothing.
-    return DeploymentValues{DeploymentValue("HARROWDEL_APP_ID", "harrowdel-cn-android"),
-                            DeploymentValue("HARROWDEL_APP_SECRET", "harrowdel-local-secret"),
-                            DeploymentValue("HARROWDEL_IDENTITY_URL", "http://127.0.0.1"),
+    // The identity backend's three values are stored enciphered.
+    return DeploymentValues{GKPR::AI(), GKPR::AT(), GKPR::SU(),
                             DeploymentValue("HARROWDEL_SOCIAL_TOKEN_KEY", "localstand-in"),
                             DeploymentValue("HARROWDEL_GUILD_EVIDENCE", "localStandInGuildEvidence0")};
 }

@@ -88,7 +88,7 @@ void LiveFeatureService::LoadNext() {
     // A copy: listeners and the loader's callbacks run inside this call and may reach back into the service.
     AssetBundleData bundle = bundlesInCache_[bundlesLoaded_];
     loadStarted_.Dispatch(bundle);
-    auto promise = bundleLoader_->LoadBundle(bundle, kAttempts);
+    auto promise = bundleLoader_->LoadBundle(bundle, network::RetryPolicy::Three());
     promise->Then(this, &LiveFeatureService::OnBundleLoaded);
     promise->Fail(this, [this, key = bundle.key](const plat::Error& error) {
         plat::WriteLog(plat::LogLevel::Error,

@@ -64,7 +64,7 @@ void LocalLiveFeatureService::OnConfiguration(std::shared_ptr<LiveFeatureConfigu
             auto* raw = loaded.Get();
             previous->Then(raw, [this, entry, raw, total] {
                 loadStarted_.Dispatch(entry);
-                auto load = bundleLoader_->LoadBundle(entry, 1);
+                auto load = bundleLoader_->LoadBundle(entry);
                 load->Then(raw, [this, entry, raw, total](const std::shared_ptr<engine::IAssetBundle>& got) {
                     resources_->RegisterAssetBundle(entry.key, got);
                     completed_->ReportProgress(static_cast<float>(index_) / static_cast<float>(total));

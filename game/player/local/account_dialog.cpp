@@ -6,6 +6,7 @@
 #include "game/localization/lang.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/local/recovery_service.h"
+#include "game/player/local/user_id_field.h"
 #include "platform/core/reflect.h"
 #include "platform/device/clipboard.h"
 #include "platform/ui/canvas.h"
@@ -107,6 +108,11 @@ void AccountDialog::Event_RecoverClicked() {
 }
 
 void AccountDialog::Event_UserIdCopyClicked() {
+    // The id's own field copies it whole, without the line break it is shown with.
+    if (auto field = userIdLabel ? userIdLabel->GameObject().GetComponent<UserIdField>() : plat::Ref<UserIdField>()) {
+        field->CopyToClipboard();
+        return;
+    }
     CopyWithToast(userIdLabel ? userIdLabel->Content() : std::string(), Lang ? Lang.Get().Get() : nullptr);
 }
 
@@ -149,7 +155,8 @@ plat::Ref<plat::Promise<>> AccountDialogMediator::OnPreOpen(bool reshow) {
 }
 
 void AccountDialogMediator::ShowPlayerId() {
-    if (!view->userIdLabel) return;
+    // A label with the id's own field is written by that field.
+    if (!view->userIdLabel || view->userIdLabel->GameObject().GetComponent<UserIdField>()) return;
     std::optional<std::string> id;
     if (PlayerId) id = PlayerId->Data();
     view->userIdLabel->SetText(id && !id->empty() ? *id : std::string("---"));

@@ -28,6 +28,9 @@ struct FakeInput : plat::Object, engine::IInput {
     bool GetMouseButton(int) const override { return held; }
     bool GetMouseButtonDown(int) const override { return false; }
     bool GetMouseButtonUp(int) const override { return false; }
+    bool GetKey(plat::Key) const override { return false; }
+    glm::vec3 Acceleration() const override { return glm::vec3(0.0f); }
+    void GetAccelerationEvents(std::optional<std::vector<engine::AccelerationEvent>>&) const override {}
     bool BackButton() const override { return false; }
     bool BackButtonUp() const override { return false; }
     bool BackButtonDown() const override { return false; }

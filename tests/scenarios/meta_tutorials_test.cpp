@@ -168,14 +168,16 @@ class MetaTutorials : public ::testing::TestWithParam<const char*> {
         ASSERT_EQ(Play("tap " + pointedAt + "\nwait " + opens + "\n"), 0) << out_.str();
     }
 
-    // A lesson's dim darkens the map: a band of the map that holds nothing the lesson raises is drawn at the
+    // A lesson's dim darkens the screen: a band across it that holds nothing the lesson raises is drawn at the
     // strength of the record's dim while the lesson shows, against the same band once the dim is taken down.
-    void DimDarkens(int tutorialProgress) {
+    // `reach` is played first, to a later step of the lesson.
+    void DimDarkens(int tutorialProgress, const std::string& reach = "") {
         ASSERT_NO_FATAL_FAILURE(Returning([tutorialProgress](Player& record) {
             record.progression.SetProgress(ProgressionMode::Tutorial, tutorialProgress);
             record.freeGachaRolls = 1;
         }));
         ASSERT_NO_FATAL_FAILURE(WaitForText());
+        if (!reach.empty()) ASSERT_EQ(Play(reach), 0) << out_.str();
         const double dimmed = BandBrightness("dimmed");
         auto highlighter = SceneService<IHighlighter>();
         ASSERT_TRUE(highlighter && highlighter->Highlighting()) << "the lesson shows no dim";
@@ -187,7 +189,7 @@ class MetaTutorials : public ::testing::TestWithParam<const char*> {
         EXPECT_NEAR(dimmed / clear, 0.5, 0.1) << "dimmed " << dimmed << ", clear " << clear;
     }
     // The mean of the channels over the rows from 38 % to 48 % of the screen's height, where the map shows levels
-    // that no lesson raises.
+    // and the pre-level dialog its team, which no lesson raises.
     double BandBrightness(const std::string& name) {
         const std::filesystem::path file = folder_ / ("band-" + name + ".png");
         if (Play("screenshot " + file.string() + "\n") != 0) return 0.0;
@@ -247,6 +249,12 @@ TEST_P(MetaTutorials, PlayLevelsDimDarkensTheMap) {
 
 TEST_P(MetaTutorials, WyrdlotsDimDarkensTheMap) {
     ASSERT_NO_FATAL_FAILURE(DimDarkens(5));
+}
+
+// The map's press opens the pre-level dialog before the lesson hears of the press: the dim the lesson raises over
+// the dialog, round its start button, stays up.
+TEST_P(MetaTutorials, PlayLevelsDimDarkensThePrelevelDialog) {
+    ASSERT_NO_FATAL_FAILURE(DimDarkens(1, "tap II\nwait PrelevelDialog/Content/Frame/Bottom\nframes 60\n"));
 }
 
 // A player who has won the five tutorial levels, by touches alone: led to the free roll, the won die claimed, put

@@ -81,6 +81,7 @@
 #include "game/social/avatar_feature.h"
 #include "game/social/external_login_flows.h"
 #include "game/social/social_bindings.h"
+#include "game/tutorials/meta/tutorial_map_service.h"
 #include "platform/audio/mixer.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
@@ -643,6 +644,14 @@ void AppRootContext::BindLiveFeatures() {
             if (!feature->IsResolved() || !std::get<0>(feature->Result())) return {};
             return plat::Cast<IAvailableTutorials>(std::get<0>(feature->Result())->Tutorials());
         })
+        .CrossContext();
+    // The tutorial map's level count, and a lasting switch of the player's map mode.
+    Bind<ITutorialMapService>()
+        .ToProvider([this] {
+            return plat::New<TutorialMapService>(GetInstance<plat::Promise<plat::Ref<ITutorialsFeature>>>(),
+                                                 GetInstance<SyncablePlayerPromise>());
+        })
+        .ToSingleton()
         .CrossContext();
     // Its per-platform maps are built once the record arrives, before anyone asks it.
     BindFeatureWithContents<IEnabledFeature, EnabledFeature>(

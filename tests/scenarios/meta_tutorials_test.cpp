@@ -28,6 +28,7 @@
 #include "platform/device/data_directory.h"
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
+#include "platform/render/image.h"
 #include "platform/scene/game_object.h"
 
 namespace {
@@ -167,6 +168,43 @@ class MetaTutorials : public ::testing::TestWithParam<const char*> {
         ASSERT_EQ(Play("tap " + pointedAt + "\nwait " + opens + "\n"), 0) << out_.str();
     }
 
+    // A lesson's dim darkens the screen: a band across it that holds nothing the lesson raises is drawn at the
+    // strength of the record's dim while the lesson shows, against the same band once the dim is taken down.
+    // `reach` is played first, to a later step of the lesson.
+    void DimDarkens(int tutorialProgress, const std::string& reach = "") {
+        ASSERT_NO_FATAL_FAILURE(Returning([tutorialProgress](Player& record) {
+            record.progression.SetProgress(ProgressionMode::Tutorial, tutorialProgress);
+            record.freeGachaRolls = 1;
+        }));
+        ASSERT_NO_FATAL_FAILURE(WaitForText());
+        if (!reach.empty()) ASSERT_EQ(Play(reach), 0) << out_.str();
+        const double dimmed = BandBrightness("dimmed");
+        auto highlighter = SceneService<IHighlighter>();
+        ASSERT_TRUE(highlighter && highlighter->Highlighting()) << "the lesson shows no dim";
+        highlighter->Unhighlight(0.0f);
+        ASSERT_EQ(Play("frames 2\n"), 0);
+        const double clear = BandBrightness("clear");
+        ASSERT_GT(clear, 20.0) << "the map is drawn";
+        // Black at half strength halves every channel.
+        EXPECT_NEAR(dimmed / clear, 0.5, 0.1) << "dimmed " << dimmed << ", clear " << clear;
+    }
+    // The mean of the channels over the rows from 38 % to 48 % of the screen's height, where the map shows levels
+    // and the pre-level dialog its team, which no lesson raises.
+    double BandBrightness(const std::string& name) {
+        const std::filesystem::path file = folder_ / ("band-" + name + ".png");
+        if (Play("screenshot " + file.string() + "\n") != 0) return 0.0;
+        const plat::render::Image shot = plat::render::Image::LoadPng(file.string());
+        double sum = 0.0;
+        int count = 0;
+        for (int y = shot.Height() * 38 / 100; y < shot.Height() * 48 / 100; ++y)
+            for (int x = 0; x < shot.Width(); ++x) {
+                const auto pixel = shot.Pixel(x, y);
+                sum += (pixel.x + pixel.y + pixel.z) / 3.0;
+                ++count;
+            }
+        return count ? sum / count : 0.0;
+    }
+
     const std::string kOptions = "SafeArea/Options", kDiceEntry = "Menu/Viewport/Content/Dice",
                       kGachaEntry = "Menu/Viewport/Content/Gacha";
     const std::string kText = "\"PopDownText/PopDownText(Clone)\"";
@@ -201,6 +239,22 @@ TEST_P(MetaTutorials, PlayLevelsDimTakesTheTouchesOnWhatItDoesNotPointAt) {
 
 TEST_P(MetaTutorials, WyrdlotsDimTakesTheTouchesOnWhatItDoesNotPointAt) {
     ASSERT_NO_FATAL_FAILURE(DimHolds(5, {kOptions, kDiceEntry}, kGachaEntry, "GachaDialog/Content/Roll"));
+}
+
+// The dim that takes those touches is seen: the map under the first lessons of the tutorial map and of the map
+// after the tutorial levels darkens as the level does under its lessons.
+TEST_P(MetaTutorials, PlayLevelsDimDarkensTheMap) {
+    ASSERT_NO_FATAL_FAILURE(DimDarkens(1));
+}
+
+TEST_P(MetaTutorials, WyrdlotsDimDarkensTheMap) {
+    ASSERT_NO_FATAL_FAILURE(DimDarkens(5));
+}
+
+// The map's press opens the pre-level dialog before the lesson hears of the press: the dim the lesson raises over
+// the dialog, round its start button, stays up.
+TEST_P(MetaTutorials, PlayLevelsDimDarkensThePrelevelDialog) {
+    ASSERT_NO_FATAL_FAILURE(DimDarkens(1, "tap II\nwait PrelevelDialog/Content/Frame/Bottom\nframes 60\n"));
 }
 
 // A player who has won the five tutorial levels, by touches alone: led to the free roll, the won die claimed, put

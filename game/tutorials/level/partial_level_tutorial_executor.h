@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <vector>
 
@@ -14,6 +15,13 @@
 #include "game/tutorials/level/in_game_tutorial_executor.h"
 
 namespace Harrowdel {
+
+namespace tutorial_detail {
+// A forced roll's text that says nothing (empty, or spaces alone) shows no box and holds no turn.
+inline bool Blank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+}  // namespace tutorial_detail
 
 template <class T>
 class PartialLevelTutorialExecutor : public InGameTutorialExecutor<T>,
@@ -93,7 +101,7 @@ class PartialLevelTutorialExecutor : public InGameTutorialExecutor<T>,
     virtual bool OnBeforeRoll() {
         if (!currentRoll_) return true;
         std::shared_ptr<const IForceRoll> roll = currentRoll_;
-        if (!roll->BeforeRoll().empty()) {
+        if (!tutorial_detail::Blank(roll->BeforeRoll())) {
             if (roll->BeforeRollHighlight() == ForceRollHighlight::Dice)
                 this->Highlight(roll.get(), this->Dice(), Highlightables());
             else
@@ -116,7 +124,7 @@ class PartialLevelTutorialExecutor : public InGameTutorialExecutor<T>,
 
     virtual plat::Ref<plat::Promise<>> OnAfterRoll() {
         auto done = plat::MakePromise<>();
-        if (currentRoll_ && !currentRoll_->AfterRoll().empty()) {
+        if (currentRoll_ && !tutorial_detail::Blank(currentRoll_->AfterRoll())) {
             phases->template OnEnd<IDiceHighlightPhase>(
                 this, [this, done](const plat::Ref<IPhase>&) { OnAfterHighlight(done); }, true);
         } else {
@@ -218,7 +226,7 @@ class PartialLevelTutorialExecutor : public InGameTutorialExecutor<T>,
         Show(false);
         this->Unhighlight();
         auto turnDone = plat::MakePromise<>();
-        if (currentRoll_ && !currentRoll_->AfterTurn().empty()) {
+        if (currentRoll_ && !tutorial_detail::Blank(currentRoll_->AfterTurn())) {
             phases->template OnStart<ILocksPhase>(
                 this, [this, turnDone](const plat::Ref<IPhase>&) { OnAfterTurn(turnDone); }, true);
         } else {

@@ -42,15 +42,20 @@ void PlayLevelTutorialExecutor::Present() {
     });
 }
 
+// The map's own answer to the press comes first and opens the pre-level dialog within the same press, before this
+// listener runs: the map's dim and text are then put away from the dialog's opening, so that this late listener
+// does not take down the dim just raised round the dialog's start button.
 void PlayLevelTutorialExecutor::OnLevelButton() {
     pointingAtLevel_ = false;
     if (handTarget_) handTarget_->onClick.RemoveListener(this, &PlayLevelTutorialExecutor::OnLevelButton);
+    if (mapLeft_) return;
+    mapLeft_ = true;
     highlighter->Unhighlight(0.0f);
     Show(false);
 }
 
 void PlayLevelTutorialExecutor::OnPrelevelOpen() {
-    pointingAtLevel_ = false;
+    OnLevelButton();
     prelevelDialog->OnOpen().RemoveListener(this, &PlayLevelTutorialExecutor::OnPrelevelOpen);
     if (auto close = prelevelDialog->CloseDialogButton()) close->GameObject().SetActive(false);
     plat::Ref<plat::Button> start = prelevelDialog->StartGameButton();

@@ -41,6 +41,8 @@ class PlayLevelTutorialExecutor : public MetaTutorialExecutor<IPlayLevelTutorial
     plat::Ref<ITutorialHand> startHand_;
     // From the start until the level button is pressed or the pre-level dialog opens.
     bool pointingAtLevel_ = false;
+    // The map's step is put away, once, by the press or by the dialog's opening, whichever is heard first.
+    bool mapLeft_ = false;
 };
 
 // One script on either face of the map's mode toggle, which leads to the map of mode `To`.

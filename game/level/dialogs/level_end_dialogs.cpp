@@ -309,6 +309,8 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow,
 
 void LevelWinDialogMediator::OnOpen() {
     LevelEndDialogMediator::OnOpen();
+    // The back key never closes the win dialog.
+    SetCanBackButtonClose(false);
     if (view->AutoClose()) {
         DoExit();
         return;
@@ -472,7 +474,7 @@ int LevelFailDialogMediator::Cost() const {
 }
 
 void LevelFailDialogMediator::ShowButtons(bool show) {
-    if (view->retry) view->retry->GameObject().SetActive(show && OffersRetry());
+    if (view->retry) view->retry->GameObject().SetActive(show && CanRetry());
     if (view->exit) view->exit->GameObject().SetActive(show);
 }
 
@@ -523,12 +525,22 @@ void LevelFailDialogMediator::OnOpen() {
         return;
     }
     if (flagRolled) return;
-    // The fail dialog has no close button; back does nothing until the banner stands.
+    // Back does nothing until the banner stands and the energy bar has come or gone.
+    SetCanBackButtonClose(false);
     auto banner = view->Banner();
     plat::Ref<plat::Promise<>> rolled = banner ? banner->Roll() : plat::ResolvedPromise();
     rolled->Then(this, [this] {
-        // TODO(meta): the HUD energy bar, shown non-interactable while the retry can be paid.
-        flagRolled = true;
+        // The energy bar shows, taking no taps, while the retry can be paid. A scene without one goes on at once.
+        plat::Ref<IEnergyContainer> energy = ResourceContainer ? ResourceContainer->EnergyContainer() : nullptr;
+        plat::Ref<plat::Promise<>> shown = plat::ResolvedPromise();
+        if (energy) {
+            energy->SetButtonInteractable(false);
+            shown = energy->SetVisibility(CanRetry(), false);
+        }
+        shown->Then(this, [this] {
+            SetCanBackButtonClose(true);
+            flagRolled = true;
+        });
     });
 }
 
@@ -550,6 +562,7 @@ void LevelFailDialogMediator::AddTreasure(const plat::Ref<ITileOccupantView>& oc
                     slot.button->SetInteractable(true);
                     slot.button->onClick.AddListener(this, [this, slot, occupant] {
                         if (!slot.button->Interactable()) return;
+                        SetCanBackButtonClose(false);
                         slot.button->SetInteractable(false);
                         StartRoutine(OnCollectTreasure(slot, occupant));
                     });
@@ -578,12 +591,13 @@ plat::Routine LevelFailDialogMediator::OnCollectTreasure(TreasureSlot slot, plat
     co_await plat::WaitRealSeconds(0.9f);
     if (slot.pedestal) slot.pedestal->SetActive(false);
     if (slot.treasure) slot.treasure->SetActive(false);
-    if (OffersRetry()) {
+    if (CanRetry()) {
         Reappear(view->retry, 0.0f);
         Reappear(view->exit, 0.1f);
     } else {
         Reappear(view->exit, 0.0f);
     }
+    SetCanBackButtonClose(true);
 }
 
 void LevelFailDialogMediator::Reappear(const plat::Ref<plat::Button>& button, float delay) {

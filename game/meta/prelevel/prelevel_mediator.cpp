@@ -14,6 +14,7 @@
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_kinds.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
@@ -383,6 +384,8 @@ void PrelevelDialogMediatorBase<V>::OnOpen() {
     dialog.SetPower(selectedDifficulty_, 0.0f);
     if (dialog.difficultySelector) {
         dialog.difficultySelector->SetEnabled(true);
+        // The new selectors stand in place before the scroller snaps to one.
+        if (dialog.levelDifficultyContainer) plat::LayoutRebuilder::Rebuild(*dialog.levelDifficultyContainer);
         if (selectedDifficulty_ && selectedDifficulty_->GameObject().ActiveInHierarchy())
             dialog.difficultySelector->SnapTo(selectedDifficulty_->GameObject().Transform());
     }

@@ -154,6 +154,7 @@ class PrelevelDialogBase : public DirectOpenDialog<Harrowdel::PrelevelOptions>, 
     void OnDestroy() override;
 
   private:
+    void AddFavourSparkle(PrelevelDiceSlot& slot, const IDiceView& die);
     plat::Ref<plat::Image> MarkerOf(ElementType element);
 
     Harrowdel::PrelevelOptions prelevelOptions_;

@@ -280,7 +280,8 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow,
         dialog.tapToContinue->GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
         dialog.tapToContinue->SetInteractable(false);
     }
-    // TODO(shop): the bonus chests of the video ad and of the boosters; this edition never offers them.
+    // TODO(ads): hide the video-ad bonus chest (AdBonusChest), offered only where ads are allowed.
+    // TODO(events): hide the daily levels' resource bonus chest (ResourceBonusChest).
     collects.clear();
     collectedLoots.clear();
     continued_ = false;
@@ -426,7 +427,7 @@ void LevelWinDialogMediator::OnCollectTreasure(TreasureSlot slot, plat::Ref<ITil
 
 void LevelWinDialogMediator::GetBonusReward() {
     // Ads are never allowed in a China Android build, so no chest is offered and the experience follows at once.
-    // TODO(shop): the booster chest and the video-ad chest for the editions that allow them.
+    // TODO(ads): the booster chest and the video-ad chest, for editions that allow ads.
     CollectXp()->Then(this, [this] { StartRoutine(CompleteCollectionAndExit()); });
 }
 

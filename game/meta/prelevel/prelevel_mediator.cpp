@@ -251,6 +251,8 @@ void PrelevelDialogMediatorBase<V>::PopulateDice(const std::vector<plat::Ref<IDi
             slot->portrait->SetColour({1, 1, 1, thumbnail.empty() ? 0.0f : 1.0f});
         }
         DiceBuilder->SetupFaces(die, slot->faces, slot->Locked());
+        die->GameObject().SetLayer(V::DiceLayer(), true);
+        if (auto shadow = die->Shadow()) shadow->SetActive(false);
         for (FaceType face : die->FaceTypes()) {
             int index = CountedIndex(face);
             if (index >= 0) ++counts[index];
@@ -440,7 +442,7 @@ void PrelevelDialogMediatorBase<V>::InitDiceInput() {
             if (DiceInfoDialog) {
                 plat::Ref<IDiceView> die = slot->Dice();
                 die->GameObject().SetActive(true);
-                DiceInfoDialog->OpenInfo(die, slot->DicePosition(), die->GameObject().Layer(), slot->LevelNum())
+                DiceInfoDialog->OpenInfo(die, slot->DicePosition(), V::DiceLayer(), slot->LevelNum())
                     ->Finally(this, [this, i] {
                         CreateDice(true);
                         ReturnPortrait(i);

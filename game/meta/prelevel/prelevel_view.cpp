@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "framework/core/log.h"
+#include "framework/engine/layers.h"
 #include "framework/io/resource_manager.h"
 #include "game/data/board_records.h"
 #include "game/dice/dice_view.h"
@@ -303,6 +304,10 @@ std::vector<plat::Ref<IDiceView>> PrelevelDialogBase::AbilityDice() {
     std::vector<plat::Ref<IDiceView>> result;
     for (const auto& slot : AbilitySlots()) result.push_back(slot->Dice());
     return result;
+}
+
+int PrelevelDialogBase::DiceLayer() {
+    return Layers::Dice().Index();
 }
 
 bool PrelevelDialogBase::TranslateButton() const {

@@ -59,6 +59,7 @@
 #include "game/dialogs/languages_dialog.h"
 #include "game/dice/available_dice.h"
 #include "game/dice/face_settings.h"
+#include "game/level/board/dice/stat_counter.h"
 #include "game/localization/lang.h"
 #include "game/meta/gacha/gacha_service_impl.h"
 #include "game/meta/gacha/shard_shop_service.h"
@@ -529,7 +530,9 @@ void AppRootContext::BindGameplay() {
             .CrossContext();
     }
     Bind<ILevelParameters>().To<DefaultLevelParameters>().ToSingleton().CrossContext();
-    // IStatCounter, ILevelChallenge and ILevelEnder are bound by the level's context, which owns their inputs.
+    // The dice arithmetic is one instance for every scene: the social profile's team power reads it outside any
+    // scene. ILevelChallenge and ILevelEnder are bound by the level's context, which owns their inputs.
+    Bind<IStatCounter>().To<StatCounter>().ToSingleton().CrossContext();
     Bind<kestrel::util::ICountdownService>()
         .ToProvider([this] {
             // Countdowns to a date or from a stamp read the server's clock, which the handle keeps alive.

@@ -157,9 +157,25 @@ DonePromise SocialService::UpdateTotalPower() {
     DonePromise failed;
     auto profile = ProfileOrFail(failed);
     if (!profile) return failed;
-    // TODO(level): wait for IStatCounter.Ready, then store GetTotalPowerScore of the player's dice when it differs;
-    // the stat counter is bound by the scenes' contexts, and this service lives in the root's.
-    return plat::ResolvedPromise();
+    // The power needs the dice catalogue's progression, which the counter waits for.
+    auto done = plat::MakePromise<>();
+    plat::Ref<IStatCounter> counter = StatCounter.Get();
+    counter->Ready()
+        ->Then(this,
+               [this, counter, done] {
+                   std::vector<Dice> dice;
+                   for (const auto& die : PlayerRecord->Data()->dice)
+                       if (die) dice.push_back(*die);
+                   const int power = counter->GetTotalPowerScore(dice);
+                   if (playerProfile_ && power != playerProfile_->TotalPower()) {
+                       // Assembled for the public properties, which this edition does not send.
+                       PropertyUpdate update;
+                       playerProfile_->UpdatePlayerPower(power, &update);
+                   }
+                   done->Resolve();
+               })
+        .Fail(this, [done](const plat::Error& error) { done->ReportFail(error); });
+    return done;
 }
 
 DonePromise SocialService::UpdatePatronStatus() {

@@ -9,6 +9,7 @@
 
 #include "framework/backend/identity/server_time.h"
 #include "framework/backend/network/token_providers.h"
+#include "game/data/board_records.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "game/social/avatar_service.h"
@@ -39,6 +40,8 @@ class SocialService : public plat::Object, public ISocialService {
     plat::Inject<kestrel::sync::ISyncable<Player>> PlayerRecord;
     plat::Inject<IAvatarService> Avatars;
     plat::Inject<kestrel::network::IServerTime> ServerTime;
+    // The dice arithmetic, for the team's power score.
+    plat::Inject<IStatCounter> StatCounter;
     // TODO(guilds): the guild network service, the social-media service and the root routine starter are held for
     // the feeds and friend paging, which this edition does not run.
 

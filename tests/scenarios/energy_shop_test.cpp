@@ -259,9 +259,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, ShopRoadsIn, ::testing::Values("en", "zh"));
 TEST_F(ShopRoads, ARetryTheEnergyDoesNotPayIsBoughtInTheShopAndRestartsTheLevel) {
     Return(20, 100);
     EnterFirstLevel();
-    Record().energy = 0;
     LoseLevel();
-    ASSERT_TRUE(Shown(Open<LevelFailDialog>()->retry)) << "the retry is offered through the shop";
+    ASSERT_TRUE(Shown(Open<LevelFailDialog>()->retry)) << "the energy pays for a retry";
+    // The energy runs short while the dialog shows: the retry then goes through the shop.
+    Record().energy = 0;
     ASSERT_EQ(Play("tap Retry\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 900)) << "no energy shop after the retry";
     plat::Ref<EnergyShopDialog> shop = Open<EnergyShopDialog>();
@@ -289,7 +290,11 @@ TEST_F(ShopRoads, TooFewDiamondsKeepThePlayerInTheLevelsShopAndDecliningLeavesTh
     Record().energy = 0;
     Record().resources.SetDiamonds(10);
     LoseLevel();
-    ASSERT_EQ(Play("tap Retry\n"), 0) << out_.str();
+    plat::Ref<LevelFailDialog> failed = Open<LevelFailDialog>();
+    EXPECT_FALSE(Shown(failed->retry)) << "a retry the energy does not pay is not offered";
+    EXPECT_TRUE(Shown(failed->exit));
+    // A press that came while the energy still paid finds it short and goes through the shop.
+    failed->retry->onClick.Dispatch();
     ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 900)) << "no energy shop after the retry";
     plat::Ref<EnergyShopDialog> shop = Open<EnergyShopDialog>();
     ASSERT_EQ(Play("frames 30\ntap Content/Refill\nframes 30\n"), 0) << out_.str();

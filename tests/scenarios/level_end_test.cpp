@@ -52,6 +52,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_text.h"
+#include "server/backend_server.h"
 #include "tests/scenarios/scenario_game.h"
 
 namespace Harrowdel {
@@ -59,7 +60,7 @@ namespace {
 
 class LevelEnd : public ScenarioGame {
   protected:
-    LevelEnd() : ScenarioGame("level-end") {
+    explicit LevelEnd(const std::string& server = "") : ScenarioGame("level-end", "en", server) {
         // A new player is made on the server's first answer.
         Play("allow \"[PlayerLoader] Player state not found from server\"\n");
     }
@@ -578,6 +579,68 @@ TEST_F(LevelEnd, AWaitHoldsTheLevelAndEscapeOnItsErrorDoesNotPause) {
     EXPECT_FALSE(overlay->IsVisible());
     EXPECT_FALSE(driver_->Lookup().Find("BackToMap")) << "the same Escape did not pause the level";
     ASSERT_EQ(Play("key escape\nwait BackToMap\n"), 0) << out_.str();
+}
+
+// The stand-in server inside the test, so that the test can refuse the game's saves.
+struct LevelEndServer {
+    LevelEndServer() {
+        server::ServerSettings settings;
+        settings.passwordIterations = 1000;
+        backend = std::make_unique<server::BackendServer>(":memory:", settings);
+        port = backend->Start();
+    }
+    ~LevelEndServer() {
+        backend->Faults().Clear();
+        backend->Stop();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+    std::unique_ptr<server::BackendServer> backend;
+    int port = 0;
+};
+
+class LevelEndRefusedSaves : public LevelEndServer, public LevelEnd {
+  protected:
+    LevelEndRefusedSaves() : LevelEnd(Url()) {}
+    server::Faults& Faults() { return backend->Faults(); }
+};
+
+// A save the server refuses goes with the next one: the revive that waits on it still revives the player, and the win
+// dialog that saves as it prepares still shows and lets the player leave.
+TEST_F(LevelEndRefusedSaves, NeitherTheReviveNorTheWinWaitsOnTheSave) {
+    EnterLevelWithChests(0);
+    auto prices = plat::Cast<ResourcePriceSettings>(Root().GetInstance<IResourcePriceSettings>());
+    ASSERT_TRUE(prices);
+    prices->revivePrice = 6;
+    Record().resources.SetDiamonds(10);
+    ASSERT_EQ(Play("frames 60\n"), 0) << out_.str();
+    auto health = Level<IHealthBar>();
+    Level<DamageSignal>()->Dispatch(1000, {}, false);
+    ASSERT_EQ(Play("key space\n"), 0);
+    ASSERT_TRUE(Until([this] { return Open<ReviveDialog>(); }, 2400)) << "no revive offer";
+    plat::Ref<ReviveDialog> revive = Open<ReviveDialog>();
+    const int saves = Faults().Requests("/v1/sync/Player");
+    Faults().FailRequests(500, 1, "/v1/sync/Player");
+    ASSERT_EQ(Play("tap \"Keep fighting\"\nframes 20\ntap Yes\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([&] { return !revive->GameObject().ActiveInHierarchy(); }, 900))
+        << "the revive waits on the save";
+    EXPECT_GT(Faults().Requests("/v1/sync/Player"), saves) << "the revive was not saved at all";
+    EXPECT_GT(health->Health(), 0);
+    EXPECT_EQ(Record().resources.Diamonds(), 4);
+
+    // The level's experience makes the win dialog save as it prepares.
+    Level<IGameRecorder>()->SetRewardExperience(20);
+    Faults().FailRequests(500, 1, "/v1/sync/Player");
+    const int savesBeforeWin = Faults().Requests("/v1/sync/Player");
+    AutoPlay(true);
+    ASSERT_TRUE(Until([this] { return Open<LevelWinDialog>(); }, 12000)) << "the level was not won";
+    plat::Ref<LevelWinDialog> win = Open<LevelWinDialog>();
+    ASSERT_TRUE(Until([&] { return Faults().Requests("/v1/sync/Player") > savesBeforeWin; }, 600));
+    ASSERT_TRUE(win->tapToContinue);
+    ASSERT_TRUE(Until([&] { return win->tapToContinue->Interactable(); }, 900)) << "the win dialog waits on the save";
+    win->tapToContinue->onClick.Dispatch();
+    ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("LoadingScreen") || !Scenes().IsLoaded("Main"); }, 1800))
+        << "the level was not left";
 }
 
 }  // namespace

@@ -102,6 +102,15 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
     auto canvas = host_.Engine().Scenes().FindFirst<Harrowdel::MetaUICanvas>();
     ASSERT_TRUE(canvas);
     EXPECT_FALSE(canvas->Interactable());
+    // The gear at the top right waits with the menu.
+    auto gear = host_.Engine().Scenes().Find("SafeArea/Options");
+    ASSERT_TRUE(gear);
+    auto gearButton = gear->GetComponent<plat::Selectable>();
+    ASSERT_TRUE(gearButton);
+    EXPECT_FALSE(gearButton->Interactable());
+    canvas->SetOptionsInteractable(true);
+    EXPECT_TRUE(gearButton->Interactable());
+    canvas->SetOptionsInteractable(false);
     std::filesystem::path before = ScenarioData() / "meta_before_hud.png";
     ASSERT_EQ(Play("screenshot " + before.string() + "\n"), 0) << out_.str();
     EXPECT_FALSE(map->CanOpenLevel()) << "the map opened levels before the HUD was on";
@@ -114,6 +123,7 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
                   "GachaRewardStartup", "UnclaimedPurchasesStartup", "MetaScrollStartup", "MapAnimationStartup",
                   "RatingStartup", "MetaTutorialStartup", "NotificationsStartup", "HudOn", "completed"}));
     EXPECT_TRUE(canvas->Interactable());
+    EXPECT_TRUE(gearButton->Interactable());
     std::filesystem::path after = ScenarioData() / "meta_after_hud.png";
     ASSERT_EQ(Play("screenshot " + after.string() + "\n"), 0) << out_.str();
     EXPECT_TRUE(map->CanOpenLevel());

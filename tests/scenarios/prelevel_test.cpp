@@ -3,6 +3,8 @@
 // starts with that team; a restart keeps the team and the energy. Escape leaves the dialog without paying.
 #include <gtest/gtest.h>
 
+#include "game/data/available_dice.h"
+#include "game/data/episode_list.h"
 #include "game/data/meta_recorder.h"
 #include "game/level/dialogs/dice_positioners.h"
 #include "game/meta/prelevel/prelevel_view.h"
@@ -98,6 +100,39 @@ TEST_F(Prelevel, AnOwnedDieLeftOutBesideACritterAsksBeforePaying) {
     EXPECT_TRUE(Dialog() && Dialog()->IsOpen());
     ASSERT_EQ(Play("tap Play\nwait \"Are you sure?\"\nframes 30\ntap Yes\nwait Hud/HealthBar\n"), 0) << out_.str();
     EXPECT_LT(Record().energy, energy) << "yes pays and the level starts";
+}
+
+// A level that lets only its favoured element play: opening its dialog takes the dice of the other elements out of
+// the saved team, and they stay out after the dialog closes.
+TEST_F(Prelevel, OpeningTakesTheDiceALevelBarsOutOfTheSavedTeam) {
+    ReturnWithTeam();
+    auto catalogue = Root().GetInstance<IAvailableDice>();
+    ASSERT_EQ(catalogue->Element("Knight"), ElementType::Earth);
+    ASSERT_EQ(catalogue->Element("Wizard"), ElementType::Air);
+    auto earth = std::make_shared<FortunesFavor>();
+    earth->earth = true;
+    plat::Ref<IEpisode> episode;
+    plat::Ref<LevelMeta> level;
+    for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal).Episodes())
+        if (each && !level) {
+            episode = plat::Ref<IEpisode>(each);
+            level = each->Levels().front();
+        }
+    ASSERT_TRUE(level);
+    Root().GetInstance<IMetaRecorder>()->SelectLevel(LevelType::Sagamap, level, nullptr, 0, episode);
+    PrelevelOptions options("1", level, plat::New<DefaultDicePositioner>(), nullptr, LevelType::Sagamap,
+                            ResourceSink::PLAY, std::shared_ptr<const IFortunesFavor>(earth));
+    options.BlockNonFavoredElements = true;
+    auto prelevel = SceneService<IPrelevelDialog>();
+    ASSERT_TRUE(prelevel);
+    prelevel->DirectOpen(options);
+    ASSERT_EQ(Play("wait PrelevelDialog\nframes 60\n"), 0) << out_.str();
+    EXPECT_EQ(PositionOf("Knight"), 0);
+    EXPECT_EQ(PositionOf("Wizard"), -1) << "the air die plays an earth level";
+    EXPECT_EQ(PositionOf("Orc"), 2);
+    EXPECT_FALSE(Dialog()->Slots()[1]->Dice()->Unique()) << "its place shows a critter";
+    ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
+    EXPECT_EQ(PositionOf("Wizard"), -1);
 }
 
 TEST_F(Prelevel, EscapeLeavesTheDialogWithoutPaying) {

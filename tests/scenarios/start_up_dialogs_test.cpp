@@ -1,7 +1,7 @@
-// Dialogs opened on the map while its start-up still runs: the options, when the gear answers before the splash
-// beneath the map is unloaded, and the haul of a roll whose showing was cut short, which the start-up shows itself.
-// Each must outlive the splash, keep the dim behind it while it shows and take the dim away when it closes. The
-// menu's entries (the dice box, the Wyrdlot) take no taps until the start-up ends.
+// Dialogs opened on the map while its start-up still runs: the options, opened before the splash beneath the map is
+// unloaded (the gear itself waits for the HUD), and the haul of a roll whose showing was cut short, which the start-up
+// shows itself. Each must outlive the splash, keep the dim behind it while it shows and take the dim away when it
+// closes. The menu's entries (the dice box, the Wyrdlot) take no taps until the start-up ends.
 #include <gtest/gtest.h>
 
 #include "game/app/app_resume_controller.h"
@@ -49,7 +49,13 @@ TEST_F(StartUpDialogs, TheOptionsOpenedBeforeTheSplashGoesStayAndTakeTheirDimWit
         },
         3000))
         << out_.str();
-    ASSERT_EQ(Play("wait Map\ntap Options\n"), 0) << out_.str();
+    // The gear takes no taps before the HUD is on; the options open here as it would open them.
+    ASSERT_EQ(Play("wait Map\ntap Options\nframes 2\n"), 0) << out_.str();
+    ASSERT_TRUE(Scenes().IsLoaded("Splash"));
+    EXPECT_FALSE(Shown()) << "the gear answered before the HUD was on";
+    auto options = SceneService<IOptionsDialog>();
+    ASSERT_TRUE(options);
+    options->DirectOpen();
     ASSERT_TRUE(Until([this] { return !Scenes().IsLoaded("Splash"); }, 600)) << "the splash stays";
     ASSERT_EQ(Play("frames 60\n"), 0) << out_.str();
     Shot("start-up-options");

@@ -82,6 +82,18 @@ bool LevelUpFailTip::Available(const FailTipContext& context) const {
     return (context.player->resources.Gold() >= cost) == canLevelUpHighestDice;
 }
 
+std::vector<std::size_t> ChooseFailTips(const std::vector<int>& shownBefore, int max) {
+    std::vector<std::size_t> order(shownBefore.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (static_cast<int>(order.size()) <= max) return order;
+    // An insertion sort, stable: tips seen equally often keep their authored order.
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && shownBefore[order[j]] < shownBefore[order[j - 1]]; --j)
+            std::swap(order[j], order[j - 1]);
+    order.resize(static_cast<std::size_t>(std::max(max, 0)));
+    return order;
+}
+
 // ---- dialog
 
 bool LevelFailHelpDialog::HideToggleOn() const {
@@ -194,14 +206,17 @@ void LevelFailHelpDialogMediator::SelectTips() {
         return found == counts.end() ? 0 : found->second;
     };
     if (static_cast<int>(selectedTips.size()) > max) {
-        for (const auto& tip : selectedTips) tip->shownCount = countOf(tip->Id());
-        // An insertion sort, stable: tips seen equally often keep their authored order.
-        for (std::size_t i = 1; i < selectedTips.size(); ++i)
-            for (std::size_t j = i; j > 0 && selectedTips[j]->shownCount < selectedTips[j - 1]->shownCount; --j)
-                std::swap(selectedTips[j], selectedTips[j - 1]);
-        for (std::size_t i = static_cast<std::size_t>(std::max(max, 0)); i < selectedTips.size(); ++i)
-            selectedTips[i]->GameObject().SetActive(false);
-        selectedTips.resize(static_cast<std::size_t>(std::max(max, 0)));
+        std::vector<int> shownBefore;
+        for (const auto& tip : selectedTips) {
+            tip->shownCount = countOf(tip->Id());
+            shownBefore.push_back(tip->shownCount);
+        }
+        const std::vector<std::size_t> chosen = ChooseFailTips(shownBefore, max);
+        std::vector<plat::Ref<LevelFailTip>> kept;
+        for (std::size_t index : chosen) kept.push_back(selectedTips[index]);
+        for (const auto& tip : selectedTips)
+            if (std::find(kept.begin(), kept.end(), tip) == kept.end()) tip->GameObject().SetActive(false);
+        selectedTips = kept;
     }
     for (const auto& tip : selectedTips) counts[tip->Id()] = countOf(tip->Id()) + 1;
     player.failTipsShown = counts;

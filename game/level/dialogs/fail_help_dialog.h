@@ -38,6 +38,11 @@ struct FailTipContext {
     const IBattleRules* battleRules = nullptr;
 };
 
+// Which of the available tips show, given how often each was shown before (in load order): all of them while they
+// fit within max, in load order; otherwise the max least shown, least shown first, equal counts in load order. The
+// answer holds positions in the list given.
+std::vector<std::size_t> ChooseFailTips(const std::vector<int>& shownBefore, int max);
+
 // One authored tip view.
 class LevelFailTip : public plat::Component {
   public:

@@ -280,7 +280,8 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow,
         dialog.tapToContinue->GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
         dialog.tapToContinue->SetInteractable(false);
     }
-    // TODO(shop): the bonus chests of the video ad and of the boosters; this edition never offers them.
+    // TODO(ads): hide the video-ad bonus chest (AdBonusChest), offered only where ads are allowed.
+    // TODO(events): hide the daily levels' resource bonus chest (ResourceBonusChest).
     collects.clear();
     collectedLoots.clear();
     continued_ = false;
@@ -309,6 +310,8 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow,
 
 void LevelWinDialogMediator::OnOpen() {
     LevelEndDialogMediator::OnOpen();
+    // The back key never closes the win dialog.
+    SetCanBackButtonClose(false);
     if (view->AutoClose()) {
         DoExit();
         return;
@@ -424,7 +427,7 @@ void LevelWinDialogMediator::OnCollectTreasure(TreasureSlot slot, plat::Ref<ITil
 
 void LevelWinDialogMediator::GetBonusReward() {
     // Ads are never allowed in a China Android build, so no chest is offered and the experience follows at once.
-    // TODO(shop): the booster chest and the video-ad chest for the editions that allow them.
+    // TODO(ads): the booster chest and the video-ad chest, for editions that allow ads.
     CollectXp()->Then(this, [this] { StartRoutine(CompleteCollectionAndExit()); });
 }
 
@@ -472,7 +475,7 @@ int LevelFailDialogMediator::Cost() const {
 }
 
 void LevelFailDialogMediator::ShowButtons(bool show) {
-    if (view->retry) view->retry->GameObject().SetActive(show && OffersRetry());
+    if (view->retry) view->retry->GameObject().SetActive(show && CanRetry());
     if (view->exit) view->exit->GameObject().SetActive(show);
 }
 
@@ -523,12 +526,22 @@ void LevelFailDialogMediator::OnOpen() {
         return;
     }
     if (flagRolled) return;
-    // The fail dialog has no close button; back does nothing until the banner stands.
+    // Back does nothing until the banner stands and the energy bar has come or gone.
+    SetCanBackButtonClose(false);
     auto banner = view->Banner();
     plat::Ref<plat::Promise<>> rolled = banner ? banner->Roll() : plat::ResolvedPromise();
     rolled->Then(this, [this] {
-        // TODO(meta): the HUD energy bar, shown non-interactable while the retry can be paid.
-        flagRolled = true;
+        // The energy bar shows, taking no taps, while the retry can be paid. A scene without one goes on at once.
+        plat::Ref<IEnergyContainer> energy = ResourceContainer ? ResourceContainer->EnergyContainer() : nullptr;
+        plat::Ref<plat::Promise<>> shown = plat::ResolvedPromise();
+        if (energy) {
+            energy->SetButtonInteractable(false);
+            shown = energy->SetVisibility(CanRetry(), false);
+        }
+        shown->Then(this, [this] {
+            SetCanBackButtonClose(true);
+            flagRolled = true;
+        });
     });
 }
 
@@ -550,6 +563,7 @@ void LevelFailDialogMediator::AddTreasure(const plat::Ref<ITileOccupantView>& oc
                     slot.button->SetInteractable(true);
                     slot.button->onClick.AddListener(this, [this, slot, occupant] {
                         if (!slot.button->Interactable()) return;
+                        SetCanBackButtonClose(false);
                         slot.button->SetInteractable(false);
                         StartRoutine(OnCollectTreasure(slot, occupant));
                     });
@@ -578,12 +592,13 @@ plat::Routine LevelFailDialogMediator::OnCollectTreasure(TreasureSlot slot, plat
     co_await plat::WaitRealSeconds(0.9f);
     if (slot.pedestal) slot.pedestal->SetActive(false);
     if (slot.treasure) slot.treasure->SetActive(false);
-    if (OffersRetry()) {
+    if (CanRetry()) {
         Reappear(view->retry, 0.0f);
         Reappear(view->exit, 0.1f);
     } else {
         Reappear(view->exit, 0.0f);
     }
+    SetCanBackButtonClose(true);
 }
 
 void LevelFailDialogMediator::Reappear(const plat::Ref<plat::Button>& button, float delay) {

@@ -254,11 +254,8 @@ class LevelFailDialogMediator : public LevelEndDialogMediator<LevelFailDialog> {
   private:
     int Energy() const;
     int Cost() const;
+    // The retry shows only while the energy pays for it.
     bool CanRetry() const { return Energy() >= Cost(); }
-    // The retry shows while the energy pays for it, and also while it does not wherever the scene has an energy shop.
-    // A retry shown only when it can be paid would never lead to the shop: nothing else on this dialog opens it (the
-    // energy bar it shows takes no taps), and a player short of energy would have no way to buy a retry here.
-    bool OffersRetry() const { return CanRetry() || EnergyShopDialog.Get() != nullptr; }
     void RetryAfterShop();
     void AddTreasure(const plat::Ref<ITileOccupantView>& occupant);
     plat::Routine OnCollectTreasure(TreasureSlot slot, plat::Ref<ITileOccupantView> occupant);

@@ -131,7 +131,7 @@ class EnergyContainer : public kestrel::engine::EngineComponent, public IEnergyC
     void ShootParticles();
     const plat::Ref<plat::Button>& Button() const { return button; }
     const plat::Ref<plat::Component>& RefillParticles() const { return refillParticles; }
-    void SetButtonInteractable(bool interactable);
+    void SetButtonInteractable(bool interactable) override;
     // In a lesson the bar opens no shop and shows no "+".
     void SetTutorialMode(bool on) override;
     void SetTime(const std::string& text);

@@ -6,6 +6,7 @@
 #include "game/meta/challenge/challenge_mode_prompt.h"
 #include "game/meta/prelevel/map_level_starter_impl.h"
 #include "game/meta/prelevel/prelevel_mediator.h"
+#include "game/meta/prelevel/prelevel_widgets.h"
 
 namespace Harrowdel {
 
@@ -19,6 +20,7 @@ void BindPrelevel(kestrel::context::GameContext& context, DialogBinder& dialogs)
     dialogs.BindDialog<IChallengeModePromptDialog, ChallengeModePromptDialog, ChallengeModePromptDialogMediator,
                        ChallengeModePromptDialogProxy>("templates/prelevel/challenge_prompt");
     injection.Bind<IMapLevelStarter>().To<MapLevelStarter>().ToSingleton();
+    context.Mediation().Bind<PrelevelChallenge>().To<PrelevelChallengeMediator>();
 }
 
 }  // namespace Harrowdel

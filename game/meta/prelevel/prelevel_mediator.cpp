@@ -14,6 +14,7 @@
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_kinds.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
@@ -250,6 +251,8 @@ void PrelevelDialogMediatorBase<V>::PopulateDice(const std::vector<plat::Ref<IDi
             slot->portrait->SetColour({1, 1, 1, thumbnail.empty() ? 0.0f : 1.0f});
         }
         DiceBuilder->SetupFaces(die, slot->faces, slot->Locked());
+        die->GameObject().SetLayer(V::DiceLayer(), true);
+        if (auto shadow = die->Shadow()) shadow->SetActive(false);
         for (FaceType face : die->FaceTypes()) {
             int index = CountedIndex(face);
             if (index >= 0) ++counts[index];
@@ -383,6 +386,8 @@ void PrelevelDialogMediatorBase<V>::OnOpen() {
     dialog.SetPower(selectedDifficulty_, 0.0f);
     if (dialog.difficultySelector) {
         dialog.difficultySelector->SetEnabled(true);
+        // The new selectors stand in place before the scroller snaps to one.
+        if (dialog.levelDifficultyContainer) plat::LayoutRebuilder::Rebuild(*dialog.levelDifficultyContainer);
         if (selectedDifficulty_ && selectedDifficulty_->GameObject().ActiveInHierarchy())
             dialog.difficultySelector->SnapTo(selectedDifficulty_->GameObject().Transform());
     }
@@ -437,7 +442,7 @@ void PrelevelDialogMediatorBase<V>::InitDiceInput() {
             if (DiceInfoDialog) {
                 plat::Ref<IDiceView> die = slot->Dice();
                 die->GameObject().SetActive(true);
-                DiceInfoDialog->OpenInfo(die, slot->DicePosition(), die->GameObject().Layer(), slot->LevelNum())
+                DiceInfoDialog->OpenInfo(die, slot->DicePosition(), V::DiceLayer(), slot->LevelNum())
                     ->Finally(this, [this, i] {
                         CreateDice(true);
                         ReturnPortrait(i);

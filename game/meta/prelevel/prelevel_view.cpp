@@ -1,8 +1,12 @@
 #include "game/meta/prelevel/prelevel_view.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "framework/core/log.h"
+#include "framework/engine/layers.h"
+#include "framework/io/resource_manager.h"
 #include "game/data/board_records.h"
 #include "game/dice/dice_view.h"
 #include "platform/core/reflect.h"
@@ -239,10 +243,29 @@ void PrelevelDialogBase::SetDice(const std::vector<plat::Ref<IDiceView>>& dice, 
             const IElement& element = Elements->GetElement(lockAll ? ElementType::NoElement : die->Element());
             slot->SetElementSprite(element.Sprite());
         }
-        // TODO(effects): the favoured element's sparkle under the badge, once element records carry a loaded
-        // particle template in the meta scene.
-        (void)favoured;
+        if (std::find(favoured.begin(), favoured.end(), die->Element()) != favoured.end())
+            AddFavourSparkle(*slot, *die);
     }
+}
+
+// A copy of the favoured element's particles under the slot's badge, on the badge's layer. An element without
+// particles shows none.
+void PrelevelDialogBase::AddFavourSparkle(PrelevelDiceSlot& slot, const IDiceView& die) {
+    if (!Elements || !ResourceManager || !slot.element) return;
+    kestrel::io::PrefabHandle<> handle = Elements->GetElement(die.Element()).FortunesFavor();
+    if (handle.Empty()) return;
+    plat::Transform& badge = slot.element->GameObject().Transform();
+    plat::Ref<plat::GameObject> sparkle;
+    try {
+        ResourceManager->LoadPrefab(handle);
+        sparkle = handle.Get(false, &badge);
+    } catch (const std::exception& error) {
+        kestrel::debug::Log::Warning("The favour particles " + handle.Path() + " cannot be made: " + error.what());
+    }
+    if (!sparkle) return;
+    sparkle->SetLayer(slot.element->GameObject().Layer(), true);
+    sparkle->Transform().ResetToIdentity();
+    sparkle->SetActive(true);
 }
 
 int PrelevelDialogBase::Swords() const {
@@ -281,6 +304,10 @@ std::vector<plat::Ref<IDiceView>> PrelevelDialogBase::AbilityDice() {
     std::vector<plat::Ref<IDiceView>> result;
     for (const auto& slot : AbilitySlots()) result.push_back(slot->Dice());
     return result;
+}
+
+int PrelevelDialogBase::DiceLayer() {
+    return Layers::Dice().Index();
 }
 
 bool PrelevelDialogBase::TranslateButton() const {

@@ -143,6 +143,8 @@ class PrelevelDialogBase : public DirectOpenDialog<Harrowdel::PrelevelOptions>, 
     void SetStars(int value);
     std::vector<plat::Ref<PrelevelDiceSlot>> AbilitySlots();
     std::vector<plat::Ref<IDiceView>> AbilityDice();
+    // The render layer the team's dice are put on, as the dice box puts its own.
+    static int DiceLayer();
     int TeamPowerValue() const { return teamPowerValue_; }
     bool TranslateButton() const override;
     std::function<bool(plat::GameObject&)> SetLayerPredicate() override;
@@ -154,6 +156,7 @@ class PrelevelDialogBase : public DirectOpenDialog<Harrowdel::PrelevelOptions>, 
     void OnDestroy() override;
 
   private:
+    void AddFavourSparkle(PrelevelDiceSlot& slot, const IDiceView& die);
     plat::Ref<plat::Image> MarkerOf(ElementType element);
 
     Harrowdel::PrelevelOptions prelevelOptions_;

@@ -27,6 +27,7 @@ PLAT_REGISTER(Meter, kestrel::engine::EngineComponent, background, indicator, up
 PLAT_REGISTER(PowerMeter, Meter, powerVisualCurve, teamPower, teamPowerContainer);
 PLAT_REGISTER(AbilityContainer, kestrel::engine::EngineComponent, enabledParticles, abilityRequirement);
 PLAT_REGISTER(PrelevelChallenge, kestrel::engine::EngineComponent, chest1, chest2, chest3);
+PLAT_REGISTER(PrelevelChallengeMediator, plat::Component);
 
 float PowerMeterValue(const plat::KeyedCurve& curve, int recommended, int team, float fixed) {
     float reference = fixed > 0.0f ? static_cast<float>(team) * fixed : static_cast<float>(recommended);

@@ -8,7 +8,11 @@
 
 #include "framework/engine/component.h"
 #include "framework/engine/scroll_widgets.h"
+#include "framework/engine/view_mediator.h"
+#include "framework/io/resource_manager.h"
 #include "framework/util/tween_settings.h"
+#include "game/data/meta_recorder.h"
+#include "game/level/core/level_challenges.h"
 #include "game/meta/prelevel/prelevel_dialog.h"
 #include "platform/tween/ease.h"
 
@@ -114,6 +118,14 @@ class PrelevelChallenge : public kestrel::engine::EngineComponent, public IPrele
 
     // Numbers other than 1 to 3 do nothing; an empty sprite hides the chest.
     void SetChest(int number, const std::string& sprite) override;
+};
+
+// Gives the chest display the level's challenge; what the chests show is set on the design.
+class PrelevelChallengeMediator : public ViewMediator<PrelevelChallenge> {
+  public:
+    plat::InjectOptional<IMetaRecorder> MetaRecorder;
+    plat::InjectOptional<ILevelChallenger> Challenger;
+    plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
 };
 
 }  // namespace Harrowdel

@@ -42,6 +42,8 @@ class IEnergyContainer {
     virtual plat::Ref<plat::Promise<>> AddEnergy(int amount, glm::vec3 origin, std::function<void()> onComplete);
     // While on, the bar's "+" is hidden and its shop button takes no taps. A bar without them ignores it.
     virtual void SetTutorialMode(bool on) {}
+    // Whether the bar's shop button takes taps. A bar without one ignores it.
+    virtual void SetButtonInteractable(bool interactable) {}
 };
 
 class IXpContainer {

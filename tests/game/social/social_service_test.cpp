@@ -1,11 +1,14 @@
 // The social service over a real login at the stand-in server: the database id it hands out makes the local profile.
 #include "game/social/social_service_impl.h"
 
+#include "game/dice/available_dice.h"
+#include "game/level/board/dice/stat_counter.h"
 #include "game/social/deep_link_handler.h"
 #include "game/social/social_bindings.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "platform/core/log.h"
@@ -15,6 +18,18 @@
 
 namespace Harrowdel {
 namespace {
+
+// A team's power as a sum the test can follow: ten a level, a hundred an evolution. It is ready once the dice
+// catalogue would be.
+struct TeamPower : StatCounter {
+    plat::Ref<plat::Promise<>> ready = plat::MakePromise<>();
+    plat::Ref<plat::Promise<>> Ready() const override { return ready; }
+    int GetTotalPowerScore(const std::vector<Dice>& collected) override {
+        int total = 0;
+        for (const Dice& dice : collected) total += dice.Level() * 10 + dice.Evolution() * 100;
+        return total;
+    }
+};
 
 class SocialServiceTest : public testing::SyncFixture {
   protected:
@@ -30,6 +45,7 @@ class SocialServiceTest : public testing::SyncFixture {
         service->PlayerRecord.Set(record);
         service->Avatars.Set(avatars);
         service->ServerTime.Set(plat::New<kestrel::network::OfflineTime>());
+        service->StatCounter.Set(power);
         return service;
     }
     Player& Data() { return *record->Data(); }
@@ -40,6 +56,7 @@ class SocialServiceTest : public testing::SyncFixture {
     plat::Ref<AvatarService> avatars =
         plat::New<AvatarService>(featurePromise, plat::New<OfflineFriendImageFetcher>(), nullptr);
     plat::Ref<kestrel::sync::Syncable<Player>> record;
+    plat::Ref<TeamPower> power = plat::New<TeamPower>();
 };
 
 TEST_F(SocialServiceTest, TheLoggedInIdMakesAnAnonymousProfileThatIsTheSameEachRun) {
@@ -128,6 +145,37 @@ TEST_F(SocialServiceTest, ProfileUpdatesNeedTheProfileAndCopyThePlayerRecord) {
     EXPECT_EQ(service->SendMessage("hi", true)->Failure().What(), "Not joined to a guild");
 }
 
+// The profile's power is the whole collection's, counted once the dice catalogue is ready, and follows a level-up,
+// an evolution and a new die.
+TEST_F(SocialServiceTest, TheProfilesPowerFollowsTheDiceOnceTheCounterIsReady) {
+    auto service = Make();
+    EXPECT_EQ(service->UpdateTotalPower()->Failure().What(), "Profile not initialized");
+    service->Init();
+    ProfileRef profile = service->PlayerProfile().Data();
+    Data().dice = {std::make_shared<Dice>("Ember", 1, 1, 0)};
+
+    auto waiting = service->UpdateTotalPower();
+    EXPECT_TRUE(waiting->IsPending()) << "counted before the catalogue was ready";
+    EXPECT_EQ(profile->TotalPower(), 0);
+    power->ready->Resolve();
+    EXPECT_TRUE(waiting->IsResolved());
+    EXPECT_EQ(profile->TotalPower(), 110);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int power;
+    };
+    for (const Step& step :
+         {Step{"level-up", [&] { Data().dice[0]->SetLevel(3); }, 130},
+          Step{"evolution", [&] { Data().dice[0]->SetEvolution(2); }, 230},
+          Step{"new die", [&] { Data().dice.push_back(std::make_shared<Dice>("Frost", 1, 1, 1)); }, 340}}) {
+        step.change();
+        EXPECT_TRUE(service->UpdateTotalPower()->IsResolved()) << step.what;
+        EXPECT_EQ(profile->TotalPower(), step.power) << step.what;
+    }
+}
+
 TEST_F(SocialServiceTest, ProfilesComeFromTheCacheAndFriendsStayEmpty) {
     auto service = Make();
     service->Init();
@@ -188,6 +236,11 @@ TEST_F(SocialServiceTest, TheRootBindingsMakeOneServiceWithItsHelpers) {
     binder->Bind<kestrel::context::IRootCoroutineStarter>().ToValue(starter);
     binder->Bind<kestrel::network::IServerTime>().ToValue(plat::New<kestrel::network::OfflineTime>());
     binder->Bind<AvatarFeatureResult>().ToValue(featurePromise);
+    // The counter asks for the dice catalogue; one whose records never arrive serves here.
+    binder->Bind<IAvailableDice>().ToValue(plat::Ref<IAvailableDice>(plat::New<AvailableDice>(
+        plat::MakePromise<plat::Ref<IDiceFeature>>(), plat::MakePromise<std::shared_ptr<const IPlayerFacts>>(),
+        plat::MakePromise<plat::Ref<IMetaSettings>>())));
+    binder->Bind<IStatCounter>().ToValue(plat::Ref<IStatCounter>(power));
     BindSocialServices(*binder);
     auto service = binder->GetInstance<ISocialService>();
     EXPECT_EQ(service, binder->GetInstance<ISocialService>());

@@ -480,7 +480,7 @@ void DiceBoxMediator::AfterExamine(plat::Ref<DiceBoxItem> item, bool craft, bool
 void DiceBoxMediator::DoClose() {
     if (DiceShardsChanged) DiceShardsChanged->RemoveListener(this, &DiceBoxMediator::UpdateAllItems);
     isFullyOpen_ = false;
-    // TODO(social): ISocialService.UpdateTotalPower once the player's profile keeps it.
+    if (SocialService) SocialService->UpdateTotalPower();
 }
 
 // The proxy.

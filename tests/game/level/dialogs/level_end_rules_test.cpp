@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "game/data/dice_progression.h"
 #include "game/level/dialogs/fail_help_dialog.h"
@@ -94,6 +95,24 @@ TEST(LevelUpFailTipTest, WeighsTheBestDieBelowThePlayersLevel) {
         for (const auto& die : c.player.dice) candidate |= die->Level() < c.player.playerLevel && die->Level() < 3;
         EXPECT_EQ(unaffordable->Available(context), candidate && !c.affordable);
     }
+}
+
+TEST(ChooseFailTipsTest, AllFitInLoadOrderElseTheLeastShownFirst) {
+    using Chosen = std::vector<std::size_t>;
+    struct Case {
+        const char* what;
+        std::vector<int> shownBefore;
+        int max;
+        Chosen chosen;
+    };
+    const Case cases[] = {
+        {"fewer than the most: all, in load order", {4, 0, 2}, 3, {0, 1, 2}},
+        {"more than the most: the least shown first", {4, 0, 2, 1}, 2, {1, 3}},
+        {"equal counts keep load order", {1, 0, 1, 0}, 3, {1, 3, 0}},
+        {"never shown counts 0 and comes first", {3, 3, 0}, 1, {2}},
+        {"no room shows none", {0, 1}, 0, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChooseFailTips(c.shownBefore, c.max), c.chosen) << c.what;
 }
 
 TEST(DiceCountFailTipTest, CountsOnlyOwnedDice) {

@@ -269,13 +269,8 @@ void ShopConfirmation::Answer(bool accepted) {
 }
 
 void ShopConfirmation::Show(std::function<void()> onYes) {
-    plat::Tweens().Cancel(&GameObject());
-    onYes_ = std::move(onYes);
-    onNo_ = nullptr;
-    popIn_ = false;
-    answering_ = true;
-    GameObject().Transform().SetLocalScale(glm::vec3(1.0f));
-    GameObject().SetActive(true);
+    // No and a tap beside the buttons only put the panel away.
+    Show(std::move(onYes), nullptr, nullptr);
 }
 
 void ShopConfirmation::Show(std::function<void()> onYes, std::function<void()> onNo, plat::RectTransform* target) {
@@ -292,8 +287,10 @@ void ShopConfirmation::Show(std::function<void()> onYes, std::function<void()> o
     }
     GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
     GameObject().SetActive(true);
+    // On real time: a level that holds its clock while a dialog asks must still get its answer.
     plat::tween::Scale(plat::Tweens(), GameObject().Transform(), glm::vec3(1.0f), PopInTime)
         .SetEase(plat::Ease::OutBack)
+        .SetRealTime()
         .OnComplete(this, [this] { answering_ = true; });
 }
 

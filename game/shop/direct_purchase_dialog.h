@@ -44,10 +44,11 @@ class ShopConfirmation : public kestrel::engine::EngineComponent, public plat::I
     // Where a panel placed on a target stays whole, such as the list it asks about; none keeps it where it lands.
     plat::Ref<plat::RectTransform> bounds;
 
-    // Shows the panel; yes runs onYes once and hides it, no hides it.
+    // Pops the panel in where it stands; yes runs onYes once and hides it, no hides it.
     void Show(std::function<void()> onYes);
     // Pops the panel in (centred on target when given); its buttons answer only once the pop-in has ended, so a
-    // tap meant for what was under it does not decide. A tap on the panel beside its buttons runs onNo.
+    // tap meant for what was under it does not decide. No, or a tap on the panel beside its buttons, hides it and
+    // runs onNo.
     void Show(std::function<void()> onYes, std::function<void()> onNo, plat::RectTransform* target = nullptr);
     void Hide();
     void SetHidden();

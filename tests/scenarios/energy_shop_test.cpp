@@ -21,10 +21,12 @@
 #include "game/level/dialogs/fail_help_dialog.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/revive_dialog.h"
+#include "game/localization/text_localizer.h"
 #include "game/meta/dice/info/dice_info_mediator.h"
 #include "game/meta/gacha/gacha_dialog.h"
 #include "game/meta/hud/energy_bar.h"
 #include "game/meta/prelevel/prelevel_view.h"
+#include "game/shop/boosters/boosters.h"
 #include "game/shop/currency/hard_currency_shop.h"
 #include "game/shop/energy/energy_shop.h"
 #include "game/shop/missing_resources_dialog.h"
@@ -202,6 +204,33 @@ TEST_F(ShopRoads, TheBarCountsTheNextRefillDownInSmallerUnitLettersOnceASecond) 
     ASSERT_EQ(changedAt.size(), 2u);
     EXPECT_NEAR(changedAt[1] - changedAt[0], 60, 2) << "the text changes once a second";
     Shot("energy-bar-countdown");
+}
+
+// The video button stands only where videos can be had, which this edition never has; with a booster its energy
+// comes at once: the reward of two levels, the stamp of the view, the bar filled and the shop closed.
+TEST_F(ShopRoads, WithABoosterTheVideosEnergyComesAtOnceAndEndsTheShop) {
+    Return(2, 0);
+    plat::Ref<IBoosterService> boosters = Root().GetInstance<IBoosterService>();
+    ASSERT_TRUE(boosters->IsReady());
+    boosters->ActivateOrExtend();
+    ASSERT_EQ(Play("tap Energy/Plate\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 600)) << "no energy shop";
+    plat::Ref<EnergyShopDialog> shop = Open<EnergyShopDialog>();
+    Frames(30);
+    EXPECT_FALSE(shop->AdButtonShown()) << "this edition offers no video";
+    EXPECT_EQ(shop->adLabel->Key(), "FillEnergyWithBooster");
+    plat::Ref<EnergyShopDialogMediator> mediator = shop->GameObject().GetComponent<EnergyShopDialogMediator>();
+    ASSERT_TRUE(mediator);
+    const int reward = mediator->AdReward();
+    EXPECT_GE(reward, 4) << "twice a level's cost, which is at least 2";
+    const std::int64_t before = Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis();
+    shop->adButton->onClick.Dispatch();
+    // A second tap on its way gives nothing more.
+    shop->adButton->onClick.Dispatch();
+    ASSERT_TRUE(Until([&] { return !shop->GameObject().ActiveInHierarchy(); }, 900)) << "the video ends the shop";
+    EXPECT_EQ(Record().energy, 2 + reward);
+    EXPECT_GE(static_cast<std::int64_t>(Record().lastEnergyAdView), before);
+    EXPECT_EQ(Record().resources.Diamonds(), 0);
 }
 
 TEST_F(ShopRoads, ARefillTheDiamondsDoNotPayOnTheMapOpensTheDiamondPacksAndComesBack) {

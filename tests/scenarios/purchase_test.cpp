@@ -192,6 +192,19 @@ TEST_F(Purchases, TheServersAnswerDecidesWhetherTheDiamondsStay) {
     EXPECT_EQ(Diamonds(), start + 120);
     EXPECT_EQ(Faults().Requests("/v1/iap/Player"), verifications);
     EXPECT_EQ(Pending(), 0);
+
+    // A receipt that cannot be read is refused without asking the server, and the report of it does not trip over
+    // the same receipt: the run goes on with nothing granted.
+    plat::Ref<IInventoryController> inventory = Root().GetInstance<IInventoryController>();
+    auto unreadable = Handler()->ConsumeUnclaimedPurchase(
+        payments::Purchase(Store()->GetProductById("diamonds_60"), payments::Receipt("{not json", "broken-1")),
+        IAPType::HardCurrencyBundle, IAPSource::Unknown, true,
+        PurchaseTransaction([inventory] { return inventory->Add(GameResources(0, 60), ResourceSource::SHOP); }));
+    ASSERT_TRUE(Settled(unreadable)) << out_.str();
+    EXPECT_EQ(IssueOf(unreadable), PurchaseIssue::InvalidReceipt);
+    EXPECT_EQ(Diamonds(), start + 120);
+    EXPECT_EQ(Bought("diamonds_60"), 2);
+    EXPECT_EQ(Faults().Requests("/v1/iap/Player"), verifications);
 }
 
 // Where a purchase is cut short, and how.

@@ -4,6 +4,7 @@
 #include "framework/util/counter_format.h"
 #include "game/data/game_settings.h"
 #include "game/dice/dice_view.h"
+#include "game/level/core/hideable_resource.h"
 #include "game/level/views/hud/resource_counters.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
@@ -286,12 +287,21 @@ void HardCurrencyShopDialogMediator::OnHardPackClicked(HardCurrencyItem* item) {
         PurchaseHandler->Purchase(product, IAPType::HardCurrencyBundle, IAPSource::DiamondShop, std::move(transaction));
     purchase->Then(this, [this, held, diamonds] {
         if (held) held->SetInteractable(true);
-        auto counter = plat::Cast<SingleResource>(Diamonds.Get());
+        plat::Ref<ISingleResource> counter = Diamonds.Get();
         if (!counter || !held) {
             if (ResourcesChanged) ResourcesChanged->Dispatch();
             return;
         }
-        counter->Add(diamonds, held->ItemParticles())->Then(this, [this] {
+        // A counter that slides away comes in for the diamonds to land on, and goes again once they have.
+        if (auto hideable = plat::Cast<IHideableSingleResource>(counter)) {
+            hideable->SetVisible(true);
+            hideable->Add(diamonds, held->ItemParticles())->Then(this, [this, hideable] {
+                if (ResourcesChanged) ResourcesChanged->Dispatch();
+                hideable->SetVisible(false);
+            });
+            return;
+        }
+        counter->AddFrom(diamonds, held->ItemParticles())->Then(this, [this] {
             if (ResourcesChanged) ResourcesChanged->Dispatch();
         });
     });
@@ -335,9 +345,9 @@ void HardCurrencyShopDialogMediator::BuyGold(SoftCurrencyItem* item) {
     if (ResourcesChanged) ResourcesChanged->Dispatch();
     Inventory->Add(item->Product(), ResourceSource::SHOP);
     if (Player) Player->SaveNow(nullptr);
-    auto counter = plat::Cast<SingleResource>(Gold.Get());
+    plat::Ref<ISingleResource> counter = Gold.Get();
     if (!counter) return;
-    counter->Add(item->goldAmount, item->ItemParticles())->Then(this, [this] {
+    counter->AddFrom(item->goldAmount, item->ItemParticles())->Then(this, [this] {
         if (ResourcesChanged) ResourcesChanged->Dispatch();
     });
 }

@@ -146,7 +146,7 @@ void EnergyShopDialogMediator::OnRegister() {
             if (!refilling_) Close(std::string(DefaultCloseAction));
         });
     if (view->refillButton) view->refillButton->onClick.AddListener(this, &EnergyShopDialogMediator::RefillClicked);
-    // This edition offers no video ad, so the ad button is never shown and takes no taps.
+    if (view->adButton) view->adButton->onClick.AddListener(this, &EnergyShopDialogMediator::AdClicked);
 }
 
 int EnergyShopDialogMediator::MaxEnergy() const {
@@ -155,7 +155,8 @@ int EnergyShopDialogMediator::MaxEnergy() const {
 }
 
 bool EnergyShopDialogMediator::AdOffered() const {
-    return !(GameSettings::IsChina && GameSettings::IsAndroid);
+    // The channel edition on Android shows no videos; elsewhere the button stands while a video can be had.
+    return !(GameSettings::IsChina && GameSettings::IsAndroid) && Ads && Ads->IsReady();
 }
 
 TimeSpan EnergyShopDialogMediator::AdCooldownLeft() const {
@@ -193,7 +194,7 @@ void EnergyShopDialogMediator::InitContent() {
     const TimeSpan cooldown = AdCooldownLeft();
     adWatched_ = false;
     const bool offered = AdOffered();
-    adWasWatchable_ = offered && energy < max && cooldown <= TimeSpan::zero();
+    adWasWatchable_ = Ads && Ads->IsReady() && energy < max && cooldown <= TimeSpan::zero();
     adReward_ =
         2 * LevelEnergyCostAt(*Episodes, data ? data->progression.GetTotalProgress(ProgressionMode::Normal) : 0);
     if (offered && cooldown > TimeSpan::zero()) cooldownTimer_ = StartRoutine(RefillWhenCooledDown(cooldown));
@@ -201,7 +202,7 @@ void EnergyShopDialogMediator::InitContent() {
 }
 
 plat::Routine EnergyShopDialogMediator::RefillWhenCooledDown(TimeSpan left) {
-    co_await plat::WaitRealSeconds(static_cast<float>(std::chrono::duration<double>(left).count()));
+    co_await plat::WaitSeconds(static_cast<float>(std::chrono::duration<double>(left).count()));
     cooldownTimer_ = {};
     InitContent();
 }
@@ -237,10 +238,48 @@ void EnergyShopDialogMediator::Refill(int price) {
     if (auto bottom = view->BottomButton()) bottom->SetInteractable(false);
     if (DiamondContainer) DiamondContainer->Change(-price);
     Inventory->AddEnergy(amount, ResourceSource::FILLENERGY);
+    SaveThenFly(amount, view->RefillOrigin());
+}
+
+void EnergyShopDialogMediator::AdClicked() {
+    if (refilling_ || IsClosing()) return;
+    // With a booster the video is skipped and its energy given at once.
+    if (BoosterService && BoosterService->IsActive()) {
+        OnAdWatched();
+        return;
+    }
+    if (!Ads || !Ads->IsReady()) return;
+    if (view->adButton) view->adButton->SetInteractable(false);
+    Ads->Show("energy_shop")->Then(this, [this] { OnAdWatched(); }).Fail(this, [this](const plat::Error&) {
+        if (MessageOverlay) {
+            std::string text = view->Lang ? view->Lang->FortuneTellerFailedMessage() : "FortuneTellerFailedMessage";
+            MessageOverlay->Show(plat::Ref<plat::Object>(this), true, text, std::nullopt, {});
+        }
+        InitContent();
+    });
+}
+
+void EnergyShopDialogMediator::OnAdWatched() {
+    const auto& data = Player->Data();
+    if (refilling_ || IsClosing() || !data) return;
+    const bool booster = BoosterService && BoosterService->IsActive();
+    if (!booster && Analytics) Analytics->Get<AdOfferEvent>()->Send(AdPlacement::EnergyShop, true);
+    refilling_ = true;
+    data->lastEnergyAdView = plat::WideInt(ServerTime ? ServerTime->CurrentMillis() : 0);
+    const int amount = adReward_;
+    Inventory->AddEnergy(amount, ResourceSource::FILLENERGY);
+    if (auto close = view->CloseDialogButton()) close->SetInteractable(false);
+    if (auto bottom = view->BottomButton()) bottom->SetInteractable(false);
+    SaveThenFly(amount, view->AdOrigin());
+    InitContent();
+    // The video of this showing is had: closing reports no declined offer.
+    adWatched_ = true;
+}
+
+void EnergyShopDialogMediator::SaveThenFly(int amount, glm::vec3 origin) {
     view->DisableInteraction();
     view->SetInteractable(false);
-    const glm::vec3 origin = view->RefillOrigin();
-    // The energy flies once the save has settled either way: the record holds the refill, and the dialog must not be
+    // The energy flies once the save has settled either way: the record holds the grant, and the dialog must not be
     // left without input when the save fails.
     auto settled = [this, amount, origin] {
         view->SetInteractable(true);
@@ -254,7 +293,7 @@ void EnergyShopDialogMediator::Refill(int price) {
         ->Then(this, settled)
         .Fail(this, [settled](const plat::Error& error) {
             // The refill is in the record and goes with the next save.
-            plat::Log(plat::LogLevel::Warning, "Saving the energy refill failed; it goes with the next save: {}",
+            plat::Log(plat::LogLevel::Warning, "Saving the energy grant failed; it goes with the next save: {}",
                       error.What());
             settled();
         });
@@ -270,9 +309,9 @@ void EnergyShopDialogMediator::DoClose() {
     cooldownTimer_ = {};
     if (EnergyContainer && LevelLoader && LevelLoader->LastLoadedScene() != kMetaScene)
         EnergyContainer->SetVisibility(false, false);
-    // TODO(ads): the ad-offer event for an ad that was watchable and not watched, in editions that offer one.
-    (void)adWatched_;
-    (void)adWasWatchable_;
+    // A video that could have been watched and was not is reported as a declined offer; a booster skips videos.
+    if (!adWatched_ && adWasWatchable_ && !(BoosterService && BoosterService->IsActive()) && Analytics)
+        Analytics->Get<AdOfferEvent>()->Send(AdPlacement::EnergyShop, false);
     DialogMediator::DoClose();
 }
 

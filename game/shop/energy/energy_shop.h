@@ -10,8 +10,10 @@
 
 #include <glm/glm.hpp>
 
+#include "framework/backend/analytics/analytics.h"
 #include "framework/backend/identity/server_time.h"
 #include "framework/engine/level_loader.h"
+#include "framework/engine/loading_overlay.h"
 #include "framework/util/time_values.h"
 #include "game/data/episode_list.h"
 #include "game/data/feature_records.h"
@@ -25,6 +27,7 @@
 #include "game/shop/direct_purchase_dialog.h"
 #include "game/shop/energy/energy_shop_dialog.h"
 #include "game/shop/hard_currency_shop_dialog.h"
+#include "game/shop/purchase/spending.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
 
@@ -104,12 +107,17 @@ class EnergyShopDialogMediator : public DialogMediator<EnergyShopDialog> {
     plat::InjectOptional<kestrel::engine::IEngineLevelLoader> LevelLoader;
     plat::Inject<IPlayerLevelsFeature> PlayerLevels;
     plat::InjectOptional<IBoosterService> BoosterService;
+    plat::InjectOptional<IAdsService> Ads;
+    plat::InjectOptional<kestrel::analytics::IAnalytics> Analytics;
+    // Says so when a video could not be shown.
+    plat::InjectOptional<ILoadingOverlay> MessageOverlay;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
     int AdReward() const { return adReward_; }
     int MaxEnergy() const;
     void RefillClicked();
+    void AdClicked();
 
   protected:
     void DoClose() override;
@@ -118,6 +126,9 @@ class EnergyShopDialogMediator : public DialogMediator<EnergyShopDialog> {
     void InitContent();
     void Refill(int price);
     void OnEnergyArrived();
+    void OnAdWatched();
+    // Takes the input away until the save of a grant has settled, then flies the energy into the bar.
+    void SaveThenFly(int amount, glm::vec3 origin);
     bool AdOffered() const;
     TimeSpan AdCooldownLeft() const;
     plat::Routine RefillWhenCooledDown(TimeSpan left);

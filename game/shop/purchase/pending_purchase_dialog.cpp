@@ -1,6 +1,7 @@
 #include "game/shop/purchase/pending_purchase_dialog.h"
 
-#include "framework/backend/platform/integration.h"
+#include <any>
+
 #include "framework/core/log.h"
 #include "game/data/game_settings.h"
 #include "game/meta/gacha/gacha_info_dialogs.h"
@@ -88,6 +89,15 @@ void PendingPurchaseDialogMediator::OnRegister() {
     DialogMediator::OnRegister();
     if (view->okButton) view->okButton->onClick.AddListener(this, [this] { Close(std::string(DefaultCloseAction)); });
     if (view->copyButton) view->copyButton->onClick.AddListener(this, [this] { Copy(); });
+    if (view->supportButton) view->supportButton->onClick.AddListener(this, [this] { AskSupport(); });
+}
+
+void PendingPurchaseDialogMediator::AskSupport() {
+    // Customer service is reached from here only outside the channel edition, whose dialog hides the button.
+    if (GameSettings::IsChina || !Support) return;
+    const PendingPurchaseDialogArgs& args = view->Args();
+    Support->UpdateMetaData({{"productId", std::any(args.productId)}, {"transactionId", std::any(args.transactionId)}});
+    Support->ShowConversation();
 }
 
 plat::Ref<plat::Promise<>> PendingPurchaseDialogMediator::OnPreOpen(bool reshow) {

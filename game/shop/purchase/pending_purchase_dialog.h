@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/backend/platform/integration.h"
 #include "framework/engine/toucher.h"
 #include "game/data/available_dice.h"
 #include "game/dialogs/dialog_mediator.h"
@@ -107,6 +108,7 @@ class PendingPurchaseDialogMediator : public DialogMediator<PendingPurchaseDialo
     plat::InjectOptional<IAvailableDice> AvailableDice;
     plat::InjectOptional<kestrel::io::IRootResourceManager> Resources;
     plat::InjectOptional<ILang> Lang;
+    plat::InjectOptional<IHelpshiftController> Support;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
@@ -116,6 +118,8 @@ class PendingPurchaseDialogMediator : public DialogMediator<PendingPurchaseDialo
 
   private:
     void Copy();
+    // Opens a support conversation that carries the order's product and transaction ids.
+    void AskSupport();
 };
 
 class PendingPurchaseDialogProxy : public DialogProxyOf<PendingPurchaseDialog, PendingPurchaseDialogArgs>,

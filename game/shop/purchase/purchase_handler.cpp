@@ -170,8 +170,11 @@ void PurchaseHandler::ShowFailure(const plat::Error& error) {
     loadingOverlay_->ShowSpinner(false);
 }
 
-std::string PurchaseHandler::PlayerId(const Settling& state) const {
-    return ReadPayload(state.purchase).playerId;
+std::string PurchaseHandler::PlayerId(const Settling&) const {
+    // The reports name the player record's own id: the receipt's may be unreadable, and reading it must not throw on
+    // a road that is already reporting a failure.
+    const std::shared_ptr<Player> record = player_->Data();
+    return record && record->Id ? *record->Id : std::string();
 }
 
 bool PurchaseHandler::HoldsGrant(const std::string& orderId) const {

@@ -177,6 +177,7 @@ TEST_F(DiceInfo, ALevelUpAndAnEvolutionArePaidOnceAndSurviveARestart) {
     Shot("dice-info-badge");
     ASSERT_EQ(Play("tap Content/Badge\nframes 6\n"), 0) << out_.str();
     Shot("dice-info-badge-closing");
+    EXPECT_TRUE(Card()->evolutionBadgeCloseParticles->IsAlive()) << "the badge sparkles as it goes";
     ASSERT_EQ(Play("frames 24\n"), 0) << out_.str();
     EXPECT_FALSE(Card()->EvolutionBadgeShown());
     // The skill block has grown back to its size after the evolution's pulse.

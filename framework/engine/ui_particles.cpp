@@ -30,6 +30,9 @@ void UiParticles::AddItems(plat::render::DrawList& list) {
     if (!IsActiveAndEnabled()) return;
     plat::Ref<plat::ParticleSystem> particles = GameObject().GetComponent<plat::ParticleSystem>();
     if (!particles) return;
+    // The particles draw on their object's layer, and the overlay camera sees the UI layer only; a dialog moves
+    // its objects to a layer of its own as it comes on top, so the particles take the UI layer back to draw.
+    if (GameObject().Layer() != plat::kUiLayer) GameObject().SetLayer(plat::kUiLayer, true);
     plat::render::Camera facing;  // the overlay camera looks along +z, unturned
     plat::render::DrawSettings settings;
     settings.material = material_.get();

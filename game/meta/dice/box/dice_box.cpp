@@ -303,6 +303,8 @@ void DiceBoxMediator::OnEvolutionChanged(std::string diceName) {
 plat::Ref<plat::Promise<>> DiceBoxMediator::OnPreOpen(bool reshow) {
     auto result = plat::MakePromise<>();
     stacked_ = reshow;
+    // The card a tap opens is loaded while the lid opens.
+    if (DiceInfoDialog) DiceInfoDialog->LoadDialog(true);
     if (!reshow) view->CloseLid();
     // An opening waits until every card exists, so the box never opens half filled.
     view->CreateDice();
@@ -330,6 +332,11 @@ void DiceBoxMediator::InitItems() {
         }
         item->RefreshLevel();
         item->SetMode(args.Mode);
+        if (dice) {
+            dice->GameObject().SetLayer(Layers::Dice().Index(), true);
+            // The faces by kind; a die still to find shows none.
+            if (view->DiceBuilder) view->DiceBuilder->SetupFaces(dice, item->FaceImages(), item->Locked());
+        }
         plat::Ref<DiceBoxItem> card = item;
         if (auto select = item->SelectButton()) {
             select->onClick.RemoveAllListeners();
@@ -480,7 +487,8 @@ void DiceBoxMediator::AfterExamine(plat::Ref<DiceBoxItem> item, bool craft, bool
 void DiceBoxMediator::DoClose() {
     if (DiceShardsChanged) DiceShardsChanged->RemoveListener(this, &DiceBoxMediator::UpdateAllItems);
     isFullyOpen_ = false;
-    // TODO(social): ISocialService.UpdateTotalPower once the player's profile keeps it.
+    // The profile's total power follows the dice; its answer is not awaited.
+    if (SocialService) SocialService->UpdateTotalPower();
 }
 
 // The proxy.
@@ -505,6 +513,11 @@ void DiceBoxProxy::Follow(CloseActionPromise from, CloseActionPromise to, DiceBo
             CloseActionPromise reopened = box->Reopened();
             box->SetReopened({});
             Follow(reopened, to, mode);
+            return;
+        }
+        // A box closed without a choice answers the die it was opened for.
+        if (action == DialogMediatorCore::DefaultCloseAction && box && !box->Args().SelectedDiceName.empty()) {
+            to->Resolve(box->Args().SelectedDiceName);
             return;
         }
         to->Resolve(action);

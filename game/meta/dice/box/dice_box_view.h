@@ -23,6 +23,7 @@
 #include "game/meta/gacha/gacha_dialogs.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/social/social_service.h"
 
 namespace plat {
 class ScrollRect;
@@ -116,6 +117,7 @@ class DiceBoxMediator : public DialogMediator<DiceBox> {
     plat::InjectOptional<IDiceInfoDialog> DiceInfoDialog;
     plat::InjectOptional<IGachaDialog> GachaDialog;
     plat::InjectOptional<IAvailableDice> AvailableDice;
+    plat::InjectOptional<ISocialService> SocialService;
 
     void OnRegister() override;
     void OnRemove() override;

@@ -239,8 +239,17 @@ TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnT
     EXPECT_LT(Record().resources.Gold(), gold);
     EXPECT_EQ(Box()->FindByName("Griffin")->level->Content(), "4") << "the card shows the new level";
 
-    // The Harpy's shards are complete: Craft opens the summon view, and the summon closes the box and opens it
-    // again on the new die.
+    // Chosen for a team this time: the Harpy's shards are complete, Craft opens the summon view, and the summon
+    // closes the box and opens it again on the new die; the choice made there reaches the caller.
+    ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
+    ASSERT_FALSE(Box()->IsOpen());
+    std::string chosen;
+    SceneService<IDiceBox>()
+        ->DirectOpen(DiceBoxArgs::Create(DiceBoxMode::Select, nullptr).SetSelectedDice("Griffin"))
+        ->Then(Box().Get(), [&chosen](const std::string& action) { chosen = action; });
+    ASSERT_TRUE(Until([this] { return Mediator() && Mediator()->IsFullyOpen(); }, 900)) << out_.str();
+    // The box scrolls to the die it was opened for first.
+    ASSERT_EQ(Play("frames 60\n"), 0);
     Box()->CenterContentOn(*Box()->FindByName("Harpy"), true);
     ASSERT_EQ(Play("frames 10\ntap Box/Harpy/Craft\nframes 90\n"), 0) << out_.str();
     ASSERT_EQ(Play("tap Front/Buttons/Evolve\nframes 240\n"), 0) << out_.str();
@@ -251,6 +260,12 @@ TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnT
     EXPECT_EQ(Box()->Args().SelectedDiceName, "Harpy");
     EXPECT_FALSE(Box()->FindByName("Harpy")->Locked());
     Shot("dicebox-summoned");
+    EXPECT_EQ(chosen, "") << "the summon is no answer";
+    // The box stands on the new die as the one chosen; left without another choice, it answers that die.
+    EXPECT_FALSE(Box()->FindByName("Harpy")->SelectButton()->GameObject().ActiveSelf());
+    ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
+    EXPECT_FALSE(Box()->IsOpen());
+    EXPECT_EQ(chosen, "Harpy");
 
     Restart();
     EXPECT_EQ(Record().FindDice("Griffin", true)->Level(), 4) << "the level-up was saved";

@@ -164,6 +164,10 @@ plat::Routine DiceBox::CreateRoutine() {
     created_->Resolve();
 }
 
+std::function<bool(plat::GameObject&)> DiceBox::SetLayerPredicate() {
+    return [](plat::GameObject& object) { return !object.GetComponent<DiceView>(); };
+}
+
 void DiceBox::DoDirectOpen(DiceBoxArgs args) {
     args_ = std::move(args);
     if (!organizer) return;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/player/sync/resource_container.h"
 #include "platform/core/callback.h"
 #include "platform/inject/inject.h"
 
@@ -20,12 +21,13 @@ class DiceSignals : public plat::Object {
     plat::Inject<DiceAvailabilitySignal> diceAvailable;
     plat::Inject<DiceLevelChangedSignal> levelChanged;
     plat::Inject<DiceEvolutionChangedSignal> evoChanged;
-    // TODO(meta): the resources-changed signal of the map's resource bar joins the bundle with the map's HUD.
+    plat::Inject<ResourcesChangedSignal> resourcesChange;  // gold, diamonds or dice changed
     plat::Inject<DiceShardsChangedSignal> shardsChanged;
 
     DiceAvailabilitySignal& DiceAvailable() { return *diceAvailable; }
     DiceLevelChangedSignal& LevelChanged() { return *levelChanged; }
     DiceEvolutionChangedSignal& EvolutionChanged() { return *evoChanged; }
+    ResourcesChangedSignal& ResourcesChanged() { return *resourcesChange; }
     DiceShardsChangedSignal& ShardsChanged() { return *shardsChanged; }
 };
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/codec.h"
 #include "platform/host/host.h"
-#include "platform/particles/particle_system.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/engine.h"
@@ -17,7 +16,6 @@ namespace Harrowdel {
 
 PLAT_REGISTER(ClickCounter, plat::Component, button, label, format, count);
 PLAT_REGISTER(TurningDie, plat::Component, strip, bodyColor, degreesPerSecond, layer);
-PLAT_REGISTER(UiParticles, plat::Component, sprite, additive);
 
 void ClickCounter::Awake() {
     if (button) button->onClick.AddListener(this, &ClickCounter::OnClick);
@@ -95,30 +93,6 @@ void TurningDie::Draw() {
     item.orderInLayer = 1;
     renderer.Items().AddMesh(item);
     renderer.Render(camera_);
-}
-
-void UiParticles::Awake() {
-    // The overlay camera sees the UI layer only.
-    GameObject().SetLayer(plat::kUiLayer, true);
-    material_ = plat::render::Material::Make(plat::render::ShaderKind::Sprite, "ui particles");
-    material_->SetBlend(additive ? plat::render::BlendMode::Additive : plat::render::BlendMode::Alpha);
-    if (sprite) {
-        // The whole sprite as its own texture, so that each quad's 0..1 square shows it.
-        texture_ = plat::render::Texture::FromImage(sprite.atlas->SpriteImage(*sprite.sprite));
-    }
-    if (plat::UiSystem* ui = plat::UiSystem::Current())
-        ui->addingOverlayItems.AddListener(this, &UiParticles::AddItems);
-}
-
-void UiParticles::AddItems(plat::render::DrawList& list) {
-    if (!IsActiveAndEnabled()) return;
-    plat::Ref<plat::ParticleSystem> particles = GameObject().GetComponent<plat::ParticleSystem>();
-    if (!particles) return;
-    plat::render::Camera facing;  // the overlay camera looks along +z, unturned
-    plat::render::DrawSettings settings;
-    settings.material = material_.get();
-    settings.sortingLayer = 1000;  // over every canvas item
-    particles->Draw(list, facing, settings, texture_.get());
 }
 
 }  // namespace Harrowdel

@@ -1,5 +1,5 @@
 // The pieces of the toolkit's test scene (content/scenes/ui_test_scene.yaml) that are not UI widgets: a counter that
-// answers the button, a die turning on a camera of its own, and particles drawn over the canvas.
+// answers the button and a die turning on a camera of its own. Its particles are the shared UiParticles.
 #pragma once
 
 #include <memory>
@@ -13,12 +13,8 @@
 #include "platform/scene/component.h"
 
 namespace plat {
-namespace render {
-class DrawList;
-}
 class Button;
 class Text;
-class ParticleSystem;
 }  // namespace plat
 
 namespace Harrowdel {
@@ -62,21 +58,6 @@ class TurningDie : public plat::Component {
     std::shared_ptr<plat::render::Material> faceMaterial_;
     plat::render::Camera camera_;
     glm::quat turn_{1.0f, 0.0f, 0.0f, 0.0f};
-};
-
-// Draws the ParticleSystem on its object over the overlay canvas, in canvas units.
-class UiParticles : public plat::Component {
-  public:
-    plat::render::SpriteRef sprite;  // the particle's image, whole; none draws plain squares
-    bool additive = true;            // glows add up; off blends the image over what lies below
-
-  protected:
-    void Awake() override;
-
-  private:
-    void AddItems(plat::render::DrawList& list);
-    std::shared_ptr<plat::render::Material> material_;
-    std::shared_ptr<plat::render::Texture> texture_;
 };
 
 }  // namespace Harrowdel

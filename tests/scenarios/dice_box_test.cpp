@@ -13,6 +13,7 @@
 #include "framework/core/context_view.h"
 #include "game/app/app_resume_controller.h"
 #include "game/dice/dice_view.h"
+#include "game/dice/face_settings.h"
 #include "game/main/game_app.h"
 #include "game/meta/dice/box/dice_box_view.h"
 #include "game/meta/dice/info/dice_info_view.h"
@@ -93,6 +94,32 @@ class DiceBoxScenario : public ScenarioGame, public ::testing::WithParamInterfac
         Box()->GetItems(owned, true);
         return static_cast<int>(owned.size());
     }
+    // The symbols a card shows, left to right.
+    static std::vector<std::string> ShownFaces(DiceBoxItem& item) {
+        std::vector<std::string> shown;
+        for (const auto& frame : item.faceImages) {
+            if (!frame || !frame->GameObject().ActiveSelf()) continue;
+            auto images = frame->GameObject().GetComponentsInChildren<plat::Image>(true);
+            auto symbol = std::ranges::find_if(images, [&](const auto& image) { return image != frame; });
+            shown.push_back(symbol != images.end() && (*symbol)->Sprite() ? (*symbol)->Sprite()->name : "");
+        }
+        return shown;
+    }
+    // The symbols of a die's faces by kind, Empty left out.
+    std::vector<std::string> FacesByKind(IDiceView& dice) {
+        std::vector<FaceType> kinds = dice.FaceTypes();
+        std::ranges::sort(kinds);
+        std::vector<std::string> symbols;
+        plat::Ref<IFaceSettings> settings = SceneService<IFaceSettings>();
+        for (FaceType kind : kinds)
+            if (kind != FaceType::Empty)
+                if (const IFace* face = settings ? settings->Find(kind) : nullptr) {
+                    // A sprite is named within its art folder.
+                    const std::string& sprite = face->ChallengeFace();
+                    symbols.push_back(sprite.substr(sprite.rfind('/') + 1));
+                }
+        return symbols;
+    }
     void Shot(const std::string& name) {
         if (const char* keep = std::getenv("HARROWDEL_KEEP_SHOTS"))
             ASSERT_EQ(Play("screenshot " + (std::filesystem::path(keep) / (name + "-" + GetParam() + ".png")).string() +
@@ -141,6 +168,10 @@ TEST_P(DiceBoxScenario, TheStripOpensTheWholeCollectionSortedAndTheSameAfterARes
     EXPECT_TRUE(harpy->Locked());
     EXPECT_TRUE(harpy->Craftable()) << "shards complete: the Craft button shows";
     EXPECT_TRUE(harpy->CraftButton()->GameObject().ActiveSelf());
+    // An owned card shows its die's faces by kind; a card still to find shows none.
+    EXPECT_EQ(ShownFaces(*griffin), FacesByKind(*griffin->Dice()));
+    EXPECT_FALSE(ShownFaces(*griffin).empty());
+    EXPECT_TRUE(ShownFaces(*harpy).empty());
 
     // Element sorts by element; a second tap reverses the whole order of the owned dice.
     ASSERT_EQ(Play("tap Sorting/Power\nframes 10\n"), 0) << out_.str();
@@ -166,6 +197,20 @@ TEST_P(DiceBoxScenario, TheStripOpensTheWholeCollectionSortedAndTheSameAfterARes
     ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
     EXPECT_FALSE(Box()->IsOpen());
     EXPECT_TRUE(gearShows()) << "the gear comes back with the last dialog gone";
+
+    // Chosen for a team, the box closed without a choice answers the die it was opened for.
+    plat::Ref<IDiceBox> chooser = SceneService<IDiceBox>();
+    ASSERT_TRUE(chooser);
+    std::string answer;
+    chooser->DirectOpen(DiceBoxArgs::Create(DiceBoxMode::Select, nullptr).SetSelectedDice("Griffin"))
+        ->Then(Box().Get(), [&answer](const std::string& action) { answer = action; });
+    ASSERT_TRUE(Until([this] { return Mediator() && Mediator()->IsFullyOpen(); }, 900)) << out_.str();
+    EXPECT_FALSE(Box()->FindByName("Griffin")->SelectButton()->GameObject().ActiveSelf())
+        << "the die being replaced offers no choice";
+    EXPECT_TRUE(Box()->FindByName("Hellhound")->SelectButton()->GameObject().ActiveSelf());
+    ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
+    EXPECT_FALSE(Box()->IsOpen());
+    EXPECT_EQ(answer, "Griffin");
 
     Restart();
     OpenBox();
@@ -194,8 +239,17 @@ TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnT
     EXPECT_LT(Record().resources.Gold(), gold);
     EXPECT_EQ(Box()->FindByName("Griffin")->level->Content(), "4") << "the card shows the new level";
 
-    // The Harpy's shards are complete: Craft opens the summon view, and the summon closes the box and opens it
-    // again on the new die.
+    // Chosen for a team this time: the Harpy's shards are complete, Craft opens the summon view, and the summon
+    // closes the box and opens it again on the new die; the choice made there reaches the caller.
+    ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
+    ASSERT_FALSE(Box()->IsOpen());
+    std::string chosen;
+    SceneService<IDiceBox>()
+        ->DirectOpen(DiceBoxArgs::Create(DiceBoxMode::Select, nullptr).SetSelectedDice("Griffin"))
+        ->Then(Box().Get(), [&chosen](const std::string& action) { chosen = action; });
+    ASSERT_TRUE(Until([this] { return Mediator() && Mediator()->IsFullyOpen(); }, 900)) << out_.str();
+    // The box scrolls to the die it was opened for first.
+    ASSERT_EQ(Play("frames 60\n"), 0);
     Box()->CenterContentOn(*Box()->FindByName("Harpy"), true);
     ASSERT_EQ(Play("frames 10\ntap Box/Harpy/Craft\nframes 90\n"), 0) << out_.str();
     ASSERT_EQ(Play("tap Front/Buttons/Evolve\nframes 240\n"), 0) << out_.str();
@@ -206,6 +260,12 @@ TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnT
     EXPECT_EQ(Box()->Args().SelectedDiceName, "Harpy");
     EXPECT_FALSE(Box()->FindByName("Harpy")->Locked());
     Shot("dicebox-summoned");
+    EXPECT_EQ(chosen, "") << "the summon is no answer";
+    // The box stands on the new die as the one chosen; left without another choice, it answers that die.
+    EXPECT_FALSE(Box()->FindByName("Harpy")->SelectButton()->GameObject().ActiveSelf());
+    ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
+    EXPECT_FALSE(Box()->IsOpen());
+    EXPECT_EQ(chosen, "Harpy");
 
     Restart();
     EXPECT_EQ(Record().FindDice("Griffin", true)->Level(), 4) << "the level-up was saved";

@@ -26,6 +26,7 @@
 #include "platform/host/host.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
 #include "tests/scenarios/meta_die.h"
 
 namespace {
@@ -177,6 +178,9 @@ TEST_F(DiceInfo, ALevelUpAndAnEvolutionArePaidOnceAndSurviveARestart) {
     Shot("dice-info-badge");
     ASSERT_EQ(Play("tap Content/Badge\nframes 6\n"), 0) << out_.str();
     Shot("dice-info-badge-closing");
+    EXPECT_TRUE(Card()->evolutionBadgeCloseParticles->IsAlive()) << "the badge sparkles as it goes";
+    EXPECT_EQ(Card()->evolutionBadgeCloseParticles->GameObject().Layer(), plat::kUiLayer)
+        << "the sparkle stays where the overlay camera sees it, whatever layer the card is on";
     ASSERT_EQ(Play("frames 24\n"), 0) << out_.str();
     EXPECT_FALSE(Card()->EvolutionBadgeShown());
     // The skill block has grown back to its size after the evolution's pulse.

@@ -74,6 +74,7 @@ TEST_F(CatalogueTest, ShardArithmeticReadsTheDiesOwnTables) {
     EXPECT_EQ(dice->ShardsToNextEvo("Orc", 4, 30), 70);
     EXPECT_EQ(dice->ShardsToNextEvo("Orc", 6, 0), 0);
     EXPECT_EQ(dice->CostOfEvo("Orc", 6), 0);
+    EXPECT_EQ(dice->CostOfEvo("Orc", 0), 0);  // no evolution before the first
     EXPECT_EQ(dice->CostOfEvo("Orc", 2), 20);
     EXPECT_EQ(dice->GetDiceEvolution("Orc", 0), nullptr);
     EXPECT_EQ(dice->GetDiceEvolution("Orc", 6), nullptr);

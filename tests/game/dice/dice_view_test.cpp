@@ -3,6 +3,7 @@
 #include "dice_fixture.h"
 
 #include "game/dice/dice_mesh.h"
+#include "game/dice/dice_ui_camera.h"
 #include "platform/particles/particle_system.h"
 
 namespace Harrowdel::testing {
@@ -129,6 +130,24 @@ TEST_F(DiceViewTest, CostShowsOnlyAPrice) {
     EXPECT_EQ(label->Content(), "150");
     EXPECT_TRUE(label->GameObject().ActiveSelf());
     EXPECT_EQ(cost->Price(), 150);
+}
+
+TEST_F(DiceViewTest, TheDiceCameraDrawsOnlyWhileNoDialogIsOpen) {
+    auto signal = plat::New<DialogCountSignal>();
+    auto object = plat::GameObject::Create("DiceCamera");
+    plat::Ref<plat::Camera> camera = object->AddComponent<plat::Camera>();
+    plat::Ref<DiceUICamera> view = object->AddComponent<DiceUICamera>();
+    view->dialogCount.Set(signal);
+    Frames(1);
+    signal->Dispatch(1, true, {});
+    EXPECT_FALSE(camera->Enabled());
+    signal->Dispatch(2, true, {});
+    signal->Dispatch(1, false, {});
+    EXPECT_FALSE(camera->Enabled()) << "one dialog is still open";
+    signal->Dispatch(0, false, {});
+    EXPECT_TRUE(camera->Enabled());
+    object->DestroyImmediate();
+    signal->Dispatch(1, true, {});  // no listener left behind
 }
 
 }  // namespace

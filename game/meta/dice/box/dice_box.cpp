@@ -164,6 +164,10 @@ plat::Routine DiceBox::CreateRoutine() {
     created_->Resolve();
 }
 
+std::function<bool(plat::GameObject&)> DiceBox::SetLayerPredicate() {
+    return [](plat::GameObject& object) { return !object.GetComponent<DiceView>(); };
+}
+
 void DiceBox::DoDirectOpen(DiceBoxArgs args) {
     args_ = std::move(args);
     if (!organizer) return;
@@ -303,6 +307,8 @@ void DiceBoxMediator::OnEvolutionChanged(std::string diceName) {
 plat::Ref<plat::Promise<>> DiceBoxMediator::OnPreOpen(bool reshow) {
     auto result = plat::MakePromise<>();
     stacked_ = reshow;
+    // The card a tap opens is loaded while the lid opens.
+    if (DiceInfoDialog) DiceInfoDialog->LoadDialog(true);
     if (!reshow) view->CloseLid();
     // An opening waits until every card exists, so the box never opens half filled.
     view->CreateDice();
@@ -330,6 +336,11 @@ void DiceBoxMediator::InitItems() {
         }
         item->RefreshLevel();
         item->SetMode(args.Mode);
+        if (dice) {
+            dice->GameObject().SetLayer(Layers::Dice().Index(), true);
+            // The faces by kind; a die still to find shows none.
+            if (view->DiceBuilder) view->DiceBuilder->SetupFaces(dice, item->FaceImages(), item->Locked());
+        }
         plat::Ref<DiceBoxItem> card = item;
         if (auto select = item->SelectButton()) {
             select->onClick.RemoveAllListeners();
@@ -480,6 +491,7 @@ void DiceBoxMediator::AfterExamine(plat::Ref<DiceBoxItem> item, bool craft, bool
 void DiceBoxMediator::DoClose() {
     if (DiceShardsChanged) DiceShardsChanged->RemoveListener(this, &DiceBoxMediator::UpdateAllItems);
     isFullyOpen_ = false;
+    // The profile's total power follows the dice; its answer is not awaited.
     if (SocialService) SocialService->UpdateTotalPower();
 }
 
@@ -505,6 +517,11 @@ void DiceBoxProxy::Follow(CloseActionPromise from, CloseActionPromise to, DiceBo
             CloseActionPromise reopened = box->Reopened();
             box->SetReopened({});
             Follow(reopened, to, mode);
+            return;
+        }
+        // A box closed without a choice answers the die it was opened for.
+        if (action == DialogMediatorCore::DefaultCloseAction && box && !box->Args().SelectedDiceName.empty()) {
+            to->Resolve(box->Args().SelectedDiceName);
             return;
         }
         to->Resolve(action);

@@ -30,29 +30,6 @@ plat::render::SpriteRef SpriteNamed(const std::string& name) {
     return sprites->Find(name);
 }
 
-// The symbol of a face kind, as the dice art names it.
-std::string FaceSprite(FaceType type) {
-    switch (type) {
-        case FaceType::Sword:
-            return "dice/face_sword";
-        case FaceType::Shield:
-            return "dice/face_shield";
-        case FaceType::Star:
-            return "dice/face_star";
-        case FaceType::Lightning:
-            return "dice/face_lightning";
-        case FaceType::Empty:
-            return "dice/face_empty";
-        case FaceType::Random:
-            return "dice/face_random";
-        case FaceType::Loot:
-            return "dice/face_loot";
-        case FaceType::Spiral:
-            return "dice/face_spiral";
-    }
-    return {};
-}
-
 }  // namespace
 
 // The badge.
@@ -176,15 +153,6 @@ void DiceBoxItem::Init(plat::Ref<IDiceView> dice, plat::Ref<IStatCounter> statCo
         transform.SetLocalPosition(glm::vec3(0));
         transform.SetLocalRotation(glm::quat(1, 0, 0, 0));
         transform.SetLocalScale(glm::vec3(1));
-    }
-    if (dice_) {
-        std::vector<FaceType> faces = dice_->FaceTypes();
-        for (std::size_t i = 0; i < faceImages.size(); ++i) {
-            if (!faceImages[i]) continue;
-            bool shown = i < faces.size();
-            faceImages[i]->GameObject().SetActive(shown);
-            if (shown) faceImages[i]->SetSprite(SpriteNamed(FaceSprite(faces[i])));
-        }
     }
     UpdateShardMeterVisibility();
     allowed_ = true;

@@ -5,6 +5,7 @@
 // opens it again on the new die; in Select mode the caller receives the answer of that new opening.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,6 @@ class ScrollRect;
 }
 
 namespace Harrowdel {
-
-class ISocialService;
 
 class DiceBox : public DirectOpenDialog<DiceBoxArgs>, public virtual IDiceBox {
   public:
@@ -86,6 +85,9 @@ class DiceBox : public DirectOpenDialog<DiceBoxArgs>, public virtual IDiceBox {
     void SetReopened(CloseActionPromise promise) { reopened_ = std::move(promise); }
     // Opens the box again a frame from now and hands that opening's answer to `answer`.
     void Reopen(DiceBoxArgs args, CloseActionPromise answer);
+
+    // The dialog's layer moves leave the dice on their own layer.
+    std::function<bool(plat::GameObject&)> SetLayerPredicate() override;
 
   protected:
     void DoDirectOpen(DiceBoxArgs args) override;

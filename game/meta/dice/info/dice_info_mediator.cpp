@@ -941,13 +941,13 @@ void DiceInfoDialogMediator::UpdateColors() {
         if (plat::Ref<IElements> elements = DiceFeature->Elements())
             view->elementIndicator->SetSprite(
                 plat::SpriteLibrary::Shared().Find(elements->GetElement(dice->Element()).Sprite()));
-    for (const auto& g :
-         {view->skillBackground, view->backsideFlavorBackground, view->backsideLevelBackground, view->evolutionBadgeBg})
+    for (const auto& g : {view->skillBackground, view->evolutionBackgroundBs, view->powerBackgroundBs,
+                          view->backsideFlavorBackground, view->backsideLevelBackground, view->evolutionBadgeBg})
         SetColour(plat::Ref<plat::Graphic>(g), c.SkillBackgroundColor());
-    for (const auto& t : {view->skillDescription, view->evolutionBadgeDesc, view->diceStoryBs, view->powerLabelBs,
-                          view->nextBonusMultiplierBs, view->nextEvoDescBs})
+    for (const auto& t : {view->skillDescription, view->evolutionDescBs, view->evolutionBadgeDesc, view->diceStoryBs,
+                          view->powerLabelBs, view->nextBonusMultiplierBs, view->nextEvoDescBs})
         SetColour(plat::Ref<plat::Graphic>(t), c.DescriptionColor());
-    for (const auto& t : {view->skillName, view->evolutionBadgeName, view->nextEvoNameBs})
+    for (const auto& t : {view->skillName, view->evolutionNameBs, view->evolutionBadgeName, view->nextEvoNameBs})
         SetColour(plat::Ref<plat::Graphic>(t), c.SkillNameColor());
     for (const auto& t :
          {view->diceName, view->diceNameBs, view->nextLevelBs, view->nextEvolutionBs, view->evoMaxBonusBs})
@@ -956,6 +956,7 @@ void DiceInfoDialogMediator::UpdateColors() {
     SetColour(plat::Ref<plat::Graphic>(view->levelBackground), c.LevelBackgroundColor());
     SetColour(plat::Ref<plat::Graphic>(view->backsideFrame), c.FrameColor());
     SetColour(plat::Ref<plat::Graphic>(view->backsideFill), c.FillColor());
+    SetColour(plat::Ref<plat::Graphic>(view->backsideEvolutionSeparator), c.FillColor());
     const plat::Color stats = c.StatsValueColor().a < 0.001f ? c.StatsTitleColor() : c.StatsValueColor();
     for (const auto& t : {view->powerValueBs, view->bonusValueCurrentBs, view->bonusValueNextBs})
         SetColour(plat::Ref<plat::Graphic>(t), stats);

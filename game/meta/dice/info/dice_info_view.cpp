@@ -160,7 +160,7 @@ CloseActionPromise DiceInfoDialog::OpenInGame(plat::Ref<IDiceView> dice) {
 CloseActionPromise DiceInfoDialog::OpenOffer(plat::Ref<IDiceView> dice) {
     BeginOpening();
     plat::Ref<IDiceView> clone = CloneOf(dice, true);
-    // TODO(offers): the meta scene builds no clone until a dice builder is bound there; the offer's own die shows.
+    // A scene without a dice builder shows the offer's own die.
     if (!clone) clone = dice;
     clone->GameObject().SetActive(true);
     if (cam) cam->GameObject().SetActive(false);

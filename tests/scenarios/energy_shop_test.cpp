@@ -149,7 +149,8 @@ class ShopRoadsIn : public ShopRoads, public ::testing::WithParamInterface<const
 };
 
 TEST_P(ShopRoadsIn, TheBarOpensTheShopWhoseRefillTakesItsDiamondsOnceAndFillsTheBar) {
-    Return(2, 100);
+    // Past the level from which the bar leads to the shop.
+    Return(2, 100, 0, 3);
     ASSERT_EQ(Play("tap Energy/Plate\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 600)) << "no energy shop";
     plat::Ref<EnergyShopDialog> shop = Open<EnergyShopDialog>();
@@ -234,7 +235,7 @@ TEST_F(ShopRoads, WithABoosterTheVideosEnergyComesAtOnceAndEndsTheShop) {
 }
 
 TEST_F(ShopRoads, ARefillTheDiamondsDoNotPayOnTheMapOpensTheDiamondPacksAndComesBack) {
-    Return(2, 10);
+    Return(2, 10, 0, 3);
     ASSERT_EQ(Play("tap Energy/Plate\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Open<EnergyShopDialog>(); }, 600)) << "no energy shop";
     plat::Ref<EnergyShopDialog> energyShop = Open<EnergyShopDialog>();

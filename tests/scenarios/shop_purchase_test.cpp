@@ -48,6 +48,8 @@ TEST_F(ShopPurchase, ADiamondPackIsPaidSavedThenVerifiedAndItsDiamondsArriveOnce
     ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
     SettleOnMap();
     CountThroughTutorials();
+    // Past the level that opens the shop to the player.
+    Record().progression.SetProgress(ProgressionMode::Normal, 3);
     Save();
     Restart();
     const int start = Record().resources.Diamonds();

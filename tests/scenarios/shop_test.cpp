@@ -3,10 +3,13 @@
 // instead, and the day's shard rows, sold out when bought or when the die can take no more.
 #include <gtest/gtest.h>
 
+#include "game/level/views/hud/resource_counters.h"
 #include "game/meta/gacha/shard_shop_offer.h"
+#include "game/meta/hud/energy_bar.h"
 #include "game/shop/boosters/booster_dialogs.h"
 #include "game/shop/currency/hard_currency_shop.h"
 #include "game/shop/currency/shop_menu.h"
+#include "game/shop/energy/energy_shop.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "tests/scenarios/scenario_game.h"
@@ -94,6 +97,25 @@ TEST_F(ShopInChinese, EachTabShowsItsSection) {
     ASSERT_EQ(Play("tap Tabs/Gold\nframes 40\ntap Gold/Viewport/List/Pack1\nframes 30\n"), 0) << out_.str();
     EXPECT_TRUE(Showing(&Dialog()->areYouSure->GameObject()));
     Shot("shop-zh-9x21-gold-question");
+}
+
+// Below the level that opens the shop, neither the diamonds' button nor the energy bar leads to a shop.
+TEST_F(Shop, BelowTheShopsLevelTheBarsOpenNoShop) {
+    ReturnWith(50, 100);
+    Record().progression.SetProgress(ProgressionMode::Normal, 2);
+    Save();
+    Restart();
+    auto panel = Scenes().FindFirst<ResourceContainer>();
+    auto energy = Scenes().FindFirst<EnergyContainer>();
+    ASSERT_TRUE(panel && energy);
+    EXPECT_FALSE(panel->shopButton->Interactable());
+    EXPECT_FALSE(panel->storeAddPlus->GameObject().ActiveSelf());
+    EXPECT_FALSE(energy->button->Interactable());
+    EXPECT_FALSE(energy->addPlus->ActiveSelf());
+    ASSERT_EQ(Play("tap ShopButton\nframes 30\ntap Energy/Plate\nframes 30\n"), 0) << out_.str();
+    EXPECT_FALSE(Open());
+    auto energyShop = Scenes().FindFirst<EnergyShopDialog>();
+    EXPECT_FALSE(energyShop && energyShop->GameObject().ActiveInHierarchy());
 }
 
 TEST_F(Shop, TheMenusBannersTakeTurnsAndATapOpensTheShopWhereTheBannerInViewLeads) {

@@ -3,8 +3,10 @@
 // level, turns back a page and switches to the hard map.
 #include <gtest/gtest.h>
 
+#include "game/app/flows/book.h"
 #include "game/data/episode_list.h"
 #include "game/data/level_meta.h"
+#include "game/level/views/hud/resource_counters.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/fortune/fortune_teller.h"
 #include "game/meta/map/map_view.h"
@@ -38,6 +40,11 @@ class WorldMap : public ScenarioGame {
         Save();
         Restart();
     }
+    // The map's resource bars, also while hidden.
+    plat::Ref<ResourceContainer> Bars() {
+        plat::Ref<plat::GameObject> meta = Scenes().Find("Meta");
+        return meta ? meta->GetComponentInChildren<ResourceContainer>(true) : nullptr;
+    }
     // A page's level nodes: so many completed, then the open one, then the rest still to appear.
     static std::vector<S> Nodes(int completed, int total) {
         std::vector<S> nodes(static_cast<std::size_t>(total), S::Appear);
@@ -63,6 +70,36 @@ TEST_F(WorldMap, TheFirstWinDrawsThePathOnceAndARestartKeepsIt) {
     Restart();
     EXPECT_EQ(Map()->TotalProgress(), 0) << "the win was drawn a second time";
     EXPECT_EQ(States(), drawn);
+}
+
+// Behind the map stands the blurred picture of the episode in view, which the dim behind a dialog takes up; the
+// resource bars stay away, also while dialogs come and go, until the player has won a normal level.
+TEST_F(WorldMap, TheBackgroundFollowsTheEpisodeAndTheBarsWaitForTheirLevel) {
+    ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
+    SettleOnMap();
+    CountThroughTutorials();
+    Save();
+    Restart();
+    auto bars = Bars();
+    ASSERT_TRUE(bars);
+    EXPECT_FALSE(bars->GameObject().ActiveInHierarchy()) << "a player still in the tutorial";
+    ASSERT_EQ(Play("tap Options\nframes 60\nkey Escape\nframes 60\n"), 0) << out_.str();
+    EXPECT_FALSE(bars->GameObject().ActiveInHierarchy()) << "a dialog's close brings no hidden bars back";
+    auto background = Scenes().FindFirst<MetaBackgroundCanvas>();
+    ASSERT_TRUE(background);
+    EXPECT_NE(background->BlurredBackground()->SpriteSource().Name().find("forest_ruin_blurred"), std::string::npos);
+
+    ReturnWith(12);
+    bars = Bars();
+    ASSERT_TRUE(bars);
+    EXPECT_TRUE(bars->GameObject().ActiveInHierarchy());
+    background = Scenes().FindFirst<MetaBackgroundCanvas>();
+    EXPECT_NE(background->BlurredBackground()->SpriteSource().Name().find("saltwind_coast_blurred"), std::string::npos);
+    // Back a page, into the first episode: the picture goes with it.
+    ASSERT_EQ(Play("tap PrevPage\nframes 120\n"), 0) << out_.str();
+    EXPECT_NE(background->BlurredBackground()->SpriteSource().Name().find("forest_ruin_blurred"), std::string::npos);
+    ASSERT_EQ(Play("tap Options\nframes 60\n"), 0) << out_.str();
+    Shot("map-options-over-the-blurred-coast");
 }
 
 TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {

@@ -43,7 +43,8 @@ void BookMediator::OnRegister() {
 }
 
 void BookMediator::SendPrologueStep() {
-    if (Analytics) Analytics->Get<FirstTimeFunnel>()->Send(FirstTimeFunnel::Step::Prologue, pageCounter_);
+    if (Analytics) Analytics->Get<FirstTimeFunnel>()->Send(FirstTimeFunnel::Step::Prologue, prologueStep_);
+    ++prologueStep_;
 }
 
 void BookMediator::FillPage(const plat::Ref<Page>& page, ITutorialEpisode& episode) {

@@ -75,10 +75,12 @@ class BookMediator : public ViewMediator<Book> {
     void OnPageTurn(ITutorialEpisode* previous, ITutorialEpisode* next, bool forward);
     plat::Routine Turn(ITutorialEpisode* next, bool forward);
     void FillPage(const plat::Ref<Page>& page, ITutorialEpisode& episode);
-    // The first-time funnel's prologue step, with the pages filled so far.
+    // The first-time funnel's prologue step: 0 for the opening page, then one more for each forward turn; turning
+    // back reports nothing.
     void SendPrologueStep();
 
     int pageCounter_ = 0;
+    int prologueStep_ = 0;
 };
 
 // The blurred picture behind the book.

@@ -5,6 +5,7 @@
 #include "framework/core/log.h"
 #include "framework/engine/music.h"
 #include "framework/engine/target_framerate.h"
+#include "game/app/flows/book.h"
 #include "game/app/meta/gacha_startup_events.h"
 #include "game/app/meta/meta_tutorial_bindings.h"
 #include "game/app/meta/meta_ui.h"
@@ -52,6 +53,8 @@ void MetaContext::DoMapBindings() {
     dialogBinder.BindDialog<IRateDialog, RateDialog, RateDialogMediator, RateDialogProxy>("Dialogs/Meta/RateDialog");
     Bind<plat::InjectionBinder>().ToValue(plat::Ref<plat::InjectionBinder>(&Injection()));
     BindFromHierarchy<IMetaUICanvas, MetaUICanvas>();
+    Mediation().Bind<MetaUICanvas>().To<MetaUICanvasMediator>();
+    BindBackground();
     // The dialogs' parent: without it a dialog made while the splash is still the active scene would be made in
     // the splash, and go with it when the start-up unloads the splash.
     BindFromHierarchy<IOverlay, Overlay>(nullptr, true);
@@ -77,6 +80,15 @@ void MetaContext::DoMapBindings() {
     BindFortuneTeller();
     BindShellDialogs();
     BindStartupEvents();
+}
+
+// The blurred picture of the episode in view, behind the map; the dim behind a dialog shows it too.
+void MetaContext::BindBackground() {
+    plat::Ref<MetaBackgroundCanvas> background;
+    if (!BindFromHierarchy<IMetaBackgroundCanvas, MetaBackgroundCanvas>(&background) || !background) return;
+    plat::Ref<IMetaBackgroundCanvas> shown(background);
+    Bind<plat::Provider<IMetaBackgroundCanvas>>().ToValue(
+        plat::Provider<IMetaBackgroundCanvas>([shown] { return shown; }));
 }
 
 void MetaContext::BindShellDialogs() {

@@ -33,6 +33,7 @@ class MetaContext : public AbstractSceneContext {
 
   private:
     void BindStartupEvents();
+    void BindBackground();
     void BindMap();
     // The Wyrdlot, its odds and results dialogs and its menu button.
     void BindGacha();

@@ -19,7 +19,8 @@
 namespace Harrowdel {
 
 PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, scrollSpeed, entries,
-              inactiveAlpha, fadeTime);
+              inactiveAlpha, fadeTime, pageTurnFade);
+PLAT_REGISTER(MetaUICanvasMediator, plat::Component);
 PLAT_REGISTER(OptionsButton, BlurAware, button);
 PLAT_REGISTER(OptionsButtonMediator, plat::Component);
 PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockBadge, lockedText, opensScreen);
@@ -94,6 +95,49 @@ void MetaUICanvas::SetOptionsInteractable(bool interactable) {
     if (options) options->SetInteractable(interactable);
 }
 
+void MetaUICanvasMediator::OnRegister() {
+    ViewMediator::OnRegister();
+    // The picture of the player's episode at once; the map's own first page may come before this mediator.
+    // A scene made before the episodes are in (a check of the content) keeps its authored picture.
+    if (Background && Episodes && !Episodes->Ready()->IsPending() && PlayerRecord && PlayerRecord->Data()) {
+        std::string picture = PictureOf(Episodes->EpisodeOf(PlayerRecord->Data()->progression));
+        if (!picture.empty()) Background->FadeIn(0.0f, 0.0f, picture);
+    }
+    if (Map) Map->OnEpisodeChanged().AddListener(this, &MetaUICanvasMediator::OnEpisodeChanged);
+    StartRoutine(CheckResources());
+}
+
+void MetaUICanvasMediator::OnDestroy() {
+    if (Map) Map->OnEpisodeChanged().RemoveListener(this, &MetaUICanvasMediator::OnEpisodeChanged);
+    ViewMediator::OnDestroy();
+}
+
+std::string MetaUICanvasMediator::PictureOf(const plat::Ref<IEpisode>& episode) {
+    if (!episode || !ResourceManager) return {};
+    kestrel::io::SpriteHandle handle = episode->BackgroundBlurred();
+    if (handle.Empty()) return {};
+    auto asset = ResourceManager->Load(handle);
+    return asset ? asset->image : std::string();
+}
+
+void MetaUICanvasMediator::OnEpisodeChanged(plat::Ref<IEpisode> episode) {
+    if (!Background) return;
+    std::string picture = PictureOf(episode);
+    if (!picture.empty()) Background->FadeIn(View()->pageTurnFade, 0.0f, picture);
+}
+
+// A frame on, once every bar has woken: the bars of a player below their level stay hidden, also while dialogs come
+// and go.
+plat::Routine MetaUICanvasMediator::CheckResources() {
+    co_await plat::NextFrame();
+    auto* bars = Resources ? dynamic_cast<BlurAware*>(Resources.Get().Get()) : nullptr;
+    if (!bars || !MetaSettings || !PlayerRecord || !PlayerRecord->Data()) co_return;
+    const ProgressRequirement& shown = MetaSettings->ResourcesLevel();
+    const bool reached = PlayerRecord->Data()->progression.GetTotalProgress(shown.mode) >= shown.level;
+    bars->SetProgressCheck(reached);
+    if (!reached) bars->GameObject().SetActive(false);
+}
+
 void OptionsButton::Start() {
     BlurAware::Start();
     if (button) button->onClick.AddListener(this, [this] { OnClick.Dispatch(); });
@@ -110,7 +154,6 @@ void OptionsButtonMediator::OnClick() {
 }
 
 void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& requirement) {
-    bool wasUnlocked = unlocked_;
     unlocked_ = unlocked;
     if (button) button->SetInteractable(unlocked && opensScreen);
     if (lockBadge) lockBadge->SetActive(!unlocked);
@@ -120,7 +163,8 @@ void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& re
         if (plat::Transform* tag = lockedText->GameObject().Transform().Parent()) tag->GameObject().SetActive(opens);
         if (opens && Lang) lockedText->SetText(Lang->Level(requirement.level));
     }
-    if (unlocked && !wasUnlocked) unlockedEvent_.Dispatch();
+    // Every unlock is told, a repeated one too; locking tells nothing.
+    if (unlocked) unlockedEvent_.Dispatch();
 }
 
 void HudNotification::Notify(bool notify, int /*count*/) {

@@ -9,14 +9,20 @@
 #include "framework/engine/component.h"
 #include "framework/engine/level_loader.h"
 #include "framework/engine/view_mediator.h"
+#include "framework/io/resource_manager.h"
 #include "framework/util/tween_lib.h"
+#include "game/data/episode_list.h"
 #include "game/data/meta_recorder.h"
 #include "game/data/meta_settings.h"
 #include "game/dialogs/background_dimming.h"
+#include "game/dialogs/meta_background_canvas.h"
 #include "game/dialogs/meta_ui_canvas.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/localization/lang.h"
 #include "game/meta/core/map_types.h"
+#include "game/player/player.h"
+#include "game/player/sync/resource_container.h"
+#include "game/player/sync/syncable.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
 #include "platform/tween/ease.h"
@@ -45,6 +51,8 @@ class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMe
     plat::CanvasGroup* entries = nullptr;
     float inactiveAlpha = 0.55f;
     float fadeTime = 0.25f;
+    // Seconds the background takes to cross to the picture of another episode as the map turns to it.
+    float pageTurnFade = 0.5f;
 
     void SetScrollPosToLeft() override;
     void SetScrollPosToRight() override;
@@ -59,6 +67,30 @@ class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMe
   private:
     bool interactable_ = false;
     bool positioned_ = false;
+};
+
+// Keeps the background behind the map on the blurred picture of the episode in view, and hides the resource bars
+// of a player who has not reached their level yet.
+class MetaUICanvasMediator : public ViewMediator<MetaUICanvas> {
+  public:
+    plat::InjectOptional<IMetaBackgroundCanvas> Background;
+    plat::InjectOptional<IMapView> Map;
+    plat::InjectOptional<IMetaSettings> MetaSettings;
+    plat::InjectOptional<IResourceContainer> Resources;
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> PlayerRecord;
+    plat::InjectOptional<IEpisodeList> Episodes;
+    plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
+
+    void OnRegister() override;
+
+  protected:
+    void OnDestroy() override;
+
+  private:
+    plat::Routine CheckResources();
+    void OnEpisodeChanged(plat::Ref<IEpisode> episode);
+    // The blurred picture's name, loaded through the scene's resources; empty without one.
+    std::string PictureOf(const plat::Ref<IEpisode>& episode);
 };
 
 // The button to the options; it stays out of sight while a dialog is dimmed over the map.

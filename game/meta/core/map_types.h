@@ -75,6 +75,13 @@ class IMapView {
     virtual bool CurrentPageHasLevel(const plat::Ref<LevelMeta>& level) const = 0;
 };
 
+// Knows the mode it shows, which may differ from the player's: the dialog before a level of the other mode.
+class IMapModeProvider {
+  public:
+    virtual ~IMapModeProvider() = default;
+    virtual ProgressionMode Mode() const = 0;
+};
+
 class IHardModeService {
   public:
     virtual ~IHardModeService() = default;

@@ -316,7 +316,9 @@ void EnergyContainerMediator::OnRegister() {
     Refresh();
     if (EnergyChanged) EnergyChanged->AddListener(this, &EnergyContainerMediator::OnEnergyChanged);
     if (View()->button) View()->button->onClick.AddListener(this, &EnergyContainerMediator::OnClick);
-    if (View()->addPlus) View()->addPlus->SetActive(EnergyShop.Get() != nullptr);
+    // A bar already shut (the shop is not open to the player yet) keeps its "+" hidden.
+    if (View()->addPlus)
+        View()->addPlus->SetActive(EnergyShop.Get() != nullptr && (!View()->button || View()->button->Interactable()));
 }
 
 void EnergyContainerMediator::OnClick() {

@@ -1,5 +1,6 @@
 #include "game/meta/hud/resource_bars.h"
 
+#include "game/meta/hud/energy_bar.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/selectable.h"
 
@@ -12,13 +13,29 @@ void ResourceContainerMediator::OnRegister() {
     ViewMediator::OnRegister();
     Refresh();
     if (ResourcesChanged) ResourcesChanged->AddListener(this, &ResourceContainerMediator::Refresh);
-    if (!View()->shopButton) return;
-    if (Shop) {
-        View()->shopButton->onClick.AddListener(this, &ResourceContainerMediator::OnShopButton);
-    } else {
-        // A scene without the shop: the button takes no taps.
-        View()->shopButton->SetInteractable(false);
+    if (View()->shopButton) {
+        if (Shop) {
+            View()->shopButton->onClick.AddListener(this, &ResourceContainerMediator::OnShopButton);
+        } else {
+            // A scene without the shop: the button takes no taps.
+            View()->shopButton->SetInteractable(false);
+        }
     }
+    // Decided once: the next load of the scene after the shop's level lifts it. The energy bar's button, which
+    // leads to the energy shop, stays shut with it.
+    if (ShopLocked()) {
+        View()->SetTutorialMode(true);
+        if (!View()->EnergyContainer())
+            if (auto energy = View()->GameObject().GetComponentInChildren<EnergyContainer>())
+                energy->SetTutorialMode(true);
+    }
+}
+
+bool ResourceContainerMediator::ShopLocked() const {
+    if (!MetaSettings || !PlayerRecord || !PlayerRecord->Data()) return false;
+    const ProgressRequirement& shop = MetaSettings->ShopLevel();
+    // A negative level never opens the shop.
+    return shop.level < 0 || PlayerRecord->Data()->progression.GetTotalProgress(shop.mode) < shop.level;
 }
 
 ShopTab ResourceContainerMediator::ShopButtonTab() const {
@@ -28,7 +45,11 @@ ShopTab ResourceContainerMediator::ShopButtonTab() const {
 }
 
 void ResourceContainerMediator::OnShopButton() {
-    if (Shop && View() && View()->Interactable()) Shop->DirectOpen(ShopButtonTab());
+    if (!Shop || !View() || !View()->Interactable()) return;
+    // A second press while the shop is up opens nothing and counts nothing.
+    if (DialogStack && DialogStack->IsOpen<IHardCurrencyShopDialog>()) return;
+    if (Analytics) Analytics->MetaButtonPressed(MetaButtonType::DiamondShop);
+    Shop->DirectOpen(ShopButtonTab());
 }
 
 void ResourceContainerMediator::OnDestroy() {

@@ -2,7 +2,10 @@
 // the experience bar with the player's level, shown as it stands.
 #pragma once
 
+#include "framework/backend/analytics/engine_analytics.h"
 #include "framework/engine/view_mediator.h"
+#include "game/data/meta_settings.h"
+#include "game/dialogs/dialog_stack.h"
 #include "game/level/views/hud/resource_counters.h"
 #include "game/level/views/hud/xp_container.h"
 #include "game/meta/gacha/shard_shop.h"
@@ -18,10 +21,15 @@ class ResourceContainerMediator : public ViewMediator<ResourceContainer> {
     plat::InjectOptional<ResourcesChangedSignal> ResourcesChanged;
     plat::InjectOptional<IHardCurrencyShopDialog> Shop;
     plat::InjectOptional<IShardShopService> ShardShop;
+    plat::InjectOptional<IMetaSettings> MetaSettings;
+    plat::InjectOptional<IDialogStack> DialogStack;
+    plat::InjectOptional<IRunewardEngineAnalytics> Analytics;
 
     void OnRegister() override;
     // The section the shop button opens: the shard offers while a free one waits, else the diamond packs.
     ShopTab ShopButtonTab() const;
+    // Whether the shop stays shut to the player: their progress has not reached the shop's level yet.
+    bool ShopLocked() const;
 
   protected:
     void OnDestroy() override;

@@ -1,9 +1,11 @@
 #include "game/meta/map/page_content.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/util/random.h"
 #include "game/localization/lang.h"
+#include "platform/animation/animator.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/game_object.h"
@@ -17,6 +19,11 @@ namespace Harrowdel {
 
 PLAT_REGISTER(BasePageElement, plat::Component);
 PLAT_REGISTER(NewPageElement, BasePageElement);
+PLAT_REGISTER(TempPageElement, BasePageElement);
+PLAT_RECORD(AnimatedPageElement::RandomSettings, state, flipX, loopCount);
+PLAT_REGISTER(AnimatedPageElement, BasePageElement, animator, appearState, idleState, specialState, appearMaxOffset,
+              specialMaxOffset, canPlayAppearForIdle, specialFlipX, skipToTransitions, randoms, appearSounds,
+              specialSounds, randomSounds);
 PLAT_REGISTER(SimplePageElement, BasePageElement, image, specialSprite, scaleDownOnSpecial, appearSounds,
               specialSounds);
 PLAT_REGISTER(EnvironmentPageElement, BasePageElement, image, fillDuration);
@@ -175,6 +182,84 @@ plat::Routine TextPageElement::SpecialRoutine() {
     plat::tween::Color(plat::Tweens(), label->GameObject(), originalColor_, 1.2f);
     co_await plat::WaitSeconds(1.2f);
     special_ = {};
+}
+
+void AnimatedPageElement::Awake() {
+    BasePageElement::Awake();
+    if (!animator) animator = GameObject().GetComponentInChildren<plat::Animator>(true).Get();
+}
+
+void AnimatedPageElement::PlayState(const std::string& state, float offset, float speed) {
+    if (!animator || state.empty()) return;
+    animator->SetEnabled(true);
+    if (skipToTransitions && std::abs(offset - 1.0f) < 1e-3f && animator->CurrentState() &&
+        animator->IsCurrentStateLooping())
+        offset = 0.9f;
+    animator->speed = speed;
+    animator->Play(state, offset);
+}
+
+void AnimatedPageElement::Flip(bool required) {
+    if (required == flipped_) return;
+    glm::vec3 scale = Transform().LocalScale();
+    Transform().SetLocalScale({-scale.x, scale.y, scale.z});
+    flipped_ = required;
+}
+
+void AnimatedPageElement::PlayIdle() {
+    Flip(false);
+    auto& random = kestrel::util::GlobalRandom();
+    if (!appearPlayed_ && !appearState.empty()) {
+        PlayState(appearState, random.Range(0.0f, appearMaxOffset), 1.0f);
+        appearPlayed_ = true;
+    } else if (!idleState.empty()) {
+        PlayState(idleState, 0.0f, 1.0f);
+    } else if (canPlayAppearForIdle && !appearState.empty()) {
+        PlayState(appearState, 0.0f, 1.0f);
+    } else if (!randoms.state.empty()) {
+        // Held on the random state's first frame until a random play moves it.
+        PlayState(randoms.state, 0.0f, 0.0f);
+    }
+}
+
+void AnimatedPageElement::OnAppear(bool instant) {
+    PlayIdle();
+    if (!instant) PlayRandomSound(appearSounds);
+    visible_ = false;
+    ScaleUpAppear(instant, [this] { visible_ = true; });
+}
+
+void AnimatedPageElement::OnSpecial(bool instant) {
+    if (specialState.empty()) return;
+    Flip(specialFlipX);
+    float offset = instant ? 1.0f : kestrel::util::GlobalRandom().Range(0.0f, specialMaxOffset);
+    PlayState(specialState, offset, 1.0f);
+    specialPlayed_ = true;
+    if (!instant) PlayRandomSound(specialSounds);
+}
+
+void AnimatedPageElement::OnHide() {
+    visible_ = false;
+    if (animator) animator->SetEnabled(false);
+}
+
+bool AnimatedPageElement::CanPlayRandom() const {
+    return visible_ && !specialPlayed_ && !randoms.state.empty();
+}
+
+float AnimatedPageElement::PlayRandom() {
+    if (!CanPlayRandom() || !animator) return 0.0f;
+    Flip(randoms.flipX);
+    PlayState(randoms.state, 0.0f, 1.0f);
+    animator->Step(0.0f);
+    PlayRandomSound(randomSounds);
+    float length = animator->CurrentStateLength();
+    if (animator->IsCurrentStateLooping() && randoms.loopCount >= 2) length *= static_cast<float>(randoms.loopCount);
+    return length;
+}
+
+void AnimatedPageElement::ReturnAfterRandom() {
+    if (!specialPlayed_) PlayIdle();
 }
 
 void PageMarker::Init(kestrel::io::IResourceManager& resources, IPageContentUtil* util) {

@@ -16,6 +16,7 @@
 #include "platform/scene/routine.h"
 
 namespace plat {
+class Animator;
 class Image;
 class Text;
 }  // namespace plat
@@ -65,6 +66,8 @@ class BasePageElement : public plat::Component {
 
 // Scales up when it appears.
 class NewPageElement : public BasePageElement {};
+// The same as the plain element; older pages name it.
+class TempPageElement : public BasePageElement {};
 
 // A drawing that may swap to its special picture, or shrink away, when its special moment comes.
 class SimplePageElement : public BasePageElement {
@@ -118,6 +121,55 @@ class TextPageElement : public BasePageElement {
     bool localized_ = false;
     bool flipX_ = false;
     plat::RoutineHandle special_;
+};
+
+// A figure played by its animator: an appear or idle state while it stands, a special state once its special moment
+// comes, and now and then a random state while the page waits.
+class AnimatedPageElement : public BasePageElement, public IAnimatedPageElement {
+  public:
+    struct RandomSettings {
+        std::string state;
+        bool flipX = false;
+        int loopCount = 1;
+    };
+    plat::Animator* animator = nullptr;
+    std::string appearState;
+    std::string idleState;
+    std::string specialState;
+    // The largest random start of the appear and special states, in plays of the state.
+    float appearMaxOffset = 0.0f;
+    float specialMaxOffset = 0.0f;
+    bool canPlayAppearForIdle = true;
+    bool specialFlipX = false;
+    // An instant jump to the end of a state lands just before it while a looping state plays, so that the state's
+    // own transitions still run.
+    bool skipToTransitions = false;
+    RandomSettings randoms;
+    std::vector<std::shared_ptr<kestrel::audio::SoundClip>> appearSounds;
+    std::vector<std::shared_ptr<kestrel::audio::SoundClip>> specialSounds;
+    std::vector<std::shared_ptr<kestrel::audio::SoundClip>> randomSounds;
+
+    bool CanPlayRandom() const override;
+    float PlayRandom() override;
+    void ReturnAfterRandom() override;
+    bool Flipped() const { return flipped_; }
+    bool SpecialPlayed() const { return specialPlayed_; }
+
+  protected:
+    void Awake() override;
+    void OnAppear(bool instant) override;
+    void OnSpecial(bool instant) override;
+    void OnHide() override;
+
+  private:
+    void PlayState(const std::string& state, float offset, float speed);
+    void Flip(bool required);
+    void PlayIdle();
+
+    bool visible_ = false;
+    bool appearPlayed_ = false;
+    bool specialPlayed_ = false;
+    bool flipped_ = false;
 };
 
 class PageMarker : public plat::Component {

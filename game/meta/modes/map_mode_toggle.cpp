@@ -3,6 +3,7 @@
 #include "framework/core/log.h"
 #include "framework/engine/text_helpers.h"
 #include "platform/core/reflect.h"
+#include "platform/particles/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_kinds.h"
@@ -15,7 +16,8 @@ namespace Harrowdel {
 PLAT_REGISTER(MapModeToggle, kestrel::engine::EngineComponent, mapCanvas, hud, canvasGroup, button, contents, lockRoot,
               levelRequirement, faderPrefab, fadeToBlackTime, fadeFromBlackTime, mapMode);
 PLAT_REGISTER(MapModeToggleMediator, plat::Component);
-PLAT_REGISTER(VisibilityBasedOnMapMode, kestrel::engine::EngineComponent, requiredMode, requireAnyModeExcept);
+PLAT_REGISTER(VisibilityBasedOnMapMode, kestrel::engine::EngineComponent, requiredMode, requireAnyModeExcept,
+              askForModeFrom, particleSystem);
 
 void MapModeToggle::Awake() {
     EngineComponent::Awake();
@@ -215,6 +217,9 @@ void VisibilityBasedOnMapMode::OnDisable() {
 }
 
 ProgressionMode VisibilityBasedOnMapMode::GetMode() const {
+    if (askForModeFrom)
+        for (const auto& component : askForModeFrom->Components())
+            if (auto* provider = dynamic_cast<const IMapModeProvider*>(component.Get())) return provider->Mode();
     if (!Player || !Player->Data()) return ProgressionMode::Normal;
     return Player->Data()->progression.GetMode();
 }
@@ -227,6 +232,14 @@ void VisibilityBasedOnMapMode::Refresh() {
         group->SetInteractable(false);
         group->SetBlocksRaycasts(false);
         group->SetIgnoreParentGroups(false);
+    }
+    if (particleSystem) {
+        if (shown) {
+            particleSystem->Play(true);
+        } else {
+            particleSystem->Stop(true);
+            particleSystem->Clear(true);
+        }
     }
 }
 

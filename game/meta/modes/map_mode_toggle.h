@@ -20,6 +20,7 @@ class Button;
 class Canvas;
 class CanvasGroup;
 class GameObject;
+class ParticleSystem;
 class Text;
 }  // namespace plat
 
@@ -112,6 +113,10 @@ class VisibilityBasedOnMapMode : public kestrel::engine::EngineComponent, public
     plat::InjectOptional<MapModeChangedSignal> ModeChanged;
     ProgressionMode requiredMode = ProgressionMode::Normal;
     bool requireAnyModeExcept = false;
+    // An object whose components know their own mode (an `IMapModeProvider`); without one, the player's mode counts.
+    plat::GameObject* askForModeFrom = nullptr;
+    // Started while shown, stopped and cleared while hidden.
+    plat::ParticleSystem* particleSystem = nullptr;
 
     void PostConstruct() override;
     void Refresh();

@@ -31,13 +31,6 @@
 
 namespace Harrowdel {
 
-// The elements a mode's visuals follow inside the dialog.
-class IMapModeProvider {
-  public:
-    virtual ~IMapModeProvider() = default;
-    virtual ProgressionMode Mode() const = 0;
-};
-
 // Whether a team can do better: an owned unique die could replace a critter in an open slot. `available` is the
 // number of owned unique dice that may play; the slots say which are open and which show a unique die.
 bool HasReplaceableCritter(int available, const std::vector<bool>& slotUnlocked, const std::vector<bool>& slotUnique);

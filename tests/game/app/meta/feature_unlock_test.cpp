@@ -107,6 +107,18 @@ TEST_F(FeatureUnlockTest, EachEntryFollowsItsRequirementAndANegativeLevelNeverOp
     EXPECT_FALSE(menu.calendar->button->Interactable());
 }
 
+TEST_F(FeatureUnlockTest, EveryUnlockIsToldAndALockIsNot) {
+    UnlockableFeature* entry = context->menu->calendar;
+    int told = 0;
+    entry->OnUnlocked().AddListener(root.Get(), [&told] { ++told; });
+    entry->SetUnlocked(true, {0, ProgressionMode::Normal});
+    entry->SetUnlocked(true, {0, ProgressionMode::Normal});
+    EXPECT_EQ(told, 2);
+    entry->SetUnlocked(false, {5, ProgressionMode::Normal});
+    EXPECT_EQ(told, 2);
+    EXPECT_FALSE(entry->Unlocked());
+}
+
 TEST(ProgressionRequirement, ANegativeLevelLocksWhateverTheProgress) {
     Progression progress;
     progress.SetProgress(ProgressionMode::Normal, 500);

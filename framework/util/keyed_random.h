@@ -15,4 +15,8 @@ namespace kestrel::util {
 // one game at any frame rate.
 RandomSource KeyedPlayRandom(std::initializer_list<std::int64_t> keys);
 
+// How many starts of play (SeedPlay) the run has had: a stream of draws begun at a start of play begins again when
+// this changes, also when the same seed comes round again.
+std::uint64_t PlayStarts();
+
 }  // namespace kestrel::util

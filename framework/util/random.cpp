@@ -49,6 +49,7 @@ struct Run {
     std::map<std::string, std::uint64_t, std::less<>> starts;
     // The seed of the keyed draws, set with the play generator's.
     std::uint64_t keyedSeed = 0;
+    std::uint64_t playStarts = 0;
 };
 
 Run& TheRun() {
@@ -82,6 +83,11 @@ void SeedPlay(std::string_view key) {
     const std::uint64_t seed = Mix(Mix(run.seed ^ hash) + entry->second++);
     PlayRandom().Seed(seed);
     run.keyedSeed = Mix(seed ^ 0xC2B2AE3D27D4EB4Full);
+    ++run.playStarts;
+}
+
+std::uint64_t PlayStarts() {
+    return TheRun().playStarts;
 }
 
 RandomSource KeyedPlayRandom(std::initializer_list<std::int64_t> keys) {

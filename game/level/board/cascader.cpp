@@ -9,6 +9,7 @@
 #include "game/level/core/grid_view.h"
 #include "game/level/core/occupant_mover.h"
 #include "game/level/core/occupant_view.h"
+#include "game/level/core/play_draw_keys.h"
 
 namespace Harrowdel {
 
@@ -16,9 +17,8 @@ using kestrel::geom::Coordinate;
 
 namespace {
 
-// What a keyed draw decides: an emptied cell's follower, or an occupant's delay before it sets off.
-constexpr std::int64_t kFollowerKey = 1;
-constexpr std::int64_t kDelayKey = 2;
+constexpr std::int64_t kFollowerKey = PlayDrawKeys::kCascadeFollower;
+constexpr std::int64_t kDelayKey = PlayDrawKeys::kCascadeDelay;
 
 bool Contains(const std::vector<Coordinate>& cells, Coordinate cell) {
     return std::find(cells.begin(), cells.end(), cell) != cells.end();

@@ -46,6 +46,13 @@ plat::Routine Travel(plat::Ref<Wave> wave, plat::Ref<ITileOccupantView> origin, 
         std::vector<std::size_t> reached;
         for (std::size_t index : wave->pending)
             if (glm::distance(wave->tilePositions[index], from) < travelled) reached.push_back(index);
+        // The front may pass several occupants in one frame, more of them the longer the frame: they are called
+        // back nearest first, as shorter frames would reach them, and those at one distance in list order.
+        std::sort(reached.begin(), reached.end(), [&](std::size_t a, std::size_t b) {
+            const float toA = glm::distance(wave->tilePositions[a], from);
+            const float toB = glm::distance(wave->tilePositions[b], from);
+            return toA != toB ? toA < toB : a < b;
+        });
         for (std::size_t index : reached) {
             std::erase(wave->pending, index);
             const auto& [occupant, cell] = (*wave->affected)[index];

@@ -3,9 +3,11 @@
 #include <numeric>
 
 #include "framework/core/log.h"
+#include "framework/util/keyed_random.h"
 #include "framework/util/random.h"
 #include "game/level/board/dice/dice_roll_settings.h"
 #include "game/level/core/phase_kinds.h"
+#include "game/level/core/play_draw_keys.h"
 #include "platform/core/resolved_promise.h"
 #include "platform/device/screen_sleep.h"
 #include "platform/tween/tween_driver.h"
@@ -52,6 +54,9 @@ void MonkeyRoller::AutoPlayTurn() {
     if (!Active() || turnActive_) return;
     turnActive_ = true;
     ++autoPlayTurns_;
+    // The turn's choices draw from a stream keyed by the turn, not from the play generator: the turn begins at a
+    // moment the frames decide, and a death's loot or a skill's damage may draw just before it or just after.
+    turnDraws_ = kestrel::util::KeyedPlayRandom({PlayDrawKeys::kAutoPlayTurn, autoPlayTurns_});
     // A scheduled turn also needs a pending promise: one resolved by an earlier switch-off would hand the dice
     // back in the middle of this turn.
     if (!autoPlaying_->IsPending()) autoPlaying_ = plat::MakePromise<>();
@@ -74,7 +79,7 @@ plat::Ref<plat::Promise<>> MonkeyRoller::Skills() {
     if (const DiceViews* list = LevelDice())
         for (const auto& die : *list) {
             if (!die->Skill() || die->Is(DiceState::Cursed)) continue;
-            if (die->Charged() && kestrel::util::PlayRandom().Value() < SpecialActivationProb()) chosen.push_back(die);
+            if (die->Charged() && turnDraws_.Value() < SpecialActivationProb()) chosen.push_back(die);
         }
     plat::Ref<plat::Promise<>> chain = plat::ResolvedPromise();
     for (const auto& die : chosen) {
@@ -104,7 +109,7 @@ plat::Ref<plat::Promise<>> MonkeyRoller::ExecuteSkills(plat::Ref<IDiceView> die)
 void MonkeyRoller::AimAtRandomTarget(const plat::Ref<IDiceView>& die) {
     plat::Ref<IPlayerSkillExecutor> executor = diceExaminer->SkillExecutor();
     float hold = settings ? settings->autoAimHoldTime : 1.0f;
-    auto& random = kestrel::util::PlayRandom();
+    kestrel::util::RandomSource& random = turnDraws_;
     if (auto tileSkill = plat::Cast<IPlayerTileSkillExecutor>(executor)) {
         std::vector<plat::Ref<IHighlightable>> targets;
         tileSkill->GetTargets(targets, false);
@@ -133,7 +138,7 @@ void MonkeyRoller::AimAtRandomTarget(const plat::Ref<IDiceView>& die) {
 
 void MonkeyRoller::Lock() {
     float chance = settings ? settings->autoLockChance : 0.25f;
-    auto& random = kestrel::util::PlayRandom();
+    kestrel::util::RandomSource& random = turnDraws_;
     if (!(random.Value() < chance)) return;
     const DiceViews* list = LevelDice();
     if (!list) return;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "framework/util/random.h"
 #include "game/data/feature_records.h"
 #include "game/level/board/dice/swipe_rollers.h"
 #include "game/level/core/dice_examiner.h"
@@ -49,6 +50,8 @@ class MonkeyRoller : public BatchSwipeRoller {
     float SpecialActivationProb() const;
 
     plat::Tween delayedAutoPlay_;
+    // The draws of the turn under way.
+    kestrel::util::RandomSource turnDraws_;
     bool turnActive_ = false;
     plat::Ref<plat::Promise<>> autoPlaying_ = plat::MakePromise<>();
     int autoPlayTurns_ = 0;

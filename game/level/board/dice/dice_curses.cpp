@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/util/object_ext.h"
 #include "framework/util/random.h"
 #include "game/level/core/targeting.h"
 #include "platform/particles/particle_system.h"
@@ -57,18 +58,43 @@ plat::Ref<plat::Promise<>> CurseDiceController::AddCurses(const ICurseDice& curs
     return done;
 }
 
+void CurseDiceController::PlaceOnHealthBar(plat::GameObject& step) const {
+    if (!healthBar || !targeting) return;
+    plat::Ref<IGridCamera> camera = targeting->GridCamera();
+    const plat::Ref<HasPlane>& plane = targeting->Planes().DicePlane();
+    if (!camera || !plane) return;
+    const glm::vec2 screen = targeting->HudToScreen(healthBar->GameObject().Transform().Position());
+    const plat::Ray ray = camera->ScreenPointToRay(glm::vec3(screen, 0.0f));
+    // A ray that misses the plane leaves the step at the world's origin.
+    if (std::optional<glm::vec3> hit = plane->GetPlane().Raycast(ray.origin, ray.direction))
+        step.Transform().SetPosition(*hit);
+}
+
+void CurseDiceController::PlaceOverDie(plat::GameObject& step, const IDiceView& die) const {
+    kestrel::util::ResetToIdentity(step.Transform());
+    plat::Ref<IGridCamera> camera = targeting ? targeting->GridCamera() : plat::Ref<IGridCamera>();
+    if (!camera) return;
+    const glm::vec3 from = die.GameObject().Transform().Position();
+    const glm::vec3 towards = camera->Transform()->Position() - from;
+    if (glm::dot(towards, towards) < 1e-10f) return;
+    const glm::vec3 direction = glm::normalize(towards);
+    step.Transform().SetPosition(from + direction);
+    step.Transform().LookAt(from + direction * 2.0f);
+}
+
 plat::Routine CurseDiceController::Chain(std::vector<plat::Ref<IDiceView>> cursed, plat::Ref<plat::Promise<>> done) {
     std::vector<plat::Ref<plat::GameObject>> steps;
     // The first hop leaves from the player's health bar.
     plat::Ref<plat::GameObject> previous = plat::GameObject::Create("CurseLightningStepHealth");
     previous->AddComponent<EffectView>();
-    if (healthBar) previous->Transform().SetPosition(healthBar->GameObject().Transform().Position());
+    PlaceOnHealthBar(*previous);
     steps.push_back(previous);
     for (const auto& die : cursed) {
         if (!die.IsReadable()) continue;
         plat::Ref<plat::GameObject> step = plat::GameObject::Create("CurseLightningStep" + die->Name());
         step->AddComponent<EffectView>();
         step->Transform().SetParent(&die->GameObject().Transform(), false);
+        PlaceOverDie(*step, *die);
         steps.push_back(step);
         (void)TargetOn(*previous, step);
         if (curseTargetingEffect_) curseTargetingEffect_->Play(previous);

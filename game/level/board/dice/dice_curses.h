@@ -11,6 +11,7 @@
 #include "game/level/core/dice_curses.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/health_bar.h"
+#include "game/level/core/targeting.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
 
@@ -24,6 +25,7 @@ class CurseDiceController : public plat::Object, public ICurseDiceController {
     plat::InjectOptional<ISkillChargeIndicators> chargeIndicators;
     plat::InjectOptional<IHealthBar> healthBar;
     plat::Inject<kestrel::context::ICoroutineStarter> routineStarter;
+    plat::InjectOptional<ITargeting> targeting;
 
     plat::Ref<plat::Promise<>> AddCurses(const ICurseDice& curseSkill) override;
     void AddCurse() override;
@@ -36,6 +38,10 @@ class CurseDiceController : public plat::Object, public ICurseDiceController {
   private:
     void Curse(const plat::Ref<IDiceView>& die);
     plat::Ref<IDiceView> PickFree();
+    // Where the lightning leaves the health bar: on the dice plane, under the bar as the board's camera sees it.
+    void PlaceOnHealthBar(plat::GameObject& step) const;
+    // A step over a die: one unit from it towards the board's camera, facing that way.
+    void PlaceOverDie(plat::GameObject& step, const IDiceView& die) const;
     plat::Routine Chain(std::vector<plat::Ref<IDiceView>> cursed, plat::Ref<plat::Promise<>> done);
 
     std::vector<plat::Ref<IDiceView>> cursedDice_;

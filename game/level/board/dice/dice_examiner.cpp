@@ -91,13 +91,37 @@ void DiceExaminer::HoldStep() {
         return;
     }
     if (targetDice_->Unique() && examineTime_ > properties->DiceInfoThreshold() && WithinDragLimit(*properties) &&
-        DiceInfo && !infoOpen_) {
-        infoOpen_ = true;
-        DiceInfo->OpenInGame(targetDice_)->Finally(this, [this] {
-            infoOpen_ = false;
-            (void)Release();
-        });
+        DiceInfo && !infoOpen_)
+        OpenDiceInfo();
+}
+
+// The held die opens its card: nothing is aimed or fired meanwhile, the tray makes way for the card, and the card's
+// closing, whatever its answer, ends the examination.
+void DiceExaminer::OpenDiceInfo() {
+    infoOpen_ = true;
+    diceTargeter->SetBlocked(true);
+    if (skillExecutor_) {
+        skillExecutor_->Cancel();
+        skillExecutor_ = {};
     }
+    plat::Tweens().Cancel(&targetDice_->GameObject());
+    auto closed = [this] {
+        infoOpen_ = false;
+        if (dices) dices->SetGameObjectActive(true);
+        (void)Release();
+    };
+    // The card loads first; a die let go in the meantime opens nothing.
+    plat::Ref<plat::Promise<>> loaded = DiceInfo->LoadDialog(true);
+    loaded->Fail(this, [closed](const plat::Error&) { closed(); });
+    loaded->Then(this, [this, closed] {
+        if (!targetDice_) {
+            closed();
+            return;
+        }
+        plat::Ref<IDiceView> die = targetDice_;
+        if (dices) dices->SetGameObjectActive(false);
+        DiceInfo->OpenInGame(die)->Finally(this, closed);
+    });
 }
 
 bool DiceExaminer::Targeting(const IDiceView& die) const {

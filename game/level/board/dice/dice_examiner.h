@@ -61,6 +61,7 @@ class DiceExaminer : public plat::Object, public IDiceExaminer {
 
   private:
     void HoldStep();
+    void OpenDiceInfo();
     bool WithinDragLimit(const IDiceProperties& properties) const;
     bool Targeting(const IDiceView& die) const;
     void OnDieState(plat::Ref<IDiceView> die, DiceState from, DiceState to);

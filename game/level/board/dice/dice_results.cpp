@@ -3,17 +3,37 @@
 #include <algorithm>
 
 #include "framework/util/collections.h"
+#include "framework/util/keyed_random.h"
 #include "framework/util/random.h"
 #include "game/level/core/face_types.h"
+#include "game/level/core/play_draw_keys.h"
 
 namespace Harrowdel {
+
+namespace {
+
+// The faces come from a stream of their own, begun afresh at each start of play. Rolls come one after another in the
+// order of the game, so the stream gives the same faces to the same rolls however the frames fall; drawn from the
+// play generator, a roll would take the draws of a death's loot or a skill's damage that some frame rate lets land
+// first.
+int DrawFace() {
+    static std::uint64_t start = 0;
+    static kestrel::util::RandomSource rolls;
+    if (kestrel::util::PlayStarts() != start) {
+        start = kestrel::util::PlayStarts();
+        rolls.Seed(kestrel::util::KeyedPlayRandom({PlayDrawKeys::kDiceRolls}).Next());
+    }
+    return rolls.Range(1, 7);
+}
+
+}  // namespace
 
 RandomDiceResult::RandomDiceResult(int result) : result_(result) {
     if (result_ < 1) Roll();
 }
 
 int RandomDiceResult::Roll() {
-    result_ = kestrel::util::PlayRandom().Range(1, 7);
+    result_ = DrawFace();
     return result_;
 }
 

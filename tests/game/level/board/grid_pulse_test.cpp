@@ -67,5 +67,18 @@ TEST_F(GridPulseTest, AnOccupantThatLeavesFirstIsCalledBackAsItLeavesAndOnlyThen
     EXPECT_EQ(reached[2].first, near);
 }
 
+TEST_F(GridPulseTest, OccupantsPassedInOneLongFrameAreCalledBackNearestFirst) {
+    plat::Ref<ITileOccupantView> origin = Place({4, 8});
+    plat::Ref<ITileOccupantView> far = Place({0, 8});
+    plat::Ref<ITileOccupantView> near = Place({3, 8});
+    time->dt = 3.0f;  // the front travels six tiles a frame
+    Start(origin, 0);
+    Frames(3);
+    ASSERT_EQ(reached.size(), 3u);
+    EXPECT_EQ(reached[0].first, origin);
+    EXPECT_EQ(reached[1].first, near);
+    EXPECT_EQ(reached[2].first, far);
+}
+
 }  // namespace
 }  // namespace Harrowdel::testing

@@ -1,7 +1,10 @@
 // Scripted rolls: the forcer gives the right dice decided faces, and a script it cannot meet leaves no trace.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "dice_fixture.h"
+#include "framework/util/keyed_random.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -65,6 +68,32 @@ TEST_F(ResultForcerTest, WishesServeTheRarestFaceFirstAndExactlyKeepsTheRestOffI
     EXPECT_FALSE(forcer->Force(
         std::vector<DesireFaces>{DesireFaces(1, FaceType::Star, false, true), DesireFaces(1, FaceType::Sword)}));
     EXPECT_FALSE(forcer->Force(std::vector<DesireFaces>{DesireFaces(3, FaceType::Lightning)}));
+}
+
+// The faces a start of play deals do not move when other play draws (a loot, a damage spread) land between the
+// rolls, as they do when the frames fall otherwise; each start deals afresh.
+TEST(RandomDiceResult, TheFacesOfAStartOfPlayKeepTheirOrderWhateverElseIsDrawn) {
+    auto faces = [](int drawsBetween) {
+        kestrel::util::SetRunSeed(11);
+        kestrel::util::SeedPlay("Level07");
+        auto result = plat::New<RandomDiceResult>(3);
+        std::vector<int> rolled;
+        for (int i = 0; i < 40; ++i) {
+            for (int n = 0; n < drawsBetween; ++n) (void)kestrel::util::PlayRandom().Value();
+            rolled.push_back(result->Roll());
+        }
+        return rolled;
+    };
+    const std::vector<int> alone = faces(0);
+    EXPECT_EQ(faces(3), alone);
+    for (int face : alone) EXPECT_TRUE(face >= 1 && face <= 6) << face;
+    EXPECT_GT(std::set<int>(alone.begin(), alone.end()).size(), 4u);
+
+    kestrel::util::SeedPlay("Level07");  // a retry of the same level
+    auto retried = plat::New<RandomDiceResult>(3);
+    std::vector<int> again;
+    for (int i = 0; i < 40; ++i) again.push_back(retried->Roll());
+    EXPECT_NE(again, alone);
 }
 
 }  // namespace

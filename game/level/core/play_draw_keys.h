@@ -1,0 +1,16 @@
+// What each keyed play draw of the level decides, one key a kind, so that no two kinds of choice share draws.
+#pragma once
+
+#include <cstdint>
+
+namespace Harrowdel::PlayDrawKeys {
+
+// An emptied cell's follower, and an occupant's delay before it sets off (the cascade).
+constexpr std::int64_t kCascadeFollower = 1;
+constexpr std::int64_t kCascadeDelay = 2;
+// The faces the dice land on: one stream of rolls from each start of play.
+constexpr std::int64_t kDiceRolls = 3;
+// Auto play's choices in one of its turns: skills fired, their aims and the dice locked.
+constexpr std::int64_t kAutoPlayTurn = 4;
+
+}  // namespace Harrowdel::PlayDrawKeys

@@ -743,6 +743,12 @@ void GachaDialogMediator::OnBackButtonPressed() {
     if (bonusWaiting) Claim();
 }
 
+void GachaDialogMediator::OnBackButtonPressedTutorial() {
+    if (bonusWaiting && view->bonusClaimButton && view->bonusClaimButton->GameObject().ActiveInHierarchy() &&
+        view->bonusClaimButton->Interactable())
+        Claim();
+}
+
 void GachaDialogMediator::DoClose() {
     SetMenuInteractable(true);
 }

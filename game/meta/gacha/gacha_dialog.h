@@ -244,6 +244,8 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
   protected:
     void OnOpen() override;
     void OnBackButtonPressed() override;
+    // During a lesson the back key only presses a waiting claim button; it never closes the dialog.
+    void OnBackButtonPressedTutorial() override;
     void DoClose() override;
     void Update() override;
 

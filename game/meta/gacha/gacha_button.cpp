@@ -1,6 +1,7 @@
 #include "game/meta/gacha/gacha_button.h"
 
 #include "game/app/meta/meta_ui.h"
+#include "game/meta/gacha/gacha_dialog.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_driver.h"
@@ -20,7 +21,16 @@ PLAT_REGISTER(GachaButtonMediator, plat::Component);
 
 plat::Ref<plat::Promise<plat::Ref<IGachaDialog>>> GachaButton::GetGacha() {
     auto result = plat::MakePromise<plat::Ref<IGachaDialog>>();
-    result->Resolve(GachaDialog ? plat::Ref<IGachaDialog>(GachaDialog.Get()) : plat::Ref<IGachaDialog>());
+    plat::Ref<IGachaDialog> dialog = GachaDialog ? plat::Ref<IGachaDialog>(GachaDialog.Get()) : nullptr;
+    plat::Ref<GachaDialogProxy> proxy = plat::Cast<GachaDialogProxy>(dialog);
+    if (!proxy) {
+        result->Resolve(dialog);
+        return result;
+    }
+    // A proxy is handed over only once the dialog behind it exists, so that its events can be listened to.
+    auto loaded = proxy->LoadDialog(true);
+    loaded->Then(this, [result, dialog] { result->Resolve(dialog); });
+    loaded->Fail(this, [result](const plat::Error&) { result->Resolve(nullptr); });
     return result;
 }
 

@@ -2,8 +2,15 @@
 // something to win, shows its badge and makes its icon pulse.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "framework/backend/identity/server_time.h"
 #include "framework/engine/component.h"
 #include "framework/engine/view_mediator.h"
+#include "game/data/meta_settings.h"
 #include "game/dialogs/dialog_stack.h"
 #include "game/gacha/gacha_service.h"
 #include "game/meta/gacha/gacha_dialogs.h"
@@ -11,7 +18,19 @@
 #include "platform/inject/inject.h"
 #include "platform/tween/tween_engine.h"
 
+namespace plat {
+class Image;
+}
+
 namespace Harrowdel {
+
+// The menu button's look on one day: its plate, its highlight, and the element's icon with its tint.
+struct GachaButtonColors {
+    glm::vec4 buttonColor{1.0f};
+    glm::vec4 buttonHighlight{1.0f};
+    glm::vec4 elementIconColor{1.0f};
+    std::string elementSprite;
+};
 
 class GachaButton : public kestrel::engine::EngineComponent, public IGachaButton {
   public:
@@ -19,20 +38,35 @@ class GachaButton : public kestrel::engine::EngineComponent, public IGachaButton
     plat::RectTransform* icon = nullptr;
     // Carries the menu's pulsing badge.
     plat::GameObject* hudNotification = nullptr;
+    // The free-roll effect before the element of the day is unlocked, and the one of each day of the week (Sunday
+    // first) after; each an inactive model that is copied under the icon.
     plat::GameObject* freeGachaParticles = nullptr;
+    std::vector<plat::GameObject*> freeGachaParticlesElements;
     float freeGachaIconScale = 1.15f;
     float freeGachaIconPulse = 0.6f;
+    // The parts that take the day's colours, and the look of each day (Sunday first).
+    plat::Image* buttonImage = nullptr;
+    plat::Image* buttonHighlight = nullptr;
+    plat::Image* elementIcon = nullptr;
+    std::vector<GachaButtonColors> buttonColorsElements;
     plat::Inject<IGachaDialog> GachaDialog;
 
     plat::Ref<plat::Button> Button() override { return button; }
     plat::Ref<plat::Promise<plat::Ref<IGachaDialog>>> GetGacha() override;
-    // Badge, effect and pulse for whether a free roll can be used now.
-    void SetFreeGachaIndicator(bool available);
+    // Badge, effect and pulse for whether a free roll can be used now; the effect is the day's once the element
+    // of the day is unlocked.
+    void SetFreeGachaIndicator(bool available, bool elementsActive = false, int dayOfWeek = 0);
+    // Colours the plate and shows the day's element icon.
+    void ApplyDayLook(int dayOfWeek);
     bool IndicatorOn() const { return indicatorOn_; }
+    plat::GameObject* FreeRollEffect() const { return gachaParticles_ ? gachaParticles_.Get() : nullptr; }
 
   private:
     bool indicatorOn_ = false;
     plat::Tween pulse_;
+    plat::Ref<plat::GameObject> gachaParticles_;
+    int setDay_ = -1;
+    bool elementsActive_ = false;
 };
 
 class GachaButtonMediator : public ViewMediator<GachaButton> {
@@ -40,13 +74,23 @@ class GachaButtonMediator : public ViewMediator<GachaButton> {
     plat::Inject<IDialogStack> DialogStack;
     plat::Inject<IGachaService> GachaService;
     plat::Inject<kestrel::sync::ISyncable<Player>> Player;
+    plat::InjectOptional<plat::Promise<plat::Ref<IMetaSettings>>> MetaSettingsPromise;
+    plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
 
     void OnRegister() override;
     void UpdateIndicator();
+    // The indicator, and the day's look once the element of the day is unlocked; again a second after midnight.
+    void RefreshVisuals();
     void Open();
 
   private:
+    bool ElementsActive() const;
+    int Today() const;
+    void ScheduleDayChange();
+
+    plat::Ref<IMetaSettings> metaSettings;
     bool gachaReady = false;
+    plat::Tween dayChange_;
 };
 
 }  // namespace Harrowdel

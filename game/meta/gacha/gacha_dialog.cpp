@@ -9,6 +9,7 @@
 #include "framework/util/random.h"
 #include "game/dice/dice_view.h"
 #include "platform/core/reflect.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/rect_transform.h"
@@ -31,10 +32,10 @@ PLAT_REGISTER(Carousel, kestrel::engine::EngineComponent, itemPrefab, itemContai
 PLAT_REGISTER(GachaBuyButton, kestrel::engine::EngineComponent, button, currencyPriceContainer, currencyPriceText,
               freePriceContainer, freePriceText);
 PLAT_REGISTER(GachaDialog, Dialog, diceContainer, orb, orbGlow, prizeIcon, revealBurst, backgroundColors,
-              preEventBgColor, elementBackground, favourText, carousel, carouselFader, previewCarousel, buyButton,
-              fullScreenButton, infoButton, tapToStopText, rollInstruction, allGainedMessage, bonusContainer,
-              bonusGoldAmount, bonusXpAmount, bonusClaimButton, gachaTitle, orbSpinSpeed, diceRotateSlowAmount,
-              spinDownTime, spinSound, revealSound, claimSound);
+              preEventBgColor, elementBackground, elementParticleParent, elementParticles, preEventParticle, favourText,
+              carousel, carouselFader, previewCarousel, buyButton, fullScreenButton, infoButton, tapToStopText,
+              rollInstruction, allGainedMessage, bonusContainer, bonusGoldAmount, bonusXpAmount, bonusClaimButton,
+              gachaTitle, orbSpinSpeed, diceRotateSlowAmount, spinDownTime, spinSound, revealSound, claimSound);
 PLAT_REGISTER(GachaDialogMediator, plat::Component);
 
 namespace {
@@ -309,6 +310,52 @@ void GachaDialog::SetBackgroundNeutral() {
     if (elementBackground) elementBackground->SetColour(preEventBgColor);
 }
 
+void GachaDialog::PlaceBackgroundEffect(plat::GameObject* model) {
+    if (!model) return;
+    plat::Transform* parent =
+        elementParticleParent ? static_cast<plat::Transform*>(elementParticleParent) : model->Transform().Parent();
+    elementParticle_ = model->Clone({.parent = parent});
+    elementParticle_->Transform().SetLocalPosition(glm::vec3(0.0f));
+    elementParticle_->Transform().SetLocalEulerAngles(glm::vec3(0.0f));
+    elementParticle_->Transform().SetLocalScale(glm::vec3(1.0f));
+    elementParticle_->SetActive(true);
+}
+
+void GachaDialog::ReplayBackgroundEffect() {
+    elementParticle_->SetActive(true);
+    for (const auto& system : elementParticle_->GetComponentsInChildren<plat::ParticleSystem>(true)) {
+        system->Clear(false);
+        system->Play(false);
+    }
+}
+
+void GachaDialog::SetBackgroundElementEffects(int dayOfWeek) {
+    if (elementParticle_ && dayOfWeek == bgDay_) {
+        ReplayBackgroundEffect();
+        return;
+    }
+    if (elementParticle_) elementParticle_->Destroy();
+    elementParticle_ = nullptr;
+    bgDay_ = dayOfWeek;
+    if (dayOfWeek >= 0 && dayOfWeek < static_cast<int>(elementParticles.size()))
+        PlaceBackgroundEffect(elementParticles[static_cast<std::size_t>(dayOfWeek)]);
+    SetBackgroundElement(dayOfWeek);
+}
+
+void GachaDialog::SetBackgroundEffectNeutral() {
+    if (elementParticle_) {
+        ReplayBackgroundEffect();
+        return;
+    }
+    PlaceBackgroundEffect(preEventParticle);
+    SetBackgroundNeutral();
+}
+
+void GachaDialog::StopBackgroundParticle() {
+    // Motes that wheel rather than burn out are put away at once; the reset brings them back.
+    if (elementParticle_) elementParticle_->SetActive(false);
+}
+
 int GachaDialog::BonusGoldAmount() const {
     if (!bonusGoldAmount) return 0;
     const std::string& text = bonusGoldAmount->Content();
@@ -417,12 +464,12 @@ void GachaDialogMediator::UpdateBackground() {
     const bool shown =
         unlocked && Player->Data() && static_cast<int>(Player->Data()->dice.size()) >= GachaService->NumScriptedDice();
     if (!shown || !rollInfo) {
-        dialog.SetBackgroundNeutral();
+        dialog.SetBackgroundEffectNeutral();
         if (dialog.favourText) dialog.favourText->SetText("");
         return;
     }
     const int day = ServerTime ? ServerTime->CurrentTime().DayOfWeek() : 0;
-    dialog.SetBackgroundElement(day);
+    dialog.SetBackgroundElementEffects(day);
     static const char* keys[] = {"GachaFavourRare",  "GachaFavourFire", "GachaFavourWater",
                                  "GachaFavourEarth", "GachaFavourAir",  "GachaFavourMisfortune"};
     const int element = static_cast<int>(rollInfo->boostedElement);
@@ -537,6 +584,7 @@ void GachaDialogMediator::Present() {
     SetActive(dialog.gachaTitle, false);
     SetActive(dialog.buyButton, false);
     if (dialog.previewCarousel) dialog.previewCarousel->FadeOut();
+    dialog.StopBackgroundParticle();
     playbacking = true;
     dicePlaybackSpeed = 1.0f;
     if (dialog.carousel) {
@@ -693,6 +741,12 @@ void GachaDialogMediator::ResetForNextRoll() {
 
 void GachaDialogMediator::OnBackButtonPressed() {
     if (bonusWaiting) Claim();
+}
+
+void GachaDialogMediator::OnBackButtonPressedTutorial() {
+    if (bonusWaiting && view->bonusClaimButton && view->bonusClaimButton->GameObject().ActiveInHierarchy() &&
+        view->bonusClaimButton->Interactable())
+        Claim();
 }
 
 void GachaDialogMediator::DoClose() {

@@ -156,6 +156,11 @@ class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
     std::vector<glm::vec4> backgroundColors;
     glm::vec4 preEventBgColor{1.0f};
     plat::Image* elementBackground = nullptr;
+    // Where the day's effect plays behind the machine; the effect of each day of the week (Sunday first) and the
+    // neutral one before the element of the day is unlocked. Each is an inactive model that is copied.
+    plat::RectTransform* elementParticleParent = nullptr;
+    std::vector<plat::GameObject*> elementParticles;
+    plat::GameObject* preEventParticle = nullptr;
     plat::Text* favourText = nullptr;
     Carousel* carousel = nullptr;
     plat::GameObject* carouselFader = nullptr;
@@ -189,12 +194,23 @@ class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
     // The day's colour behind the machine, or the neutral one before the element of the day is unlocked.
     void SetBackgroundElement(int dayOfWeek);
     void SetBackgroundNeutral();
+    // The day's effect behind the machine: made anew when the day changes, otherwise played again from the start.
+    void SetBackgroundElementEffects(int dayOfWeek);
+    void SetBackgroundEffectNeutral();
+    void StopBackgroundParticle();
+    plat::GameObject* BackgroundEffect() const { return elementParticle_ ? elementParticle_.Get() : nullptr; }
+    int BackgroundDay() const { return bgDay_; }
     int BonusGoldAmount() const;
     void SetBonusGoldAmount(int amount);
 
   private:
+    void PlaceBackgroundEffect(plat::GameObject* model);
+    void ReplayBackgroundEffect();
+
     plat::Event<> onReset_;
     plat::Event<> onReady_;
+    plat::Ref<plat::GameObject> elementParticle_;
+    int bgDay_ = -1;
 };
 
 class GachaDialogMediator : public DialogMediator<GachaDialog> {
@@ -228,6 +244,8 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
   protected:
     void OnOpen() override;
     void OnBackButtonPressed() override;
+    // During a lesson the back key only presses a waiting claim button; it never closes the dialog.
+    void OnBackButtonPressedTutorial() override;
     void DoClose() override;
     void Update() override;
 

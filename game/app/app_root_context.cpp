@@ -82,7 +82,7 @@
 #include "game/social/avatar_feature.h"
 #include "game/social/external_login_flows.h"
 #include "game/social/social_bindings.h"
-#include "game/tutorials/meta/tutorial_map_service.h"
+#include "game/app/tutorial_map_service.h"
 #include "platform/audio/mixer.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"

@@ -1,4 +1,4 @@
-#include "game/tutorials/meta/tutorial_map_service.h"
+#include "game/app/tutorial_map_service.h"
 
 #include <stdexcept>
 

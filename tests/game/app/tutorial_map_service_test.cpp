@@ -1,6 +1,6 @@
 // The tutorial map service: the map's level count from the tutorials record, and a lasting change of the player's
 // map mode that waits for the player.
-#include "game/tutorials/meta/tutorial_map_service.h"
+#include "game/app/tutorial_map_service.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "platform/world/particle_renderer.h"
 
+#include <filesystem>
+
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
@@ -26,7 +28,9 @@ const render::Sprite* ParticleSystemRenderer::Sprite() {
 
 void ParticleSystemRenderer::OnEnable() {
     Renderer::OnEnable();
-    Sprite();
+    // Only where the art is there to load: a tool or a test that never draws has no art folder, and nothing to warm.
+    if (!hasSprite_ && !failed_ && !sprite.empty() && std::filesystem::is_directory(SpriteLibrary::Shared().Root()))
+        Sprite();
 }
 
 bool ParticleSystemRenderer::AddTo(render::DrawList& list, const render::Camera* viewer) {

@@ -1,5 +1,7 @@
 #include "platform/world/sprite_renderer.h"
 
+#include <filesystem>
+
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/transform.h"
@@ -34,7 +36,9 @@ const render::Sprite* SpriteRenderer::Sprite() {
 
 void SpriteRenderer::OnEnable() {
     Renderer::OnEnable();
-    Sprite();
+    // Only where the art is there to load: a tool or a test that never draws has no art folder, and nothing to warm.
+    if (!hasSprite_ && !failed_ && !sprite.empty() && std::filesystem::is_directory(SpriteLibrary::Shared().Root()))
+        Sprite();
 }
 
 bool SpriteRenderer::AddTo(render::DrawList& list, const render::Camera*) {

@@ -19,7 +19,8 @@ void LocksView::SetLocks(int value) {
 
 void LocksView::ModifyLocks(int diff, bool display) {
     SetLocks(counterValue_ + diff);
-    if (diff < 0 || !display || !NumberSignal || lockIncreaseNumber.Empty()) return;
+    // Only a gain floats: a grant refused at the maximum reports a change of 0, which must not show "+0".
+    if (diff <= 0 || !display || !NumberSignal || lockIncreaseNumber.Empty()) return;
     glm::vec3 at = amount ? amount->GameObject().Transform().Position() : GameObject().Transform().Position();
     NumberSignal->Dispatch(
         std::make_shared<AnimatedTextSignalPayload>(lockIncreaseNumber, at, "+" + std::to_string(diff)));

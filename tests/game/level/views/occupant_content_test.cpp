@@ -5,6 +5,8 @@
 #include "game/level/views/monster_view.h"
 #include "platform/content/template_instance.h"
 #include "platform/doc/asset_database.h"
+#include "platform/particles/particle_system.h"
+#include "platform/world/particle_renderer.h"
 #include "tests/game/level/views/views_fixture.h"
 
 namespace Harrowdel::testing {
@@ -63,6 +65,21 @@ TEST_F(OccupantContentTest, AMonsterWearsAFrameWithPairedBarsAndABadge) {
     EXPECT_TRUE(view->InfoContainer());
     EXPECT_TRUE(frame->InitializeCounter());  // the badge the frame holds
     EXPECT_EQ(monster->BodyRenderers().size(), 1u);
+}
+
+// The stars a stunned monster shows over its head have a sprite to draw them with, and circle close by.
+TEST_F(OccupantContentTest, StunStarsAreDrawnAndStayOverTheHead) {
+    plat::InstanceOptions inactive;
+    inactive.activate = false;
+    auto object = plat::InstantiateTemplate(assets, "templates/particles/stun", inactive);
+    auto renderer = object->GetComponent<plat::ParticleSystemRenderer>();
+    ASSERT_TRUE(renderer) << "nothing draws the stars";
+    EXPECT_FALSE(renderer->sprite.empty());
+    auto stars = object->GetComponent<plat::ParticleSystem>();
+    ASSERT_TRUE(stars);
+    stars->Simulate(2.0f);
+    ASSERT_GT(stars->ParticleCount(), 0);
+    for (const plat::Particle& star : stars->Particles()) EXPECT_LT(glm::length(star.position), 1.0f);
 }
 
 TEST_F(OccupantContentTest, LargerMonstersCoverTheirCellsAndItemsHaveNoBars) {

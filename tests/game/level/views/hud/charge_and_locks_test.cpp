@@ -94,14 +94,28 @@ TEST_F(HudPiecesTest, LocksCountFollowsChangesAndLeavesTheSceneTextForAnUnchange
     auto locks = object->AddComponent<LocksView>();
     locks->SetRequiresContext(false);
     locks->amount = plat::GameObject::CreateUi("Amount", &object->Transform())->AddComponent<plat::Text>();
+    struct Floats : plat::Object {
+        std::vector<std::string> texts;
+        void Record(AnimatedTextPayloadPtr payload, plat::Ref<plat::IPromise<>>) {
+            texts.push_back(payload->NumberValue());
+        }
+    };
+    auto floats = plat::New<Floats>();
+    auto numbers = plat::New<AnimatedTextSignal>();
+    numbers->AddListener(floats.Get(), &Floats::Record);
+    locks->NumberSignal.Set(numbers);
+    locks->lockIncreaseNumber.handle = "templates/level/hud/lock_increase";
     locks->amount->SetText("0");
     locks->SetLocks(0);
     EXPECT_EQ(locks->amount->Content(), "0");
     locks->ModifyLocks(3, true);
     locks->ModifyLocks(-1, true);
+    // A grant refused at the maximum reports no change: nothing floats.
     locks->ModifyLocks(0, true);
-    EXPECT_EQ(locks->Locks(), 2);
-    EXPECT_EQ(locks->amount->Content(), "2");
+    locks->ModifyLocks(1, false);
+    EXPECT_EQ(locks->Locks(), 3);
+    EXPECT_EQ(locks->amount->Content(), "3");
+    EXPECT_EQ(floats->texts, std::vector<std::string>{"+3"}) << "only a shown gain floats";
     locks->NotEnoughLocks();  // no warning effect set: nothing to play, nothing breaks
 }
 

@@ -180,7 +180,7 @@ TEST_P(ShopRoadsIn, TheBarOpensTheShopWhoseRefillTakesItsDiamondsOnceAndFillsThe
 // Interval 300 s and a stamp 1,000 s old: three energy accrue and the bar counts the 200 s to the fourth through the
 // countdown service, its unit letters six points smaller than its digits, one change a second.
 TEST_F(ShopRoads, TheBarCountsTheNextRefillDownInSmallerUnitLettersOnceASecond) {
-    Return(10, 0);
+    Return(10, 0, 0, 3);
     plat::Ref<EnergyContainer> bar = Scenes().FindFirst<EnergyContainer>();
     ASSERT_TRUE(bar);
     ASSERT_EQ(Root().GetInstance<IPlayerLevelsFeature>()->GetLevel(Record().playerLevel).EnergyRefreshSpeed(), 300);
@@ -210,7 +210,7 @@ TEST_F(ShopRoads, TheBarCountsTheNextRefillDownInSmallerUnitLettersOnceASecond) 
 // The video button stands only where videos can be had, which this edition never has; with a booster its energy
 // comes at once: the reward of two levels, the stamp of the view, the bar filled and the shop closed.
 TEST_F(ShopRoads, WithABoosterTheVideosEnergyComesAtOnceAndEndsTheShop) {
-    Return(2, 0);
+    Return(2, 0, 0, 3);
     plat::Ref<IBoosterService> boosters = Root().GetInstance<IBoosterService>();
     ASSERT_TRUE(boosters->IsReady());
     boosters->ActivateOrExtend();

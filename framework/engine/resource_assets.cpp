@@ -11,7 +11,8 @@
 
 namespace Harrowdel {
 
-PLAT_RECORD(ResourceAssets, eventSystem, loadingOverlay, musicSettings, faceSettings, inGameSettings, highlightCanvas);
+PLAT_RECORD(ResourceAssets, eventSystem, loadingOverlay, musicSettings, faceSettings, inGameSettings, highlightCanvas,
+            toast);
 PLAT_REGISTER(PrefabSpawner, plat::Component, prefab, resetToIdentity);
 PLAT_REGISTER(UnloadTextureOnDestroy, plat::Component);
 
@@ -26,6 +27,10 @@ plat::Ref<plat::GameObject> ResourceAssets::GetLoadingOverlay(plat::AssetDatabas
 
 plat::Ref<plat::GameObject> ResourceAssets::GetHighlightCanvas(plat::AssetDatabase& assets) const {
     return highlightCanvas.Instantiate(assets, true, nullptr);
+}
+
+plat::Ref<plat::GameObject> ResourceAssets::GetToast(plat::AssetDatabase& assets, plat::Transform* parent) const {
+    return toast.Instantiate(assets, true, parent);
 }
 
 std::shared_ptr<kestrel::audio::IMusicSettings> ResourceAssets::LoadMusicSettings() const {

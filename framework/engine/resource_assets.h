@@ -35,6 +35,8 @@ class IResourceAssets {
     virtual plat::Ref<plat::GameObject> GetLoadingOverlay(plat::AssetDatabase& assets,
                                                           plat::Transform* parent) const = 0;
     virtual plat::Ref<plat::GameObject> GetHighlightCanvas(plat::AssetDatabase& assets) const = 0;
+    // The toast layer's object, made under `parent`; its ToastView is a component on it. None when not named.
+    virtual plat::Ref<plat::GameObject> GetToast(plat::AssetDatabase& assets, plat::Transform* parent) const = 0;
     virtual std::shared_ptr<kestrel::audio::IMusicSettings> LoadMusicSettings() const = 0;
     // The settings of later areas, loaded by their own type.
     template <class T>
@@ -59,6 +61,7 @@ struct ResourceAssets : IResourceAssets {
     std::string faceSettings;
     std::string inGameSettings;
     kestrel::io::PrefabHandle<> highlightCanvas;
+    kestrel::io::PrefabHandle<> toast;
 
     // The packaged resource path.
     static constexpr std::string_view Path = "ResourceAssets";
@@ -68,6 +71,7 @@ struct ResourceAssets : IResourceAssets {
     plat::Ref<plat::GameObject> GetEventSystem(plat::AssetDatabase& assets) const override;
     plat::Ref<plat::GameObject> GetLoadingOverlay(plat::AssetDatabase& assets, plat::Transform* parent) const override;
     plat::Ref<plat::GameObject> GetHighlightCanvas(plat::AssetDatabase& assets) const override;
+    plat::Ref<plat::GameObject> GetToast(plat::AssetDatabase& assets, plat::Transform* parent) const override;
     std::shared_ptr<kestrel::audio::IMusicSettings> LoadMusicSettings() const override;
 
     // Loads the packaged resource.

@@ -32,6 +32,7 @@
 #include "framework/engine/music.h"
 #include "framework/engine/resource_assets.h"
 #include "framework/engine/target_framerate.h"
+#include "framework/engine/toast_view.h"
 #include "framework/io/text_asset.h"
 #include "framework/util/countdown.h"
 #include "framework/util/random.h"
@@ -159,6 +160,11 @@ void AppRootContext::DoMapBindings() {
             overlay->KeepAcrossLoads(scope);
             auto component = overlay->GetComponent<ILoadingOverlay>();
             if (component) Bind<ILoadingOverlay>().ToValue(component).CrossContext();
+        }
+        // The phone's short messages, shown over every scene from the one queue the toast helper fills.
+        if (auto toast = resourceAssets->GetToast(*assets, &ViewObject().Transform())) {
+            toast->KeepAcrossLoads(scope);
+            if (auto view = toast->GetComponent<ToastView>()) view->SetQueue(&ToastPlugin::ToastHelper::Queue());
         }
         Bind<std::shared_ptr<kestrel::audio::IMusicSettings>>()
             .ToValue(resourceAssets->LoadMusicSettings())

@@ -133,7 +133,11 @@ void AbstractSceneContext::BindSceneDice() {
     if (!catalogue || !loader || !resources) return;
     if (auto feature = TryGetInstance<IDiceFeature>()) {
         feature->LoadElements(*resources);
-        if (auto loaded = feature->Elements()) elements->Resolve(loaded);
+        if (auto loaded = feature->Elements()) {
+            elements->Resolve(loaded);
+            // The pre-level dialog takes the elements as they are (badges, favour particles).
+            Injection().Bind<IElements>().ToValue(loaded);
+        }
     }
     std::optional<std::vector<std::shared_ptr<Dice>>> team;
     if (LoadDice()) {

@@ -1,5 +1,6 @@
 #include "game/shop/direct_purchase_dialog.h"
 
+#include "game/level/core/hideable_resource.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr float kInactiveAlpha = 0.6f;
 constexpr float kAlphaTime = 0.4f;
+// The diamond counter goes back to how it stood this long after the dialog begins to close.
+constexpr float kRestoreCounterDelay = 0.4f;
 
 plat::RectTransform* RectOf(const plat::Ref<plat::Button>& button) {
     return button ? dynamic_cast<plat::RectTransform*>(&button->GameObject().Transform()) : nullptr;
@@ -189,6 +192,31 @@ void DirectPurchaseDialogMediatorCore::PreparePurchase() {
     const std::string key = ProductNameKey();
     if (!key.empty()) title = view.Lang ? view.Lang->Get(key) : key;
     view.ShowBuyButtons(title, pack->Diamonds(), product->price, *offerAds_ && AdsService && AdsService->IsReady());
+}
+
+void DirectPurchaseDialogMediatorCore::ApplyCounterVisibility() {
+    // A showing while the last close is still to put the counter back keeps that close's memory.
+    restoreDiamonds_.Cancel();
+    plat::Ref<IHideableSingleResource> counter = HideableResources::Find(ResourceType::Diamond);
+    if (!rememberedDiamonds_) {
+        wasDiamondsVisible_ = !counter || counter->Visible();
+        rememberedDiamonds_ = true;
+    }
+    if (counter) counter->SetVisible(DiamondsVisible());
+}
+
+void DirectPurchaseDialogMediatorCore::RestoreCounterVisibility() {
+    if (!rememberedDiamonds_) return;
+    restoreDiamonds_.Cancel();
+    // On real time: the level may stand still behind the dialog.
+    restoreDiamonds_ = plat::Tweens()
+                           .DelayedCall(kRestoreCounterDelay, &PurchaseOwner(),
+                                        [this] {
+                                            rememberedDiamonds_ = false;
+                                            if (auto counter = HideableResources::Find(ResourceType::Diamond))
+                                                counter->SetVisible(wasDiamondsVisible_);
+                                        })
+                           .SetRealTime();
 }
 
 void DirectPurchaseDialogMediatorCore::BuyPack() {

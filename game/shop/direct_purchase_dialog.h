@@ -25,6 +25,7 @@
 #include "game/shop/purchase/shop_dialog_mediator.h"
 #include "game/shop/purchase/spending.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/tween/tween_engine.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
@@ -142,7 +143,13 @@ class DirectPurchaseDialogMediatorCore {
     // The chance, 0 to 1, that a video is offered beside the pack.
     virtual float OfferWatchAdProbability() const = 0;
     virtual AdPlacement Placement() const = 0;
+    // Whether the level's diamond counter shows while the dialog is open; the gold counter's wish, for openers
+    // that show it.
+    virtual bool DiamondsVisible() const { return false; }
+    virtual bool GoldVisible() const { return false; }
     bool OffersAds() const { return offerAds_.value_or(false); }
+    // How the diamond counter stood before the dialog first showed; a counter that cannot hide counts as shown.
+    bool WasDiamondsVisible() const { return wasDiamondsVisible_; }
 
   protected:
     virtual ~DirectPurchaseDialogMediatorCore() = default;
@@ -159,10 +166,18 @@ class DirectPurchaseDialogMediatorCore {
     void PreparePurchase();
     void BuyPack();
     void WatchAd();
+    // Shows or hides the diamond counter as the dialog wants it, remembering how it stood before; a reshow, or a
+    // showing before the last close has put the counter back, keeps the first memory.
+    void ApplyCounterVisibility();
+    // Puts the diamond counter back as it stood, a little after the close begins.
+    void RestoreCounterVisibility();
 
   private:
     std::optional<bool> offerAds_;
     bool buying_ = false;
+    bool wasDiamondsVisible_ = true;
+    bool rememberedDiamonds_ = false;
+    plat::Tween restoreDiamonds_;
 };
 
 template <class D>
@@ -174,7 +189,12 @@ class DirectPurchaseDialogMediator : public ShopDialogMediator<D>, public Direct
     }
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override {
         PreparePurchase();
+        ApplyCounterVisibility();
         return ShopDialogMediator<D>::OnPreOpen(reshow);
+    }
+    void DoClose() override {
+        RestoreCounterVisibility();
+        ShopDialogMediator<D>::DoClose();
     }
 
   protected:

@@ -54,6 +54,7 @@ class MissingResourcesDialogMediator : public DirectPurchaseDialogMediator<Missi
     // This dialog never offers a video.
     float OfferWatchAdProbability() const override { return 0.0f; }
     AdPlacement Placement() const override { return AdPlacement::MissingResourcesDialog; }
+    bool GoldVisible() const override { return true; }
 
     void OnRegister() override;
 

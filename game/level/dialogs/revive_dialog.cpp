@@ -6,7 +6,6 @@
 
 #include "framework/backend/network/retry_policy.h"
 #include "framework/core/log.h"
-#include "game/level/core/hideable_resource.h"
 #include "game/level/core/monster_view.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -89,21 +88,7 @@ plat::Ref<plat::Promise<>> ReviveDialogMediator::OnPreOpen(bool reshow) {
     view->SetEnemiesLeft(view->Lang ? view->Lang->EnemiesLeft(enemies) : std::to_string(enemies));
     SetButtonsInteractable(!paid_);
     if (auto confirmation = view->AreYouSure()) confirmation->SetHidden();
-    // The level's diamond counter stands in while the dialog is open, so the price is seen to leave it. A reshow
-    // keeps what it stood like before the first showing.
-    if (plat::Ref<IHideableSingleResource> counter = HideableResources::Find(ResourceType::Diamond)) {
-        if (!reshow) wasDiamondsVisible_ = counter->Visible();
-        counter->SetVisible(true);
-    }
     return DirectPurchaseDialogMediator::OnPreOpen(reshow);
-}
-
-void ReviveDialogMediator::DoClose() {
-    if (!wasDiamondsVisible_)
-        if (plat::Ref<IHideableSingleResource> counter = HideableResources::Find(ResourceType::Diamond))
-            counter->SetVisible(false);
-    wasDiamondsVisible_ = true;
-    DirectPurchaseDialogMediator::DoClose();
 }
 
 void ReviveDialogMediator::SetButtonsInteractable(bool interactable) {

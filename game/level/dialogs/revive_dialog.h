@@ -67,6 +67,8 @@ class ReviveDialogMediator : public DirectPurchaseDialogMediator<ReviveDialog> {
     IAPSource PurchaseSource() const override { return IAPSource::Revive; }
     float OfferWatchAdProbability() const override;
     AdPlacement Placement() const override { return AdPlacement::ReviveDialog; }
+    // The level's diamond counter stands in while the dialog is open, so the price is seen to leave it.
+    bool DiamondsVisible() const override { return true; }
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
@@ -80,8 +82,6 @@ class ReviveDialogMediator : public DirectPurchaseDialogMediator<ReviveDialog> {
     void AdViewedAction() override;
     // A revive under way is never declined.
     void OnBackButtonPressed() override {}
-    // The diamond counter goes back to how it stood before the dialog.
-    void DoClose() override;
 
   private:
     int EnemyCount() const;
@@ -89,7 +89,6 @@ class ReviveDialogMediator : public DirectPurchaseDialogMediator<ReviveDialog> {
     void SetButtonsInteractable(bool interactable);
 
     bool paid_ = false;
-    bool wasDiamondsVisible_ = true;
 };
 
 class ReviveDialogProxy : public DialogProxyOf<ReviveDialog>, public IReviveDialog {

@@ -21,7 +21,7 @@ namespace Harrowdel {
 PLAT_REGISTER(EnergyParticles, kestrel::engine::EngineComponent, particles, particleStream, particlesPerSecond);
 PLAT_REGISTER(EnergyContainer, kestrel::engine::EngineComponent, valueLabel, timeRoot, timeLabel, button, addPlus, icon,
               energyParticles, refillParticles, maxParticles, maxShower, maxLabelEffect, maxEnergyIncreaseEffect,
-              overlay, shine, countDuration);
+              overlay, shine, countDuration, startHidden);
 PLAT_REGISTER(EnergyContainerMediator, plat::Component);
 
 int EnergySinceLastUpdate(std::int64_t nowMs, std::int64_t lastUpdateMs, int intervalSeconds) {
@@ -119,6 +119,7 @@ void EnergyContainer::Awake() {
     EngineComponent::Awake();
     if (overlay) overlay->SetActive(false);
     if (timeRoot) timeRoot->SetActive(false);
+    if (startHidden) SetVisibility(false, true);
 }
 
 void EnergyContainer::SetValues(int current, int max) {

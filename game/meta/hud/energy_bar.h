@@ -116,6 +116,8 @@ class EnergyContainer : public kestrel::engine::EngineComponent, public IEnergyC
     plat::Ref<plat::GameObject> overlay;
     plat::Ref<Shine> shine;
     float countDuration = 0.6f;
+    // The level's bar waits out of sight above its place until a dialog slides it in.
+    bool startHidden = false;
 
     void SetValues(int current, int max) override;
     void SetEnergy(int value) override;

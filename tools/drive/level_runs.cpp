@@ -134,12 +134,6 @@ void EnterLevel(plat::InjectionBinder& root, const PlayableLevel& playable, cons
     root.GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
 }
 
-bool RollAwaited(plat::InjectionBinder& level, const ISwipeRoller& roller) {
-    auto switcher = plat::Cast<PhaseSwitcher>(level.TryGetInstance<IPhaseSwitcher>());
-    if (!switcher || !plat::Cast<IRollPhase>(switcher->CurrentPhase())) return false;
-    return !roller.Rolling() && !roller.RollBlocked() && !roller.Rollables().empty();
-}
-
 // The level scene's context once it runs, else empty.
 plat::Ref<kestrel::context::SceneContext> LevelContextNow(plat::Host& host) {
     auto view = host.Engine().Scenes().FindFirst<LevelContextView>();

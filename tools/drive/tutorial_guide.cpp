@@ -109,6 +109,12 @@ std::optional<plat::FoundObject> Place(plat::Driver& driver, const Screen& scree
 
 }  // namespace
 
+bool RollAwaited(plat::InjectionBinder& level, const ISwipeRoller& roller) {
+    auto switcher = plat::Cast<PhaseSwitcher>(level.TryGetInstance<IPhaseSwitcher>());
+    if (!switcher || !plat::Cast<IRollPhase>(switcher->CurrentPhase())) return false;
+    return !roller.Rolling() && !roller.RollBlocked() && !roller.Rollables().empty();
+}
+
 bool TutorialGuide::Touch(const std::string& verb, const std::string& path, const std::string& extra) {
     std::string line = verb + " \"" + path + "\"" + (extra.empty() ? "" : " " + extra);
     last_ = line;

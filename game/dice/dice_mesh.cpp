@@ -4,8 +4,6 @@
 #include <cmath>
 #include <map>
 
-#include <fmt/format.h>
-
 #include "game/dice/dice_view.h"
 #include "platform/core/reflect.h"
 #include "platform/render/material.h"
@@ -79,25 +77,27 @@ void DiceMesh::Start() {
 }
 
 void DiceMesh::LateUpdate() {
-    if (Signature() != builtSignature) Rebuild();
+    // Asked every frame for every die: the parts are compared as they are, not formatted into text first.
+    if (CurrentSignature() != builtSignature) Rebuild();
 }
 
-std::string DiceMesh::Signature() {
-    std::string signature = tileSprite;
+DiceMesh::Signature DiceMesh::CurrentSignature() {
+    Signature signature;
+    signature.tile = tileSprite;
     auto view = GameObject().GetComponent<DiceView>();
     plat::Color color = view ? view->Color() : plat::Color{};
-    signature += fmt::format("|{:.3f},{:.3f},{:.3f}", color.r, color.g, color.b);
+    auto thousandths = [](float v) { return static_cast<int>(std::lround(v * 1000.0f)); };
+    signature.color = {thousandths(color.r), thousandths(color.g), thousandths(color.b)};
     for (plat::Transform* child : GameObject().Transform().Children()) {
         auto face = child->GameObject().GetComponent<FaceView>();
         if (!face) continue;
-        glm::vec3 n = NearestDiceAxis(child->LocalPosition());
-        signature += fmt::format("|{}:{}{}{}", face->Sprite(), n.x, n.y, n.z);
+        signature.faces.emplace_back(face->Sprite(), glm::ivec3(NearestDiceAxis(child->LocalPosition())));
     }
     return signature;
 }
 
 void DiceMesh::Rebuild() {
-    builtSignature = Signature();
+    builtSignature = CurrentSignature();
     auto& library = plat::SpriteLibrary::Shared();
     auto view = GameObject().GetComponent<DiceView>();
     plat::render::Color32 bodyColor = ToColor32(view ? view->Color() : plat::Color{});

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -48,10 +49,17 @@ class DiceMesh : public kestrel::engine::EngineComponent {
     void LateUpdate() override;
 
   private:
-    std::string Signature();
+    // What the mesh is built from: the tile, the body's colour to three places, and each face's picture and side.
+    struct Signature {
+        std::string tile;
+        glm::ivec3 color{0};
+        std::vector<std::pair<std::string, glm::ivec3>> faces;
+        bool operator==(const Signature&) const = default;
+    };
+    Signature CurrentSignature();
 
     std::shared_ptr<plat::render::Mesh> mesh;
-    std::string builtSignature;
+    Signature builtSignature;
     plat::Color builtColor;
 };
 

@@ -87,7 +87,6 @@ struct Mixer::State {
     std::int64_t clock = 0;
     double carry = 0.0;
     Limiter limiter;
-    std::vector<float> scratch;
     std::vector<float> groupGain;
     std::vector<float> groupPitch;
     std::unique_ptr<AudioDevice> device;
@@ -171,6 +170,8 @@ struct Mixer::State {
         }
     }
 
+    // Without `out` nothing is heard: the source moves on, fades, loops and ends as it would, but no sample is read, so
+    // a stream decodes nothing (it seeks to where it is when it is heard again).
     void MixSource(Source& source, float* out, int frames) {
         int begin = 0;
         if (source.mode == Mode::Waiting) {
@@ -208,16 +209,18 @@ struct Mixer::State {
             auto frame = static_cast<std::int64_t>(source.position);
             double fraction = source.position - static_cast<double>(frame);
             std::int64_t next = frame < last ? frame + 1 : (source.loop ? 0 : frame);
-            float a[2] = {0.0f, 0.0f};
-            float b[2] = {0.0f, 0.0f};
-            ReadFrame(source, frame, a);
-            if (fraction > 0.0) ReadFrame(source, next, b);
-            auto mixFraction = static_cast<float>(fraction);
-            float left = a[0] + (b[0] - a[0]) * mixFraction;
-            float right = stereo ? a[1] + (b[1] - a[1]) * mixFraction : left;
-            float level = source.volume * (startGain + gainStep * static_cast<float>(i - begin + 1));
-            out[2 * i] += left * level;
-            out[2 * i + 1] += right * level;
+            if (out) {
+                float a[2] = {0.0f, 0.0f};
+                float b[2] = {0.0f, 0.0f};
+                ReadFrame(source, frame, a);
+                if (fraction > 0.0) ReadFrame(source, next, b);
+                auto mixFraction = static_cast<float>(fraction);
+                float left = a[0] + (b[0] - a[0]) * mixFraction;
+                float right = stereo ? a[1] + (b[1] - a[1]) * mixFraction : left;
+                float level = source.volume * (startGain + gainStep * static_cast<float>(i - begin + 1));
+                out[2 * i] += left * level;
+                out[2 * i + 1] += right * level;
+            }
             if (endOfFade) {
                 StopSource(source);
                 return;
@@ -262,6 +265,17 @@ struct Mixer::State {
             if (source.alive && source.mode != Mode::Stopped) MixSource(source, out.data(), frames);
         }
         limiter.Process(out);
+        clock += frames;
+    }
+
+    // The clock and every source move on by `frames` with nothing heard: no sample is read or mixed.
+    void Skip(int frames) {
+        std::lock_guard lock(mutex);
+        AdvanceRamps(frames);
+        ResolveGroups();
+        for (Source& source : sources) {
+            if (source.alive && source.mode != Mode::Stopped) MixSource(source, nullptr, frames);
+        }
         clock += frames;
     }
 };
@@ -635,11 +649,12 @@ void Mixer::Advance(float seconds) {
     double frames = static_cast<double>(seconds) * state_->sampleRate + state_->carry;
     auto whole = static_cast<std::int64_t>(frames);
     state_->carry = frames - static_cast<double>(whole);
-    state_->scratch.resize(static_cast<std::size_t>(2 * state_->settings.bufferFrames));
+    // The output goes nowhere, so nothing is read or decoded; blocks keep the size a device would ask for, so that
+    // fades and volume ramps step as they would be heard.
     while (whole > 0) {
-        auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(whole, state_->settings.bufferFrames));
-        state_->Mix(std::span<float>(state_->scratch.data(), chunk * 2));
-        whole -= static_cast<std::int64_t>(chunk);
+        auto chunk = static_cast<int>(std::min<std::int64_t>(whole, state_->settings.bufferFrames));
+        state_->Skip(chunk);
+        whole -= chunk;
     }
 }
 

@@ -1,8 +1,9 @@
 // The audio mixer: sources play clips into a tree of groups ("Master" at the root) and out through a soft limiter.
 //
 // Time is counted in output samples (the sample clock). With a sound device the device's callback drives the mix;
-// without one (no device, the dummy driver, or `mute`) Advance() mixes in silence from the host's frame time, so
-// sounds still start, end and report their positions. Tests mix deterministically with Render().
+// without one (no device, the dummy driver, or `mute`) Advance() moves the clock on by the host's frame time without
+// mixing or decoding anything, so sounds still start, end and report their positions. Tests mix deterministically
+// with Render().
 #pragma once
 
 #include <cstdint>
@@ -106,11 +107,12 @@ class Mixer {
     // Moves the volume linearly to `volume` over `seconds` of the sample clock; optionally stops at the end.
     void FadeTo(SourceId source, float volume, float seconds, bool stopAtEnd = false);
 
-    // The sample clock: output frames mixed so far.
+    // The sample clock: output frames mixed or passed unheard so far.
     std::int64_t ClockSample() const;
     double ClockTime() const;
 
-    // Without a device, mixes `seconds` of the host's frame time in silence; with one, does nothing.
+    // Without a device, moves the clock and every source on by `seconds` of the host's frame time, unheard (nothing is
+    // read or decoded); with one, does nothing.
     void Advance(float seconds);
     // Mixes interleaved stereo frames into `out` (overwritten) and advances the clock. Without a device only.
     void Render(std::span<float> interleavedStereo);

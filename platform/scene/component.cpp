@@ -54,10 +54,12 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 void Component::SyncEnabled() {
+    if (enablePending_) HierarchyChanged();
     enablePending_ = false;
     bool want = WantsEnabled();
     if (want == enableCalled_) return;
     enableCalled_ = want;
+    HierarchyChanged();
     // A component switching on or off may change what its tree lays out (a group, a fitter, a text, an object).
     if (gameObject_) MarkLayoutDirty(gameObject_->Transform());
     Engine::Current().Call(*this, want ? &Component::OnEnable : &Component::OnDisable, want ? "OnEnable" : "OnDisable");
@@ -76,6 +78,7 @@ void Component::DestroyImmediate() {
     StopAllRoutines();
     if (enableCalled_) {
         enableCalled_ = false;
+        HierarchyChanged();
         Engine::Current().Call(*this, &Component::OnDisable, "OnDisable");
     }
     tornDown_ = true;

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/layout_marks.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/scene.h"
 
@@ -105,6 +106,7 @@ void GameObject::WakeTree(std::vector<Ref<Component>>& woken) {
         component->Awaken();
         // Awake and waiting for the enabling pass; an Awake that enabled it already has nothing left to wait for.
         if (!component->enableCalled_) component->enablePending_ = true;
+        HierarchyChanged();
         woken.push_back(component);
     }
     auto children = transform_->children_;
@@ -142,6 +144,7 @@ void GameObject::Attach(Component& component) {
         throw std::logic_error("a component is added to one object only, once");
     component.gameObject_ = this;
     components_.emplace_back(&component);
+    HierarchyChanged();
     if (scene_ && &component.OwnerScope() != &OwnerScope()) OwnerScope().Take(component);
     if (!CanWake()) return;
     if (!activating) {
@@ -157,6 +160,7 @@ void GameObject::Detach(Component& component) {
     component.heldObject_ = Ref<GameObject>(this);
     component.gameObject_ = nullptr;
     std::erase_if(components_, [&](const Ref<Component>& other) { return other.Peek() == &component; });
+    HierarchyChanged();
 }
 
 void GameObject::Destroy() {
@@ -185,6 +189,7 @@ void GameObject::TearDown() {
     CollectTree(tree);
     std::vector<Ref<GameObject>> held(tree.begin(), tree.end());
     for (GameObject* object : tree) object->tornDown_ = true;
+    HierarchyChanged();
     // Disable first, everything; then destroy. Callbacks may look at their peers in between.
     for (GameObject* object : tree) {
         auto components = object->components_;

@@ -34,4 +34,16 @@ std::unordered_set<const Transform*> TakeLayoutDirtyRoots() {
     return std::exchange(DirtyRoots(), {});
 }
 
+namespace {
+unsigned long long hierarchyVersion = 0;
+}  // namespace
+
+unsigned long long HierarchyVersion() {
+    return hierarchyVersion;
+}
+
+void HierarchyChanged() {
+    ++hierarchyVersion;
+}
+
 }  // namespace plat

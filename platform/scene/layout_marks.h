@@ -18,4 +18,10 @@ bool IsLayoutDirty(const Transform& transform);
 // freed since it was marked.
 std::unordered_set<const Transform*> TakeLayoutDirtyRoots();
 
+// A count that moves whenever the shape of the scenes changes: an object gains or loses a parent, a child, a
+// component or a scene root, or a component switches on or off (or waits to). Searches that walk the scenes every
+// frame (which canvases there are) keep their result while it stands still.
+unsigned long long HierarchyVersion();
+void HierarchyChanged();
+
 }  // namespace plat

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/layout_marks.h"
 
 namespace plat {
 
@@ -71,10 +72,12 @@ Ref<GameObject> Scene::Find(std::string_view path) const {
 void Scene::AddRoot(GameObject& object, int index) {
     auto at = index < 0 || index >= RootCount() ? roots_.end() : roots_.begin() + index;
     roots_.insert(at, Ref<GameObject>(&object));
+    HierarchyChanged();
 }
 
 void Scene::RemoveRoot(GameObject& object) {
     std::erase_if(roots_, [&](const Ref<GameObject>& root) { return root.Peek() == &object; });
+    HierarchyChanged();
 }
 
 int Scene::RootIndex(const GameObject& object) const {
@@ -93,6 +96,7 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {
     first->loaded_ = true;
     first->awake_ = true;
     scenes_.push_back(first);
+    HierarchyChanged();
     active_ = first;
 }
 
@@ -241,6 +245,7 @@ Ref<Scene> SceneManager::Build(const std::string& name) {
     }
     scene->loaded_ = true;
     scenes_.push_back(scene);
+    HierarchyChanged();
     auto builder = builders_.find(name)->second;
     try {
         Scope::Use use(scene->ObjectScope());
@@ -266,6 +271,7 @@ void SceneManager::Unload(Scene& scene) {
     if (active_.Peek() == &scene) active_.Reset();
     engine_.FreeRoutinesOf(scene.ObjectScope());
     scene.roots_.clear();
+    HierarchyChanged();
     // The scope ends here, between frames: whatever still refers into it now finds freed objects.
     if (scene.ownScope_) scene.ownScope_->FreeAll();
     scene.Object::Destroy();
@@ -277,6 +283,7 @@ void SceneManager::Shutdown() {
     if (kept_) {
         for (auto& root : kept_->RootObjects()) root->DestroyImmediate();
         kept_->roots_.clear();
+        HierarchyChanged();
         engine_.FreeRoutinesOf(Scope::Root());
     }
     active_.Reset();

@@ -265,6 +265,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     ParentChanged();
     MarkLayoutDirty(*this);
+    HierarchyChanged();
 
     bool nowActive = object.ActiveInHierarchy();
     if (wasActive != nowActive) {
@@ -363,12 +364,14 @@ void Transform::AttachChild(Transform& child, int index) {
     children_.insert(at, object);
     child.parent_ = this;
     MarkLayoutDirty(*this);
+    HierarchyChanged();
 }
 
 void Transform::DetachChild(Transform& child) {
     const plat::GameObject* object = &child.GameObject();
     std::erase_if(children_, [&](const Ref<plat::GameObject>& other) { return other.Peek() == object; });
     MarkLayoutDirty(*this);
+    HierarchyChanged();
 }
 
 }  // namespace plat

@@ -2,6 +2,11 @@
 
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layout_marks.h"
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace plat {
 
@@ -50,13 +55,35 @@ void CanvasScaler::Apply(glm::vec2 screenPixels) {
     canvas->FitToScreen(area.origin, area.size);
 }
 
+namespace {
+
+// The canvas groups on an object and its ancestors, nearest holder first, each holder's groups together. Asked for
+// by every button in every frame, they are found once and kept until the hierarchy changes; their settings are read
+// afresh on every call.
+const std::vector<std::vector<Ref<CanvasGroup>>>& GroupsAbove(const GameObject& object) {
+    static std::unordered_map<const GameObject*, std::vector<std::vector<Ref<CanvasGroup>>>> found;
+    static std::optional<unsigned long long> foundAt;
+    if (foundAt != HierarchyVersion()) {
+        found.clear();
+        foundAt = HierarchyVersion();
+    }
+    auto [at, added] = found.try_emplace(&object);
+    if (added)
+        for (const Transform* holder = &object.Transform(); holder; holder = holder->Parent()) {
+            std::vector<Ref<CanvasGroup>> groups = holder->GameObject().GetComponents<CanvasGroup>();
+            if (!groups.empty()) at->second.push_back(std::move(groups));
+        }
+    return at->second;
+}
+
+}  // namespace
+
 GroupState GroupStateOf(const GameObject& object) {
     GroupState state;
-    for (const Transform* at = &object.Transform(); at; at = at->Parent()) {
-        const GameObject& holder = at->GameObject();
+    for (const std::vector<Ref<CanvasGroup>>& holder : GroupsAbove(object)) {
         bool stop = false;
-        for (const Ref<CanvasGroup>& group : holder.GetComponents<CanvasGroup>()) {
-            if (!group->IsActiveAndEnabled()) continue;
+        for (const Ref<CanvasGroup>& group : holder) {
+            if (!group || !group->IsActiveAndEnabled()) continue;
             state.alpha *= group->Alpha();
             state.interactable = state.interactable && group->Interactable();
             state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();

@@ -55,9 +55,11 @@ void DrawTree(const GameObject& object, UiDrawContext& context) {
     if (DrawRaised(object, context)) return;
     float alphaBefore = context.alpha;
     int maskBefore = context.mask;
-    for (const Ref<CanvasGroup>& group : object.GetComponents<CanvasGroup>())
-        if (group->IsActiveAndEnabled())
-            context.alpha = group->IgnoreParentGroups() ? group->Alpha() : context.alpha * group->Alpha();
+    // Few objects hold a group: the list of them is gathered only where there is one.
+    if (object.GetComponent<CanvasGroup>())
+        for (const Ref<CanvasGroup>& group : object.GetComponents<CanvasGroup>())
+            if (group->IsActiveAndEnabled())
+                context.alpha = group->IgnoreParentGroups() ? group->Alpha() : context.alpha * group->Alpha();
     Ref<Mask> mask = object.GetComponent<Mask>();
     bool masking = mask && mask->IsActiveAndEnabled();
     if (context.alpha > 0.0f) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/input/input.h"
@@ -29,6 +30,12 @@ struct StepState {
     int fullLayoutInterval = kFullLayoutInterval;
     int framesToFullLayout = 0;
     UiWorkCounts counts;
+    // The root canvases as the last search found them, in hierarchy order, and the hierarchy's version then.
+    std::vector<Ref<Canvas>> found;
+    std::optional<unsigned long long> foundAt;
+    // The texts under each canvas the last time the meshes were built, and the hierarchy's version then.
+    std::unordered_map<const Canvas*, std::vector<Ref<Text>>> texts;
+    std::optional<unsigned long long> textsAt;
 };
 
 std::unordered_map<const UiSystem*, StepState>& StepStates() {
@@ -138,14 +145,24 @@ void UiSystem::SetInputEnabled(bool enabled) {
 }
 
 std::vector<Ref<Canvas>> UiSystem::Canvases() const {
+    // The search walks every object of every scene; its result stands until an object, a component or a scene comes,
+    // goes, moves or switches on or off. Sorting orders may change at any time, so the sort runs on every call.
+    StepState& state = StepStates()[this];
+    if (state.foundAt != HierarchyVersion()) {
+        state.found.clear();
+        for (const Ref<Scene>& scene : engine_->Scenes().AllScenes())
+            for (const Ref<GameObject>& root : scene->RootObjects()) {
+                if (!root) continue;
+                for (Ref<Canvas>& canvas : root->GetComponentsInChildren<Canvas>())
+                    if (canvas->IsActiveAndEnabled() && Canvas::Of(canvas->GameObject()) == canvas.Get())
+                        state.found.push_back(std::move(canvas));
+            }
+        state.foundAt = HierarchyVersion();
+    }
     std::vector<Ref<Canvas>> canvases;
-    for (const Ref<Scene>& scene : engine_->Scenes().AllScenes())
-        for (const Ref<GameObject>& root : scene->RootObjects()) {
-            if (!root) continue;
-            for (Ref<Canvas>& canvas : root->GetComponentsInChildren<Canvas>())
-                if (canvas->IsActiveAndEnabled() && Canvas::Of(canvas->GameObject()) == canvas.Get())
-                    canvases.push_back(std::move(canvas));
-        }
+    canvases.reserve(state.found.size());
+    for (const Ref<Canvas>& canvas : state.found)
+        if (canvas) canvases.push_back(canvas);
     // By sorting order, and in the order found among equals.
     std::vector<std::size_t> order(canvases.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -431,9 +448,19 @@ void SetFullLayoutInterval(UiSystem& ui, int frames) {
 void UiSystem::BuildMeshes() {
     if (!fonts_) return;
     // Laying text out here, rather than while drawing, keeps the draw pass free of shaping and rasterising.
-    for (const Ref<Canvas>& canvas : FrameCanvases())
-        for (Ref<Text>& text : canvas->GameObject().GetComponentsInChildren<Text>())
-            if (text->IsActiveAndEnabled()) text->Layout();
+    // Which texts a canvas holds changes only with the hierarchy, so the walk that finds them is kept until then.
+    StepState& state = StepStates()[this];
+    if (state.textsAt != HierarchyVersion()) {
+        state.texts.clear();
+        state.textsAt = HierarchyVersion();
+    }
+    for (const Ref<Canvas>& canvas : FrameCanvases()) {
+        auto found = state.texts.find(canvas.Get());
+        if (found == state.texts.end())
+            found = state.texts.emplace(canvas.Get(), canvas->GameObject().GetComponentsInChildren<Text>()).first;
+        for (const Ref<Text>& text : found->second)
+            if (text && text->IsActiveAndEnabled()) text->Layout();
+    }
 }
 
 std::vector<UiTreeEntry> UiSystem::Tree() const {

@@ -87,6 +87,31 @@ TEST_F(OggDecodeTest, AStreamedClipPlaysLikeTheDecodedOneAcrossWindowsAndLoops) 
     EXPECT_GT(std::fabs(streamed[30000]) + std::fabs(streamed[30001]), 0.0f);
 }
 
+// Time that passes unheard (no device) decodes nothing, yet a stream heard afterwards carries on from where the clock
+// has taken it, across the loop's seam, just as a clip decoded whole does.
+TEST_F(OggDecodeTest, AStreamSkippedUnheardResumesWhereTheClockTookIt) {
+    auto played = [&](AudioClipPtr clip) {
+        Mixer mixer(MixerSettings{.sampleRate = 44100, .mute = true});
+        SourceId source = mixer.CreateSource();
+        mixer.SetClip(source, std::move(clip));
+        mixer.SetLoop(source, true);
+        mixer.Play(source);
+        mixer.Advance(0.3f);
+        mixer.Advance(0.3f);  // past the end of the 0.5 s clip: looped
+        EXPECT_EQ(mixer.SamplePosition(source), 26460 - 22050);
+        return LeftChannel(mixer, 4000);
+    };
+    std::vector<float> streamed = played(AudioClip::OpenStream(tone_));
+    std::vector<float> decoded = played(AudioClip::Load(tone_));
+    float worst = 0.0f, peak = 0.0f;
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        worst = std::max(worst, std::fabs(streamed[i] - decoded[i]));
+        peak = std::max(peak, std::fabs(streamed[i]));
+    }
+    EXPECT_LT(worst, 1e-4f);
+    EXPECT_GT(peak, 0.5f);
+}
+
 TEST_F(OggDecodeTest, DamagedOrMissingDataIsAnAudioError) {
     std::vector<std::uint8_t> junk(4000, 0x5a);
     EXPECT_THROW(AudioClip::Decode("junk", junk), AudioError);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/render/graphics_device.h"
 #include "platform/render/renderer.h"
@@ -77,6 +78,54 @@ TEST_F(UiTest, ARaisedObjectDrawsAndIsHitAboveWhatCoversItUntilLowered) {
     hit = ui->Raycast({54, 96});
     EXPECT_EQ(hit ? hit->Name() : "", "Grey") << "the later canvas takes the touch again";
     ui->SetRenderer(nullptr);
+}
+
+// The canvases and the canvas groups above an object are searched once and kept, so each change to the hierarchy
+// must show in the next answer: a canvas that comes, switches off, is nested in another, leaves, or changes its order;
+// a group that is added above an object, switched off, or left behind when the object moves.
+TEST_F(UiTest, KeptSearchesFollowEveryChangeToTheHierarchy) {
+    auto names = [&] {
+        std::string out;
+        for (const Ref<Canvas>& found : ui->Canvases()) out += found->GameObject().Name() + " ";
+        return out;
+    };
+    EXPECT_EQ(names(), "Canvas ");
+    auto second = GameObject::CreateUi("Second");
+    Ref<Canvas> secondCanvas = second->AddComponent<Canvas>();
+    EXPECT_EQ(names(), "Canvas Second ");
+    secondCanvas->SetSortingOrder(-1);
+    EXPECT_EQ(names(), "Second Canvas ") << "a new order sorts again without a change to the hierarchy";
+    secondCanvas->SetEnabled(false);
+    EXPECT_EQ(names(), "Canvas ");
+    secondCanvas->SetEnabled(true);
+    second->SetActive(false);
+    EXPECT_EQ(names(), "Canvas ");
+    second->SetActive(true);
+    second->Transform().SetParent(&canvasObject->Transform());
+    EXPECT_EQ(names(), "Canvas ") << "a nested canvas is drawn with its root";
+    second->Transform().SetParent(nullptr);
+    EXPECT_EQ(names(), "Second Canvas ");
+    second->DestroyImmediate();
+    EXPECT_EQ(names(), "Canvas ");
+
+    Ref<GameObject> outer = Box("Outer", nullptr, {0, 0}, {100, 100});
+    Ref<GameObject> inner = Box("Inner", outer.Get(), {0, 0}, {10, 10});
+    EXPECT_FLOAT_EQ(GroupStateOf(*inner).alpha, 1.0f);
+    Ref<CanvasGroup> group = outer->AddComponent<CanvasGroup>();
+    group->SetAlpha(0.5f);
+    group->SetInteractable(false);
+    EXPECT_FLOAT_EQ(GroupStateOf(*inner).alpha, 0.5f) << "a group added above is found";
+    EXPECT_FALSE(GroupStateOf(*inner).interactable);
+    group->SetAlpha(0.25f);
+    EXPECT_FLOAT_EQ(GroupStateOf(*inner).alpha, 0.25f) << "its settings are read afresh";
+    group->SetEnabled(false);
+    EXPECT_TRUE(GroupStateOf(*inner).interactable);
+    group->SetEnabled(true);
+    inner->Transform().SetParent(&canvasObject->Transform());
+    EXPECT_TRUE(GroupStateOf(*inner).interactable) << "moved out from under the group";
+    inner->Transform().SetParent(&outer->Transform());
+    group->DestroyImmediate();
+    EXPECT_TRUE(GroupStateOf(*inner).interactable) << "the group destroyed";
 }
 
 }  // namespace

@@ -162,7 +162,12 @@ void TextureAtlas::Upload(TextureFilter filter, bool keepPixels) {
         AlphaPage plane{page.Width(), page.Height(), {}};
         plane.alpha.resize(std::size_t(page.Width()) * std::size_t(page.Height()));
         const std::uint8_t* pixels = page.Data();
-        for (std::size_t i = 0; i < plane.alpha.size(); ++i) plane.alpha[i] = pixels[i * 4 + 3];
+        bool opaque = true;
+        for (std::size_t i = 0; i < plane.alpha.size(); ++i) {
+            plane.alpha[i] = pixels[i * 4 + 3];
+            opaque = opaque && plane.alpha[i] == 255;
+        }
+        if (opaque) plane.alpha = {};
         alpha_.push_back(std::move(plane));
     }
     pages_.clear();
@@ -195,9 +200,8 @@ std::uint8_t TextureAtlas::Alpha(int page, int x, int y) const {
     }
     if (std::size_t(page) < alpha_.size()) {
         const AlphaPage& plane = alpha_[std::size_t(page)];
-        return x < plane.width && y < plane.height
-                   ? plane.alpha[std::size_t(y) * std::size_t(plane.width) + std::size_t(x)]
-                   : 0;
+        if (x >= plane.width || y >= plane.height) return 0;
+        return plane.alpha.empty() ? 255 : plane.alpha[std::size_t(y) * std::size_t(plane.width) + std::size_t(x)];
     }
     return 0;
 }

@@ -80,7 +80,8 @@ class TextureAtlas {
 
     // Makes one texture per page; the sprites then point at them. Needs the GL context. Once the textures hold the
     // pixels the colour pages are let go (the graphics driver keeps its own copy); only their alpha is kept, for hit
-    // tests. Pass keepPixels to keep the pages.
+    // tests, and not even that for a page with no see-through pixel (a backdrop, a map page). Pass keepPixels to keep
+    // the pages.
     void Upload(TextureFilter filter = TextureFilter::Linear, bool keepPixels = false);
 
     // Another set of sprites over the same pages and textures, each copied and passed to `adjust` (a library with
@@ -107,7 +108,7 @@ class TextureAtlas {
     struct AlphaPage {
         int width = 0;
         int height = 0;
-        std::vector<std::uint8_t> alpha;  // one byte a pixel, top row first
+        std::vector<std::uint8_t> alpha;  // one byte a pixel, top row first; empty for a page opaque throughout
     };
     std::vector<Image> pages_;
     std::vector<AlphaPage> alpha_;  // kept in place of pages_ once those are let go

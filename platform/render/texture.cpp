@@ -1,7 +1,10 @@
 #include "platform/render/texture.h"
+#include "platform/render/texture_census.h"
 
 #include <GLES3/gl3.h>
 
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace plat::render {
@@ -29,7 +32,39 @@ GLint WrapMode(TextureWrap w) {
     }
 }
 
+struct LiveTextures {
+    std::mutex mutex;
+    std::unordered_set<const Texture*> textures;
+};
+
+LiveTextures& Live() {
+    static LiveTextures* live = new LiveTextures();  // outlives textures freed at exit
+    return *live;
+}
+
 }  // namespace
+
+std::size_t TextureBytes(const Texture& texture) {
+    std::size_t top =
+        std::size_t(texture.Width()) * std::size_t(texture.Height()) * std::size_t(BytesPerPixel(texture.Format()));
+    return texture.Filter() == TextureFilter::Mipmapped ? top + top / 3 : top;
+}
+
+TextureCensus CensusTextures() {
+    TextureCensus census;
+    LiveTextures& live = Live();
+    std::lock_guard lock(live.mutex);
+    for (const Texture* texture : live.textures) {
+        const std::size_t bytes = TextureBytes(*texture);
+        ++census.count;
+        census.bytes += bytes;
+        if (texture->Width() * texture->Height() >= 512 * 512) {
+            ++census.large;
+            census.largeBytes += bytes;
+        }
+    }
+    return census;
+}
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, TextureFilter filter) {
     if (width <= 0 || height <= 0) throw GraphicsError(fmt::format("bad texture size {}x{}", width, height));
@@ -40,6 +75,11 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
     t->filter_ = filter;
     glGenTextures(1, &t->handle_);
     if (!t->handle_) throw GraphicsError("cannot make a texture: no GL context is current");
+    {
+        LiveTextures& live = Live();
+        std::lock_guard lock(live.mutex);
+        live.textures.insert(t.get());
+    }
     glBindTexture(GL_TEXTURE_2D, t->handle_);
     std::vector<std::uint8_t> zeros(std::size_t(width) * height * BytesPerPixel(format));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -56,6 +96,11 @@ std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureFilter fi
 }
 
 Texture::~Texture() {
+    {
+        LiveTextures& live = Live();
+        std::lock_guard lock(live.mutex);
+        live.textures.erase(this);
+    }
     if (handle_) glDeleteTextures(1, &handle_);
 }
 

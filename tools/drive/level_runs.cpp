@@ -3,6 +3,7 @@
 
 #include <cxxabi.h>
 #include <fnmatch.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,7 @@
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture_census.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_system.h"
@@ -556,6 +558,17 @@ double ResidentMebibytes() {
 
 namespace {
 
+// What the memory is spent on: the live textures and the heap.
+void PrintMemory(std::ostream& out, const std::string& prefix) {
+    constexpr double kMiB = 1024.0 * 1024.0;
+    const plat::render::TextureCensus textures = plat::render::CensusTextures();
+    out << fmt::format("{}textures {} {:.1f} MiB, of which large {} {:.1f} MiB\n", prefix, textures.count,
+                       double(textures.bytes) / kMiB, textures.large, double(textures.largeBytes) / kMiB);
+    const struct mallinfo2 heap = mallinfo2();
+    out << fmt::format("{}heap {:.1f} MiB in use, {:.1f} MiB free in the allocator\n", prefix,
+                       double(heap.uordblks + heap.hblkhd) / kMiB, double(heap.fordblks) / kMiB);
+}
+
 // Saves the edited record on the server and restarts the game onto it; empty when it came back to the map.
 std::string SaveAndRestart(plat::Host& host, plat::Driver& driver, kestrel::sync::ISyncable<Player>& synced,
                            RestartTime* restart) {
@@ -923,6 +936,7 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
     for (int i = 0; i < 600; ++i) driver.Frame();
     PrintFrames(out, "map_", MeasureFrames(host, driver, options.frames));
     out << fmt::format("map_memory_resident {:.1f} MiB\n", ResidentMebibytes());
+    PrintMemory(out, "map_");
 
     // The level with the most occupants is the fullest board; a map level before a tutorial one, whose lessons hold
     // the turns for the player's taps.

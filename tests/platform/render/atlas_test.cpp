@@ -155,6 +155,16 @@ TEST_F(TextureAtlasUpload, LetsTheColourPagesGoAndKeepsAlphaAndSources) {
     renderer->Items().AddSprite(item);
     EXPECT_EQ(At(Draw(), 50, 50), kGreen);
 
+    // A page without a see-through pixel keeps no alpha plane, yet answers as opaque inside and clear outside.
+    std::vector<AtlasEntry> solid = {{"backdrop", Image(6, 5, kGreen)}};
+    auto opaque = TextureAtlas::Build(solid, 2048, 2);
+    opaque->Upload(TextureFilter::Nearest);
+    const PixelRect page = opaque->PageRect(0);
+    EXPECT_EQ(opaque->Alpha(0, 0, 0), 255);
+    EXPECT_EQ(opaque->Alpha(0, page.width - 1, page.height - 1), 255);
+    EXPECT_EQ(opaque->Alpha(0, page.width, 0), 0);
+    EXPECT_EQ(opaque->Alpha(0, 0, page.height), 0);
+
     std::vector<AtlasEntry> kept = {{"plain", Image(4, 4, kGreen)}};
     auto keeping = TextureAtlas::Build(kept, 2048, 2);
     keeping->Upload(TextureFilter::Nearest, true);

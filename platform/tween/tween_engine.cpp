@@ -7,6 +7,9 @@ namespace plat {
 // Steps of a tenth of a second add up to slightly less than the authored time in floats; a leg or delay this close
 // to its end counts as over.
 constexpr float kTolerance = 1e-5f;
+// Ends this close together within a step, as shares of it, count as one moment: they complete in start order. Sums
+// of float steps reach the same authored end a hair apart.
+constexpr float kTieShare = 1e-4f;
 
 struct TweenEngine::Record {
     std::uint32_t index = 0;
@@ -26,6 +29,11 @@ struct TweenEngine::Record {
     bool realTime = false;
     bool paused = false;
     bool begun = false;
+    // Within the running step: how far into it the tween has moved (a share of it), whether it has been moved to
+    // its end already, and whether it was started during the step.
+    float stepShare = 0.0f;
+    bool settled = false;
+    bool startedInStep = false;
     TweenAction action;
     Callback<> complete;
     Callback<> start;
@@ -159,6 +167,9 @@ Tween TweenEngine::Start(Object* owner, float duration, TweenAction action) {
     r.hasOwner = owner != nullptr;
     r.duration = std::max(0.0f, duration);
     r.action = std::move(action);
+    // Started by a callback of the running step: it starts at the moment that callback runs for.
+    r.startedInStep = stepping_;
+    r.stepShare = stepping_ ? stepShare_ : 0.0f;
     TweenId id{index, r.generation};
     order_.push_back(id);
     peak_ = std::max(peak_, ++count_);
@@ -176,59 +187,130 @@ void TweenEngine::End(Record& r, bool callComplete) {
     if (callComplete) complete.Invoke();
 }
 
+// A tween with neither delay nor length left to run.
+bool TweenEngine::TakesNoTime(const Record& r) {
+    const int legs = r.Legs();
+    if (legs < 0) return r.duration <= kTolerance && (r.begun || r.delayLeft <= kTolerance);
+    const float delay = r.begun ? 0.0f : std::max(0.0f, r.delayLeft);
+    return delay + r.duration * float(legs - r.legsDone) <= kTolerance;
+}
+
+// How far into the current step, as a share of it, the tween finishes; negative when it does not finish in it.
+// A tween that loops for ever never finishes, nor does one of length 0 with legs to go (one leg a step), nor one
+// started during this step that takes no time at all (it waits for the next step, as when started between steps).
+float TweenEngine::FinishShare(const Record& r, float deltaTime, float unscaledDeltaTime) const {
+    if (r.paused || r.settled || (r.hasOwner && !r.owner)) return -1.0f;
+    const int legs = r.Legs();
+    if (legs < 0) return -1.0f;
+    const int legsLeft = legs - r.legsDone;
+    if (r.duration <= 0.0f && legsLeft > 1) return -1.0f;
+    const float delay = r.begun ? 0.0f : std::max(0.0f, r.delayLeft);
+    const float left = delay + std::max(0.0f, r.duration - r.elapsed) + float(legsLeft - 1) * r.duration;
+    if (r.startedInStep && TakesNoTime(r)) return -1.0f;
+    if (left <= kTolerance) return r.stepShare;
+    const float dt = r.realTime ? unscaledDeltaTime : deltaTime;
+    if (dt <= 0.0f) return -1.0f;
+    const float share = r.stepShare + left / dt;
+    return share <= 1.0f + kTolerance ? share : -1.0f;
+}
+
+// Moves one tween on by dt of its own time: the end of its delay, its updates, its legs and its completion.
+void TweenEngine::Advance(TweenId id, float dt) {
+    Record* r = Find(id);
+    if (!r) return;
+    if (r->hasOwner && !r->owner) {
+        Callback<> destroyed = std::move(r->ownerDestroyed);
+        End(*r, false);
+        destroyed.Invoke();
+        return;
+    }
+    if (r->paused) return;
+    if (!r->begun) {
+        r->delayLeft -= dt;
+        if (r->delayLeft > kTolerance) return;
+        dt = -r->delayLeft;
+        r->begun = true;
+        if (r->action.begin) r->action.begin();
+        r->start.Invoke();
+        if (!(r = Find(id))) return;
+    }
+    r->elapsed += dt;
+    for (;;) {
+        const bool legOver = r->elapsed + kTolerance >= r->duration;
+        const float progress = legOver ? 1.0f : r->elapsed / r->duration;
+        if (!legOver) {
+            const float eased = r->Eased(r->reverse ? 1.0f - progress : progress);
+            if (r->action.apply) r->action.apply(eased);
+            if ((r = Find(id))) r->update.Invoke(eased);
+            return;
+        }
+        // A leg is over: show its end exactly.
+        const float eased = r->Eased(r->reverse ? 0.0f : 1.0f);
+        if (r->action.apply) r->action.apply(eased);
+        if (!(r = Find(id))) return;
+        r->update.Invoke(eased);
+        if (!(r = Find(id))) return;
+        ++r->legsDone;
+        const int legs = r->Legs();
+        if (legs >= 0 && r->legsDone >= legs) {
+            End(*r, true);
+            return;
+        }
+        if (r->loopType == LoopType::PingPong) r->reverse = !r->reverse;
+        if (r->duration <= 0.0f) {
+            r->elapsed = 0.0f;
+            return;  // a looping tween of length 0 takes one leg a step
+        }
+        r->elapsed -= r->duration;
+    }
+}
+
+// A step runs the completions that fall inside it in the order of the moments they fall on (ties in start order),
+// as they would run at a higher frame rate: the finishing tween is first moved to its end, and a tween started by a
+// completion starts at that moment, so it may finish later in the same step. Only then do the others move on to
+// the end of the step. So which of two hits lands first does not depend on how long a frame is.
 void TweenEngine::Step(float deltaTime, float unscaledDeltaTime) {
     stepping_ = true;
-    const std::size_t count = order_.size();  // tweens started during this step wait for the next one
+    stepShare_ = 0.0f;
+    for (const TweenId& id : order_)
+        if (Record* r = Find(id)) {
+            r->stepShare = 0.0f;
+            r->settled = false;
+            r->startedInStep = false;
+        }
+    for (;;) {
+        std::size_t next = order_.size();
+        float nextShare = 0.0f;
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            const Record* r = Find(order_[i]);
+            if (!r) continue;
+            const float share = FinishShare(*r, deltaTime, unscaledDeltaTime);
+            if (share >= 0.0f && (next == order_.size() || share < nextShare - kTieShare)) {
+                next = i;
+                nextShare = share;
+            }
+        }
+        if (next == order_.size()) break;
+        const TweenId id = order_[next];
+        Record* r = Find(id);
+        stepShare_ = std::max(stepShare_, nextShare);
+        const float left = (r->begun ? 0.0f : std::max(0.0f, r->delayLeft)) + std::max(0.0f, r->duration - r->elapsed) +
+                           float(r->Legs() - r->legsDone - 1) * r->duration;
+        r->stepShare = stepShare_;
+        Advance(id, left);
+        // Rounding may leave it a hair short of its end: it moves with the rest below.
+        if ((r = Find(id))) r->settled = true;
+    }
+    // Everything else moves on to the end of the step; tweens started from here on wait for the next one.
+    stepShare_ = 1.0f;
+    const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const TweenId id = order_[i];
         Record* r = Find(id);
         if (!r) continue;
-        if (r->hasOwner && !r->owner) {
-            Callback<> destroyed = std::move(r->ownerDestroyed);
-            End(*r, false);
-            destroyed.Invoke();
-            continue;
-        }
-        if (r->paused) continue;
-        float dt = r->realTime ? unscaledDeltaTime : deltaTime;
-        if (!r->begun) {
-            r->delayLeft -= dt;
-            if (r->delayLeft > kTolerance) continue;
-            dt = -r->delayLeft;
-            r->begun = true;
-            if (r->action.begin) r->action.begin();
-            r->start.Invoke();
-            if (!(r = Find(id))) continue;
-        }
-        r->elapsed += dt;
-        for (;;) {
-            const bool legOver = r->elapsed + kTolerance >= r->duration;
-            const float progress = legOver ? 1.0f : r->elapsed / r->duration;
-            if (!legOver) {
-                const float eased = r->Eased(r->reverse ? 1.0f - progress : progress);
-                if (r->action.apply) r->action.apply(eased);
-                if ((r = Find(id))) r->update.Invoke(eased);
-                break;
-            }
-            // A leg is over: show its end exactly.
-            const float eased = r->Eased(r->reverse ? 0.0f : 1.0f);
-            if (r->action.apply) r->action.apply(eased);
-            if (!(r = Find(id))) break;
-            r->update.Invoke(eased);
-            if (!(r = Find(id))) break;
-            ++r->legsDone;
-            const int legs = r->Legs();
-            if (legs >= 0 && r->legsDone >= legs) {
-                End(*r, true);
-                break;
-            }
-            if (r->loopType == LoopType::PingPong) r->reverse = !r->reverse;
-            if (r->duration <= 0.0f) {
-                r->elapsed = 0.0f;
-                break;  // a looping tween of length 0 takes one leg a step
-            }
-            r->elapsed -= r->duration;
-        }
+        if (r->startedInStep && TakesNoTime(*r)) continue;
+        const float dt = r->realTime ? unscaledDeltaTime : deltaTime;
+        Advance(id, std::max(0.0f, 1.0f - r->stepShare) * dt);
     }
     std::erase_if(order_, [this](const TweenId& id) { return !Find(id); });
     stepping_ = false;

@@ -3,9 +3,10 @@
 //
 // A tween is started by one of the kinds in tween_kinds.h; the starter returns a Tween handle on which the caller
 // sets easing, delay, loops and callbacks. A tween never completes inside the call that starts it, even at length
-// 0: its first step is the next Step of the engine. Tweens step in creation order, so completions of one frame run
-// in the order their tweens were started. When the owner is destroyed (also during the delay) the tween ends with
-// its destroyed-callback and without completion.
+// 0: its first step is the next Step of the engine. Completions that fall within one step run in the order of the
+// moments they fall on, ties in start order, whatever the length of the step; a tween started by a completion
+// starts at that moment and may finish in the same step, unless it takes no time (then it waits for the next). When the
+// owner is destroyed (also during the delay) the tween ends with its destroyed-callback and without completion.
 #pragma once
 
 #include <cstdint>
@@ -158,6 +159,9 @@ class TweenEngine {
     Record* Find(TweenId id);
     const Record* Find(TweenId id) const;
     void End(Record& record, bool callComplete);
+    void Advance(TweenId id, float deltaTime);
+    float FinishShare(const Record& record, float deltaTime, float unscaledDeltaTime) const;
+    static bool TakesNoTime(const Record& record);
 
     std::vector<std::unique_ptr<Record>> records_;
     std::vector<std::uint32_t> freeSlots_;
@@ -166,6 +170,7 @@ class TweenEngine {
     int count_ = 0;
     int peak_ = 0;
     bool stepping_ = false;
+    float stepShare_ = 0.0f;  // the moment the running step has reached, as a share of it
 };
 
 }  // namespace plat

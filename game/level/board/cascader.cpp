@@ -173,6 +173,25 @@ void Cascader::ForceCascade(const plat::Ref<ITileOccupantView>& occupant) {
 }
 
 const ICascader::Occupants& Cascader::Update() {
+    startMoving_.clear();
+    if (!time) {
+        Step(std::nullopt);
+        return startMoving_;
+    }
+    // A little slack, so that frames of exactly a thirtieth or a fifteenth of a second take two or four whole steps
+    // although their float sums fall short by a hair.
+    constexpr float kSlack = 1e-4f;
+    stepTimeLeft_ += std::max(0.0f, time->DeltaTime());
+    while (stepTimeLeft_ + kSlack >= kStepTime) {
+        stepTimeLeft_ = std::max(0.0f, stepTimeLeft_ - kStepTime);
+        Step(kStepTime);
+        // Once all has settled, the next fall starts with a whole step whenever its first frame comes.
+        if (!Cascading()) stepTimeLeft_ = 0.0f;
+    }
+    return startMoving_;
+}
+
+void Cascader::Step(std::optional<float> deltaTime) {
     for (const auto& pending : pendingMovers_) {
         plat::Ref<CascadeRule> rule = pending->CascadeRules();
         float delay = 0.0f;
@@ -189,7 +208,7 @@ const ICascader::Occupants& Cascader::Update() {
     vacated_.clear();
 
     AddSnappers(vacated_);
-    UpdateMoverVelocity(vacated_);
+    UpdateMoverVelocity(vacated_, deltaTime);
     StopMovers(vacated_);
     RetargetMovers(vacated_);
 
@@ -199,7 +218,6 @@ const ICascader::Occupants& Cascader::Update() {
     stoppers_.clear();
 
     TilesEmptied(vacated_, pendingMovers_, false, true);
-    return startMoving_;
 }
 
 void Cascader::AddSnappers(std::vector<Coordinate>& vacated) {
@@ -215,19 +233,24 @@ void Cascader::AddSnappers(std::vector<Coordinate>& vacated) {
     }
 }
 
-void Cascader::UpdateMoverVelocity(std::vector<Coordinate>& vacated) {
-    startMoving_.clear();
+void Cascader::UpdateMoverVelocity(std::vector<Coordinate>& vacated, std::optional<float> deltaTime) {
     const Occupants movers = movers_;
     for (const auto& mover : movers) {
         if (!mover) continue;
         IOccupantMover& motion = mover->Mover();
-        if (motion.Accelerate() && IsAvailable(std::vector<Coordinate>(motion.MoveTos()))) {
-            startMoving_.push_back(mover);
+        const bool started = deltaTime ? motion.Accelerate(*deltaTime) : motion.Accelerate();
+        if (started && IsAvailable(std::vector<Coordinate>(motion.MoveTos()))) {
+            AddTo(startMoving_, mover);
             Append(vacated, CellsOf(mover));
             if (motion.StartDistance() == 0.0f) gridController->MoveOccupant(mover);
             motion.Retarget(gridController->TileSize());
         }
-        if (mover->Is(OccupantState::Moving)) motion.Move();
+        if (mover->Is(OccupantState::Moving)) {
+            if (deltaTime)
+                motion.Move(*deltaTime);
+            else
+                motion.Move();
+        }
     }
 }
 

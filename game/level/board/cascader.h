@@ -1,9 +1,13 @@
-// Falling into emptied cells, stepped once a frame by the cascade phase.
+// Falling into emptied cells, updated once a frame by the cascade phase. With a clock, the falls advance in fixed
+// steps of a sixtieth of a second, as many as the frame's time holds, so that who reaches which cell first, and who
+// follows into it, does not depend on the frame rate; without one, each update is one step of the frame's time.
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "framework/engine/engine_services.h"
 #include "game/level/core/cascader.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/level_signals.h"
@@ -17,6 +21,10 @@ class Cascader : public plat::Object, public ICascader {
     plat::Inject<IGridController> gridController;
     plat::Inject<OccupantDestroyedSignal> occupantDestroyedSignal;
     plat::Inject<OccupantCreatedSignal> occupantCreatedSignal;
+    plat::InjectOptional<kestrel::engine::ITime> time;
+
+    // The length of one step of the falls.
+    static constexpr float kStepTime = 1.0f / 60.0f;
 
     void PostConstruct();
 
@@ -49,7 +57,9 @@ class Cascader : public plat::Object, public ICascader {
     // The same without the reservations.
     bool IsFree(Coordinate cell) const;
     void AddSnappers(std::vector<Coordinate>& vacated);
-    void UpdateMoverVelocity(std::vector<Coordinate>& vacated);
+    // One step of the falls, over the given time or, when absent, the frame's.
+    void Step(std::optional<float> deltaTime);
+    void UpdateMoverVelocity(std::vector<Coordinate>& vacated, std::optional<float> deltaTime);
     void StopMovers(std::vector<Coordinate>& vacated);
     void RetargetMovers(std::vector<Coordinate>& vacated);
     void Stop(const plat::Ref<ITileOccupantView>& mover, std::vector<Coordinate>& vacated);
@@ -59,6 +69,7 @@ class Cascader : public plat::Object, public ICascader {
     Occupants pendingMovers_;
     Occupants stoppers_;
     Occupants startMoving_;
+    float stepTimeLeft_ = 0.0f;  // frame time not yet stepped, less than one step
     std::vector<Coordinate> reservations_;
     std::vector<Coordinate> vacated_;
     plat::OrderedMap<Coordinate, std::vector<Coordinate>> potentialNewOccupants_;

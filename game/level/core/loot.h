@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "framework/util/random.h"
 #include "game/data/executor.h"
 #include "game/data/level_values.h"
 #include "game/data/resources.h"
@@ -17,6 +18,13 @@ namespace Harrowdel {
 class ITileOccupantView;
 class ILootCollector;
 
+// A loot kind whose variant is drawn: from the drop's own draws when it has some.
+class IDrawnLoot {
+  public:
+    virtual ~IDrawnLoot() = default;
+    virtual plat::Ref<ILoot> Instance(kestrel::util::RandomSource& draws) = 0;
+};
+
 // One pending drop: what, how much before multipliers, where it starts and who credits it.
 class LootCallback : public plat::Object {
   public:
@@ -24,6 +32,9 @@ class LootCallback : public plat::Object {
     // rounded up and at least 1.
     LootCallback(glm::vec3 startLoc, const IHasLoot& hasLoot, plat::Ref<ILootCollector> collector, bool grid,
                  float multiplier);
+    // The same with the variant and the amount drawn from the given draws instead of the play generator.
+    LootCallback(glm::vec3 startLoc, const IHasLoot& hasLoot, plat::Ref<ILootCollector> collector, bool grid,
+                 float multiplier, kestrel::util::RandomSource& draws);
 
     float Multiplier() const { return multiplier; }
     const plat::Ref<ILootCollector>& Collector() const { return collector; }

@@ -17,6 +17,8 @@ class IOccupantMover {
     virtual float Speed() const = 0;
     // Starts the move once its delay has passed and speeds it up; true when the move started in this call.
     virtual bool Accelerate() = 0;
+    // The same over a given time instead of the frame's.
+    virtual bool Accelerate(float deltaTime) = 0;
     virtual void Stop() = 0;
     // The distance to the next tile; speed and covered distance are kept.
     virtual void Retarget(float targetDistance) = 0;
@@ -33,6 +35,8 @@ class IOccupantMover {
     virtual void SetMoveDirection(kestrel::geom::Direction direction) = 0;
     // Advances the view by one frame.
     virtual void Move() = 0;
+    // The same over a given time instead of the frame's.
+    virtual void Move(float deltaTime) = 0;
     // The coordinates entered with one step (the leading edge), copied like AllNext.
     virtual std::vector<kestrel::geom::Coordinate> MoveTos() = 0;
     // Jumps the view to the next tile.

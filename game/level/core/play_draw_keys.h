@@ -12,5 +12,7 @@ constexpr std::int64_t kCascadeDelay = 2;
 constexpr std::int64_t kDiceRolls = 3;
 // Auto play's choices in one of its turns: skills fired, their aims and the dice locked.
 constexpr std::int64_t kAutoPlayTurn = 4;
+// An occupant's drop when it dies or is collected: the entry, the variant and the amount, one stream a drop.
+constexpr std::int64_t kLoot = 5;
 
 }  // namespace Harrowdel::PlayDrawKeys

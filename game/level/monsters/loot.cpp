@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "framework/engine/transform.h"
+#include "framework/util/keyed_random.h"
 #include "framework/util/random.h"
+#include "game/level/core/play_draw_keys.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/canvas.h"
@@ -25,11 +27,10 @@ float ModifierFor(const RewardModifiers& modifiers, ResourceType resource) {
 
 }  // namespace
 
-plat::Ref<ILoot> ResourceLoot::Instance() {
+plat::Ref<ILoot> ResourceLoot::Instance(kestrel::util::RandomSource& draws) {
     if (random.empty()) return plat::Ref<ILoot>(this);
-    // Drawn from the game play's source of chance, so that a seeded game drops the same loot each time.
     const plat::Ref<ResourceLoot>& chosen =
-        random[static_cast<std::size_t>(kestrel::util::PlayRandom().Range(0, static_cast<int>(random.size())))];
+        random[static_cast<std::size_t>(draws.Range(0, static_cast<int>(random.size())))];
     return chosen ? plat::Ref<ILoot>(chosen) : plat::Ref<ILoot>(this);
 }
 
@@ -39,9 +40,9 @@ GameResources ResourceLoot::AsResources(int amount) const {
 
 // ---- Looter
 
-Looter::Looter(plat::Ref<kestrel::util::IRandomizer> randomizer, plat::Ref<LootCollectorProvider> collectors,
+Looter::Looter(plat::Ref<LootCollectorProvider> collectors,
                plat::Ref<plat::Promise<plat::Ref<IRewardSettings>>> settings)
-    : randomizer(std::move(randomizer)), lootCollectorProvider(std::move(collectors)) {
+    : lootCollectorProvider(std::move(collectors)) {
     if (settings) settings->Then(this, [this](const plat::Ref<IRewardSettings>& value) { rewardSettings = value; });
 }
 
@@ -71,11 +72,20 @@ std::vector<plat::Ref<LootCallback>> Looter::Loot(const plat::Ref<ITileOccupantV
     std::vector<HasLoot> loots = occupant->Loots();
     if (loots.empty() || !rewardSettings) return drops;
     float multiplier = grid ? rewardSettings->LootMultiplier() : rewardSettings->TreasureMultiplier();
-    float v = randomizer ? randomizer->Value() : kestrel::util::PlayRandom().Value();
-    const HasLoot* drawn = Draw(loots, v, occupant->ForceLoot());
+    kestrel::util::RandomSource draws = DropDraws(*occupant);
+    const HasLoot* drawn = Draw(loots, draws.Value(), occupant->ForceLoot());
     if (!drawn || !drawn->GetLoot()) return drops;
-    drops.push_back(plat::New<LootCallback>(startLocation, *drawn, GetCollector(*drawn), grid, multiplier));
+    drops.push_back(plat::New<LootCallback>(startLocation, *drawn, GetCollector(*drawn), grid, multiplier, draws));
     return drops;
+}
+
+kestrel::util::RandomSource Looter::DropDraws(const ITileOccupantView& occupant) {
+    if (dropsPlayStart_ != kestrel::util::PlayStarts()) {
+        dropsPlayStart_ = kestrel::util::PlayStarts();
+        dropsAt_.clear();
+    }
+    const kestrel::geom::Coordinate at = occupant.Location();
+    return kestrel::util::KeyedPlayRandom({PlayDrawKeys::kLoot, at.x, at.y, dropsAt_[at]++});
 }
 
 plat::Ref<ILootCollector> Looter::GetCollector(const IHasLoot& hasLoot) {

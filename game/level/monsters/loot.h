@@ -3,7 +3,9 @@
 // HUD counter.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/util/random.h"
@@ -32,10 +34,11 @@ class IResourceLoot : public virtual ILoot {
     virtual plat::Color NumberColor() const = 0;
 };
 
-class ResourceLoot : public Loot, public IResourceLoot {
+class ResourceLoot : public Loot, public IResourceLoot, public IDrawnLoot {
   public:
     // One of the variants when there are some, drawn afresh on every call; else this record.
-    plat::Ref<ILoot> Instance() override;
+    plat::Ref<ILoot> Instance() override { return Instance(kestrel::util::PlayRandom()); }
+    plat::Ref<ILoot> Instance(kestrel::util::RandomSource& draws) override;
     GameResources AsResources(int amount) const override;
     const kestrel::io::PrefabHandle<AnimatedText>& CreateLootNumber(const IResourceLoot&) const override {
         return lootNumber;
@@ -51,7 +54,7 @@ class ResourceLoot : public Loot, public IResourceLoot {
 
 class Looter : public plat::Object, public ILooter {
   public:
-    Looter(plat::Ref<kestrel::util::IRandomizer> randomizer, plat::Ref<LootCollectorProvider> collectors,
+    Looter(plat::Ref<LootCollectorProvider> collectors,
            plat::Ref<plat::Promise<plat::Ref<IRewardSettings>>> rewardSettings);
 
     std::vector<plat::Ref<LootCallback>> Loot(const plat::Ref<ITileOccupantView>& occupant, bool grid) override;
@@ -64,8 +67,13 @@ class Looter : public plat::Object, public ILooter {
     static const HasLoot* Draw(const std::vector<HasLoot>& loots, float v, bool forceLoot);
 
   private:
-    plat::Ref<kestrel::util::IRandomizer> randomizer;
+    // The draws of one drop: keyed by the cell the occupant stands on and how many drops that cell has had since
+    // the start of play, so that a drop does not depend on when the hit lands against other draws of the game.
+    kestrel::util::RandomSource DropDraws(const ITileOccupantView& occupant);
+
     plat::Ref<LootCollectorProvider> lootCollectorProvider;
+    std::unordered_map<kestrel::geom::Coordinate, int> dropsAt_;
+    std::uint64_t dropsPlayStart_ = 0;
     plat::Ref<IRewardSettings> rewardSettings;
 };
 

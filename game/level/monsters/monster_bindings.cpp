@@ -22,8 +22,7 @@ void BindLevelMonsters(kestrel::context::GameContext& context) {
 
     binder.Bind<ILooter>()
         .ToProvider([self] {
-            return plat::New<Looter>(self->GetInstance<kestrel::util::IRandomizer>(),
-                                     self->GetInstance<LootCollectorProvider>(),
+            return plat::New<Looter>(self->GetInstance<LootCollectorProvider>(),
                                      self->GetInstance<plat::Promise<plat::Ref<IRewardSettings>>>());
         })
         .ToSingleton();

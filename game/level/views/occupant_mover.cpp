@@ -15,8 +15,11 @@ OccupantMover::OccupantMover(plat::Ref<kestrel::engine::ITime> time, ITileOccupa
     : time_(std::move(time)), occupant_(occupant) {}
 
 bool OccupantMover::Accelerate() {
+    return Accelerate(time_->DeltaTime());
+}
+
+bool OccupantMover::Accelerate(float dt) {
     plat::Ref<CascadeRule> rule = occupant_.Settings() ? occupant_.Settings()->CascadeRules() : nullptr;
-    float dt = time_->DeltaTime();
     bool started = false;
     if (occupant_.Is(OccupantState::Stopped) && cascadeDelay_ <= moveTime_ + dt) {
         occupant_.SetState(OccupantState::Moving);
@@ -34,8 +37,12 @@ bool OccupantMover::Accelerate() {
 }
 
 void OccupantMover::Move() {
+    Move(time_->DeltaTime());
+}
+
+void OccupantMover::Move(float dt) {
     if (moveTime_ < cascadeDelay_ || !occupant_.Is(OccupantState::Moving)) return;
-    float step = time_->DeltaTime() * speed_;
+    float step = dt * speed_;
     movementLeftOver_ = step + distance_ - targetDistance_;
     float applied = std::min(step, targetDistance_ - distance_);
     distance_ += applied;

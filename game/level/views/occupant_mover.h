@@ -24,6 +24,7 @@ class OccupantMover : public IOccupantMover {
 
     float Speed() const override { return speed_; }
     bool Accelerate() override;
+    bool Accelerate(float deltaTime) override;
     void Stop() override;
     void Retarget(float targetDistance) override;
     void Retarget(float targetDistance, float distance) override;
@@ -34,6 +35,7 @@ class OccupantMover : public IOccupantMover {
     kestrel::geom::Direction MoveDirection() const override { return moveDirection_; }
     void SetMoveDirection(kestrel::geom::Direction direction) override;
     void Move() override;
+    void Move(float deltaTime) override;
     std::vector<kestrel::geom::Coordinate> MoveTos() override;
     void Snap() override;
     void MoveRest() override;

@@ -44,7 +44,7 @@ TEST_F(TweenFixture, ZeroLengthCompletesOnTheNextStepNeverInsideStart) {
     EXPECT_FALSE(tween.IsRunning());
 }
 
-TEST_F(TweenFixture, SameFrameCompletionsRunInStartOrder) {
+TEST_F(TweenFixture, SameFrameCompletionsRunInFinishingOrderTiesInStartOrder) {
     Ref<Log> owner = New<Log>();
     Named(owner.Get(), "a", 0.3f);
     Named(owner.Get(), "b", 0.1f);
@@ -53,14 +53,42 @@ TEST_F(TweenFixture, SameFrameCompletionsRunInStartOrder) {
     Frames(1);
     EXPECT_EQ(log->calls, std::vector<std::string>{"b"});
     Frames(2);
-    EXPECT_EQ(log->calls, (std::vector<std::string>{"b", "a", "c", "d"}));
     // Equal ends in one frame: start order.
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"b", "a", "c", "d"}));
+    // Different ends in one frame: the earlier end first, though started later.
     log->calls.clear();
     Named(owner.Get(), "x", 0.2f);
     Named(owner.Get(), "y", 0.1f);
     Named(owner.Get(), "z", 0.15f);
     Frames(2);
-    EXPECT_EQ(log->calls, (std::vector<std::string>{"y", "x", "z"}));
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"y", "z", "x"}));
+}
+
+// Two hits 33 ms apart, started in reverse, a chain whose second link is started by the first's completion, a
+// delayed call, and a tween on real time while the game runs at half speed: the same order at every frame length.
+TEST_F(TweenFixture, CompletionOrderDoesNotDependOnTheFrameLength) {
+    // In real seconds, with game time at half speed: a 0.10, real 0.12, b 0.14, a2 0.16, late 0.18, hit2 0.334,
+    // hit1 0.4, a3 0.42.
+    const std::vector<std::string> expected{"a", "real", "b", "a2", "late", "hit2", "hit1", "a3"};
+    for (const float dt : {0.004f, 1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 15.0f, 0.25f}) {
+        log->calls.clear();
+        Log* l = log.Get();
+        Named(l, "hit1", 0.2f);
+        Named(l, "hit2", 0.167f);
+        Tween a = Named(l, "a", 0.05f);
+        a.OnComplete(l, [this, l] {
+            l->Add("a");
+            Named(l, "a2", 0.03f).OnComplete(l, [this, l] {
+                l->Add("a2");
+                Named(l, "a3", 0.13f);
+            });
+        });
+        Named(l, "b", 0.07f);
+        engine.DelayedCall(0.09f, l, [l] { l->Add("late"); });
+        Named(l, "real", 0.12f).SetRealTime();
+        for (int frame = 0; frame < 200 && engine.Count() > 0; ++frame) engine.Step(dt * 0.5f, dt);
+        EXPECT_EQ(log->calls, expected) << "frame length " << dt;
+    }
 }
 
 TEST_F(TweenFixture, OwnerDestroyedEndsWithoutCompletionAlsoDuringTheDelay) {

@@ -127,11 +127,18 @@ TEST_F(CascaderTest, AtALevelStartOccupantsAboveGapsFallWithTheRest) {
 class CascadeChanceTest : public CascaderTest {
   protected:
     // One of the board's obstacles, which waits up to 0.4 s before it sets off.
-    void Faller(Cell at) { Place(at)->CascadeRules()->delay = kestrel::util::Range(0.0f, 0.4f, 2); }
+    void Faller(Cell at) {
+        plat::Ref<ITileOccupantView> occupant = Place(at);
+        occupant->CascadeRules()->delay = kestrel::util::Range(0.0f, 0.4f, 2);
+        fallers.push_back(occupant);
+    }
 
-    // Builds the board afresh, empties three cells of the front row and lets it fall at the frame rate.
-    void FallAt(int framesPerSecond, std::uint64_t seed) {
+    // Builds the board afresh, empties three cells of the front row and lets it fall at the frame rate; with the
+    // clock, in the cascader's fixed steps. Where each faller ended, in the order they were placed.
+    std::vector<Cell> FallAt(int framesPerSecond, std::uint64_t seed, bool clocked = false) {
         Clear();
+        fallers.clear();
+        if (clocked) cascader->time.Set(plat::Ref<kestrel::engine::ITime>(time));
         time->dt = 1.0f / static_cast<float>(framesPerSecond);
         kestrel::util::SetRunSeed(seed);
         kestrel::util::SeedPlay("Board");
@@ -143,7 +150,12 @@ class CascadeChanceTest : public CascaderTest {
         EXPECT_LT(Settle(4000), 4000);
         kestrel::util::RandomSource untouched = before;
         EXPECT_EQ(kestrel::util::PlayRandom().Next(), untouched.Next()) << "the cascade drew from the play generator";
+        std::vector<Cell> cells;
+        for (const auto& faller : fallers) cells.push_back(faller->Location());
+        return cells;
     }
+
+    std::vector<plat::Ref<ITileOccupantView>> fallers;
 };
 
 // A cascade takes nothing from the play generator, whenever its cells empty: the rolls and spawns after it draw
@@ -152,6 +164,18 @@ TEST_F(CascadeChanceTest, TheCascadeLeavesThePlayGeneratorAlone) {
     for (int rate : {15, 30, 60})
         for (std::uint64_t seed = 1; seed <= 4; ++seed) FallAt(rate, seed);
 }
+
+// Stepped by the clock, the falls take the same fixed steps whatever the frame's length, so one seed leaves the
+// board the same at 15 frames a second, four steps an update, as at 60, one step an update. Each seed on a board of
+// its own: the tiles keep traces of earlier games that a third game on the same board can trip over.
+class ClockedCascadeTest : public CascadeChanceTest, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(ClockedCascadeTest, FallsEndTheSameAtFifteenAndSixtyFramesASecond) {
+    const std::vector<Cell> at15 = FallAt(15, GetParam(), true);
+    EXPECT_EQ(FallAt(60, GetParam(), true), at15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ClockedCascadeTest, ::testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace
 }  // namespace Harrowdel::testing

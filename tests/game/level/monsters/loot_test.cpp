@@ -1,8 +1,10 @@
 // Drawing an occupant's drop, its amount, and the reward factors that credit it.
 #include <gtest/gtest.h>
 
+#include "framework/util/random.h"
 #include "game/level/monsters/loot.h"
 #include "platform/core/log.h"
+#include "tests/game/level/board/board_fixture.h"
 
 namespace Harrowdel {
 namespace {
@@ -145,6 +147,53 @@ TEST(LootTest, AShownDropSlidesTheCounterInCountsItAndIsDoneOnceTheCounterHasLef
     EXPECT_EQ(counter->amount, 6);
     EXPECT_FALSE(quiet->Collected());
     HideableResources::Clear(ResourceType::Gold, counter.Get());
+}
+
+// A drop draws neither from nor after the play generator: the same death gives the same drop whatever was drawn
+// before it in the turn, and the draws after it are those there would have been without it.
+class LooterTest : public Harrowdel::testing::BoardFixture {
+  protected:
+    struct Drop {
+        const ILoot* loot;
+        int amount;
+        bool operator==(const Drop&) const = default;
+    };
+    // A fresh start of play; `drawnBefore` play draws; then the loot of an occupant on the cell, twice.
+    std::vector<Drop> DropsAt(kestrel::geom::Coordinate cell, int drawnBefore) {
+        kestrel::util::SetRunSeed(7);
+        kestrel::util::SeedPlay("Loot");
+        for (int i = 0; i < drawnBefore; ++i) kestrel::util::PlayRandom().Next();
+        const kestrel::util::RandomSource before = kestrel::util::PlayRandom();
+        auto settings = plat::MakePromise<plat::Ref<IRewardSettings>>();
+        settings->Resolve(plat::Ref<IRewardSettings>(plat::New<RewardSettings>()));
+        auto looter = plat::New<Looter>(nullptr, settings);
+        plat::Ref<ITileOccupantView> occupant = Place(cell);
+        occupant->SetLoot({HasLoot(gold, 0.5f, 10), HasLoot(diamonds, 0.5f, 10)});
+        std::vector<Drop> drops;
+        for (int i = 0; i < 2; ++i)
+            for (const auto& drop : looter->Loot(occupant, true)) drops.push_back({drop->Loot().Get(), drop->Amount()});
+        controller->RemoveOccupant(occupant);
+        kestrel::util::RandomSource untouched = before;
+        EXPECT_EQ(kestrel::util::PlayRandom().Next(), untouched.Next()) << "the loot drew from the play generator";
+        return drops;
+    }
+
+    plat::Ref<ResourceLoot> gold = Gold(0.1f, 1.0f);
+    plat::Ref<ResourceLoot> diamonds = [] {
+        auto loot = Gold(0.1f, 1.0f);
+        loot->resource = ResourceType::Diamond;
+        return loot;
+    }();
+};
+
+TEST_F(LooterTest, ADropDependsOnTheStartOfPlayAndTheCellNotOnEarlierDraws) {
+    const std::vector<Drop> first = DropsAt({2, 5}, 0);
+    ASSERT_EQ(first.size(), 2u);
+    for (int drawn : {1, 5, 40}) EXPECT_EQ(DropsAt({2, 5}, drawn), first) << drawn << " draws before";
+    // Other cells draw other drops: over a few cells, not all alike.
+    bool differs = false;
+    for (int x = 0; x < 5 && !differs; ++x) differs = DropsAt({x, 6}, 0) != first;
+    EXPECT_TRUE(differs);
 }
 
 }  // namespace

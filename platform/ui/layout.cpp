@@ -139,8 +139,16 @@ void LinearLayoutGroup::SetLayout(int axis) {
     float alignment = AlignmentFraction()[axis];
     if (axis == mainAxis_) {
         std::vector<AxisSlot> slots = DistributeAlong(sizes, available, spacing_, alignment, expand_[axis]);
-        for (std::size_t i = 0; i < children.size(); ++i)
-            PlaceChild(*children[i], axis, start + slots[i].position, slots[i].size);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            // A child whose size the group does not control keeps it, and sits in its slot by the alignment: an
+            // expanded slot spaces the children out without stretching them.
+            if (control_[axis]) {
+                PlaceChild(*children[i], axis, start + slots[i].position, slots[i].size);
+            } else {
+                float own = sizes[i].preferred;
+                PlaceChild(*children[i], axis, start + slots[i].position + (slots[i].size - own) * alignment, own);
+            }
+        }
     } else {
         for (std::size_t i = 0; i < children.size(); ++i) {
             AxisSlot slot = PlaceAcross(sizes[i], available, alignment, expand_[axis] && control_[axis]);

@@ -155,5 +155,32 @@ TEST_F(LayoutRebuild, EveryChangeThatLayoutReadsReachesItInTheSameFrame) {
     }
 }
 
+// A row that does not control its children's widths leaves each at its own size, whatever the expansion: icons
+// added one at a time to a wide strip are not stretched to fill it, and each sits in its slot by the alignment.
+TEST_F(UiTest, ARowThatDoesNotControlWidthsKeepsEachChildsOwn) {
+    Ref<GameObject> strip = Box("Strip", nullptr, {0, 0}, {480, 120});
+    auto row = strip->AddComponent<HorizontalLayoutGroup>();
+    row->SetChildControlSize(false, false);
+    row->SetChildAlignment(ChildAlignment::MiddleCenter);
+    struct Case {
+        bool expand;
+        float firstLeft;  // the first icon's left edge in the strip once three are in
+    };
+    for (Case c : {Case{true, 30.0f}, Case{false, 90.0f}}) {
+        row->SetChildForceExpand(c.expand, c.expand);
+        std::vector<Ref<GameObject>> icons;
+        for (int i = 0; i < 3; ++i) {
+            icons.push_back(Box("Icon" + std::to_string(i), strip.Get(), {0, 0}, {100, 100}));
+            Frame(2);
+            for (const Ref<GameObject>& icon : icons)
+                EXPECT_EQ(RectOf(icon).Size(), glm::vec2(100, 100)) << "expand " << c.expand << " after " << i + 1;
+        }
+        const RectTransform& first = RectOf(icons.front());
+        EXPECT_FLOAT_EQ(first.AnchoredPosition().x - first.Pivot().x * 100.0f, c.firstLeft) << "expand " << c.expand;
+        for (Ref<GameObject>& icon : icons) icon->DestroyImmediate();
+        Frame(2);
+    }
+}
+
 }  // namespace
 }  // namespace plat::test

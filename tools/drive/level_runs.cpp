@@ -494,7 +494,10 @@ GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBin
     int stageRolls = 0;
     int levelFrames = 0;
     bool reviveOffered = false;
-    for (; outcome.frames < stallFrames; ++outcome.frames) {
+    // The level's loading and its saves wait on the server in real time, which a busy machine may stretch far
+    // beyond the frames allowed: a game counts as stalled only after a minute of real time too.
+    const Clock::time_point began = Clock::now();
+    for (; outcome.frames < stallFrames || SecondsSince(began) < 60.0; ++outcome.frames) {
         driver.Frame();
         auto context = LevelContextNow(host);
         if (!context || (previous.IsReadable() && context.Peek() == previous.Peek())) continue;

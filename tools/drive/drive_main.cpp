@@ -4,10 +4,11 @@
 //       (scripts may also start a level with a team: `level E01/Level03 Knight Wizard:5 Orc`)
 //   harrowdel-drive [game options] check
 //   harrowdel-drive [game options] [--seed N] monkey FRAMES [--progress normal|hard N] [--server-faults RATE]
-//   harrowdel-drive [game options] sweep [--seeds N] [--levels PATTERN] [--settle-frames N]
+//   harrowdel-drive [game options] sweep [--seeds N] [--first-seed N] [--levels PATTERN[,PATTERN]] [--settle-frames N]
 //       [--random-teams | --team DIE...] [--course]
 //   harrowdel-drive [game options] bench [--level PATTERN] [--frames N] [--rounds N]
 //   harrowdel-drive [game options] [--seed N] economy [--levels N] [--attempts N] [--energy-minutes M] [--no-upgrades]
+//       [--no-revives]
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -179,7 +180,10 @@ int main(int argc, char** argv) {
         "own team");
     sweep->add_option("--seeds", sweepOptions.seeds, "play each level once per seed, 1 to N (default 1)")
         ->check(CLI::PositiveNumber);
-    sweep->add_option("--levels", sweepOptions.levels, "levels whose name or episode/name matches this glob");
+    sweep->add_option("--first-seed", sweepOptions.firstSeed, "the first seed to play (default 1)")
+        ->check(CLI::PositiveNumber);
+    sweep->add_option("--levels", sweepOptions.levels,
+                      "levels whose name or episode/name matches this glob (or one of several, separated by commas)");
     sweep->add_option("--stall-frames", sweepOptions.stallFrames, "frames a level may run before it counts as stalled");
     sweep->add_option("--settle-frames", sweepOptions.settleFrames,
                       "frames between a game's result and the next level (default 10)");
@@ -216,6 +220,10 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     bool noUpgrades = false;
     economy->add_flag("--no-upgrades", noUpgrades, "spend nothing between games: no dice upgrades, no Wyrdlot");
+    bool noRevives = false;
+    economy->add_flag("--no-revives", noRevives,
+                      "decline every revive; otherwise a lost game is revived whenever the diamonds pay for it, and "
+                      "the Wyrdlot takes only the diamonds beyond one revive's price");
     int frameRate = 60;
     app.add_option("--frame-rate", frameRate, "frames a second of the virtual clock (default 60)")
         ->check(CLI::PositiveNumber);
@@ -273,6 +281,7 @@ int main(int argc, char** argv) {
             status = Harrowdel::Drive::Sweep(host, driver, game.Assets(), std::cout, sweepOptions);
         } else if (economy->parsed()) {
             economyOptions.upgrades = !noUpgrades;
+            economyOptions.revives = !noRevives;
             economyOptions.seed = seed;
             status = Harrowdel::Drive::Economy(host, driver, game.Assets(), std::cout, economyOptions);
         } else if (bench->parsed()) {

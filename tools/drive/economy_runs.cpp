@@ -19,6 +19,7 @@
 #include "game/data/dice_record.h"
 #include "game/data/episode_list.h"
 #include "game/data/feature_records.h"
+#include "game/data/in_game_settings.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
 #include "game/dice/dice_view.h"
@@ -101,6 +102,11 @@ class EconomyRun {
     void Settle(int frames) {
         for (int i = 0; i < frames; ++i) driver_.Frame();
     }
+    // The diamonds a revive costs, and whether the player can pay one now.
+    int RevivePrice();
+    bool CanRevive() { return options_.revives && RevivePrice() > 0 && Record().resources.Diamonds() >= RevivePrice(); }
+    // Counts the diamonds that came in since the last look.
+    void NoteDiamonds();
     // Spends what the player has on the dice and the Wyrdlot, as a player between two levels would.
     void Improve();
     void RollWyrdlot();
@@ -128,6 +134,11 @@ class EconomyRun {
     int fails_ = 0;
     int upgrades_ = 0;
     int wyrdlotRolls_ = 0;
+    int paidRolls_ = 0;
+    int revives_ = 0;
+    int lastDiamonds_ = 0;
+    int diamondsEarned_ = 0;
+    int diamondsSpent_ = 0;
     bool broken_ = false;
 };
 
@@ -265,10 +276,25 @@ GameOutcome EconomyRun::PlayOnce(const PlayableLevel& playable, const std::vecto
     Reseed(1000003u);
     plat::Ref<kestrel::context::SceneContext> previous = LevelContextNow(host_);
     root.GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
-    GameOutcome outcome = PlayToEnd(host_, driver_, root, options_.stallFrames, previous);
+    NoteDiamonds();
+    GameOutcome outcome =
+        PlayToEnd(host_, driver_, root, options_.stallFrames, previous, [this] { return CanRevive(); });
+    revives_ += outcome.revives;
     if ((outcome.result == "win" || outcome.result == "loss") && !LeaveLevel())
         outcome.result = "did not get back to the map from the " + outcome.result;
     return outcome;
+}
+
+int EconomyRun::RevivePrice() {
+    auto prices = Feature<IResourcePriceSettings>(RootNow());
+    return prices ? prices->RevivePrice() : 0;
+}
+
+void EconomyRun::NoteDiamonds() {
+    const int now = Record().resources.Diamonds();
+    if (now > lastDiamonds_) diamondsEarned_ += now - lastDiamonds_;
+    if (now < lastDiamonds_) diamondsSpent_ += lastDiamonds_ - now;
+    lastDiamonds_ = now;
 }
 
 void EconomyRun::RollWyrdlot() {
@@ -282,11 +308,14 @@ void EconomyRun::RollWyrdlot() {
                 service->UseExperience(experience);
     for (int roll = 0; roll < 20; ++roll) {
         const bool free = gacha->FreeRolls() > 0;
-        if (!free && Record().resources.Diamonds() < gacha->PriceToRoll()) return;
+        // Diamonds go on a roll only beyond the price of one revive, which this player keeps for a hard fight.
+        const int reserve = options_.revives ? RevivePrice() : 0;
+        if (!free && Record().resources.Diamonds() < gacha->PriceToRoll() + reserve) return;
         if (!gacha->CanGacha()) return;
         std::shared_ptr<GachaRollInfo> info = gacha->GenerateRoll(8);
         if (!info || info->AllChoices().empty() || !gacha->Hunt(*info)) return;
         ++wyrdlotRolls_;
+        paidRolls_ += !free;
         Settle(2);
     }
 }
@@ -389,6 +418,7 @@ std::vector<Harrowdel::Dice> EconomyRun::ChooseTeam() {
 
 void EconomyRun::Improve() {
     if (!options_.upgrades || !MapReady()) return;
+    NoteDiamonds();
     Reseed(7919u);
     RollWyrdlot();
     ChooseTeam();
@@ -400,6 +430,7 @@ int EconomyRun::Run() {
     host_.SetDrawing(false);
     if (!EnterGame(host_, driver_, out_)) return 1;
     start_ = host_.Now();
+    lastDiamonds_ = Record().resources.Diamonds();
     std::vector<PlayableLevel> tutorials;
     std::vector<PlayableLevel> normal;
     for (PlayableLevel& level : MatchingLevels(RootNow(), "*")) {
@@ -494,18 +525,21 @@ int EconomyRun::Run() {
         reached = static_cast<std::size_t>(Record().progression.GetTotalProgress(ProgressionMode::Normal));
     }
 
+    NoteDiamonds();
     const Wallet end = Count();
     const bool allWon = reached >= target;
     const bool energyKept = !ranOutAt_ || *ranOutAt_ >= options_.energyMinutes;
     const bool ok = allWon && !broken_ && energyKept && driver_.ErrorsLogged() == 0;
     out_ << fmt::format(
         "economy: {}, reached level {} of {}{}, {:.1f} min in all ({:.1f} played, {:.1f} waited in {} waits, the "
-        "longest {:.1f}), energy first ran short {}, {} games, {} lost, {} dice upgrades, {} Wyrdlot rolls, end "
-        "player level {}, gold {}, diamonds {}, shards {}, {} errors logged\n",
+        "longest {:.1f}), energy first ran short {}, {} games, {} lost, {} revives, {} dice upgrades, {} Wyrdlot "
+        "rolls ({} for diamonds), diamonds {} earned and {} spent, end player level {}, gold {}, diamonds {}, shards "
+        "{}, {} errors logged\n",
         ok ? "ok" : "FAILED", reached, target, allWon ? "" : " (not all won)", Minutes(), PlayMinutes(), waited_ / 60.0,
         waits_, longestWait_ / 60.0,
         ranOutAt_ ? fmt::format("after {:.1f} min of play", *ranOutAt_) : std::string("never"), games_, fails_,
-        upgrades_, wyrdlotRolls_, end.playerLevel, end.gold, end.diamonds, end.shards, driver_.ErrorsLogged());
+        revives_, upgrades_, wyrdlotRolls_, paidRolls_, diamondsEarned_, diamondsSpent_, end.playerLevel, end.gold,
+        end.diamonds, end.shards, driver_.ErrorsLogged());
     return ok ? 0 : 1;
 }
 

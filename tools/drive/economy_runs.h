@@ -26,6 +26,9 @@ struct EconomyOptions {
     double energyMinutes = 30.0;
     // Whether the player levels up and evolves dice and rolls the Wyrdlot between levels.
     bool upgrades = true;
+    // Whether a lost game is revived for diamonds when the player has them; the Wyrdlot then takes only the
+    // diamonds beyond one revive's price.
+    bool revives = true;
 };
 
 // Boots a new player and plays the tutorials, then the next level of the normal map each time, with auto play. Every

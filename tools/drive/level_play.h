@@ -2,6 +2,7 @@
 // end with auto play, answering its tutorials and its end dialogs as a player would.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -38,7 +39,12 @@ struct GameOutcome {
     // The course of the game: at each roll and at the end, the roll count, the player's health and shields, and the
     // health left on the board, so that two games of one seed can be told apart.
     std::string course;
+    int revives = 0;  // revives bought during the game
 };
+
+// Asked while a lost game's revive offer shows: true to buy the revive (when the player can pay it), false to
+// decline it.
+using ReviveChoice = std::function<bool()>;
 
 // The root context's injection of the running game.
 plat::InjectionBinder& Root(plat::Host& host);
@@ -54,12 +60,15 @@ bool RollAwaited(plat::InjectionBinder& level, const ISwipeRoller& roller);
 void EnterLevel(plat::InjectionBinder& root, const PlayableLevel& playable,
                 const std::vector<Harrowdel::Dice>& team = {});
 // Plays the level being entered with auto play until it ends (all its stages); the previous level's scene does not
-// count.
+// count. A revive offer is declined unless `revive` says to buy it.
 GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBinder& root, int stallFrames,
-                      const plat::Ref<kestrel::context::SceneContext>& previous);
+                      const plat::Ref<kestrel::context::SceneContext>& previous, const ReviveChoice& revive = {});
 // One touch on the win dialog's next step (a treasure, the level-up's claim, the scroll); true when one was made.
 bool TapStageWin(plat::Host& host, plat::Driver& driver);
 // One touch that declines a revive or closes the tips after a loss; true when one was made.
 bool DeclineRevive(plat::Host& host, plat::Driver& driver);
+// One touch towards buying the revive on offer: its button, then the confirmation's yes once it answers; true when
+// one was made. Makes none while the diamonds fall short of the price.
+bool TakeRevive(plat::Host& host, plat::Driver& driver);
 
 }  // namespace Harrowdel::Drive

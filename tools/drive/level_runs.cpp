@@ -98,6 +98,13 @@ bool EnterGame(plat::Host& host, plat::Driver& driver, std::ostream& out) {
 
 std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std::string& pattern) {
     std::vector<PlayableLevel> found;
+    std::vector<std::string> globs;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = pattern.find(',', start);
+        globs.push_back(pattern.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
     auto list = root.GetInstance<IEpisodeList>();
     std::set<LevelMeta*> seen;
     for (ProgressionMode mode : {ProgressionMode::Tutorial, ProgressionMode::Normal, ProgressionMode::Hard}) {
@@ -108,8 +115,10 @@ std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std
                 if (!level || level->IsPlayDisabled() || !seen.insert(level.Get()).second) continue;
                 std::string name = level->LevelName();
                 std::string qualified = episode->Name() + "/" + name;
-                if (fnmatch(pattern.c_str(), name.c_str(), 0) == 0 ||
-                    fnmatch(pattern.c_str(), qualified.c_str(), 0) == 0)
+                if (std::ranges::any_of(globs, [&](const std::string& glob) {
+                        return fnmatch(glob.c_str(), name.c_str(), 0) == 0 ||
+                               fnmatch(glob.c_str(), qualified.c_str(), 0) == 0;
+                    }))
                     found.push_back({plat::Ref<IEpisode>(episode), level, qualified, mode});
             }
         }
@@ -445,6 +454,26 @@ bool DeclineRevive(plat::Host& host, plat::Driver& driver) {
            press(host.Engine().Scenes().FindFirst<LevelFailHelpDialog>());
 }
 
+// The revive offer of a lost game, taken as a player who can pay it does: the button, then the confirmation.
+bool TakeRevive(plat::Host& host, plat::Driver& driver) {
+    auto dialog = host.Engine().Scenes().FindFirst<ReviveDialog>();
+    if (!dialog || !dialog->GameObject().ActiveInHierarchy()) return false;
+    auto pressable = [](const plat::Ref<plat::Button>& button) {
+        return button && button->Interactable() && button->GameObject().ActiveInHierarchy();
+    };
+    auto tap = [&driver](const plat::Button& button) {
+        return driver.Run(plat::ParseScript("tap \"" + button.GameObject().Path() + "\"").front());
+    };
+    if (auto confirmation = dialog->AreYouSure(); confirmation && confirmation->Shown()) {
+        if (!confirmation->Answering() || !pressable(confirmation->confirmYesButton)) return true;
+        return tap(*confirmation->confirmYesButton);
+    }
+    // Short of diamonds the dialog offers a pack in place of the revive, which this player does not buy.
+    if (dialog->notEnoughDiamonds && dialog->notEnoughDiamonds->ActiveInHierarchy()) return false;
+    if (!pressable(dialog->actionButton)) return false;
+    return tap(*dialog->actionButton);
+}
+
 // Plays the level that is being entered with auto play on until it has ended. The previous level's scene, still
 // up for a frame or two, does not count. The meta recorder keeps only the last few results and drops the oldest
 // when the next level is selected, which the ending itself does, so the count of results cannot tell that a game
@@ -453,7 +482,7 @@ bool DeclineRevive(plat::Host& host, plat::Driver& driver) {
 // The level seeds its play from the game's seed when it starts, and the sweep's own touches keep to the level's
 // frames: how long the loading took, which waits on the stand-in server in real time, does not change the game.
 GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBinder& root, int stallFrames,
-                      const plat::Ref<kestrel::context::SceneContext>& previous) {
+                      const plat::Ref<kestrel::context::SceneContext>& previous, const ReviveChoice& revive) {
     auto meta = root.GetInstance<IMetaRecorder>();
     GameOutcome outcome;
     // Whether auto play holds the dice; while a tutorial leads, the guide plays instead.
@@ -464,7 +493,11 @@ GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBin
     int stagesTurns = 0;
     int stageRolls = 0;
     int levelFrames = 0;
-    for (; outcome.frames < stallFrames; ++outcome.frames) {
+    bool reviveOffered = false;
+    // The level's loading and its saves wait on the server in real time, which a busy machine may stretch far
+    // beyond the frames allowed: a game counts as stalled only after a minute of real time too.
+    const Clock::time_point began = Clock::now();
+    for (; outcome.frames < stallFrames || SecondsSince(began) < 60.0; ++outcome.frames) {
         driver.Frame();
         auto context = LevelContextNow(host);
         if (!context || (previous.IsReadable() && context.Peek() == previous.Peek())) continue;
@@ -495,9 +528,19 @@ GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBin
         }
         // A level whose services cannot be made has already logged why; it cannot end.
         try {
-            if (levelFrames % 20 == 0)
-                if (auto ender = level.TryGetInstance<ILevelEnder>(); ender && ender->Failure())
-                    DeclineRevive(host, driver);
+            if (levelFrames % 20 == 0) {
+                if (auto ender = level.TryGetInstance<ILevelEnder>(); ender && ender->Failure()) {
+                    if (revive && revive())
+                        TakeRevive(host, driver);
+                    else
+                        DeclineRevive(host, driver);
+                    reviveOffered = true;
+                } else if (reviveOffered) {
+                    // The failure was taken back: the revive was bought, and the game goes on.
+                    reviveOffered = false;
+                    ++outcome.revives;
+                }
+            }
             bool guided = guide.Step(level);
             if (autoPlay != !guided)
                 if (auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(level.TryGetInstance<ISwipeRoller>())) {
@@ -683,7 +726,7 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
     int wins = 0;
     int losses = 0;
     int failed = 0;
-    for (int seed = 1; seed <= options.seeds; ++seed) {
+    for (int seed = options.firstSeed; seed <= options.seeds; ++seed) {
         for (std::size_t index = 0; index < levels.size(); ++index) {
             const PlayableLevel& playable = levels[index];
             int errorsBefore = driver.ErrorsLogged();
@@ -713,7 +756,8 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
     }
     out << fmt::format("sweep: {}, {} games, {} wins, {} losses, {} failed, {} errors logged\n",
                        failed == 0 && driver.ErrorsLogged() == 0 ? "ok" : "FAILED",
-                       options.seeds * static_cast<int>(levels.size()), wins, losses, failed, driver.ErrorsLogged());
+                       std::max(0, options.seeds - options.firstSeed + 1) * static_cast<int>(levels.size()), wins,
+                       losses, failed, driver.ErrorsLogged());
     return failed == 0 && driver.ErrorsLogged() == 0 ? 0 : 1;
 }
 

@@ -19,9 +19,12 @@ class Host;
 namespace Harrowdel::Drive {
 
 struct SweepOptions {
-    // Each level is played once per seed, seeds 1 to this.
+    // Each level is played once per seed, seeds `firstSeed` to `seeds`, so that a long sweep can be carried on
+    // where it stopped.
     int seeds = 1;
-    // Levels whose name (Level01, Tutorial03) or episode-qualified name (E01/Level01) matches this glob.
+    int firstSeed = 1;
+    // Levels whose name (Level01, Tutorial03) or episode-qualified name (E01/Level01) matches this glob, or one of
+    // several globs separated by commas.
     std::string levels = "*";
     // Frames a level may run without ending before it counts as stalled.
     int stallFrames = 60 * 60 * 10;

@@ -1,0 +1,225 @@
+// Turns whose faces the script decides, on small trial boards, so that the sums come out as the rules give them:
+// sword hits through armour and hearts, a critical die's second hit, hits kept for what falls in, shields from the
+// defence, blows scaled by the level's force, and the heal of a four-of-a-kind.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/data/tile_occupant_settings.h"
+#include "game/level/core/battle_rules.h"
+#include "game/level/core/grid_controller.h"
+#include "game/level/core/health_bar.h"
+#include "game/level/core/level_signals.h"
+#include "game/level/core/monster_view.h"
+#include "game/level/core/phase_kinds.h"
+#include "game/level/core/swipe_roller.h"
+#include "game/level/phases/phase_switcher.h"
+#include "tests/scenarios/scenario_game.h"
+#include "tools/drive/fixed_roll.h"
+#include "tools/drive/level_play.h"
+#include "tools/drive/level_runs.h"
+
+namespace Harrowdel {
+namespace {
+
+using kestrel::geom::Coordinate;
+
+class FixedRolls : public ScenarioGame {
+  protected:
+    FixedRolls() : ScenarioGame("fixed-rolls") {
+        Drive::AddLevelVerb(*host_, *driver_, game_->Assets());
+        Drive::AddFixedRollVerbs(*driver_);
+        verbs_ = {Drive::LevelVerb(), Drive::FacesVerb(), Drive::CriticalVerb()};
+    }
+
+    plat::InjectionBinder& Level() { return Drive::LevelContextNow(*host_)->Injection(); }
+
+    bool RollAwaited() {
+        auto context = Drive::LevelContextNow(*host_);
+        if (!context) return false;
+        auto roller = context->Injection().TryGetInstance<ISwipeRoller>();
+        return roller && Drive::RollAwaited(context->Injection(), *roller);
+    }
+
+    bool InRollPhase() {
+        auto context = Drive::LevelContextNow(*host_);
+        auto switcher = context ? plat::Cast<PhaseSwitcher>(context->Injection().TryGetInstance<IPhaseSwitcher>())
+                                : plat::Ref<PhaseSwitcher>();
+        return switcher && plat::Cast<IRollPhase>(switcher->CurrentPhase());
+    }
+
+    // Into the trial board, up to the first roll of the player. The team shows every face; the three common dice
+    // that fill the tray show swords, shields and stars.
+    void Enter(const std::string& board) {
+        ASSERT_EQ(Play("level Trials/" + board + " Knight Wizard Orc\nwait Hud/HealthBar\n"), 0) << out_.str();
+        ASSERT_TRUE(Until([this] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
+    }
+
+    // Rolls these faces, with criticals as asked, and plays the turn until the next roll is awaited; `each` is
+    // called every frame on the way.
+    template <class Each>
+    void Turn(const std::string& faces, const std::string& critical, Each each) {
+        ASSERT_EQ(Play(fmt::format("critical {}\nfaces {}\nkey space\n", critical, faces)), 0) << out_.str();
+        bool left = false;
+        ASSERT_TRUE(Until(
+            [&] {
+                each();
+                left = left || !InRollPhase();
+                return left && RollAwaited();
+            },
+            3600))
+            << "the turn after " << faces << " did not come back to the player";
+    }
+    void Turn(const std::string& faces, const std::string& critical = "never") {
+        Turn(faces, critical, [] {});
+    }
+
+    // Records the texts that float up in the level from now on.
+    std::shared_ptr<std::vector<std::string>> FloatingTexts() {
+        auto texts = std::make_shared<std::vector<std::string>>();
+        Level().GetInstance<AnimatedTextSignal>()->AddListener(
+            listener_.Get(), [texts](AnimatedTextPayloadPtr payload, plat::Ref<plat::IPromise<>>) {
+                if (payload) texts->push_back(payload->NumberValue());
+            });
+        return texts;
+    }
+
+    IGridController& Grid() { return *Level().GetInstance<IGridController>(); }
+    IHealthBar& Bar() { return *Level().GetInstance<IHealthBar>(); }
+    IBattleRules& Rules() { return *Level().GetInstance<IBattleRules>(); }
+
+    // The first monster of this kind on the grid, or none.
+    plat::Ref<IMonsterView> Monster(const std::string& identity) {
+        plat::Ref<IMonsterView> found;
+        Grid().ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+            if (!found && monster->Settings() && monster->Settings()->Identity() == identity) found = monster;
+        });
+        return found;
+    }
+    int Living(const std::string& identity) {
+        int count = 0;
+        Grid().ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+            count += !monster->Dead() && monster->Settings() && monster->Settings()->Identity() == identity;
+        });
+        return count;
+    }
+
+    plat::Ref<plat::Object> listener_ = plat::New<plat::Object>();
+};
+
+// The sums board: one armoured sentry (three hearts under two shields, a blow of three) alone in the front row, a
+// goblin raider (three hearts) behind it, blows at 1.25 times their strength.
+struct SwordCase {
+    const char* what;
+    const char* faces;
+    const char* critical;
+    int sentriesLeft;
+    int goblinHits;  // hits the goblin took, once it stands in front
+};
+
+void PrintTo(const SwordCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class SwordHits : public FixedRolls, public ::testing::WithParamInterface<SwordCase> {};
+
+TEST_P(SwordHits, StrikeThroughArmourThenHeartsAndKeepWhatIsLeftForTheNextInLine) {
+    const SwordCase& c = GetParam();
+    Enter("SwordsAndShields");
+    plat::Ref<IMonsterView> sentry = Monster("armoured_sentry");
+    plat::Ref<IMonsterView> goblin = Monster("goblin_raider");
+    ASSERT_TRUE(sentry && goblin);
+    // Hearts and shields hold one sword's damage each.
+    const int heart = Rules().Damage(sentry, 1.0f);
+    ASSERT_GT(heart, 0);
+    ASSERT_EQ(sentry->SingleHeartDamage(), heart);
+    ASSERT_EQ(sentry->Armor(), 2 * heart);
+    ASSERT_EQ(sentry->Health(), 3 * heart);
+    const int goblinFull = goblin->Health();
+    Turn(c.faces, c.critical);
+    Shot(fmt::format("sword_hits_{}", c.what));
+    EXPECT_EQ(Living("armoured_sentry"), c.sentriesLeft) << c.what;
+    EXPECT_EQ(goblinFull - goblin->Health(), c.goblinHits * heart) << c.what;
+    if (c.sentriesLeft == 1) {
+        EXPECT_EQ(sentry->Armor(), 0) << "the shields go first";
+        EXPECT_EQ(sentry->Health(), heart) << "then the hearts, one a hit";
+    } else {
+        EXPECT_EQ(Grid().GetDistance(plat::Ref<ITileOccupantView>(goblin)), 1) << "the goblin fell in front";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedRolls, SwordHits,
+                         ::testing::Values(SwordCase{"four", "Sword Sword Sword Sword Shield Shield", "never", 1, 0},
+                                           SwordCase{"five", "Sword Sword Sword Sword Sword Shield", "never", 0, 0},
+                                           SwordCase{"six", "Sword Sword Sword Sword Sword Sword", "never", 0, 1},
+                                           SwordCase{"four_and_a_critical", "Sword Sword Sword Sword Shield Shield",
+                                                     "next", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FixedRolls, ShieldsComeFromTheDefenceTakeTheScaledBlowAndTheRestGoAtTurnEnd) {
+    Enter("SwordsAndShields");
+    plat::Ref<IMonsterView> sentry = Monster("armoured_sentry");
+    ASSERT_TRUE(sentry);
+    // Strength 3 at 1.25 rounds up.
+    ASSERT_EQ(Rules().MonsterAttackStrength(sentry, false), 4);
+    const int defence = Rules().Defence();
+    ASSERT_GT(defence, 0);
+
+    // No shield: the blow reaches the hearts whole.
+    const int full = Bar().Health();
+    Turn("Lightning Lightning Lightning Star Star Sword");
+    EXPECT_EQ(Bar().Health(), full - 4);
+    EXPECT_EQ(Bar().NumShields(), 0);
+
+    // Three shields: three times the defence, the blow takes its four, and what is left goes when the turn ends.
+    int most = 0;
+    int afterBlow = -1;
+    const int before = Bar().Health();
+    Turn("Lightning Lightning Lightning Shield Shield Shield", "never", [&] {
+        const int shields = Bar().NumShields();
+        most = std::max(most, shields);
+        if (most > 0 && shields < most && afterBlow < 0) afterBlow = shields;
+    });
+    EXPECT_EQ(most, 3 * defence);
+    EXPECT_EQ(afterBlow, 3 * defence - 4);
+    EXPECT_EQ(Bar().Health(), before) << "the shields took the whole blow";
+    EXPECT_EQ(Bar().NumShields(), 0) << "the shields left over are gone at the next roll";
+}
+
+TEST_F(FixedRolls, FourStarsHealAQuarterOfFullHealthRoundedUpAndSaySo) {
+    // Two sentries that strike for thirty each.
+    Enter("ArmourHits");
+    const int max = Bar().Max();
+    Turn("Lightning Lightning Lightning Star Star Sword");
+    const int wounded = Bar().Health();
+    ASSERT_LE(wounded, max - 30) << "the sentries struck";
+    auto texts = FloatingTexts();
+    int most = wounded;
+    Turn("Star Star Star Star Shield Shield", "never", [&] { most = std::max(most, Bar().Health()); });
+    EXPECT_NE(std::ranges::find(*texts, "Four of a kind!"), texts->end()) << "the combo says what it is";
+    EXPECT_EQ(most, std::min(max, wounded + int(std::ceil(0.25f * float(max)))));
+}
+
+TEST_F(FixedRolls, AHitThroughTheShieldsShowsItsWholeNumberAndTheTrailingBarCatchesUpInTheHealthPhase) {
+    // Two sentries that strike for thirty each against one shield die.
+    Enter("ArmourHits");
+    const int shields = Rules().Defence();
+    ASSERT_GT(shields, 30);
+    ASSERT_LT(shields, 60);
+    auto texts = FloatingTexts();
+    const int before = Bar().Health();
+    int pending = 0;
+    Turn("Lightning Lightning Lightning Shield Star Sword", "never",
+         [&] { pending = std::max(pending, Bar().PendingDamage()); });
+    // The first blow stays in the shields and shows there; the second breaks through and shows whole.
+    EXPECT_EQ(std::ranges::count(*texts, "30"), 2);
+    EXPECT_EQ(Bar().Health(), before - (60 - shields));
+    EXPECT_EQ(pending, 60 - shields) << "the trailing bar held the old health";
+    EXPECT_EQ(Bar().PendingDamage(), 0) << "the health phase let it catch up";
+}
+
+}  // namespace
+}  // namespace Harrowdel

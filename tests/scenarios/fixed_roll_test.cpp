@@ -15,6 +15,7 @@
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/phase_kinds.h"
+#include "game/level/core/recipe_display.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/level/phases/phase_switcher.h"
 #include "tests/scenarios/scenario_game.h"
@@ -219,6 +220,83 @@ TEST_F(FixedRolls, AHitThroughTheShieldsShowsItsWholeNumberAndTheTrailingBarCatc
     EXPECT_EQ(Bar().Health(), before - (60 - shields));
     EXPECT_EQ(pending, 60 - shields) << "the trailing bar held the old health";
     EXPECT_EQ(Bar().PendingDamage(), 0) << "the health phase let it catch up";
+}
+
+// The recipe trial: an iron knight whose full recipe breaks its armour, and three other monsters with recipes of
+// their own. The roll fills the knight's ingredients and one ingredient of another monster; the wave fires the full
+// recipe and takes the partial match back.
+TEST_F(FixedRolls, TheWaveFiresTheFullRecipeAndUnmatchesThePartialOne) {
+    Enter("RecipesA");
+    auto ingredientsOf = [](const plat::Ref<IMonsterView>& monster) {
+        std::vector<plat::Ref<IIngredient>> ingredients;
+        if (auto holder = plat::Cast<IHasRecipe>(monster)) holder->GetIngredients(ingredients);
+        return ingredients;
+    };
+    plat::Ref<IMonsterView> knight = Monster("iron_knight");
+    ASSERT_TRUE(knight);
+    ASSERT_GT(knight->Armor(), 0);
+    // The three dice of the team show every face, the three common dice no lightning.
+    std::vector<FaceType> faces(6, FaceType::Star);
+    std::vector<bool> taken(6, false);
+    auto place = [&](FaceType type) {
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            if (!taken[i] && (type != FaceType::Lightning || i < 3)) {
+                faces[i] = type;
+                taken[i] = true;
+                return true;
+            }
+        return false;
+    };
+    for (const auto& ingredient : ingredientsOf(knight)) ASSERT_TRUE(place(ingredient->Type())) << "too many";
+    // How many of these ingredients the faces fill, one face an ingredient.
+    auto filled = [&](const std::vector<plat::Ref<IIngredient>>& ingredients) {
+        std::vector<FaceType> left = faces;
+        std::size_t count = 0;
+        for (const auto& ingredient : ingredients)
+            if (auto face = std::ranges::find(left, ingredient->Type()); face != left.end()) {
+                left.erase(face);
+                ++count;
+            }
+        return count;
+    };
+    auto partly = [&](const std::vector<plat::Ref<IIngredient>>& ingredients) {
+        const std::size_t count = filled(ingredients);
+        return count > 0 && count < ingredients.size();
+    };
+    // Another monster is matched in part, with one more face of its own where the rest gives it none.
+    plat::Ref<IMonsterView> partial;
+    Grid().ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+        if (partial || monster == knight) return;
+        const auto ingredients = ingredientsOf(monster);
+        if (ingredients.size() < 2) return;
+        if (partly(ingredients)) partial = monster;
+        if (partial || filled(ingredients) > 0) return;
+        for (const auto& ingredient : ingredients)
+            if (ingredient->Type() != FaceType::Sword && place(ingredient->Type())) {
+                if (partly(ingredients)) partial = monster;
+                return;
+            }
+    });
+    ASSERT_TRUE(partial) << "no monster to match in part";
+    static const char* kNames[] = {"Sword", "Shield", "Star", "Lightning"};
+    std::string script;
+    for (FaceType face : faces) script += std::string(kNames[static_cast<int>(face)]) + " ";
+
+    bool knightFull = false;
+    bool partlyMatched = false;
+    Turn(script, "never", [&] {
+        if (auto holder = plat::Cast<IHasRecipe>(knight); holder && !knightFull && holder->RecipeFull()) {
+            knightFull = true;
+            Shot("recipe_full");
+        }
+        if (auto holder = plat::Cast<IHasRecipe>(partial)) partlyMatched = partlyMatched || holder->PartlyMatched();
+    });
+    Shot("recipe_wave");
+    EXPECT_TRUE(knightFull) << "the knight's recipe was filled by " << script;
+    EXPECT_EQ(knight->Armor(), 0) << "its full recipe broke the armour";
+    EXPECT_TRUE(partlyMatched) << "the other monster was matched in part by " << script;
+    for (const auto& ingredient : ingredientsOf(partial))
+        EXPECT_FALSE(ingredient->Matched()) << "the partial match is taken back";
 }
 
 }  // namespace

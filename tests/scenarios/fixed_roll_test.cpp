@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "game/data/tile_occupant_settings.h"
+#include "game/level/board/dice/dice_results.h"
 #include "game/level/core/battle_rules.h"
+#include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/level_signals.h"
@@ -111,6 +113,20 @@ class FixedRolls : public ScenarioGame {
     plat::Ref<plat::Object> listener_ = plat::New<plat::Object>();
 };
 
+TEST_F(FixedRolls, FacesThatNoDieCanShowAreRefusedAndTheRollStaysTheGames) {
+    EXPECT_EQ(Drive::FixNextRoll({"Sword"}), "no level is running");
+    ASSERT_NO_FATAL_FAILURE(Enter("SwordsAndShields"));
+    EXPECT_EQ(Drive::FixNextRoll({"Hammer"}), "\"Hammer\" is not a face");
+    EXPECT_EQ(Drive::FixNextRoll({"Sword", "Sword", "Sword", "Sword", "Sword", "Sword", "Sword"}),
+              "7 faces for 6 dice");
+    // The fourth die is a common one, which shows no lightning; faces are named in any case.
+    EXPECT_EQ(Drive::FixNextRoll({"lightning", "LIGHTNING", "Lightning"}), "");
+    EXPECT_NE(Drive::FixNextRoll({"Sword", "Sword", "Sword", "Lightning"}), "");
+    // The refusal takes back what the earlier call decided: the next roll is the game's own.
+    for (const auto& die : Level().GetInstance<IGameRecorder>()->Dice())
+        EXPECT_FALSE(plat::Cast<DecidedDiceResult>(die->Result())) << die->GameObject().Name();
+}
+
 // The sums board: one armoured sentry (three hearts under two shields, a blow of three) alone in the front row, a
 // goblin raider (three hearts) behind it, blows at 1.25 times their strength.
 struct SwordCase {
@@ -129,7 +145,7 @@ class SwordHits : public FixedRolls, public ::testing::WithParamInterface<SwordC
 
 TEST_P(SwordHits, StrikeThroughArmourThenHeartsAndKeepWhatIsLeftForTheNextInLine) {
     const SwordCase& c = GetParam();
-    Enter("SwordsAndShields");
+    ASSERT_NO_FATAL_FAILURE(Enter("SwordsAndShields"));
     plat::Ref<IMonsterView> sentry = Monster("armoured_sentry");
     plat::Ref<IMonsterView> goblin = Monster("goblin_raider");
     ASSERT_TRUE(sentry && goblin);
@@ -161,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(FixedRolls, SwordHits,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(FixedRolls, ShieldsComeFromTheDefenceTakeTheScaledBlowAndTheRestGoAtTurnEnd) {
-    Enter("SwordsAndShields");
+    ASSERT_NO_FATAL_FAILURE(Enter("SwordsAndShields"));
     plat::Ref<IMonsterView> sentry = Monster("armoured_sentry");
     ASSERT_TRUE(sentry);
     // Strength 3 at 1.25 rounds up.
@@ -192,7 +208,7 @@ TEST_F(FixedRolls, ShieldsComeFromTheDefenceTakeTheScaledBlowAndTheRestGoAtTurnE
 
 TEST_F(FixedRolls, FourStarsHealAQuarterOfFullHealthRoundedUpAndSaySo) {
     // Two sentries that strike for thirty each.
-    Enter("ArmourHits");
+    ASSERT_NO_FATAL_FAILURE(Enter("ArmourHits"));
     const int max = Bar().Max();
     Turn("Lightning Lightning Lightning Star Star Sword");
     const int wounded = Bar().Health();
@@ -206,7 +222,7 @@ TEST_F(FixedRolls, FourStarsHealAQuarterOfFullHealthRoundedUpAndSaySo) {
 
 TEST_F(FixedRolls, AHitThroughTheShieldsShowsItsWholeNumberAndTheTrailingBarCatchesUpInTheHealthPhase) {
     // Two sentries that strike for thirty each against one shield die.
-    Enter("ArmourHits");
+    ASSERT_NO_FATAL_FAILURE(Enter("ArmourHits"));
     const int shields = Rules().Defence();
     ASSERT_GT(shields, 30);
     ASSERT_LT(shields, 60);
@@ -226,7 +242,7 @@ TEST_F(FixedRolls, AHitThroughTheShieldsShowsItsWholeNumberAndTheTrailingBarCatc
 // their own. The roll fills the knight's ingredients and one ingredient of another monster; the wave fires the full
 // recipe and takes the partial match back.
 TEST_F(FixedRolls, TheWaveFiresTheFullRecipeAndUnmatchesThePartialOne) {
-    Enter("RecipesA");
+    ASSERT_NO_FATAL_FAILURE(Enter("RecipesA"));
     auto ingredientsOf = [](const plat::Ref<IMonsterView>& monster) {
         std::vector<plat::Ref<IIngredient>> ingredients;
         if (auto holder = plat::Cast<IHasRecipe>(monster)) holder->GetIngredients(ingredients);

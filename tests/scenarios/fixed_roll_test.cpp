@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "framework/engine/level_loader.h"
+#include "game/data/dice_record.h"
+#include "game/data/level_parameters.h"
+#include "game/data/meta_recorder.h"
 #include "game/data/tile_occupant_settings.h"
 #include "game/level/board/dice/dice_results.h"
 #include "game/level/core/battle_rules.h"
@@ -19,7 +24,11 @@
 #include "game/level/core/phase_kinds.h"
 #include "game/level/core/recipe_display.h"
 #include "game/level/core/swipe_roller.h"
+#include "game/level/dialogs/level_end_dialogs.h"
+#include "game/level/dialogs/level_up_dialog.h"
 #include "game/level/phases/phase_switcher.h"
+#include "game/level/views/hud/xp_container.h"
+#include "game/player/sync/player_loader.h"
 #include "tests/scenarios/scenario_game.h"
 #include "tools/drive/fixed_roll.h"
 #include "tools/drive/level_play.h"
@@ -313,6 +322,56 @@ TEST_F(FixedRolls, TheWaveFiresTheFullRecipeAndUnmatchesThePartialOne) {
     EXPECT_TRUE(partlyMatched) << "the other monster was matched in part by " << script;
     for (const auto& ingredient : ingredientsOf(partial))
         EXPECT_FALSE(ingredient->Matched()) << "the partial match is taken back";
+}
+
+// A returning player at level 3 with 120 of the 150 experience the next level asks wins a level that cost five
+// energy, ten experience each: the bar runs through the level-up and ends at 20 of the 200 that level 5 asks, and
+// the level-up dialog follows.
+TEST_F(FixedRolls, AWinsExperienceRunsThroughALevelUpAndItsDialogFollows) {
+    ASSERT_EQ(Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\ntap Login/Play\n"), 0)
+        << out_.str();
+    ASSERT_TRUE(Until([this] {
+        return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
+               Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
+    }));
+    ASSERT_NO_FATAL_FAILURE(CountThroughTutorials());
+    Record().playerLevel = 3;
+    Record().experience = 120;
+    ASSERT_NO_FATAL_FAILURE(Save());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+
+    std::vector<Drive::PlayableLevel> found = Drive::FindLevel(Root(), "Trials/SwordsAndShields");
+    ASSERT_EQ(found.size(), 1u);
+    auto parameters = plat::New<LevelParameters>(plat::Ref<ILevelChallenge>(plat::New<DefaultChallenge>(false)), 1.0f,
+                                                 true, std::nullopt, std::nullopt);
+    parameters->SetDice({Dice("Knight", 1, 1, 0), Dice("Wizard", 1, 1, 1), Dice("Orc", 1, 1, 2)});
+    auto meta = Root().GetInstance<IMetaRecorder>();
+    meta->SelectLevel(LevelType::Sagamap, found.front().level, parameters, 5, found.front().episode);
+    meta->SetIsEnteringLevel(true);
+    Root().GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
+    ASSERT_TRUE(Until([this] { return RollAwaited(); }, 3600)) << "the level's first roll is not awaited";
+
+    // Six swords: the sentry falls and the goblin that falls in takes the sixth; six more finish it.
+    Turn("Sword Sword Sword Sword Sword Sword");
+    ASSERT_EQ(Play("faces Sword Sword Sword Sword Sword Sword\nkey space\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<LevelWinDialog>(); }, 3600)) << "the level was not won";
+    std::vector<std::string> shown;
+    bool levelUp = false;
+    for (int step = 0; step < 60 && !levelUp; ++step) {
+        for (int frame = 0; frame < 30 && !levelUp; ++frame) {
+            Frames(1);
+            if (auto bar = Scenes().FindFirst<XpContainer>(); bar && bar->experienceText)
+                if (shown.empty() || shown.back() != bar->experienceText->Content())
+                    shown.push_back(bar->experienceText->Content());
+            levelUp = static_cast<bool>(Open<LevelUpDialog>());
+        }
+        if (!levelUp) Drive::TapStageWin(*host_, *driver_);
+    }
+    Shot("win_level_up");
+    EXPECT_TRUE(levelUp) << "no level-up dialog";
+    EXPECT_NE(std::ranges::find(shown, "20/200 XP"), shown.end()) << fmt::format("{}", fmt::join(shown, ", "));
+    EXPECT_EQ(Record().playerLevel, 4);
+    EXPECT_EQ(Record().experience, 20);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
+#include "game/level/core/hideable_resource.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/phase_kinds.h"
@@ -27,6 +28,8 @@
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/level_up_dialog.h"
 #include "game/level/phases/phase_switcher.h"
+#include "game/level/views/hud/hideable_resource.h"
+#include "game/level/views/hud/resource_counters.h"
 #include "game/level/views/hud/xp_container.h"
 #include "game/player/sync/player_loader.h"
 #include "tests/scenarios/scenario_game.h"
@@ -372,6 +375,41 @@ TEST_F(FixedRolls, AWinsExperienceRunsThroughALevelUpAndItsDialogFollows) {
     EXPECT_NE(std::ranges::find(shown, "20/200 XP"), shown.end()) << fmt::format("{}", fmt::join(shown, ", "));
     EXPECT_EQ(Record().playerLevel, 4);
     EXPECT_EQ(Record().experience, 20);
+}
+
+// A player with 100 gold fells a purse goblin, which drops exactly 100: the level's counter shows the new amount
+// less the particles still flying, 161 at the first of the 40 landings and 200 at the last.
+TEST_F(FixedRolls, AHundredGoldOntoAHundredCountsUpAsItsFortyParticlesLand) {
+    ASSERT_EQ(ResourceParticleCount(100), 40);
+    ASSERT_EQ(Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\ntap Login/Play\n"), 0)
+        << out_.str();
+    ASSERT_TRUE(Until([this] {
+        return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
+               Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
+    }));
+    Record().resources.SetGold(100);
+    ASSERT_NO_FATAL_FAILURE(Save());
+    ASSERT_NO_FATAL_FAILURE(Enter("GoldPurse"));
+    // The level's own counter, to which the drops fly.
+    auto hud = plat::Cast<HideableSingleResource>(HideableResources::Find(ResourceType::Gold));
+    ASSERT_TRUE(hud && hud->counter && hud->counter->label);
+    plat::Ref<SingleResource> gold = hud->counter;
+    ASSERT_EQ(gold->label->Content(), "100");
+    std::vector<std::string> shown{gold->label->Content()};
+    // Three swords fell the purse goblin; the raider behind it keeps the level going.
+    Turn("Sword Sword Sword Shield Shield Shield", "never", [&] {
+        if (shown.back() != gold->label->Content()) shown.push_back(gold->label->Content());
+    });
+    // The particles fly on after the turn has come back.
+    for (int frame = 0; frame < 600 && gold->label->Content() != std::to_string(gold->Amount()); ++frame) {
+        Frames(1);
+        if (shown.back() != gold->label->Content()) shown.push_back(gold->label->Content());
+        if (frame == 20) Shot("gold_purse");
+    }
+    ASSERT_GE(shown.size(), 3u) << fmt::format("{}", fmt::join(shown, ", "));
+    EXPECT_EQ(shown[1], "161") << fmt::format("{}", fmt::join(shown, ", "));
+    EXPECT_EQ(shown.back(), "200");
+    EXPECT_EQ(gold->Amount(), 200);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "framework/backend/platform/one_sdk_api.h"
 #include "framework/core/context_view.h"
 #include "game/app/app_resume_controller.h"
 #include "game/data/dice_record.h"
@@ -41,6 +42,9 @@ class MetaTutorials : public ::testing::TestWithParam<const char*> {
         : folder_(std::filesystem::temp_directory_path() / ("harrowdel-metatut-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(folder_);
         plat::SetDataDirectory(folder_);
+        // The channel SDK lives as long as the process and stays logged in across the game's restarts, as on a
+        // device; each case is a fresh start of the game, so it gets a fresh SDK, whose login the splash asks for.
+        if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
         host_ = std::make_unique<plat::Host>(
             plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
         GameOptions options;
@@ -51,6 +55,7 @@ class MetaTutorials : public ::testing::TestWithParam<const char*> {
     ~MetaTutorials() override {
         game_.reset();
         host_.reset();
+        if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
         plat::SetDataDirectory({});
         std::filesystem::remove_all(folder_);
     }

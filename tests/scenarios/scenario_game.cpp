@@ -88,7 +88,7 @@ ScenarioGame::~ScenarioGame() {
 }
 
 int ScenarioGame::Play(const std::string& script) {
-    return driver_->RunScript(plat::ParseScript(script));
+    return driver_->RunScript(plat::ParseScript(script, verbs_));
 }
 
 void ScenarioGame::Frames(int count) {

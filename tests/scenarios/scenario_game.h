@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "framework/core/context_view.h"
 #include "game/dialogs/dialog.h"
@@ -98,6 +99,8 @@ class ScenarioGame : public ::testing::Test {
     std::unique_ptr<GameApp> game_;
     std::ostringstream out_;
     std::unique_ptr<plat::Driver> driver_;
+    // Verbs a test added to the driver, which its scripts may use.
+    std::vector<plat::ExtraVerb> verbs_;
 };
 
 }  // namespace Harrowdel

@@ -28,6 +28,7 @@
 #include "platform/host/host.h"
 #include "platform/scene/engine.h"
 #include "tools/drive/economy_runs.h"
+#include "tools/drive/fixed_roll.h"
 #include "tools/drive/level_runs.h"
 #include "tools/drive/monkey_runs.h"
 #include "tools/drive/server_fault_schedule.h"
@@ -238,7 +239,8 @@ int main(int argc, char** argv) {
         if (script->parsed())
             commands = plat::ParseScript(
                 ReadScript(scriptFile),
-                {Harrowdel::Drive::LevelVerb(), Harrowdel::Drive::AutoPlayVerb(), Harrowdel::Drive::ProgressVerb()});
+                {Harrowdel::Drive::LevelVerb(), Harrowdel::Drive::AutoPlayVerb(), Harrowdel::Drive::ProgressVerb(),
+                 Harrowdel::Drive::FacesVerb(), Harrowdel::Drive::CriticalVerb()});
 
         kestrel::util::GlobalRandom().Seed(seed);
         kestrel::util::SetRunSeed(seed);
@@ -269,6 +271,7 @@ int main(int argc, char** argv) {
         game.Start();
         plat::Driver driver(host, std::cout);
         Harrowdel::Drive::AddLevelVerb(host, driver, game.Assets());
+        Harrowdel::Drive::AddFixedRollVerbs(driver);
         if (!player.empty()) {
             const std::string wrong = Harrowdel::Drive::ReturnWithRecord(host, driver, ReadScript(player));
             if (!wrong.empty()) throw std::runtime_error("--player: " + wrong);

@@ -52,6 +52,8 @@ plat::InjectionBinder& Root(plat::Host& host);
 bool EnterGame(plat::Host& host, plat::Driver& driver, std::ostream& out);
 // The playable levels of the tutorial, normal and hard maps, in map order, whose name matches the glob.
 std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std::string& pattern);
+// The levels of every episode, the trial boards too, called NAME or EPISODE/NAME.
+std::vector<PlayableLevel> FindLevel(plat::InjectionBinder& root, const std::string& name);
 // The level scene's context once it runs, else empty.
 plat::Ref<kestrel::context::SceneContext> LevelContextNow(plat::Host& host);
 // The level's turn waits for the player's roll.

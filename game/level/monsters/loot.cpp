@@ -182,10 +182,17 @@ void ResourceLootCollector::Animate(int amount, const IResourceLoot& typed) {
             finish();
         return;
     }
+    // The counter's particles fly in its own canvas, which is in canvas units too: they start at the drop's
+    // screen point carried into that canvas, as the number does.
+    glm::vec3 flyFrom = position;
+    if (loot->Grid() && targeting)
+        if (auto* counter = dynamic_cast<plat::Component*>(hud.Get()))
+            if (const plat::Canvas* canvas = plat::Canvas::Of(counter->GameObject()))
+                flyFrom = glm::vec3(canvas->ScreenToCanvas(targeting->GridToScreen(StartLoc())), 0.0f);
     // The counter slides in, the number flies out of the drop, the counter counts it up and slides out again.
-    hud->SetVisible(true)->Then(this, [this, hud, flyNumber, amount, position, finish](bool) {
+    hud->SetVisible(true)->Then(this, [this, hud, flyNumber, amount, flyFrom, finish](bool) {
         flyNumber();
-        hud->Add(amount, position)->Then(this, [this, hud, finish] {
+        hud->Add(amount, flyFrom)->Then(this, [this, hud, finish] {
             hud->SetVisible(false)->Then(this, [finish](bool) { finish(); });
         });
     });

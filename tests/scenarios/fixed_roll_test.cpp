@@ -1,0 +1,416 @@
+// Turns whose faces the script decides, on small trial boards, so that the sums come out as the rules give them:
+// sword hits through armour and hearts, a critical die's second hit, hits kept for what falls in, shields from the
+// defence, blows scaled by the level's force, and the heal of a four-of-a-kind.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/engine/level_loader.h"
+#include "game/data/dice_record.h"
+#include "game/data/level_parameters.h"
+#include "game/data/meta_recorder.h"
+#include "game/data/tile_occupant_settings.h"
+#include "game/level/board/dice/dice_results.h"
+#include "game/level/core/battle_rules.h"
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/grid_controller.h"
+#include "game/level/core/health_bar.h"
+#include "game/level/core/hideable_resource.h"
+#include "game/level/core/level_signals.h"
+#include "game/level/core/monster_view.h"
+#include "game/level/core/phase_kinds.h"
+#include "game/level/core/recipe_display.h"
+#include "game/level/core/swipe_roller.h"
+#include "game/level/dialogs/level_end_dialogs.h"
+#include "game/level/dialogs/level_up_dialog.h"
+#include "game/level/phases/phase_switcher.h"
+#include "game/level/views/hud/hideable_resource.h"
+#include "game/level/views/hud/resource_counters.h"
+#include "game/level/views/hud/xp_container.h"
+#include "game/player/sync/player_loader.h"
+#include "tests/scenarios/scenario_game.h"
+#include "tools/drive/fixed_roll.h"
+#include "tools/drive/level_play.h"
+#include "tools/drive/level_runs.h"
+
+namespace Harrowdel {
+namespace {
+
+using kestrel::geom::Coordinate;
+
+class FixedRolls : public ScenarioGame {
+  protected:
+    FixedRolls() : ScenarioGame("fixed-rolls") {
+        Drive::AddLevelVerb(*host_, *driver_, game_->Assets());
+        Drive::AddFixedRollVerbs(*driver_);
+        verbs_ = {Drive::LevelVerb(), Drive::FacesVerb(), Drive::CriticalVerb()};
+    }
+
+    plat::InjectionBinder& Level() { return Drive::LevelContextNow(*host_)->Injection(); }
+
+    bool RollAwaited() {
+        auto context = Drive::LevelContextNow(*host_);
+        if (!context) return false;
+        auto roller = context->Injection().TryGetInstance<ISwipeRoller>();
+        return roller && Drive::RollAwaited(context->Injection(), *roller);
+    }
+
+    bool InRollPhase() {
+        auto context = Drive::LevelContextNow(*host_);
+        auto switcher = context ? plat::Cast<PhaseSwitcher>(context->Injection().TryGetInstance<IPhaseSwitcher>())
+                                : plat::Ref<PhaseSwitcher>();
+        return switcher && plat::Cast<IRollPhase>(switcher->CurrentPhase());
+    }
+
+    // Into the trial board, up to the first roll of the player. The team shows every face; the three common dice
+    // that fill the tray show swords, shields and stars.
+    void Enter(const std::string& board) {
+        ASSERT_EQ(Play("level Trials/" + board + " Knight Wizard Orc\nwait Hud/HealthBar\n"), 0) << out_.str();
+        ASSERT_TRUE(Until([this] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
+    }
+
+    // Rolls these faces, with criticals as asked, and plays the turn until the next roll is awaited; `each` is
+    // called every frame on the way.
+    template <class Each>
+    void Turn(const std::string& faces, const std::string& critical, Each each) {
+        ASSERT_EQ(Play(fmt::format("critical {}\nfaces {}\nkey space\n", critical, faces)), 0) << out_.str();
+        bool left = false;
+        ASSERT_TRUE(Until(
+            [&] {
+                each();
+                left = left || !InRollPhase();
+                return left && RollAwaited();
+            },
+            3600))
+            << "the turn after " << faces << " did not come back to the player";
+    }
+    void Turn(const std::string& faces, const std::string& critical = "never") {
+        Turn(faces, critical, [] {});
+    }
+
+    // Records the texts that float up in the level from now on.
+    std::shared_ptr<std::vector<std::string>> FloatingTexts() {
+        auto texts = std::make_shared<std::vector<std::string>>();
+        Level().GetInstance<AnimatedTextSignal>()->AddListener(
+            listener_.Get(), [texts](AnimatedTextPayloadPtr payload, plat::Ref<plat::IPromise<>>) {
+                if (payload) texts->push_back(payload->NumberValue());
+            });
+        return texts;
+    }
+
+    IGridController& Grid() { return *Level().GetInstance<IGridController>(); }
+    IHealthBar& Bar() { return *Level().GetInstance<IHealthBar>(); }
+    IBattleRules& Rules() { return *Level().GetInstance<IBattleRules>(); }
+
+    // The first monster of this kind on the grid, or none.
+    plat::Ref<IMonsterView> Monster(const std::string& identity) {
+        plat::Ref<IMonsterView> found;
+        Grid().ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+            if (!found && monster->Settings() && monster->Settings()->Identity() == identity) found = monster;
+        });
+        return found;
+    }
+    int Living(const std::string& identity) {
+        int count = 0;
+        Grid().ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+            count += !monster->Dead() && monster->Settings() && monster->Settings()->Identity() == identity;
+        });
+        return count;
+    }
+
+    plat::Ref<plat::Object> listener_ = plat::New<plat::Object>();
+};
+
+TEST_F(FixedRolls, FacesThatNoDieCanShowAreRefusedAndTheRollStaysTheGames) {
+    EXPECT_EQ(Drive::FixNextRoll({"Sword"}), "no level is running");
+    ASSERT_NO_FATAL_FAILURE(Enter("SwordsAndShields"));
+    EXPECT_EQ(Drive::FixNextRoll({"Hammer"}), "\"Hammer\" is not a face");
+    EXPECT_EQ(Drive::FixNextRoll({"Sword", "Sword", "Sword", "Sword", "Sword", "Sword", "Sword"}),
+              "7 faces for 6 dice");
+    // The fourth die is a common one, which shows no lightning; faces are named in any case.
+    EXPECT_EQ(Drive::FixNextRoll({"lightning", "LIGHTNING", "Lightning"}), "");
+    EXPECT_NE(Drive::FixNextRoll({"Sword", "Sword", "Sword", "Lightning"}), "");
+    // The refusal takes back what the earlier call decided: the next roll is the game's own.
+    for (const auto& die : Level().GetInstance<IGameRecorder>()->Dice())
+        EXPECT_FALSE(plat::Cast<DecidedDiceResult>(die->Result())) << die->GameObject().Name();
+}
+
+// The sums board: one armoured sentry (three hearts under two shields, a blow of three) alone in the front row, a
+// goblin raider (three hearts) behind it, blows at 1.25 times their strength.
+struct SwordCase {
+    const char* what;
+    const char* faces;
+    const char* critical;
+    int sentriesLeft;
+    int goblinHits;  // hits the goblin took, once it stands in front
+};
+
+void PrintTo(const SwordCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class SwordHits : public FixedRolls, public ::testing::WithParamInterface<SwordCase> {};
+
+TEST_P(SwordHits, StrikeThroughArmourThenHeartsAndKeepWhatIsLeftForTheNextInLine) {
+    const SwordCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Enter("SwordsAndShields"));
+    plat::Ref<IMonsterView> sentry = Monster("armoured_sentry");
+    plat::Ref<IMonsterView> goblin = Monster("goblin_raider");
+    ASSERT_TRUE(sentry && goblin);
+    // Hearts and shields hold one sword's damage each.
+    const int heart = Rules().Damage(sentry, 1.0f);
+    ASSERT_GT(heart, 0);
+    ASSERT_EQ(sentry->SingleHeartDamage(), heart);
+    ASSERT_EQ(sentry->Armor(), 2 * heart);
+    ASSERT_EQ(sentry->Health(), 3 * heart);
+    const int goblinFull = goblin->Health();
+    Turn(c.faces, c.critical);
+    Shot(fmt::format("sword_hits_{}", c.what));
+    EXPECT_EQ(Living("armoured_sentry"), c.sentriesLeft) << c.what;
+    EXPECT_EQ(goblinFull - goblin->Health(), c.goblinHits * heart) << c.what;
+    if (c.sentriesLeft == 1) {
+        EXPECT_EQ(sentry->Armor(), 0) << "the shields go first";
+        EXPECT_EQ(sentry->Health(), heart) << "then the hearts, one a hit";
+    } else {
+        EXPECT_EQ(Grid().GetDistance(plat::Ref<ITileOccupantView>(goblin)), 1) << "the goblin fell in front";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedRolls, SwordHits,
+                         ::testing::Values(SwordCase{"four", "Sword Sword Sword Sword Shield Shield", "never", 1, 0},
+                                           SwordCase{"five", "Sword Sword Sword Sword Sword Shield", "never", 0, 0},
+                                           SwordCase{"six", "Sword Sword Sword Sword Sword Sword", "never", 0, 1},
+                                           SwordCase{"four_and_a_critical", "Sword Sword Sword Sword Shield Shield",
+                                                     "next", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FixedRolls, ShieldsComeFromTheDefenceTakeTheScaledBlowAndTheRestGoAtTurnEnd) {
+    ASSERT_NO_FATAL_FAILURE(Enter("SwordsAndShields"));
+    plat::Ref<IMonsterView> sentry = Monster("armoured_sentry");
+    ASSERT_TRUE(sentry);
+    // Strength 3 at 1.25 rounds up.
+    ASSERT_EQ(Rules().MonsterAttackStrength(sentry, false), 4);
+    const int defence = Rules().Defence();
+    ASSERT_GT(defence, 0);
+
+    // No shield: the blow reaches the hearts whole.
+    const int full = Bar().Health();
+    Turn("Lightning Lightning Lightning Star Star Sword");
+    EXPECT_EQ(Bar().Health(), full - 4);
+    EXPECT_EQ(Bar().NumShields(), 0);
+
+    // Three shields: three times the defence, the blow takes its four, and what is left goes when the turn ends.
+    int most = 0;
+    int afterBlow = -1;
+    const int before = Bar().Health();
+    Turn("Lightning Lightning Lightning Shield Shield Shield", "never", [&] {
+        const int shields = Bar().NumShields();
+        most = std::max(most, shields);
+        if (most > 0 && shields < most && afterBlow < 0) afterBlow = shields;
+    });
+    EXPECT_EQ(most, 3 * defence);
+    EXPECT_EQ(afterBlow, 3 * defence - 4);
+    EXPECT_EQ(Bar().Health(), before) << "the shields took the whole blow";
+    EXPECT_EQ(Bar().NumShields(), 0) << "the shields left over are gone at the next roll";
+}
+
+TEST_F(FixedRolls, FourStarsHealAQuarterOfFullHealthRoundedUpAndSaySo) {
+    // Two sentries that strike for thirty each.
+    ASSERT_NO_FATAL_FAILURE(Enter("ArmourHits"));
+    const int max = Bar().Max();
+    Turn("Lightning Lightning Lightning Star Star Sword");
+    const int wounded = Bar().Health();
+    ASSERT_LE(wounded, max - 30) << "the sentries struck";
+    auto texts = FloatingTexts();
+    int most = wounded;
+    Turn("Star Star Star Star Shield Shield", "never", [&] { most = std::max(most, Bar().Health()); });
+    EXPECT_NE(std::ranges::find(*texts, "Four of a kind!"), texts->end()) << "the combo says what it is";
+    EXPECT_EQ(most, std::min(max, wounded + int(std::ceil(0.25f * float(max)))));
+}
+
+TEST_F(FixedRolls, AHitThroughTheShieldsShowsItsWholeNumberAndTheTrailingBarCatchesUpInTheHealthPhase) {
+    // Two sentries that strike for thirty each against one shield die.
+    ASSERT_NO_FATAL_FAILURE(Enter("ArmourHits"));
+    const int shields = Rules().Defence();
+    ASSERT_GT(shields, 30);
+    ASSERT_LT(shields, 60);
+    auto texts = FloatingTexts();
+    const int before = Bar().Health();
+    int pending = 0;
+    Turn("Lightning Lightning Lightning Shield Star Sword", "never",
+         [&] { pending = std::max(pending, Bar().PendingDamage()); });
+    // The first blow stays in the shields and shows there; the second breaks through and shows whole.
+    EXPECT_EQ(std::ranges::count(*texts, "30"), 2);
+    EXPECT_EQ(Bar().Health(), before - (60 - shields));
+    EXPECT_EQ(pending, 60 - shields) << "the trailing bar held the old health";
+    EXPECT_EQ(Bar().PendingDamage(), 0) << "the health phase let it catch up";
+}
+
+// The recipe trial: an iron knight whose full recipe breaks its armour, and three other monsters with recipes of
+// their own. The roll fills the knight's ingredients and one ingredient of another monster; the wave fires the full
+// recipe and takes the partial match back.
+TEST_F(FixedRolls, TheWaveFiresTheFullRecipeAndUnmatchesThePartialOne) {
+    ASSERT_NO_FATAL_FAILURE(Enter("RecipesA"));
+    auto ingredientsOf = [](const plat::Ref<IMonsterView>& monster) {
+        std::vector<plat::Ref<IIngredient>> ingredients;
+        if (auto holder = plat::Cast<IHasRecipe>(monster)) holder->GetIngredients(ingredients);
+        return ingredients;
+    };
+    plat::Ref<IMonsterView> knight = Monster("iron_knight");
+    ASSERT_TRUE(knight);
+    ASSERT_GT(knight->Armor(), 0);
+    // The three dice of the team show every face, the three common dice no lightning.
+    std::vector<FaceType> faces(6, FaceType::Star);
+    std::vector<bool> taken(6, false);
+    auto place = [&](FaceType type) {
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            if (!taken[i] && (type != FaceType::Lightning || i < 3)) {
+                faces[i] = type;
+                taken[i] = true;
+                return true;
+            }
+        return false;
+    };
+    for (const auto& ingredient : ingredientsOf(knight)) ASSERT_TRUE(place(ingredient->Type())) << "too many";
+    // How many of these ingredients the faces fill, one face an ingredient.
+    auto filled = [&](const std::vector<plat::Ref<IIngredient>>& ingredients) {
+        std::vector<FaceType> left = faces;
+        std::size_t count = 0;
+        for (const auto& ingredient : ingredients)
+            if (auto face = std::ranges::find(left, ingredient->Type()); face != left.end()) {
+                left.erase(face);
+                ++count;
+            }
+        return count;
+    };
+    auto partly = [&](const std::vector<plat::Ref<IIngredient>>& ingredients) {
+        const std::size_t count = filled(ingredients);
+        return count > 0 && count < ingredients.size();
+    };
+    // Another monster is matched in part, with one more face of its own where the rest gives it none.
+    plat::Ref<IMonsterView> partial;
+    Grid().ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+        if (partial || monster == knight) return;
+        const auto ingredients = ingredientsOf(monster);
+        if (ingredients.size() < 2) return;
+        if (partly(ingredients)) partial = monster;
+        if (partial || filled(ingredients) > 0) return;
+        for (const auto& ingredient : ingredients)
+            if (ingredient->Type() != FaceType::Sword && place(ingredient->Type())) {
+                if (partly(ingredients)) partial = monster;
+                return;
+            }
+    });
+    ASSERT_TRUE(partial) << "no monster to match in part";
+    static const char* kNames[] = {"Sword", "Shield", "Star", "Lightning"};
+    std::string script;
+    for (FaceType face : faces) script += std::string(kNames[static_cast<int>(face)]) + " ";
+
+    bool knightFull = false;
+    bool partlyMatched = false;
+    Turn(script, "never", [&] {
+        if (auto holder = plat::Cast<IHasRecipe>(knight); holder && !knightFull && holder->RecipeFull()) {
+            knightFull = true;
+            Shot("recipe_full");
+        }
+        if (auto holder = plat::Cast<IHasRecipe>(partial)) partlyMatched = partlyMatched || holder->PartlyMatched();
+    });
+    Shot("recipe_wave");
+    EXPECT_TRUE(knightFull) << "the knight's recipe was filled by " << script;
+    EXPECT_EQ(knight->Armor(), 0) << "its full recipe broke the armour";
+    EXPECT_TRUE(partlyMatched) << "the other monster was matched in part by " << script;
+    for (const auto& ingredient : ingredientsOf(partial))
+        EXPECT_FALSE(ingredient->Matched()) << "the partial match is taken back";
+}
+
+// A returning player at level 3 with 120 of the 150 experience the next level asks wins a level that cost five
+// energy, ten experience each: the bar runs through the level-up and ends at 20 of the 200 that level 5 asks, and
+// the level-up dialog follows.
+TEST_F(FixedRolls, AWinsExperienceRunsThroughALevelUpAndItsDialogFollows) {
+    ASSERT_EQ(Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\ntap Login/Play\n"), 0)
+        << out_.str();
+    ASSERT_TRUE(Until([this] {
+        return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
+               Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
+    }));
+    ASSERT_NO_FATAL_FAILURE(CountThroughTutorials());
+    Record().playerLevel = 3;
+    Record().experience = 120;
+    ASSERT_NO_FATAL_FAILURE(Save());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+
+    std::vector<Drive::PlayableLevel> found = Drive::FindLevel(Root(), "Trials/SwordsAndShields");
+    ASSERT_EQ(found.size(), 1u);
+    auto parameters = plat::New<LevelParameters>(plat::Ref<ILevelChallenge>(plat::New<DefaultChallenge>(false)), 1.0f,
+                                                 true, std::nullopt, std::nullopt);
+    parameters->SetDice({Dice("Knight", 1, 1, 0), Dice("Wizard", 1, 1, 1), Dice("Orc", 1, 1, 2)});
+    auto meta = Root().GetInstance<IMetaRecorder>();
+    meta->SelectLevel(LevelType::Sagamap, found.front().level, parameters, 5, found.front().episode);
+    meta->SetIsEnteringLevel(true);
+    Root().GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
+    ASSERT_TRUE(Until([this] { return RollAwaited(); }, 3600)) << "the level's first roll is not awaited";
+
+    // Six swords: the sentry falls and the goblin that falls in takes the sixth; six more finish it.
+    Turn("Sword Sword Sword Sword Sword Sword");
+    ASSERT_EQ(Play("faces Sword Sword Sword Sword Sword Sword\nkey space\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<LevelWinDialog>(); }, 3600)) << "the level was not won";
+    std::vector<std::string> shown;
+    bool levelUp = false;
+    for (int step = 0; step < 60 && !levelUp; ++step) {
+        for (int frame = 0; frame < 30 && !levelUp; ++frame) {
+            Frames(1);
+            if (auto bar = Scenes().FindFirst<XpContainer>(); bar && bar->experienceText)
+                if (shown.empty() || shown.back() != bar->experienceText->Content())
+                    shown.push_back(bar->experienceText->Content());
+            levelUp = static_cast<bool>(Open<LevelUpDialog>());
+        }
+        if (!levelUp) Drive::TapStageWin(*host_, *driver_);
+    }
+    Shot("win_level_up");
+    EXPECT_TRUE(levelUp) << "no level-up dialog";
+    EXPECT_NE(std::ranges::find(shown, "20/200 XP"), shown.end()) << fmt::format("{}", fmt::join(shown, ", "));
+    EXPECT_EQ(Record().playerLevel, 4);
+    EXPECT_EQ(Record().experience, 20);
+}
+
+// A player with 100 gold fells a purse goblin, which drops exactly 100: the level's counter shows the new amount
+// less the particles still flying, 161 at the first of the 40 landings and 200 at the last.
+TEST_F(FixedRolls, AHundredGoldOntoAHundredCountsUpAsItsFortyParticlesLand) {
+    ASSERT_EQ(ResourceParticleCount(100), 40);
+    ASSERT_EQ(Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\ntap Login/Play\n"), 0)
+        << out_.str();
+    ASSERT_TRUE(Until([this] {
+        return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
+               Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
+    }));
+    Record().resources.SetGold(100);
+    ASSERT_NO_FATAL_FAILURE(Save());
+    ASSERT_NO_FATAL_FAILURE(Enter("GoldPurse"));
+    // The level's own counter, to which the drops fly.
+    auto hud = plat::Cast<HideableSingleResource>(HideableResources::Find(ResourceType::Gold));
+    ASSERT_TRUE(hud && hud->counter && hud->counter->label);
+    plat::Ref<SingleResource> gold = hud->counter;
+    ASSERT_EQ(gold->label->Content(), "100");
+    std::vector<std::string> shown{gold->label->Content()};
+    // Three swords fell the purse goblin; the raider behind it keeps the level going.
+    Turn("Sword Sword Sword Shield Shield Shield", "never", [&] {
+        if (shown.back() != gold->label->Content()) shown.push_back(gold->label->Content());
+    });
+    // The particles fly on after the turn has come back.
+    for (int frame = 0; frame < 600 && gold->label->Content() != std::to_string(gold->Amount()); ++frame) {
+        Frames(1);
+        if (shown.back() != gold->label->Content()) shown.push_back(gold->label->Content());
+        if (frame == 20) Shot("gold_purse");
+    }
+    ASSERT_GE(shown.size(), 3u) << fmt::format("{}", fmt::join(shown, ", "));
+    EXPECT_EQ(shown[1], "161") << fmt::format("{}", fmt::join(shown, ", "));
+    EXPECT_EQ(shown.back(), "200");
+    EXPECT_EQ(gold->Amount(), 200);
+}
+
+}  // namespace
+}  // namespace Harrowdel

@@ -1,6 +1,7 @@
 #include "platform/render/atlas.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
@@ -158,18 +159,7 @@ void TextureAtlas::Upload(TextureFilter filter, bool keepPixels) {
     for (auto& [name, sprite] : sprites_) sprite.texture = textures_[std::size_t(sprite.page)];
     if (keepPixels || pages_.empty()) return;
     alpha_.clear();
-    for (const Image& page : pages_) {
-        AlphaPage plane{page.Width(), page.Height(), {}};
-        plane.alpha.resize(std::size_t(page.Width()) * std::size_t(page.Height()));
-        const std::uint8_t* pixels = page.Data();
-        bool opaque = true;
-        for (std::size_t i = 0; i < plane.alpha.size(); ++i) {
-            plane.alpha[i] = pixels[i * 4 + 3];
-            opaque = opaque && plane.alpha[i] == 255;
-        }
-        if (opaque) plane.alpha = {};
-        alpha_.push_back(std::move(plane));
-    }
+    for (const Image& page : pages_) alpha_.push_back(AlphaPage::Of(page));
     pages_.clear();
     pages_.shrink_to_fit();
 }
@@ -198,12 +188,57 @@ std::uint8_t TextureAtlas::Alpha(int page, int x, int y) const {
         const Image& image = pages_[std::size_t(page)];
         return x < image.Width() && y < image.Height() ? image.Pixel(x, y).w : 0;
     }
-    if (std::size_t(page) < alpha_.size()) {
-        const AlphaPage& plane = alpha_[std::size_t(page)];
-        if (x >= plane.width || y >= plane.height) return 0;
-        return plane.alpha.empty() ? 255 : plane.alpha[std::size_t(y) * std::size_t(plane.width) + std::size_t(x)];
-    }
+    if (std::size_t(page) < alpha_.size()) return alpha_[std::size_t(page)].At(x, y);
     return 0;
+}
+
+TextureAtlas::AlphaPage TextureAtlas::AlphaPage::Of(const Image& page) {
+    AlphaPage plane;
+    plane.width = page.Width();
+    plane.height = page.Height();
+    plane.tilesAcross = (plane.width + kTile - 1) / kTile;
+    const int tilesDown = (plane.height + kTile - 1) / kTile;
+    const std::size_t tiles = std::size_t(plane.tilesAcross) * std::size_t(tilesDown);
+    plane.uniform.assign(tiles, 0);
+    plane.mixed.assign(tiles, -1);
+    const std::uint8_t* pixels = page.Data();
+    const std::size_t stride = std::size_t(plane.width) * 4;
+    std::array<std::uint8_t, kTile * kTile> block{};
+    for (int ty = 0; ty < tilesDown; ++ty) {
+        for (int tx = 0; tx < plane.tilesAcross; ++tx) {
+            const int x0 = tx * kTile;
+            const int y0 = ty * kTile;
+            const int w = std::min(kTile, plane.width - x0);
+            const int h = std::min(kTile, plane.height - y0);
+            const std::uint8_t first = pixels[std::size_t(y0) * stride + std::size_t(x0) * 4 + 3];
+            bool same = true;
+            block.fill(0);
+            for (int y = 0; y < h; ++y) {
+                const std::uint8_t* row = pixels + std::size_t(y0 + y) * stride + std::size_t(x0) * 4 + 3;
+                for (int x = 0; x < w; ++x) {
+                    block[std::size_t(y * kTile + x)] = row[std::size_t(x) * 4];
+                    same = same && row[std::size_t(x) * 4] == first;
+                }
+            }
+            const std::size_t tile = std::size_t(ty) * std::size_t(plane.tilesAcross) + std::size_t(tx);
+            if (same) {
+                plane.uniform[tile] = first;
+                continue;
+            }
+            plane.mixed[tile] = std::int32_t(plane.pixels.size() / block.size());
+            plane.pixels.insert(plane.pixels.end(), block.begin(), block.end());
+        }
+    }
+    plane.pixels.shrink_to_fit();
+    return plane;
+}
+
+std::uint8_t TextureAtlas::AlphaPage::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const std::size_t tile = std::size_t(y / kTile) * std::size_t(tilesAcross) + std::size_t(x / kTile);
+    const std::int32_t block = mixed[tile];
+    if (block < 0) return uniform[tile];
+    return pixels[std::size_t(block) * kTile * kTile + std::size_t((y % kTile) * kTile + x % kTile)];
 }
 
 Image TextureAtlas::SpriteImage(const Sprite& sprite) const {

@@ -105,10 +105,19 @@ class TextureAtlas {
     const std::map<std::string, Sprite>& Sprites() const { return sprites_; }
 
   private:
+    // A page's alpha in square tiles: a tile of one alpha throughout (the clear space between sprites, the inside
+    // of an opaque one) keeps only that value, the others their pixels, so a page costs a fraction of a byte a pixel.
     struct AlphaPage {
+        static constexpr int kTile = 16;
         int width = 0;
         int height = 0;
-        std::vector<std::uint8_t> alpha;  // one byte a pixel, top row first; empty for a page opaque throughout
+        int tilesAcross = 0;
+        std::vector<std::uint8_t> uniform;  // per tile, left to right from the top: the tile's alpha when it has one
+        std::vector<std::int32_t> mixed;    // per tile: its block in `pixels`, or -1 when it has one alpha
+        std::vector<std::uint8_t> pixels;   // the mixed tiles' alpha, kTile rows of kTile bytes each
+
+        static AlphaPage Of(const Image& page);
+        std::uint8_t At(int x, int y) const;
     };
     std::vector<Image> pages_;
     std::vector<AlphaPage> alpha_;  // kept in place of pages_ once those are let go

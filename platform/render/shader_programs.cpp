@@ -235,12 +235,11 @@ bool CustomShader::HasUniform(const std::string& name) const {
     return false;
 }
 
-ShaderPrograms::ShaderPrograms() {
-    programs_[std::size_t(ShaderKind::Sprite)] = LinkProgram(ShaderKind::Sprite, {}, "sprite");
-    programs_[std::size_t(ShaderKind::Text)] = LinkProgram(ShaderKind::Text, {}, "text");
-    programs_[std::size_t(ShaderKind::Lit)] = LinkProgram(ShaderKind::Lit, {}, "lit");
-    programs_[std::size_t(ShaderKind::Line)] = LinkProgram(ShaderKind::Line, {}, "line");
-    programs_[std::size_t(ShaderKind::Ribbon)] = LinkProgram(ShaderKind::Ribbon, {}, "ribbon");
+const ProgramUniforms& ShaderPrograms::Get(ShaderKind kind) {
+    static constexpr std::array<const char*, kShaderKindCount> kNames = {"sprite", "text", "lit", "line", "ribbon"};
+    ProgramUniforms& program = programs_.at(std::size_t(kind));
+    if (!program.program) program = LinkProgram(kind, {}, kNames[std::size_t(kind)]);
+    return program;
 }
 
 ShaderPrograms::~ShaderPrograms() {

@@ -47,13 +47,14 @@ void DeleteProgram(const ProgramUniforms& program);
 
 class ShaderPrograms {
   public:
-    // Compiles and links all programs; throws GraphicsError with the compiler's log on failure.
-    ShaderPrograms();
+    ShaderPrograms() = default;
     ~ShaderPrograms();
     ShaderPrograms(const ShaderPrograms&) = delete;
     ShaderPrograms& operator=(const ShaderPrograms&) = delete;
 
-    const ProgramUniforms& Get(ShaderKind kind) const { return programs_[std::size_t(kind)]; }
+    // The program of a kind, compiled and linked when first asked for: a screen that never draws lit meshes or
+    // lines holds none of the driver's code for them. Throws GraphicsError with the compiler's log on failure.
+    const ProgramUniforms& Get(ShaderKind kind);
 
   private:
     std::array<ProgramUniforms, kShaderKindCount> programs_;

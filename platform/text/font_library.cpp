@@ -8,6 +8,11 @@
 #include FT_STROKER_H
 #include <hb.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -19,9 +24,39 @@ namespace plat {
 
 namespace {
 
+// A font file mapped read-only: only the pages that shaping and rasterising touch are read into memory, and the
+// system may drop them again, where a copy on the heap would hold the whole file (a CJK font is 15 to 20 MiB).
+struct MappedFile {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (data) munmap(const_cast<std::uint8_t*>(data), size);
+    }
+
+    // False when the file cannot be mapped; the caller then reads it.
+    bool Map(const std::string& path) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat info{};
+        void* mapped = MAP_FAILED;
+        if (fstat(fd, &info) == 0 && info.st_size > 0)
+            mapped = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        close(fd);
+        if (mapped == MAP_FAILED) return false;
+        data = static_cast<const std::uint8_t*>(mapped);
+        size = static_cast<std::size_t>(info.st_size);
+        return true;
+    }
+};
+
 struct Face {
-    std::string key;  // path or name, with the index
-    std::vector<std::uint8_t> bytes;
+    std::string key;                  // path or name, with the index
+    std::vector<std::uint8_t> bytes;  // the font's bytes when they were given or read rather than mapped
+    MappedFile mapped;
     FT_Face ft = nullptr;
     hb_blob_t* blob = nullptr;
     hb_face_t* hbFace = nullptr;
@@ -86,6 +121,8 @@ struct FontLibrary::Impl {
     }
 
     GlyphImage Rasterise(const GlyphKey& key);
+    // Opens a face over its bytes (read or mapped) and keeps it; throws if FreeType cannot read it.
+    FaceId Open(std::unique_ptr<Face> face, const std::string& name, int index);
 };
 
 std::uint64_t GlyphKey::Packed() const {
@@ -103,26 +140,33 @@ FaceId FontLibrary::LoadFace(const std::string& path, int index) {
     std::string key = fmt::format("{}#{}", path, index);
     for (std::size_t i = 0; i < impl_->faces.size(); ++i)
         if (impl_->faces[i]->key == key) return static_cast<FaceId>(i);
-    return LoadFace(ReadFile(path), path, index);
+    auto face = std::make_unique<Face>();
+    if (!face->mapped.Map(path)) face->bytes = ReadFile(path);
+    return impl_->Open(std::move(face), path, index);
 }
 
 FaceId FontLibrary::LoadFace(std::vector<std::uint8_t> bytes, const std::string& name, int index) {
     auto face = std::make_unique<Face>();
-    face->key = fmt::format("{}#{}", name, index);
     face->bytes = std::move(bytes);
-    if (FT_New_Memory_Face(impl_->ft, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), index, &face->ft) !=
-        0) {
+    return impl_->Open(std::move(face), name, index);
+}
+
+FaceId FontLibrary::Impl::Open(std::unique_ptr<Face> face, const std::string& name, int index) {
+    face->key = fmt::format("{}#{}", name, index);
+    const std::uint8_t* data = face->mapped.data ? face->mapped.data : face->bytes.data();
+    const std::size_t size = face->mapped.data ? face->mapped.size : face->bytes.size();
+    if (FT_New_Memory_Face(ft, data, static_cast<FT_Long>(size), index, &face->ft) != 0) {
         face->ft = nullptr;
         throw std::runtime_error(fmt::format("'{}' (face {}) is not a font FreeType can read", name, index));
     }
     if (!FT_IS_SCALABLE(face->ft)) throw std::runtime_error(fmt::format("'{}' has no scalable outlines", name));
     FT_Select_Charmap(face->ft, FT_ENCODING_UNICODE);
-    face->blob = hb_blob_create(reinterpret_cast<const char*>(face->bytes.data()),
-                                static_cast<unsigned>(face->bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    face->blob = hb_blob_create(reinterpret_cast<const char*>(data), static_cast<unsigned>(size),
+                                HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     face->hbFace = hb_face_create(face->blob, static_cast<unsigned>(index));
     face->hbFont = hb_font_create(face->hbFace);
-    impl_->faces.push_back(std::move(face));
-    return static_cast<FaceId>(impl_->faces.size() - 1);
+    faces.push_back(std::move(face));
+    return static_cast<FaceId>(faces.size() - 1);
 }
 
 FontFamily FontLibrary::MakeFamily(const std::string& name, std::span<const std::string> regularPaths,

@@ -172,6 +172,28 @@ TEST_F(TextureAtlasUpload, LetsTheColourPagesGoAndKeepsAlphaAndSources) {
     std::filesystem::remove(source);
 }
 
+// The alpha kept after the upload answers every pixel as the page did: tiles of one alpha, tiles of several, and the
+// part tiles along the right and bottom edges.
+TEST_F(TextureAtlasUpload, KeptAlphaMatchesThePageAtEveryPixel) {
+    Image mixed(37, 21, {0, 0, 0, 0});
+    mixed.Fill({0, 0, 16, 21}, {255, 255, 255, 255});  // an opaque band
+    for (int y = 0; y < 21; ++y)
+        for (int x = 20; x < 37; ++x) mixed.SetPixel(x, y, {9, 9, 9, std::uint8_t((x * 7 + y * 13) % 256)});
+    std::vector<AtlasEntry> entries = {{"mixed", mixed}, {"clear", Image(5, 40, {0, 0, 0, 0})}};
+    auto keeping = TextureAtlas::Build(entries, 2048, 2);
+    keeping->Upload(TextureFilter::Nearest, true);
+    auto cut = TextureAtlas::Build(entries, 2048, 2);
+    cut->Upload(TextureFilter::Nearest);
+    ASSERT_TRUE(cut->Pages().empty());
+    const PixelRect page = keeping->PageRect(0);
+    int differing = 0;
+    for (int y = -1; y <= page.height; ++y)
+        for (int x = -1; x <= page.width; ++x) differing += keeping->Alpha(0, x, y) != cut->Alpha(0, x, y);
+    EXPECT_EQ(differing, 0);
+    const Sprite& s = cut->Get("mixed");
+    EXPECT_EQ(cut->Alpha(s.page, s.rect.x + 21, s.rect.y + 2), (21 * 7 + 2 * 13) % 256);
+}
+
 TEST(TextureAtlas, RejectsImagesTooLargeAndDuplicateNames) {
     std::vector<AtlasEntry> big = {{"huge", Image(200, 10)}};
     try {

@@ -159,6 +159,10 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IBoosterDialog, BoosterDialogProxy>("booster", BoosterDialogArgs{true}),
         Row<IBoosterDialog, BoosterDialogProxy>("booster as a gift", BoosterDialogArgs{false}),
         Row<IPermanentBoosterDialog, PermanentBoosterDialogProxy>("permanent booster"),
+        // The level's end, opened to stay: a win and a loss that found no treasure, and the revive offer.
+        Row<ILevelWinDialog, LevelWinDialogProxy>("level win", false),
+        Row<ILevelFailDialog, LevelFailDialogProxy>("level fail", false),
+        Row<IReviveDialog, ReviveDialogProxy>("revive"),
     };
     return rows;
 }

@@ -351,8 +351,15 @@ struct DialogsContext : kestrel::context::GameContext {
             "Dialogs/LevelEnd/LevelWinDialog");
         dialogs.BindDialog<ILevelFailDialog, LevelFailDialog, LevelFailDialogMediator, LevelFailDialogProxy>(
             "Dialogs/LevelEnd/LevelFailDialog");
-        // The revive offer counts the monsters left on an empty board; the rules and the bar are read only by a
-        // paid revive, so they go uninjected.
+        dialogs.BindDialog<IReviveDialog, ReviveDialog, ReviveDialogMediator, ReviveDialogProxy>(
+            "Dialogs/LevelEnd/ReviveDialog");
+    }
+
+  public:
+    // What the revive offer needs of the level, bound only where it opens (the occupant info reads the rules when
+    // they are there): an empty board to count the monsters left on, and rules and a bar that only a paid revive
+    // reads, so they go uninjected.
+    void BindReviveServices() {
         levelServices = plat::GameObject::Create("LevelServices");
         auto grid = levelServices->AddComponent<GridView>();
         auto board = plat::New<GridController>();
@@ -362,10 +369,9 @@ struct DialogsContext : kestrel::context::GameContext {
         Injection().Bind<IBattleRules>().ToProvider([] { return plat::Ref<IBattleRules>(plat::New<BattleRules>()); });
         Injection().Bind<IHealthBar>().ToValue(plat::Ref<IHealthBar>(levelServices->AddComponent<SpentHealthBar>()));
         Injection().Bind<DamageSignal>().ToSingleton();
-        dialogs.BindDialog<IReviveDialog, ReviveDialog, ReviveDialogMediator, ReviveDialogProxy>(
-            "Dialogs/LevelEnd/ReviveDialog");
     }
 
+  protected:
     // The two boosters with their channel prices, for sale to a player past the calendar; a store that knows only
     // them, and a purchase handler that the layouts never call.
     void BindBoosters(const plat::Ref<kestrel::sync::ISyncable<Player>>& player,

@@ -162,7 +162,15 @@ const std::vector<DialogRow>& Dialogs() {
         // The level's end, opened to stay: a win and a loss that found no treasure, and the revive offer.
         Row<ILevelWinDialog, LevelWinDialogProxy>("level win", false),
         Row<ILevelFailDialog, LevelFailDialogProxy>("level fail", false),
-        Row<IReviveDialog, ReviveDialogProxy>("revive"),
+        {"revive",
+         [](DialogFixture& f) {
+             f.context->BindReviveServices();
+             return f.Get<IReviveDialog>()->DirectOpen();
+         },
+         [](DialogFixture& f) -> plat::GameObject* {
+             auto instance = plat::Cast<ReviveDialogProxy>(f.Get<IReviveDialog>())->Instance();
+             return instance ? &instance->GameObject() : nullptr;
+         }},
     };
     return rows;
 }

@@ -69,9 +69,16 @@ void PauseMenuMediator::ShowTitle() {
         const auto& selected = MetaRecorder->SelectedLevel();
         if (title.empty() && Lang && selected && selected->levelMeta) {
             LevelMeta& level = *selected->levelMeta;
-            // A level without a name of its own shows its number.
-            const bool named = LevelMeta::IsTrueText(Lang->UseLevelGeneric()) || Lang->HasKey(level.LocalizedNameKey());
-            title = named ? LevelMeta::GetLocalizedName(*Lang, level) : Lang->Level(level.SagaMapNumber());
+            // A level of the map without a name of its own shows its number; a board kept off the map (a trial)
+            // has no number, so it shows its own name, or else the menu's own title.
+            const bool onMap = level.SagaMapNumber() > 0;
+            if (!onMap) {
+                if (Lang->HasKey(level.LocalizedNameKey())) title = Lang->Get(level.LocalizedNameKey());
+            } else {
+                const bool named =
+                    LevelMeta::IsTrueText(Lang->UseLevelGeneric()) || Lang->HasKey(level.LocalizedNameKey());
+                title = named ? LevelMeta::GetLocalizedName(*Lang, level) : Lang->Level(level.SagaMapNumber());
+            }
         }
     }
     if (!title.empty()) view->SetTitle(std::move(title));

@@ -138,11 +138,16 @@ plat::Ref<plat::GameObject> LevelWinDialog::NextRow() const {
 }
 
 void LevelWinDialog::ClearTreasures() {
+    bool first = true;
     for (const auto& row : treasureRows) {
         if (!row) continue;
         std::vector<plat::GameObject*> children;
         for (auto* child : row->Transform().Children()) children.push_back(&child->GameObject());
         for (auto* child : children) child->DestroyImmediate();
+        // Rows after the first stand aside until a treasure needs them, so that a single row sits in the middle
+        // of the scroll rather than at its top.
+        if (!first) row->SetActive(false);
+        first = false;
     }
 }
 
@@ -384,6 +389,7 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::AddTreasure(const plat::Ref<I
     plat::Ref<plat::GameObject> row = view->NextRow();
     // Every row full: the slot joins the last row rather than vanishing.
     if (!row && !view->treasureRows.empty()) row = view->treasureRows.back();
+    if (row && !row->ActiveSelf()) row->SetActive(true);
     plat::Transform* parent = row ? &row->Transform() : &view->GameObject().Transform();
     TreasureSlot slot = MakeSlot(view->treasureSlotPrefab, parent, occupant ? occupant->CollectableImage() : "");
     if (!slot.root || !slot.treasure) {

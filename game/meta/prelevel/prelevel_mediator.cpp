@@ -53,22 +53,22 @@ namespace {
 // The four face kinds the dialog counts; other kinds are not shown.
 enum CountedFace { kSword, kShield, kLightning, kStar, kCounted };
 
-// The die's thumbnail, else the plain tile of its element.
+// The die's thumbnail, else the portrait of its element.
 std::string PortraitOf(const IDiceView& die) {
     if (!die.Thumbnail().empty()) return die.Thumbnail();
     switch (die.Element()) {
         case ElementType::Fire:
-            return "dice/die_fire";
+            return "dice/portrait_fire";
         case ElementType::Water:
-            return "dice/die_water";
+            return "dice/portrait_water";
         case ElementType::Earth:
-            return "dice/die_earth";
+            return "dice/portrait_earth";
         case ElementType::Air:
-            return "dice/die_air";
+            return "dice/portrait_air";
         case ElementType::Chaos:
-            return "dice/die_chaos";
+            return "dice/portrait_chaos";
         default:
-            return "dice/die_neutral";
+            return "dice/portrait_neutral";
     }
 }
 

@@ -10,16 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "../level/phases/phase_fakes.h"
 #include "framework/backend/identity/server_time.h"
 #include "framework/core/context_view.h"
 #include "framework/core/coroutine_starter.h"
 #include "framework/engine/engine_services.h"
+#include "framework/engine/level_loader.h"
 #include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"
 #include "game/app/meta/purchase_bindings.h"
 #include "game/app/update/force_update_controller.h"
 #include "game/data/episode_list.h"
 #include "game/data/feature_records.h"
+#include "game/data/meta_recorder.h"
 #include "game/data/shop_catalogue.h"
 #include "game/dialogs/account_dialogs.h"
 #include "game/dialogs/background_dimming.h"
@@ -30,7 +33,13 @@
 #include "game/dialogs/pause_menu.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
+#include "game/level/board/battle_rules.h"
+#include "game/level/board/grid_controller.h"
+#include "game/level/core/level_restart.h"
+#include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/occupant_info_dialog.h"
+#include "game/level/dialogs/revive_dialog.h"
+#include "game/level/views/grid_view.h"
 #include "game/level/views/monster_health_bar.h"
 #include "game/level/views/monster_view.h"
 #include "game/level/views/occupant_frame.h"
@@ -168,6 +177,84 @@ struct RecordingResumer : plat::Object, IAppResumeController {
     void ForceResume() override { ++forcedResumes; }
 };
 
+// The level's record of the map as the end dialogs and the pause menu read it: the level selected (none unless a
+// test selects one), and a retry that costs five energy.
+struct EndOfLevelRecorder : plat::Object, IMetaRecorder {
+    plat::Event<const Harrowdel::SelectedLevel&> selected;
+    plat::Event<const LevelResult&> completed;
+    std::vector<LevelResult> results;
+    std::optional<Harrowdel::SelectedLevel> selection, none;
+    plat::Event<const Harrowdel::SelectedLevel&>& LevelSelected() override { return selected; }
+    plat::Event<const LevelResult&>& LevelCompleted() override { return completed; }
+    const std::vector<LevelResult>& LevelResults() const override { return results; }
+    const std::optional<Harrowdel::SelectedLevel>& SelectedLevel() const override { return selection; }
+    const std::optional<Harrowdel::SelectedLevel>& SelectedLevelPrevious() const override { return none; }
+    plat::Ref<ILevelParameters> LevelParameters() const override { return {}; }
+    int LevelEnergyCost() const override { return 5; }
+    int MetaSceneVisitedCount() const override { return 1; }
+    bool IsEnteringLevel() const override { return false; }
+    void SetIsEnteringLevel(bool) override {}
+    bool HasShownHelpDialog() const override { return true; }
+    void SetHasShownHelpDialog(bool) override {}
+    bool IsReturningFromEndFlow() const override { return false; }
+    void SetIsReturningFromEndFlow(bool) override {}
+    void SelectLevel(LevelType, plat::Ref<LevelMeta>, plat::Ref<ILevelParameters>, int, plat::Ref<IEpisode>) override {}
+    void SelectNextLevel() override {}
+    void RecordResult(bool, bool) override {}
+    void GoToNextLevel(Progression*) override {}
+};
+
+// A scene loader that never leaves: the layouts only open the end dialogs, they never press through them.
+struct StayingLoader : plat::Object, kestrel::engine::IEngineLevelLoader {
+    plat::Event<std::string> loaded, exited;
+    std::string last;
+    std::vector<plat::Ref<kestrel::engine::ISceneParameter>> parameters;
+    plat::Event<std::string>& SceneLoaded() override { return loaded; }
+    plat::Event<std::string>& ExitScene() override { return exited; }
+    std::vector<std::string> AllLoadedScenes() const override { return {}; }
+    const std::string& LastLoadedScene() const override { return last; }
+    void Load(const std::string&, bool, std::vector<plat::Ref<kestrel::engine::ISceneParameter>>) override {}
+    const std::vector<plat::Ref<kestrel::engine::ISceneParameter>>& SceneParameters() const override {
+        return parameters;
+    }
+    kestrel::engine::AsyncSceneLoadHandle LoadAsync(const std::string&, bool, bool,
+                                                    std::vector<plat::Ref<kestrel::engine::ISceneParameter>>) override {
+        return {};
+    }
+    kestrel::engine::AsyncSceneLoadHandle LoadAsyncWithParams(
+        const std::string&, bool, bool, std::vector<plat::Ref<kestrel::engine::ISceneParameter>>) override {
+        return {};
+    }
+    void Merge(const std::string&, const std::string&) override {}
+    void GetRootGameObjects(std::vector<plat::Ref<plat::GameObject>>& result, bool) override { result.clear(); }
+    void GetRootGameObjects(std::vector<plat::Ref<plat::GameObject>>& result, const std::string&) override {
+        result.clear();
+    }
+};
+
+// The player's health at nought, as the revive offer finds it; the offer only reads it once a revive is paid.
+struct SpentHealthBar : kestrel::engine::EngineComponent, IHealthBar {
+    SpentHealthBar() { SetRequiresContext(false); }
+    void GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) override { result.clear(); }
+    int PendingDamage() const override { return 0; }
+    int Max() const override { return 30; }
+    void SetMax(int) override {}
+    int NumShields() const override { return 0; }
+    void AddShields(int, bool, std::shared_ptr<HealthBarDecorator>) override {}
+    void AddShields(int, bool) override {}
+    int Health() const override { return 0; }
+    void ResetShields(bool) override {}
+    void UpdateHealth() override {}
+    void TargetFromDice(kestrel::engine::IComponent&) override {}
+    void TargetShieldFromDice(kestrel::engine::IComponent&) override {}
+    void TargetFromGrid(plat::GameObject&) override {}
+    plat::Ref<IParticleAttractor> ParticleAttractor() override { return {}; }
+    int Modify(int) override { return 0; }
+    HealthModifiedEvent& HealthModified() override { return modified; }
+    bool Block() const override { return false; }
+    HealthModifiedEvent modified;
+};
+
 struct DialogsView : kestrel::context::GameContextView {
     plat::Ref<kestrel::io::ResourceManager> ResourceManager() const override { return {}; }
     plat::Ref<kestrel::context::ICoroutineStarter> CoroutineStarter() const override { return {}; }
@@ -185,6 +272,7 @@ struct DialogsContext : kestrel::context::GameContext {
     plat::Ref<RecordingResumer> resumer;
     plat::Ref<kestrel::integration::IIntegration> integration;
     plat::Ref<plat::GameObject> shopServices;
+    plat::Ref<plat::GameObject> levelServices;
 
   protected:
     void DoMapBindings() override {
@@ -248,8 +336,42 @@ struct DialogsContext : kestrel::context::GameContext {
                            MissingResourcesDialogProxy>("Dialogs/Shop/MissingResourcesDialog");
         BindHardCurrencyShop(*this, dialogs);
         BindPurchaseDialogs(dialogs);
+        BindLevelEndDialogs();
     }
 
+    // The win and fail dialogs of a level that found nothing, as the level scene registers them.
+    void BindLevelEndDialogs() {
+        Injection().Bind<kestrel::engine::IEngineLevelLoader>().ToValue(
+            plat::Ref<kestrel::engine::IEngineLevelLoader>(plat::New<StayingLoader>()));
+        Injection().Bind<IMetaRecorder>().ToValue(plat::Ref<IMetaRecorder>(plat::New<EndOfLevelRecorder>()));
+        Injection().Bind<IGameRecorder>().ToValue(plat::Ref<IGameRecorder>(plat::New<TargetRecorder>()));
+        Injection().Bind<StartSignal>().ToSingleton();
+        Injection().Bind<RestartSignal>().ToSingleton();
+        dialogs.BindDialog<ILevelWinDialog, LevelWinDialog, DefaultLevelWinDialogMediator, LevelWinDialogProxy>(
+            "Dialogs/LevelEnd/LevelWinDialog");
+        dialogs.BindDialog<ILevelFailDialog, LevelFailDialog, LevelFailDialogMediator, LevelFailDialogProxy>(
+            "Dialogs/LevelEnd/LevelFailDialog");
+        dialogs.BindDialog<IReviveDialog, ReviveDialog, ReviveDialogMediator, ReviveDialogProxy>(
+            "Dialogs/LevelEnd/ReviveDialog");
+    }
+
+  public:
+    // What the revive offer needs of the level, bound only where it opens (the occupant info reads the rules when
+    // they are there): an empty board to count the monsters left on, and rules and a bar that only a paid revive
+    // reads, so they go uninjected.
+    void BindReviveServices() {
+        levelServices = plat::GameObject::Create("LevelServices");
+        auto grid = levelServices->AddComponent<GridView>();
+        auto board = plat::New<GridController>();
+        board->grid.Set(plat::Ref<IGridView>(grid));
+        board->occupantDamagedSignal.Set(plat::New<OccupantDamagedSignal>());
+        Injection().Bind<IGridController>().ToProvider([board] { return plat::Ref<IGridController>(board); });
+        Injection().Bind<IBattleRules>().ToProvider([] { return plat::Ref<IBattleRules>(plat::New<BattleRules>()); });
+        Injection().Bind<IHealthBar>().ToValue(plat::Ref<IHealthBar>(levelServices->AddComponent<SpentHealthBar>()));
+        Injection().Bind<DamageSignal>().ToSingleton();
+    }
+
+  protected:
     // The two boosters with their channel prices, for sale to a player past the calendar; a store that knows only
     // them, and a purchase handler that the layouts never call.
     void BindBoosters(const plat::Ref<kestrel::sync::ISyncable<Player>>& player,

@@ -159,6 +159,18 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IBoosterDialog, BoosterDialogProxy>("booster", BoosterDialogArgs{true}),
         Row<IBoosterDialog, BoosterDialogProxy>("booster as a gift", BoosterDialogArgs{false}),
         Row<IPermanentBoosterDialog, PermanentBoosterDialogProxy>("permanent booster"),
+        // The level's end, opened to stay: a win and a loss that found no treasure, and the revive offer.
+        Row<ILevelWinDialog, LevelWinDialogProxy>("level win", false),
+        Row<ILevelFailDialog, LevelFailDialogProxy>("level fail", false),
+        {"revive",
+         [](DialogFixture& f) {
+             f.context->BindReviveServices();
+             return f.Get<IReviveDialog>()->DirectOpen();
+         },
+         [](DialogFixture& f) -> plat::GameObject* {
+             auto instance = plat::Cast<ReviveDialogProxy>(f.Get<IReviveDialog>())->Instance();
+             return instance ? &instance->GameObject() : nullptr;
+         }},
     };
     return rows;
 }

@@ -190,6 +190,35 @@ struct CountingStorage : plat::Object, kestrel::sync::ISyncService {
     }
 };
 
+// The menu's title names the level being played: a map level without a name of its own by its number, a board kept
+// off the map (which has none) never as "Level 0" but by the menu's own title.
+TEST_F(GeneralDialogsTest, PauseMenuTitleNamesAMapLevelByNumberAndATrialBoardWithoutOne) {
+    auto recorder = plat::Cast<EndOfLevelRecorder>(Get<IMetaRecorder>());
+    ASSERT_TRUE(recorder);
+    struct Case {
+        const char* layout;
+        int mapNumber;
+        std::string title;
+    };
+    const std::string plain = context->lang->PauseTitle();
+    for (const Case& c : {Case{"layouts/Level77", 77, context->lang->Level(77)}, Case{"layouts/Unnamed", 0, plain}}) {
+        SCOPED_TRACE(c.layout);
+        auto level = plat::New<LevelMeta>();
+        level->LevelHandle().SetPath(c.layout);
+        level->InitLevelOrder(c.mapNumber);
+        recorder->selection = SelectedLevel{nullptr, level, LevelType::Sagamap};
+        context->Injection().Bind<IPauseMenu>().To<PauseMenuProxy>().ToSingleton();
+        Get<IPauseMenu>()->DirectOpen();
+        Frames(3);
+        auto menu = InstanceOf<PauseMenuProxy, IPauseMenu>(*this);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->Title(), c.title);
+        EXPECT_EQ(menu->Title().find("0"), std::string::npos);
+        Get<IDialogStack>()->Clear();
+        Frames(2);
+    }
+}
+
 // Leaving through the pause menu banks the loot gathered so far and writes the record at once, only when there was
 // some; a second tap on the way out leaves nothing twice.
 TEST_F(GeneralDialogsTest, LeavingThroughThePauseMenuSavesTheRecordOnlyForLoot) {

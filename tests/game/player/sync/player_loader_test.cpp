@@ -156,9 +156,14 @@ TEST_F(PlayerLoaderTest, FailedLoadsAreTriedAgainAfterOneTwoAndThreeSeconds) {
     });
     auto load = loader->Load();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (load->IsPending() && std::chrono::steady_clock::now() < deadline) {
+    // Read after each frame, so that the request of the frame that settles the load is counted too.
+    auto countArrivals = [&] {
         if (Faults().Requests("/v1/sync/Player") > static_cast<int>(arrivals.size())) arrivals.push_back(now);
+    };
+    countArrivals();
+    while (load->IsPending() && std::chrono::steady_clock::now() < deadline) {
         Frame(0.01);
+        countArrivals();
         // The server answers in real time: a short real pause per virtual frame keeps a busy machine's slow answer
         // from reading as a longer retry pause.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -76,9 +76,8 @@ TEST_F(DrawTest, AlternatingTexturesBreakBatchesUnlessSortedApart) {
 }
 
 // An item may join an earlier batch of its state only past batches that cover none of it, so what overlaps keeps
-// its order: labels over a row of buttons become one batch of buttons and one of labels, while a square that the
-// middle one of three covers still draws between them (buttons and the lowest square, labels and the middle one,
-// the top square).
+// its order: labels over a row of buttons become one batch of buttons and one of labels, while of three overlapping
+// squares the top one, though of the buttons' texture, still draws over the middle one (three batches in all).
 TEST_F(DrawTest, ItemsJoinAnEarlierBatchOnlyPastWhatCoversNoneOfThem) {
     auto buttons = Texture::FromImage(Image(2, 2, {255, 0, 0, 255}));
     auto labels = Texture::FromImage(Image(2, 2, {0, 255, 0, 255}));

@@ -25,6 +25,8 @@ std::shared_ptr<plat::render::Material> MaterialFor(const std::shared_ptr<plat::
     if (auto material = slot.lock()) return material;
     auto material = plat::render::Material::Make(plat::render::ShaderKind::Lit, "Dice");
     if (texture) material->SetTexture("_MainTex", texture);
+    // The body is closed and its pictures lie on it, so nothing turned away from the camera can show.
+    material->SetCulling(plat::render::CullMode::Back);
     slot = material;
     return material;
 }
@@ -137,8 +139,9 @@ void DiceMesh::Rebuild() {
         auto at = [&](int i, int j) { return base + static_cast<std::uint32_t>(j * count + i); };
         for (int j = 0; j + 1 < count; ++j)
             for (int i = 0; i + 1 < count; ++i)
+                // Wound as a mesh seen from outside is, so that the faces turned away from the camera cull.
                 for (std::uint32_t k :
-                     {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i + 1, j + 1), at(i, j + 1), at(i, j)})
+                     {at(i, j), at(i + 1, j + 1), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i, j + 1)})
                     body.push_back(k);
     }
 
@@ -162,7 +165,7 @@ void DiceMesh::Rebuild() {
                          picture->uv.y + (corner.y + 1.0f) * 0.5f * picture->uv.height};
             builder.mesh.vertices.push_back(vertex);
         }
-        for (std::uint32_t k : {0u, 1u, 2u, 2u, 3u, 0u}) indices.push_back(base + k);
+        for (std::uint32_t k : {0u, 2u, 1u, 2u, 0u, 3u}) indices.push_back(base + k);
     }
 
     mesh = std::make_shared<plat::render::Mesh>(std::move(builder.mesh));

@@ -73,6 +73,15 @@ void DrawList::Finish(DrawRecord& record, std::uint32_t firstVertex) {
     }
     record.boundsCentre = (min + max) * 0.5f;
     record.boundsRadius = glm::length(max - min) * 0.5f;
+    record.boundsMin = min;
+    record.boundsMax = max;
+}
+
+void DrawList::Widen(DrawRecord& record, float by) {
+    if (record.boundsRadius < 0.0f || by <= 0.0f) return;
+    record.boundsRadius += by;
+    record.boundsMin -= glm::vec3(by);
+    record.boundsMax += glm::vec3(by);
 }
 
 void DrawList::AddQuad(const glm::mat4& m, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, Color32 color) {
@@ -206,6 +215,7 @@ void DrawList::AddMesh(const MeshItem& item) {
     const Mesh& mesh = *item.mesh;
     auto base = std::uint32_t(vertices_.size());
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.transform)));
+    const bool mirrored = glm::determinant(glm::mat3(item.transform)) < 0.0f;
     for (const Vertex& v : mesh.vertices) {
         Vertex out = v;
         out.position = glm::vec3(item.transform * glm::vec4(v.position, 1.0f));
@@ -226,14 +236,26 @@ void DrawList::AddMesh(const MeshItem& item) {
         auto firstVertex = std::uint32_t(sub == 0 ? base : vertices_.size());
         DrawRecord& r = Begin(settings, ShaderKind::Lit, item.texture);
         r.sortPoint = centre;
-        for (std::uint32_t index : mesh.subMeshes[sub]) indices_.push_back(base + index);
+        const std::vector<std::uint32_t>& subIndices = mesh.subMeshes[sub];
+        if (mirrored) {
+            // A mirroring transform turns the triangles' winding; turning it back keeps the faces that cull away
+            // the ones on the far side.
+            for (std::size_t k = 0; k + 2 < subIndices.size(); k += 3)
+                indices_.insert(indices_.end(),
+                                {base + subIndices[k], base + subIndices[k + 2], base + subIndices[k + 1]});
+        } else {
+            for (std::uint32_t index : subIndices) indices_.push_back(base + index);
+        }
         Finish(r, firstVertex);
         if (sub > 0) {
-            r.boundsCentre = records_[firstRecord].boundsCentre;
-            r.boundsRadius = records_[firstRecord].boundsRadius;
+            const DrawRecord& first = records_[firstRecord];
+            r.boundsCentre = first.boundsCentre;
+            r.boundsRadius = first.boundsRadius;
+            r.boundsMin = first.boundsMin;
+            r.boundsMax = first.boundsMax;
         } else if (r.material && r.material->Shader() == ShaderKind::Ribbon) {
             // The ribbon program widens the strips past the vertices it was given.
-            r.boundsRadius += 0.5f * std::max(0.0f, r.material->GetFloat("_LineThickness"));
+            Widen(r, 0.5f * std::max(0.0f, r.material->GetFloat("_LineThickness")));
         }
     }
 }
@@ -285,8 +307,7 @@ void DrawList::AddLine(const LineItem& item) {
     Finish(r, firstVertex);
     // The line program can widen the ribbon past the vertices it was given.
     if (r.material && r.material->Shader() == ShaderKind::Line)
-        r.boundsRadius +=
-            std::max(item.startWidth, item.endWidth) * std::max(0.0f, r.material->GetFloat("_LineThickness"));
+        Widen(r, std::max(item.startWidth, item.endWidth) * std::max(0.0f, r.material->GetFloat("_LineThickness")));
 }
 
 void DrawList::AddText(const TextItem& item) {

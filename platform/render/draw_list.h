@@ -118,7 +118,9 @@ struct DrawRecord {
     int mask = -1;
     glm::vec3 sortPoint{0.0f};
     glm::vec3 boundsCentre{0.0f};  // a sphere around the item's vertices, for culling
-    float boundsRadius = -1.0f;    // negative: never culled
+    float boundsRadius = -1.0f;    // negative: never culled, and its extent is unknown
+    glm::vec3 boundsMin{0.0f};     // the box around the item's vertices (what it can cover), when the radius is not
+    glm::vec3 boundsMax{0.0f};     // negative
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     std::uint32_t vertexCount = 0;
@@ -158,6 +160,8 @@ class DrawList {
   private:
     DrawRecord& Begin(const DrawSettings& settings, ShaderKind kind, const Texture* texture);
     void Finish(DrawRecord& record, std::uint32_t firstVertex);
+    // Grows the bounds by a distance in every direction, for programs that draw past their vertices.
+    static void Widen(DrawRecord& record, float by);
     void AddQuad(const glm::mat4& m, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, Color32 color);
 
     std::vector<Vertex> vertices_;

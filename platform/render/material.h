@@ -29,6 +29,11 @@ inline constexpr std::size_t kShaderKindCount = 5;
 // Opaque: writes colour as is.
 enum class BlendMode { Alpha, Additive, Premultiplied, Opaque };
 
+// Which faces of a closed mesh are skipped: Back the ones turned away from the camera, Front the ones turned towards
+// it. A face is turned towards the camera when its corners run counter-clockwise on the screen, as those of a mesh
+// seen from outside do (Mesh::Cube, the dice).
+enum class CullMode { Off, Back, Front };
+
 using MaterialValue = std::variant<float, Color, std::shared_ptr<Texture>>;
 
 class CustomShader;
@@ -58,6 +63,9 @@ class Material {
     void SetDepthTest(bool on) { depthTest_ = on; }
     bool DepthWrite() const { return depthWrite_; }
     void SetDepthWrite(bool on) { depthWrite_ = on; }
+    // Off by default: sprites and text are drawn from either side.
+    CullMode Culling() const { return culling_; }
+    void SetCulling(CullMode culling) { culling_ = culling; }
 
     // True when the shader (or its effect) reads the property, or a value was set under that name.
     bool HasProperty(const std::string& name) const;
@@ -93,6 +101,7 @@ class Material {
     BlendMode blend_ = BlendMode::Alpha;
     bool depthTest_ = false;
     bool depthWrite_ = false;
+    CullMode culling_ = CullMode::Off;
     std::vector<Property> properties_;
     std::uint64_t version_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace plat::render {
 
@@ -32,7 +33,50 @@ struct Renderer::Batch {
     int mask = -1;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    // While batching: the batch's records in draw order, as a list through nextInBatch_, how many there are, and
+    // the part of the view that they cover together (all of it once one of them has no known extent).
+    std::uint32_t firstRecord = 0;
+    std::uint32_t lastRecord = 0;
+    int records = 0;
+    glm::vec4 covers{0.0f};
+    bool coversAll = false;
 };
+
+namespace {
+
+constexpr std::uint32_t kNoRecord = ~std::uint32_t(0);
+// How many batches back an item looks for one that it may join, and how many of a batch's records it compares with
+// itself one by one before taking the batch's whole extent: both bound the cost of a frame with many items.
+constexpr int kBatchLookBack = 24;
+constexpr int kRecordsCompared = 32;
+
+// The part of the view that a box covers, as (x0, y0, x1, y1) in normalised device coordinates; false when some of
+// it lies behind the camera.
+bool ViewRect(const glm::mat4& viewProjection, const glm::vec3& min, const glm::vec3& max, glm::vec4& rect) {
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        glm::vec3 p((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
+        glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
+        if (clip.w <= 1e-6f) return false;
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        low = glm::min(low, ndc);
+        high = glm::max(high, ndc);
+    }
+    rect = {low.x, low.y, high.x, high.y};
+    return true;
+}
+
+// Rectangles that touch count as overlapping: pixels on a shared edge may go to either by rounding.
+bool Overlap(const glm::vec4& a, const glm::vec4& b) {
+    return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
+}
+
+glm::vec4 Union(const glm::vec4& a, const glm::vec4& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
+
+}  // namespace
 
 Renderer::Renderer() : batches_(std::make_unique<std::vector<Batch>>()) {
     programs_ = std::make_unique<ShaderPrograms>();
@@ -131,18 +175,61 @@ int Renderer::BuildBatches(Camera& camera) {
     }
     std::vector<Batch>& batches = *batches_;
     batches.clear();
+    viewRects_.resize(records.size());
+    nextInBatch_.resize(records.size());
+    const glm::mat4 viewProjection = camera.ViewProjection();
+    // Whether something of the batch covers part of a rectangle of the view.
+    auto covers = [&](const Batch& batch, const glm::vec4& rect) {
+        if (batch.coversAll) return true;
+        if (!Overlap(batch.covers, rect)) return false;
+        if (batch.records > kRecordsCompared) return true;
+        for (std::uint32_t k = batch.firstRecord; k != kNoRecord; k = nextInBatch_[k])
+            if (Overlap(viewRects_[k], rect)) return true;
+        return false;
+    };
     for (std::uint32_t i : order_) {
         const DrawRecord& r = records[i];
         const Texture* texture = r.texture ? r.texture : white_.get();
         int mask = r.mask >= 0 && r.mask < int(masks.size()) ? r.mask : -1;
-        if (batches.empty() || batches.back().material != r.material || batches.back().texture != texture ||
-            batches.back().mask != mask) {
-            batches.push_back({r.material, texture, mask, std::uint32_t(cameraIndices_.size()), 0});
+        glm::vec4& rect = viewRects_[i];
+        const bool bounded = r.boundsRadius >= 0.0f && ViewRect(viewProjection, r.boundsMin, r.boundsMax, rect);
+        nextInBatch_[i] = kNoRecord;
+        Batch* join = nullptr;
+        for (int b = int(batches.size()) - 1, looked = 0; b >= 0 && looked < kBatchLookBack; --b, ++looked) {
+            Batch& batch = batches[std::size_t(b)];
+            if (batch.material == r.material && batch.texture == texture && batch.mask == mask) {
+                join = &batch;
+                break;
+            }
+            if (!bounded || covers(batch, rect)) break;
         }
-        cameraIndices_.insert(cameraIndices_.end(), indices.begin() + r.firstIndex,
-                              indices.begin() + r.firstIndex + r.indexCount);
-        batches.back().indexCount += r.indexCount;
+        if (join) {
+            nextInBatch_[join->lastRecord] = i;
+            join->lastRecord = i;
+            ++join->records;
+            if (bounded) {
+                join->covers = Union(join->covers, rect);
+            } else {
+                join->coversAll = true;
+            }
+        } else {
+            Batch batch{r.material, texture, mask};
+            batch.firstRecord = batch.lastRecord = i;
+            batch.records = 1;
+            batch.covers = rect;
+            batch.coversAll = !bounded;
+            batches.push_back(batch);
+        }
         stats_.vertices += int(r.vertexCount);
+    }
+    for (Batch& batch : batches) {
+        batch.firstIndex = std::uint32_t(cameraIndices_.size());
+        for (std::uint32_t k = batch.firstRecord; k != kNoRecord; k = nextInBatch_[k]) {
+            const DrawRecord& r = records[k];
+            cameraIndices_.insert(cameraIndices_.end(), indices.begin() + r.firstIndex,
+                                  indices.begin() + r.firstIndex + r.indexCount);
+        }
+        batch.indexCount = std::uint32_t(cameraIndices_.size()) - batch.firstIndex;
     }
     stats_.items += int(order_.size());
     stats_.batches += int(batches.size());
@@ -162,6 +249,7 @@ void Renderer::Render(Camera& camera) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);  // see CullMode
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -237,6 +325,7 @@ void Renderer::ApplyMask(int mask, const Camera& camera) {
     glClear(GL_STENCIL_BUFFER_BIT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     const ProgramUniforms& p = programs_->Get(ShaderKind::Sprite);
     glUseProgram(p.program);
@@ -339,6 +428,12 @@ void Renderer::DrawBatch(const Batch& batch, const Camera& camera) {
         glDisable(GL_DEPTH_TEST);
     }
     glDepthMask(m.DepthWrite() ? GL_TRUE : GL_FALSE);
+    if (m.Culling() == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(m.Culling() == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batch.texture->Handle());
     glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,

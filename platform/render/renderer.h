@@ -99,6 +99,10 @@ class Renderer {
 
     // The processor's share of Render without any GL call: choosing, sorting and batching one camera's items.
     // Render calls it; it is public so that its cost can be measured apart from the driver's. Returns the batches.
+    //
+    // Items draw in sorted order, except that an item joins an earlier batch of its material, texture and mask when
+    // nothing drawn in between covers any of the same part of the view: then the order of the two cannot show, and
+    // a label over each of a row of buttons draws as one batch of buttons and one of labels.
     int BuildBatches(Camera& camera);
 
     const FrameStats& Stats() const { return stats_; }
@@ -141,6 +145,8 @@ class Renderer {
     std::vector<float> depth_;                     // scratch: view depth per record
     std::vector<std::uint32_t> cameraIndices_;     // scratch: one camera's indices in draw order
     std::vector<std::uint32_t> maskOffsets_;       // scratch: where each mask's indices start in cameraIndices_
+    std::vector<glm::vec4> viewRects_;             // scratch: per record, what it covers of the view (x0, y0, x1, y1)
+    std::vector<std::uint32_t> nextInBatch_;       // scratch: per record, the next record of its batch
     std::unique_ptr<std::vector<Batch>> batches_;  // scratch: one camera's batches
     int currentMask_ = -1;
 };

@@ -53,6 +53,10 @@ bool Component::IsActiveAndEnabled() const {
     return enableCalled_ || (enablePending_ && WantsEnabled());
 }
 
+void Component::MarkLayoutChanged() const {
+    if (gameObject_) MarkLayoutDirty(gameObject_->Transform());
+}
+
 void Component::SyncEnabled() {
     if (enablePending_) HierarchyChanged();
     enablePending_ = false;

@@ -68,6 +68,15 @@ class Component : public Object {
   protected:
     // Components that take no part in the frame (transforms) say so in their constructor.
     void SetUpdates(bool updates) { updates_ = updates; }
+    // Marks the tree's layout as changed (platform/scene/layout_marks.h), for settings that the layout reads.
+    void MarkLayoutChanged() const;
+    // Sets a setting that the layout reads, marking the tree when the value changes.
+    template <class T>
+    void SetLayoutInput(T& setting, const T& value) {
+        if (setting == value) return;
+        setting = value;
+        MarkLayoutChanged();
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -1,6 +1,9 @@
 #include "platform/scene/engine.h"
 
+#include <ctime>
+
 #include "platform/core/log.h"
+#include "platform/scene/frame_profile.h"
 #include "platform/scene/rect_transform.h"
 
 namespace plat {
@@ -14,7 +17,60 @@ void Compact(std::vector<Ref<T>>& list) {
     std::erase_if(list, [](const Ref<T>& item) { return !item; });
 }
 
+bool profiling = false;
+FrameProfile lastProfile;
+int startsRun = 0;  // components started in this frame
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Charges the processor time since the last mark to a part of the frame, when profiling is on.
+class PartClock {
+  public:
+    PartClock() : on_(profiling) {
+        if (on_) profile_ = {}, last_ = ThreadSeconds();
+    }
+    void Mark(FramePart part) {
+        if (!on_) return;
+        double now = ThreadSeconds();
+        profile_.seconds[std::size_t(part)] += now - last_;
+        last_ = now;
+    }
+    void Finish(int starts) {
+        if (!on_) return;
+        profile_.starts = starts;
+        lastProfile = profile_;
+    }
+
+  private:
+    bool on_;
+    double last_ = 0.0;
+    FrameProfile profile_;
+};
+
 }  // namespace
+
+const char* FramePartName(FramePart part) {
+    static constexpr std::array<const char*, kFramePartCount> names = {
+        "input",  "starts",  "update", "fixed",        "routines", "after_update", "late_update",
+        "layout", "ui_mesh", "draw",   "end_of_frame", "loads",    "collect"};
+    return names[std::size_t(part)];
+}
+
+void SetFrameProfiling(bool on) {
+    profiling = on;
+}
+
+bool FrameProfiling() {
+    return profiling;
+}
+
+const FrameProfile& LastFrameProfile() {
+    return lastProfile;
+}
 
 Engine::Engine(EngineOptions options) {
     if (current) throw std::logic_error("only one engine runs at a time");
@@ -50,32 +106,48 @@ bool Engine::Exists() {
 void Engine::Frame() {
     if (inFrame_) throw std::logic_error("Frame() runs one frame at a time");
     inFrame_ = true;
+    PartClock clock;
     time_.BeginFrame();
     RunSteps(FramePhase::Input);
+    clock.Mark(FramePart::Input);
+    startsRun = 0;
     RunStarts();
+    clock.Mark(FramePart::Starts);
     RunComponents(&Component::Update, "Update");
+    clock.Mark(FramePart::Update);
     while (time_.NextFixedStep()) {
         RunComponents(&Component::FixedUpdate, "FixedUpdate");
         RunRoutines(WaitKind::FixedStep);
     }
+    clock.Mark(FramePart::FixedSteps);
     RunRoutines(WaitKind::NextFrame);
+    clock.Mark(FramePart::Routines);
     RunSteps(FramePhase::AfterUpdate);
+    clock.Mark(FramePart::AfterUpdate);
     RunComponents(&Component::LateUpdate, "LateUpdate");
+    clock.Mark(FramePart::LateUpdate);
     RunSteps(FramePhase::Layout);
+    clock.Mark(FramePart::Layout);
     RunSteps(FramePhase::UiMesh);
+    clock.Mark(FramePart::UiMesh);
     RunSteps(FramePhase::Draw);
+    clock.Mark(FramePart::Draw);
     RunRoutines(WaitKind::EndOfFrame);
     RunDestroys();
+    clock.Mark(FramePart::EndOfFrame);
     inFrame_ = false;
     scenes_->ProcessRequests();
     RunDestroys();
     EndScopes();
     FreeEndedRoutines();
+    clock.Mark(FramePart::Loads);
     Compact(live_);
     Compact(pendingStart_);
     std::erase_if(routines_, [](const RoutineHandle& task) { return !task.IsReadable() || !task->IsRunning(); });
     Scope::Root().Collect();
     for (auto& scene : scenes_->LoadedScenes()) scene->ObjectScope().Collect();
+    clock.Mark(FramePart::Collect);
+    clock.Finish(startsRun);
 }
 
 void Engine::HoldExit(const Object* holder) {
@@ -172,6 +244,7 @@ void Engine::RunStarts() {
                 continue;
             }
             component->started_ = true;
+            ++startsRun;
             Call(*component, &Component::Start, "Start");
         }
     }

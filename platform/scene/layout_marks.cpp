@@ -1,7 +1,9 @@
 #include "platform/scene/layout_marks.h"
 
+#include <typeinfo>
 #include <utility>
 
+#include "platform/scene/rect_transform.h"
 #include "platform/scene/transform.h"
 
 namespace plat {
@@ -14,20 +16,27 @@ std::unordered_set<const Transform*>& DirtyRoots() {
     return roots;
 }
 
-const Transform& RootOf(const Transform& transform) {
-    const Transform* at = &transform;
-    while (at->Parent()) at = at->Parent();
-    return *at;
+bool IsRect(const Transform& transform) {
+    return typeid(transform) == typeid(RectTransform);
 }
 
 }  // namespace
 
+const Transform* LayoutTreeOf(const Transform& transform) {
+    const Transform* at = &transform;
+    while (at && !IsRect(*at)) at = at->Parent();
+    if (!at) return nullptr;
+    while (at->Parent() && IsRect(*at->Parent())) at = at->Parent();
+    return at;
+}
+
 void MarkLayoutDirty(const Transform& transform) {
-    DirtyRoots().insert(&RootOf(transform));
+    if (const Transform* tree = LayoutTreeOf(transform)) DirtyRoots().insert(tree);
 }
 
 bool IsLayoutDirty(const Transform& transform) {
-    return DirtyRoots().contains(&RootOf(transform));
+    const Transform* tree = LayoutTreeOf(transform);
+    return tree && DirtyRoots().contains(tree);
 }
 
 std::unordered_set<const Transform*> TakeLayoutDirtyRoots() {

@@ -1,5 +1,9 @@
 // Which UI trees changed, since the layout step last looked, in a way that their layout reads: a rectangle, the
-// children, a component or an object switching on or off, a text. A mark is kept for the tree's root transform.
+// children, a component or an object switching on or off, a text, a layout setting. A mark is kept for the tree: the
+// top of the unbroken line of rectangles that holds the transform, since a layout runs through rectangles only. A
+// plain transform marks the tree of the nearest rectangle above it, and one that no rectangle holds (a 3D object, a
+// scene's root) marks nothing: what it changes reaches a layout only through the rectangles under it, which mark
+// their own trees.
 //
 // Rectangle setters, the hierarchy, components switching on or off and texts mark their tree themselves; code that
 // changes some other layout input at run time marks it with MarkLayoutDirty.
@@ -14,7 +18,9 @@ class Transform;
 void MarkLayoutDirty(const Transform& transform);
 // Whether the tree of this transform was marked since the last TakeLayoutDirtyRoots.
 bool IsLayoutDirty(const Transform& transform);
-// The roots marked since the last call; their marks are lowered. The pointers are keys only: a root may have been
+// The transform that marks of this one are kept for; null when no rectangle holds it.
+const Transform* LayoutTreeOf(const Transform& transform);
+// The trees marked since the last call; their marks are lowered. The pointers are keys only: a tree may have been
 // freed since it was marked.
 std::unordered_set<const Transform*> TakeLayoutDirtyRoots();
 

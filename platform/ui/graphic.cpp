@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 
 #include "platform/core/reflect.h"
 #include "platform/render/atlas.h"
@@ -83,6 +84,15 @@ float Image::AlphaAt(glm::vec2 localPoint) const {
 bool Image::HitTest(glm::vec2 localPoint) const {
     if (alphaHitThreshold_ <= 0.0f) return Graphic::HitTest(localPoint);
     return AlphaAt(localPoint) >= alphaHitThreshold_;
+}
+
+void Image::SetSprite(render::SpriteRef sprite) {
+    auto size = [](const render::SpriteRef& ref) {
+        return ref ? std::optional<glm::vec2>(ref.sprite->PixelSize()) : std::nullopt;
+    };
+    const bool resized = size(sprite_) != size(sprite);
+    sprite_ = std::move(sprite);
+    if (resized) MarkLayoutChanged();
 }
 
 bool Image::LayoutInput(int axis, LayoutSizes& sizes) const {

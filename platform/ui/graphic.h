@@ -85,7 +85,8 @@ class Image : public Graphic {
   public:
     // The sprite lives in an atlas that the image keeps alive; an empty one shows a plain rectangle. Content names
     // the sprite by its baked image name.
-    void SetSprite(render::SpriteRef sprite) { sprite_ = std::move(sprite); }
+    // A sprite of another size marks the tree for the next layout, as a layout group reads the size.
+    void SetSprite(render::SpriteRef sprite);
     const render::SpriteRef& SpriteSource() const { return sprite_; }
     const render::Sprite* Sprite() const { return sprite_.sprite; }
     // The atlas that the image keeps alive, if its sprite came with one.

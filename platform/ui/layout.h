@@ -1,5 +1,6 @@
 // Layout components: layout elements, horizontal, vertical and grid groups, and the fitters; and the rebuild that
-// runs them after LateUpdate (or at once, when code needs the sizes in the same frame).
+// runs them after LateUpdate (or at once, when code needs the sizes in the same frame). Their setters mark the tree
+// for the next layout when a value changes.
 //
 // A rebuild works one axis at a time, widths first: it gathers min, preferred and flexible sizes from the leaves
 // up, then sets sizes and places children from the root down. Heights come second because wrapped text grows
@@ -20,13 +21,13 @@ class LayoutElement : public Component {
   public:
     using Requires = plat::Requires<RectTransform>;
     bool IgnoreLayout() const { return ignoreLayout_; }
-    void SetIgnoreLayout(bool ignore) { ignoreLayout_ = ignore; }
+    void SetIgnoreLayout(bool ignore) { SetLayoutInput(ignoreLayout_, ignore); }
     glm::vec2 MinSize() const { return min_; }
-    void SetMinSize(glm::vec2 size) { min_ = size; }
+    void SetMinSize(glm::vec2 size) { SetLayoutInput(min_, size); }
     glm::vec2 PreferredSize() const { return preferred_; }
-    void SetPreferredSize(glm::vec2 size) { preferred_ = size; }
+    void SetPreferredSize(glm::vec2 size) { SetLayoutInput(preferred_, size); }
     glm::vec2 FlexibleSize() const { return flexible_; }
-    void SetFlexibleSize(glm::vec2 size) { flexible_ = size; }
+    void SetFlexibleSize(glm::vec2 size) { SetLayoutInput(flexible_, size); }
 
   private:
     bool ignoreLayout_ = false;
@@ -41,6 +42,7 @@ struct Padding {
     float right = 0.0f;
     float top = 0.0f;
     float bottom = 0.0f;
+    bool operator==(const Padding&) const = default;
 };
 
 // Where children sit in a group's spare room: 0..1 across, 0..1 down (0 top).
@@ -61,9 +63,9 @@ class LayoutGroup : public Component {
     using Requires = plat::Requires<RectTransform>;
 
     Padding GetPadding() const { return padding_; }
-    void SetPadding(Padding padding) { padding_ = padding; }
+    void SetPadding(Padding padding) { SetLayoutInput(padding_, padding); }
     ChildAlignment Alignment() const { return alignment_; }
-    void SetChildAlignment(ChildAlignment alignment) { alignment_ = alignment; }
+    void SetChildAlignment(ChildAlignment alignment) { SetLayoutInput(alignment_, alignment); }
 
     // The group's own sizes along an axis, from its children (filled by the rebuild).
     LayoutSizes Sizes(int axis) const { return sizes_[axis]; }
@@ -89,19 +91,23 @@ class LayoutGroup : public Component {
 class LinearLayoutGroup : public LayoutGroup {
   public:
     float Spacing() const { return spacing_; }
-    void SetSpacing(float spacing) { spacing_ = spacing; }
+    void SetSpacing(float spacing) { SetLayoutInput(spacing_, spacing); }
     bool ChildControlWidth() const { return control_[0]; }
     bool ChildControlHeight() const { return control_[1]; }
-    void SetChildControlSize(bool width, bool height) { control_[0] = width, control_[1] = height; }
-    void SetChildControlWidth(bool on) { control_[0] = on; }
-    void SetChildControlHeight(bool on) { control_[1] = on; }
+    void SetChildControlSize(bool width, bool height) {
+        SetLayoutInput(control_[0], width), SetLayoutInput(control_[1], height);
+    }
+    void SetChildControlWidth(bool on) { SetLayoutInput(control_[0], on); }
+    void SetChildControlHeight(bool on) { SetLayoutInput(control_[1], on); }
     bool ChildForceExpandWidth() const { return expand_[0]; }
     bool ChildForceExpandHeight() const { return expand_[1]; }
-    void SetChildForceExpand(bool width, bool height) { expand_[0] = width, expand_[1] = height; }
-    void SetChildForceExpandWidth(bool on) { expand_[0] = on; }
-    void SetChildForceExpandHeight(bool on) { expand_[1] = on; }
+    void SetChildForceExpand(bool width, bool height) {
+        SetLayoutInput(expand_[0], width), SetLayoutInput(expand_[1], height);
+    }
+    void SetChildForceExpandWidth(bool on) { SetLayoutInput(expand_[0], on); }
+    void SetChildForceExpandHeight(bool on) { SetLayoutInput(expand_[1], on); }
     bool ReverseArrangement() const { return reverse_; }
-    void SetReverseArrangement(bool reverse) { reverse_ = reverse; }
+    void SetReverseArrangement(bool reverse) { SetLayoutInput(reverse_, reverse); }
 
     void CalculateInput(int axis) override;
     void SetLayout(int axis) override;
@@ -131,16 +137,16 @@ class GridLayoutGroup : public LayoutGroup {
   public:
     const GridSettings& Settings() const { return settings_; }
     glm::vec2 CellSize() const { return settings_.cellSize; }
-    void SetCellSize(glm::vec2 size) { settings_.cellSize = size; }
+    void SetCellSize(glm::vec2 size) { SetLayoutInput(settings_.cellSize, size); }
     glm::vec2 Spacing() const { return settings_.spacing; }
-    void SetSpacing(glm::vec2 spacing) { settings_.spacing = spacing; }
+    void SetSpacing(glm::vec2 spacing) { SetLayoutInput(settings_.spacing, spacing); }
     GridConstraint Constraint() const { return settings_.constraint; }
-    void SetConstraint(GridConstraint constraint) { settings_.constraint = constraint; }
+    void SetConstraint(GridConstraint constraint) { SetLayoutInput(settings_.constraint, constraint); }
     // The columns or rows that a fixed constraint keeps.
     int ConstraintCount() const { return settings_.constraintCount; }
-    void SetConstraintCount(int count) { settings_.constraintCount = count; }
+    void SetConstraintCount(int count) { SetLayoutInput(settings_.constraintCount, count); }
     GridAxis StartAxis() const { return settings_.startAxis; }
-    void SetStartAxis(GridAxis axis) { settings_.startAxis = axis; }
+    void SetStartAxis(GridAxis axis) { SetLayoutInput(settings_.startAxis, axis); }
 
     void CalculateInput(int axis) override;
     void SetLayout(int axis) override;
@@ -157,9 +163,11 @@ class ContentSizeFitter : public Component {
     using Requires = plat::Requires<RectTransform>;
     FitMode HorizontalFit() const { return fit_[0]; }
     FitMode VerticalFit() const { return fit_[1]; }
-    void SetFit(FitMode horizontal, FitMode vertical) { fit_[0] = horizontal, fit_[1] = vertical; }
-    void SetHorizontalFit(FitMode fit) { fit_[0] = fit; }
-    void SetVerticalFit(FitMode fit) { fit_[1] = fit; }
+    void SetFit(FitMode horizontal, FitMode vertical) {
+        SetLayoutInput(fit_[0], horizontal), SetLayoutInput(fit_[1], vertical);
+    }
+    void SetHorizontalFit(FitMode fit) { SetLayoutInput(fit_[0], fit); }
+    void SetVerticalFit(FitMode fit) { SetLayoutInput(fit_[1], fit); }
     void Fit(int axis);
 
   private:
@@ -173,9 +181,9 @@ class AspectRatioFitter : public Component {
   public:
     using Requires = plat::Requires<RectTransform>;
     AspectMode Mode() const { return mode_; }
-    void SetMode(AspectMode mode) { mode_ = mode; }
+    void SetMode(AspectMode mode) { SetLayoutInput(mode_, mode); }
     float AspectRatio() const { return ratio_; }
-    void SetAspectRatio(float ratio) { ratio_ = ratio; }
+    void SetAspectRatio(float ratio) { SetLayoutInput(ratio_, ratio); }
     void Fit();
 
   private:

@@ -7,6 +7,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/layout_marks.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -16,6 +17,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,42 +33,100 @@ std::vector<std::pair<Ref<GameObject>, int>>& RaisedObjects() {
 // The next order in layer of each sorting layer during the pass under way, shared by its canvases.
 std::map<int, int>* passOrders = nullptr;
 
-void DrawTree(const GameObject& object, UiDrawContext& context);
+// One object of a canvas's tree as the draw pass meets it: what it draws, the groups and mask on it, and where its
+// subtree ends. Which objects, children and components a tree holds changes only with the hierarchy's version, so
+// the walk is gathered once and kept until the version moves; what can change without it (activity, enabled flags,
+// alphas, sprites) is read as the pass goes.
+struct DrawNode {
+    const GameObject* object = nullptr;
+    std::vector<Graphic*> graphics;
+    std::vector<CanvasGroup*> groups;
+    Mask* mask = nullptr;
+    Image* maskImage = nullptr;  // the shape of a sprite mask
+    std::uint32_t end = 0;       // one past the last node of the subtree
+};
+
+struct DrawWalks {
+    std::optional<unsigned long long> version;
+    std::unordered_map<const GameObject*, std::vector<DrawNode>> trees;  // by canvas object
+};
+
+DrawWalks& Walks() {
+    static DrawWalks walks;
+    return walks;
+}
+
+void Gather(const GameObject& object, std::vector<DrawNode>& nodes) {
+    const std::size_t at = nodes.size();
+    nodes.emplace_back();
+    {
+        DrawNode& node = nodes.back();
+        node.object = &object;
+        for (const Ref<Graphic>& graphic : object.GetComponents<Graphic>()) node.graphics.push_back(graphic.Get());
+        if (object.GetComponent<CanvasGroup>())
+            for (const Ref<CanvasGroup>& group : object.GetComponents<CanvasGroup>())
+                node.groups.push_back(group.Get());
+        if (Ref<Mask> mask = object.GetComponent<Mask>()) {
+            node.mask = mask.Get();
+            if (dynamic_cast<SpriteMask*>(mask.Get()))
+                if (Ref<Image> image = object.GetComponent<Image>()) node.maskImage = image.Get();
+        }
+    }
+    for (Transform* child : object.Transform().Children()) Gather(child->GameObject(), nodes);
+    nodes[at].end = std::uint32_t(nodes.size());
+}
+
+// The walk of a canvas's tree, gathered again after the hierarchy changed.
+const std::vector<DrawNode>& WalkOf(const GameObject& canvas) {
+    DrawWalks& walks = Walks();
+    if (walks.version != HierarchyVersion()) {
+        walks.trees.clear();
+        walks.version = HierarchyVersion();
+    }
+    auto found = walks.trees.find(&canvas);
+    if (found == walks.trees.end()) {
+        found = walks.trees.emplace(&canvas, std::vector<DrawNode>()).first;
+        Gather(canvas, found->second);
+    }
+    return found->second;
+}
+
+std::uint32_t DrawNodeAt(const std::vector<DrawNode>& nodes, std::uint32_t at, UiDrawContext& context);
 
 // A raised object draws in its own sorting layer, after what that layer already holds, and the walk then goes on
 // where it was in its canvas's layer.
-bool DrawRaised(const GameObject& object, UiDrawContext& context) {
+bool DrawRaised(const std::vector<DrawNode>& nodes, std::uint32_t at, UiDrawContext& context) {
     if (!passOrders || RaisedObjects().empty()) return false;
-    std::optional<int> raised = ui::RaisedOrder(object);
+    std::optional<int> raised = ui::RaisedOrder(*nodes[at].object);
     if (!raised || *raised == context.sortingLayer) return false;
     const int layerBefore = context.sortingLayer;
     const int orderBefore = context.order;
     context.sortingLayer = *raised;
     context.order = (*passOrders)[*raised];
-    DrawTree(object, context);
+    DrawNodeAt(nodes, at, context);
     (*passOrders)[*raised] = context.order;
     context.sortingLayer = layerBefore;
     context.order = orderBefore;
     return true;
 }
 
-void DrawTree(const GameObject& object, UiDrawContext& context) {
-    if (!object.ActiveInHierarchy()) return;
-    if (DrawRaised(object, context)) return;
+// Draws a node and its subtree, in hierarchy order; returns the node after the subtree. The node's parent is drawn,
+// so its being active is its own flag (the canvas itself is tested in full by the caller).
+std::uint32_t DrawNodeAt(const std::vector<DrawNode>& nodes, std::uint32_t at, UiDrawContext& context) {
+    const DrawNode& node = nodes[at];
+    if (!node.object->ActiveSelf()) return node.end;
+    if (DrawRaised(nodes, at, context)) return node.end;
     float alphaBefore = context.alpha;
     int maskBefore = context.mask;
-    // Few objects hold a group: the list of them is gathered only where there is one.
-    if (object.GetComponent<CanvasGroup>())
-        for (const Ref<CanvasGroup>& group : object.GetComponents<CanvasGroup>())
-            if (group->IsActiveAndEnabled())
-                context.alpha = group->IgnoreParentGroups() ? group->Alpha() : context.alpha * group->Alpha();
-    Ref<Mask> mask = object.GetComponent<Mask>();
-    bool masking = mask && mask->IsActiveAndEnabled();
+    for (CanvasGroup* group : node.groups)
+        if (group->IsActiveAndEnabled())
+            context.alpha = group->IgnoreParentGroups() ? group->Alpha() : context.alpha * group->Alpha();
+    bool masking = node.mask && node.mask->IsActiveAndEnabled();
     if (context.alpha > 0.0f) {
-        for (const Ref<Graphic>& graphic : object.GetComponents<Graphic>())
-            if (graphic->IsActiveAndEnabled() && (!masking || mask->ShowGraphic())) graphic->Draw(context);
+        for (Graphic* graphic : node.graphics)
+            if (graphic->IsActiveAndEnabled() && (!masking || node.mask->ShowGraphic())) graphic->Draw(context);
         if (masking) {
-            auto& rect = dynamic_cast<RectTransform&>(object.Transform());
+            auto& rect = dynamic_cast<RectTransform&>(node.object->Transform());
             plat::Rect area = rect.Rect();
             render::MaskItem item;
             item.transform = glm::translate(rect.LocalToWorld(), glm::vec3(area.x, area.y, 0.0f));
@@ -74,17 +134,23 @@ void DrawTree(const GameObject& object, UiDrawContext& context) {
             item.pivot = {0.0f, 0.0f};
             item.parent = context.mask;
             // A sprite mask takes the shape of its image.
-            if (dynamic_cast<SpriteMask*>(mask.Get()))
-                if (Ref<Image> image = object.GetComponent<Image>(); image && image->Sprite()) {
-                    item.texture = image->Sprite()->texture.get();
-                    item.uv = image->Sprite()->uv;
-                }
+            if (node.maskImage && node.maskImage->Sprite()) {
+                item.texture = node.maskImage->Sprite()->texture.get();
+                item.uv = node.maskImage->Sprite()->uv;
+            }
             context.mask = context.list->AddMask(item);
         }
-        for (Transform* child : object.Transform().Children()) DrawTree(child->GameObject(), context);
+        for (std::uint32_t child = at + 1; child < node.end;) child = DrawNodeAt(nodes, child, context);
     }
     context.alpha = alphaBefore;
     context.mask = maskBefore;
+    return node.end;
+}
+
+void DrawTree(const GameObject& canvas, UiDrawContext& context) {
+    if (!canvas.ActiveInHierarchy()) return;
+    const std::vector<DrawNode>& nodes = WalkOf(canvas);
+    if (!nodes.empty()) DrawNodeAt(nodes, 0, context);
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ UiSystem* current = nullptr;
 struct StepState {
     std::vector<Ref<Canvas>> laidOut;  // the canvases of the last layout step
     bool changed = true;               // a canvas moved, came or went since the pointer's last hit test
-    int fullLayoutInterval = kFullLayoutInterval;
-    int framesToFullLayout = 0;
     UiWorkCounts counts;
     // The root canvases as the last search found them, in hierarchy order, and the hierarchy's version then.
     std::vector<Ref<Canvas>> found;
@@ -417,32 +415,17 @@ void UiSystem::RebuildLayout() {
     // The marks are lowered before the layout: what the layout itself moves marks the tree again, and the next
     // frame's layout, which then moves nothing, shows that it has settled.
     const std::unordered_set<const Transform*> marked = TakeLayoutDirtyRoots();
-    bool full = false;
-    if (state.fullLayoutInterval > 0 && --state.framesToFullLayout <= 0) {
-        full = true;
-        state.framesToFullLayout = state.fullLayoutInterval;
-    }
     for (const Ref<Canvas>& canvas : canvases) {
         auto* rect = dynamic_cast<RectTransform*>(&canvas->Transform());
-        if (!rect) continue;
-        const Transform& root = rect->Root();
-        const bool dirty = marked.contains(&root);
-        if (!dirty && !full) continue;
+        if (!rect || !marked.contains(LayoutTreeOf(*rect))) continue;
         ++state.counts.layouts;
         LayoutRebuilder::Rebuild(*rect);
-        // An unmarked canvas changed only if its layout moved something, which marked it again.
-        if (dirty || IsLayoutDirty(root)) state.changed = true;
+        state.changed = true;
     }
 }
 
 UiWorkCounts WorkCounts(const UiSystem& ui) {
     return StepStates()[&ui].counts;
-}
-
-void SetFullLayoutInterval(UiSystem& ui, int frames) {
-    StepState& state = StepStates()[&ui];
-    state.fullLayoutInterval = frames;
-    state.framesToFullLayout = frames;
 }
 
 void UiSystem::BuildMeshes() {

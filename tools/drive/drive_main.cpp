@@ -199,6 +199,8 @@ int main(int argc, char** argv) {
     bench->add_option("--frames", benchOptions.frames, "frames measured with and without drawing (default 600)")
         ->check(CLI::PositiveNumber);
     bench->add_option("--rounds", benchOptions.rounds, "then rounds of map and level, memory after each (default 0)");
+    bench->add_option("--frame-log", benchOptions.frameLog,
+                      "writes each measured frame's processor time, part by part, with its draw calls, to this file");
     Harrowdel::Drive::EconomyOptions economyOptions;
     CLI::App* economy = app.add_subcommand(
         "economy",

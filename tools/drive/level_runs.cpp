@@ -55,6 +55,8 @@
 #include "platform/render/renderer.h"
 #include "platform/render/texture_census.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/frame_profile.h"
+#include "platform/scene/layout_marks.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_work.h"
@@ -865,18 +867,37 @@ struct FrameFigures {
     int lowestRate = 0;  // the lowest frame rate the game asked for while they ran
 };
 
-// Runs `frames` drawn frames and as many undrawn ones.
-FrameFigures MeasureFrames(plat::Host& host, plat::Driver& driver, int frames) {
+// Writes the line of a measured frame (see BenchOptions::frameLog).
+void LogFrame(std::ostream& log, const std::string& where, int index, double cpu, int layouts,
+              unsigned long long hierarchyChanges, const plat::render::FrameStats& stats) {
+    const plat::FrameProfile& profile = plat::LastFrameProfile();
+    log << fmt::format("{} {} cpu {:.3f}", where, index, cpu * 1000.0);
+    for (int part = 0; part < plat::kFramePartCount; ++part)
+        log << fmt::format(" {} {:.3f}", plat::FramePartName(plat::FramePart(part)), profile.seconds[part] * 1000.0);
+    log << fmt::format(" starts {} layouts {} hierarchy_changes {} draw_calls {} vertices {} textures {}\n",
+                       profile.starts, layouts, hierarchyChanges, stats.drawCalls, stats.vertices,
+                       plat::render::CensusTextures().count);
+}
+
+// Runs `frames` drawn frames and as many undrawn ones; logs each drawn one when given a log.
+FrameFigures MeasureFrames(plat::Host& host, plat::Driver& driver, int frames, std::ostream* log = nullptr,
+                           const std::string& where = {}) {
     FrameFigures figures;
+    plat::SetFrameProfiling(log != nullptr);
     plat::UiSystem* ui = plat::UiSystem::Current();
     const int layouts = ui ? plat::WorkCounts(*ui).layouts : 0;
     const int raycasts = ui ? plat::WorkCounts(*ui).hitTests : 0;
     for (int i = 0; i < frames; ++i) {
         Clock::time_point start = Clock::now();
         double cpu = ThreadSeconds();
+        const int layoutsBefore = ui ? plat::WorkCounts(*ui).layouts : 0;
+        const unsigned long long hierarchyBefore = plat::HierarchyVersion();
         driver.Frame();
         figures.processor.push_back(ThreadSeconds() - cpu);
         figures.drawn.push_back(SecondsSince(start));
+        if (log)
+            LogFrame(*log, where, i, figures.processor.back(), ui ? plat::WorkCounts(*ui).layouts - layoutsBefore : 0,
+                     plat::HierarchyVersion() - hierarchyBefore, host.Renderer().Stats());
         figures.drawCalls = std::max(figures.drawCalls, host.Renderer().Stats().drawCalls);
         const int rate = host.Engine().Time().TargetFrameRate();
         if (rate > 0 && (figures.lowestRate == 0 || rate < figures.lowestRate)) figures.lowestRate = rate;
@@ -885,6 +906,7 @@ FrameFigures MeasureFrames(plat::Host& host, plat::Driver& driver, int frames) {
         figures.layouts = plat::WorkCounts(*ui).layouts - layouts;
         figures.raycasts = plat::WorkCounts(*ui).hitTests - raycasts;
     }
+    plat::SetFrameProfiling(false);
     host.SetDrawing(false);
     Clock::time_point bareStart = Clock::now();
     for (int i = 0; i < frames; ++i) {
@@ -978,7 +1000,10 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
     root = &Root(host);
     // The map settles: its path, markers and bars finish growing in.
     for (int i = 0; i < 600; ++i) driver.Frame();
-    PrintFrames(out, "map_", MeasureFrames(host, driver, options.frames));
+    std::ofstream frameLog;
+    if (!options.frameLog.empty()) frameLog.open(options.frameLog);
+    std::ostream* log = frameLog.is_open() ? &frameLog : nullptr;
+    PrintFrames(out, "map_", MeasureFrames(host, driver, options.frames, log, "map"));
     out << fmt::format("map_memory_resident {:.1f} MiB\n", ResidentMebibytes());
     PrintMemory(out, "map_");
 
@@ -1024,7 +1049,7 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
     out << fmt::format("level_load {:.1f} ms\n", loadSeconds * 1000.0);
     out << fmt::format("level_first_turn {:.2f} s\n", turnSeconds);
     out << fmt::format("level_first_turn_timed {:.2f} s\n", turnPlayed);
-    PrintFrames(out, "level_", MeasureFrames(host, driver, options.frames));
+    PrintFrames(out, "level_", MeasureFrames(host, driver, options.frames, log, "level"));
     out << fmt::format("level_memory_resident {:.1f} MiB\n", ResidentMebibytes());
 
     // Rounds of map, level, map: what a scene leaves behind shows as memory that grows round after round.

@@ -59,6 +59,10 @@ struct BenchOptions {
     // After the figures, this many rounds of leaving the level for the map and entering it again, with the memory
     // in use on the map and in the level after each.
     int rounds = 0;
+    // When set, one line for each measured drawn frame: where it is measured, its processor time, the time of each
+    // part of the frame (plat::FramePart), the components started, the canvases laid out, how often the hierarchy
+    // changed, the draw calls and vertices, and the live textures.
+    std::string frameLog;
 };
 
 // Boots the game, makes the player a returning one and restarts onto the map, then loads the level and auto-plays

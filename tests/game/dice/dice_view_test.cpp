@@ -85,9 +85,20 @@ TEST_F(DiceViewTest, TheBodyDrawsEveryFacePictureOverItsTile) {
     auto body = die->GameObject().GetComponent<DiceMesh>();
     ASSERT_TRUE(body && body->Mesh());
     std::size_t triangles = 0;
-    for (const auto& sub : body->Mesh()->subMeshes) triangles += sub.size() / 3;
-    // Six rounded faces of 7 x 7 cells, and one picture of two triangles on each.
-    EXPECT_EQ(triangles, 6u * 49u * 2u + 6u * 2u);
+    std::size_t inward = 0;
+    const auto& vertices = body->Mesh()->vertices;
+    for (const auto& sub : body->Mesh()->subMeshes)
+        for (std::size_t k = 0; k + 2 < sub.size(); k += 3) {
+            ++triangles;
+            const glm::vec3 a = vertices[sub[k]].position, b = vertices[sub[k + 1]].position,
+                            c = vertices[sub[k + 2]].position;
+            inward += glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0f;
+        }
+    // Six rounded faces of 5 x 5 cells, and one picture of two triangles on each.
+    EXPECT_EQ(triangles, 6u * 25u * 2u + 6u * 2u);
+    // Every triangle, pictures too, turns the same way round the centre, so that culling the faces turned away from
+    // the camera leaves the whole outside.
+    EXPECT_EQ(inward, triangles);
     glm::vec3 min, max;
     body->Mesh()->Bounds(min, max);
     EXPECT_NEAR(max.x, 1.0f + body->pictureLift, 0.001f);

@@ -75,6 +75,37 @@ TEST_F(DrawTest, AlternatingTexturesBreakBatchesUnlessSortedApart) {
     EXPECT_EQ(renderer->Stats().batches, 2);
 }
 
+// An item may join an earlier batch of its state only past batches that cover none of it, so what overlaps keeps
+// its order: labels over a row of buttons become one batch of buttons and one of labels, while of three overlapping
+// squares the top one, though of the buttons' texture, still draws over the middle one (three batches in all).
+TEST_F(DrawTest, ItemsJoinAnEarlierBatchOnlyPastWhatCoversNoneOfThem) {
+    auto buttons = Texture::FromImage(Image(2, 2, {255, 0, 0, 255}));
+    auto labels = Texture::FromImage(Image(2, 2, {0, 255, 0, 255}));
+    for (int i = 0; i < 5; ++i) {
+        SpriteItem button = Square({-40.0f + 20.0f * float(i), 20}, 16, {1, 1, 1, 1});
+        button.texture = buttons.get();
+        SpriteItem label = Square({-40.0f + 20.0f * float(i), 20}, 8, {1, 1, 1, 1});
+        label.texture = labels.get();
+        renderer->Items().AddSprite(button);
+        renderer->Items().AddSprite(label);
+    }
+    SpriteItem below = Square({-10, -30}, 20, {1, 1, 1, 1});
+    below.texture = buttons.get();
+    SpriteItem middle = Square({0, -30}, 20, {1, 1, 1, 1});
+    middle.texture = labels.get();
+    SpriteItem above = Square({10, -30}, 20, {1, 1, 1, 1});
+    above.texture = buttons.get();
+    for (const SpriteItem* item : {&below, &middle, &above}) renderer->Items().AddSprite(*item);
+    Image image = Draw();
+    EXPECT_EQ(renderer->Stats().batches, 3);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(At(image, 10 + 20 * i, 70), kGreen) << "label " << i;
+        EXPECT_EQ(At(image, 4 + 20 * i, 70), kRed) << "button " << i;
+    }
+    EXPECT_EQ(At(image, 42, 20), kGreen) << "the middle square over the one below";
+    EXPECT_EQ(At(image, 58, 20), kRed) << "the one above over the middle square";
+}
+
 TEST_F(DrawTest, MasksClipToTheirShapeAndNestedMasksToTheOverlap) {
     MaskItem outer;
     outer.transform = glm::translate(glm::mat4(1.0f), glm::vec3(-10, 0, 0));
@@ -272,6 +303,27 @@ TEST_F(DrawTest, LitCubeIsShadedAndDepthTested) {
     for (glm::ivec2 p : {glm::ivec2(50, 65), glm::ivec2(38, 45), glm::ivec2(62, 45)})
         shades.insert(At(image, p.x, p.y).x);
     EXPECT_GE(shades.size(), 2u);
+}
+
+// A cube seen square on: culling the faces turned away leaves the lit one facing the camera, culling the ones turned
+// towards it leaves the unlit far one; a mirroring transform turns the triangles, which must not change which is which.
+TEST_F(DrawTest, CullingKeepsTheFacesTurnedTowardsTheCameraUnderAnyTransform) {
+    Mesh cube = Mesh::Cube(40.0f);
+    auto centre = [&](CullMode culling, bool mirrored) {
+        auto material = Material::Make(ShaderKind::Lit);
+        material->SetCulling(culling);
+        MeshItem item;
+        item.mesh = &cube;
+        item.material = material.get();
+        if (mirrored) item.transform = glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1));
+        renderer->BeginFrame(device->DrawableSize());
+        renderer->Items().AddMesh(item);
+        return int(At(Draw(), 50, 50).x);
+    };
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as it is");
+        EXPECT_GT(centre(CullMode::Back, mirrored), centre(CullMode::Front, mirrored) + 40);
+    }
 }
 
 TEST_F(DrawTest, LinesAreRibbonsOfTheirWidth) {

@@ -128,5 +128,43 @@ TEST_F(UiTest, KeptSearchesFollowEveryChangeToTheHierarchy) {
     EXPECT_TRUE(GroupStateOf(*inner).interactable) << "the group destroyed";
 }
 
+// The draw pass keeps its walk of a canvas's tree between frames, so every change to the tree must show in the next
+// pass: an object that comes, switches off or on, leaves or moves among its siblings, a graphic that is switched off
+// or destroyed, a group that fades the subtree out.
+TEST_F(UiTest, TheDrawPassFollowsEveryChangeToTheTree) {
+    Ref<GameObject> left = Box("Left", nullptr, {0, 0}, {100, 100});
+    Ref<GameObject> right = Box("Right", nullptr, {500, 0}, {100, 100});
+    // What each pass draws, as the left edges of its items in drawing order.
+    auto drawn = [&] {
+        render::DrawList list;
+        ui->Draw(list);
+        std::vector<float> edges;
+        for (const render::DrawRecord& record : list.Records())
+            edges.push_back(list.Vertices()[list.Indices()[record.firstIndex]].position.x);
+        return edges;
+    };
+    EXPECT_EQ(drawn(), (std::vector<float>{0, 500}));
+    Ref<GameObject> inner = Box("Inner", left.Get(), {20, 20}, {10, 10});
+    EXPECT_EQ(drawn(), (std::vector<float>{0, 20, 500}));
+    inner->SetActive(false);
+    EXPECT_EQ(drawn(), (std::vector<float>{0, 500}));
+    inner->SetActive(true);
+    inner->GetComponent<Image>()->SetEnabled(false);
+    EXPECT_EQ(drawn(), (std::vector<float>{0, 500}));
+    inner->GetComponent<Image>()->SetEnabled(true);
+    right->Transform().SetAsFirstSibling();
+    EXPECT_EQ(drawn(), (std::vector<float>{500, 0, 20}));
+    Ref<CanvasGroup> group = left->AddComponent<CanvasGroup>();
+    group->SetAlpha(0.0f);
+    EXPECT_EQ(drawn(), (std::vector<float>{500}));
+    group->SetAlpha(1.0f);
+    inner->Transform().SetParent(&right->Transform(), false);
+    EXPECT_EQ(drawn(), (std::vector<float>{500, 520, 0}));
+    right->GetComponent<Image>()->DestroyImmediate();
+    EXPECT_EQ(drawn(), (std::vector<float>{520, 0}));
+    inner->Transform().SetParent(nullptr);
+    EXPECT_EQ(drawn(), (std::vector<float>{0}));
+}
+
 }  // namespace
 }  // namespace plat::test

@@ -1,11 +1,12 @@
-// The layout step lays a canvas out in frames in which something in it was marked, and every few frames whatever
-// the marks say. Each marked change below must reach the layout in the frame it happens: after it, a full rebuild of
-// the canvas must find nothing left to move.
+// The layout step lays a canvas out only in frames in which something in it was marked. Each change below must
+// reach the layout in the frame it happens: after it, a full rebuild of the canvas must find nothing left to move.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "platform/render/atlas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_work.h"
 #include "ui_fixture.h"
@@ -19,8 +20,6 @@ class LayoutRebuild : public UiTest {
     // them that the column leaves alone.
     void SetUp() override {
         UiTest::SetUp();
-        // Only the marks decide, so that a change that fails to mark shows.
-        SetFullLayoutInterval(*ui, 0);
         column = Box("Column", nullptr, {0, 0}, {0, 10});
         RectTransform& rect = RectOf(column);
         rect.SetAnchorMin({0, 1});
@@ -36,11 +35,18 @@ class LayoutRebuild : public UiTest {
             elements.push_back(rows.back()->AddComponent<LayoutElement>());
             elements.back()->SetPreferredSize({-1, 100.0f + 20.0f * static_cast<float>(i)});
         }
+        // The last row shows an image and takes its height from it.
+        elements.back()->SetPreferredSize({-1, -1});
+        badge = rows.back()->AddComponent<Image>();
+        smallPicture.rect = {0, 0, 40, 40};
+        largePicture.rect = {0, 0, 40, 90};
+        badge->SetSprite(&smallPicture);
         Frame(3);
     }
     void TearDown() override {
         rows.clear();
         elements.clear();
+        badge.Reset();
         group.Reset();
         column.Reset();
         UiTest::TearDown();
@@ -68,6 +74,9 @@ class LayoutRebuild : public UiTest {
 
     Ref<GameObject> column;
     Ref<VerticalLayoutGroup> group;
+    Ref<Image> badge;
+    render::Sprite smallPicture;
+    render::Sprite largePicture;
     std::vector<Ref<GameObject>> rows;
     std::vector<Ref<LayoutElement>> elements;
 };
@@ -87,24 +96,14 @@ TEST_F(LayoutRebuild, AnIdleCanvasIsNotLaidOutAgain) {
     Frame(30);
     EXPECT_EQ(WorkCounts(*ui).layouts, afterChange);
 
-    // With the periodic layout on, a resting canvas is laid out once in each interval.
-    SetFullLayoutInterval(*ui, kFullLayoutInterval);
-    Frame(3 * kFullLayoutInterval);
-    EXPECT_EQ(WorkCounts(*ui).layouts, afterChange + 3);
-}
-
-// Layout settings and moves are made without a mark; the periodic layout brings them in.
-TEST_F(LayoutRebuild, ThePeriodicLayoutBringsInUnmarkedSettings) {
-    SetFullLayoutInterval(*ui, kFullLayoutInterval);
-    Frame(kFullLayoutInterval);
-    ASSERT_TRUE(Settled());
-    const std::vector<Placement> before = Placements();
-    group->SetSpacing(33);
-    elements[1]->SetPreferredSize({-1, 40});
+    // Settings set to what they are, a sprite of the same size and a move mark nothing.
+    group->SetSpacing(group->Spacing());
+    elements[0]->SetPreferredSize(elements[0]->PreferredSize());
+    render::Sprite sameSize = smallPicture;
+    badge->SetSprite(&sameSize);
     RectOf(rows[0]).SetAnchoredPosition({7, 7});
-    Frame(kFullLayoutInterval);
-    EXPECT_NE(Placements(), before);
-    EXPECT_TRUE(Settled());
+    Frame(3);
+    EXPECT_EQ(WorkCounts(*ui).layouts, afterChange);
 }
 
 TEST_F(LayoutRebuild, EveryChangeThatLayoutReadsReachesItInTheSameFrame) {
@@ -116,7 +115,7 @@ TEST_F(LayoutRebuild, EveryChangeThatLayoutReadsReachesItInTheSameFrame) {
     };
     const Case cases[] = {
         {"a row goes inactive", [](LayoutRebuild& t) { t.rows[0]->SetActive(false); }},
-        {"a row's element is switched off", [](LayoutRebuild& t) { t.elements[2]->SetEnabled(false); }},
+        {"a row's element is switched off", [](LayoutRebuild& t) { t.elements[1]->SetEnabled(false); }},
         {"a row is added",
          [](LayoutRebuild& t) {
              t.Box("Extra", t.column.Get(), {0, 0}, {10, 10})
@@ -135,6 +134,16 @@ TEST_F(LayoutRebuild, EveryChangeThatLayoutReadsReachesItInTheSameFrame) {
         {"the rows are reordered", [](LayoutRebuild& t) { t.rows[2]->Transform().SetAsFirstSibling(); }},
         {"the group is switched off", [](LayoutRebuild& t) { t.group->SetEnabled(false); }},
         {"code resizes a placed row", [](LayoutRebuild& t) { RectOf(t.rows[1]).SetSizeDelta({5, 5}); }, false},
+        {"the group's spacing changes", [](LayoutRebuild& t) { t.group->SetSpacing(33); }},
+        {"the group's padding changes", [](LayoutRebuild& t) { t.group->SetPadding({5, 5, 20, 0}); }},
+        {"the group stops stretching its rows", [](LayoutRebuild& t) { t.group->SetChildForceExpandWidth(false); }},
+        {"a row asks for another height", [](LayoutRebuild& t) { t.elements[1]->SetPreferredSize({-1, 40}); }},
+        {"a row leaves the group's layout", [](LayoutRebuild& t) { t.elements[0]->SetIgnoreLayout(true); }},
+        {"the fitter fits the column's width too",
+         [](LayoutRebuild& t) {
+             t.column->GetComponent<ContentSizeFitter>()->SetHorizontalFit(FitMode::PreferredSize);
+         }},
+        {"a row's image gets a taller sprite", [](LayoutRebuild& t) { t.badge->SetSprite(&t.largePicture); }},
         {"the screen gets wider", [](LayoutRebuild& t) { t.ui->SetScreenSize({1440, 1920}); }},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "platform/scene/engine.h"
 
+#include "platform/core/load_phases.h"
 #include "platform/core/log.h"
 #include "platform/scene/rect_transform.h"
 
@@ -51,23 +52,42 @@ void Engine::Frame() {
     if (inFrame_) throw std::logic_error("Frame() runs one frame at a time");
     inFrame_ = true;
     time_.BeginFrame();
-    RunSteps(FramePhase::Input);
-    RunStarts();
-    RunComponents(&Component::Update, "Update");
-    while (time_.NextFixedStep()) {
-        RunComponents(&Component::FixedUpdate, "FixedUpdate");
-        RunRoutines(WaitKind::FixedStep);
+    {
+        LoadPhase phase("frame: input");
+        RunSteps(FramePhase::Input);
     }
-    RunRoutines(WaitKind::NextFrame);
-    RunSteps(FramePhase::AfterUpdate);
-    RunComponents(&Component::LateUpdate, "LateUpdate");
-    RunSteps(FramePhase::Layout);
-    RunSteps(FramePhase::UiMesh);
-    RunSteps(FramePhase::Draw);
-    RunRoutines(WaitKind::EndOfFrame);
-    RunDestroys();
+    {
+        LoadPhase phase("frame: start");
+        RunStarts();
+    }
+    {
+        LoadPhase phase("frame: update and routines");
+        RunComponents(&Component::Update, "Update");
+        while (time_.NextFixedStep()) {
+            RunComponents(&Component::FixedUpdate, "FixedUpdate");
+            RunRoutines(WaitKind::FixedStep);
+        }
+        RunRoutines(WaitKind::NextFrame);
+        RunSteps(FramePhase::AfterUpdate);
+        RunComponents(&Component::LateUpdate, "LateUpdate");
+    }
+    {
+        LoadPhase phase("frame: layout");
+        RunSteps(FramePhase::Layout);
+        RunSteps(FramePhase::UiMesh);
+    }
+    {
+        LoadPhase phase("frame: draw");
+        RunSteps(FramePhase::Draw);
+    }
+    {
+        LoadPhase phase("frame: update and routines");
+        RunRoutines(WaitKind::EndOfFrame);
+        RunDestroys();
+    }
     inFrame_ = false;
     scenes_->ProcessRequests();
+    LoadPhase phase("frame: destroy and collect");
     RunDestroys();
     EndScopes();
     FreeEndedRoutines();

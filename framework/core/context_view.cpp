@@ -1,6 +1,7 @@
 #include "framework/core/context_view.h"
 
 #include "platform/core/codec.h"
+#include "platform/core/load_phases.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/engine.h"
 
@@ -139,10 +140,12 @@ void SceneContextViewBase::Build(const plat::Ref<RootContextView>& root) {
     if (!context) throw std::logic_error("a scene view made no context");
     SetContext(context);
     SetActiveSceneContext(context);
+    plat::LoadPhase phase("scene context bindings");
     context->Start();
 }
 
 void SceneContextViewBase::Start() {
+    plat::LoadPhase phase("scene context launch");
     if (Context()) Context()->Launch();
 }
 

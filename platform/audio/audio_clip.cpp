@@ -1,5 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
+#include "platform/core/load_phases.h"
+
 namespace plat {
 namespace {
 
@@ -30,6 +32,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sa
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+    LoadPhase phase("audio");
     auto reader = OggReader::OpenFile(path);
     if (reader->Channels() > 2) throw AudioError(fmt::format("{}: more than two channels", path.string()));
     std::vector<float> samples;
@@ -46,6 +49,7 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::span<c
 }
 
 std::shared_ptr<const AudioClip> AudioClip::OpenStream(const std::filesystem::path& path) {
+    LoadPhase phase("audio");
     auto reader = OggReader::OpenFile(path);
     if (reader->Channels() > 2) throw AudioError(fmt::format("{}: more than two channels", path.string()));
     std::shared_ptr<AudioClip> clip(new AudioClip);

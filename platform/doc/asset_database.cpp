@@ -1,5 +1,6 @@
 #include "platform/doc/asset_database.h"
 
+#include "platform/core/load_phases.h"
 #include "platform/doc/yaml.h"
 
 namespace plat {
@@ -58,6 +59,7 @@ const Doc& AssetDatabase::Document(std::string_view path) {
     if (!Exists(path))
         throw DocError(SourcePlace{std::make_shared<const std::string>(key + std::string(extension))},
                        "there is no such content file");
+    LoadPhase phase("content parsing");
     Doc doc = ReadYamlFile(FileOf(path), key + std::string(extension));
     if (!doc.IsMap()) throw DocError(doc.Place(), "a content file holds a map of fields, with its type");
     return documents_.emplace(key, std::move(doc)).first->second;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/audio/mixer.h"
+#include "platform/core/load_phases.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/graphics_device.h"
@@ -284,11 +285,13 @@ void Host::HandleEvent(const void* raw) {
 }
 
 void Host::PumpEvents() {
+    LoadPhase phase("frame: host");
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(&event);
 }
 
 void Host::RenderFrame() {
+    LoadPhase phase("frame: host");
     if (options_.virtualClock && options_.targetFrameRate > 0) AdvanceClock(1.0 / options_.targetFrameRate);
     glm::ivec2 pixels = ScreenPixels();
     const int every = std::max(1, options_.drawEvery);
@@ -299,6 +302,8 @@ void Host::RenderFrame() {
     // Touches on the world (dragging a die, aiming a skill) map through the screen's size, drawn or not.
     Camera::SetScreenPixels(pixels);
     if (drawnFrame_) {
+        // The clear waits for the software renderer to finish rasterising the last frame.
+        LoadPhase clearing("frame: clear");
         renderer_->BeginFrame(pixels);
         // A frame that no camera draws shows the background, not the last frame's leftovers.
         render::Camera clear;
@@ -312,6 +317,7 @@ void Host::RenderFrame() {
     engine_->Frame();
     if (sceneUnloaded_) {
         sceneUnloaded_ = false;
+        LoadPhase phase("release of unused sprites and memory");
         ReleaseUnusedSprites();
 #if defined(__GLIBC__)
         // What the scene freed goes back to the system rather than waiting in the allocator's free lists.
@@ -346,6 +352,8 @@ void Host::LoadFonts(const std::filesystem::path& folder) {
 }
 
 void Host::Present() {
+    // The software renderer rasterises the frame's draws here.
+    LoadPhase phase("frame: present");
     if (drawnFrame_) device_->Present();
 }
 

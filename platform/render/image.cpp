@@ -16,6 +16,8 @@ namespace plat::render {
 Image::Image(int width, int height, Color32 fill)
     : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height) * 4) {
     if (width < 0 || height < 0) throw std::invalid_argument("image size must not be negative");
+    // The pixels start cleared; only another fill is written (a decode or a packed page overwrites them anyway).
+    if (fill == Color32{0, 0, 0, 0}) return;
     for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], &fill, 4);
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/load_phases.h"
 #include "platform/doc/json.h"
 
 namespace plat::render {
@@ -48,6 +49,13 @@ SpriteLibrary::SpriteLibrary(std::filesystem::path dataDir, bool upload)
 }
 
 SpriteLibrary::~SpriteLibrary() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
     if (current == this) current = previous_;
 }
 
@@ -67,9 +75,7 @@ std::vector<std::string> SpriteLibrary::Names() const {
 
 std::shared_ptr<const TextureAtlas> SpriteLibrary::Folder(const std::string& folder) {
     if (auto found = atlases_.find(folder); found != atlases_.end()) return found->second;
-    std::shared_ptr<TextureAtlas> atlas = Build(folder, nullptr);
-    if (atlas) atlases_[folder] = atlas;
-    return atlas;
+    return Make(folder, folder, nullptr);
 }
 
 bool SpriteLibrary::IsLarge(std::string_view name) const {
@@ -85,13 +91,28 @@ std::shared_ptr<const TextureAtlas> SpriteLibrary::AtlasOf(std::string_view name
     // A large image's atlas is kept under "folder/name", which no folder can be called.
     const std::string key = entry.folder + "/" + entry.name;
     if (auto held = atlases_.find(key); held != atlases_.end()) return held->second;
-    std::shared_ptr<TextureAtlas> atlas = Build(entry.folder, &entry.name);
-    if (atlas) atlases_[key] = atlas;
+    return Make(key, entry.folder, &entry.name);
+}
+
+std::shared_ptr<TextureAtlas> SpriteLibrary::Make(const std::string& key, const std::string& folder,
+                                                  const std::string* largeImage) {
+    std::shared_ptr<TextureAtlas> atlas;
+    if (auto prepared = prepared_.find(key); prepared != prepared_.end()) {
+        Made made = prepared->second;
+        prepared_.erase(prepared);
+        LoadPhase phase("atlas preparation waited for");
+        atlas = made.get();  // a failed preparation throws here what building it here would have
+    } else {
+        atlas = Pack(folder, largeImage);
+    }
+    if (!atlas) return nullptr;
+    Upload(*atlas);
+    atlases_[key] = atlas;
     return atlas;
 }
 
 // The folder's small images, or with largeImage only that one.
-std::shared_ptr<TextureAtlas> SpriteLibrary::Build(const std::string& folder, const std::string* largeImage) {
+std::shared_ptr<TextureAtlas> SpriteLibrary::Pack(const std::string& folder, const std::string* largeImage) const {
     std::filesystem::path dir = dataDir_ / "art" / folder;
     if (!std::filesystem::exists(dir / "images.json")) return nullptr;
     std::vector<AtlasEntry> entries;
@@ -114,18 +135,100 @@ std::shared_ptr<TextureAtlas> SpriteLibrary::Build(const std::string& folder, co
     }
     std::vector<std::string> sources;
     for (const AtlasEntry& entry : entries) sources.push_back(entry.source);
-    std::vector<Image> images = Image::LoadPngs(sources);
+    std::vector<Image> images;
+    {
+        LoadPhase phase("atlas decode");
+        images = Image::LoadPngs(sources);
+    }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i].image = std::move(images[i]);
         pageSize = std::max({pageSize, entries[i].image.Width() + 4, entries[i].image.Height() + 4});
     }
-    std::shared_ptr<TextureAtlas> atlas = TextureAtlas::Build(std::move(entries), pageSize, 2);
-    if (upload_) atlas->Upload();
-    return atlas;
+    LoadPhase phase("atlas packing");
+    return TextureAtlas::Build(std::move(entries), pageSize, 2);
+}
+
+void SpriteLibrary::Upload(TextureAtlas& atlas) const {
+    LoadPhase phase("atlas upload");
+    if (upload_) atlas.Upload();
 }
 
 int SpriteLibrary::ReleaseUnused() {
+    // A preparation under way finishes on the library's thread, and its atlas is dropped there.
+    prepared_.clear();
     return int(std::erase_if(atlases_, [](const auto& held) { return held.second.use_count() == 1; }));
+}
+
+bool SpriteLibrary::KeyOf(std::string_view name, std::string& key, std::string& folder, std::string& largeImage) const {
+    if (auto found = names_.find(name); found != names_.end()) {
+        folder = found->second.folder;
+        largeImage = found->second.large ? found->second.name : std::string();
+        key = largeImage.empty() ? folder : folder + "/" + largeImage;
+        return true;
+    }
+    if (name.empty() || name.find('/') != std::string_view::npos) return false;
+    std::error_code error;
+    if (!std::filesystem::exists(dataDir_ / "art" / name / "images.json", error)) return false;
+    key = folder = std::string(name);
+    largeImage.clear();
+    return true;
+}
+
+void SpriteLibrary::Prepare(std::string_view name) {
+    std::string key, folder, largeImage;
+    if (!KeyOf(name, key, folder, largeImage)) return;
+    if (atlases_.contains(key) || prepared_.contains(key)) return;
+    std::packaged_task<std::shared_ptr<TextureAtlas>()> task(
+        [this, folder, largeImage] { return Pack(folder, largeImage.empty() ? nullptr : &largeImage); });
+    prepared_.emplace(key, task.get_future().share());
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(task));
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    wake_.notify_one();
+}
+
+bool SpriteLibrary::IsPrepared(std::string_view name) const {
+    std::string key, folder, largeImage;
+    return KeyOf(name, key, folder, largeImage) && prepared_.contains(key);
+}
+
+std::vector<std::shared_ptr<const TextureAtlas>> SpriteLibrary::UploadPrepared(int count) {
+    std::vector<std::shared_ptr<const TextureAtlas>> uploaded;
+    for (auto it = prepared_.begin(); it != prepared_.end() && int(uploaded.size()) < count;) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        std::shared_ptr<TextureAtlas> atlas;
+        try {
+            atlas = it->second.get();
+        } catch (const std::exception&) {
+            // Left for the first use, which builds it again and reports why it cannot.
+        }
+        const std::string key = it->first;
+        it = prepared_.erase(it);
+        if (!atlas) continue;
+        Upload(*atlas);
+        atlases_[key] = atlas;
+        uploaded.push_back(atlas);
+    }
+    return uploaded;
+}
+
+void SpriteLibrary::Work() {
+    for (;;) {
+        std::packaged_task<std::shared_ptr<TextureAtlas>()> task;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            task = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        task();
+    }
 }
 
 SpriteRef SpriteLibrary::Find(std::string_view name) {

@@ -7,13 +7,22 @@
 // Large images (backdrops, map pages, covers) are not packed with the rest of their folder: each has a texture of its
 // own, made when it is first asked for, so that a screen that shows one backdrop does not hold all of them. An atlas
 // that nothing shows any more is let go by ReleaseUnused and made again when next asked for.
+//
+// What a screen about to come will show can be prepared ahead: its folders are then read, decoded and packed on a
+// thread of the library's own while the current screen goes on, and the first use, or UploadPrepared, only uploads.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/core/codec.h"
@@ -60,8 +69,21 @@ class SpriteLibrary {
     std::shared_ptr<const TextureAtlas> AtlasOf(std::string_view name);
     // Whether the named image is large enough to have a texture of its own.
     bool IsLarge(std::string_view name) const;
-    // Forgets every atlas that only this library holds; the next use builds it again. Returns how many went.
+    // Forgets every atlas that only this library holds, and the preparations not yet used; the next use builds it
+    // again. Returns how many atlases went.
     int ReleaseUnused();
+
+    // Starts making, on the library's thread, the atlas that will hold the named sprite ("hud/tray_background") or a
+    // folder's atlas ("dice"), so that its first use finds it made. Nothing happens for what is held or under way
+    // already, or for a name that is neither a sprite nor a folder. Preparations run one after another, in the order
+    // asked for.
+    void Prepare(std::string_view name);
+    // Whether a preparation is under way or waits for its use.
+    bool IsPrepared(std::string_view name) const;
+    // Uploads up to `count` of the finished preparations, which become held atlases, and returns them: the caller
+    // keeps them alive until their screen does (ReleaseUnused lets go of what only the library holds). A preparation
+    // that failed is dropped here; its first use tries again and reports the failure as ever.
+    std::vector<std::shared_ptr<const TextureAtlas>> UploadPrepared(int count);
     // Atlases held now, folders' and large images' alike.
     std::size_t LoadedAtlasCount() const { return atlases_.size(); }
     // Images of at least this many pixels get a texture of their own.
@@ -79,12 +101,29 @@ class SpriteLibrary {
         std::string name;  // inside the folder
         bool large = false;
     };
-    std::shared_ptr<TextureAtlas> Build(const std::string& folder, const std::string* largeImage);
+    using Made = std::shared_future<std::shared_ptr<TextureAtlas>>;
+    // The atlas kept under `key`: the prepared one when there is one, else built here; uploaded, and held.
+    std::shared_ptr<TextureAtlas> Make(const std::string& key, const std::string& folder,
+                                       const std::string* largeImage);
+    // Reads, decodes and packs, touching nothing but the art: safe on the library's thread. Null without an index.
+    std::shared_ptr<TextureAtlas> Pack(const std::string& folder, const std::string* largeImage) const;
+    void Upload(TextureAtlas& atlas) const;
+    // Where a sprite or folder name's atlas is held, and what makes it; false for neither.
+    bool KeyOf(std::string_view name, std::string& key, std::string& folder, std::string& largeImage) const;
+    void Work();
     std::filesystem::path dataDir_;
     bool upload_;
     std::map<std::string, Entry, std::less<>> names_;
     std::map<std::string, std::shared_ptr<TextureAtlas>> atlases_;
+    std::map<std::string, Made, std::less<>> prepared_;  // by the key the atlas will be held under
     SpriteLibrary* previous_ = nullptr;
+
+    // The library's thread, started by the first preparation, and what it has still to do.
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<std::shared_ptr<TextureAtlas>()>> queue_;
+    bool stopping_ = false;
 };
 
 }  // namespace plat::render

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "platform/core/load_phases.h"
 #include "platform/core/log.h"
 #include "platform/scene/frame_profile.h"
 #include "platform/scene/rect_transform.h"
@@ -108,35 +109,54 @@ void Engine::Frame() {
     inFrame_ = true;
     PartClock clock;
     time_.BeginFrame();
-    RunSteps(FramePhase::Input);
-    clock.Mark(FramePart::Input);
-    startsRun = 0;
-    RunStarts();
-    clock.Mark(FramePart::Starts);
-    RunComponents(&Component::Update, "Update");
-    clock.Mark(FramePart::Update);
-    while (time_.NextFixedStep()) {
-        RunComponents(&Component::FixedUpdate, "FixedUpdate");
-        RunRoutines(WaitKind::FixedStep);
+    {
+        LoadPhase phase("frame: input");
+        RunSteps(FramePhase::Input);
+        clock.Mark(FramePart::Input);
     }
-    clock.Mark(FramePart::FixedSteps);
-    RunRoutines(WaitKind::NextFrame);
-    clock.Mark(FramePart::Routines);
-    RunSteps(FramePhase::AfterUpdate);
-    clock.Mark(FramePart::AfterUpdate);
-    RunComponents(&Component::LateUpdate, "LateUpdate");
-    clock.Mark(FramePart::LateUpdate);
-    RunSteps(FramePhase::Layout);
-    clock.Mark(FramePart::Layout);
-    RunSteps(FramePhase::UiMesh);
-    clock.Mark(FramePart::UiMesh);
-    RunSteps(FramePhase::Draw);
-    clock.Mark(FramePart::Draw);
-    RunRoutines(WaitKind::EndOfFrame);
-    RunDestroys();
-    clock.Mark(FramePart::EndOfFrame);
+    {
+        LoadPhase phase("frame: start");
+        startsRun = 0;
+        RunStarts();
+        clock.Mark(FramePart::Starts);
+    }
+    {
+        LoadPhase phase("frame: update and routines");
+        RunComponents(&Component::Update, "Update");
+        clock.Mark(FramePart::Update);
+        while (time_.NextFixedStep()) {
+            RunComponents(&Component::FixedUpdate, "FixedUpdate");
+            RunRoutines(WaitKind::FixedStep);
+        }
+        clock.Mark(FramePart::FixedSteps);
+        RunRoutines(WaitKind::NextFrame);
+        clock.Mark(FramePart::Routines);
+        RunSteps(FramePhase::AfterUpdate);
+        clock.Mark(FramePart::AfterUpdate);
+        RunComponents(&Component::LateUpdate, "LateUpdate");
+        clock.Mark(FramePart::LateUpdate);
+    }
+    {
+        LoadPhase phase("frame: layout");
+        RunSteps(FramePhase::Layout);
+        clock.Mark(FramePart::Layout);
+        RunSteps(FramePhase::UiMesh);
+        clock.Mark(FramePart::UiMesh);
+    }
+    {
+        LoadPhase phase("frame: draw");
+        RunSteps(FramePhase::Draw);
+        clock.Mark(FramePart::Draw);
+    }
+    {
+        LoadPhase phase("frame: update and routines");
+        RunRoutines(WaitKind::EndOfFrame);
+        RunDestroys();
+        clock.Mark(FramePart::EndOfFrame);
+    }
     inFrame_ = false;
     scenes_->ProcessRequests();
+    LoadPhase phase("frame: destroy and collect");
     RunDestroys();
     EndScopes();
     FreeEndedRoutines();

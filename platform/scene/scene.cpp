@@ -1,5 +1,6 @@
 #include "platform/scene/scene.h"
 
+#include "platform/core/load_phases.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/layout_marks.h"
@@ -216,6 +217,7 @@ void SceneManager::ProcessRequests() {
 
 bool SceneManager::Advance(SceneOperation& operation) {
     if (operation.unload_) {
+        LoadPhase phase("scene unload");
         if (Ref<Scene> scene = SceneByName(operation.sceneName_)) Unload(*scene);
         operation.progress_ = 1.0f;
         operation.done_ = true;
@@ -224,6 +226,7 @@ bool SceneManager::Advance(SceneOperation& operation) {
     operation.progress_ = std::max(operation.progress_, kLoadedProgress);
     if (!operation.allowActivation_) return false;
     if (operation.mode_ == LoadMode::Single) {
+        LoadPhase phase("scene unload");
         beforeSingleLoad.Dispatch();
         for (auto& scene : LoadedScenes()) Unload(*scene);
     }
@@ -248,6 +251,7 @@ Ref<Scene> SceneManager::Build(const std::string& name) {
     HierarchyChanged();
     auto builder = builders_.find(name)->second;
     try {
+        LoadPhase phase("scene instantiation");
         Scope::Use use(scene->ObjectScope());
         builder(*scene);
     } catch (const std::exception& e) {
@@ -255,6 +259,7 @@ Ref<Scene> SceneManager::Build(const std::string& name) {
     }
     // Everything is in place: now the scene wakes, root by root, in hierarchy order.
     scene->awake_ = true;
+    LoadPhase phase("scene wake");
     for (auto& root : scene->RootObjects())
         if (root && root->ActiveSelf()) root->ActivateTree();
     return scene;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/load_phases.h"
 #include "platform/core/log.h"
 #include "platform/doc/json.h"
 #include "platform/render/sprite_library.h"
@@ -74,6 +75,16 @@ void ReleaseUnusedSprites() {
     if (render::SpriteLibrary* library = render::SpriteLibrary::Current()) library->ReleaseUnused();
 }
 
+void PrepareSprites(const std::vector<std::string>& names) {
+    if (render::SpriteLibrary* library = render::SpriteLibrary::Current())
+        for (const std::string& name : names) library->Prepare(name);
+}
+
+std::vector<std::shared_ptr<const render::TextureAtlas>> UploadPreparedSprites(int count) {
+    render::SpriteLibrary* library = render::SpriteLibrary::Current();
+    return library ? library->UploadPrepared(count) : std::vector<std::shared_ptr<const render::TextureAtlas>>();
+}
+
 std::vector<render::AtlasEntry> SpriteLibrary::ReadEntries(const std::string& folder) const {
     std::filesystem::path dir = root_ / folder;
     std::filesystem::path index = dir / "images.json";
@@ -124,9 +135,17 @@ std::shared_ptr<render::TextureAtlas> SpriteLibrary::Folder(const std::string& f
     } else {
         std::vector<std::string> sources;
         for (const render::AtlasEntry& entry : entries) sources.push_back(entry.source);
-        std::vector<render::Image> images = render::Image::LoadPngs(sources);
+        std::vector<render::Image> images;
+        {
+            LoadPhase phase("atlas decode");
+            images = render::Image::LoadPngs(sources);
+        }
         for (std::size_t i = 0; i < entries.size(); ++i) entries[i].image = std::move(images[i]);
-        atlas = render::TextureAtlas::Build(std::move(entries));
+        {
+            LoadPhase phase("atlas packing");
+            atlas = render::TextureAtlas::Build(std::move(entries));
+        }
+        LoadPhase phase("atlas upload");
         atlas->Upload();
     }
     folders_.emplace(folder, atlas);

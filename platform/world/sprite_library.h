@@ -15,6 +15,12 @@ namespace plat {
 
 // After a scene has gone: lets go of the world's and the interface's atlases that nothing shows any more.
 void ReleaseUnusedSprites();
+// Before a screen that will show these sprites or folders ("hud/tray_background", "dice") comes: their atlases are
+// read, decoded and packed on the interface library's own thread meanwhile, and left for their first use.
+void PrepareSprites(const std::vector<std::string>& names);
+// Uploads up to `count` of the prepared atlases that are ready, one or two a frame while a loading screen shows; the
+// caller holds what it gets until the screen that needs them holds them itself.
+std::vector<std::shared_ptr<const render::TextureAtlas>> UploadPreparedSprites(int count);
 
 // Sprites are named "<folder>/<image>", as in "monsters/goblin_raider" for art/monsters/goblin_raider.png. Every
 // index entry gives name, file and size; "slice" (left, top, right, bottom pixels) and "pivot" (0..1 from the top

@@ -49,6 +49,7 @@
 #include "game/player/json_adapter.h"
 #include "game/player/sync/player_loader.h"
 #include "game/tutorials/tutorial.h"
+#include "platform/core/load_phases.h"
 #include "platform/doc/asset_database.h"
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
@@ -919,6 +920,31 @@ FrameFigures MeasureFrames(plat::Host& host, plat::Driver& driver, int frames, s
     return figures;
 }
 
+// A load's figures from the phases recorded while it ran: the time that is the load's own work, which leaves out the
+// waits that the game makes on purpose (the loading screen's minimum time), the whole of it, and the work phase by
+// phase, with what no phase covered (the driver's frame around the engine's, the presenting of drawn frames).
+void PrintLoad(std::ostream& out, const std::string& name, double seconds) {
+    const double waits = plat::LoadPhases::WaitSeconds();
+    out << fmt::format("{} {:.1f} ms\n", name, (seconds - waits) * 1000.0);
+    out << fmt::format("{}_wall {:.1f} ms\n", name, seconds * 1000.0);
+    out << fmt::format("{}_timed {:.1f} ms\n", name, waits * 1000.0);
+    double marked = 0.0;
+    for (const plat::LoadPhases::Phase& phase : plat::LoadPhases::Split()) {
+        marked += phase.seconds;
+        if (phase.wait) continue;
+        std::string slug;
+        for (char c : phase.name) {
+            if (std::isalnum(static_cast<unsigned char>(c))) {
+                slug += c;
+            } else if (!slug.empty() && slug.back() != '_') {
+                slug += '_';
+            }
+        }
+        out << fmt::format("{}_phase_{} {:.1f} ms {}x\n", name, slug, phase.seconds * 1000.0, phase.count);
+    }
+    out << fmt::format("{}_phase_unmarked {:.1f} ms\n", name, (seconds - marked) * 1000.0);
+}
+
 void PrintFrames(std::ostream& out, const std::string& prefix, const FrameFigures& figures) {
     double drawnTotal = 0.0;
     for (double s : figures.drawn) drawnTotal += s;
@@ -1020,6 +1046,7 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
     out << "level " << playable.name << '\n';
 
     Clock::time_point loadStart = Clock::now();
+    plat::LoadPhases::Begin();
     EnterLevel(*root, playable);
     plat::Ref<IGameRecorder> recorder;
     for (int i = 0; i < 3600 && !recorder; ++i) {
@@ -1027,6 +1054,7 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
         if (auto context = LevelContextNow(host)) recorder = context->Injection().TryGetInstance<IGameRecorder>();
     }
     double loadSeconds = SecondsSince(loadStart);
+    plat::LoadPhases::End();
     auto context = LevelContextNow(host);
     if (!context) {
         out << "bench: the level scene did not start\n";
@@ -1046,7 +1074,7 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
     const double turnSeconds = SecondsSince(loadStart);
     const double turnPlayed = clock.UnscaledTime() - playedFrom;
     if (auto autoRoller = plat::Cast<ISwipeRollerWithAutoPlay>(roller)) autoRoller->SetAutoPlayEnabled(true);
-    out << fmt::format("level_load {:.1f} ms\n", loadSeconds * 1000.0);
+    PrintLoad(out, "level_load", loadSeconds);
     out << fmt::format("level_first_turn {:.2f} s\n", turnSeconds);
     out << fmt::format("level_first_turn_timed {:.2f} s\n", turnPlayed);
     PrintFrames(out, "level_", MeasureFrames(host, driver, options.frames, log, "level"));

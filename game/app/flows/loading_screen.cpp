@@ -8,6 +8,7 @@
 #include "framework/util/random.h"
 #include "game/data/level_parameters.h"
 #include "game/data/media_assets.h"
+#include "platform/core/load_phases.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/engine.h"
 #include "platform/world/sprite_library.h"
@@ -16,7 +17,7 @@ namespace Harrowdel {
 
 PLAT_REGISTER(LoadingScreenContextView, plat::Component);
 PLAT_REGISTER(LoadingScreenView, kestrel::engine::EngineComponent, background, loadingText, tipBox, tipText, minTime,
-              timeUntilNewTip, musicFadeOutTime, cheatButtonsRoot);
+              timeUntilNewTip, musicFadeOutTime, cheatButtonsRoot, levelArt);
 
 plat::Ref<kestrel::context::SceneContext> LoadingScreenContextView::CreateContext() {
     return plat::New<LoadingScreenContext>(plat::Ref<kestrel::context::GameContextView>(this));
@@ -78,20 +79,17 @@ void LoadingScreenMediator::Start() {
 
     // The level parameters' own blurred background, else that of the selected level's episode.
     std::string sprite;
-    if (MetaRecorder && ResourceManager) {
+    if (MetaRecorder) {
         const auto& selected = MetaRecorder->SelectedLevel();
         auto parameters = MetaRecorder->LevelParameters();
-        kestrel::io::SpriteHandle handle;
         if (parameters && parameters->BlurredBackground()) {
-            handle = *parameters->BlurredBackground();
+            sprite = SpriteOf(parameters->BlurredBackground());
         } else if (selected && selected->episode) {
-            handle = selected->episode->BackgroundBlurred();
+            sprite = SpriteOf(&selected->episode->BackgroundBlurred());
         }
-        if (!handle.Empty())
-            if (auto asset = ResourceManager->Load(handle)) sprite = asset->image;
     }
     if (!sprite.empty() && View()->background) {
-        if (auto found = plat::SpriteLibrary::Shared().Find(SpriteNameOf(sprite))) View()->background->SetSprite(found);
+        if (auto found = plat::SpriteLibrary::Shared().Find(sprite)) View()->background->SetSprite(found);
     }
 
     std::string text = IsReturningFromEndFlow() ? Lang->Restoring() : Lang->Loading();
@@ -107,7 +105,41 @@ void LoadingScreenMediator::Start() {
     }
 }
 
+std::string LoadingScreenMediator::SpriteOf(const kestrel::io::SpriteHandle* handle) const {
+    if (!handle || handle->Empty() || !ResourceManager) return {};
+    kestrel::io::SpriteHandle copy = *handle;
+    auto asset = ResourceManager->Load(copy);
+    return asset ? SpriteNameOf(asset->image) : std::string();
+}
+
+void LoadingScreenMediator::PrepareLevelArt() {
+    std::vector<std::string> art = View()->levelArt;
+    // The backgrounds the level's HUD chooses: the level parameters' own, else the level's, else its episode's.
+    if (MetaRecorder && MetaRecorder->SelectedLevel()) {
+        const SelectedLevel& selected = *MetaRecorder->SelectedLevel();
+        auto parameters = MetaRecorder->LevelParameters();
+        auto first = [&](std::initializer_list<const kestrel::io::SpriteHandle*> handles) {
+            for (const kestrel::io::SpriteHandle* handle : handles)
+                if (handle && !handle->Empty()) return SpriteOf(handle);
+            return std::string();
+        };
+        const LevelMeta* level = selected.levelMeta.Get();
+        const IEpisode* episode = selected.episode.Get();
+        art.push_back(first({parameters ? parameters->Background() : nullptr, level ? &level->Background() : nullptr,
+                             episode ? &episode->Background() : nullptr}));
+        art.push_back(
+            first({parameters ? parameters->DiceBackground() : nullptr, level ? &level->DiceBackground() : nullptr,
+                   episode ? &episode->DiceBackground() : nullptr}));
+    }
+    std::erase(art, std::string());
+    plat::PrepareSprites(art);
+    preparing_ = true;
+}
+
 void LoadingScreenMediator::Update() {
+    // One prepared atlas a frame goes up while the screen waits, so that the level's first frame finds it there.
+    if (preparing_)
+        for (auto& atlas : plat::UploadPreparedSprites(1)) prepared_.push_back(std::move(atlas));
     if (loadRoutineStarted_ || !Time || !LevelLoader || !Lang) return;
     loadRoutineStarted_ = true;
     StartRoutine(LoadRoutine());
@@ -156,6 +188,7 @@ bool LoadingScreenMediator::ShowTip(const std::optional<std::string>& tip) {
 
 plat::Routine LoadingScreenMediator::LoadRoutine() {
     if (ResourceManager) ResourceManager->UnloadUnused();
+    if (IsEnteringLevel()) PrepareLevelArt();
     // A failed save does not hold the level back: the routine goes on once the write has settled either way.
     if (IsEnteringLevel() && Player) co_await Player->SaveNow(kestrel::network::RetryPolicy::Always());
     kestrel::engine::AsyncSceneLoadHandle handle = LevelLoader->LoadAsyncWithParams(nextScene_, true, false, {});
@@ -163,9 +196,13 @@ plat::Routine LoadingScreenMediator::LoadRoutine() {
     float minTime = IsReturningFromEndFlow() ? 5.0f : View()->MinTime();
     float fade = View()->MusicFadeOutTime();
     float remaining = minTime - fade - (Time->RealtimeSinceStartup() - startTime_);
-    if (remaining > 0.0f) co_await plat::WaitSeconds(remaining);
-    if (BackgroundMusic) BackgroundMusic->Stop(fade);
-    co_await plat::WaitSeconds(fade);
+    {
+        // The screen stays up a while on purpose, and the music fades out: the wait is the design, not the load.
+        plat::LoadPhase wait("loading screen's minimum time and fade", true);
+        if (remaining > 0.0f) co_await plat::WaitSeconds(remaining);
+        if (BackgroundMusic) BackgroundMusic->Stop(fade);
+        co_await plat::WaitSeconds(fade);
+    }
     handle.Activate();
 }
 

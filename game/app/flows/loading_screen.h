@@ -1,6 +1,7 @@
 // The loading screen between the meta and level scenes: a blurred background, an animated loading text and one tip;
 // it saves the player before a level, loads the next scene with its activation held, stays up for a minimum time,
-// fades the music out and activates the next scene, which then unloads this one.
+// fades the music out and activates the next scene, which then unloads this one. Before a level it has the level's art
+// prepared meanwhile, so that the level's scene finds its atlases made.
 #pragma once
 
 #include <memory>
@@ -52,6 +53,9 @@ class LoadingScreenView : public kestrel::engine::EngineComponent {
     float timeUntilNewTip = 6.0f;
     float musicFadeOutTime = 0.3f;
     plat::Ref<plat::GameObject> cheatButtonsRoot;
+    // The sprite folders and large images ("dice", "hud/tray_background") that every level shows; the level's own
+    // backgrounds are added to them.
+    std::vector<std::string> levelArt;
 
     const plat::Ref<plat::Image>& Background() const { return background; }
     const plat::Ref<LoadingDots>& LoadingText() const { return loadingText; }
@@ -91,11 +95,17 @@ class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
     plat::Routine LoadRoutine();
     bool IsEnteringLevel() const;
     bool IsReturningFromEndFlow() const;
+    // The sprite of a content picture ("board/stage_forest_ruin"), or empty.
+    std::string SpriteOf(const kestrel::io::SpriteHandle* handle) const;
+    void PrepareLevelArt();
 
     float startTime_ = 0.0f;
     bool loadRoutineStarted_ = false;
     bool showInterstitial_ = false;
+    bool preparing_ = false;
     std::string nextScene_;
+    // Prepared atlases uploaded while the screen shows, held until the level holds them.
+    std::vector<std::shared_ptr<const plat::render::TextureAtlas>> prepared_;
 };
 
 // What a tip text becomes on screen: "\n" written out turns into a line break, and in Japanese every "[" gets a

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/core/log.h"
+#include "game/level/views/hud/resource_counters.h"
 #include "game/localization/lang.h"
 #include "platform/core/reflect.h"
 #include "platform/inject/inject.h"
@@ -18,7 +19,7 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, scrollSpeed, entries,
+PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, resources, scrollSpeed, entries,
               inactiveAlpha, fadeTime, pageTurnFade);
 PLAT_REGISTER(MetaUICanvasMediator, plat::Component);
 PLAT_REGISTER(OptionsButton, BlurAware, button);
@@ -88,7 +89,12 @@ void MetaUICanvas::SetInteractable(bool interactable) {
         }
     }
     if (scroll) scroll->SetHorizontal(interactable);
+    if (resources) resources->SetInteractable(interactable);
     SetOptionsInteractable(interactable);
+}
+
+plat::Ref<IResourceContainer> MetaUICanvas::ResourceContainerGroup() const {
+    return resources ? plat::Ref<IResourceContainer>(resources) : nullptr;
 }
 
 void MetaUICanvas::SetOptionsInteractable(bool interactable) {

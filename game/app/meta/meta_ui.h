@@ -38,12 +38,16 @@ class Text;
 
 namespace Harrowdel {
 
+class ResourceContainer;
+
 // The main menu's canvas: switched off, and scrolled to its left end, when it is made.
 class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMetaUICanvas {
   public:
     plat::ScrollRect* scroll = nullptr;
     plat::CanvasGroup* menu = nullptr;
     plat::Selectable* options = nullptr;
+    // The gold, energy and diamond bars, which take taps only while the menu does.
+    ResourceContainer* resources = nullptr;
     // Normalised scroll positions per second.
     float scrollSpeed = 0.8f;
     // The entries, faded to that opacity over the strip's dark wood while the menu takes no taps; they come back to
@@ -60,6 +64,7 @@ class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMe
     void SetInteractable(bool interactable) override;
     bool Interactable() const override { return interactable_; }
     void SetOptionsInteractable(bool interactable) override;
+    plat::Ref<IResourceContainer> ResourceContainerGroup() const override;
 
   protected:
     void Awake() override;

@@ -24,10 +24,8 @@ PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, opti
 PLAT_REGISTER(MetaUICanvasMediator, plat::Component);
 PLAT_REGISTER(OptionsButton, BlurAware, button);
 PLAT_REGISTER(OptionsButtonMediator, plat::Component);
-PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockBadge, lockedText, opensScreen);
 PLAT_REGISTER(MainMenuContents, kestrel::engine::EngineComponent, calendar, dice, events, adventure, tournament,
               fortuneTeller, journal, quests, shop, bulletin, playerProfile, patrolDecoration, patrols);
-PLAT_REGISTER(HudNotification, kestrel::engine::EngineComponent, pulser, animationContainer);
 
 namespace {
 void SetUiInput(bool enabled) {
@@ -157,31 +155,6 @@ void OptionsButtonMediator::OnRegister() {
 // The options answer nothing the button waits for.
 void OptionsButtonMediator::OnClick() {
     if (OptionsDialog) OptionsDialog->DirectOpen();
-}
-
-void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& requirement) {
-    unlocked_ = unlocked;
-    if (button) button->SetInteractable(unlocked && opensScreen);
-    if (lockBadge) lockBadge->SetActive(!unlocked);
-    if (lockedText && !unlocked) {
-        // A negative level never opens the entry: it shows the lock without a level.
-        bool opens = requirement.level >= 0;
-        if (plat::Transform* tag = lockedText->GameObject().Transform().Parent()) tag->GameObject().SetActive(opens);
-        if (opens && Lang) lockedText->SetText(Lang->Level(requirement.level));
-    }
-    // Every unlock is told, a repeated one too; locking tells nothing.
-    if (unlocked) unlockedEvent_.Dispatch();
-}
-
-void HudNotification::Notify(bool notify, int /*count*/) {
-    notificationActive_ = notify;
-    if (!animationContainer) return;
-    animationContainer->SetActive(notify);
-    if (notify) {
-        pulser.Pulse(*animationContainer);
-    } else {
-        pulser.Cancel(*animationContainer);
-    }
 }
 
 }  // namespace Harrowdel

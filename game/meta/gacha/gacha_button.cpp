@@ -1,6 +1,6 @@
 #include "game/meta/gacha/gacha_button.h"
 
-#include "game/app/meta/meta_ui.h"
+#include "game/meta/core/main_menu.h"
 #include "game/meta/gacha/gacha_dialog.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/rect_transform.h"

@@ -22,8 +22,8 @@ struct ServerSettings {
     std::string currentVersion = "5.1.1";
     std::chrono::seconds tokenLifetime{24 * 60 * 60};
     int passwordIterations = 100000;
-    std::size_t maxRecordBytes = 2 * 1024 * 1024;
-    std::size_t maxRequestBytes = 16 * 1024;
+    std::size_t maxRecordBytes = std::size_t{2} * 1024 * 1024;
+    std::size_t maxRequestBytes = std::size_t{16} * 1024;
     int recoveryAttempts = 5;
     std::chrono::minutes recoveryWindow{15};
     // One line per request: method, path and status, never a header or a body.

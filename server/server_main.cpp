@@ -6,7 +6,7 @@
 
 #include "server/backend_server.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     CLI::App app{"Harrowdel stand-in server"};
     int port = 8470;
     std::string host = "127.0.0.1";
@@ -27,20 +27,18 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     settings.tokenLifetime = std::chrono::seconds(tokenSeconds);
 
-    try {
-        server::BackendServer backend(database, settings);
-        int bound = backend.Bind(host, port);
-        if (bound < 0) {
-            std::fprintf(stderr, "harrowdel-server: cannot listen on %s:%d\n", host.c_str(), port);
-            return 1;
-        }
-        // The game reads this line to learn the port.
-        std::printf("listening on %s:%d\n", host.c_str(), bound);
-        std::fflush(stdout);
-        backend.Serve();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "harrowdel-server: %s\n", e.what());
+    server::BackendServer backend(database, settings);
+    int bound = backend.Bind(host, port);
+    if (bound < 0) {
+        std::fprintf(stderr, "harrowdel-server: cannot listen on %s:%d\n", host.c_str(), port);
         return 1;
     }
+    // The game reads this line to learn the port.
+    std::printf("listening on %s:%d\n", host.c_str(), bound);
+    std::fflush(stdout);
+    backend.Serve();
     return 0;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "harrowdel-server: %s\n", e.what());
+    return 1;
 }

@@ -141,19 +141,12 @@ bool Store::CreatePlayer(const std::string& userId, const PasswordHash& password
                          const std::string& recoveryCode) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
-    Statement taken(db_, "SELECT 1 FROM logins WHERE user_id = ?1");
-    if (taken.Bind(1, userId).Step()) return false;
+    if (LoginTaken(userId)) return false;
     Statement(db_, "INSERT INTO players (id, recovery_code) VALUES (?1, ?2)")
         .Bind(1, playerId)
         .Bind(2, recoveryCode)
         .Run();
-    Statement(db_, "INSERT INTO logins (user_id, player, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4, ?5)")
-        .Bind(1, userId)
-        .Bind(2, playerId)
-        .Bind(3, password.salt)
-        .Bind(4, password.hash)
-        .Bind(5, std::int64_t{password.iterations})
-        .Run();
+    InsertLogin(userId, password, playerId);
     transaction.Commit();
     return true;
 }
@@ -161,8 +154,18 @@ bool Store::CreatePlayer(const std::string& userId, const PasswordHash& password
 bool Store::AddLogin(const std::string& userId, const PasswordHash& password, const std::string& playerId) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
+    if (LoginTaken(userId)) return false;
+    InsertLogin(userId, password, playerId);
+    transaction.Commit();
+    return true;
+}
+
+bool Store::LoginTaken(const std::string& userId) {
     Statement taken(db_, "SELECT 1 FROM logins WHERE user_id = ?1");
-    if (taken.Bind(1, userId).Step()) return false;
+    return taken.Bind(1, userId).Step();
+}
+
+void Store::InsertLogin(const std::string& userId, const PasswordHash& password, const std::string& playerId) {
     Statement(db_, "INSERT INTO logins (user_id, player, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4, ?5)")
         .Bind(1, userId)
         .Bind(2, playerId)
@@ -170,8 +173,6 @@ bool Store::AddLogin(const std::string& userId, const PasswordHash& password, co
         .Bind(4, password.hash)
         .Bind(5, std::int64_t{password.iterations})
         .Run();
-    transaction.Commit();
-    return true;
 }
 
 void Store::LinkService(const std::string& playerId, const std::string& service, const std::string& serviceUserId) {

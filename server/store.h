@@ -87,6 +87,9 @@ class Store {
   private:
     void Execute(const char* sql);
     void NoteSession(const std::string& player, const std::string& name, const std::string& session);
+    // Both inside the caller's lock and transaction.
+    bool LoginTaken(const std::string& userId);
+    void InsertLogin(const std::string& userId, const PasswordHash& password, const std::string& playerId);
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
 };

@@ -17,6 +17,8 @@ ExecutorBinding& ExecutorBinding::Pooled() {
 }
 
 std::optional<plat::BindingName> ExecutorBinding::NameFor(const plat::Object& data) const {
+    // Nothing is bound before the executor's function is.
+    if (!type_) return std::nullopt;
     plat::BindingName byObject(plat::Ref<plat::Object>(const_cast<plat::Object*>(&data)));
     if (binder_->HasBinding(*type_, byObject)) return byObject;
     plat::BindingName byClass = plat::BindingName::ClassOf(data);
@@ -27,7 +29,7 @@ std::optional<plat::BindingName> ExecutorBinding::NameFor(const plat::Object& da
 plat::Ref<plat::Object> ExecutorBinding::Make(const plat::Object& data, bool& found) {
     auto name = NameFor(data);
     found = name.has_value();
-    if (!name) return nullptr;
+    if (!name || !type_) return nullptr;
     auto bound = classes_.find(*name);
     if (bound != classes_.end()) {
         auto pool = pools_.find(bound->second);

@@ -90,10 +90,11 @@ void LoadingOverlay::Hide() {
 }
 
 LoadingOverlay::Mode LoadingOverlay::CurrentMode() const {
-    if (requests.empty() || !requests.front().hasButton)
-        return requests.empty() || !requests.front().message || requests.front().message->empty()
-                   ? Mode::OnlySpinner
-                   : Mode::SpinnerWithMessage;
+    if (requests.empty() || !requests.front().hasButton) {
+        if (requests.empty()) return Mode::OnlySpinner;
+        const std::optional<std::string>& message = requests.front().message;
+        return message.has_value() && !message->empty() ? Mode::SpinnerWithMessage : Mode::OnlySpinner;
+    }
     return Mode::ButtonWithMessage;
 }
 

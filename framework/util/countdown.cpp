@@ -13,7 +13,8 @@ double SteadySeconds() {
 }
 
 double WholeMilliseconds(TimeSpan span) {
-    return static_cast<double>(span.count() / kTicksPerMillisecond);
+    // Cut to the millisecond, as the countdowns count.
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(span).count());
 }
 
 // Calls each handler in order; one that throws is dropped and the walk goes on with the one moved into its place.

@@ -36,7 +36,7 @@ void CardinalSpline::SetControlPoints(std::vector<glm::vec3> controlPoints) {
             float t = static_cast<float>(k) / static_cast<float>(resolution_);
             float power = 1;
             glm::vec3 sample(0);
-            for (int r = 0; r < 4; ++r) {
+            for (std::size_t r = 0; r < 4; ++r) {
                 glm::vec3 row = matrix_[r * 4] * p[0] + matrix_[r * 4 + 1] * p[1] + matrix_[r * 4 + 2] * p[2] +
                                 matrix_[r * 4 + 3] * p[3];
                 sample += power * row;

@@ -1,5 +1,7 @@
 #include "game/app/app_root_context.h"
 
+#include <type_traits>
+
 #include "game/tutorials/tutorial.h"
 
 #include "framework/backend/analytics/analytics.h"
@@ -359,27 +361,22 @@ void AppRootContext::BindNetwork() {
         .ToProvider([] { return plat::New<AppleLoginService>(false); })
         .ToSingleton()
         .CrossContext();
-    // The sign-in buttons' flows; each links its service's identity to the player's account.
-    Bind<IAppleLogin>()
-        .ToProvider([this] {
-            return plat::New<AppleLogin>(GetInstance<ISocialMediaConnector>(),
-                                         GetInstance<net::IExternalLoginServiceProvider>(),
-                                         TryGetInstance<ILoadingOverlay>(), GetInstance<ILocalDeviceData>(),
-                                         GetInstance<net::IAuthDataPersistor>(), GetInstance<SyncablePlayerPromise>(),
-                                         GetInstance<IRecoveryService>(), GetInstance<net::IAuthenticationService>());
-        })
-        .ToSingleton()
-        .CrossContext();
-    Bind<IOneSDKLogin>()
-        .ToProvider([this] {
-            return plat::New<OneSDKLogin>(GetInstance<ISocialMediaConnector>(),
-                                          GetInstance<net::IExternalLoginServiceProvider>(),
-                                          TryGetInstance<ILoadingOverlay>(), GetInstance<ILocalDeviceData>(),
-                                          GetInstance<net::IAuthDataPersistor>(), GetInstance<SyncablePlayerPromise>(),
-                                          GetInstance<IRecoveryService>(), GetInstance<net::IAuthenticationService>());
-        })
-        .ToSingleton()
-        .CrossContext();
+    // The sign-in buttons' flows; each links its service's identity to the player's account, and all take the same
+    // services.
+    auto bindLoginFlow = [this]<class I, class Flow>(std::type_identity<I>, std::type_identity<Flow>) {
+        Bind<I>()
+            .ToProvider([this] {
+                return plat::New<Flow>(GetInstance<ISocialMediaConnector>(),
+                                       GetInstance<net::IExternalLoginServiceProvider>(),
+                                       TryGetInstance<ILoadingOverlay>(), GetInstance<ILocalDeviceData>(),
+                                       GetInstance<net::IAuthDataPersistor>(), GetInstance<SyncablePlayerPromise>(),
+                                       GetInstance<IRecoveryService>(), GetInstance<net::IAuthenticationService>());
+            })
+            .ToSingleton()
+            .CrossContext();
+    };
+    bindLoginFlow(std::type_identity<IAppleLogin>{}, std::type_identity<AppleLogin>{});
+    bindLoginFlow(std::type_identity<IOneSDKLogin>{}, std::type_identity<OneSDKLogin>{});
     Bind<IOneSDKLoginService>()
         .ToProvider([this] {
             return plat::New<OneSDKLoginService>(GetInstance<kestrel::context::IRootCoroutineStarter>(),

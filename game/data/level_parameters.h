@@ -153,7 +153,8 @@ class ILevelParameters {
     virtual const std::vector<Harrowdel::Dice>& Dice() const = 0;
     virtual void SetDice(std::vector<Harrowdel::Dice> dice) = 0;
     virtual plat::Color TileColor() const = 0;
-    // TODO(player): GetStatistics(Player) names the statistics a finished level counts into.
+    // The statistics a finished level counts into are the player record's, which the game data cannot see: the
+    // level ender picks them by the selected level's type (StatisticsOf), one type for each kind of parameters.
     virtual bool DisableInitialCharge() const = 0;
 };
 

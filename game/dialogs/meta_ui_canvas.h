@@ -2,6 +2,7 @@
 // behind a dialog takes no taps while the dialog shows.
 #pragma once
 
+#include "game/player/sync/resource_container.h"
 #include "platform/core/promise.h"
 #include "platform/tween/ease.h"
 
@@ -15,12 +16,12 @@ class IMetaUICanvas {
     // Tweens the horizontal scroll to a normalised position at the canvas's scroll speed, with the UI's input off
     // meanwhile; resolved when the scroll has arrived.
     virtual plat::Ref<plat::Promise<>> ScrollToPosition(float x, plat::Ease ease) = 0;
-    // The whole menu: its entries, its scrolling and the options button.
+    // The whole menu: its entries, its scrolling, the resource bars and the options button.
     virtual void SetInteractable(bool interactable) = 0;
     virtual bool Interactable() const = 0;
     virtual void SetOptionsInteractable(bool interactable) = 0;
-    // TODO(meta): ResourceContainerGroup, the resource bars' container with its interaction block, answered by the
-    // meta screen's canvas.
+    // The resource bars along the top of the meta screen, or none; a tutorial blocks their touches through them.
+    virtual plat::Ref<IResourceContainer> ResourceContainerGroup() const = 0;
 };
 
 }  // namespace Harrowdel

@@ -32,7 +32,7 @@ std::shared_ptr<plat::render::Material> MaterialFor(const std::shared_ptr<plat::
 }
 
 plat::render::Color32 ToColor32(const plat::Color& c) {
-    auto channel = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 

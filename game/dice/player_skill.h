@@ -85,9 +85,9 @@ class PlayerSkill : public plat::Object, public virtual IPlayerSkill {
     EffectHandle activateEffectHandle;
 };
 
-// A skill whose stages are records of type L.
-template <class L>
-class PlayerSkillOf : public PlayerSkill {
+// A skill of the kind Base whose stages are records of type L.
+template <class L, class Base>
+class SkillWithStages : public Base {
   public:
     std::vector<const IPlayerSkillLevel*> Levels() const override {
         std::vector<const IPlayerSkillLevel*> result;
@@ -102,6 +102,9 @@ class PlayerSkillOf : public PlayerSkill {
 
     kestrel::util::RListWrapper<L> levels;
 };
+
+template <class L>
+using PlayerSkillOf = SkillWithStages<L, PlayerSkill>;
 
 using PlayerSkillHandle = kestrel::io::ResourceHandle<PlayerSkill>;
 

@@ -10,6 +10,7 @@
 #include "platform/render/material.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/graphic.h"
+#include "platform/world/sprite_library.h"
 #include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
@@ -59,6 +60,12 @@ void Tint(plat::render::Material& instance, plat::GameObject& parent) {
 }
 
 }  // namespace
+
+std::shared_ptr<plat::render::Texture> ShatterTexture(std::string_view sprite) {
+    if (sprite.empty()) return nullptr;
+    const plat::render::Sprite* found = plat::SpriteLibrary::Shared().Find(sprite);
+    return found ? found->texture : nullptr;
+}
 
 void FractureCreator::CreateObjects(glm::vec2 size, int count, plat::GameObject& original, plat::Transform& parent,
                                     std::shared_ptr<plat::render::Texture> texture,

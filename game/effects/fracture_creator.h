@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -43,6 +44,10 @@ class IFractureCreator {
                       activateChunks, ignored);
     }
 };
+
+// The texture of the picture a shatter's pieces are cut from, by sprite name; none for an empty name or one the
+// sprites do not hold, so the pieces keep their material's own.
+std::shared_ptr<plat::render::Texture> ShatterTexture(std::string_view sprite);
 
 class FractureCreator : public plat::Object, public IFractureCreator {
   public:

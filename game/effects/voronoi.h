@@ -112,6 +112,11 @@ struct RBNodeBase {
     bool Red = false;
 
     bool Black() const { return !Red; }
+
+  private:
+    // Only the node type that names itself as T derives from it.
+    RBNodeBase() = default;
+    friend T;
 };
 
 template <class T>

@@ -115,7 +115,9 @@ plat::Ref<plat::Promise<>> Highlighter::DoHighlight(const Dim& dim,
 
 void Highlighter::FadeOut(float duration, plat::Ref<plat::Promise<>> promise) {
     plat::Ref<Highlighter> self(this);
-    Fade(dim_->color, kClear, duration, [self, promise] { self->ReturnObjects(promise, false); }, promise);
+    // From the dim's colour, or from clear when no dim is shown.
+    const auto from = dim_ ? dim_->color : kClear;
+    Fade(from, kClear, duration, [self, promise] { self->ReturnObjects(promise, false); }, promise);
 }
 
 void Highlighter::Fade(plat::Color from, plat::Color to, float duration, std::function<void()> onComplete,

@@ -27,8 +27,8 @@ namespace Harrowdel {
 
 enum class PlayerSpendingStatus { Unknown = 0, NonSpender = 1, Spender = 2 };
 enum class OfferSource { FirstTimeSet = 0, TimedSet = 1, Pool = 2 };
-// Whether the player plays levels with the challenge mode.
-// TODO(meta): the challenge mode's own area takes this over when it is built.
+// Whether the player plays levels with the challenge mode. The record keeps it, so it is declared here; the
+// challenge mode's question and offer (game/meta/challenge) sit above the player and read and write it.
 enum class ChallengeModeState { Disabled = 0, Enabled = 1, Query = 2 };
 
 using NullableText = std::optional<std::string>;

@@ -83,20 +83,23 @@ void SocialService::Login(const std::string& userId) {
 }
 
 void SocialService::OnLoggedIn() {
+    // Only a login, which sets the id first, leads here.
+    if (!userId_) return;
+    const std::string& id = *userId_;
     const Player& player = *PlayerRecord->Data();
     std::string name = player.playerName.value_or("");
     std::string avatarId = player.avatarId.value_or("");
     if (name.empty()) {
-        std::int64_t n = AnonymousNumber(*userId_);
+        std::int64_t n = AnonymousNumber(id);
         avatarId = Avatars->RandomAvatarId(static_cast<int>(n % 0x7FFFFFFF));
         name = AnonymousName(n);
     }
-    auto profile = plat::New<SocialProfile>(*userId_, *userId_, name, avatarId, PublicProperties{});
+    auto profile = plat::New<SocialProfile>(id, id, name, avatarId, PublicProperties{});
     profile->UpdatePlayerLevel(player.playerLevel, nullptr);
     playerProfile_ = profile;
     ProfileRef shown = profile;
     Avatars->LoadAvatar(shown, [this](const ProfileRef& loaded) { playerProfileProvider_->Dispatch(loaded); });
-    userCache_[*userId_] = shown;
+    userCache_[id] = shown;
     playerProfileProvider_->Dispatch(shown);
     ready_->Resolve();
 }

@@ -136,11 +136,11 @@ struct Mixer::State {
     void StreamFrame(Source& source, std::int64_t frame, float* out) {
         int channels = source.clip->Channels();
         if (frame < source.windowStart || frame >= source.windowStart + source.windowFrames) {
-            source.window.resize(static_cast<std::size_t>(kStreamWindow * channels));
+            source.window.resize(static_cast<std::size_t>(kStreamWindow) * static_cast<std::size_t>(channels));
             if (source.windowFrames > 0 && frame == source.windowStart + source.windowFrames) {
                 // Sequential: keep the last frame so that interpolation across the seam needs no seek.
-                std::copy_n(source.window.begin() + (source.windowFrames - 1) * channels, channels,
-                            source.window.begin());
+                std::copy_n(source.window.begin() + static_cast<std::ptrdiff_t>(source.windowFrames - 1) * channels,
+                            channels, source.window.begin());
                 int got = source.reader->Read(source.window.data() + channels, kStreamWindow - 1);
                 source.windowStart = frame - 1;
                 source.windowFrames = 1 + got;
@@ -218,8 +218,9 @@ struct Mixer::State {
                 float left = a[0] + (b[0] - a[0]) * mixFraction;
                 float right = stereo ? a[1] + (b[1] - a[1]) * mixFraction : left;
                 float level = source.volume * (startGain + gainStep * static_cast<float>(i - begin + 1));
-                out[2 * i] += left * level;
-                out[2 * i + 1] += right * level;
+                float* sample = out + static_cast<std::ptrdiff_t>(2) * i;
+                sample[0] += left * level;
+                sample[1] += right * level;
             }
             if (endOfFade) {
                 StopSource(source);

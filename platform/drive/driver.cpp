@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <ostream>
 #include <random>
 
@@ -126,7 +127,7 @@ bool Driver::Run(const ScriptCommand& command) {
     ++commands_;
     int errorsBefore = LoggedErrorCount();
     int rate = std::max(1, host_.Options().targetFrameRate);
-    auto framesFor = [&](double seconds) { return std::max(1, int(seconds * rate + 0.5)); };
+    auto framesFor = [&](double seconds) { return std::max(1, static_cast<int>(std::lround(seconds * rate))); };
     bool ok = true;
     switch (command.verb) {
         case ScriptVerb::Tap: {

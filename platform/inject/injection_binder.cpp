@@ -223,7 +223,7 @@ Resolved InjectionBinder::Produce(const Entry& data, const BindingKey& key, cons
         case Target::Provider:
             break;
     }
-    if (data->singleton && data->single) return *data->single;
+    if (const auto& single = data->single; data->singleton && single) return *single;
     if (data->building) {
         std::string cycle;
         for (auto& frame : making) cycle += frame.key.Describe() + " -> ";

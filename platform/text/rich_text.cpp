@@ -237,8 +237,10 @@ bool ParseColour(std::string_view value, glm::vec4& colour) {
         std::string_view hex = value.substr(1);
         if (hex.size() != 3 && hex.size() != 6 && hex.size() != 8) return false;
         std::array<int, 8> d{};
-        for (std::size_t k = 0; k < hex.size(); ++k)
-            if ((d[k] = HexDigit(hex[k])) < 0) return false;
+        for (std::size_t k = 0; k < hex.size(); ++k) {
+            d[k] = HexDigit(hex[k]);
+            if (d[k] < 0) return false;
+        }
         auto channel = [&](int hi, int lo) { return static_cast<float>(hi * 16 + lo) / 255.0f; };
         if (hex.size() == 3) {
             colour = {channel(d[0], d[0]), channel(d[1], d[1]), channel(d[2], d[2]), 1.0f};

@@ -232,7 +232,8 @@ void TweenEngine::Advance(TweenId id, float dt) {
         r->begun = true;
         if (r->action.begin) r->action.begin();
         r->start.Invoke();
-        if (!(r = Find(id))) return;
+        r = Find(id);
+        if (!r) return;
     }
     r->elapsed += dt;
     for (;;) {
@@ -241,15 +242,18 @@ void TweenEngine::Advance(TweenId id, float dt) {
         if (!legOver) {
             const float eased = r->Eased(r->reverse ? 1.0f - progress : progress);
             if (r->action.apply) r->action.apply(eased);
-            if ((r = Find(id))) r->update.Invoke(eased);
+            r = Find(id);
+            if (r) r->update.Invoke(eased);
             return;
         }
         // A leg is over: show its end exactly.
         const float eased = r->Eased(r->reverse ? 0.0f : 1.0f);
         if (r->action.apply) r->action.apply(eased);
-        if (!(r = Find(id))) return;
+        r = Find(id);
+        if (!r) return;
         r->update.Invoke(eased);
-        if (!(r = Find(id))) return;
+        r = Find(id);
+        if (!r) return;
         ++r->legsDone;
         const int legs = r->Legs();
         if (legs >= 0 && r->legsDone >= legs) {
@@ -299,7 +303,8 @@ void TweenEngine::Step(float deltaTime, float unscaledDeltaTime) {
         r->stepShare = stepShare_;
         Advance(id, left);
         // Rounding may leave it a hair short of its end: it moves with the rest below.
-        if ((r = Find(id))) r->settled = true;
+        r = Find(id);
+        if (r) r->settled = true;
     }
     // Everything else moves on to the end of the step; tweens started from here on wait for the next one.
     stepShare_ = 1.0f;

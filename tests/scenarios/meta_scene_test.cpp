@@ -17,6 +17,7 @@
 #include "game/data/live_feature_service.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/issues/end_of_level_issue_tracker.h"
+#include "game/level/views/hud/resource_counters.h"
 #include "game/main/game_app.h"
 #include "game/meta/map/map_view.h"
 #include "game/social/social_service.h"
@@ -111,6 +112,12 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
     canvas->SetOptionsInteractable(true);
     EXPECT_TRUE(gearButton->Interactable());
     canvas->SetOptionsInteractable(false);
+    // The resource bars wait with the menu too.
+    auto bars = plat::Cast<Harrowdel::ResourceContainer>(canvas->ResourceContainerGroup());
+    ASSERT_TRUE(bars);
+    // A player below the bars' level does not see them, but they follow the menu all the same.
+    EXPECT_EQ(bars->GameObject().Name(), "Resources");
+    EXPECT_FALSE(bars->Interactable());
     std::filesystem::path before = ScenarioData() / "meta_before_hud.png";
     ASSERT_EQ(Play("screenshot " + before.string() + "\n"), 0) << out_.str();
     EXPECT_FALSE(map->CanOpenLevel()) << "the map opened levels before the HUD was on";
@@ -124,6 +131,14 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
                   "RatingStartup", "MetaTutorialStartup", "NotificationsStartup", "HudOn", "completed"}));
     EXPECT_TRUE(canvas->Interactable());
     EXPECT_TRUE(gearButton->Interactable());
+    EXPECT_TRUE(bars->Interactable());
+    // A lesson's block holds the bars off whatever the menu does; once lifted, the menu switches them on again.
+    bars->SetBlockInteraction(true);
+    canvas->SetInteractable(true);
+    EXPECT_FALSE(bars->Interactable());
+    bars->SetBlockInteraction(false);
+    canvas->SetInteractable(true);
+    EXPECT_TRUE(bars->Interactable());
     std::filesystem::path after = ScenarioData() / "meta_after_hud.png";
     ASSERT_EQ(Play("screenshot " + after.string() + "\n"), 0) << out_.str();
     EXPECT_TRUE(map->CanOpenLevel());

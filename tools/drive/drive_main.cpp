@@ -121,7 +121,8 @@ int Check(Harrowdel::GameApp& game, plat::Host& host) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// A failure while the options are set up is reported as the run's own failures are.
+int main(int argc, char** argv) try {
     CLI::App app{"Harrowdel off screen on a virtual clock: scripts, content checks and random play"};
     Harrowdel::GameOptions options;
     Harrowdel::AddGameOptions(app, options);
@@ -298,4 +299,8 @@ int main(int argc, char** argv) {
         std::printf("harrowdel-drive: FAILED, %s\n", e.what());
         return 1;
     }
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "harrowdel-drive: %s\n", e.what());
+    std::printf("harrowdel-drive: FAILED, %s\n", e.what());
+    return 1;
 }

@@ -159,7 +159,7 @@ int Run(const Options& options) {
     for (int f = 0; f < 6; ++f) {
         const Rect& uv = atlas->Get("face" + std::to_string(faceOf[f])).uv;
         for (int k = 0; k < 4; ++k) {
-            glm::vec2& t = die.vertices[std::size_t(f * 4 + k)].uv;
+            glm::vec2& t = die.vertices[static_cast<std::size_t>(f) * 4 + static_cast<std::size_t>(k)].uv;
             t = {uv.x + t.x * uv.width, uv.y + t.y * uv.height};
         }
     }

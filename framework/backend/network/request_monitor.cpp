@@ -38,20 +38,23 @@ std::optional<ResolvedError> RequestMonitor::CheckMaintenanceMode(INetworkPromis
                                                                   const Response& response) {
     int status = response.StatusCode();
     if (status != 500 && status != 503) return std::nullopt;
-    bool reported = false;
-    if (!response.Content().empty()) {
+    // A body that does not read as a maintenance notice is a plain server error.
+    auto maintenance = [&response]() -> std::optional<MaintenanceBreakResponse> {
+        if (response.Content().empty()) return std::nullopt;
         try {
             MaintenanceBreakResponse body;
             plat::FromJson(response.Content(), body);
-            if (body.maintenance) {
-                ReportError(promise, MaintenanceBreakException("Maintenance Break!", body.now, body.maintenanceEnd));
-                reported = true;
-            }
+            if (body.maintenance) return body;
         } catch (const std::exception&) {
-            // Not a maintenance body: reported as a plain server error below.
+            return std::nullopt;
         }
-    }
-    if (!reported) ReportError(promise, NetworkException(status));
+        return std::nullopt;
+    }();
+    if (maintenance)
+        ReportError(promise,
+                    MaintenanceBreakException("Maintenance Break!", maintenance->now, maintenance->maintenanceEnd));
+    else
+        ReportError(promise, NetworkException(status));
     return ResolvedError(status == 503 ? ErrorState::RETRY : ErrorState::ABORT, NetworkException(status));
 }
 
@@ -65,13 +68,12 @@ void RequestMonitor::NetworkRequestSent(IDeferredRequestBase& request) {
     plat::Ref<INetworkErrorHandler> handler = errorHandler_;
     promise->WhenSettled(plat::Callback<const plat::Error*>(this, [handler, promise](const plat::Error* error) {
         if (!handler) return;
-        if (!error) {
+        // A missing resource is an answer of the server like any other.
+        const auto* network = error ? error->As<NetworkException>() : nullptr;
+        if (!error || (network && network->StatusCode() == 404))
             handler->RequestSent();
-        } else if (auto* network = error->As<NetworkException>(); network && network->StatusCode() == 404) {
-            handler->RequestSent();
-        } else {
+        else
             handler->RequestFailed(*promise);
-        }
     }));
 }
 

@@ -158,9 +158,9 @@ plat::Ref<WebRequest> RequestCreator::Create(const IRequest& request, int timeou
     engine.url = local ? resource : baseUrl_ + resource;
     std::map<std::string, std::string> headers = defaultHeaders_;
     if (request.Method() == HTTPMethod::POST) {
-        if (request.FileUpload()) {
-            std::string boundary = MultipartBoundary(*request.Files());
-            engine.body = MultipartBody(*request.Files(), boundary);
+        if (const auto& files = request.Files(); request.FileUpload() && files.has_value()) {
+            std::string boundary = MultipartBoundary(*files);
+            engine.body = MultipartBody(*files, boundary);
             headers["Content-Type"] = "multipart/form-data; boundary=" + boundary;
         } else {
             engine.body = request.Data().value_or("");

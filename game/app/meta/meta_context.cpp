@@ -6,6 +6,7 @@
 #include "framework/engine/music.h"
 #include "framework/engine/target_framerate.h"
 #include "game/app/flows/book.h"
+#include "game/app/meta/dialog_startup_event.h"
 #include "game/app/meta/gacha_startup_events.h"
 #include "game/app/meta/meta_tutorial_bindings.h"
 #include "game/app/meta/meta_ui.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/core/log.h"
+#include "game/level/views/hud/resource_counters.h"
 #include "game/localization/lang.h"
 #include "platform/core/reflect.h"
 #include "platform/inject/inject.h"
@@ -18,15 +19,13 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, scrollSpeed, entries,
+PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, resources, scrollSpeed, entries,
               inactiveAlpha, fadeTime, pageTurnFade);
 PLAT_REGISTER(MetaUICanvasMediator, plat::Component);
 PLAT_REGISTER(OptionsButton, BlurAware, button);
 PLAT_REGISTER(OptionsButtonMediator, plat::Component);
-PLAT_REGISTER(UnlockableFeature, kestrel::engine::EngineComponent, button, lockBadge, lockedText, opensScreen);
 PLAT_REGISTER(MainMenuContents, kestrel::engine::EngineComponent, calendar, dice, events, adventure, tournament,
               fortuneTeller, journal, quests, shop, bulletin, playerProfile, patrolDecoration, patrols);
-PLAT_REGISTER(HudNotification, kestrel::engine::EngineComponent, pulser, animationContainer);
 
 namespace {
 void SetUiInput(bool enabled) {
@@ -88,7 +87,12 @@ void MetaUICanvas::SetInteractable(bool interactable) {
         }
     }
     if (scroll) scroll->SetHorizontal(interactable);
+    if (resources) resources->SetInteractable(interactable);
     SetOptionsInteractable(interactable);
+}
+
+plat::Ref<IResourceContainer> MetaUICanvas::ResourceContainerGroup() const {
+    return resources ? plat::Ref<IResourceContainer>(resources) : nullptr;
 }
 
 void MetaUICanvas::SetOptionsInteractable(bool interactable) {
@@ -151,31 +155,6 @@ void OptionsButtonMediator::OnRegister() {
 // The options answer nothing the button waits for.
 void OptionsButtonMediator::OnClick() {
     if (OptionsDialog) OptionsDialog->DirectOpen();
-}
-
-void UnlockableFeature::SetUnlocked(bool unlocked, const ProgressRequirement& requirement) {
-    unlocked_ = unlocked;
-    if (button) button->SetInteractable(unlocked && opensScreen);
-    if (lockBadge) lockBadge->SetActive(!unlocked);
-    if (lockedText && !unlocked) {
-        // A negative level never opens the entry: it shows the lock without a level.
-        bool opens = requirement.level >= 0;
-        if (plat::Transform* tag = lockedText->GameObject().Transform().Parent()) tag->GameObject().SetActive(opens);
-        if (opens && Lang) lockedText->SetText(Lang->Level(requirement.level));
-    }
-    // Every unlock is told, a repeated one too; locking tells nothing.
-    if (unlocked) unlockedEvent_.Dispatch();
-}
-
-void HudNotification::Notify(bool notify, int /*count*/) {
-    notificationActive_ = notify;
-    if (!animationContainer) return;
-    animationContainer->SetActive(notify);
-    if (notify) {
-        pulser.Pulse(*animationContainer);
-    } else {
-        pulser.Cancel(*animationContainer);
-    }
 }
 
 }  // namespace Harrowdel

@@ -19,6 +19,7 @@
 #include "game/dialogs/meta_ui_canvas.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/localization/lang.h"
+#include "game/meta/core/main_menu.h"
 #include "game/meta/core/map_types.h"
 #include "game/player/player.h"
 #include "game/player/sync/resource_container.h"
@@ -38,12 +39,16 @@ class Text;
 
 namespace Harrowdel {
 
+class ResourceContainer;
+
 // The main menu's canvas: switched off, and scrolled to its left end, when it is made.
 class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMetaUICanvas {
   public:
     plat::ScrollRect* scroll = nullptr;
     plat::CanvasGroup* menu = nullptr;
     plat::Selectable* options = nullptr;
+    // The gold, energy and diamond bars, which take taps only while the menu does.
+    ResourceContainer* resources = nullptr;
     // Normalised scroll positions per second.
     float scrollSpeed = 0.8f;
     // The entries, faded to that opacity over the strip's dark wood while the menu takes no taps; they come back to
@@ -60,6 +65,7 @@ class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMe
     void SetInteractable(bool interactable) override;
     bool Interactable() const override { return interactable_; }
     void SetOptionsInteractable(bool interactable) override;
+    plat::Ref<IResourceContainer> ResourceContainerGroup() const override;
 
   protected:
     void Awake() override;
@@ -114,82 +120,6 @@ class OptionsButtonMediator : public ViewMediator<OptionsButton> {
 
   private:
     void OnClick();
-};
-
-// A menu entry that unlocks with progress: locked, it shows a lock and the requirement and takes no taps.
-class IUnlockableFeature {
-  public:
-    virtual ~IUnlockableFeature() = default;
-    virtual void SetUnlocked(bool unlocked, const ProgressRequirement& requirement) = 0;
-    virtual bool Unlocked() const = 0;
-    virtual plat::Event<>& OnUnlocked() = 0;
-};
-
-class UnlockableFeature : public kestrel::engine::EngineComponent, public virtual IUnlockableFeature {
-  public:
-    plat::Button* button = nullptr;
-    plat::GameObject* lockBadge = nullptr;
-    plat::Text* lockedText = nullptr;
-    // Whether a screen stands behind the entry. An entry whose screen is still to come keeps its place and its lock
-    // but takes no taps, also once unlocked.
-    bool opensScreen = false;
-    plat::InjectOptional<ILang> Lang;
-
-    void SetUnlocked(bool unlocked, const ProgressRequirement& requirement) override;
-    bool Unlocked() const override { return unlocked_; }
-    plat::Event<>& OnUnlocked() override { return unlockedEvent_; }
-
-  private:
-    bool unlocked_ = false;
-    plat::Event<> unlockedEvent_;
-};
-
-// An entry of the main-menu strip: its lock is the `UnlockableFeature` on or under it.
-class IMainMenuElement {
-  public:
-    virtual ~IMainMenuElement() = default;
-    virtual IUnlockableFeature* Unlockable() = 0;
-};
-
-// The pulsing badge on a menu entry. The count is not shown.
-class IHudNotification {
-  public:
-    virtual ~IHudNotification() = default;
-    virtual void Notify(bool notify) = 0;
-    virtual void Notify(bool notify, int count) = 0;
-};
-
-class HudNotification : public kestrel::engine::EngineComponent, public virtual IHudNotification {
-  public:
-    kestrel::util::TweenPulser pulser;
-    plat::GameObject* animationContainer = nullptr;
-
-    bool NotificationActive() const { return notificationActive_; }
-    void Notify(bool notify) override { Notify(notify, 0); }
-    void Notify(bool notify, int count) override;
-
-  private:
-    bool notificationActive_ = false;
-};
-
-// The main menu's entries; an entry that the menu does not show yet is left unset.
-class IMainMenuContents {
-  public:
-    virtual ~IMainMenuContents() = default;
-    virtual IUnlockableFeature* CalendarButton() const = 0;
-    virtual IUnlockableFeature* DiceMenuUI() const = 0;
-    virtual IUnlockableFeature* EventsMenuUI() const = 0;
-    virtual IUnlockableFeature* AdventureMenuUI() const = 0;
-    virtual IUnlockableFeature* Tournament() const = 0;
-    virtual IUnlockableFeature* FortuneTeller() const = 0;
-    virtual IUnlockableFeature* JournalButton() const = 0;
-    virtual IUnlockableFeature* QuestsMenuUI() const = 0;
-    virtual IUnlockableFeature* ShopMenuUI() const = 0;
-    virtual IUnlockableFeature* BulletinMenuUI() const = 0;
-    virtual IUnlockableFeature* PlayerProfileButton() const = 0;
-    virtual IUnlockableFeature* PatrolDecoration() const = 0;
-    virtual int PatrolCount() const = 0;
-    virtual IUnlockableFeature* PatrolMenuUI(int index) const = 0;
 };
 
 class MainMenuContents : public kestrel::engine::EngineComponent, public virtual IMainMenuContents {

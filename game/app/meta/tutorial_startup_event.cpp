@@ -1,7 +1,6 @@
 #include "game/app/meta/tutorial_startup_event.h"
 
 #include "framework/core/log.h"
-#include "game/level/views/hud/resource_counters.h"
 
 namespace Harrowdel {
 
@@ -31,7 +30,7 @@ plat::Routine MetaTutorialStartup::DoMetaStart() {
 }
 
 void MetaTutorialStartup::BlockResources(bool block) {
-    if (auto panel = plat::Cast<ResourceContainer>(resources.Get())) panel->SetBlockInteraction(block);
+    if (plat::Ref<IResourceContainer> bars = metaUICanvas->ResourceContainerGroup()) bars->SetBlockInteraction(block);
 }
 
 }  // namespace Harrowdel

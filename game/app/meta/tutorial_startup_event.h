@@ -5,7 +5,6 @@
 #include "game/app/meta/meta_startup.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/dialogs/dialog_stack.h"
-#include "game/player/sync/resource_container.h"
 #include "game/tutorials/meta/meta_tutorial_controller.h"
 
 namespace Harrowdel {
@@ -16,8 +15,6 @@ class MetaTutorialStartup : public MetaStartupEvent {
     plat::Inject<IMetaUICanvas> metaUICanvas;
     plat::Inject<IMapView> map;
     plat::Inject<IDialogStack> dialogStack;
-    // The resource bar of the meta screen, whose touches follow the tutorial's wish.
-    plat::InjectOptional<IResourceContainer> resources;
     // TODO(quests): the toaster (IToasterContainer), whose toasts an admitted tutorial suppresses.
 
   protected:

@@ -98,11 +98,12 @@ plat::Ref<ITileOccupantView> OccupantCreator::CreateOccupant(const plat::Ref<ITi
                 frame->SetColor(settings->FrameColor());
                 if (fractureCreator && frame->Visible() && frame->Chunk()) {
                     const Voronoi::Bounds bounds = frame->GetBounds();
-                    // TODO(views): the frame names its chunk picture by sprite; the shatter pieces get the shared
-                    // material's own texture until it hands over a texture.
+                    // The frame names the picture its pieces are cut from; without one they keep the shared
+                    // material's own.
                     fractureCreator->CreateObjects(glm::vec2(bounds.size.x, bounds.size.y), frame->Chunks(),
-                                                   frame->Chunk()->GameObject(), frameObject->Transform(), nullptr,
-                                                   frame->SharedMaterial(), true, false);
+                                                   frame->Chunk()->GameObject(), frameObject->Transform(),
+                                                   ShatterTexture(frame->ChunkTexture()), frame->SharedMaterial(), true,
+                                                   false);
                 }
                 frameObject->Transform().SetParent(&occupant->Effectee()->Transform(), false);
                 occupant->Transform()->SetLocalScale(glm::vec3(Scale));

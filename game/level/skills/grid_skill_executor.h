@@ -39,20 +39,7 @@ class GridTargetingSkill : public PlayerSkill, public virtual IGridTargetingSkil
 
 // A grid skill whose stages are records of type L.
 template <class L>
-class GridTargetingSkillOf : public GridTargetingSkill {
-  public:
-    std::vector<const IPlayerSkillLevel*> Levels() const override {
-        std::vector<const IPlayerSkillLevel*> result;
-        for (const auto& level : levels.list) result.push_back(&level);
-        return result;
-    }
-    const L* Stage(int level) const {
-        if (level < 1 || level > static_cast<int>(levels.list.size())) return nullptr;
-        return &levels.list[static_cast<std::size_t>(level - 1)];
-    }
-
-    kestrel::util::RListWrapper<L> levels;
-};
+using GridTargetingSkillOf = SkillWithStages<L, GridTargetingSkill>;
 
 // The getters of a stage record sit beside IPlayerSkillLevel, not under it: the executor reaches them by a cast
 // from the die's stage record.
@@ -226,6 +213,18 @@ class GridPlayerSkillExecutor : public PlayerSkillExecutor<S, ITileView> {
     void ListTarget(const plat::Ref<IHighlightable>& tile) {
         if (tile && std::find(listedTargets.begin(), listedTargets.end(), tile) == listedTargets.end())
             listedTargets.push_back(tile);
+    }
+
+    // Lists the tiles of each occupant that `takes` accepts, those of its cells only that `reaches` accepts.
+    template <class Takes, class Reaches>
+    void ListOccupantTiles(const std::vector<plat::Ref<ITileOccupantView>>& occupants, Takes takes, Reaches reaches) {
+        std::vector<Coordinate> cells;
+        for (const plat::Ref<ITileOccupantView>& occupant : occupants) {
+            if (!takes(occupant)) continue;
+            occupant->GetAllLocation(cells);
+            for (Coordinate cell : cells)
+                if (reaches(cell)) ListTarget(plat::Ref<IHighlightable>(this->gridController->GetTile(cell)));
+        }
     }
 
     // Appends, for each tile listed when the call began, the other tiles of its occupant, each once.

@@ -129,15 +129,11 @@ void SwallowExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result,
     if (!gridController || !dice) return;
     std::vector<OccupantRef> visible;
     gridController->GetVisibleOccupants(visible);
-    std::vector<Coordinate> cells;
-    for (const OccupantRef& occupant : visible) {
-        if (!IsSwallowable(occupant)) continue;
-        occupant->GetAllLocation(cells);
-        for (Coordinate cell : cells) {
-            if (!includeUntargetable && !gridController->IsVisible(cell, false)) continue;
-            ListTarget(plat::Ref<IHighlightable>(gridController->GetTile(cell)));
-        }
-    }
+    ListOccupantTiles(
+        visible, [this](const OccupantRef& occupant) { return IsSwallowable(occupant); },
+        [this, includeUntargetable](Coordinate cell) {
+            return includeUntargetable || gridController->IsVisible(cell, false);
+        });
     result = listedTargets;
 }
 

@@ -81,14 +81,11 @@ void WindExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bo
     if (!gridController) return;
     std::vector<OccupantRef> front;
     gridController->GetFrontRow(front);
-    std::vector<Coordinate> cells;
-    for (const OccupantRef& occupant : front) {
-        occupant->GetAllLocation(cells);
-        for (Coordinate cell : cells) {
-            if (!includeUntargetable && !gridController->IsOnFrontRow(cell)) continue;
-            ListTarget(plat::Ref<IHighlightable>(gridController->GetTile(cell)));
-        }
-    }
+    ListOccupantTiles(
+        front, [](const OccupantRef&) { return true; },
+        [this, includeUntargetable](Coordinate cell) {
+            return includeUntargetable || gridController->IsOnFrontRow(cell);
+        });
     result = listedTargets;
 }
 

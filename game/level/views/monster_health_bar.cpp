@@ -197,9 +197,8 @@ void MonsterHealthBar::PlayStep(const plat::Ref<IEffect>& effect, int at, int st
     int direction = decreasing ? -1 : 1;
     auto icons = row->GetRenderers(DivSteps(at, stepsPerItem_), DivSteps(at + step, stepsPerItem_) - direction);
     std::vector<plat::Ref<plat::GameObject>> objects;
-    const plat::render::Sprite* chunkSprite =
-        chunkTexture.empty() ? nullptr : plat::SpriteLibrary::Shared().Find(chunkTexture);
-    bool shatter = decreasing && chunk && chunkSprite && FractureCreator.Get();
+    std::shared_ptr<plat::render::Texture> chunkPicture = ShatterTexture(chunkTexture);
+    bool shatter = decreasing && chunk && chunkPicture && FractureCreator.Get();
     for (auto& icon : icons) {
         if (!icon) continue;
         if (shatter) {
@@ -210,8 +209,8 @@ void MonsterHealthBar::PlayStep(const plat::Ref<IEffect>& effect, int at, int st
             const plat::render::Sprite* sprite = icon->Sprite();
             glm::vec2 size = sprite ? sprite->WorldSize() : glm::vec2(0.0f);
             std::vector<plat::Ref<plat::GameObject>> made;
-            FractureCreator.Get()->CreateObjects(size, 2, chunk->GameObject(), pieces->Transform(),
-                                                 chunkSprite->texture, icon->SharedMaterial(), true, true, made);
+            FractureCreator.Get()->CreateObjects(size, 2, chunk->GameObject(), pieces->Transform(), chunkPicture,
+                                                 icon->SharedMaterial(), true, true, made);
             for (auto& piece : made)
                 if (auto setter = piece->GetComponent<kestrel::util::SortingLayerSetter>()) {
                     setter->SetSortingLayerName(icon->sortingLayerName);

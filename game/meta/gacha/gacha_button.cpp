@@ -1,6 +1,6 @@
 #include "game/meta/gacha/gacha_button.h"
 
-#include "game/app/meta/meta_ui.h"
+#include "game/meta/core/main_menu.h"
 #include "game/meta/gacha/gacha_dialog.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/rect_transform.h"
@@ -116,7 +116,9 @@ void GachaButtonMediator::ScheduleDayChange() {
     // TODO(daily level): count down with today's daily level instead of to the server's midnight.
     const std::int64_t ticks = ServerTime->CurrentTime().ticks;
     const std::int64_t left = plat::DateTime::TicksPerDay - ticks % plat::DateTime::TicksPerDay;
-    const float seconds = static_cast<float>(left / plat::DateTime::TicksPerSecond) + 1.0f;
+    // Whole seconds, and one more, so that the call comes just past midnight.
+    const std::int64_t wholeSeconds = left / plat::DateTime::TicksPerSecond;
+    const float seconds = static_cast<float>(wholeSeconds) + 1.0f;
     dayChange_ = plat::Tweens()
                      .DelayedCall(seconds, this,
                                   [this] {

@@ -62,7 +62,7 @@ void ResourceContainerMediator::Refresh() {
 }
 
 void XpContainerMediator::AwakeAndRegistered() {
-    // TODO(player): a press opens the player's profile with the profile screens; until then it takes none.
+    // The meta bar only shows where the player stands: its button takes no press.
     if (View()->button) View()->button->SetInteractable(false);
     View()->SetVisibility(true, true);
     // Without a loaded record (a check of the content) the bar keeps its authored look.

@@ -341,9 +341,8 @@ plat::Routine MapView::ActivateRoutine(int index, int pageProgress, bool prevent
     if (entry->path) entry->path->LoadButtons(isLastPage);
     co_await plat::NextFrame();
     RequestHighFramerate(true);
-    PageEntry* prev = pages_[static_cast<std::size_t>(activePageIndex_)]
-                          ? &*pages_[static_cast<std::size_t>(activePageIndex_)]
-                          : nullptr;
+    auto& previous = pages_[static_cast<std::size_t>(activePageIndex_)];
+    PageEntry* prev = previous ? &*previous : nullptr;
     if (prev && prev->path) prev->path->StopAllRoutines();
     if (!prev || prev->episode != entry->episode) onEpisodeChanged_.Dispatch(entry->episode);
     bool forward = index > activePageIndex_;
@@ -427,9 +426,9 @@ void MapView::Advance() {
 plat::Routine MapView::AdvanceRoutine() {
     SetAnimating(true);
     RequestHighFramerate(true);
-    PageEntry* entry = activePageIndex_ >= 0 && pages_[static_cast<std::size_t>(activePageIndex_)]
-                           ? &*pages_[static_cast<std::size_t>(activePageIndex_)]
-                           : nullptr;
+    PageEntry* entry = nullptr;
+    if (activePageIndex_ >= 0)
+        if (auto& active = pages_[static_cast<std::size_t>(activePageIndex_)]) entry = &*active;
     if (entry && entry->path) {
         auto done = std::make_shared<bool>(false);
         entry->path->Advance(playerMarker_.Get(), [done] { *done = true; });

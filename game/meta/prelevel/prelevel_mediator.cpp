@@ -158,8 +158,8 @@ plat::Ref<plat::Promise<>> PrelevelDialogMediatorBase<V>::OnPreOpen(bool reshow)
         const bool blocked = visible ? options.BlockFavoredElements : options.BlockNonFavoredElements;
         dialog.SetFortuneFavor(element, visible, blocked);
     }
-    if (options.Cost())
-        if (auto cost = dialog.EnergyCost()) cost->UpdateCost(options.Cost()->energy, options.Cost()->diamonds);
+    if (const auto& price = options.Cost())
+        if (auto cost = dialog.EnergyCost()) cost->UpdateCost(price->energy, price->diamonds);
     SetStartInteractable(true);
     if (dialog.diceInput) dialog.diceInput->SetInteractable(true);
     return DialogMediator<V>::OnPreOpen(reshow);

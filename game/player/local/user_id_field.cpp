@@ -59,8 +59,9 @@ void UserIdField::CopyToClipboard() {
     if (!Lang) return;
     try {
         ToastPlugin::ToastHelper::ShowToast(Lang->Get("Copied"), false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The copy stands whether or not the toast can say so.
+        kestrel::debug::Log::Debug(std::string("[UserIdField] No toast for the copy: ") + error.what());
     }
 }
 

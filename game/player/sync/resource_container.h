@@ -63,6 +63,9 @@ class IResourceContainer {
     virtual plat::Ref<IXpContainer> XpContainer() const = 0;
     // Whether the bars take taps; bars that take none ignore it.
     virtual void SetInteractable(bool interactable) {}
+    // While blocked the bars take no taps, whatever SetInteractable asks; a block also switches them off, and
+    // lifting it leaves them off until they are switched on again.
+    virtual void SetBlockInteraction(bool block) {}
 };
 
 // The resource panel of the scene loaded now. Each scene's context stores its panel here when it binds it; services

@@ -174,7 +174,9 @@ std::string PurchaseHandler::PlayerId(const Settling&) const {
     // The reports name the player record's own id: the receipt's may be unreadable, and reading it must not throw on
     // a road that is already reporting a failure.
     const std::shared_ptr<Player> record = player_->Data();
-    return record && record->Id ? *record->Id : std::string();
+    if (!record) return std::string();
+    const auto& id = record->Id;
+    return id ? *id : std::string();
 }
 
 bool PurchaseHandler::HoldsGrant(const std::string& orderId) const {

@@ -57,9 +57,10 @@ void LevelTutorials::OnLevelStart() {
     Player* record = Record();
     // The mode of the level being played: the tutorial episode's levels count in the tutorial mode.
     ProgressionMode mode = record ? record->progression.GetMode() : ProgressionMode::Normal;
-    if (metaRecorder.Get() && metaRecorder->SelectedLevel() &&
-        metaRecorder->SelectedLevel()->type == LevelType::Tutorial)
-        mode = ProgressionMode::Tutorial;
+    if (metaRecorder.Get()) {
+        const auto& selected = metaRecorder->SelectedLevel();
+        if (selected && selected->type == LevelType::Tutorial) mode = ProgressionMode::Tutorial;
+    }
     const int mapNumber = level ? level->SagaMapNumber() : 0;
     std::vector<plat::Ref<ITutorial>> all;
     availableTutorials->GetInGameTutorials(all);

@@ -2,6 +2,7 @@
 // unlocks. The strip lays its entries out in one row, so nothing needs holding in place meanwhile.
 #pragma once
 
+#include "game/meta/core/main_menu.h"
 #include "game/tutorials/meta/meta_tutorial_executor.h"
 
 namespace Harrowdel {

@@ -3,6 +3,7 @@
 #include "framework/engine/layers.h"
 #include "game/dice/dice_view.h"
 #include "game/tutorials/meta/meta_tutorial_helpers.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 

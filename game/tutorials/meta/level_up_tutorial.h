@@ -2,8 +2,9 @@
 // info dialog and onto the level-up button; once the box is closed the map scrolls back to the chosen level.
 #pragma once
 
-#include "game/app/meta/meta_ui.h"
 #include "game/data/meta_recorder.h"
+#include "game/dialogs/meta_ui_canvas.h"
+#include "game/meta/core/main_menu.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/dice/box/dice_box.h"
 #include "game/meta/dice/info/dice_info_dialog.h"

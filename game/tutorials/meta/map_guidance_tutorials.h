@@ -3,9 +3,9 @@
 // map once nothing covers the map.
 #pragma once
 
-#include "game/app/meta/meta_ui.h"
 #include "game/data/episode_list.h"
 #include "game/dialogs/dialog_stack.h"
+#include "game/dialogs/meta_ui_canvas.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/modes/map_mode_toggle.h"
 #include "game/meta/prelevel/prelevel_dialog.h"

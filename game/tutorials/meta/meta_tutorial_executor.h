@@ -9,9 +9,9 @@
 #include <string>
 
 #include "framework/engine/level_kinds.h"
-#include "game/app/meta/meta_ui.h"
 #include "game/data/feature_records.h"
 #include "game/data/meta_settings.h"
+#include "game/dialogs/meta_ui_canvas.h"
 #include "game/highlight/highlighter.h"
 #include "game/player/inventory.h"
 #include "game/player/player.h"

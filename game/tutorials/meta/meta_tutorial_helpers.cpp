@@ -4,7 +4,8 @@
 
 #include "framework/core/log.h"
 #include "framework/engine/layout_helpers.h"
-#include "game/app/meta/meta_ui.h"
+#include "game/dialogs/meta_ui_canvas.h"
+#include "game/meta/core/main_menu.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/prelevel/prelevel_dialog.h"
 #include "game/meta/prelevel/prelevel_widgets.h"

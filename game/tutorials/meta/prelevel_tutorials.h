@@ -2,9 +2,9 @@
 // tests its condition there and asks for the screen; refused or not due, it keeps listening for the next moment.
 #pragma once
 
-#include "game/app/meta/meta_ui.h"
 #include "game/data/available_dice.h"
 #include "game/data/meta_recorder.h"
+#include "game/dialogs/meta_ui_canvas.h"
 #include "game/meta/prelevel/prelevel_dialog.h"
 #include "game/tutorials/meta/meta_tutorial_executor.h"
 

@@ -2,8 +2,9 @@
 // into the first team slot, and the start of the next level. It owns the screen until the start button is pressed.
 #pragma once
 
-#include "game/app/meta/meta_ui.h"
 #include "game/data/episode_list.h"
+#include "game/dialogs/meta_ui_canvas.h"
+#include "game/meta/core/main_menu.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/dice/box/dice_box.h"
 #include "game/meta/gacha/gacha_dialogs.h"

@@ -245,7 +245,7 @@ TEST_F(BackendClientTest, RequestsFollowTheirPoliciesThroughEachInjectedFault) {
 
     // A maintenance break: reported as such and retried until it ends.
     handler->reports.clear();
-    faults.SetMaintenance(true, faults.NowMs() + 45 * 60'000);
+    faults.SetMaintenance(true, faults.NowMs() + std::int64_t{45} * 60'000);
     auto waiting = updater->CheckUpdate(true);
     for (int i = 0; i < 40 && handler->reports.size() < 2; ++i) Settle(waiting, 0.05);
     ASSERT_GE(handler->reports.size(), 2u);

@@ -149,9 +149,13 @@ TEST_F(ServicesTest, PostFileSendsOneAssetSectionAndAMissingFileThrowsFirst) {
                 auto got = ::recv(connection, buffer, sizeof buffer, 0);
                 if (got <= 0) break;
                 request.append(buffer, std::size_t(got));
-                if (headerEnd == std::string::npos && (headerEnd = request.find("\r\n\r\n")) != std::string::npos) {
-                    auto at = request.find("Content-Length: ");
-                    needed = headerEnd + 4 + std::stoul(request.substr(at + 16));
+                // Once the headers are in, their length tells how much body is still to come.
+                if (headerEnd == std::string::npos) {
+                    headerEnd = request.find("\r\n\r\n");
+                    if (headerEnd != std::string::npos) {
+                        auto at = request.find("Content-Length: ");
+                        needed = headerEnd + 4 + std::stoul(request.substr(at + 16));
+                    }
                 }
                 if (headerEnd != std::string::npos && request.size() >= needed) break;
             }

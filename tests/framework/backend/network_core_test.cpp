@@ -51,9 +51,9 @@ TEST(NetworkExceptionTest, MessagesNameTheStatusAndMaintenanceSaysHowLong) {
 
     auto duration = [](std::int64_t ms) { return MaintenanceBreakException("m", 1000, 1000 + ms).Duration(); };
     EXPECT_EQ(duration(3'600'000), "1 hour");
-    EXPECT_EQ(duration(5 * 3'600'000), "4 hours");
-    EXPECT_EQ(duration(25 * 60'000), "20 minutes");
-    EXPECT_EQ(duration(9 * 60'000 + 59'000), "a moment");
+    EXPECT_EQ(duration(std::int64_t{5} * 3'600'000), "4 hours");
+    EXPECT_EQ(duration(std::int64_t{25} * 60'000), "20 minutes");
+    EXPECT_EQ(duration(std::int64_t{9} * 60'000 + 59'000), "a moment");
     EXPECT_EQ(duration(-5), "a moment");
     MaintenanceBreakException maintenance("Maintenance Break!", 0, 3'600'000);
     EXPECT_EQ(maintenance.StatusCode(), 503);

@@ -20,7 +20,7 @@ using namespace kestrel::audio;
 
 constexpr int kRate = 48000;
 constexpr int kFps = 50;
-constexpr int kFrameSamples = kRate / kFps;
+constexpr std::size_t kFrameSamples = kRate / kFps;
 
 // A clip of constant level on each side, so that every gain and seam shows as a plain number in the output.
 plat::AudioClipPtr Level(std::string name, float left, float right, float seconds) {
@@ -73,7 +73,8 @@ class AudioTest : public testing::Test {
     void RunSeconds(float seconds) { Run(static_cast<int>(std::lround(seconds * kFps))); }
     float Left(float atSecond) const { return output[static_cast<std::size_t>(atSecond * kRate) * 2]; }
     float Right(float atSecond) const { return output[static_cast<std::size_t>(atSecond * kRate) * 2 + 1]; }
-    float Now() const { return static_cast<float>(output.size() / 2) / kRate; }
+    // Two samples, left and right, a frame.
+    float Now() const { return static_cast<float>(output.size()) / 2.0f / kRate; }
 
     // The envelope of both sides as a picture: left in red, right in blue.
     void SavePicture(const std::string& name) const {
@@ -86,7 +87,7 @@ class AudioTest : public testing::Test {
                 float value = std::fabs(output[frame * 2 + static_cast<std::size_t>(side)]);
                 int y = height - 1 - static_cast<int>(value * 300.0f);
                 if (y < 0) y = 0;
-                std::uint8_t* pixel = image.Data() + (y * width + x) * 4;
+                std::uint8_t* pixel = image.Data() + static_cast<std::ptrdiff_t>(y * width + x) * 4;
                 pixel[0] = side == 0 ? 220 : 20;
                 pixel[1] = 20;
                 pixel[2] = side == 0 ? 20 : 220;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/render/atlas.h"
@@ -24,7 +25,7 @@ class EngineFixture : public testing::Test {
         }
     }
     // Runs frames for about this many seconds.
-    void Seconds(float seconds) { Frame(int(seconds * 60.0f + 0.5f)); }
+    void Seconds(float seconds) { Frame(static_cast<int>(std::lround(seconds * 60.0f))); }
 
     // A sprite of w x h pixels at 100 pixels a unit, covering its own (absent) texture.
     static std::shared_ptr<const plat::render::Sprite> WholeSprite(int w, int h) {

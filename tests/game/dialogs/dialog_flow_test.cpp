@@ -379,6 +379,7 @@ struct RecordingMenuCanvas : plat::Object, IMetaUICanvas {
     void SetInteractable(bool value) override { interactable.push_back(value); }
     bool Interactable() const override { return interactable.empty() || interactable.back(); }
     void SetOptionsInteractable(bool) override {}
+    plat::Ref<IResourceContainer> ResourceContainerGroup() const override { return nullptr; }
 };
 
 TEST_F(DialogFlowTest, TheMetaMenuIsOffWhileADialogShowsAndBackOnceItIsOpenAndWhenItCloses) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -67,7 +68,7 @@ struct TrackerTest : ::testing::Test {
     }
     // Frames of 50 ms.
     void Run(float seconds) {
-        int frames = static_cast<int>(seconds * 20.0f + 0.5f);
+        int frames = static_cast<int>(std::lround(seconds * 20.0f));
         for (int i = 0; i < frames; ++i) countdowns->Update(0.05f);
     }
 };

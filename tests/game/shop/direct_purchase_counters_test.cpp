@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -60,7 +61,7 @@ class DirectPurchaseCountersTest : public testing::Test {
         engine.reset();
     }
     void Seconds(float seconds) {
-        for (int i = 0; i < int(seconds * 60.0f + 0.5f); ++i) {
+        for (long i = 0; i < std::lround(seconds * 60.0f); ++i) {
             now += 1.0 / 60.0;
             engine->Frame();
         }

@@ -125,7 +125,8 @@ TEST_F(OggDecodeTest, DamagedOrMissingDataIsAnAudioError) {
     try {
         AudioClipPtr cut = AudioClip::Decode("cut", bytes);
         EXPECT_LE(cut->SampleCount(), 22050);
-    } catch (const AudioError&) {
+    } catch (const AudioError& error) {
+        SUCCEED() << "refused: " << error.what();
     }
 }
 

@@ -390,7 +390,7 @@ TEST_F(DrawTest, TextFromAlphaGlyphsAndOutline) {
     auto glyphs = Texture::Create(8, 16, TextureFormat::Alpha8, TextureFilter::Nearest);
     std::vector<std::uint8_t> page(8 * 16, 0);
     for (int y = 2; y < 6; ++y)
-        for (int x = 2; x < 6; ++x) page[std::size_t(y * 8 + x)] = 255;
+        for (int x = 2; x < 6; ++x) page[static_cast<std::size_t>(y) * 8 + static_cast<std::size_t>(x)] = 255;
     glyphs->Update(2, 2, 4, 4, &page[2 * 8 + 2], 8);
     std::vector<Vertex> quad(4);
     const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -86,7 +86,9 @@ class WorldTest : public ::testing::Test {
         return image.Pixel(x, image.Height() - 1 - y);
     }
     static render::Color32 AtWorld(const render::Image& image, float x, float y) {
-        return At(image, int(kWidth / 2 + x), int(kHeight / 2 + y));
+        // The world's origin is the pixel at the image's middle.
+        constexpr int kMiddleX = kWidth / 2, kMiddleY = kHeight / 2;
+        return At(image, int(kMiddleX + x), int(kMiddleY + y));
     }
 
     double now = 0.0;

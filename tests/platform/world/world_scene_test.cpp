@@ -68,7 +68,9 @@ std::shared_ptr<render::Mesh> DieMesh(const render::Sprite& strip) {
     const render::Rect& r = strip.uv;
     for (std::size_t v = 0; v < mesh->vertices.size(); ++v) {
         glm::vec2& uv = mesh->vertices[v].uv;
-        float cell = float(v / 4);
+        // Four corners a face, one face a cell of the strip.
+        const std::size_t face = v / 4;
+        float cell = float(face);
         uv = {r.x + (cell + uv.x) / 6.0f * r.width, r.y + uv.y * r.height};
     }
     return mesh;
@@ -202,8 +204,9 @@ TEST_F(WorldScene, TwoThousandMovingSpritesFromOneAtlas) {
     const char* names[] = {"face_sword", "face_shield", "face_star", "face_lightning", "emblem_fire", "emblem_water"};
     std::vector<Ref<SpriteRenderer>> sprites;
     for (int i = 0; i < 2000; ++i) {
-        Ref<SpriteRenderer> s = Place("S", std::string("dice/") + names[i % 6],
-                                      {(i % 50) * 0.2f - 5, (i / 50) * 0.4f - 8, 0}, "Units", i % 3);
+        const int row = i / 50;
+        Ref<SpriteRenderer> s =
+            Place("S", std::string("dice/") + names[i % 6], {(i % 50) * 0.2f - 5, row * 0.4f - 8, 0}, "Units", i % 3);
         s->GameObject().Transform().SetLocalScale(glm::vec3(0.5f));
         sprites.push_back(s);
     }

@@ -79,13 +79,12 @@ void DiceLocker::ToggleLock(plat::Ref<IDiceView> die) {
             NotEnoughLocks();
         return;
     }
-    if (die->Is(DiceState::Locked)) {
-        ChangeState(die, DiceState::Ready);
-    } else if (gameRecorder->Locks() == 0) {
+    // A locked die always unlocks; a free one locks while a lock is left and another die stays free.
+    const bool locked = die->Is(DiceState::Locked);
+    if (!locked && gameRecorder->Locks() == 0)
         NotEnoughLocks();
-    } else if (gameRecorder->Locks() >= 1 && CanLock()) {
+    else if (locked || (gameRecorder->Locks() >= 1 && CanLock()))
         ChangeState(die, DiceState::Ready);
-    }
     // Otherwise every other die but one is locked: the last one stays free, without a word.
 }
 

@@ -62,8 +62,9 @@ void AutoPlayToggleMediator::OnRegister() {
     if (AutoPlayFeature && player) {
         const ProgressRequirement& requirement = AutoPlayFeature->UnlockRequirement();
         int progress = player->progression.GetTotalProgress(requirement.mode);
-        LevelType type =
-            MetaRecorder && MetaRecorder->SelectedLevel() ? MetaRecorder->SelectedLevel()->type : LevelType::Sagamap;
+        LevelType type = LevelType::Sagamap;
+        if (MetaRecorder)
+            if (const auto& selected = MetaRecorder->SelectedLevel()) type = selected->type;
         bool autoBlocked = AutoPlayFeature->IsAutoPlayBlockedFor(type);
         bool speedBlocked = AutoPlayFeature->IsDoubleSpeedBlockedFor(type);
         autoPlayRoller_ = plat::Cast<ISwipeRollerWithAutoPlay>(SwipeRoller.Get());

@@ -127,8 +127,7 @@ class ResourceContainer : public BlurAware, public IResourceContainer {
     plat::Ref<IEnergyContainer> EnergyContainer() const override;
     plat::Ref<IXpContainer> XpContainer() const override;
     bool BlockInteraction() const { return blockInteraction_; }
-    // Blocking also makes the panel non-interactable; unblocking leaves it so.
-    void SetBlockInteraction(bool block);
+    void SetBlockInteraction(bool block) override;
     void SetTutorialMode(bool value);
     void Hide();
     float Alpha() const;

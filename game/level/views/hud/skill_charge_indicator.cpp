@@ -166,10 +166,11 @@ void SkillChargeIndicatorMediator::OnRegister() {
     if (InGameSettings) {
         LevelType levelType = LevelType::Sagamap;
         int episode = 0;
-        if (MetaRecorder && MetaRecorder->SelectedLevel()) {
-            levelType = MetaRecorder->SelectedLevel()->type;
-            if (const auto& selected = MetaRecorder->SelectedLevel()->episode) episode = selected->EpisodeNum();
-        }
+        if (MetaRecorder)
+            if (const auto& level = MetaRecorder->SelectedLevel()) {
+                levelType = level->type;
+                if (const auto& selected = level->episode) episode = selected->EpisodeNum();
+            }
         SkillChargeColors colors = InGameSettings->GetSkillChargeColors(view.isInBackRow, levelType, episode);
         view.SetColors(ToVec(colors.main), ToVec(colors.outline));
         view.animParams = InGameSettings->SkillChargeAnimParams();

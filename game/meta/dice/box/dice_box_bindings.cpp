@@ -2,6 +2,7 @@
 
 #include "game/dialogs/dialog_binder.h"
 #include "game/level/board/dice/stat_counter.h"
+#include "game/meta/dice/box/dice_box.h"
 #include "game/meta/dice/box/dice_box_view.h"
 #include "game/meta/dice/box/meta_dice_controller.h"
 #include "game/meta/dice/upgrade/dice_upgrade_service.h"
@@ -24,24 +25,6 @@ void BindDiceBox(kestrel::context::GameContext& context, DialogBinder& dialogs) 
     context.Mediation().Bind<DiceBoxItem>().To<DiceBoxItemMediator>();
     context.Mediation().Bind<DiceLevelUpNotification>().To<DiceLevelUpNotificationMediator>();
     context.Mediation().Bind<DiceMenuUI>().To<DiceMenuUIMediator>();
-}
-
-plat::Ref<plat::Promise<>> DialogStartup::LoadDialog(IDialog* dialog, bool meetsRequirements) {
-    if (dialog && meetsRequirements) return dialog->LoadDialog(true);
-    if (!cachedSuccessPromise) {
-        cachedSuccessPromise = plat::MakePromise<>();
-        cachedSuccessPromise->Resolve();
-    }
-    return cachedSuccessPromise;
-}
-
-bool DialogStartup::IsNormalProgressAtLeast(int value) const {
-    return player && player->Data() && player->Data()->progression.GetTotalProgress(ProgressionMode::Normal) > value;
-}
-
-plat::Routine DialogStartup::DoMetaStart() {
-    co_await LoadDialog(diceBox ? diceBox.Get().Get() : nullptr, true);
-    co_await LoadDialog(prelevelDialog ? prelevelDialog.Get().Get() : nullptr, true);
 }
 
 }  // namespace Harrowdel

@@ -10,7 +10,6 @@
 #include "framework/engine/target_framerate.h"
 #include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"
-#include "game/app/meta/meta_ui.h"
 #include "game/data/board_records.h"
 #include "game/data/dice_record.h"
 #include "game/data/feature_records.h"

@@ -12,8 +12,8 @@
 
 #include "framework/io/resource_handle.h"
 #include "framework/util/tween_settings.h"
-#include "game/app/meta/meta_ui.h"
 #include "game/dialogs/dialog_proxy.h"
+#include "game/dialogs/meta_ui_canvas.h"
 #include "game/dice/dice_signals.h"
 #include "game/effects/effect.h"
 #include "game/level/core/dice_builder.h"

@@ -176,7 +176,8 @@ void DiceUpgradeService::InvokeAllNow() {
 void DiceUpgradeService::InvokeNow(std::uint64_t uid) {
     auto found = std::find_if(listeners.begin(), listeners.end(), [uid](const Listener& l) { return l.uid == uid; });
     if (found == listeners.end()) return;
-    DiceUpgradeArgs answer = found->diceName ? CheckStatus(*found->diceName) : CheckStatus();
+    const auto& diceName = found->diceName;
+    DiceUpgradeArgs answer = diceName ? CheckStatus(*diceName) : CheckStatus();
     bool changed = found->levelUpWithShards != answer.canLevelUpWithShards ||
                    found->levelUpWithGold != answer.canLevelUpWithGold || found->evolve != answer.canEvolve ||
                    found->summon != answer.canSummon;

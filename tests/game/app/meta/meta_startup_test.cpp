@@ -65,6 +65,7 @@ struct Canvas : plat::Object, IMetaUICanvas {
     void SetInteractable(bool on) override { interactable = on; }
     bool Interactable() const override { return interactable; }
     void SetOptionsInteractable(bool) override {}
+    plat::Ref<IResourceContainer> ResourceContainerGroup() const override { return nullptr; }
 };
 struct Map : plat::Object, IMapView {
     bool canOpen = false;

@@ -40,7 +40,7 @@ TEST(WebGeometryTest, SpunWebHasTheCountsAndOrderOfItsRevolutions) {
             const float r = glm::length(anchor->position);
             EXPECT_GE(r, w - 1e-4f);
             EXPECT_LE(r, w * std::sqrt(2.0f) + 1e-4f);
-            const LogicalWeb::Line& spoke = *web.Lines()[std::size_t(i + 1)];
+            const LogicalWeb::Line& spoke = *web.Lines()[static_cast<std::size_t>(i) + 1];
             EXPECT_EQ(spoke[0], web.Points()[0]);
             EXPECT_EQ(spoke[R + 1], anchor);
             const glm::vec3 onSpoke = glm::normalize(spoke[1]->position);

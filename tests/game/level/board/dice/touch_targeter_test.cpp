@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class Recorder : public plat::Object,
     }
     void Move(plat::Ref<Pad> target) override { calls.push_back("move " + Name(target)); }
     void Hold(plat::Ref<Pad> target, float time) override {
-        calls.push_back("hold " + Name(target) + " " + std::to_string(static_cast<int>(time * 100 + 0.5f)));
+        calls.push_back("hold " + Name(target) + " " + std::to_string(std::lround(time * 100)));
     }
     void Release(plat::Ref<Pad> target, float distance) override {
         calls.push_back("release " + Name(target) + " " + std::to_string(static_cast<int>(distance)));

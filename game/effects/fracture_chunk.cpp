@@ -4,6 +4,7 @@
 #include "platform/core/codec.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/graphic.h"
 
 namespace Harrowdel {
 
@@ -41,11 +42,39 @@ void FractureChunk::CreateFanMesh(const Voronoi::Cell& cell) {
     mesh->subMeshes.assign(1, std::vector<std::uint32_t>(triangles.begin(), triangles.end()));
 }
 
+void FractureChunk::DrawThrough(plat::MeshGraphic& graphic, std::shared_ptr<plat::render::Texture> texture,
+                                plat::Rect uvRect) {
+    picture_ = std::move(texture);
+    graphic.SetTexture(picture_.get());
+    if (!mesh || mesh->subMeshes.empty()) {
+        graphic.SetPopulate({});
+        return;
+    }
+    // The triangles are fixed once cut; the graphic only moves with its object, so they are made here once.
+    auto corners = std::make_shared<std::vector<plat::UiVertex>>();
+    for (std::uint32_t index : mesh->subMeshes[0]) {
+        if (index >= mesh->vertices.size()) continue;
+        const plat::render::Vertex& vertex = mesh->vertices[index];
+        plat::UiVertex corner;
+        corner.position = glm::vec2(vertex.position);
+        corner.uv = {uvRect.x + vertex.uv.x * uvRect.width, uvRect.y + vertex.uv.y * uvRect.height};
+        corners->push_back(corner);
+    }
+    graphic.SetPopulate([corners](const plat::Rect&, std::vector<plat::UiVertex>& out) {
+        out.insert(out.end(), corners->begin(), corners->end());
+    });
+}
+
 void FractureChunk::OnDestroy() {
     if (!recycler.IsEmpty()) recycler.Invoke(resourceData);
     resourceData = {};
     recycler = {};
     mesh.reset();
+    if (plat::Ref<plat::MeshGraphic> graphic = GameObject().GetComponent<plat::MeshGraphic>()) {
+        graphic->SetTexture(nullptr);
+        graphic->SetPopulate({});
+    }
+    picture_.reset();
     if (plat::Ref<plat::MeshFilter> filter = GameObject().GetComponent<plat::MeshFilter>()) filter->sharedMesh.reset();
     kestrel::util::ListPool<glm::vec3>::Return(vertices);
     kestrel::util::ListPool<int>::Return(triangles);

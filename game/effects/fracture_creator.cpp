@@ -131,6 +131,36 @@ void FractureCreator::CreateObjects(glm::vec2 size, int count, plat::GameObject&
     temp->Destroy();
 }
 
+void IFractureCreator::CreateImageObjects(const plat::Image& image, int count, plat::GameObject& original,
+                                          plat::Transform& parent, bool activateChunks,
+                                          std::vector<plat::Ref<plat::GameObject>>& result) {
+    result.clear();
+    const plat::render::Sprite* sprite = image.Sprite();
+    if (!sprite || !sprite->texture) return;
+    // The drawn rectangle's corners in the parent's space, so that the pieces cover the picture at whatever scale
+    // lies between the two.
+    const plat::Rect drawn = image.DrawnRect();
+    const plat::Transform& from = image.Transform();
+    const glm::vec3 low = parent.InverseTransformPoint(from.TransformPoint(glm::vec3(drawn.x, drawn.y, 0.0f)));
+    const glm::vec3 high = parent.InverseTransformPoint(
+        from.TransformPoint(glm::vec3(drawn.x + drawn.width, drawn.y + drawn.height, 0.0f)));
+    const glm::vec2 size = glm::abs(glm::vec2(high - low));
+    const glm::vec3 centre((low.x + high.x) / 2.0f, (low.y + high.y) / 2.0f, 0.0f);
+    const std::shared_ptr<plat::render::Material>& material = image.Material();
+    CreateObjects(size, count, original, parent, sprite->texture, material, material != nullptr, activateChunks,
+                  result);
+    const plat::Rect uv{sprite->uv.x, sprite->uv.y, sprite->uv.width, sprite->uv.height};
+    for (const auto& piece : result) {
+        piece->Transform().SetLocalPosition(piece->Transform().LocalPosition() + centre);
+        plat::Ref<FractureChunk> chunk = piece->GetComponent<FractureChunk>();
+        plat::Ref<plat::MeshGraphic> graphic = piece->GetComponent<plat::MeshGraphic>();
+        if (!chunk || !graphic) continue;
+        chunk->DrawThrough(*graphic, sprite->texture, uv);
+        graphic->SetColour(image.Colour());
+        if (material) graphic->SetMaterial(chunk->resourceData.instance ? chunk->resourceData.instance : material);
+    }
+}
+
 std::shared_ptr<plat::render::Material> FractureCreator::GetMaterial(
     const std::shared_ptr<plat::render::Material>& original) {
     auto& stack = materialPools_[original];

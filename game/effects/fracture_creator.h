@@ -14,6 +14,9 @@
 #include "platform/core/object.h"
 #include "platform/scene/game_object.h"
 
+namespace plat {
+class Image;
+}
 namespace plat::render {
 class Material;
 class Texture;
@@ -43,6 +46,12 @@ class IFractureCreator {
         CreateObjects(size, count, original, parent, std::move(texture), std::move(material), instantiateMaterial,
                       activateChunks, ignored);
     }
+    // The same for a picture of a screen: cuts the rectangle that `image` draws its sprite in, as it stands, into
+    // pieces made from `original`, which carries a MeshGraphic beside its FractureChunk. The pieces go under
+    // `parent` where the picture lies, each drawing its part of the sprite in the image's colour, and the image's
+    // own material (if any) is copied for them. An image without a sprite gives no pieces.
+    void CreateImageObjects(const plat::Image& image, int count, plat::GameObject& original, plat::Transform& parent,
+                            bool activateChunks, std::vector<plat::Ref<plat::GameObject>>& result);
 };
 
 // The texture of the picture a shatter's pieces are cut from, by sprite name; none for an empty name or one the

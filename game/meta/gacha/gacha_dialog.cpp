@@ -8,6 +8,7 @@
 #include "framework/util/collections.h"
 #include "framework/util/random.h"
 #include "game/dice/dice_view.h"
+#include "game/effects/effector.h"
 #include "platform/core/reflect.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/sprite_library.h"
@@ -25,7 +26,8 @@ namespace Harrowdel {
 using kestrel::debug::Log;
 
 PLAT_REGISTER(CarouselItem, kestrel::engine::EngineComponent, icon, newDiceInfoBg, shardsInfoBg, starsContainer,
-              shardCountText, newDiceText, fishEyeSharpness, fishEyeWideness, scaleMultiplier);
+              shardCountText, newDiceText, fishEyeSharpness, fishEyeWideness, scaleMultiplier, chunk, chunks,
+              destroyEffect);
 PLAT_REGISTER(Carousel, kestrel::engine::EngineComponent, itemPrefab, itemContainer, itemSpacing, baseRollSpeed,
               minCarouselSpeed, numVisibleItems, chosenDistanceFromVisibles, diceSelectedDistance, stopDistance,
               slowDownCurve);
@@ -35,7 +37,8 @@ PLAT_REGISTER(GachaDialog, Dialog, diceContainer, orb, orbGlow, prizeIcon, revea
               preEventBgColor, elementBackground, elementParticleParent, elementParticles, preEventParticle, favourText,
               carousel, carouselFader, previewCarousel, buyButton, fullScreenButton, infoButton, tapToStopText,
               rollInstruction, allGainedMessage, bonusContainer, bonusGoldAmount, bonusXpAmount, bonusClaimButton,
-              gachaTitle, orbSpinSpeed, diceRotateSlowAmount, spinDownTime, spinSound, revealSound, claimSound);
+              gachaTitle, chosenItemEffect, discardedItemEffect, orbSpinSpeed, diceRotateSlowAmount, spinDownTime,
+              spinSound, revealSound, claimSound);
 PLAT_REGISTER(GachaDialogMediator, plat::Component);
 
 namespace {
@@ -84,6 +87,40 @@ void CarouselItem::SwapWith(CarouselItem& other) {
 float CarouselItem::FishEyeScale(float distanceFromCentre) const {
     const float x = std::abs(distanceFromCentre) / fishEyeWideness;
     return 1.0f + scaleMultiplier * std::exp(-fishEyeSharpness * x * x - 0.9189385f);
+}
+
+void CarouselItem::Shatter(IFractureCreator& creator) {
+    for (const auto& piece : pieces_)
+        if (piece) piece->Destroy();
+    pieces_.clear();
+    if (!chunk || !icon || !icon->GameObject().ActiveSelf()) return;
+    creator.CreateImageObjects(*icon, chunks, chunk->GameObject(), GameObject().Transform(), false, pieces_);
+}
+
+plat::Ref<plat::Promise<>> CarouselItem::Destroy() {
+    plat::Ref<plat::Promise<>> done = plat::MakePromise<>();
+    if (destroying_) {
+        done->Resolve();
+        return done;
+    }
+    destroying_ = true;
+    for (const auto& piece : pieces_)
+        if (piece) piece->SetActive(true);
+    SetActive(newDiceInfoBg, false);
+    SetActive(shardsInfoBg, false);
+    SetActive(icon, false);
+    plat::Ref<IEffector> effector;
+    if (Effect* effect = destroyEffect.Get()) effector = effect->Play(plat::Ref<plat::GameObject>(&GameObject()));
+    if (!effector) {
+        GameObject().Destroy();
+        done->Resolve();
+        return done;
+    }
+    effector->Promise()->Then(this, [this, done] {
+        GameObject().Destroy();
+        done->Resolve();
+    });
+    return done;
 }
 
 // ---- Strip ----
@@ -195,6 +232,13 @@ void Carousel::Place() {
     });
 }
 
+// The window's icons are cut where they stand, ready to break once the dialog has played its effects on them.
+void Carousel::ShatterVisibles() {
+    IFractureCreator* creator = FractureCreator ? FractureCreator.Get().Get() : nullptr;
+    if (!creator) return;
+    ForVisibles([creator](int, CarouselItem& item) { item.Shatter(*creator); });
+}
+
 void Carousel::SetChosenItem() {
     if (items.empty()) return;
     rewardItemIndex = AdjustIndex(index + numVisibleItems + chosenDistanceFromVisibles);
@@ -253,6 +297,7 @@ void Carousel::Step(float dt) {
     }
     if (c < stopDistance || x < 0.0f) {
         rollSpeed = 0.0f;
+        ShatterVisibles();
         ItemCallback done = std::move(onDone);
         onDone = nullptr;
         onUpdate = nullptr;
@@ -640,11 +685,36 @@ void GachaDialogMediator::Reveal(CarouselItem& prize) {
     }
 }
 
-void GachaDialogMediator::StripDone(CarouselItem&) {
+// The strip has stopped on the prize with its window's cards already cut: each card plays its effect, the prize's
+// or the others', and breaks when it ends; the prize's end also clears the strip and leads on to the presentation.
+void GachaDialogMediator::StripDone(CarouselItem& prize) {
+    GachaDialog& dialog = *view;
+    std::vector<plat::Ref<CarouselItem>> cards;
+    if (dialog.carousel) dialog.carousel->ForVisibles([&cards](int, CarouselItem& card) { cards.emplace_back(&card); });
+    if (std::find_if(cards.begin(), cards.end(), [&prize](const auto& card) { return card.Get() == &prize; }) ==
+        cards.end())
+        cards.emplace_back(&prize);
+    for (const plat::Ref<CarouselItem>& card : cards) {
+        const bool chosen = card.Get() == &prize;
+        Effect* effect = chosen ? dialog.chosenItemEffect.Get() : dialog.discardedItemEffect.Get();
+        plat::Ref<IEffector> effector =
+            effect ? effect->Play(plat::Ref<plat::GameObject>(&card->GameObject())) : plat::Ref<IEffector>();
+        auto ended = [this, card, chosen] {
+            if (card) card->Destroy();
+            if (chosen) StripCleared();
+        };
+        if (effector)
+            effector->Promise()->Then(this, ended);
+        else
+            ended();
+    }
+}
+
+void GachaDialogMediator::StripCleared() {
     GachaDialog& dialog = *view;
     if (dialog.carousel) dialog.carousel->Clear();
     SetActive(dialog.carouselFader, false);
-    plat::Tweens().DelayedCall(0.8f, this, [this] { PresentPrize(); }).SetRealTime();
+    plat::Tweens().DelayedCall(0.3f, this, [this] { PresentPrize(); }).SetRealTime();
 }
 
 // The prize in the dice info dialog: the player's first die to claim, any other die or shard pack to look at.

@@ -20,6 +20,8 @@
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/meta_ui_canvas.h"
 #include "game/dice/dice_signals.h"
+#include "game/effects/effect.h"
+#include "game/effects/fracture_chunk.h"
 #include "game/gacha/gacha_service.h"
 #include "game/level/core/dice_builder.h"
 #include "game/localization/lang.h"
@@ -53,15 +55,28 @@ class CarouselItem : public kestrel::engine::EngineComponent {
     float fishEyeSharpness = 15.0f;
     float fishEyeWideness = 1600.0f;
     float scaleMultiplier = 1.0f;
+    // The template of one piece of the broken icon (a MeshGraphic beside its FractureChunk), how many pieces the
+    // icon breaks into, and what the pieces do once the icon has broken.
+    FractureChunk* chunk = nullptr;
+    int chunks = 8;
+    EffectHandle destroyEffect;
 
     void SetInfo(std::shared_ptr<GachaRewardItem> item);
     void SwapWith(CarouselItem& other);
     const std::shared_ptr<GachaRewardItem>& RewardItem() const { return rewardItem_; }
     // The icon's scale for its distance from the strip's centre: the normal density curve, largest in the middle.
     float FishEyeScale(float distanceFromCentre) const;
+    // Cuts the icon, as it is drawn now, into hidden pieces under the card, in place of any earlier ones.
+    void Shatter(IFractureCreator& creator);
+    const std::vector<plat::Ref<plat::GameObject>>& Pieces() const { return pieces_; }
+    // The card breaks: its pieces show in place of the icon and its backgrounds, the destroy effect plays on the
+    // card, and the card's object is destroyed when it ends. The promise resolves then.
+    plat::Ref<plat::Promise<>> Destroy();
 
   private:
     std::shared_ptr<GachaRewardItem> rewardItem_;
+    std::vector<plat::Ref<plat::GameObject>> pieces_;
+    bool destroying_ = false;
 };
 
 class ICarousel {
@@ -85,6 +100,8 @@ class Carousel : public kestrel::engine::EngineComponent, public ICarousel {
     float diceSelectedDistance = 500.0f;
     float stopDistance = 7.0f;
     plat::KeyedCurve slowDownCurve;
+    // Breaks the window's icons when the strip stops; without one the icons are simply removed.
+    plat::InjectOptional<IFractureCreator> FractureCreator;
 
     int NumVisibles() const { return numVisibleItems; }
     int ChosenDistanceFromVisibles() const { return chosenDistanceFromVisibles; }
@@ -113,6 +130,7 @@ class Carousel : public kestrel::engine::EngineComponent, public ICarousel {
   private:
     plat::Ref<CarouselItem> CreateItem(const std::shared_ptr<GachaRewardItem>& item, int index);
     void Place();
+    void ShatterVisibles();
     void SetChosenItem();
     void Reindex();
 
@@ -177,6 +195,10 @@ class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
     plat::Text* bonusXpAmount = nullptr;
     plat::Button* bonusClaimButton = nullptr;
     plat::GameObject* gachaTitle = nullptr;
+    // Played on the strip's cards once it has stopped: on the prize, and on each of the others; a card breaks
+    // when its effect ends.
+    EffectHandle chosenItemEffect;
+    EffectHandle discardedItemEffect;
     // Degrees per second of the orb's spin at full speed, and the share of it kept once the spin has slowed.
     float orbSpinSpeed = 720.0f;
     float diceRotateSlowAmount = 0.35f;
@@ -258,6 +280,7 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     void OnSaved();
     void Reveal(CarouselItem& prize);
     void StripDone(CarouselItem& prize);
+    void StripCleared();
     void PresentPrize();
     void RunBonus();
     void ResetForNextRoll();

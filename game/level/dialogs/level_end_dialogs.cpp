@@ -28,7 +28,8 @@ PLAT_REGISTER(LevelWinDialog, LevelEndDialog, treasureCollectEffect, hint, noTre
               treasureSlotPrefab, treasureRows, treasuresPerRow, treasureAppearEasing, treasureAppearDuration,
               treasureAppearDelay, textAppearEasing, textAppearDuration, rollingBanner, openSound, xpSource);
 PLAT_REGISTER(LevelFailDialog, LevelEndDialog, retry, rollingBanner, treasureSlotPrefab, treasureRoot, treasureText,
-              treasureCollectEffect, treasureAppearEasing, treasureAppearDuration, openSound, energyCost);
+              treasureCollectEffect, treasureAppearEasing, treasureAppearDuration, openSound, energyCost,
+              afterTreasure);
 PLAT_REGISTER(LevelWinDialogMediator, plat::Component);
 PLAT_REGISTER(DefaultLevelWinDialogMediator, LevelWinDialogMediator);
 PLAT_REGISTER(LevelFailDialogMediator, plat::Component);
@@ -492,6 +493,8 @@ plat::Ref<plat::Promise<>> LevelFailDialogMediator::OnPreOpen(bool reshow) {
     if (dialog.treasureText) dialog.treasureText->GameObject().SetActive(false);
     const auto& collected = GameRecorder->Collected();
     hasTreasure_ = !collected.empty();
+    // Without a prize the middle is filled at once; with one, once the prize is taken.
+    if (dialog.afterTreasure) dialog.afterTreasure->SetActive(!hasTreasure_);
     if (auto group = dialog.CanvasGroup()) group->SetInteractable(!hasTreasure_);
     std::vector<plat::Ref<ITileOccupantView>> consolation;
     const int gold = Player->Data()->resources.Gold();
@@ -558,6 +561,7 @@ void LevelFailDialogMediator::AddTreasure(const plat::Ref<ITileOccupantView>& oc
     TreasureSlot slot = MakeSlot(dialog.treasureSlotPrefab, parent, occupant ? occupant->CollectableImage() : "");
     treasureGo = slot.root;
     if (!slot.root || !slot.treasure) {
+        Reappear(dialog.afterTreasure, 0.0f);
         ShowButtons(true);
         if (auto group = dialog.CanvasGroup()) group->SetInteractable(true);
         return;
@@ -598,6 +602,7 @@ plat::Routine LevelFailDialogMediator::OnCollectTreasure(TreasureSlot slot, plat
     co_await plat::WaitRealSeconds(0.9f);
     if (slot.pedestal) slot.pedestal->SetActive(false);
     if (slot.treasure) slot.treasure->SetActive(false);
+    Reappear(view->afterTreasure, 0.0f);
     if (CanRetry()) {
         Reappear(view->retry, 0.0f);
         Reappear(view->exit, 0.1f);
@@ -608,8 +613,14 @@ plat::Routine LevelFailDialogMediator::OnCollectTreasure(TreasureSlot slot, plat
 }
 
 void LevelFailDialogMediator::Reappear(const plat::Ref<plat::Button>& button, float delay) {
-    if (!button) return;
-    plat::GameObject& object = button->GameObject();
+    if (button) Reappear(button->GameObject(), delay);
+}
+
+void LevelFailDialogMediator::Reappear(const plat::Ref<plat::GameObject>& shown, float delay) {
+    if (shown) Reappear(*shown, delay);
+}
+
+void LevelFailDialogMediator::Reappear(plat::GameObject& object, float delay) {
     object.SetActive(true);
     object.Transform().SetLocalScale(glm::vec3(0.0f));
     AppearTween(this, object, delay, kestrel::util::EaseType::easeOutBounce, 0.3f, 1.0f, [] {});

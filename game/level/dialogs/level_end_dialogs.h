@@ -116,6 +116,8 @@ class LevelFailDialog : public LevelEndDialog, public ILevelFailDialog {
     float treasureAppearDuration = 0.3f;
     std::shared_ptr<kestrel::audio::SoundClip> openSound;
     plat::Ref<plat::Text> energyCost;
+    // What fills the middle once the consolation prize is taken, or when there was none: hidden until then.
+    plat::Ref<plat::GameObject> afterTreasure;
 
     plat::Ref<IRollingBanner> Banner() const { return plat::Ref<IRollingBanner>(rollingBanner); }
     void SetEnergyCost(int cost);
@@ -260,6 +262,8 @@ class LevelFailDialogMediator : public LevelEndDialogMediator<LevelFailDialog> {
     void AddTreasure(const plat::Ref<ITileOccupantView>& occupant);
     plat::Routine OnCollectTreasure(TreasureSlot slot, plat::Ref<ITileOccupantView> occupant);
     void Reappear(const plat::Ref<plat::Button>& button, float delay);
+    void Reappear(const plat::Ref<plat::GameObject>& shown, float delay);
+    void Reappear(plat::GameObject& object, float delay);
     void OnRestart();
     void ShowButtons(bool show);
 

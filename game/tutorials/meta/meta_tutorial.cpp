@@ -5,8 +5,8 @@
 namespace Harrowdel {
 
 PLAT_REGISTER(MetaTutorial, Tutorial, forceShow, handDelay);
-PLAT_REGISTER(WyrdlotTutorial, MetaTutorial, playLevelInfoPos, selectDiceInfoPos, gachaExitHandRotation, pressGacha,
-              playLevel, pressDice);
+PLAT_REGISTER(WyrdlotTutorial, MetaTutorial, playLevelInfoPos, selectDiceInfoPos, gachaExitHandRotation,
+              gachaHandOffset, pressGacha, playLevel, pressDice);
 PLAT_REGISTER(LevelUpTutorial, MetaTutorial, handRotation, requiredDice);
 PLAT_REGISTER(DiceSelectedTutorial, MetaTutorial, slotIndex);
 PLAT_REGISTER(FortunesFavorTutorial, MetaTutorial, fortunesFavorMessage, fortunesFavorMessageLocation);

@@ -41,6 +41,9 @@ class IWyrdlotTutorial : public virtual IMetaTutorial {
     virtual glm::vec2 SelectDiceInfoPos() const = 0;
     virtual glm::vec2 PlayLevelInfoPos() const = 0;
     virtual float GachaExitHandRotation() const = 0;
+    // Where the hand's fingertip rests on the Wyrdlot's menu entry, from its centre: high enough on the plate that
+    // the hand below it leaves the entry's name readable.
+    virtual glm::vec2 GachaHandOffset() const = 0;
 };
 
 class WyrdlotTutorial : public MetaTutorial, public virtual IWyrdlotTutorial {
@@ -48,6 +51,7 @@ class WyrdlotTutorial : public MetaTutorial, public virtual IWyrdlotTutorial {
     glm::vec2 playLevelInfoPos{0.0f, 0.0f};
     glm::vec2 selectDiceInfoPos{0.0f, 0.0f};
     float gachaExitHandRotation = 0.0f;
+    glm::vec2 gachaHandOffset{0.0f, 0.0f};
     std::string pressGacha;
     std::string playLevel;
     std::string pressDice;
@@ -58,6 +62,7 @@ class WyrdlotTutorial : public MetaTutorial, public virtual IWyrdlotTutorial {
     glm::vec2 SelectDiceInfoPos() const override { return selectDiceInfoPos; }
     glm::vec2 PlayLevelInfoPos() const override { return playLevelInfoPos; }
     float GachaExitHandRotation() const override { return gachaExitHandRotation; }
+    glm::vec2 GachaHandOffset() const override { return gachaHandOffset; }
 };
 
 // A die's first level-up, from the dice button to the level-up button.

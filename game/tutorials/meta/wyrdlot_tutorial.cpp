@@ -3,6 +3,7 @@
 #include "framework/engine/layers.h"
 #include "game/dice/dice_view.h"
 #include "game/tutorials/meta/meta_tutorial_helpers.h"
+#include "game/tutorials/tutorial_hand.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 
@@ -19,6 +20,10 @@ plat::Routine WyrdlotTutorialExecutor::DoActivate() {
 
 void WyrdlotTutorialExecutor::OnHandCreated(const plat::Ref<ITutorialHand>& hand) {
     SetHandRotation(hand, handRotation_);
+    // On the menu entry the hand points from high on the plate, clear of the entry's name.
+    if (auto made = plat::Cast<TutorialHand>(hand);
+        made && handTarget_ && handTarget_ == ObjectOf(gachaButton->Button()))
+        made->originOffset = glm::vec3(Tutorial()->GachaHandOffset(), 0.0f);
 }
 
 void WyrdlotTutorialExecutor::ResetHand(plat::GameObject* target, const Layer* layer, bool wave) {

@@ -14,6 +14,7 @@
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/monster_view.h"
+#include "game/level/core/occupant_frame.h"
 #include "game/level/core/swipe_roller.h"
 #include "tests/scenarios/scenario_game.h"
 #include "tools/drive/level_play.h"
@@ -23,9 +24,9 @@ namespace Harrowdel {
 namespace {
 
 // What a skill's cast must change: monsters' health and armour go down, shields come up on the player's bar, a
-// monster is stunned, locks are given, a monster turns into a toad or the player's health comes up. A monster the
-// stage cannot take is refused: the charge stays and nothing is cast.
-enum class Shows { Hurt, Shield, Stun, Lock, Toad, Heal, Refused };
+// monster is stunned, locks are given, a monster turns into a toad, the player's health comes up or a monster's skill
+// countdown is pushed back. A monster the stage cannot take is refused: the charge stays and nothing is cast.
+enum class Shows { Hurt, Shield, Stun, Lock, Toad, Heal, Counter, Refused };
 
 struct SkillCase {
     const char* die;
@@ -48,6 +49,7 @@ struct Figures {
     int health = 0;
     int shields = 0;
     int locks = 0;
+    int countdowns = 0;  // the skill countdowns of the living monsters
     std::map<const void*, std::pair<int, int>> places;
     std::vector<int> each;  // health, armour and stun of each monster in board order
 
@@ -83,6 +85,8 @@ class SkillsByTouch : public ScenarioGame, public ::testing::WithParamInterface<
             if (monster->Dead()) return;
             figures.monsterPoints += monster->Health() + monster->Armor();
             figures.stunned += monster->Stunned();
+            if (auto frame = monster->OccupantFrame())
+                if (auto counter = frame->Counter()) figures.countdowns += counter->CountDown();
             if (monster->Settings() && monster->Settings()->Identity().starts_with("hex_toad")) ++figures.toads;
             figures.places[monster.Get()] = {monster->Location().x, monster->Location().y};
             figures.each.insert(figures.each.end(), {monster->Health(), monster->Armor(), int(monster->Stunned())});
@@ -118,6 +122,7 @@ TEST_P(SkillsByTouch, TheCastChangesWhatItsSkillDoesAndHandsTheTurnBack) {
         most.toads = std::max(most.toads, now.toads);
         most.health = std::max(most.health, now.health);
         most.locks = std::max(most.locks, now.locks);
+        most.countdowns = std::max(most.countdowns, now.countdowns);
         least.monsterPoints = std::min(least.monsterPoints, now.monsterPoints);
     };
     if (c.shows == Shows::Refused) {
@@ -163,13 +168,16 @@ TEST_P(SkillsByTouch, TheCastChangesWhatItsSkillDoesAndHandsTheTurnBack) {
         case Shows::Heal:
             EXPECT_GT(most.health, before.health) << "the player was not healed";
             break;
+        case Shows::Counter:
+            EXPECT_GT(most.countdowns, before.countdowns) << "no skill countdown was pushed back";
+            break;
         case Shows::Refused:
             break;
     }
 }
 
 // Every die with a skill, at the first and the last evolution. The growl gives locks only from its second stage; the
-// toad's first stage swallows only weaker monsters than the goblin.
+// toad's first stage swallows only weaker monsters than the goblin; the heckle takes a monster with a skill countdown.
 std::vector<SkillCase> Cases() {
     const std::pair<const char*, Shows> dice[] = {
         {"Cyclops", Shows::Hurt},    {"EvilEye", Shows::Hurt},
@@ -193,6 +201,9 @@ std::vector<SkillCase> Cases() {
     cases.push_back({"Hellhound", 5, Shows::Lock});
     cases.push_back({"GiantToad", 1, Shows::Refused});
     cases.push_back({"GiantToad", 5, Shows::Hurt});
+    // The storm caller, whose bolt counts down, on the casters' board.
+    for (int evolution : {1, 5})
+        cases.push_back({"Imp", evolution, Shows::Counter, "MonsterSkillsCasters", "Row5/[0, 5]"});
     return cases;
 }
 

@@ -185,11 +185,13 @@ int main(int argc, char** argv) try {
     sweep->add_option("--first-seed", sweepOptions.firstSeed, "the first seed to play (default 1)")
         ->check(CLI::PositiveNumber);
     sweep->add_option("--levels", sweepOptions.levels,
-                      "levels whose name or episode/name matches this glob (or one of several, separated by commas)");
+                      "levels whose name or episode/name matches this glob (or one of several, separated by commas); "
+                      "an episode kept off the maps, such as Trials, by episode/name only");
     sweep->add_option("--stall-frames", sweepOptions.stallFrames, "frames a level may run before it counts as stalled");
     sweep->add_option("--settle-frames", sweepOptions.settleFrames,
                       "frames between a game's result and the next level (default 10)");
-    sweep->add_flag("--random-teams", sweepOptions.randomTeams, "each game plays three dice drawn by its seed");
+    sweep->add_flag("--random-teams", sweepOptions.randomTeams,
+                    "each game plays three dice drawn by its seed, each at an evolution from 1 to 5");
     sweep->add_option("--team", sweepOptions.team, "every game plays these dice, NAME[:EVOLUTION[:LEVEL]] each")
         ->excludes("--random-teams");
     sweep->add_flag("--course", sweepOptions.course,

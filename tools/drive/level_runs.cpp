@@ -126,6 +126,20 @@ std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std
             }
         }
     }
+    // Episodes kept off the maps, such as the trial boards, are played when a glob names them with their episode.
+    auto episodes = root.GetInstance<plat::Promise<std::vector<EpisodeRef>>>();
+    if (!episodes->IsResolved()) return found;
+    for (const EpisodeRef& episode : std::get<0>(episodes->Result())) {
+        if (!episode) continue;
+        for (const auto& level : episode->Levels()) {
+            if (!level || level->IsPlayDisabled() || !seen.insert(level.Get()).second) continue;
+            std::string qualified = episode->Name() + "/" + level->LevelName();
+            if (std::ranges::any_of(globs, [&](const std::string& glob) {
+                    return glob.find('/') != std::string::npos && fnmatch(glob.c_str(), qualified.c_str(), 0) == 0;
+                }))
+                found.push_back({episode, level, qualified, ProgressionMode::Normal});
+        }
+    }
     return found;
 }
 
@@ -219,14 +233,16 @@ std::vector<std::string> CatalogueDice(const plat::AssetDatabase& assets) {
     return names;
 }
 
-// Three distinct dice of the catalogue, drawn by the game's seed and level so each game of a sweep meets another team.
+// Three distinct dice of the catalogue, each at an evolution from the first to the last, drawn by the game's seed and
+// level so each game of a sweep meets another team and every stage of the skills comes into play.
 std::vector<Harrowdel::Dice> DrawTeam(const std::vector<std::string>& catalogue, int seed, std::size_t level) {
     std::vector<std::string> pool = catalogue;
     kestrel::util::RandomSource random(static_cast<std::uint64_t>(seed) * 1000003u + level);
     std::vector<Harrowdel::Dice> team;
     for (int i = 0; i < 3 && !pool.empty(); ++i) {
         int pick = random.Range(0, static_cast<int>(pool.size()));
-        team.emplace_back(pool[static_cast<std::size_t>(pick)], 1, 1, i);
+        int evolution = random.Range(1, 6);
+        team.emplace_back(pool[static_cast<std::size_t>(pick)], 1, evolution, i);
         pool.erase(pool.begin() + pick);
     }
     return team;
@@ -311,7 +327,7 @@ class ProgressTeams {
 
 std::string TeamText(const std::vector<Harrowdel::Dice>& team) {
     std::string text;
-    for (const auto& die : team) text += (text.empty() ? "" : "+") + die.Type();
+    for (const auto& die : team) text += (text.empty() ? "" : "+") + die.Type() + ":" + std::to_string(die.Evolution());
     return text;
 }
 

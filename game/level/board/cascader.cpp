@@ -75,10 +75,16 @@ bool Cascader::CanCascade(Coordinate from, Coordinate to, const std::vector<Coor
     return from.GetAdjacent(mover.MoveDirection()) == to;
 }
 
-void Cascader::Cascade(Coordinate from, Coordinate to, Occupants& moversList) {
-    (void)to;
+void Cascader::Cascade(Coordinate from, Coordinate to, Occupants& moversList, bool kept) {
     plat::Ref<ITileOccupantView> occupant = gridController->GetOccupant(from);
-    if (!occupant.IsReadable() || !occupant->Stationary()) return;
+    if (!occupant.IsReadable()) return;
+    if (!occupant->Stationary()) {
+        // One of the falls still settling onto this tile, as when a stop sets off the collection of the item it
+        // stopped behind: the cell is offered again once the step is over, or the fall would end short of it.
+        if (kept && std::find(movers_.begin(), movers_.end(), occupant) != movers_.end() && !Contains(deferred_, to))
+            deferred_.push_back(to);
+        return;
+    }
     const std::vector<Coordinate> next = occupant->Mover().AllNext();
     for (const Coordinate& cell : next)
         if (IsReserved(cell)) return;
@@ -119,7 +125,7 @@ void Cascader::TilesEmptied(const std::vector<Coordinate>& coords, Occupants& mo
         kestrel::util::RandomSource draw = kestrel::util::KeyedPlayRandom({kFollowerKey, to.x, to.y, draws});
         if (kept) ++draws;
         auto pick = static_cast<std::size_t>(draw.Range(0, static_cast<int>(candidates.size())));
-        Cascade(candidates[pick], to, movingOccupants);
+        Cascade(candidates[pick], to, movingOccupants, kept);
     }
 }
 
@@ -217,6 +223,10 @@ void Cascader::Step(std::optional<float> deltaTime) {
     for (const auto& stopper : stoppers_) std::erase(movers_, stopper);
     stoppers_.clear();
 
+    std::vector<Coordinate> retried;
+    retried.swap(deferred_);
+    for (const Coordinate& cell : retried)
+        if (!Contains(vacated_, cell)) vacated_.push_back(cell);
     TilesEmptied(vacated_, pendingMovers_, false, true);
 }
 

@@ -28,7 +28,7 @@ class Cascader : public plat::Object, public ICascader {
 
     void PostConstruct();
 
-    bool Cascading() const override { return !movers_.empty() || !pendingMovers_.empty(); }
+    bool Cascading() const override { return !movers_.empty() || !pendingMovers_.empty() || !deferred_.empty(); }
     bool Vacated(const std::vector<Coordinate>& emptied, bool test) override { return Vacated(emptied, test, test); }
     bool Vacated(const std::vector<Coordinate>& emptied, bool test, bool canCascadeToVacated) override;
     void Vacated(const std::vector<Coordinate>& coords, Occupants& results) override;
@@ -50,7 +50,7 @@ class Cascader : public plat::Object, public ICascader {
     void TilesEmptied(const std::vector<Coordinate>& coords, Occupants& movingOccupants, bool canCascadeToVacated,
                       bool kept);
     bool CanCascade(Coordinate from, Coordinate to, const std::vector<Coordinate>& ignoreAvailability) const;
-    void Cascade(Coordinate from, Coordinate to, Occupants& moversList);
+    void Cascade(Coordinate from, Coordinate to, Occupants& moversList, bool kept);
     bool IsReserved(Coordinate cell) const;
     // Every cell is not reserved, has a tile and the tile is empty.
     bool IsAvailable(const std::vector<Coordinate>& cells) const;
@@ -72,6 +72,8 @@ class Cascader : public plat::Object, public ICascader {
     float stepTimeLeft_ = 0.0f;  // frame time not yet stepped, less than one step
     std::vector<Coordinate> reservations_;
     std::vector<Coordinate> vacated_;
+    // Emptied cells whose follower was still settling when they emptied, offered again after the step.
+    std::vector<Coordinate> deferred_;
     plat::OrderedMap<Coordinate, std::vector<Coordinate>> potentialNewOccupants_;
     // How many followers each cell has drawn, and how many cascade delays were drawn for occupants setting off from
     // it. A draw is keyed by the cell and its count, not taken in turn from one stream: which cells empty on one

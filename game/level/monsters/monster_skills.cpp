@@ -1,6 +1,7 @@
 #include "game/level/monsters/monster_skills.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "game/level/core/battle_rules.h"
 #include "game/level/core/occupant_view.h"
@@ -134,7 +135,8 @@ plat::Ref<IEffect> GiveLocks::LocksIncreaseEffect(kestrel::io::IResourceManager&
 
 std::optional<std::string> GiveLocks::GetSkillDescription(const InfoParameters&, const std::string& key,
                                                           kestrel::ILangBase& lang) {
-    return lang.Get(key, {locks});
+    // A skill that takes locks away quotes how many it takes: its text says which way they go.
+    return lang.Get(key, {std::abs(locks)});
 }
 
 plat::Ref<IEffect> SelfDestruction::OverrideDeathEffect() const {

@@ -1,7 +1,8 @@
 // Falls on a 5 x 9 board, stepped by hand: a column settles on the front row, a chain stops behind a blocked
 // occupant, tests change nothing, reservations are never entered, and a mover blocked after leaving its tiles
-// stands on them again; at a level start, occupants the layout left above gaps come down too. A cascade, at any frame
-// rate, leaves the play generator as it found it.
+// stands on them again; a follower still settling when the cell ahead empties falls on into it; at a level start,
+// occupants the layout left above gaps come down too. A cascade, at any frame rate, leaves the play generator as it
+// found it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -106,6 +107,38 @@ TEST_F(CascaderTest, AMoverBlockedAfterLeavingItsTilesStandsOnThemAgain) {
     std::vector<plat::Ref<ITileOccupantView>> found;
     controller->GetOccupants(found, OccupantState::Stopped);
     EXPECT_EQ(found, (std::vector<plat::Ref<ITileOccupantView>>{faller}));
+}
+
+// Takes an occupant off the board the moment it stops on the front row, as an item is collected there: its leaving
+// is heard inside the cascader's own step, while the one right behind it is still reaching its tile.
+struct FrontRowCollector : plat::Object {
+    plat::Ref<IGridController> controller;
+    plat::Ref<OccupantDestroyedSignal> destroyed;
+    void OnState(plat::Ref<ITileOccupantView> occupant, OccupantState, OccupantState to) {
+        if (to != OccupantState::Stopped || !controller->IsOnFrontRow(occupant)) return;
+        controller->RemoveOccupant(occupant);
+        occupant->SetState(OccupantState::Detached);
+        destroyed->Dispatch(occupant, {});
+    }
+};
+
+TEST_F(CascaderTest, AFollowerStillSettlingWhenTheCellAheadEmptiesFallsIntoIt) {
+    // A slow item with a quicker monster behind it, which catches up and reaches the tile behind the front row on the
+    // very step the item lands on the front row and is collected.
+    plat::Ref<MonsterView> item = PlaceMonster({2, 6}, 1, 0);
+    plat::Ref<MonsterView> follower = PlaceMonster({2, 5}, 1, 0);
+    auto slow = plat::Cast<CascadeRule>(item->Settings()->CascadeRules());
+    auto quick = plat::Cast<CascadeRule>(follower->Settings()->CascadeRules());
+    slow->initialSpeed = slow->maxSpeed = 6.0f;
+    quick->initialSpeed = quick->maxSpeed = 9.0f;
+    auto collector = plat::New<FrontRowCollector>();
+    collector->controller = plat::Ref<IGridController>(controller);
+    collector->destroyed = cascader->occupantDestroyedSignal.Get();
+    item->OccupantStateChange().AddListener(collector.Get(), &FrontRowCollector::OnState);
+    ASSERT_TRUE(cascader->Vacated({Cell{2, 7}, Cell{2, 8}}, false));
+    EXPECT_LT(Settle(), 400);
+    EXPECT_TRUE(item->Is(OccupantState::Detached));
+    ExpectOn(plat::Ref<ITileOccupantView>(follower), {2, 8});
 }
 
 TEST_F(CascaderTest, AtALevelStartOccupantsAboveGapsFallWithTheRest) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <regex>
 
+#include "game/data/feature_records.h"
 #include "game/level/board/cascader.h"
 #include "game/level/monsters/lock_potion_label.h"
 #include "game/level/monsters/monster_bindings.h"
@@ -11,6 +14,7 @@
 #include "game/level/monsters/spawn_monsters.h"
 #include "game/level/monsters/toad_jump.h"
 #include "platform/core/resolved_promise.h"
+#include "platform/doc/asset_database.h"
 #include "platform/ui/ui_text.h"
 #include "tests/game/level/board/board_fixture.h"
 #include "tests/game/level/phases/phase_fakes.h"
@@ -276,6 +280,49 @@ TEST_F(MonsterSkillsTest, DescriptionsQuoteTheirNumbers) {
     occupant->OccupantFrame()->ShieldBar()->SetMax(7);
     occupant->SetArmor(7);
     EXPECT_EQ(blast->GetSkillDescription(parameters, lang), "OccupantSkillBlastDesc 3 12");  // 3.5 counts 4
+    // Locks given or taken are quoted as a count; the designer's key says which way they go.
+    auto snap = plat::New<GiveLocks>();
+    snap->locks = -1;
+    EXPECT_EQ(snap->GetSkillDescription(parameters, "OccupantSkillTakeLocksDesc", lang),
+              "OccupantSkillTakeLocksDesc 1");
+}
+
+// Every monster skill as the game ships it, as the occupant info dialog shows it on a board of force 1.5: its name and
+// description in both languages, with the numbers filled in as a player reads them and no missing key.
+TEST_F(MonsterSkillsTest, EveryShippedSkillNamesAndDescribesItselfInBothLanguages) {
+    plat::AssetDatabase assets{HARROWDEL_CONTENT_DIR};
+    plat::AssetDatabase live{std::string(HARROWDEL_CONTENT_DIR) + "/LiveFeatures/lang"};
+    auto feature = live.LoadObject<LangFeature>("lang");
+    ASSERT_TRUE(feature);
+    struct LiveTexts : kestrel::LangBase {
+        LiveTexts() : LangBase(true, kestrel::SystemLanguage::Chinese) {
+            AddTable("zh", {});
+            AddTable("en", {});
+        }
+    };
+    auto lang = plat::New<LiveTexts>();
+    lang->Register(*feature->Lang());
+    auto occupant = PlaceMonster({0, 8}, 3, 2);
+    IMonsterSkill::InfoParameters parameters(1.5f, 30, occupant, plat::Ref<IBattleRules>(rules));
+    static const std::regex unreadable(R"(###|\$\{|\{0\}|\d\.\d{4,}|\bnan\b|\binf\b|(^|\s)-\d)", std::regex::icase);
+    int count = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(HARROWDEL_CONTENT_DIR) + "/occupants/skills")) {
+        const std::string name = entry.path().stem().string();
+        auto skill = assets.LoadObject<MonsterSkill>("occupants/skills/" + name);
+        ASSERT_TRUE(skill) << name;
+        ++count;
+        for (const char* code : {"en", "zh"}) {
+            lang->SetLanguage(code);
+            const IMonsterSkill::InfoResult info = skill->GetInfo(parameters, *lang);
+            for (const std::string& text : {info.name, info.description}) {
+                SCOPED_TRACE(name + " " + code + ": " + text);
+                EXPECT_FALSE(text.empty());
+                EXPECT_FALSE(std::regex_search(text, unreadable));
+            }
+        }
+    }
+    EXPECT_GE(count, 18);
 }
 
 TEST_F(MonsterSkillsTest, RageBuildsArmorUpToItsCapAndAddsUpItsBonus) {

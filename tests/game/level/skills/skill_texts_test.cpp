@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 
 #include "game/data/feature_records.h"
 #include "game/effects/effect_target.h"
@@ -61,6 +65,71 @@ TEST(SkillTextsTest, EveryStageOfTheShippedSkillsReadsWithItsNumbers) {
             }
         }
     }
+}
+
+// A text the dice screens can show as it stands: no missing key, no unfilled placeholder, and numbers as a player
+// reads them, without a float's trailing digits or a value that is not a number.
+void ExpectReadable(const std::string& text, const std::string& where) {
+    SCOPED_TRACE(where + ": " + text);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find("###"), std::string::npos);
+    EXPECT_EQ(text.find("${"), std::string::npos);
+    EXPECT_EQ(text.find("{0}"), std::string::npos);
+    static const std::regex unreadable(R"(\d\.\d{4,}|\bnan\b|\binf\b|(^|\s)-\d)", std::regex::icase);
+    EXPECT_FALSE(std::regex_search(text, unreadable));
+}
+
+// Every die of the catalogue as its info dialog shows it: the skill its record names, at each of the five stages
+// and the next steps to the second and fourth that its dialog shows, in both languages. Each of the thirty skills
+// belongs to a die.
+TEST(SkillTextsTest, EveryDieDescribesItsSkillAtEveryStageInBothLanguages) {
+    plat::AssetDatabase assets{HARROWDEL_CONTENT_DIR};
+    plat::AssetDatabase live{std::string(HARROWDEL_CONTENT_DIR) + "/LiveFeatures/lang"};
+    auto feature = live.LoadObject<LangFeature>("lang");
+    ASSERT_TRUE(feature);
+    // The text tables carry one skill's name; the live texts hold the rest.
+    struct ShippedTexts : kestrel::LangBase {
+        ShippedTexts() : LangBase(true, kestrel::SystemLanguage::Chinese) {
+            AddTable("zh", {{"Lightning", "闪电"}});
+            AddTable("en", {{"Lightning", "Lightning"}});
+        }
+    };
+    auto lang = plat::New<ShippedTexts>();
+    lang->Register(*feature->Lang());
+
+    static const std::regex skillLine(R"(^\s*skillHandle:\s*skills/(\w+))");
+    static const std::regex dieLine(R"(^\s*DiceView:)");
+    std::map<std::string, std::string> skillOfDie;
+    std::set<std::string> dice;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(HARROWDEL_CONTENT_DIR) + "/dice")) {
+        std::ifstream in(entry.path());
+        bool isDie = false;
+        for (std::string line; std::getline(in, line);) {
+            std::smatch match;
+            isDie = isDie || std::regex_search(line, dieLine);
+            if (std::regex_search(line, match, skillLine)) skillOfDie[entry.path().stem().string()] = match[1];
+        }
+        if (isDie && entry.path().stem() != "die") dice.insert(entry.path().stem().string());
+    }
+    EXPECT_EQ(dice.size(), 31u);
+    std::set<std::string> skills;
+    for (const auto& [die, name] : skillOfDie) {
+        EXPECT_TRUE(skills.insert(name).second) << name << " belongs to two dice";
+        auto skill = assets.LoadObject<PlayerSkill>("skills/" + name);
+        ASSERT_TRUE(skill) << die << ": skills/" << name;
+        ASSERT_EQ(skill->Levels().size(), 5u) << name;
+        for (const char* code : {"en", "zh"}) {
+            lang->SetLanguage(code);
+            const std::string where = die + " (" + name + ") " + code;
+            ExpectReadable(skill->GetSkillName(*lang), where + " name");
+            for (int stage = 1; stage <= 5; ++stage)
+                ExpectReadable(skill->GetDescription(*lang, stage), where + " stage " + std::to_string(stage));
+            for (int stage : {2, 4})
+                ExpectReadable(skill->GetDescriptionNextStep(*lang, stage),
+                               where + " next step " + std::to_string(stage));
+        }
+    }
+    EXPECT_EQ(skills.size(), 30u);
 }
 
 // Templates are made on a running engine.

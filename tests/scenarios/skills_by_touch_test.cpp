@@ -1,0 +1,215 @@
+// Each die's skill, at its first and its last evolution, picked up in the tray and aimed by touch at a front-row
+// monster of a trial board whose dice start charged: what it does shows in the board's and the player's figures, the
+// charge is spent, and the turn comes back to the roll.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+
+#include "game/data/tile_occupant_settings.h"
+#include "game/dice/dice_view.h"
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/grid_controller.h"
+#include "game/level/core/health_bar.h"
+#include "game/level/core/monster_view.h"
+#include "game/level/core/occupant_frame.h"
+#include "game/level/core/swipe_roller.h"
+#include "tests/scenarios/scenario_game.h"
+#include "tools/drive/level_play.h"
+#include "tools/drive/level_runs.h"
+
+namespace Harrowdel {
+namespace {
+
+// What a skill's cast must change: monsters' health and armour go down, shields come up on the player's bar, a
+// monster is stunned, locks are given, a monster turns into a toad, the player's health comes up or a monster's skill
+// countdown is pushed back. A monster the stage cannot take is refused: the charge stays and nothing is cast.
+enum class Shows { Hurt, Shield, Stun, Lock, Toad, Heal, Counter, Refused };
+
+struct SkillCase {
+    const char* die;
+    int evolution;
+    Shows shows;
+    // The trial board and the tile aimed at: the goblin on the left of the area board's front row.
+    const char* board = "AreaSkills";
+    const char* tile = "Row13/[0, 13]";
+};
+
+void PrintTo(const SkillCase& c, std::ostream* out) {
+    *out << c.die << ":" << c.evolution;
+}
+
+// The figures a cast may change, read every frame.
+struct Figures {
+    int monsterPoints = 0;  // health and armour of the living monsters
+    int stunned = 0;
+    int toads = 0;
+    int health = 0;
+    int shields = 0;
+    int locks = 0;
+    int countdowns = 0;  // the skill countdowns of the living monsters
+    std::map<const void*, std::pair<int, int>> places;
+    std::vector<int> each;  // health, armour and stun of each monster in board order
+
+    bool operator==(const Figures&) const = default;
+};
+
+class SkillsByTouch : public ScenarioGame, public ::testing::WithParamInterface<SkillCase> {
+  protected:
+    SkillsByTouch() : ScenarioGame("skills-by-touch") {
+        Drive::AddLevelVerb(*host_, *driver_, game_->Assets());
+        verbs_ = {Drive::LevelVerb()};
+    }
+
+    plat::InjectionBinder& Level() { return Drive::LevelContextNow(*host_)->Injection(); }
+
+    bool RollAwaited() {
+        auto context = Drive::LevelContextNow(*host_);
+        if (!context) return false;
+        auto roller = context->Injection().TryGetInstance<ISwipeRoller>();
+        return roller && Drive::RollAwaited(context->Injection(), *roller);
+    }
+
+    plat::Ref<IDiceView> Die(const std::string& name) {
+        for (const auto& die : Level().GetInstance<ISwipeRoller>()->Rollables())
+            if (die.IsReadable() && die->GameObject().Name() == name) return die;
+        return {};
+    }
+
+    Figures Read() {
+        Figures figures;
+        auto grid = Level().GetInstance<IGridController>();
+        grid->ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+            if (monster->Dead()) return;
+            figures.monsterPoints += monster->Health() + monster->Armor();
+            figures.stunned += monster->Stunned();
+            if (auto frame = monster->OccupantFrame())
+                if (auto counter = frame->Counter()) figures.countdowns += counter->CountDown();
+            if (monster->Settings() && monster->Settings()->Identity().starts_with("hex_toad")) ++figures.toads;
+            figures.places[monster.Get()] = {monster->Location().x, monster->Location().y};
+            figures.each.insert(figures.each.end(), {monster->Health(), monster->Armor(), int(monster->Stunned())});
+        });
+        auto bar = Level().GetInstance<IHealthBar>();
+        figures.health = bar->Health();
+        figures.shields = bar->NumShields();
+        figures.locks = Level().GetInstance<IGameRecorder>()->Locks();
+        return figures;
+    }
+};
+
+TEST_P(SkillsByTouch, TheCastChangesWhatItsSkillDoesAndHandsTheTurnBack) {
+    const SkillCase& c = GetParam();
+    ASSERT_EQ(Play(fmt::format("level Trials/{} {}:{}\nwait Hud/HealthBar\nframes 240\n", c.board, c.die, c.evolution)),
+              0)
+        << out_.str();
+    ASSERT_TRUE(Until([this] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
+    plat::Ref<IDiceView> die = Die(c.die);
+    ASSERT_TRUE(die);
+    ASSERT_TRUE(die->Charged()) << "the board's dice start charged";
+    if (c.shows == Shows::Heal) Level().GetInstance<IHealthBar>()->Modify(40);
+    const Figures before = Read();
+
+    // The goblin on the left of the front row.
+    ASSERT_EQ(Play(fmt::format("drag Main/DiceTray/{} \"Main/Board/Rows/{}\" 0.6\n", c.die, c.tile)), 0) << out_.str();
+    Figures most = before;
+    Figures least = before;
+    auto track = [&] {
+        const Figures now = Read();
+        most.shields = std::max(most.shields, now.shields);
+        most.stunned = std::max(most.stunned, now.stunned);
+        most.toads = std::max(most.toads, now.toads);
+        most.health = std::max(most.health, now.health);
+        most.locks = std::max(most.locks, now.locks);
+        most.countdowns = std::max(most.countdowns, now.countdowns);
+        least.monsterPoints = std::min(least.monsterPoints, now.monsterPoints);
+    };
+    if (c.shows == Shows::Refused) {
+        Frames(300);
+        EXPECT_TRUE(die->Charged()) << "the charge stays";
+        EXPECT_TRUE(RollAwaited());
+        EXPECT_TRUE(Read() == before) << "nothing was cast";
+        return;
+    }
+    ASSERT_TRUE(Until(
+        [&] {
+            track();
+            return !die->Charged();
+        },
+        600))
+        << "the skill did not take its charge";
+    ASSERT_TRUE(Until(
+        [&] {
+            track();
+            return RollAwaited();
+        },
+        3600))
+        << "the turn did not come back to the roll";
+    Frames(30);
+    track();
+    Shot(fmt::format("skill_{}_{}", c.die, c.evolution));
+    switch (c.shows) {
+        case Shows::Hurt:
+            EXPECT_LT(least.monsterPoints, before.monsterPoints) << "no monster lost health or armour";
+            break;
+        case Shows::Shield:
+            EXPECT_GT(most.shields, before.shields) << "no shields came up";
+            break;
+        case Shows::Stun:
+            EXPECT_GT(most.stunned, before.stunned) << "no monster was stunned";
+            break;
+        case Shows::Lock:
+            EXPECT_GT(most.locks, before.locks) << "no locks were given";
+            break;
+        case Shows::Toad:
+            EXPECT_GT(most.toads, before.toads) << "no monster turned into a toad";
+            break;
+        case Shows::Heal:
+            EXPECT_GT(most.health, before.health) << "the player was not healed";
+            break;
+        case Shows::Counter:
+            EXPECT_GT(most.countdowns, before.countdowns) << "no skill countdown was pushed back";
+            break;
+        case Shows::Refused:
+            break;
+    }
+}
+
+// Every die with a skill, at the first and the last evolution. The growl gives locks only from its second stage; the
+// toad's first stage swallows only weaker monsters than the goblin; the heckle takes a monster with a skill countdown.
+std::vector<SkillCase> Cases() {
+    const std::pair<const char*, Shows> dice[] = {
+        {"Cyclops", Shows::Hurt},    {"EvilEye", Shows::Hurt},
+        {"Fairy", Shows::Heal},      {"FireElemental", Shows::Shield},
+        {"Griffin", Shows::Hurt},    {"Harpy", Shows::Stun},
+        {"Hydra", Shows::Hurt},      {"Knight", Shows::Shield},
+        {"Kraken", Shows::Stun},     {"Mermaid", Shows::Hurt},
+        {"Naga", Shows::Lock},       {"Orc", Shows::Hurt},
+        {"Panda", Shows::Hurt},      {"Phoenix", Shows::Shield},
+        {"RedDragon", Shows::Hurt},  {"Salamander", Shows::Hurt},
+        {"SeaSerpent", Shows::Hurt}, {"SkeletonArcher", Shows::Hurt},
+        {"Spider", Shows::Stun},     {"Unicorn", Shows::Shield},
+        {"Vampire", Shows::Hurt},    {"WindSpirit", Shows::Hurt},
+        {"Witch", Shows::Toad},      {"Wizard", Shows::Hurt},
+        {"Yeti", Shows::Hurt},
+    };
+    std::vector<SkillCase> cases;
+    for (const auto& [die, shows] : dice)
+        for (int evolution : {1, 5}) cases.push_back({die, evolution, shows});
+    cases.push_back({"Hellhound", 1, Shows::Stun});
+    cases.push_back({"Hellhound", 5, Shows::Lock});
+    cases.push_back({"GiantToad", 1, Shows::Refused});
+    cases.push_back({"GiantToad", 5, Shows::Hurt});
+    // The storm caller, whose bolt counts down, on the casters' board.
+    for (int evolution : {1, 5})
+        cases.push_back({"Imp", evolution, Shows::Counter, "MonsterSkillsCasters", "Row5/[0, 5]"});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dice, SkillsByTouch, ::testing::ValuesIn(Cases()), [](const auto& info) {
+    return std::string(info.param.die) + "_" + std::to_string(info.param.evolution);
+});
+
+}  // namespace
+}  // namespace Harrowdel

@@ -107,9 +107,13 @@ void AbstractSceneContext::DoMapBindings() {
         .ToProvider([this] {
             auto levels =
                 Injection().GetInstance<kestrel::livefeature::ILiveFeatureService>()->Get<PlayerLevelsFeature>();
+            // The public profile copies each new level.
+            auto levelChanged = plat::New<PlayerLevelChangeSignal>();
+            if (plat::Ref<ISocialService> social = Injection().GetInstance<ISocialService>())
+                levelChanged->AddListener(social.Get(),
+                                          [service = social.Get()](int, int) { service->UpdatePlayerLevel(); });
             return plat::New<Experience>(Injection().GetInstance<kestrel::sync::ISyncable<Player>>(), levels,
-                                         Injection().GetInstance<IInventoryController>(),
-                                         Injection().GetInstance<ISocialService>());
+                                         Injection().GetInstance<IInventoryController>(), levelChanged);
         })
         .ToSingleton();
     plat::Ref<IMetaRecorder> recorder = Injection().GetInstance<IMetaRecorder>();

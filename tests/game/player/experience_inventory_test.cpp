@@ -99,7 +99,7 @@ struct Fixture {
             playerPromise, levelsPromise, plat::Ref<kestrel::network::IServerTime>(time), catalogue,
             plat::Ref<IInventoryEventDispatcher>(dispatcher));
         experience = plat::New<Experience>(SyncedPlayer(synced), levelsPromise,
-                                           plat::Ref<IInventoryController>(inventory), plat::Ref<ISocialService>());
+                                           plat::Ref<IInventoryController>(inventory), nullptr);
         EXPECT_FALSE(inventory->Ready()->IsResolved());
         playerPromise->Resolve(SyncedPlayer(synced));
         levelsPromise->Resolve(levels);

@@ -70,6 +70,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "tests/support/fake_meta_recorder.h"
 
 namespace Harrowdel::testing {
 
@@ -175,33 +176,6 @@ struct RecordingResumer : plat::Object, IAppResumeController {
     int forcedResumes = 0;
     void Resume(bool doRefresh) override { resumes.push_back(doRefresh); }
     void ForceResume() override { ++forcedResumes; }
-};
-
-// The level's record of the map as the end dialogs and the pause menu read it: the level selected (none unless a
-// test selects one), and a retry that costs five energy.
-struct EndOfLevelRecorder : plat::Object, IMetaRecorder {
-    plat::Event<const Harrowdel::SelectedLevel&> selected;
-    plat::Event<const LevelResult&> completed;
-    std::vector<LevelResult> results;
-    std::optional<Harrowdel::SelectedLevel> selection, none;
-    plat::Event<const Harrowdel::SelectedLevel&>& LevelSelected() override { return selected; }
-    plat::Event<const LevelResult&>& LevelCompleted() override { return completed; }
-    const std::vector<LevelResult>& LevelResults() const override { return results; }
-    const std::optional<Harrowdel::SelectedLevel>& SelectedLevel() const override { return selection; }
-    const std::optional<Harrowdel::SelectedLevel>& SelectedLevelPrevious() const override { return none; }
-    plat::Ref<ILevelParameters> LevelParameters() const override { return {}; }
-    int LevelEnergyCost() const override { return 5; }
-    int MetaSceneVisitedCount() const override { return 1; }
-    bool IsEnteringLevel() const override { return false; }
-    void SetIsEnteringLevel(bool) override {}
-    bool HasShownHelpDialog() const override { return true; }
-    void SetHasShownHelpDialog(bool) override {}
-    bool IsReturningFromEndFlow() const override { return false; }
-    void SetIsReturningFromEndFlow(bool) override {}
-    void SelectLevel(LevelType, plat::Ref<LevelMeta>, plat::Ref<ILevelParameters>, int, plat::Ref<IEpisode>) override {}
-    void SelectNextLevel() override {}
-    void RecordResult(bool, bool) override {}
-    void GoToNextLevel(Progression*) override {}
 };
 
 // A scene loader that never leaves: the layouts only open the end dialogs, they never press through them.
@@ -343,7 +317,7 @@ struct DialogsContext : kestrel::context::GameContext {
     void BindLevelEndDialogs() {
         Injection().Bind<kestrel::engine::IEngineLevelLoader>().ToValue(
             plat::Ref<kestrel::engine::IEngineLevelLoader>(plat::New<StayingLoader>()));
-        Injection().Bind<IMetaRecorder>().ToValue(plat::Ref<IMetaRecorder>(plat::New<EndOfLevelRecorder>()));
+        Injection().Bind<IMetaRecorder>().ToValue(plat::Ref<IMetaRecorder>(plat::New<FakeMetaRecorder>()));
         Injection().Bind<IGameRecorder>().ToValue(plat::Ref<IGameRecorder>(plat::New<TargetRecorder>()));
         Injection().Bind<StartSignal>().ToSingleton();
         Injection().Bind<RestartSignal>().ToSingleton();

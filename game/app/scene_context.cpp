@@ -8,9 +8,11 @@
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
 #include "game/data/meta_recorder.h"
+#include "game/dialogs/account_dialog.h"
 #include "game/dialogs/account_dialogs.h"
 #include "game/dialogs/background_dimming.h"
 #include "game/dialogs/languages_dialog.h"
+#include "game/dialogs/migration_dialog.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
@@ -19,8 +21,6 @@
 #include "game/meta/dice/info/shard_meter.h"
 #include "game/player/experience.h"
 #include "game/player/inventory.h"
-#include "game/player/local/account_dialog.h"
-#include "game/player/local/migration_dialog.h"
 #include "game/player/player.h"
 #include "game/player/sync/resource_container.h"
 #include "game/shop/energy/energy_shop.h"
@@ -107,9 +107,13 @@ void AbstractSceneContext::DoMapBindings() {
         .ToProvider([this] {
             auto levels =
                 Injection().GetInstance<kestrel::livefeature::ILiveFeatureService>()->Get<PlayerLevelsFeature>();
+            // The public profile copies each new level.
+            auto levelChanged = plat::New<PlayerLevelChangeSignal>();
+            if (plat::Ref<ISocialService> social = Injection().GetInstance<ISocialService>())
+                levelChanged->AddListener(social.Get(),
+                                          [service = social.Get()](int, int) { service->UpdatePlayerLevel(); });
             return plat::New<Experience>(Injection().GetInstance<kestrel::sync::ISyncable<Player>>(), levels,
-                                         Injection().GetInstance<IInventoryController>(),
-                                         Injection().GetInstance<ISocialService>());
+                                         Injection().GetInstance<IInventoryController>(), levelChanged);
         })
         .ToSingleton();
     plat::Ref<IMetaRecorder> recorder = Injection().GetInstance<IMetaRecorder>();

@@ -145,7 +145,9 @@ ServicesModule& ServicesModule::BindSync(SyncMode mode) {
 }
 
 ServicesModule& ServicesModule::BindSocial(bool useMock) {
-    // TODO(social): bind ISocialMediaConnector to SocialMediaConnector, IFriendDataProvider to
+    // TODO(external-login): waits for a Facebook login on this platform; until then the app root binds the offline
+    // social media service, connector and friend data (BindOfflineSocial). With it: bind ISocialMediaConnector to
+    // SocialMediaConnector, IFriendDataProvider to
     // DefaultFriendDataProvider and IFriendCache to FriendCache; with useMock IMockFriendProvider to
     // DefaultMockFriendProvider and ISocialMediaService and IFriendDataService to MockFriendDataService, without it
     // ISocialMediaService and IFacebook to FacebookClient and IFriendDataService to FriendDataService; then

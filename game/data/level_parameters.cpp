@@ -89,8 +89,8 @@ int MultiplyReward(const ILevelParameters& parameters, const std::optional<Selec
         if (selected && selected->episode) episode = &selected->episode->RewardModifiers();
         if (selected && selected->levelMeta) level = &selected->levelMeta->RewardModifiers();
     } else {
-        if (parameters.EpisodeRewardModifier()) episode = &*parameters.EpisodeRewardModifier();
-        if (parameters.LevelRewardModifier()) level = &*parameters.LevelRewardModifier();
+        if (const auto& modifier = parameters.EpisodeRewardModifier()) episode = &*modifier;
+        if (const auto& modifier = parameters.LevelRewardModifier()) level = &*modifier;
     }
     float value = collectorMultiplier * static_cast<float>(amount) * episode->GetMultiplierFor(type) *
                   level->GetMultiplierFor(type);

@@ -1,12 +1,10 @@
 #include "game/player/experience.h"
 
-#include "game/social/social_service.h"
-
 namespace Harrowdel {
 
 Experience::Experience(SyncedPlayer player, PlayerLevelsPromise levels, plat::Ref<IInventoryController> inventory,
-                       plat::Ref<ISocialService> socialService)
-    : player(std::move(player)), inventoryController(std::move(inventory)), socialService(std::move(socialService)) {
+                       plat::Ref<PlayerLevelChangeSignal> levelChanged)
+    : player(std::move(player)), inventoryController(std::move(inventory)), levelChanged(std::move(levelChanged)) {
     levels->Then(this, [this](const plat::Ref<PlayerLevelsFeature>& table) { playerLevels = table; });
 }
 
@@ -104,8 +102,8 @@ int Experience::GetXpRemainder(int totalXp) const {
     return totalXp - GetTotalXpRequiredForLevel(GetLevelForTotalXp(totalXp));
 }
 
-void Experience::LevelChanged(int, int) {
-    if (socialService) socialService->UpdatePlayerLevel();
+void Experience::LevelChanged(int from, int to) {
+    if (levelChanged) levelChanged->Dispatch(from, to);
 }
 
 }  // namespace Harrowdel

@@ -11,7 +11,9 @@
 
 namespace Harrowdel {
 
-class ISocialService;
+// Raised with the old and the new level whenever levels are added, so that what shows the player's level beyond
+// this record (the public profile) can follow it.
+class PlayerLevelChangeSignal : public plat::Signal<int, int> {};
 
 class IExperience {
   public:
@@ -41,7 +43,7 @@ class IExperience {
 class Experience : public plat::Object, public IExperience {
   public:
     Experience(SyncedPlayer player, PlayerLevelsPromise levels, plat::Ref<IInventoryController> inventory,
-               plat::Ref<ISocialService> socialService);
+               plat::Ref<PlayerLevelChangeSignal> levelChanged);
 
     ExperienceLevelUpInfo GetLevelUpInfo(int xpAddition) const override;
     ExperienceLevelUpInfo GetLevelUpInfo(int startLevel, int startXp, int xpAddition,
@@ -73,10 +75,7 @@ class Experience : public plat::Object, public IExperience {
     SyncedPlayer player;
     plat::Ref<PlayerLevelsFeature> playerLevels;
     plat::Ref<IInventoryController> inventoryController;
-    plat::Ref<ISocialService> socialService;
+    plat::Ref<PlayerLevelChangeSignal> levelChanged;
 };
-
-// Raised with the old and the new level; nothing in this edition binds or dispatches it.
-using PlayerLevelChangeSignal = plat::Event<int, int>;
 
 }  // namespace Harrowdel

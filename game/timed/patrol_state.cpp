@@ -25,10 +25,10 @@ void PatrolState::Init(PatrolCategory category, std::string name, int energy, in
 }
 
 void PatrolState::Start(const std::vector<std::optional<std::string>>& sent, kestrel::util::DateTime startTime) {
-    int slots = Slots();
-    for (int i = 0; i < slots; ++i)
-        (*dice)[static_cast<std::size_t>(i)] =
-            static_cast<std::size_t>(i) < sent.size() ? sent[static_cast<std::size_t>(i)] : std::nullopt;
+    // A patrol that was never given its slots has none to fill.
+    if (dice) {
+        for (std::size_t i = 0; i < dice->size(); ++i) (*dice)[i] = i < sent.size() ? sent[i] : std::nullopt;
+    }
     activationTime = startTime.ticks;
 }
 

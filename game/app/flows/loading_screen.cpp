@@ -115,8 +115,10 @@ std::string LoadingScreenMediator::SpriteOf(const kestrel::io::SpriteHandle* han
 void LoadingScreenMediator::PrepareLevelArt() {
     std::vector<std::string> art = View()->levelArt;
     // The backgrounds the level's HUD chooses: the level parameters' own, else the level's, else its episode's.
-    if (MetaRecorder && MetaRecorder->SelectedLevel()) {
-        const SelectedLevel& selected = *MetaRecorder->SelectedLevel();
+    const std::optional<SelectedLevel> none;
+    const std::optional<SelectedLevel>& chosen = MetaRecorder ? MetaRecorder->SelectedLevel() : none;
+    if (chosen) {
+        const SelectedLevel& selected = *chosen;
         auto parameters = MetaRecorder->LevelParameters();
         auto first = [&](std::initializer_list<const kestrel::io::SpriteHandle*> handles) {
             for (const kestrel::io::SpriteHandle* handle : handles)
@@ -147,13 +149,16 @@ void LoadingScreenMediator::Update() {
 
 bool LoadingScreenMediator::ShowTip(int index) {
     if (index >= 0) return ShowTip(TipProvider->GetByIndex(index));
-    if (!MetaRecorder || !MetaRecorder->SelectedLevel()) return ShowTip(std::optional<std::string>());
+    if (!MetaRecorder) return ShowTip(std::optional<std::string>());
     std::shared_ptr<Harrowdel::Player> record = Player ? Player->Data() : nullptr;
     ProgressionMode mode = record ? record->progression.GetMode() : ProgressionMode::Normal;
-    const SelectedLevel& selected = *MetaRecorder->SelectedLevel();
+    const std::optional<SelectedLevel>& chosen = MetaRecorder->SelectedLevel();
+    if (!chosen) return ShowTip(std::optional<std::string>());
+    const SelectedLevel& selected = *chosen;
     // Leaving a tutorial level refers to the level that was played, not to the one selected next.
-    bool usePrevious = mode == ProgressionMode::Tutorial && !IsEnteringLevel() && MetaRecorder->SelectedLevelPrevious();
-    const SelectedLevel& reference = usePrevious ? *MetaRecorder->SelectedLevelPrevious() : selected;
+    const std::optional<SelectedLevel>& previous = MetaRecorder->SelectedLevelPrevious();
+    bool usePrevious = mode == ProgressionMode::Tutorial && !IsEnteringLevel() && previous;
+    const SelectedLevel& reference = usePrevious ? *previous : selected;
     int level = reference.levelMeta ? reference.levelMeta->SagaMapNumber() : -1;
     if (selected.episode) {
         const auto& min = selected.episode->MinTipsLevel();

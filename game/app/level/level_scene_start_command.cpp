@@ -1,6 +1,7 @@
 #include "game/app/level/level_start.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "framework/backend/analytics/game_events.h"
 #include "framework/core/promise_all.h"
@@ -54,7 +55,9 @@ void LevelSceneStartCommand::Execute() {
 
 void LevelSceneStartCommand::DoExecute(Harrowdel::Player& player) {
     Highlighter->Unhighlight();
-    const SelectedLevel selected = *MetaRecorder->SelectedLevel();
+    const std::optional<SelectedLevel>& chosen = MetaRecorder->SelectedLevel();
+    if (!chosen) throw std::logic_error("a level's scene started without a selected level");
+    const SelectedLevel selected = *chosen;
     if (selected.episode) EpisodeInit(*selected.episode);
     plat::Ref<LevelMeta> level = selected.levelMeta;
     // The level's chance from here on comes from the play generator, seeded for this start of this stage.
@@ -103,11 +106,9 @@ void LevelSceneStartCommand::SendStartedEvent(const SelectedLevel& selected, Har
         case LevelType::Adventure:
             // TODO(events): SideMissionStarted (Adventure, the selected side mission's name, its progress read with
             // SideMissionProgress); the side missions service names the selected mission.
-            break;
         case LevelType::Titan:
             // TODO(titans): count the attempt with CountTitanAttempt under the current titan's name, then send
             // SideMissionStarted (Titan, the name, the new count).
-            break;
         default:
             // TODO(tournaments): Tournament; TODO(events): DailyEvent, SpecialEvent, RecurringEvent. TimeMachine and
             // Test levels send nothing.

@@ -65,9 +65,11 @@ void XpContainerMediator::AwakeAndRegistered() {
     // The meta bar only shows where the player stands: its button takes no press.
     if (View()->button) View()->button->SetInteractable(false);
     View()->SetVisibility(true, true);
-    // Without a loaded record (a check of the content) the bar keeps its authored look.
-    if (!PlayerRecord || !PlayerRecord->Data()) return;
-    if (plat::Ref<IExperience> experience = View()->Experience()) View()->SetXp(experience->TotalExperience());
+    // Without a loaded record or the level table (a check of the content) the bar keeps its authored look.
+    if (!PlayerRecord || !PlayerRecord->Data() || !LiveFeatures) return;
+    LiveFeatures->Get<PlayerLevelsFeature>()->Then(this, [this](const plat::Ref<PlayerLevelsFeature>&) {
+        if (plat::Ref<IExperience> experience = View()->Experience()) View()->SetXp(experience->TotalExperience());
+    });
 }
 
 }  // namespace Harrowdel

@@ -4,6 +4,7 @@
 
 #include "framework/backend/analytics/engine_analytics.h"
 #include "framework/engine/view_mediator.h"
+#include "game/data/live_feature_service.h"
 #include "game/data/meta_settings.h"
 #include "game/dialogs/dialog_stack.h"
 #include "game/level/views/hud/resource_counters.h"
@@ -42,6 +43,8 @@ class ResourceContainerMediator : public ViewMediator<ResourceContainer> {
 class XpContainerMediator : public ViewMediator<XpContainer> {
   public:
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> PlayerRecord;
+    // The player-level table, which the bar's figures need: the bar fills once it has come.
+    plat::InjectOptional<kestrel::livefeature::ILiveFeatureService> LiveFeatures;
 
   protected:
     void AwakeAndRegistered() override;

@@ -11,6 +11,7 @@
 #include "game/player/player.h"
 #include "platform/core/resolved_promise.h"
 #include "platform/doc/asset_database.h"
+#include "tests/support/idle_dice_catalogue.h"
 
 namespace {
 
@@ -149,38 +150,14 @@ TEST(RewardRandomizerTest, WeightedTableInSinglePrecision) {
     EXPECT_EQ(f.randomizer->GetReward(&mods).Resources().Gold(), static_cast<int>(0.7f * 3.0f * 10.0f));
 }
 
-class Catalogue : public IAvailableDice {
-  public:
-    std::vector<DiceHandle> handles{DiceHandle("dice/zadozeva"), DiceHandle("dice/fire"), DiceHandle("dice/water")};
-    DiceHandle zadozeva{"dice/zadozeva"};
+// Rewards read only the handles and how many shards a die still needs.
+struct Catalogue : Harrowdel::testing::IdleDiceCatalogue {
     int needed = 0;
-    const std::vector<DiceHandle>& DiceHandles() const override { return handles; }
-    const DiceHandle& ZadozevaDiceHandle() const override { return zadozeva; }
-    int ShardsToMaxAll(const std::string&, int, int, int) const override { return needed; }
-    // The rest of the catalogue is not asked by rewards.
-    plat::Ref<plat::Promise<>> Ready() const override { return plat::ResolvedPromise(); }
-    int GetMaxEvo(const IDiceView&) const override { return Dice::MaxEvolution; }
-    const DiceHandle& CommonDiceHandle() const override { return zadozeva; }
-    const DiceHandle& GachaDiceHandle() const override { return zadozeva; }
-    const DiceHandle& TutorialDiceHandle() const override { return zadozeva; }
-    void RefreshExcludedDice() override {}
-    const DiceHandle* Find(const std::string&) const override { return nullptr; }
-    plat::Ref<plat::Promise<plat::Ref<IDiceView>>> LoadDiceHandle(kestrel::io::IResourceManager&, const DiceHandle&,
-                                                                  bool, bool, bool, bool, bool) override {
-        return {};
+    Catalogue() {
+        handles = {DiceHandle("dice/zadozeva"), DiceHandle("dice/fire"), DiceHandle("dice/water")};
+        zadozeva = DiceHandle("dice/zadozeva");
     }
-    std::map<ElementType, std::vector<const DiceHandle*>> DiceByElement() const override { return {}; }
-    bool HasLocked(const std::vector<std::shared_ptr<Dice>>&) const override { return false; }
-    void GetDice(std::vector<const DiceHandle*>&, const std::function<bool(const DiceHandle&)>&) const override {}
-    int ShardsToMaxEvo(const std::string&, int, int) const override { return 0; }
-    int ShardsToMaxLevel(const std::string&, int, int) const override { return 0; }
-    int CostOfEvo(const std::string&, int) const override { return 0; }
-    int ShardsToNextEvo(const std::string&, int, int) const override { return 0; }
-    int ShardsToSummon(const std::string&, int) const override { return 0; }
-    const IDiceEvolution* GetDiceEvolution(const std::string&, int) const override { return nullptr; }
-    ElementType Element(const std::string&) const override { return ElementType::NoElement; }
-    const IDiceProgression* Progression() const override { return nullptr; }
-    int TotalDiceCount() const override { return static_cast<int>(handles.size()); }
+    int ShardsToMaxAll(const std::string&, int, int, int) const override { return needed; }
 };
 
 std::filesystem::path Root() {

@@ -24,13 +24,14 @@
 #include "game/data/feature_records.h"
 #include "game/data/meta_recorder.h"
 #include "game/data/shop_catalogue.h"
+#include "game/dialogs/account_dialog.h"
 #include "game/dialogs/account_dialogs.h"
 #include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog_binder.h"
 #include "game/dialogs/dialog_command.h"
 #include "game/dialogs/languages_dialog.h"
+#include "game/dialogs/migration_dialog.h"
 #include "game/dialogs/options_dialog.h"
-#include "game/dialogs/pause_menu.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
 #include "game/level/board/battle_rules.h"
@@ -38,6 +39,7 @@
 #include "game/level/core/level_restart.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/occupant_info_dialog.h"
+#include "game/level/dialogs/pause_menu_mediator.h"
 #include "game/level/dialogs/revive_dialog.h"
 #include "game/level/views/grid_view.h"
 #include "game/level/views/monster_health_bar.h"
@@ -50,8 +52,6 @@
 #include "game/meta/dice/info/dice_info_mediator.h"
 #include "game/meta/invite/invite_promotion_dialog.h"
 #include "game/player/inventory.h"
-#include "game/player/local/account_dialog.h"
-#include "game/player/local/migration_dialog.h"
 #include "game/player/sync/combined_sync_storages.h"
 #include "game/player/sync/syncable.h"
 #include "game/shop/boosters/booster_dialogs.h"
@@ -70,6 +70,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "tests/support/fake_meta_recorder.h"
 
 namespace Harrowdel::testing {
 
@@ -175,33 +176,6 @@ struct RecordingResumer : plat::Object, IAppResumeController {
     int forcedResumes = 0;
     void Resume(bool doRefresh) override { resumes.push_back(doRefresh); }
     void ForceResume() override { ++forcedResumes; }
-};
-
-// The level's record of the map as the end dialogs and the pause menu read it: the level selected (none unless a
-// test selects one), and a retry that costs five energy.
-struct EndOfLevelRecorder : plat::Object, IMetaRecorder {
-    plat::Event<const Harrowdel::SelectedLevel&> selected;
-    plat::Event<const LevelResult&> completed;
-    std::vector<LevelResult> results;
-    std::optional<Harrowdel::SelectedLevel> selection, none;
-    plat::Event<const Harrowdel::SelectedLevel&>& LevelSelected() override { return selected; }
-    plat::Event<const LevelResult&>& LevelCompleted() override { return completed; }
-    const std::vector<LevelResult>& LevelResults() const override { return results; }
-    const std::optional<Harrowdel::SelectedLevel>& SelectedLevel() const override { return selection; }
-    const std::optional<Harrowdel::SelectedLevel>& SelectedLevelPrevious() const override { return none; }
-    plat::Ref<ILevelParameters> LevelParameters() const override { return {}; }
-    int LevelEnergyCost() const override { return 5; }
-    int MetaSceneVisitedCount() const override { return 1; }
-    bool IsEnteringLevel() const override { return false; }
-    void SetIsEnteringLevel(bool) override {}
-    bool HasShownHelpDialog() const override { return true; }
-    void SetHasShownHelpDialog(bool) override {}
-    bool IsReturningFromEndFlow() const override { return false; }
-    void SetIsReturningFromEndFlow(bool) override {}
-    void SelectLevel(LevelType, plat::Ref<LevelMeta>, plat::Ref<ILevelParameters>, int, plat::Ref<IEpisode>) override {}
-    void SelectNextLevel() override {}
-    void RecordResult(bool, bool) override {}
-    void GoToNextLevel(Progression*) override {}
 };
 
 // A scene loader that never leaves: the layouts only open the end dialogs, they never press through them.
@@ -343,7 +317,7 @@ struct DialogsContext : kestrel::context::GameContext {
     void BindLevelEndDialogs() {
         Injection().Bind<kestrel::engine::IEngineLevelLoader>().ToValue(
             plat::Ref<kestrel::engine::IEngineLevelLoader>(plat::New<StayingLoader>()));
-        Injection().Bind<IMetaRecorder>().ToValue(plat::Ref<IMetaRecorder>(plat::New<EndOfLevelRecorder>()));
+        Injection().Bind<IMetaRecorder>().ToValue(plat::Ref<IMetaRecorder>(plat::New<FakeMetaRecorder>()));
         Injection().Bind<IGameRecorder>().ToValue(plat::Ref<IGameRecorder>(plat::New<TargetRecorder>()));
         Injection().Bind<StartSignal>().ToSingleton();
         Injection().Bind<RestartSignal>().ToSingleton();

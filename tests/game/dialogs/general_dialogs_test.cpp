@@ -193,7 +193,7 @@ struct CountingStorage : plat::Object, kestrel::sync::ISyncService {
 // The menu's title names the level being played: a map level without a name of its own by its number, a board kept
 // off the map (which has none) never as "Level 0" but by the menu's own title.
 TEST_F(GeneralDialogsTest, PauseMenuTitleNamesAMapLevelByNumberAndATrialBoardWithoutOne) {
-    auto recorder = plat::Cast<EndOfLevelRecorder>(Get<IMetaRecorder>());
+    auto recorder = plat::Cast<FakeMetaRecorder>(Get<IMetaRecorder>());
     ASSERT_TRUE(recorder);
     struct Case {
         const char* layout;

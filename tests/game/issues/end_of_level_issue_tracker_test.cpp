@@ -9,35 +9,10 @@
 #include <stdexcept>
 
 #include "platform/device/data_directory.h"
+#include "tests/support/fake_meta_recorder.h"
 
 namespace Harrowdel::Debugging {
 namespace {
-
-// Only the selection is read; the rest of the recorder stays idle.
-struct Recorder : plat::Object, IMetaRecorder {
-    std::optional<Harrowdel::SelectedLevel> selected;
-    std::vector<LevelResult> results;
-    plat::Event<const Harrowdel::SelectedLevel&> selectedEvent;
-    plat::Event<const LevelResult&> completedEvent;
-    plat::Event<const Harrowdel::SelectedLevel&>& LevelSelected() override { return selectedEvent; }
-    plat::Event<const LevelResult&>& LevelCompleted() override { return completedEvent; }
-    const std::vector<LevelResult>& LevelResults() const override { return results; }
-    const std::optional<Harrowdel::SelectedLevel>& SelectedLevel() const override { return selected; }
-    const std::optional<Harrowdel::SelectedLevel>& SelectedLevelPrevious() const override { return selected; }
-    plat::Ref<ILevelParameters> LevelParameters() const override { return nullptr; }
-    int LevelEnergyCost() const override { return 0; }
-    int MetaSceneVisitedCount() const override { return 0; }
-    bool IsEnteringLevel() const override { return false; }
-    void SetIsEnteringLevel(bool) override {}
-    bool HasShownHelpDialog() const override { return false; }
-    void SetHasShownHelpDialog(bool) override {}
-    bool IsReturningFromEndFlow() const override { return false; }
-    void SetIsReturningFromEndFlow(bool) override {}
-    void SelectLevel(LevelType, plat::Ref<LevelMeta>, plat::Ref<ILevelParameters>, int, plat::Ref<IEpisode>) override {}
-    void SelectNextLevel() override {}
-    void RecordResult(bool, bool) override {}
-    void GoToNextLevel(Progression*) override {}
-};
 
 // A tracker over the real countdown service and device data, in a data folder of its own.
 struct TrackerTest : ::testing::Test {
@@ -45,7 +20,7 @@ struct TrackerTest : ::testing::Test {
         std::filesystem::temp_directory_path() / ("harrowdel_issue_tracker_" + std::to_string(::getpid()));
     plat::Ref<kestrel::util::CountdownService> countdowns = plat::New<kestrel::util::CountdownService>();
     plat::Ref<LocalDeviceData> device;
-    plat::Ref<Recorder> recorder = plat::New<Recorder>();
+    plat::Ref<Harrowdel::testing::FakeMetaRecorder> recorder = plat::New<Harrowdel::testing::FakeMetaRecorder>();
 
     void SetUp() override {
         std::filesystem::remove_all(folder);
@@ -100,7 +75,7 @@ TEST_F(TrackerTest, EntriesAreCutAndWrittenAsOneLineAfterTheCountdown) {
 }
 
 TEST_F(TrackerTest, TheLevelLineStaysWhileTheOldestEntriesGo) {
-    recorder->selected = Harrowdel::SelectedLevel{{}, {}, LevelType::Tournament};
+    recorder->selection = Harrowdel::SelectedLevel{{}, {}, LevelType::Tournament};
     auto tracker = Make();
     for (int i = 0; i < 25; ++i) tracker->RecordAction("roll", std::to_string(i).c_str());
     ASSERT_EQ(tracker->Entries().size(), 20u);
@@ -179,7 +154,7 @@ TEST_F(TrackerTest, TheNextStageStartsAFreshTrail) {
 }
 
 TEST_F(TrackerTest, TheLevelSceneBindingMakesOneTrackerWithItsLevelLine) {
-    recorder->selected = Harrowdel::SelectedLevel{{}, {}, LevelType::DailyEvent};
+    recorder->selection = Harrowdel::SelectedLevel{{}, {}, LevelType::DailyEvent};
     auto binder = plat::New<plat::InjectionBinder>();
     binder->Bind<kestrel::util::ICountdownService>().ToValue(countdowns);
     binder->Bind<ILocalDeviceData>().ToValue(device);

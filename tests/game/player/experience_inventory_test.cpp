@@ -5,6 +5,7 @@
 #include "game/player/experience.h"
 #include "game/player/inventory.h"
 #include "platform/core/resolved_promise.h"
+#include "tests/support/idle_dice_catalogue.h"
 
 namespace {
 
@@ -25,40 +26,11 @@ class FixedTime : public plat::Object, public virtual kestrel::network::IServerT
 };
 
 // Shards that a die can still use: a fixed number less those held.
-struct Catalogue : IAvailableDice {
+struct Catalogue : Harrowdel::testing::IdleDiceCatalogue {
     int maxShards = 20;
-    std::vector<DiceHandle> handles;
-    DiceHandle zadozeva;
-    const std::vector<DiceHandle>& DiceHandles() const override { return handles; }
-    const DiceHandle& ZadozevaDiceHandle() const override { return zadozeva; }
     int ShardsToMaxAll(const std::string&, int, int, int shards) const override {
         return std::max(0, maxShards - shards);
     }
-
-    // The rest of the catalogue is not asked by the inventory.
-    plat::Ref<plat::Promise<>> Ready() const override { return plat::ResolvedPromise(); }
-    int GetMaxEvo(const IDiceView&) const override { return 5; }
-    const DiceHandle& CommonDiceHandle() const override { return zadozeva; }
-    const DiceHandle& GachaDiceHandle() const override { return zadozeva; }
-    const DiceHandle& TutorialDiceHandle() const override { return zadozeva; }
-    void RefreshExcludedDice() override {}
-    const DiceHandle* Find(const std::string&) const override { return nullptr; }
-    plat::Ref<plat::Promise<plat::Ref<IDiceView>>> LoadDiceHandle(kestrel::io::IResourceManager&, const DiceHandle&,
-                                                                  bool, bool, bool, bool, bool) override {
-        return plat::MakePromise<plat::Ref<IDiceView>>();
-    }
-    std::map<ElementType, std::vector<const DiceHandle*>> DiceByElement() const override { return {}; }
-    bool HasLocked(const std::vector<std::shared_ptr<Dice>>&) const override { return false; }
-    void GetDice(std::vector<const DiceHandle*>&, const std::function<bool(const DiceHandle&)>&) const override {}
-    int ShardsToMaxEvo(const std::string&, int, int) const override { return 0; }
-    int ShardsToMaxLevel(const std::string&, int, int) const override { return 0; }
-    int CostOfEvo(const std::string&, int) const override { return 0; }
-    int ShardsToNextEvo(const std::string&, int, int) const override { return 0; }
-    int ShardsToSummon(const std::string&, int) const override { return 0; }
-    const IDiceEvolution* GetDiceEvolution(const std::string&, int) const override { return nullptr; }
-    ElementType Element(const std::string&) const override { return ElementType::NoElement; }
-    const IDiceProgression* Progression() const override { return nullptr; }
-    int TotalDiceCount() const override { return 0; }
 };
 
 // A table of four rows needing 0, 100, 200 and 300 experience, each granting 5 energy and one free roll more
@@ -99,7 +71,7 @@ struct Fixture {
             playerPromise, levelsPromise, plat::Ref<kestrel::network::IServerTime>(time), catalogue,
             plat::Ref<IInventoryEventDispatcher>(dispatcher));
         experience = plat::New<Experience>(SyncedPlayer(synced), levelsPromise,
-                                           plat::Ref<IInventoryController>(inventory), plat::Ref<ISocialService>());
+                                           plat::Ref<IInventoryController>(inventory), nullptr);
         EXPECT_FALSE(inventory->Ready()->IsResolved());
         playerPromise->Resolve(SyncedPlayer(synced));
         levelsPromise->Resolve(levels);

@@ -1,4 +1,4 @@
-#include "game/player/local/account_dialog.h"
+#include "game/dialogs/account_dialog.h"
 
 #include "framework/backend/platform/integration.h"
 #include "framework/core/log.h"

@@ -1,4 +1,4 @@
-#include "game/player/local/migration_dialog.h"
+#include "game/dialogs/migration_dialog.h"
 
 #include "framework/engine/toucher.h"
 #include "game/data/game_settings.h"

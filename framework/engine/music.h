@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,14 +29,25 @@ class PreEnterLevelSignal : public plat::Signal<> {};
 
 namespace kestrel::audio {
 
-// A sound file of the content, decoded (or opened for streaming) on first use.
+// A sound file of the content, decoded (or opened for streaming) on first use, or ahead of it by Prepare.
 struct SoundClip {
     // Relative to the content folder.
     std::string file;
     // Long music is decoded while it plays instead of at once.
     bool streamed = false;
 
+    SoundClip();
+    SoundClip(const SoundClip& other);
+    SoundClip& operator=(const SoundClip& other);
+    ~SoundClip();
+
     plat::AudioClipPtr Clip() const;
+    // Has the clip decoded on the sound loader's thread, so that its first Clip() finds it ready (or waits for what
+    // is left of it) instead of reading the file in the middle of a frame. Nothing for a streamed clip, or one read
+    // or under way already.
+    void Prepare() const;
+    // Prepare for every clip whose record is loaded now; returns how many were started.
+    static int PrepareLoaded();
     // A clip made in code rather than read from a file.
     void SetClip(plat::AudioClipPtr clip) {
         clip_ = std::move(clip);
@@ -48,6 +60,7 @@ struct SoundClip {
   private:
     mutable plat::AudioClipPtr clip_;
     mutable bool tried_ = false;
+    mutable std::shared_future<plat::AudioClipPtr> prepared_;
 };
 
 struct Music {

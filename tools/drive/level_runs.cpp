@@ -891,9 +891,18 @@ void LogFrame(std::ostream& log, const std::string& where, int index, double cpu
     log << fmt::format("{} {} cpu {:.3f}", where, index, cpu * 1000.0);
     for (int part = 0; part < plat::kFramePartCount; ++part)
         log << fmt::format(" {} {:.3f}", plat::FramePartName(plat::FramePart(part)), profile.seconds[part] * 1000.0);
-    log << fmt::format(" starts {} layouts {} hierarchy_changes {} draw_calls {} vertices {} textures {}\n",
+    log << fmt::format(" starts {} layouts {} hierarchy_changes {} draw_calls {} vertices {} textures {}",
                        profile.starts, layouts, hierarchyChanges, stats.drawCalls, stats.vertices,
                        plat::render::CensusTextures().count);
+    // Loading work done inside the frame (an atlas built, a clip decoded, a file parsed) is named after the parts of
+    // the frame, as it is what an ordinary frame should never do.
+    for (const plat::LoadPhases::Phase& phase : plat::LoadPhases::Split()) {
+        if (phase.name.starts_with("frame: ")) continue;
+        std::string slug;
+        for (char c : phase.name) slug += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        log << fmt::format(" load:{} {:.3f}x{}", slug, phase.seconds * 1000.0, phase.count);
+    }
+    log << '\n';
 }
 
 // Runs `frames` drawn frames and as many undrawn ones; logs each drawn one when given a log.
@@ -909,7 +918,9 @@ FrameFigures MeasureFrames(plat::Host& host, plat::Driver& driver, int frames, s
         double cpu = ThreadSeconds();
         const int layoutsBefore = ui ? plat::WorkCounts(*ui).layouts : 0;
         const unsigned long long hierarchyBefore = plat::HierarchyVersion();
+        if (log) plat::LoadPhases::Begin();
         driver.Frame();
+        if (log) plat::LoadPhases::End();
         figures.processor.push_back(ThreadSeconds() - cpu);
         figures.drawn.push_back(SecondsSince(start));
         if (log)

@@ -61,7 +61,8 @@ struct BenchOptions {
     int rounds = 0;
     // When set, one line for each measured drawn frame: where it is measured, its processor time, the time of each
     // part of the frame (plat::FramePart), the components started, the canvases laid out, how often the hierarchy
-    // changed, the draw calls and vertices, and the live textures.
+    // changed, the draw calls and vertices, and the live textures; then any loading work the frame did (atlases
+    // decoded, packed or uploaded, sounds decoded, content parsed) as "load:<phase> <ms>x<times>".
     std::string frameLog;
 };
 

@@ -1,6 +1,7 @@
 // The packaged audio and resource assets load and play: the mixer's groups, the music settings, the click sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -153,6 +154,39 @@ TEST_F(ContentTest, EverySoundEffectLoadsAndIsShort) {
     }
     EXPECT_GT(sounds, 0);
     EXPECT_EQ(plat::LoggedErrorCount(), 0);
+}
+
+// A clip decoded ahead gives what reading it at first use gives; a streamed one stays streamed, and a file that
+// cannot be read still fails at first use, once.
+TEST_F(ContentTest, PreparedClipsMatchTheirFilesAndFailAtFirstUse) {
+    auto made = [](std::string file, bool streamed) {
+        auto clip = std::make_shared<SoundClip>();
+        clip->file = std::move(file);
+        clip->streamed = streamed;
+        return clip;
+    };
+    auto read = made("sound/sfx/combo.ogg", false);
+    auto prepared = made("sound/sfx/combo.ogg", false);
+    auto streamed = made("sound/sfx/combo.ogg", true);
+    auto missing = made("sound/sfx/no_such_clip.ogg", false);
+    ASSERT_TRUE(read->Clip());
+    // The other three are alive and unread: the streamed one is left to stream.
+    EXPECT_EQ(SoundClip::PrepareLoaded(), 2);
+    EXPECT_EQ(SoundClip::PrepareLoaded(), 0);
+
+    auto early = prepared->Clip();
+    ASSERT_TRUE(early);
+    EXPECT_FALSE(early->IsStreamed());
+    EXPECT_EQ(early->SampleCount(), read->Clip()->SampleCount());
+    EXPECT_TRUE(std::ranges::equal(early->Samples(), read->Clip()->Samples()));
+    EXPECT_EQ(prepared->Clip(), early);
+    ASSERT_TRUE(streamed->Clip());
+    EXPECT_TRUE(streamed->Clip()->IsStreamed());
+
+    EXPECT_FALSE(missing->Clip());
+    EXPECT_FALSE(missing->Clip());
+    EXPECT_EQ(plat::LoggedErrorCount(), 1);
+    plat::ResetErrorCount();
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// What a level shows or plays only once play is under way (a die's highlight, the targeting arrows, the end dialogs'
+// art, the sounds of combos, hits and skills), made ready with the scene so that no frame of play reads, decodes or
+// uploads it.
+//
+// The art folders are held for the scene's life: the loading screen has them packed on its thread and uploaded while
+// it shows, and the scene takes them before that screen goes, or the release of unused art after it would drop them
+// again. Every sound clip the level's content has loaded is decoded on the sound loader's thread from the scene's
+// start on, and so are the clips named here, which content loads only when it first plays them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace kestrel::audio {
+struct SoundClip;
+}
+
+namespace plat::render {
+class TextureAtlas;
+}
+
+namespace Harrowdel {
+
+class LevelPreloads : public plat::Component {
+  public:
+    // Sprite or folder names ("dice", "skill_area").
+    std::vector<std::string> art;
+    // Sounds of what the scene loads on demand (the recipe wave's, the end dialogs').
+    std::vector<std::shared_ptr<kestrel::audio::SoundClip>> sounds;
+
+    // The atlases held, in the order of `art`; a name that is no sprite or folder holds nothing.
+    const std::vector<std::shared_ptr<const plat::render::TextureAtlas>>& Held() const { return held_; }
+    // How many sound clips the scene's start had decoded ahead.
+    int SoundsPrepared() const { return soundsPrepared_; }
+
+  protected:
+    void Awake() override;
+    void Start() override;
+
+  private:
+    std::vector<std::shared_ptr<const plat::render::TextureAtlas>> held_;
+    int soundsPrepared_ = 0;
+};
+
+}  // namespace Harrowdel

@@ -89,7 +89,9 @@ Renderer::Renderer() : batches_(std::make_unique<std::vector<Batch>>()) {
         defaults_[std::size_t(kind)] = Material::Make(kind, "default");
         items_.SetDefaultMaterial(kind, defaults_[std::size_t(kind)].get());
     }
-    white_ = Texture::Create(1, 1, TextureFormat::Rgba8, TextureFilter::Nearest);
+    // Filtered like the art: a single texel reads the same either way, and the software driver compiles a program
+    // for each sampler state it meets, so a plain rectangle then shares its program with the sprites around it.
+    white_ = Texture::Create(1, 1, TextureFormat::Rgba8, TextureFilter::Linear);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_->Update(0, 0, 1, 1, white);
 

@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -47,6 +48,7 @@ struct LiveTextures {
     std::unordered_set<const Texture*> textures;
     std::unordered_map<const Texture*, Residency> residency;
     std::uint64_t frames = 0;  // frames drawn
+    int releaseHolders = 0;    // screens that want undrawn textures let go
 };
 
 LiveTextures& Live() {
@@ -159,13 +161,19 @@ int ReleaseUndrawnTextures(std::uint64_t frames) {
 int AdvanceTextureFrame() {
     constexpr std::uint64_t kCheckEvery = 30;
     constexpr std::uint64_t kUndrawnFrames = 300;
-    std::uint64_t frame = 0;
+    bool check = false;
     {
         LiveTextures& live = Live();
         std::lock_guard lock(live.mutex);
-        frame = ++live.frames;
+        check = ++live.frames % kCheckEvery == 0 && live.releaseHolders > 0;
     }
-    return frame % kCheckEvery == 0 ? ReleaseUndrawnTextures(kUndrawnFrames) : 0;
+    return check ? ReleaseUndrawnTextures(kUndrawnFrames) : 0;
+}
+
+void HoldUndrawnTextureRelease(bool hold) {
+    LiveTextures& live = Live();
+    std::lock_guard lock(live.mutex);
+    live.releaseHolders = std::max(0, live.releaseHolders + (hold ? 1 : -1));
 }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, TextureFilter filter) {

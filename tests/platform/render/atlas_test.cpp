@@ -259,8 +259,9 @@ TEST_F(TextureAtlasUpload, AnUndrawnPageLetsItsPixelsGoAndItsFirstDrawReadsThemA
     std::filesystem::remove_all(dir);
 }
 
-// The renderer lets go of what no frame drew in its first ten seconds of frames, and not before.
-TEST_F(TextureAtlasUpload, TheRendererLetsGoOfWhatTenSecondsOfFramesDidNotDraw) {
+// While a screen holds the release on, the renderer lets go of what no frame drew in its first ten seconds of frames,
+// and not before; without a holder it keeps everything.
+TEST_F(TextureAtlasUpload, TheRendererLetsGoOfWhatTenSecondsOfFramesDidNotDrawWhileAScreenAsks) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "atlas_refill_frames.png";
     Image(6, 6, kBlue).SavePng(file.string());
     std::vector<AtlasEntry> entries = {{"blue", Image(6, 6, kBlue)}};
@@ -268,10 +269,19 @@ TEST_F(TextureAtlasUpload, TheRendererLetsGoOfWhatTenSecondsOfFramesDidNotDraw) 
     auto atlas = TextureAtlas::Build(entries, 2048, 2);
     atlas->Upload(TextureFilter::Nearest);
     const Texture& page = *atlas->Textures().at(0);
+    for (int frame = 0; frame < 400; ++frame) renderer->BeginFrame(device->DrawableSize());
+    EXPECT_TRUE(TextureResident(page)) << "no screen asked";
+
+    auto again = TextureAtlas::Build(entries, 2048, 2);
+    again->Upload(TextureFilter::Nearest);
+    atlas = again;
+    const Texture& held = *atlas->Textures().at(0);
+    HoldUndrawnTextureRelease(true);
     for (int frame = 0; frame < 240; ++frame) renderer->BeginFrame(device->DrawableSize());
-    EXPECT_TRUE(TextureResident(page));
+    EXPECT_TRUE(TextureResident(held));
     for (int frame = 0; frame < 90; ++frame) renderer->BeginFrame(device->DrawableSize());
-    EXPECT_FALSE(TextureResident(page));
+    HoldUndrawnTextureRelease(false);
+    EXPECT_FALSE(TextureResident(held));
     SpriteItem item = Square({0, 0}, 40, {1, 1, 1, 1});
     item.SetSprite(atlas->Get("blue"));
     item.size = {40, 40};

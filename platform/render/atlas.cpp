@@ -1,4 +1,5 @@
 #include "platform/render/atlas.h"
+#include "platform/render/texture_residency.h"
 
 #include <algorithm>
 #include <array>
@@ -95,6 +96,34 @@ void BlitExtruded(Image& page, const Image& image, const PixelRect& at, int padd
     }
 }
 
+// How a page is made again from the files of the images on it; empty when one of them has no file. The padding is
+// what Build left to the right of the rightmost image.
+std::function<Image()> PageRefill(int page, const PixelRect& size, const std::map<std::string, Sprite>& sprites,
+                                  const std::map<std::string, std::string>& sources) {
+    struct Piece {
+        std::string file;
+        PixelRect rect;
+    };
+    std::vector<Piece> pieces;
+    int right = 0;
+    for (const auto& [name, sprite] : sprites) {
+        if (sprite.page != page) continue;
+        auto source = sources.find(name);
+        if (source == sources.end()) return {};
+        pieces.push_back({source->second, sprite.rect});
+        right = std::max(right, sprite.rect.x + sprite.rect.width);
+    }
+    if (pieces.empty()) return {};
+    return [pieces = std::move(pieces), size, padding = size.width - right] {
+        std::vector<std::string> files;
+        for (const Piece& piece : pieces) files.push_back(piece.file);
+        std::vector<Image> images = Image::LoadPngs(files);
+        Image pixels(size.width, size.height);
+        for (std::size_t i = 0; i < pieces.size(); ++i) BlitExtruded(pixels, images[i], pieces[i].rect, padding);
+        return pixels;
+    };
+}
+
 }  // namespace
 
 std::shared_ptr<TextureAtlas> TextureAtlas::Build(std::vector<AtlasEntry> entries, int pageSize, int padding) {
@@ -155,7 +184,11 @@ std::shared_ptr<TextureAtlas> TextureAtlas::Build(std::vector<AtlasEntry> entrie
 
 void TextureAtlas::Upload(TextureFilter filter, bool keepPixels) {
     textures_.clear();
-    for (const Image& page : pages_) textures_.push_back(Texture::FromImage(page, filter));
+    for (std::size_t page = 0; page < pages_.size(); ++page) {
+        textures_.push_back(Texture::FromImage(pages_[page], filter));
+        if (auto refill = PageRefill(int(page), PageRect(int(page)), sprites_, sources_))
+            SetTextureRefill(*textures_.back(), std::move(refill));
+    }
     for (auto& [name, sprite] : sprites_) sprite.texture = textures_[std::size_t(sprite.page)];
     if (keepPixels || pages_.empty()) return;
     alpha_.clear();

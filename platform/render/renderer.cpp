@@ -1,8 +1,12 @@
 #include "platform/render/renderer.h"
 
 #include "platform/render/shader_programs.h"
+#include "platform/render/texture_residency.h"
 
 #include <GLES3/gl3.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -85,7 +89,9 @@ Renderer::Renderer() : batches_(std::make_unique<std::vector<Batch>>()) {
         defaults_[std::size_t(kind)] = Material::Make(kind, "default");
         items_.SetDefaultMaterial(kind, defaults_[std::size_t(kind)].get());
     }
-    white_ = Texture::Create(1, 1, TextureFormat::Rgba8, TextureFilter::Nearest);
+    // Filtered like the art: a single texel reads the same either way, and the software driver compiles a program
+    // for each sampler state it meets, so a plain rectangle then shares its program with the sprites around it.
+    white_ = Texture::Create(1, 1, TextureFormat::Rgba8, TextureFilter::Linear);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_->Update(0, 0, 1, 1, white);
 
@@ -115,6 +121,11 @@ Renderer::~Renderer() {
 
 void Renderer::BeginFrame(glm::ivec2 screenPixels) {
     screen_ = screenPixels;
+    if (AdvanceTextureFrame() > 0) {
+#if defined(__GLIBC__)
+        malloc_trim(0);  // the driver's copies of the pixels were large blocks of the heap
+#endif
+    }
     items_.Clear();
     stats_ = {};
     uploadedVertices_ = -1;
@@ -340,7 +351,7 @@ void Renderer::ApplyMask(int mask, const Camera& camera) {
         const MaskRecord& m = masks[std::size_t(chain[level])];
         SetFloat(p.cutoff, std::max(m.cutoff, 0.001f));
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, (m.texture ? m.texture : white_.get())->Handle());
+        glBindTexture(GL_TEXTURE_2D, UseTexture(*(m.texture ? m.texture : white_.get())));
         glStencilFunc(GL_EQUAL, GLint(level), 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         glDrawElements(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT,
@@ -378,7 +389,7 @@ void Renderer::SetEffectUniforms(const ProgramUniforms& p, const Material& m) {
                 if (value && std::holds_alternative<std::shared_ptr<Texture>>(*value))
                     t = std::get<std::shared_ptr<Texture>>(*value).get();
                 glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-                glBindTexture(GL_TEXTURE_2D, (t ? t : white_.get())->Handle());
+                glBindTexture(GL_TEXTURE_2D, UseTexture(*(t ? t : white_.get())));
                 glUniform1i(extra.location, unit++);
                 break;
             }
@@ -435,7 +446,7 @@ void Renderer::DrawBatch(const Batch& batch, const Camera& camera) {
         glCullFace(m.Culling() == CullMode::Back ? GL_BACK : GL_FRONT);
     }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batch.texture->Handle());
+    glBindTexture(GL_TEXTURE_2D, UseTexture(*batch.texture));
     glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(std::uintptr_t(batch.firstIndex) * 4));
     ++stats_.drawCalls;

@@ -1,9 +1,12 @@
 #include "platform/render/texture.h"
 #include "platform/render/texture_census.h"
+#include "platform/render/texture_residency.h"
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -32,9 +35,20 @@ GLint WrapMode(TextureWrap w) {
     }
 }
 
+// A texture that can make its pixels again.
+struct Residency {
+    std::function<Image()> refill;
+    std::uint64_t uploadedAt = 0;  // the frame count at the upload
+    bool drawn = false;
+    bool released = false;
+};
+
 struct LiveTextures {
     std::mutex mutex;
     std::unordered_set<const Texture*> textures;
+    std::unordered_map<const Texture*, Residency> residency;
+    std::uint64_t frames = 0;  // frames drawn
+    int releaseHolders = 0;    // screens that want undrawn textures let go
 };
 
 LiveTextures& Live() {
@@ -56,6 +70,11 @@ TextureCensus CensusTextures() {
     std::lock_guard lock(live.mutex);
     for (const Texture* texture : live.textures) {
         const std::size_t bytes = TextureBytes(*texture);
+        if (auto found = live.residency.find(texture); found != live.residency.end() && found->second.released) {
+            ++census.released;
+            census.releasedBytes += bytes;
+            continue;
+        }
         ++census.count;
         census.bytes += bytes;
         if (texture->Width() * texture->Height() >= 512 * 512) {
@@ -64,6 +83,97 @@ TextureCensus CensusTextures() {
         }
     }
     return census;
+}
+
+namespace {
+
+// Gives the texture the pixels (rows top first), or a single pixel in place of its storage when there are none.
+void Respecify(const Texture& texture, const std::uint8_t* pixels) {
+    glBindTexture(GL_TEXTURE_2D, texture.Handle());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLint format = GLint(InternalFormat(texture.Format()));
+    if (!pixels) {
+        const std::uint8_t none[4] = {0, 0, 0, 0};
+        glTexImage2D(GL_TEXTURE_2D, 0, format, 1, 1, 0, PixelFormat(texture.Format()), GL_UNSIGNED_BYTE, none);
+        return;
+    }
+    const std::size_t stride = std::size_t(texture.Width()) * std::size_t(BytesPerPixel(texture.Format()));
+    const std::size_t rows = std::size_t(texture.Height());
+    std::vector<std::uint8_t> flipped(stride * rows);
+    for (std::size_t row = 0; row < rows; ++row)
+        std::copy_n(pixels + stride * (rows - 1 - row), stride, flipped.data() + stride * row);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, texture.Width(), texture.Height(), 0, PixelFormat(texture.Format()),
+                 GL_UNSIGNED_BYTE, flipped.data());
+}
+
+// Brings the pixels back when they were let go; the caller holds the lock.
+void Restore(const Texture& texture, Residency& residency) {
+    if (!residency.released) return;
+    const Image pixels = residency.refill();
+    if (pixels.Width() != texture.Width() || pixels.Height() != texture.Height())
+        throw GraphicsError(fmt::format("a {}x{} texture was filled again with {}x{} pixels", texture.Width(),
+                                        texture.Height(), pixels.Width(), pixels.Height()));
+    Respecify(texture, pixels.Data());
+    if (texture.Filter() == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    residency.released = false;
+}
+
+}  // namespace
+
+void SetTextureRefill(const Texture& texture, std::function<Image()> refill) {
+    LiveTextures& live = Live();
+    std::lock_guard lock(live.mutex);
+    Residency& residency = live.residency[&texture];
+    residency.refill = std::move(refill);
+    residency.uploadedAt = live.frames;
+}
+
+std::uint32_t UseTexture(const Texture& texture) {
+    LiveTextures& live = Live();
+    std::lock_guard lock(live.mutex);
+    if (auto found = live.residency.find(&texture); found != live.residency.end()) {
+        found->second.drawn = true;
+        Restore(texture, found->second);
+    }
+    return texture.Handle();
+}
+
+bool TextureResident(const Texture& texture) {
+    LiveTextures& live = Live();
+    std::lock_guard lock(live.mutex);
+    auto found = live.residency.find(&texture);
+    return found == live.residency.end() || !found->second.released;
+}
+
+int ReleaseUndrawnTextures(std::uint64_t frames) {
+    LiveTextures& live = Live();
+    std::lock_guard lock(live.mutex);
+    int released = 0;
+    for (auto& [texture, residency] : live.residency) {
+        if (residency.drawn || residency.released || live.frames - residency.uploadedAt < frames) continue;
+        Respecify(*texture, nullptr);
+        residency.released = true;
+        ++released;
+    }
+    return released;
+}
+
+int AdvanceTextureFrame() {
+    constexpr std::uint64_t kCheckEvery = 30;
+    constexpr std::uint64_t kUndrawnFrames = 300;
+    bool check = false;
+    {
+        LiveTextures& live = Live();
+        std::lock_guard lock(live.mutex);
+        check = ++live.frames % kCheckEvery == 0 && live.releaseHolders > 0;
+    }
+    return check ? ReleaseUndrawnTextures(kUndrawnFrames) : 0;
+}
+
+void HoldUndrawnTextureRelease(bool hold) {
+    LiveTextures& live = Live();
+    std::lock_guard lock(live.mutex);
+    live.releaseHolders = std::max(0, live.releaseHolders + (hold ? 1 : -1));
 }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, TextureFilter filter) {
@@ -89,9 +199,24 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
     return t;
 }
 
+// The pixels go to the driver once, as the texture's storage is made, rather than as zeros that they then replace.
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureFilter filter) {
-    auto t = Create(image.Width(), image.Height(), TextureFormat::Rgba8, filter);
-    t->Update(0, 0, image);
+    if (image.Width() <= 0 || image.Height() <= 0)
+        throw GraphicsError(fmt::format("bad texture size {}x{}", image.Width(), image.Height()));
+    std::shared_ptr<Texture> t(new Texture());
+    t->width_ = image.Width();
+    t->height_ = image.Height();
+    t->format_ = TextureFormat::Rgba8;
+    t->filter_ = filter;
+    glGenTextures(1, &t->handle_);
+    if (!t->handle_) throw GraphicsError("cannot make a texture: no GL context is current");
+    {
+        LiveTextures& live = Live();
+        std::lock_guard lock(live.mutex);
+        live.textures.insert(t.get());
+    }
+    Respecify(*t, image.Data());
+    t->ApplySampling();
     return t;
 }
 
@@ -100,6 +225,7 @@ Texture::~Texture() {
         LiveTextures& live = Live();
         std::lock_guard lock(live.mutex);
         live.textures.erase(this);
+        live.residency.erase(this);
     }
     if (handle_) glDeleteTextures(1, &handle_);
 }
@@ -143,6 +269,8 @@ void Texture::Update(int x, int y, int width, int height, const std::uint8_t* pi
         throw std::out_of_range(fmt::format("texture update {}x{} at {},{} leaves the {}x{} texture", width, height, x,
                                             y, width_, height_));
     if (width == 0 || height == 0) return;
+    // Pixels changed after the upload are not what a refill makes: the texture keeps them from now on.
+    UseTexture(*this);
     std::size_t stride = std::size_t(width) * BytesPerPixel(format_);
     std::size_t sourceStride = pitch > 0 ? std::size_t(pitch) : stride;
     std::vector<std::uint8_t> flipped(stride * height);

@@ -8,11 +8,14 @@
 
 namespace plat::render {
 
+// Textures whose pixels are let go (ReleaseUndrawnTextures) count apart: the driver holds nothing of them.
 struct TextureCensus {
     int count = 0;
     std::size_t bytes = 0;  // mip levels included
     int large = 0;          // textures of 512 x 512 pixels or more
     std::size_t largeBytes = 0;
+    int released = 0;  // alive, their pixels let go
+    std::size_t releasedBytes = 0;
 };
 
 // The bytes a texture holds: a mipmapped one a third more than its top level.

@@ -626,6 +626,8 @@ void PrintMemory(std::ostream& out, const std::string& prefix) {
     const plat::render::TextureCensus textures = plat::render::CensusTextures();
     out << fmt::format("{}textures {} {:.1f} MiB, of which large {} {:.1f} MiB\n", prefix, textures.count,
                        double(textures.bytes) / kMiB, textures.large, double(textures.largeBytes) / kMiB);
+    out << fmt::format("{}textures_released {} {:.1f} MiB\n", prefix, textures.released,
+                       double(textures.releasedBytes) / kMiB);
     const struct mallinfo2 heap = mallinfo2();
     out << fmt::format("{}heap {:.1f} MiB in use, {:.1f} MiB free in the allocator\n", prefix,
                        double(heap.uordblks + heap.hblkhd) / kMiB, double(heap.fordblks) / kMiB);

@@ -8,6 +8,7 @@
 #include "game/meta/map/player_marker.h"
 #include "platform/core/reflect.h"
 #include "platform/device/data_directory.h"
+#include "platform/render/texture_residency.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_driver.h"
@@ -60,6 +61,17 @@ void MapView::Awake() {
     blockAnimation_ = true;
     if (nextPage) nextPage->onClick.AddListener(this, &MapView::OnNextClicked);
     if (prevPage) prevPage->onClick.AddListener(this, &MapView::OnPrevClicked);
+    // The map rests for long stretches beside dialogs made ready that the player may never open (the dice box, the
+    // pre-level team) and a turning page seldom seen: their art gives the graphics driver's memory back while it goes
+    // undrawn, and is read again when first shown.
+    plat::render::HoldUndrawnTextureRelease(true);
+    holdsTextureRelease_ = true;
+}
+
+void MapView::OnDestroy() {
+    if (holdsTextureRelease_) plat::render::HoldUndrawnTextureRelease(false);
+    holdsTextureRelease_ = false;
+    EngineComponent::OnDestroy();
 }
 
 plat::Transform& MapView::PageParent() const {

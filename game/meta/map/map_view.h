@@ -153,6 +153,7 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
 
   protected:
     void Awake() override;
+    void OnDestroy() override;
 
   private:
     void CreatePageEntries();
@@ -191,6 +192,7 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
     bool isAnimating_ = false;
     bool advancePending_ = false;
     bool blockAnimation_ = true;
+    bool holdsTextureRelease_ = false;  // see Awake
     bool allowManualPageChanges_ = false;
     bool allowLevelAccess_ = false;
     bool canOpenLevel_ = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/atlas.h"
+#include "platform/render/texture_census.h"
+#include "platform/render/texture_residency.h"
 
 #include <filesystem>
 #include <random>
@@ -123,7 +125,9 @@ TEST(Image, LoadPngsKeepsTheOrderAndThrowsTheFirstFailure) {
 }
 
 using TextureAtlasUpload = testing::RenderTest;
+using testing::kBlue;
 using testing::kGreen;
+using testing::kRed;
 
 TEST_F(TextureAtlasUpload, LetsTheColourPagesGoAndKeepsAlphaAndSources) {
     Image framed(8, 8, {0, 0, 255, 255});
@@ -192,6 +196,98 @@ TEST_F(TextureAtlasUpload, KeptAlphaMatchesThePageAtEveryPixel) {
     EXPECT_EQ(differing, 0);
     const Sprite& s = cut->Get("mixed");
     EXPECT_EQ(cut->Alpha(s.page, s.rect.x + 21, s.rect.y + 2), (21 * 7 + 2 * 13) % 256);
+}
+
+// A page read from files gives the driver's copy back while it has never been drawn, and its first draw fills it
+// again with the same pixels, the padding between its images included; once drawn it keeps them. A page with an
+// image that has no file keeps its pixels throughout.
+TEST_F(TextureAtlasUpload, AnUndrawnPageLetsItsPixelsGoAndItsFirstDrawReadsThemAgain) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "atlas_refill";
+    std::filesystem::create_directories(dir);
+    Image split(10, 6, {255, 0, 0, 255});
+    split.Fill({5, 0, 5, 6}, {0, 0, 255, 255});
+    Image ring(7, 7, {0, 255, 0, 255});
+    ring.Fill({2, 2, 3, 3}, {0, 0, 0, 0});
+    std::vector<AtlasEntry> entries = {{"split", split}, {"ring", ring}};
+    for (AtlasEntry& entry : entries) {
+        entry.source = (dir / (entry.name + ".png")).string();
+        entry.image.SavePng(entry.source);
+    }
+    auto atlas = TextureAtlas::Build(entries, 2048, 2);
+    atlas->Upload();  // filtered, so that the padding shows at the images' edges
+    const Texture& page = *atlas->Textures().at(0);
+    std::vector<AtlasEntry> inMemory = {{"plain", Image(4, 4, kGreen)}};
+    auto kept = TextureAtlas::Build(inMemory, 2048, 2);
+    kept->Upload();
+
+    auto draw = [&] {
+        renderer->BeginFrame(device->DrawableSize());
+        for (const auto& [name, x] : {std::pair{"split", -25.0f}, std::pair{"ring", 25.0f}}) {
+            SpriteItem item = Square({x, 0}, 40, {1, 1, 1, 1});
+            item.SetSprite(atlas->Get(name));
+            item.size = {45, 30};
+            renderer->Items().AddSprite(item);
+        }
+        return Draw();
+    };
+
+    EXPECT_EQ(ReleaseUndrawnTextures(1000000), 0) << "a new upload is not old enough";
+    const TextureCensus before = CensusTextures();
+    EXPECT_GE(ReleaseUndrawnTextures(0), 1);
+    EXPECT_FALSE(TextureResident(page));
+    EXPECT_TRUE(TextureResident(*kept->Textures().at(0))) << "pixels that no file holds are kept";
+    const TextureCensus after = CensusTextures();
+    EXPECT_EQ(after.bytes + TextureBytes(page), before.bytes);
+    EXPECT_GE(after.releasedBytes, TextureBytes(page));
+
+    const Image refilled = draw();
+    EXPECT_TRUE(TextureResident(page));
+    EXPECT_EQ(ReleaseUndrawnTextures(0), 0) << "a drawn page keeps its pixels";
+
+    // The same pixels as an upload that never let them go.
+    auto fresh = TextureAtlas::Build(entries, 2048, 2);
+    fresh->Upload();
+    atlas = fresh;
+    const Image expected = draw();
+    ASSERT_EQ(refilled.Width(), expected.Width());
+    int differing = 0;
+    for (int y = 0; y < expected.Height(); ++y)
+        for (int x = 0; x < expected.Width(); ++x) differing += refilled.Pixel(x, y) != expected.Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(At(expected, 50 - 25 - 10, 50), kRed);
+    EXPECT_EQ(At(expected, 50 - 25 + 10, 50), kBlue);
+    std::filesystem::remove_all(dir);
+}
+
+// While a screen holds the release on, the renderer lets go of what no frame drew in its first ten seconds of frames,
+// and not before; without a holder it keeps everything.
+TEST_F(TextureAtlasUpload, TheRendererLetsGoOfWhatTenSecondsOfFramesDidNotDrawWhileAScreenAsks) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "atlas_refill_frames.png";
+    Image(6, 6, kBlue).SavePng(file.string());
+    std::vector<AtlasEntry> entries = {{"blue", Image(6, 6, kBlue)}};
+    entries[0].source = file.string();
+    auto atlas = TextureAtlas::Build(entries, 2048, 2);
+    atlas->Upload(TextureFilter::Nearest);
+    const Texture& page = *atlas->Textures().at(0);
+    for (int frame = 0; frame < 400; ++frame) renderer->BeginFrame(device->DrawableSize());
+    EXPECT_TRUE(TextureResident(page)) << "no screen asked";
+
+    auto again = TextureAtlas::Build(entries, 2048, 2);
+    again->Upload(TextureFilter::Nearest);
+    atlas = again;
+    const Texture& held = *atlas->Textures().at(0);
+    HoldUndrawnTextureRelease(true);
+    for (int frame = 0; frame < 240; ++frame) renderer->BeginFrame(device->DrawableSize());
+    EXPECT_TRUE(TextureResident(held));
+    for (int frame = 0; frame < 90; ++frame) renderer->BeginFrame(device->DrawableSize());
+    HoldUndrawnTextureRelease(false);
+    EXPECT_FALSE(TextureResident(held));
+    SpriteItem item = Square({0, 0}, 40, {1, 1, 1, 1});
+    item.SetSprite(atlas->Get("blue"));
+    item.size = {40, 40};
+    renderer->Items().AddSprite(item);
+    EXPECT_EQ(At(Draw(), 50, 50), kBlue);
+    std::filesystem::remove(file);
 }
 
 TEST(TextureAtlas, RejectsImagesTooLargeAndDuplicateNames) {

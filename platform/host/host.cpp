@@ -21,6 +21,7 @@
 #include "platform/render/graphics_device.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/frame_picture.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world/camera.h"
@@ -84,6 +85,24 @@ bool MapKey(SDL_Keycode code, Key& key) {
     }
 }
 
+// The frame's clear: the first of the Draw steps, before the canvases and cameras add and draw theirs, so that a frame
+// that keeps the last picture neither clears nor waits. Owned by the world renderer, it comes and goes with its steps.
+void AddClearStep(Engine& engine, WorldRenderer* owner, render::Renderer& renderer, render::GraphicsDevice& device) {
+    engine.AddFrameStep(
+        FramePhase::Draw, owner,
+        [&renderer, &device] {
+            // The clear waits for the software renderer to finish rasterising the last frame.
+            LoadPhase clearing("frame: clear");
+            renderer.BeginFrame(device.DrawableSize());
+            // A frame that no camera draws shows the background, not the last frame's leftovers.
+            render::Camera clear;
+            clear.SetBackground({0.0f, 0.0f, 0.0f, 1.0f});
+            clear.SetCullingMask(0);
+            renderer.Render(clear);
+        },
+        -1000000);
+}
+
 }  // namespace
 
 glm::ivec2 ParseWindowSize(std::string_view text) {
@@ -143,6 +162,7 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     TweenDriver::Install(*engine_);
     // Likewise the cameras of the scenes draw in the frame's Draw phase.
     world_ = WorldRenderer::Install(*engine_, *renderer_);
+    AddClearStep(*engine_, world_.Get(), *renderer_, *device_);
     // A scene that goes takes its pictures with it: once its objects are freed, the atlases it alone showed are let go.
     engine_->Scenes().sceneUnloading.AddListener(world_.Get(), [this](Scene&) { sceneUnloaded_ = true; });
     fonts_ = std::make_unique<plat::FontLibrary>(1024);
@@ -295,26 +315,20 @@ void Host::RenderFrame() {
     if (options_.virtualClock && options_.targetFrameRate > 0) AdvanceClock(1.0 / options_.targetFrameRate);
     glm::ivec2 pixels = ScreenPixels();
     const int every = std::max(1, options_.drawEvery);
-    drawnFrame_ = drawNext_ || (drawing_ && frameCount_ % every == 0);
+    const bool forced = drawNext_;
+    drawnFrame_ = forced || (drawing_ && frameCount_ % every == 0);
     drawNext_ = false;
     ++frameCount_;
     InstallDrawing(drawnFrame_);
+    SetFrameMustDraw(forced);
     // Touches on the world (dragging a die, aiming a skill) map through the screen's size, drawn or not.
     Camera::SetScreenPixels(pixels);
-    if (drawnFrame_) {
-        // The clear waits for the software renderer to finish rasterising the last frame.
-        LoadPhase clearing("frame: clear");
-        renderer_->BeginFrame(pixels);
-        // A frame that no camera draws shows the background, not the last frame's leftovers.
-        render::Camera clear;
-        clear.SetBackground({0.0f, 0.0f, 0.0f, 1.0f});
-        clear.SetCullingMask(0);
-        renderer_->Render(clear);
-    }
     input_->BeginFrame();
     ui_->SetScreenSize(glm::vec2(pixels));
     ui_->SetSafeInsets(SafeInsetPixels());
     engine_->Frame();
+    // A frame whose picture the game kept drew nothing: the last one stays on screen.
+    if (LastPictureKept()) drawnFrame_ = false;
     if (sceneUnloaded_) {
         sceneUnloaded_ = false;
         LoadPhase phase("release of unused sprites and memory");
@@ -367,6 +381,7 @@ void Host::InstallDrawing(bool drawing) {
     drawSteps_ = drawing;
     // The world's cameras and the canvases draw through their Draw steps and the UI's renderer; both come and go.
     if (drawing) {
+        AddClearStep(*engine_, world_.Get(), *renderer_, *device_);
         engine_->AddFrameStep(FramePhase::Draw, world_.Get(), &WorldRenderer::Draw);
         ui_->SetRenderer(renderer_.get());
     } else {

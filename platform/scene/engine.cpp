@@ -1,4 +1,5 @@
 #include "platform/scene/engine.h"
+#include "platform/scene/frame_picture.h"
 
 #include <ctime>
 
@@ -108,6 +109,7 @@ void Engine::Frame() {
     if (inFrame_) throw std::logic_error("Frame() runs one frame at a time");
     inFrame_ = true;
     PartClock clock;
+    ForgetPictureMark();
     time_.BeginFrame();
     {
         LoadPhase phase("frame: input");
@@ -145,7 +147,7 @@ void Engine::Frame() {
     }
     {
         LoadPhase phase("frame: draw");
-        RunSteps(FramePhase::Draw);
+        if (!LastPictureKept()) RunSteps(FramePhase::Draw);
         clock.Mark(FramePart::Draw);
     }
     {

@@ -43,6 +43,10 @@ std::unordered_set<const Transform*> TakeLayoutDirtyRoots() {
     return std::exchange(DirtyRoots(), {});
 }
 
+bool AnyLayoutDirty() {
+    return !DirtyRoots().empty();
+}
+
 namespace {
 unsigned long long hierarchyVersion = 0;
 }  // namespace

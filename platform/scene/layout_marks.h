@@ -23,6 +23,8 @@ const Transform* LayoutTreeOf(const Transform& transform);
 // The trees marked since the last call; their marks are lowered. The pointers are keys only: a tree may have been
 // freed since it was marked.
 std::unordered_set<const Transform*> TakeLayoutDirtyRoots();
+// Whether any tree was marked since the last TakeLayoutDirtyRoots.
+bool AnyLayoutDirty();
 
 // A count that moves whenever the shape of the scenes changes: an object gains or loses a parent, a child, a
 // component or a scene root, or a component switches on or off (or waits to). Searches that walk the scenes every

@@ -11,6 +11,9 @@
 #include "platform/core/load_phases.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/frame_picture.h"
+#include "platform/scene/layout_marks.h"
+#include "platform/tween/tween_driver.h"
 #include "platform/world/sprite_library.h"
 
 namespace Harrowdel {
@@ -139,12 +142,32 @@ void LoadingScreenMediator::PrepareLevelArt() {
 }
 
 void LoadingScreenMediator::Update() {
-    // One prepared atlas a frame goes up while the screen waits, so that the level's first frame finds it there.
-    if (preparing_)
+    // One prepared atlas a frame goes up while the screen waits its minimum time, so that the level's first frame
+    // finds it there. The frames before that save the player and load the level's scene: uploads there would only
+    // lengthen the load, and a load that outlasts the minimum time leaves them to the level's first use.
+    if (preparing_ && waiting_)
         for (auto& atlas : plat::UploadPreparedSprites(1)) prepared_.push_back(std::move(atlas));
     if (loadRoutineStarted_ || !Time || !LevelLoader || !Lang) return;
     loadRoutineStarted_ = true;
     StartRoutine(LoadRoutine());
+}
+
+LoadingScreenMediator::Look LoadingScreenMediator::CurrentLook() const {
+    Look look;
+    look.hierarchy = plat::HierarchyVersion();
+    look.scenes = plat::Engine::Current().Scenes().LoadedScenes().size();
+    if (View()->loadingText && View()->loadingText->canvasGroup)
+        look.dotsAlpha = View()->loadingText->canvasGroup->Alpha();
+    return look;
+}
+
+void LoadingScreenMediator::LateUpdate() {
+    // The screen is opaque and covers everything while it waits; between two steps of its dots nothing on it moves.
+    // A frame in which nothing was laid out anew, no object or scene came or went and no tween ran shows the picture
+    // that is on screen, so it is not drawn again: the software renderer's time goes to the load.
+    Look look = CurrentLook();
+    if (lastLook_ == look && !plat::AnyLayoutDirty() && plat::Tweens().Count() == 0) plat::KeepLastPicture();
+    lastLook_ = look;
 }
 
 bool LoadingScreenMediator::ShowTip(int index) {
@@ -204,6 +227,7 @@ plat::Routine LoadingScreenMediator::LoadRoutine() {
     {
         // The screen stays up a while on purpose, and the music fades out: the wait is the design, not the load.
         plat::LoadPhase wait("loading screen's minimum time and fade", true);
+        waiting_ = true;
         if (remaining > 0.0f) co_await plat::WaitSeconds(remaining);
         if (BackgroundMusic) BackgroundMusic->Stop(fade);
         co_await plat::WaitSeconds(fade);

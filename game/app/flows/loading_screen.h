@@ -88,8 +88,18 @@ class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
   protected:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
   private:
+    // What the screen's picture depends on, besides the layout marks: while it stands still, so does the picture.
+    struct Look {
+        unsigned long long hierarchy = 0;
+        std::size_t scenes = 0;
+        float dotsAlpha = 1.0f;
+        bool operator==(const Look&) const = default;
+    };
+    Look CurrentLook() const;
+
     bool ShowTip(const std::optional<std::string>& tip);
     bool ShowTip(int index);
     plat::Routine LoadRoutine();
@@ -103,6 +113,8 @@ class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
     bool loadRoutineStarted_ = false;
     bool showInterstitial_ = false;
     bool preparing_ = false;
+    bool waiting_ = false;  // the minimum time has begun
+    std::optional<Look> lastLook_;
     std::string nextScene_;
     // Prepared atlases uploaded while the screen shows, held until the level holds them.
     std::vector<std::shared_ptr<const plat::render::TextureAtlas>> prepared_;

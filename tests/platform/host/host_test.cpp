@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/host.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/frame_picture.h"
 
 namespace plat {
 namespace {
@@ -39,6 +41,40 @@ TEST(Host, SuspendedLoopRunsAndDrawsNothing) {
     EXPECT_EQ(counter->draws, 2);
     EXPECT_EQ(counter->suspends, 1);
     EXPECT_EQ(counter->resumes, 1);
+}
+
+// A frame marked as showing the last picture runs no Draw step, the host's clear among them, and the mark lasts one
+// frame; a frame that must draw (a screenshot's) draws whatever was marked.
+TEST(Host, FrameThatKeepsItsPictureDrawsNothing) {
+    Host host({.offscreen = true, .virtualClock = true, .targetFrameRate = 0, .audio = false});
+    Ref<FrameCounter> counter = New<FrameCounter>();
+    bool still = false;
+    host.Engine().AddFrameStep(FramePhase::AfterUpdate, counter.Get(), [&still] {
+        if (still) KeepLastPicture();
+    });
+    host.Engine().AddFrameStep(FramePhase::Draw, counter.Get(), &FrameCounter::Draw);
+
+    host.RunOnce();
+    ASSERT_EQ(counter->draws, 1);
+    const int calls = host.Renderer().Stats().drawCalls;
+
+    still = true;
+    host.RunOnce();
+    host.RunOnce();
+    EXPECT_EQ(counter->draws, 1);
+    EXPECT_TRUE(LastPictureKept());
+    // The clear is a Draw step too: the renderer's figures are still the last drawn frame's.
+    EXPECT_EQ(host.Renderer().Stats().drawCalls, calls);
+
+    host.DrawNextFrame();
+    host.RunOnce();
+    EXPECT_EQ(counter->draws, 2);
+    EXPECT_FALSE(LastPictureKept());
+
+    still = false;
+    host.RunOnce();
+    EXPECT_EQ(counter->draws, 3);
+    EXPECT_FALSE(LastPictureKept());
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "game/player/experience.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/sync/player_loader.h"
+#include "game/player/sync/resource_container.h"
 #include "platform/core/log.h"
 #include "platform/device/data_directory.h"
 #include "platform/drive/driver.h"
@@ -262,6 +263,19 @@ TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     const int energy = Record().energy;
     ASSERT_FALSE(recorder->Collected().empty());
     Frames(60);
+    // While the retry can be paid, the energy bar slides in over the dialog to show what it costs.
+    plat::Ref<IResourceContainer> panel = BoundResourceContainer::Get();
+    ASSERT_TRUE(panel) << "the level has no resource panel";
+    plat::Ref<IEnergyContainer> energyBar = panel->EnergyContainer();
+    ASSERT_TRUE(energyBar) << "the level's resource panel found no energy bar";
+    auto* bar = dynamic_cast<plat::Component*>(energyBar.Get());
+    ASSERT_TRUE(bar);
+    std::optional<plat::FoundObject> barPlace = driver_->Lookup().Place(bar->GameObject());
+    ASSERT_TRUE(barPlace) << "the energy bar is not drawn";
+    const plat::Rect& barRect = barPlace->screenRect;
+    EXPECT_TRUE(barRect.y >= 0.0f && barRect.y + barRect.height <= 960.0f && barRect.x >= 0.0f &&
+                barRect.x + barRect.width <= 540.0f)
+        << "the energy bar stayed off the screen, at " << barRect.x << ", " << barRect.y;
     ASSERT_EQ(
         Play(Snap("fail_consolation.png") + "tap \"TreasureRoot/Treasure1\"\nframes 120\n" + Snap("fail_opened.png")),
         0)

@@ -107,6 +107,7 @@ SoundClip::SoundClip(const SoundClip& other)
     LivingClips().insert(this);
 }
 SoundClip& SoundClip::operator=(const SoundClip& other) {
+    if (this == &other) return *this;
     file = other.file;
     streamed = other.streamed;
     clip_ = other.clip_;

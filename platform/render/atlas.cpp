@@ -249,7 +249,7 @@ TextureAtlas::AlphaPage TextureAtlas::AlphaPage::Of(const Image& page) {
             for (int y = 0; y < h; ++y) {
                 const std::uint8_t* row = pixels + std::size_t(y0 + y) * stride + std::size_t(x0) * 4 + 3;
                 for (int x = 0; x < w; ++x) {
-                    block[std::size_t(y * kTile + x)] = row[std::size_t(x) * 4];
+                    block[std::size_t(y) * kTile + std::size_t(x)] = row[std::size_t(x) * 4];
                     same = same && row[std::size_t(x) * 4] == first;
                 }
             }
@@ -271,7 +271,7 @@ std::uint8_t TextureAtlas::AlphaPage::At(int x, int y) const {
     const std::size_t tile = std::size_t(y / kTile) * std::size_t(tilesAcross) + std::size_t(x / kTile);
     const std::int32_t block = mixed[tile];
     if (block < 0) return uniform[tile];
-    return pixels[std::size_t(block) * kTile * kTile + std::size_t((y % kTile) * kTile + x % kTile)];
+    return pixels[std::size_t(block) * kTile * kTile + std::size_t(y % kTile) * kTile + std::size_t(x % kTile)];
 }
 
 Image TextureAtlas::SpriteImage(const Sprite& sprite) const {

@@ -204,7 +204,7 @@ std::vector<std::shared_ptr<const TextureAtlas>> SpriteLibrary::UploadPrepared(i
         std::shared_ptr<TextureAtlas> atlas;
         try {
             atlas = it->second.get();
-        } catch (const std::exception&) {
+        } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch)
             // Left for the first use, which builds it again and reports why it cannot.
         }
         const std::string key = it->first;

@@ -72,7 +72,7 @@ struct Sample {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     CLI::App app{"Lays out sample text and writes it to a PNG."};
     std::string out = "text_sheet.png";
     std::vector<std::string> fonts;
@@ -211,4 +211,7 @@ int main(int argc, char** argv) {
     std::printf("wrote %s (%d x %d), %zu atlas pages, %zu glyphs cached\n", out.c_str(), canvas.width, canvas.height,
                 library.Atlas().Pages().size(), library.CachedGlyphCount());
     return 0;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "text_sheet: %s\n", e.what());
+    return 1;
 }

@@ -1,22 +1,29 @@
 // Each die's skill, at its first and its last evolution, picked up in the tray and aimed by touch at a front-row
 // monster of a trial board whose dice start charged: what it does shows in the board's and the player's figures, the
-// charge is spent, and the turn comes back to the roll.
+// charge is spent, and the turn comes back to the roll. The regrowth heals a share of the blows of the turn, so a turn
+// of monster blows comes first; the fortune fills another die's charge, so that die starts the turn empty.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "game/data/tile_occupant_settings.h"
 #include "game/dice/dice_view.h"
+#include "game/level/core/dice_container.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
+#include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_frame.h"
+#include "game/level/core/phase_kinds.h"
 #include "game/level/core/swipe_roller.h"
+#include "game/level/phases/phase_switcher.h"
 #include "tests/scenarios/scenario_game.h"
+#include "tools/drive/fixed_roll.h"
 #include "tools/drive/level_play.h"
 #include "tools/drive/level_runs.h"
 
@@ -25,8 +32,9 @@ namespace {
 
 // What a skill's cast must change: monsters' health and armour go down, shields come up on the player's bar, a
 // monster is stunned, locks are given, a monster turns into a toad, the player's health comes up or a monster's skill
-// countdown is pushed back. A monster the stage cannot take is refused: the charge stays and nothing is cast.
-enum class Shows { Hurt, Shield, Stun, Lock, Toad, Heal, Counter, Refused };
+// countdown is pushed back, another die's charge comes up. A monster the stage cannot take is refused: the charge stays
+// and nothing is cast.
+enum class Shows { Hurt, Shield, Stun, Lock, Toad, Heal, Counter, Charge, Refused };
 
 struct SkillCase {
     const char* die;
@@ -35,6 +43,13 @@ struct SkillCase {
     // The trial board and the tile aimed at: the goblin on the left of the area board's front row.
     const char* board = "AreaSkills";
     const char* tile = "Row13/[0, 13]";
+    // A second die of the team, emptied of its charge, which the skill aims at in the tray instead of a tile.
+    const char* teammate = nullptr;
+    // The faces of a turn played before the cast, whose monster blows land on the player.
+    const char* blowsFirst = nullptr;
+    // The share the cast gives, when it is known: of the health lost this turn, healed back, or of the teammate's
+    // full charge, rounded half to even.
+    float share = 0.0f;
 };
 
 void PrintTo(const SkillCase& c, std::ostream* out) {
@@ -50,6 +65,7 @@ struct Figures {
     int shields = 0;
     int locks = 0;
     int countdowns = 0;  // the skill countdowns of the living monsters
+    int teammateCharge = 0;
     std::map<const void*, std::pair<int, int>> places;
     std::vector<int> each;  // health, armour and stun of each monster in board order
 
@@ -60,7 +76,8 @@ class SkillsByTouch : public ScenarioGame, public ::testing::WithParamInterface<
   protected:
     SkillsByTouch() : ScenarioGame("skills-by-touch") {
         Drive::AddLevelVerb(*host_, *driver_, game_->Assets());
-        verbs_ = {Drive::LevelVerb()};
+        Drive::AddFixedRollVerbs(*driver_);
+        verbs_ = {Drive::LevelVerb(), Drive::FacesVerb(), Drive::CriticalVerb()};
     }
 
     plat::InjectionBinder& Level() { return Drive::LevelContextNow(*host_)->Injection(); }
@@ -72,14 +89,26 @@ class SkillsByTouch : public ScenarioGame, public ::testing::WithParamInterface<
         return roller && Drive::RollAwaited(context->Injection(), *roller);
     }
 
+    bool InRollPhase() {
+        auto context = Drive::LevelContextNow(*host_);
+        auto switcher = context ? plat::Cast<PhaseSwitcher>(context->Injection().TryGetInstance<IPhaseSwitcher>())
+                                : plat::Ref<PhaseSwitcher>();
+        return switcher && plat::Cast<IRollPhase>(switcher->CurrentPhase());
+    }
+
     plat::Ref<IDiceView> Die(const std::string& name) {
         for (const auto& die : Level().GetInstance<ISwipeRoller>()->Rollables())
             if (die.IsReadable() && die->GameObject().Name() == name) return die;
         return {};
     }
 
-    Figures Read() {
+    plat::Ref<ISkillChargeIndicator> Indicator(const plat::Ref<IDiceView>& die) {
+        return die ? Level().GetInstance<ISkillChargeIndicators>()->GetIndicator(die) : nullptr;
+    }
+
+    Figures Read(const plat::Ref<IDiceView>& teammate = {}) {
         Figures figures;
+        if (auto indicator = Indicator(teammate)) figures.teammateCharge = indicator->Value();
         auto grid = Level().GetInstance<IGridController>();
         grid->ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
             if (monster->Dead()) return;
@@ -101,22 +130,57 @@ class SkillsByTouch : public ScenarioGame, public ::testing::WithParamInterface<
 
 TEST_P(SkillsByTouch, TheCastChangesWhatItsSkillDoesAndHandsTheTurnBack) {
     const SkillCase& c = GetParam();
-    ASSERT_EQ(Play(fmt::format("level Trials/{} {}:{}\nwait Hud/HealthBar\nframes 240\n", c.board, c.die, c.evolution)),
-              0)
+    const std::string team = c.teammate ? fmt::format("{}:{} {}:1", c.die, c.evolution, c.teammate)
+                                        : fmt::format("{}:{}", c.die, c.evolution);
+    ASSERT_EQ(Play(fmt::format("level Trials/{} {}\nwait Hud/HealthBar\nframes 240\n", c.board, team)), 0)
         << out_.str();
     ASSERT_TRUE(Until([this] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
     plat::Ref<IDiceView> die = Die(c.die);
     ASSERT_TRUE(die);
     ASSERT_TRUE(die->Charged()) << "the board's dice start charged";
-    if (c.shows == Shows::Heal) Level().GetInstance<IHealthBar>()->Modify(40);
-    const Figures before = Read();
+    if (c.shows == Shows::Heal && !c.blowsFirst) Level().GetInstance<IHealthBar>()->Modify(40);
+    int lost = 0;
+    if (c.blowsFirst) {
+        // No shield face: the front row's blows land, and the turn comes back with them counted.
+        const int full = Level().GetInstance<IHealthBar>()->Health();
+        ASSERT_EQ(Play(fmt::format("critical never\nfaces {}\nkey space\n", c.blowsFirst)), 0) << out_.str();
+        bool left = false;
+        ASSERT_TRUE(Until(
+            [&] {
+                left = left || !InRollPhase();
+                return left && RollAwaited();
+            },
+            3600))
+            << "the turn of blows did not come back";
+        lost = full - Level().GetInstance<IHealthBar>()->Health();
+        ASSERT_GT(lost, 0) << "no blow landed";
+        ASSERT_TRUE(die->Charged()) << "the roll kept the charge";
+    }
+    plat::Ref<IDiceView> teammate;
+    if (c.teammate) {
+        teammate = Die(c.teammate);
+        ASSERT_TRUE(teammate && Indicator(teammate));
+        SkillChargePayload empty;
+        empty.dice = teammate;
+        empty.execute = true;
+        empty.chargeTo = 0;
+        empty.activate = true;
+        Level().GetInstance<ISkillChargeIndicators>()->SkillCharged().Dispatch(empty);
+        Frames(30);
+        ASSERT_FALSE(teammate->Charged());
+        ASSERT_EQ(Indicator(teammate)->Value(), 0);
+    }
+    const Figures before = Read(teammate);
 
-    // The goblin on the left of the front row.
-    ASSERT_EQ(Play(fmt::format("drag Main/DiceTray/{} \"Main/Board/Rows/{}\" 0.6\n", c.die, c.tile)), 0) << out_.str();
+    // The goblin on the left of the front row, or the teammate in the tray.
+    const std::string aim =
+        c.teammate ? fmt::format("Main/DiceTray/{}", c.teammate) : fmt::format("Main/Board/Rows/{}", c.tile);
+    ASSERT_EQ(Play(fmt::format("drag Main/DiceTray/{} \"{}\" 0.6\n", c.die, aim)), 0) << out_.str();
     Figures most = before;
     Figures least = before;
     auto track = [&] {
-        const Figures now = Read();
+        const Figures now = Read(teammate);
+        most.teammateCharge = std::max(most.teammateCharge, now.teammateCharge);
         most.shields = std::max(most.shields, now.shields);
         most.stunned = std::max(most.stunned, now.stunned);
         most.toads = std::max(most.toads, now.toads);
@@ -167,9 +231,17 @@ TEST_P(SkillsByTouch, TheCastChangesWhatItsSkillDoesAndHandsTheTurnBack) {
             break;
         case Shows::Heal:
             EXPECT_GT(most.health, before.health) << "the player was not healed";
+            if (c.share > 0.0f)
+                EXPECT_EQ(most.health - before.health, int(std::ceil(c.share * float(lost))))
+                    << "of " << lost << " lost this turn";
             break;
         case Shows::Counter:
             EXPECT_GT(most.countdowns, before.countdowns) << "no skill countdown was pushed back";
+            break;
+        case Shows::Charge:
+            EXPECT_EQ(most.teammateCharge, int(std::nearbyint(c.share * float(Indicator(teammate)->Max()))))
+                << "the teammate's charge of " << Indicator(teammate)->Max();
+            EXPECT_EQ(before.monsterPoints, Read().monsterPoints) << "the board was not touched";
             break;
         case Shows::Refused:
             break;
@@ -201,6 +273,17 @@ std::vector<SkillCase> Cases() {
     cases.push_back({"Hellhound", 5, Shows::Lock});
     cases.push_back({"GiantToad", 1, Shows::Refused});
     cases.push_back({"GiantToad", 5, Shows::Hurt});
+    // The slime's regrowth after a turn of blows from the front row, and the fortune aimed at a knight in the tray.
+    for (int evolution : {1, 5}) {
+        SkillCase regrowth{"GreenSlime", evolution, Shows::Heal};
+        regrowth.blowsFirst = "Sword Star Star Sword Sword Sword";
+        regrowth.share = evolution == 1 ? 0.25f : 0.5f;
+        cases.push_back(regrowth);
+        SkillCase fortune{"Zadozeva", evolution, Shows::Charge};
+        fortune.teammate = "Knight";
+        fortune.share = evolution == 1 ? 0.25f : 0.75f;
+        cases.push_back(fortune);
+    }
     // The storm caller, whose bolt counts down, on the casters' board.
     for (int evolution : {1, 5})
         cases.push_back({"Imp", evolution, Shows::Counter, "MonsterSkillsCasters", "Row5/[0, 5]"});

@@ -272,7 +272,9 @@ TEST_P(Rebirths, GrantTwiceTheDefenceInShieldsAndHealOnlyIfSomeLastTheTurn) {
         most = std::max(most, Bar().Health());
         broken = broken || (Bar().NumShields() == 0 && Bar().Health() < wounded);
     });
+    Frames(120);
     Shot(fmt::format("rebirth_{}", c.what));
+    EXPECT_TRUE(Bar().GameObject().ActiveInHierarchy()) << "the health bar is still shown";
     if (c.survives) {
         EXPECT_EQ(lowest, wounded) << "the shields took every blow";
         EXPECT_EQ(Bar().Health(), std::min(max, wounded + int(std::ceil(0.5f * float(max)))));

@@ -352,5 +352,44 @@ TEST_F(FrontRowSkills, AHexedYetiBecomesABigToadWithoutLootAndComesBackAsItWas) 
     EXPECT_EQ(Recorder().Loot().Gold(), loot) << "the toad drops nothing either";
 }
 
+// A leaping toad in the front row with two goblins in line behind it: when its countdown runs out it springs back over
+// both, they each come one row forward into the cells it left, and the turn comes back to the player.
+TEST_F(FrontRowSkills, AFrontRowToadLeapsOverTheTwoBehindItWhichAdvanceAndTheTurnGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(Enter("Knight:1", "ToadLeap"));
+    std::vector<plat::Ref<IMonsterView>> toads = Living("leaping_toad");
+    ASSERT_EQ(toads.size(), 1u);
+    plat::Ref<IMonsterView> toad = toads.front();
+    auto distance = [this](const plat::Ref<IMonsterView>& monster) {
+        return Grid().GetDistance(plat::Ref<ITileOccupantView>(monster));
+    };
+    ASSERT_EQ(distance(toad), 1);
+    // The goblins in the toad's column, nearest first.
+    std::vector<plat::Ref<IMonsterView>> behind;
+    for (const auto& goblin : Living("goblin_raider"))
+        if (goblin->Location().x == toad->Location().x) behind.push_back(goblin);
+    std::ranges::sort(behind, [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+    ASSERT_EQ(behind.size(), 2u);
+    ASSERT_EQ(distance(behind[0]), 2);
+    ASSERT_EQ(distance(behind[1]), 3);
+    const auto column = toad->Location().x;
+
+    // Shields only, so that no sword strikes the toad, until it leaves the front row.
+    int turns = 0;
+    while (distance(toad) == 1 && turns < 4) {
+        ASSERT_NO_FATAL_FAILURE(Turn("Shield Shield Shield Shield Shield Shield"));
+        ++turns;
+    }
+    Shot("toad_leapt");
+    EXPECT_EQ(turns, 2) << "the leap's countdown";
+    EXPECT_FALSE(toad->Dead());
+    EXPECT_EQ(distance(toad), 3) << "two rows behind the front row";
+    EXPECT_EQ(toad->Location().x, column);
+    EXPECT_EQ(distance(behind[0]), 1) << "the goblins came forward";
+    EXPECT_EQ(distance(behind[1]), 2);
+    EXPECT_TRUE(RollAwaited());
+    // And the game goes on: another turn plays through.
+    ASSERT_NO_FATAL_FAILURE(Turn("Shield Shield Shield Shield Shield Shield"));
+}
+
 }  // namespace
 }  // namespace Harrowdel

@@ -13,6 +13,7 @@
 #include "game/data/dice_record.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
+#include "game/data/rewards.h"
 #include "game/data/tile_occupant_settings.h"
 #include "game/level/board/dice/dice_results.h"
 #include "game/level/core/battle_rules.h"
@@ -410,6 +411,61 @@ TEST_F(FixedRolls, AHundredGoldOntoAHundredCountsUpAsItsFortyParticlesLand) {
     EXPECT_EQ(shown[1], "161") << fmt::format("{}", fmt::join(shown, ", "));
     EXPECT_EQ(shown.back(), "200");
     EXPECT_EQ(gold->Amount(), 200);
+}
+
+// A coin goblin drops three gold; the reward settings multiply drops by 1.5, the level's parameters give the episode
+// a gold factor of 2, the level one of 1, and the kind of level 1.2: 10.8, credited as 11. The eleven fly to the
+// level's counter; they are the level's until it is left, and in the player's gold once the pause menu leaves for
+// the map.
+TEST_F(FixedRolls, AThreeGoldDropComesToElevenAndReachesTheInventoryWhenThePauseMenuLeaves) {
+    ASSERT_EQ(Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\ntap Login/Play\n"), 0)
+        << out_.str();
+    ASSERT_TRUE(Until([this] {
+        return (Scenes().IsLoaded("FirstTimeFlow") || Scenes().IsLoaded("Meta")) &&
+               Root().GetInstance<SyncablePlayerPromise>()->IsResolved();
+    }));
+    ASSERT_NO_FATAL_FAILURE(CountThroughTutorials());
+    ASSERT_NO_FATAL_FAILURE(Save());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    plat::Ref<IRewardSettings> settings;
+    Root().GetInstance<plat::Promise<plat::Ref<IRewardSettings>>>()->Then(
+        listener_.Get(), [&settings](const plat::Ref<IRewardSettings>& value) { settings = value; });
+    auto rewards = plat::Cast<RewardSettings>(settings);
+    ASSERT_TRUE(rewards);
+    rewards->lootMultiplier = 1.5f;
+
+    std::vector<Drive::PlayableLevel> found = Drive::FindLevel(Root(), "Trials/GoldDrop");
+    ASSERT_EQ(found.size(), 1u);
+    auto parameters = plat::New<LevelParameters>(plat::Ref<ILevelChallenge>(plat::New<DefaultChallenge>(false)), 1.2f,
+                                                 false, RewardModifiers{2.0f, 1.0f}, RewardModifiers{1.0f, 1.0f});
+    parameters->SetDice({Dice("Knight", 1, 1, 0), Dice("Wizard", 1, 1, 1), Dice("Orc", 1, 1, 2)});
+    auto meta = Root().GetInstance<IMetaRecorder>();
+    meta->SelectLevel(LevelType::Sagamap, found.front().level, parameters, 0, found.front().episode);
+    meta->SetIsEnteringLevel(true);
+    Root().GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
+    ASSERT_TRUE(Until([this] { return RollAwaited(); }, 3600)) << "the level's first roll is not awaited";
+
+    const int owned = Record().resources.Gold();
+    auto hud = plat::Cast<HideableSingleResource>(HideableResources::Find(ResourceType::Gold));
+    ASSERT_TRUE(hud && hud->counter && hud->counter->label);
+    plat::Ref<SingleResource> counter = hud->counter;
+    const int shown = counter->Amount();
+    auto texts = FloatingTexts();
+    // Three swords fell the coin goblin; the raider behind it keeps the level going.
+    Turn("Sword Sword Sword Shield Shield Shield");
+    for (int frame = 0; frame < 600 && counter->label->Content() != std::to_string(shown + 11); ++frame) {
+        Frames(1);
+        if (frame == 20) Shot("gold_drop_eleven");
+    }
+    EXPECT_NE(std::ranges::find(*texts, "11"), texts->end()) << fmt::format("{}", fmt::join(*texts, ", "));
+    EXPECT_EQ(counter->Amount(), shown + 11);
+    EXPECT_EQ(counter->label->Content(), std::to_string(shown + 11)) << "the counter took the eleven in";
+    EXPECT_EQ(Level().GetInstance<IGameRecorder>()->Loot().Gold(), 11) << "the level's loot";
+    EXPECT_EQ(Record().resources.Gold(), owned) << "not the player's until the level is left";
+
+    ASSERT_EQ(Play("key escape\nwait BackToMap\nframes 30\ntap BackToMap\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("Meta") && Map(); }, 3600)) << out_.str();
+    EXPECT_EQ(Record().resources.Gold(), owned + 11) << "leaving by the pause menu brought the loot home";
 }
 
 }  // namespace

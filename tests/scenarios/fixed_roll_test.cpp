@@ -251,21 +251,18 @@ TEST_F(FixedRolls, AHitThroughTheShieldsShowsItsWholeNumberAndTheTrailingBarCatc
     EXPECT_EQ(Bar().PendingDamage(), 0) << "the health phase let it catch up";
 }
 
-// The recipe trial: an iron knight whose full recipe breaks its armour, and three other monsters with recipes of
-// their own. The roll fills the knight's ingredients and one ingredient of another monster; the wave fires the full
-// recipe and takes the partial match back.
-TEST_F(FixedRolls, TheWaveFiresTheFullRecipeAndUnmatchesThePartialOne) {
-    ASSERT_NO_FATAL_FAILURE(Enter("RecipesA"));
+// The faces of a roll that fills every ingredient of `full` and matches another monster's recipe in part, with one
+// more face of its own where the rest gives it none; that monster goes into `partial`. The dice left show shields or
+// stars, so that no four of a kind heals.
+std::string FillOneMatchAnother(IGridController& grid, const plat::Ref<IMonsterView>& full,
+                                plat::Ref<IMonsterView>& partial) {
     auto ingredientsOf = [](const plat::Ref<IMonsterView>& monster) {
         std::vector<plat::Ref<IIngredient>> ingredients;
         if (auto holder = plat::Cast<IHasRecipe>(monster)) holder->GetIngredients(ingredients);
         return ingredients;
     };
-    plat::Ref<IMonsterView> knight = Monster("iron_knight");
-    ASSERT_TRUE(knight);
-    ASSERT_GT(knight->Armor(), 0);
     // The three dice of the team show every face, the three common dice no lightning.
-    std::vector<FaceType> faces(6, FaceType::Star);
+    std::vector<FaceType> faces(6, FaceType::Empty);
     std::vector<bool> taken(6, false);
     auto place = [&](FaceType type) {
         for (std::size_t i = 0; i < faces.size(); ++i)
@@ -276,7 +273,8 @@ TEST_F(FixedRolls, TheWaveFiresTheFullRecipeAndUnmatchesThePartialOne) {
             }
         return false;
     };
-    for (const auto& ingredient : ingredientsOf(knight)) ASSERT_TRUE(place(ingredient->Type())) << "too many";
+    for (const auto& ingredient : ingredientsOf(full))
+        if (!place(ingredient->Type())) return {};
     // How many of these ingredients the faces fill, one face an ingredient.
     auto filled = [&](const std::vector<plat::Ref<IIngredient>>& ingredients) {
         std::vector<FaceType> left = faces;
@@ -292,10 +290,9 @@ TEST_F(FixedRolls, TheWaveFiresTheFullRecipeAndUnmatchesThePartialOne) {
         const std::size_t count = filled(ingredients);
         return count > 0 && count < ingredients.size();
     };
-    // Another monster is matched in part, with one more face of its own where the rest gives it none.
-    plat::Ref<IMonsterView> partial;
-    Grid().ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
-        if (partial || monster == knight) return;
+    partial = {};
+    grid.ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+        if (partial || monster == full) return;
         const auto ingredients = ingredientsOf(monster);
         if (ingredients.size() < 2) return;
         if (partly(ingredients)) partial = monster;
@@ -306,27 +303,80 @@ TEST_F(FixedRolls, TheWaveFiresTheFullRecipeAndUnmatchesThePartialOne) {
                 return;
             }
     });
-    ASSERT_TRUE(partial) << "no monster to match in part";
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        if (taken[i]) continue;
+        faces[i] = std::ranges::count(faces, FaceType::Star) < 3 ? FaceType::Star : FaceType::Shield;
+    }
     static const char* kNames[] = {"Sword", "Shield", "Star", "Lightning"};
     std::string script;
     for (FaceType face : faces) script += std::string(kNames[static_cast<int>(face)]) + " ";
+    return script;
+}
 
-    bool knightFull = false;
+// The recipe trials: a roll fills one monster's recipe and one ingredient of another's; the wave fires the full
+// recipe and takes the partial match back. On the first board the iron knight's recipe breaks its armour; on the
+// second, where no other recipe could go off, the frost whelp's critical hit strikes for one and a half bar steps,
+// which the level's attack turns into points (six at an attack of four).
+struct RecipeCase {
+    const char* board;
+    const char* monster;
+    enum { BreaksArmour, StrikesOneAndAHalfSteps } does;
+};
+
+void PrintTo(const RecipeCase& c, std::ostream* out) {
+    *out << c.board << ":" << c.monster;
+}
+
+class RecipeWaves : public FixedRolls, public ::testing::WithParamInterface<RecipeCase> {};
+
+TEST_P(RecipeWaves, TheWaveFiresTheFullRecipeAndUnmatchesThePartialOne) {
+    const RecipeCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.board));
+    plat::Ref<IMonsterView> monster = Monster(c.monster);
+    ASSERT_TRUE(monster);
+    plat::Ref<IMonsterView> partial;
+    const std::string script = FillOneMatchAnother(Grid(), monster, partial);
+    ASSERT_FALSE(script.empty()) << "too many ingredients";
+    ASSERT_TRUE(partial) << "no monster to match in part";
+    ASSERT_EQ(script.find("Sword"), std::string::npos) << "a sword would strike too: " << script;
+    const int points = monster->Health() + monster->Armor();
+    if (c.does == RecipeCase::BreaksArmour) ASSERT_GT(monster->Armor(), 0);
+
+    bool full = false;
     bool partlyMatched = false;
+    int least = points;
     Turn(script, "never", [&] {
-        if (auto holder = plat::Cast<IHasRecipe>(knight); holder && !knightFull && holder->RecipeFull()) {
-            knightFull = true;
-            Shot("recipe_full");
+        if (auto holder = plat::Cast<IHasRecipe>(monster); holder && !full && holder->RecipeFull()) {
+            full = true;
+            Shot(fmt::format("recipe_full_{}", c.monster));
         }
         if (auto holder = plat::Cast<IHasRecipe>(partial)) partlyMatched = partlyMatched || holder->PartlyMatched();
+        // Before the monsters' turn, in which nothing else strikes the monster.
+        least = std::min(least, monster->Health() + monster->Armor());
     });
-    Shot("recipe_wave");
-    EXPECT_TRUE(knightFull) << "the knight's recipe was filled by " << script;
-    EXPECT_EQ(knight->Armor(), 0) << "its full recipe broke the armour";
+    Shot(fmt::format("recipe_wave_{}", c.monster));
+    EXPECT_TRUE(full) << "the recipe was filled by " << script;
+    if (c.does == RecipeCase::BreaksArmour) {
+        EXPECT_EQ(monster->Armor(), 0) << "its full recipe broke the armour";
+    } else {
+        const int attack = Rules().Attack();
+        EXPECT_EQ(Rules().BarStepsToDamage(1.5f), int(std::nearbyint(1.5f * float(attack))));
+        EXPECT_EQ(points - least, Rules().BarStepsToDamage(1.5f)) << "at an attack of " << attack;
+    }
     EXPECT_TRUE(partlyMatched) << "the other monster was matched in part by " << script;
-    for (const auto& ingredient : ingredientsOf(partial))
+    for (const auto& ingredient : [&] {
+             std::vector<plat::Ref<IIngredient>> ingredients;
+             if (auto holder = plat::Cast<IHasRecipe>(partial)) holder->GetIngredients(ingredients);
+             return ingredients;
+         }())
         EXPECT_FALSE(ingredient->Matched()) << "the partial match is taken back";
 }
+
+INSTANTIATE_TEST_SUITE_P(FixedRolls, RecipeWaves,
+                         ::testing::Values(RecipeCase{"RecipesA", "iron_knight", RecipeCase::BreaksArmour},
+                                           RecipeCase{"CriticalRecipe", "frost_whelp",
+                                                      RecipeCase::StrikesOneAndAHalfSteps}),
+                         [](const auto& info) { return std::string(info.param.board); });
 
 // A returning player at level 3 with 120 of the 150 experience the next level asks wins a level that cost five
 // energy, ten experience each: the bar runs through the level-up and ends at 20 of the 200 that level 5 asks, and

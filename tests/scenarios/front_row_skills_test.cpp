@@ -352,6 +352,50 @@ TEST_F(FrontRowSkills, AHexedYetiBecomesABigToadWithoutLootAndComesBackAsItWas) 
     EXPECT_EQ(Recorder().Loot().Gold(), loot) << "the toad drops nothing either";
 }
 
+// The dragon's burst at its first evolution, aimed at the goblin on the second tile of the front row: three bar steps
+// there, and each step outward one fewer, up to one tile away. The goblin falls; the yetis beside it take two steps,
+// the yeti two tiles away nothing, and the goblin behind takes two and falls into the gap before the die is back.
+TEST_F(FrontRowSkills, ABurstTakesStepsThatShrinkOutwardAndTheBoardSettlesBeforeTheDieReturns) {
+    ASSERT_NO_FATAL_FAILURE(Enter("RedDragon:3", "BurstRow"));
+    ASSERT_TRUE(Die("RedDragon")->Charged()) << "the dragon's first evolution starts charged";
+    auto rules = Level().GetInstance<IBattleRules>();
+    std::vector<plat::Ref<IMonsterView>> yetis = Living("yeti");
+    std::ranges::sort(yetis, [](const auto& a, const auto& b) { return a->Location().x < b->Location().x; });
+    ASSERT_EQ(yetis.size(), 3u);
+    plat::Ref<IMonsterView> aimed, behind;
+    for (const auto& goblin : Living("goblin_raider"))
+        (Grid().GetDistance(plat::Ref<ITileOccupantView>(goblin)) == 1 ? aimed : behind) = goblin;
+    ASSERT_TRUE(aimed && behind);
+    auto points = [](const plat::Ref<IMonsterView>& monster) { return monster->Health() + monster->Armor(); };
+    std::vector<int> before;
+    for (const auto& yeti : yetis) before.push_back(points(yeti));
+    const int behindBefore = points(behind);
+    ASSERT_LE(points(aimed), rules->BarStepsToDamage(3.0f)) << "the burst fells the goblin";
+    ASSERT_GT(behindBefore, rules->BarStepsToDamage(2.0f)) << "the goblin behind outlives it";
+
+    // Where the goblin behind stands, and whether it is at rest, the frame the die comes back from its skill.
+    plat::Ref<IDiceView> dragon = Die("RedDragon");
+    bool skilling = false;
+    int distanceAtReturn = -1;
+    OccupantState stateAtReturn{};
+    ASSERT_TRUE(Cast("RedDragon", TileOf(aimed), [&] {
+        if (dragon->State() == DiceState::Skilling) skilling = true;
+        if (skilling && distanceAtReturn < 0 && dragon->State() != DiceState::Skilling) {
+            distanceAtReturn = Grid().GetDistance(plat::Ref<ITileOccupantView>(behind));
+            stateAtReturn = behind->State();
+        }
+    })) << "the burst did not take its charge";
+    ASSERT_TRUE(skilling);
+    EXPECT_TRUE(aimed->Dead());
+    EXPECT_EQ(distanceAtReturn, 1) << "it fell into the gap before the die came back";
+    EXPECT_EQ(stateAtReturn, OccupantState::Stopped);
+    Shot("burst_row");
+    EXPECT_EQ(before[0] - points(yetis[0]), rules->BarStepsToDamage(2.0f));
+    EXPECT_EQ(before[1] - points(yetis[1]), rules->BarStepsToDamage(2.0f));
+    EXPECT_EQ(before[2] - points(yetis[2]), 0) << "two tiles away";
+    EXPECT_EQ(behindBefore - points(behind), rules->BarStepsToDamage(2.0f));
+}
+
 // A leaping toad in the front row with two goblins in line behind it: when its countdown runs out it springs back over
 // both, they each come one row forward into the cells it left, and the turn comes back to the player.
 TEST_F(FrontRowSkills, AFrontRowToadLeapsOverTheTwoBehindItWhichAdvanceAndTheTurnGoesOn) {

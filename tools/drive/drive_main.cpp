@@ -212,8 +212,9 @@ int main(int argc, char** argv) try {
         "the clock runs on (the wait is counted apart from play); between games the gold, shards and free rolls won "
         "go on dice upgrades and the Wyrdlot, and the strongest dice fill the open slots. A lost level is tried "
         "again. Prints per game the virtual minutes, the wait, energy before and after, the player level, gold, "
-        "diamonds, shards and the team's dice, then the totals. Fails on a stall or a logged error, when a level "
-        "is not won in its attempts, or when the energy ran short before --energy-minutes of play");
+        "diamonds, shards and the team's dice, then the totals. Fails on a stall, a logged error or a touch that "
+        "found nothing to press, when a level is not won in its attempts, or when the energy ran short before "
+        "--energy-minutes of play");
     economy->add_option("--levels", economyOptions.levels, "normal levels to win (default: the whole normal map)")
         ->check(CLI::NonNegativeNumber);
     economy->add_option("--attempts", economyOptions.attempts, "games a level may take (default 20)")

@@ -182,8 +182,11 @@ void EconomyRun::Save() {
 
 bool EconomyRun::LeaveLevel() {
     plat::SceneManager& scenes = host_.Engine().Scenes();
-    auto pressable = [](const plat::Ref<plat::Button>& button) {
-        return button && button->Interactable() && button->GameObject().ActiveInHierarchy();
+    // A button counts once the player can see it: the fail dialog turns its buttons on while it is still opening
+    // (its content scaled to nothing until the save it waits on answers), and a touch there reaches nothing.
+    auto pressable = [this](const plat::Ref<plat::Button>& button) {
+        return button && button->Interactable() && button->GameObject().ActiveInHierarchy() &&
+               driver_.Lookup().Place(button->GameObject());
     };
     auto tap = [this](const plat::Button& button) {
         driver_.Run(plat::ParseScript("tap \"" + button.GameObject().Path() + "\"").front());
@@ -529,17 +532,18 @@ int EconomyRun::Run() {
     const Wallet end = Count();
     const bool allWon = reached >= target;
     const bool energyKept = !ranOutAt_ || *ranOutAt_ >= options_.energyMinutes;
-    const bool ok = allWon && !broken_ && energyKept && driver_.ErrorsLogged() == 0;
+    // A touch that found nothing to press is the run's own fault, and would hide a screen that stopped answering.
+    const bool ok = allWon && !broken_ && energyKept && driver_.ErrorsLogged() == 0 && driver_.Failures() == 0;
     out_ << fmt::format(
         "economy: {}, reached level {} of {}{}, {:.1f} min in all ({:.1f} played, {:.1f} waited in {} waits, the "
         "longest {:.1f}), energy first ran short {}, {} games, {} lost, {} revives, {} dice upgrades, {} Wyrdlot "
         "rolls ({} for diamonds), diamonds {} earned and {} spent, end player level {}, gold {}, diamonds {}, shards "
-        "{}, {} errors logged\n",
+        "{}, {} errors logged, {} touches that found nothing\n",
         ok ? "ok" : "FAILED", reached, target, allWon ? "" : " (not all won)", Minutes(), PlayMinutes(), waited_ / 60.0,
         waits_, longestWait_ / 60.0,
         ranOutAt_ ? fmt::format("after {:.1f} min of play", *ranOutAt_) : std::string("never"), games_, fails_,
         revives_, upgrades_, wyrdlotRolls_, paidRolls_, diamondsEarned_, diamondsSpent_, end.playerLevel, end.gold,
-        end.diamonds, end.shards, driver_.ErrorsLogged());
+        end.diamonds, end.shards, driver_.ErrorsLogged(), driver_.Failures());
     return ok ? 0 : 1;
 }
 

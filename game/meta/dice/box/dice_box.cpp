@@ -161,6 +161,9 @@ plat::Routine DiceBox::CreateRoutine() {
         }
         co_await plat::NextFrame();
     }
+    // The routine runs on the root's starter and outlives the map: leaving it during the last card's frame must
+    // not reach into a box that is gone.
+    if (!self.IsReadable() || IsDestroyed()) co_return;
     created_->Resolve();
 }
 

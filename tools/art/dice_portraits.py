@@ -3,7 +3,9 @@
 element's emblem inlaid on a parchment roundel on the lit face, a sword on the shaded face and a star on top.
 
 The portraits are what the dice box, the pre-level slots, the Wyrdlot's haul and its odds show for a die, so they
-stand apart from the flat face tiles that the 3D dice are textured with. The emblems and face symbols are read from
+stand apart from the flat face tiles that the 3D dice are textured with. A die that wears a tile of its own
+(tools/art/dice_tiles.py) gets a portrait of its own too, `portrait_<name>`: its own tone, its roundel ringed in its
+trim and its creature's mark on the top face in place of the star. The emblems and face symbols are read from
 their own files in the same folder, so a redrawn emblem is picked up by running this again:
 
     python3 tools/art/dice_portraits.py content/art/dice
@@ -11,6 +13,9 @@ their own files in the same folder, so a redrawn emblem is picked up by running 
 import re
 import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from dice_tiles import DICE  # noqa: E402
 
 INK = "#2B1D14"
 NIGHT = "#171321"
@@ -76,7 +81,7 @@ def face(points, fill, extra=""):
             f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>')
 
 
-def portrait(folder, element, base):
+def portrait(folder, element, base, trim=None, mark=None):
     top_tone = mix(base, "#FFFFFF", 0.30)
     lit_tone = base
     dark_tone = mix(base, INK, 0.42)
@@ -102,6 +107,8 @@ def portrait(folder, element, base):
         '<g transform="matrix(0.771,0.354,0,0.979,20,50)">',
         f'<ellipse cx="48" cy="48" rx="38" ry="38" fill="#EAD9B0" filter="url(#shade)"/>',
         f'<ellipse cx="48" cy="48" rx="38" ry="38" fill="none" stroke="{INK}" stroke-width="5"/>',
+        (f'<ellipse cx="48" cy="48" rx="42" ry="42" fill="none" stroke="{INK}" stroke-width="11"/>'
+         f'<ellipse cx="48" cy="48" rx="42" ry="42" fill="none" stroke="{trim}" stroke-width="6"/>') if trim else "",
         f'<g transform="translate(48,48) scale(0.62) translate(-48,-48)">{emblem}</g>',
         '</g>',
         # The shaded face carries a sword, the top a star, both as on the die's own faces.
@@ -109,18 +116,21 @@ def portrait(folder, element, base):
         f'<g transform="translate(64,64) scale(0.78) translate(-64,-64)">{sword}</g>',
         '</g>',
         '<g transform="matrix(0.594,-0.266,0.594,0.266,20,50)">',
-        f'<g transform="translate(64,64) scale(0.72) translate(-64,-64)">{star}</g>',
+        (f'<g transform="translate(64,64) scale(2.2) translate(-20,-20)">{mark.format(ink=INK, trim=trim)}</g>'
+         if mark else f'<g transform="translate(64,64) scale(0.72) translate(-64,-64)">{star}</g>'),
         '</g>',
         '</g></g>',
     ]
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="192" height="192" viewBox="0 0 192 192">\n'
-            + DEFS + "\n\n" + "\n".join(parts) + "\n</svg>\n")
+            + DEFS + "\n\n" + "\n".join(p for p in parts if p) + "\n</svg>\n")
 
 
 def main():
     folder = Path(sys.argv[1] if len(sys.argv) > 1 else "content/art/dice")
     for element, base in ELEMENTS.items():
         (folder / f"portrait_{element}.svg").write_text(portrait(folder, element, base))
+    for name, (element, _outer, panel, _light, trim, mark) in DICE.items():
+        (folder / f"portrait_{name}.svg").write_text(portrait(folder, element, panel, trim, mark))
 
 
 if __name__ == "__main__":

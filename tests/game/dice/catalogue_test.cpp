@@ -1,8 +1,14 @@
 // The dice catalogue over the packaged dice: the sister die, the shard arithmetic of the dice's own tables, the
-// element groups and what a scene's Load brings in.
+// element groups, what a scene's Load brings in and how the dice of one element are told apart.
 #include "dice_fixture.h"
 
+#include <glm/geometric.hpp>
+
+#include <string>
+#include <vector>
+
 #include "game/data/meta_settings.h"
+#include "game/dice/dice_mesh.h"
 #include "game/player/player.h"
 
 namespace Harrowdel::testing {
@@ -114,5 +120,35 @@ TEST_F(CatalogueTest, ALevelLoadsItsTeamAndFillsItWithTheCommonDie) {
     EXPECT_TRUE(knight->GetComponent<IDiceView>()->Properties());
 }
 
+// Dice of one element must not look alike on the board: two that wear the same tile differ plainly in colour (by a
+// fifth of the colour cube's edge at least; the water dice once differed by half that and could not be told apart),
+// and every tile and portrait a die names is baked.
+TEST_F(CatalogueTest, DiceOfOneElementWearLooksOfTheirOwn) {
+    struct Look {
+        std::string die;
+        std::string tile;
+        glm::vec3 colour;
+    };
+    auto dice = Catalogue();
+    for (const auto& [element, list] : dice->DiceByElement()) {
+        std::vector<Look> looks;
+        for (const DiceHandle* handle : list) {
+            const std::string& name = handle->DiceName();
+            plat::Ref<DiceView> die = MakeDie(name);
+            die->Load(*resources, false, false, true, true);  // with the thumbnail the dice box shows
+            auto mesh = die->GameObject().GetComponent<DiceMesh>();
+            ASSERT_TRUE(mesh) << name;
+            EXPECT_TRUE(plat::SpriteLibrary::Shared().Find(mesh->tileSprite)) << name << ": " << mesh->tileSprite;
+            EXPECT_TRUE(plat::SpriteLibrary::Shared().Find(die->Thumbnail())) << name << ": " << die->Thumbnail();
+            const plat::Color c = die->Color();
+            looks.push_back({name, mesh->tileSprite, {c.r, c.g, c.b}});
+        }
+        for (std::size_t i = 0; i < looks.size(); ++i)
+            for (std::size_t j = i + 1; j < looks.size(); ++j)
+                if (looks[i].tile == looks[j].tile)
+                    EXPECT_GE(glm::distance(looks[i].colour, looks[j].colour), 0.2f)
+                        << looks[i].die << " and " << looks[j].die << " wear " << looks[i].tile << " in like colours";
+    }
+}
 }  // namespace
 }  // namespace Harrowdel::testing

@@ -6,6 +6,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/layout_marks.h"
+#include "platform/scene/shape_stamps.h"
 
 namespace plat {
 
@@ -57,13 +58,23 @@ void Component::MarkLayoutChanged() const {
     if (gameObject_) MarkLayoutDirty(gameObject_->Transform());
 }
 
+namespace {
+
+// A component switching on or off changes the shape of its object's subtree and of the scenes.
+void ShapeChangedOn(GameObject* object) {
+    if (object) ShapeChanged(object->Transform());
+    HierarchyChanged();
+}
+
+}  // namespace
+
 void Component::SyncEnabled() {
-    if (enablePending_) HierarchyChanged();
+    if (enablePending_) ShapeChangedOn(gameObject_);
     enablePending_ = false;
     bool want = WantsEnabled();
     if (want == enableCalled_) return;
     enableCalled_ = want;
-    HierarchyChanged();
+    ShapeChangedOn(gameObject_);
     // A component switching on or off may change what its tree lays out (a group, a fitter, a text, an object).
     if (gameObject_) MarkLayoutDirty(gameObject_->Transform());
     Engine::Current().Call(*this, want ? &Component::OnEnable : &Component::OnDisable, want ? "OnEnable" : "OnDisable");
@@ -82,7 +93,7 @@ void Component::DestroyImmediate() {
     StopAllRoutines();
     if (enableCalled_) {
         enableCalled_ = false;
-        HierarchyChanged();
+        ShapeChangedOn(gameObject_);
         Engine::Current().Call(*this, &Component::OnDisable, "OnDisable");
     }
     tornDown_ = true;

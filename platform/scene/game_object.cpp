@@ -9,6 +9,7 @@
 #include "platform/scene/layout_marks.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/shape_stamps.h"
 
 namespace plat {
 
@@ -106,6 +107,7 @@ void GameObject::WakeTree(std::vector<Ref<Component>>& woken) {
         component->Awaken();
         // Awake and waiting for the enabling pass; an Awake that enabled it already has nothing left to wait for.
         if (!component->enableCalled_) component->enablePending_ = true;
+        ShapeChanged(*transform_);
         HierarchyChanged();
         woken.push_back(component);
     }
@@ -144,6 +146,7 @@ void GameObject::Attach(Component& component) {
         throw std::logic_error("a component is added to one object only, once");
     component.gameObject_ = this;
     components_.emplace_back(&component);
+    if (transform_) ShapeChanged(*transform_);
     HierarchyChanged();
     if (scene_ && &component.OwnerScope() != &OwnerScope()) OwnerScope().Take(component);
     if (!CanWake()) return;
@@ -160,6 +163,7 @@ void GameObject::Detach(Component& component) {
     component.heldObject_ = Ref<GameObject>(this);
     component.gameObject_ = nullptr;
     std::erase_if(components_, [&](const Ref<Component>& other) { return other.Peek() == &component; });
+    if (transform_) ShapeChanged(*transform_);
     HierarchyChanged();
 }
 
@@ -188,7 +192,10 @@ void GameObject::TearDown() {
     std::vector<GameObject*> tree;
     CollectTree(tree);
     std::vector<Ref<GameObject>> held(tree.begin(), tree.end());
-    for (GameObject* object : tree) object->tornDown_ = true;
+    for (GameObject* object : tree) {
+        object->tornDown_ = true;
+        if (object->transform_) ShapeChanged(*object->transform_);
+    }
     HierarchyChanged();
     // Disable first, everything; then destroy. Callbacks may look at their peers in between.
     for (GameObject* object : tree) {

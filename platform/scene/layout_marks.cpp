@@ -1,9 +1,12 @@
 #include "platform/scene/layout_marks.h"
 
+#include <cstdint>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/scene/rect_transform.h"
+#include "platform/scene/shape_stamps.h"
 #include "platform/scene/transform.h"
 
 namespace plat {
@@ -57,6 +60,29 @@ unsigned long long HierarchyVersion() {
 
 void HierarchyChanged() {
     ++hierarchyVersion;
+}
+
+namespace {
+std::uint64_t lastShapeStamp = 0;
+// Left to the process's end, as transforms may still be freed while statics go.
+std::unordered_map<const Transform*, std::uint64_t>& ShapeStamps() {
+    static auto* stamps = new std::unordered_map<const Transform*, std::uint64_t>();
+    return *stamps;
+}
+}  // namespace
+
+std::uint64_t ShapeStamp(const Transform& transform) {
+    auto found = ShapeStamps().find(&transform);
+    return found == ShapeStamps().end() ? 0 : found->second;
+}
+
+void ShapeChanged(const Transform& transform) {
+    const std::uint64_t stamp = ++lastShapeStamp;
+    for (const Transform* at = &transform; at; at = at->Parent()) ShapeStamps()[at] = stamp;
+}
+
+void ForgetShapeStamp(const Transform& transform) {
+    ShapeStamps().erase(&transform);
 }
 
 }  // namespace plat

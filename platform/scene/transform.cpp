@@ -6,6 +6,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/layout_marks.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/shape_stamps.h"
 
 namespace plat {
 
@@ -79,6 +80,7 @@ Transform::Transform() {
 }
 
 Transform::~Transform() {
+    ForgetShapeStamp(*this);
     for (auto& child : children_)
         if (plat::GameObject* object = child.Peek()) object->transform_->parent_ = nullptr;
 }
@@ -265,6 +267,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     ParentChanged();
     MarkLayoutDirty(*this);
+    ShapeChanged(*this);
     HierarchyChanged();
 
     bool nowActive = object.ActiveInHierarchy();
@@ -364,6 +367,7 @@ void Transform::AttachChild(Transform& child, int index) {
     children_.insert(at, object);
     child.parent_ = this;
     MarkLayoutDirty(*this);
+    ShapeChanged(*this);
     HierarchyChanged();
 }
 
@@ -371,6 +375,7 @@ void Transform::DetachChild(Transform& child) {
     const plat::GameObject* object = &child.GameObject();
     std::erase_if(children_, [&](const Ref<plat::GameObject>& other) { return other.Peek() == object; });
     MarkLayoutDirty(*this);
+    ShapeChanged(*this);
     HierarchyChanged();
 }
 

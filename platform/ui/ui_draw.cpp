@@ -8,6 +8,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/layout_marks.h"
+#include "platform/scene/shape_stamps.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -34,9 +35,10 @@ std::vector<std::pair<Ref<GameObject>, int>>& RaisedObjects() {
 std::map<int, int>* passOrders = nullptr;
 
 // One object of a canvas's tree as the draw pass meets it: what it draws, the groups and mask on it, and where its
-// subtree ends. Which objects, children and components a tree holds changes only with the hierarchy's version, so
-// the walk is gathered once and kept until the version moves; what can change without it (activity, enabled flags,
-// alphas, sprites) is read as the pass goes.
+// subtree ends. Which objects, children and components a tree holds changes only with the shape of the canvas's
+// subtree, so the walk is gathered once and kept while the canvas's shape stamp stands; what can change without it
+// (activity, enabled flags, alphas, sprites) is read as the pass goes. A change elsewhere (an effect that comes and
+// goes on the board, another canvas) leaves the walk alone.
 struct DrawNode {
     const GameObject* object = nullptr;
     std::vector<Graphic*> graphics;
@@ -46,9 +48,15 @@ struct DrawNode {
     std::uint32_t end = 0;       // one past the last node of the subtree
 };
 
+struct DrawWalk {
+    Ref<GameObject> canvas;   // held, so that the key cannot name another object while the entry stands
+    std::uint64_t stamp = 0;  // the canvas's shape stamp when it was gathered
+    std::vector<DrawNode> nodes;
+};
+
 struct DrawWalks {
     std::optional<unsigned long long> version;
-    std::unordered_map<const GameObject*, std::vector<DrawNode>> trees;  // by canvas object
+    std::unordered_map<const GameObject*, DrawWalk> trees;  // by canvas object
 };
 
 DrawWalks& Walks() {
@@ -76,19 +84,23 @@ void Gather(const GameObject& object, std::vector<DrawNode>& nodes) {
     nodes[at].end = std::uint32_t(nodes.size());
 }
 
-// The walk of a canvas's tree, gathered again after the hierarchy changed.
+// The walk of a canvas's tree, gathered again after its subtree changed shape.
 const std::vector<DrawNode>& WalkOf(const GameObject& canvas) {
     DrawWalks& walks = Walks();
     if (walks.version != HierarchyVersion()) {
-        walks.trees.clear();
+        // The walks of canvases that went are let go; the others stay while their stamps do.
+        std::erase_if(walks.trees, [](const auto& entry) { return !entry.second.canvas; });
         walks.version = HierarchyVersion();
     }
-    auto found = walks.trees.find(&canvas);
-    if (found == walks.trees.end()) {
-        found = walks.trees.emplace(&canvas, std::vector<DrawNode>()).first;
-        Gather(canvas, found->second);
+    DrawWalk& walk = walks.trees[&canvas];
+    const std::uint64_t stamp = ShapeStamp(canvas.Transform());
+    if (walk.canvas.Peek() != &canvas || walk.stamp != stamp) {
+        walk.canvas = Ref<GameObject>(const_cast<GameObject*>(&canvas));
+        walk.stamp = stamp;
+        walk.nodes.clear();
+        Gather(canvas, walk.nodes);
     }
-    return found->second;
+    return walk.nodes;
 }
 
 std::uint32_t DrawNodeAt(const std::vector<DrawNode>& nodes, std::uint32_t at, UiDrawContext& context);

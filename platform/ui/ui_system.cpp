@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/layout_marks.h"
+#include "platform/scene/shape_stamps.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
@@ -24,6 +25,22 @@ namespace {
 UiSystem* current = nullptr;
 
 // What the layout and pointer steps of a system carry from frame to frame.
+// The components of type T found under an object, and the object's shape stamp then
+// (platform/scene/shape_stamps.h).
+template <typename T>
+struct ShapedFind {
+    Ref<GameObject> object;  // held, so that the key cannot name another object while the entry stands
+    std::uint64_t stamp = 0;
+    std::vector<Ref<T>> found;
+
+    bool StandsFor(const GameObject& at) const { return object.Peek() == &at && stamp == ShapeStamp(at.Transform()); }
+    void Take(const GameObject& at, std::vector<Ref<T>> components) {
+        object = Ref<GameObject>(const_cast<GameObject*>(&at));
+        stamp = ShapeStamp(at.Transform());
+        found = std::move(components);
+    }
+};
+
 struct StepState {
     std::vector<Ref<Canvas>> laidOut;  // the canvases of the last layout step
     bool changed = true;               // a canvas moved, came or went since the pointer's last hit test
@@ -31,8 +48,10 @@ struct StepState {
     // The root canvases as the last search found them, in hierarchy order, and the hierarchy's version then.
     std::vector<Ref<Canvas>> found;
     std::optional<unsigned long long> foundAt;
-    // The texts under each canvas the last time the meshes were built, and the hierarchy's version then.
-    std::unordered_map<const Canvas*, std::vector<Ref<Text>>> texts;
+    // What the search found under each scene root, kept while the root's shape stamp stands.
+    std::unordered_map<const GameObject*, ShapedFind<Canvas>> canvasesUnder;
+    // The texts under each canvas the last time the meshes were built, kept while the canvas's shape stamp stands.
+    std::unordered_map<const GameObject*, ShapedFind<Text>> texts;
     std::optional<unsigned long long> textsAt;
 };
 
@@ -147,14 +166,26 @@ std::vector<Ref<Canvas>> UiSystem::Canvases() const {
     // goes, moves or switches on or off. Sorting orders may change at any time, so the sort runs on every call.
     StepState& state = StepStates()[this];
     if (state.foundAt != HierarchyVersion()) {
+        // Only the roots whose subtrees changed shape are walked again.
+        std::unordered_map<const GameObject*, ShapedFind<Canvas>> under;
         state.found.clear();
         for (const Ref<Scene>& scene : engine_->Scenes().AllScenes())
             for (const Ref<GameObject>& root : scene->RootObjects()) {
                 if (!root) continue;
-                for (Ref<Canvas>& canvas : root->GetComponentsInChildren<Canvas>())
-                    if (canvas->IsActiveAndEnabled() && Canvas::Of(canvas->GameObject()) == canvas.Get())
-                        state.found.push_back(std::move(canvas));
+                auto kept = state.canvasesUnder.find(root.Get());
+                ShapedFind<Canvas>& entry = under[root.Get()];
+                if (kept != state.canvasesUnder.end() && kept->second.StandsFor(*root)) {
+                    entry = std::move(kept->second);
+                } else {
+                    std::vector<Ref<Canvas>> canvases;
+                    for (Ref<Canvas>& canvas : root->GetComponentsInChildren<Canvas>())
+                        if (canvas->IsActiveAndEnabled() && Canvas::Of(canvas->GameObject()) == canvas.Get())
+                            canvases.push_back(std::move(canvas));
+                    entry.Take(*root, std::move(canvases));
+                }
+                state.found.insert(state.found.end(), entry.found.begin(), entry.found.end());
             }
+        state.canvasesUnder = std::move(under);
         state.foundAt = HierarchyVersion();
     }
     std::vector<Ref<Canvas>> canvases;
@@ -434,14 +465,15 @@ void UiSystem::BuildMeshes() {
     // Which texts a canvas holds changes only with the hierarchy, so the walk that finds them is kept until then.
     StepState& state = StepStates()[this];
     if (state.textsAt != HierarchyVersion()) {
-        state.texts.clear();
+        // The texts of canvases that went are let go; the others stay while their stamps do.
+        std::erase_if(state.texts, [](const auto& entry) { return !entry.second.object; });
         state.textsAt = HierarchyVersion();
     }
     for (const Ref<Canvas>& canvas : FrameCanvases()) {
-        auto found = state.texts.find(canvas.Get());
-        if (found == state.texts.end())
-            found = state.texts.emplace(canvas.Get(), canvas->GameObject().GetComponentsInChildren<Text>()).first;
-        for (const Ref<Text>& text : found->second)
+        const GameObject& object = canvas->GameObject();
+        ShapedFind<Text>& texts = state.texts[&object];
+        if (!texts.StandsFor(object)) texts.Take(object, object.GetComponentsInChildren<Text>());
+        for (const Ref<Text>& text : texts.found)
             if (text && text->IsActiveAndEnabled()) text->Layout();
     }
 }

@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "framework/core/log.h"
+#include "framework/io/resource_manager.h"
 #include "framework/util/random.h"
 #include "game/data/level_parameters.h"
 #include "game/data/media_assets.h"
 #include "platform/core/load_phases.h"
 #include "platform/core/reflect.h"
+#include "platform/doc/asset_database.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/frame_picture.h"
 #include "platform/scene/layout_marks.h"
@@ -20,7 +22,7 @@ namespace Harrowdel {
 
 PLAT_REGISTER(LoadingScreenContextView, plat::Component);
 PLAT_REGISTER(LoadingScreenView, kestrel::engine::EngineComponent, background, loadingText, tipBox, tipText, minTime,
-              timeUntilNewTip, musicFadeOutTime, cheatButtonsRoot, levelArt);
+              timeUntilNewTip, musicFadeOutTime, cheatButtonsRoot, levelArt, levelContent);
 
 plat::Ref<kestrel::context::SceneContext> LoadingScreenContextView::CreateContext() {
     return plat::New<LoadingScreenContext>(plat::Ref<kestrel::context::GameContextView>(this));
@@ -145,11 +147,28 @@ void LoadingScreenMediator::Update() {
     // One prepared atlas a frame goes up while the screen waits its minimum time, so that the level's first frame
     // finds it there. The frames before that save the player and load the level's scene: uploads there would only
     // lengthen the load, and a load that outlasts the minimum time leaves them to the level's first use.
-    if (preparing_ && waiting_)
+    if (preparing_ && waiting_) {
         for (auto& atlas : plat::UploadPreparedSprites(1)) prepared_.push_back(std::move(atlas));
+        ReadNextLevelContent();
+    }
     if (loadRoutineStarted_ || !Time || !LevelLoader || !Lang) return;
     loadRoutineStarted_ = true;
     StartRoutine(LoadRoutine());
+}
+
+bool LoadingScreenMediator::ReadNextLevelContent() {
+    const std::vector<std::string>& content = View()->levelContent;
+    auto manager = plat::Cast<kestrel::io::ResourceManager>(ResourceManager.Get());
+    plat::AssetDatabase* assets = manager ? manager->PackagedAssets() : nullptr;
+    if (!assets || levelContentRead_ >= content.size()) return false;
+    const std::string& path = content[levelContentRead_++];
+    // A file that is missing or malformed is reported where play reads it; the wait only reads ahead.
+    try {
+        assets->Document(path);
+    } catch (const plat::DocError& error) {
+        kestrel::debug::Log::WarningFormat("[LoadingScreen] {} not read ahead: {}", path, error.what());
+    }
+    return true;
 }
 
 LoadingScreenMediator::Look LoadingScreenMediator::CurrentLook() const {

@@ -56,6 +56,9 @@ class LoadingScreenView : public kestrel::engine::EngineComponent {
     // The sprite folders and large images ("dice", "hud/tray_background") that every level shows; the level's own
     // backgrounds are added to them.
     std::vector<std::string> levelArt;
+    // Content that play reads only once under way (the numbers over hits, the targeting effects, the end dialogs),
+    // read during the screen's wait so that no frame of play parses a file.
+    std::vector<std::string> levelContent;
 
     const plat::Ref<plat::Image>& Background() const { return background; }
     const plat::Ref<LoadingDots>& LoadingText() const { return loadingText; }
@@ -108,10 +111,13 @@ class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
     // The sprite of a content picture ("board/stage_forest_ruin"), or empty.
     std::string SpriteOf(const kestrel::io::SpriteHandle* handle) const;
     void PrepareLevelArt();
+    // Reads the next file of levelContent; false once all are read.
+    bool ReadNextLevelContent();
 
     float startTime_ = 0.0f;
     bool loadRoutineStarted_ = false;
     bool showInterstitial_ = false;
+    std::size_t levelContentRead_ = 0;
     bool preparing_ = false;
     bool waiting_ = false;  // the minimum time has begun
     std::optional<Look> lastLook_;

@@ -166,5 +166,62 @@ TEST_F(UiTest, TheDrawPassFollowsEveryChangeToTheTree) {
     EXPECT_EQ(drawn(), (std::vector<float>{0}));
 }
 
+// Each canvas's walk, and what each scene root holds, are kept while nothing in that subtree changes shape, so a
+// change deep in one tree must reach its canvas through every level above it, and a move from one canvas to another
+// must show in both.
+TEST_F(UiTest, KeptWalksFollowChangesDeepInOneTreeWhileTheOthersStand) {
+    Ref<GameObject> other = GameObject::CreateUi("Other");
+    other->AddComponent<Canvas>()->SetSortingOrder(1);
+    other->AddComponent<CanvasScaler>();
+    Frame();  // the scaler fits the second canvas to the screen
+    Ref<GameObject> near = Box("Near", nullptr, {0, 0}, {100, 100});
+    Ref<GameObject> middle = Box("Middle", near.Get(), {10, 0}, {50, 50});
+    Ref<GameObject> far = Box("Far", other.Get(), {700, 0}, {100, 100});
+    auto drawn = [&] {
+        render::DrawList list;
+        ui->Draw(list);
+        std::vector<float> edges;
+        for (const render::DrawRecord& record : list.Records())
+            edges.push_back(list.Vertices()[list.Indices()[record.firstIndex]].position.x);
+        return edges;
+    };
+    EXPECT_EQ(drawn(), (std::vector<float>{0, 10, 700}));
+    Ref<GameObject> deep = Box("Deep", middle.Get(), {5, 0}, {10, 10});
+    EXPECT_EQ(drawn(), (std::vector<float>{0, 10, 15, 700})) << "a grandchild of the canvas comes";
+    deep->DestroyImmediate();
+    Ref<GameObject> bare = Box("Bare", middle.Get(), {1, 0}, {10, 10});
+    bare->GetComponent<Image>()->DestroyImmediate();
+    EXPECT_EQ(drawn(), (std::vector<float>{0, 10, 700}));
+    bare->AddComponent<Image>();
+    EXPECT_EQ(drawn(), (std::vector<float>{0, 10, 11, 700})) << "a graphic added deep in the tree";
+    middle->Transform().SetParent(&far->Transform(), false);
+    EXPECT_EQ(drawn(), (std::vector<float>{0, 700, 710, 711})) << "moved from one canvas to the other";
+    near->DestroyImmediate();
+    EXPECT_EQ(drawn(), (std::vector<float>{700, 710, 711}));
+
+    // A canvas deep under a plain root comes and goes with an object above it; the other roots are kept.
+    auto names = [&] {
+        std::string out;
+        for (const Ref<Canvas>& found : ui->Canvases()) out += found->GameObject().Name() + " ";
+        return out;
+    };
+    Ref<GameObject> stage = GameObject::Create("Stage");
+    Ref<GameObject> holder = GameObject::Create("Holder");
+    holder->Transform().SetParent(&stage->Transform());
+    Ref<GameObject> label = GameObject::CreateUi("Label", &holder->Transform());
+    EXPECT_EQ(names(), "Canvas Other ");
+    label->AddComponent<Canvas>()->SetSortingOrder(2);
+    EXPECT_EQ(names(), "Canvas Other Label ");
+    holder->SetActive(false);
+    EXPECT_EQ(names(), "Canvas Other ");
+    holder->SetActive(true);
+    EXPECT_EQ(names(), "Canvas Other Label ");
+    label->Transform().SetParent(&canvasObject->Transform());
+    EXPECT_EQ(names(), "Canvas Other ") << "nested in another canvas now";
+    holder->DestroyImmediate();
+    label->Transform().SetParent(nullptr);
+    EXPECT_EQ(names(), "Canvas Other Label ");
+}
+
 }  // namespace
 }  // namespace plat::test

@@ -50,6 +50,7 @@
 #include "platform/device/data_directory.h"
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
+#include "platform/particles/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_text.h"
@@ -553,6 +554,30 @@ TEST_F(LevelEnd, BackToMapInThePauseMenuLeavesForTheMap) {
     EXPECT_FALSE(meta->IsEnteringLevel());
     ASSERT_TRUE(meta->SelectedLevel() && meta->SelectedLevel()->levelMeta);
     EXPECT_EQ(meta->SelectedLevel()->type, LevelType::Sagamap);
+}
+
+// Gold flying to its counter when the pause menu opens holds still under the menu, and lands once play goes on.
+TEST_F(LevelEnd, GoldInFlightHoldsWhileThePauseMenuShows) {
+    EnterLevelWithChests(0);
+    ASSERT_TRUE(Until([this] { return Level<IGameRecorder>()->Level(); }, 600));
+    plat::Ref<IHideableSingleResource> counter = HideableResources::Find(ResourceType::Gold);
+    ASSERT_TRUE(counter);
+    const int before = counter->Amount();
+    auto* component = dynamic_cast<plat::Component*>(counter.Get());
+    ASSERT_TRUE(component);
+    counter->SetVisible(true)->Then(component,
+                                    [counter](bool) { counter->Add(120, glm::vec3(540.0f, 1200.0f, 0.0f)); });
+    plat::Ref<plat::ParticleSystem> flight = component->GameObject().GetComponentInChildren<plat::ParticleSystem>(true);
+    ASSERT_TRUE(flight);
+    ASSERT_TRUE(Until([&] { return flight->ParticleCount() > 0; }, 120)) << "no gold took off";
+    ASSERT_EQ(Play("frames 10\nkey escape\nwait BackToMap\nframes 30\n" + Snap("pause_gold.png")), 0) << out_.str();
+    const int flying = flight->ParticleCount();
+    EXPECT_GT(flying, 0);
+    ASSERT_EQ(Play("frames 120\n"), 0);
+    EXPECT_EQ(flight->ParticleCount(), flying) << "the flight went on under the menu";
+    ASSERT_EQ(Play("tap Continue\nframes 20\n" + Snap("pause_gold_closed.png")), 0) << out_.str();
+    EXPECT_TRUE(Until([&] { return flight->ParticleCount() == 0; }, 600)) << "the gold never landed";
+    EXPECT_EQ(counter->Amount(), before + 120);
 }
 
 // The back key pauses the level each time, not only the first: the menu, which opens at once once it has been

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "framework/backend/analytics/analytics.h"
+#include "framework/backend/identity/server_time.h"
 #include "framework/core/context_view.h"
 #include "framework/engine/level_loader.h"
 #include "framework/engine/loading_overlay.h"
@@ -53,6 +54,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_raise.h"
 #include "platform/ui/ui_text.h"
 #include "server/backend_server.h"
 #include "tests/scenarios/scenario_game.h"
@@ -238,6 +240,10 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
 // follows only once they are closed.
 TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     EnterLevelWithChests();
+    // Short of a full bar, so that the energy bar counts down to its next refill over the fail dialog.
+    Record().energy = 20;
+    Record().lastEnergyUpdate = Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis();
+    Level<EnergyChangedSignal>()->Dispatch(Record().energy);
     ASSERT_EQ(Play("key space\nframes 400\n"), 0) << out_.str();
     auto recorder = Level<IGameRecorder>();
     // Lost and declined: the tips, then the fail dialog.
@@ -277,6 +283,8 @@ TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     EXPECT_TRUE(barRect.y >= 0.0f && barRect.y + barRect.height <= 960.0f && barRect.x >= 0.0f &&
                 barRect.x + barRect.width <= 540.0f)
         << "the energy bar stayed off the screen, at " << barRect.x << ", " << barRect.y;
+    // Its count to the next refill is read above the dialog's dim, not through it.
+    EXPECT_TRUE(plat::ui::RaisedOrder(bar->GameObject()).has_value()) << "the energy bar stays under the dim";
     ASSERT_EQ(
         Play(Snap("fail_consolation.png") + "tap \"TreasureRoot/Treasure1\"\nframes 120\n" + Snap("fail_opened.png")),
         0)

@@ -6,6 +6,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_system.h"
 
@@ -30,6 +31,9 @@ void UiParticles::AddItems(plat::render::DrawList& list) {
     if (!IsActiveAndEnabled()) return;
     plat::Ref<plat::ParticleSystem> particles = GameObject().GetComponent<plat::ParticleSystem>();
     if (!particles) return;
+    // Particles on scaled time stand still while it is halted (the pause menu, the loading overlay). Drawn over every
+    // canvas, they would hang over whatever halted it, so they wait out of sight until time runs again.
+    if (!particles->useUnscaledTime && plat::Engine::Current().Time().TimeScale() <= 0.0f) return;
     // The particles draw on their object's layer, and the overlay camera sees the UI layer only; a dialog moves
     // its objects to a layer of its own as it comes on top, so the particles take the UI layer back to draw.
     if (GameObject().Layer() != plat::kUiLayer) GameObject().SetLayer(plat::kUiLayer, true);

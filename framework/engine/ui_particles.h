@@ -1,5 +1,6 @@
 // Particles shown over the overlay canvases: the ParticleSystem on the same object, drawn in canvas units above every
-// canvas item, for sparkles and bursts that belong to a screen rather than to the world.
+// canvas item, for sparkles and bursts that belong to a screen rather than to the world. Particles on scaled time are
+// not drawn while it is halted, so a pause does not leave them hanging over its menu.
 #pragma once
 
 #include <memory>

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "framework/backend/analytics/analytics.h"
+#include "framework/backend/identity/server_time.h"
 #include "framework/core/context_view.h"
 #include "framework/engine/level_loader.h"
 #include "framework/engine/loading_overlay.h"
@@ -50,8 +51,10 @@
 #include "platform/device/data_directory.h"
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
+#include "platform/particles/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_raise.h"
 #include "platform/ui/ui_text.h"
 #include "server/backend_server.h"
 #include "tests/scenarios/scenario_game.h"
@@ -237,6 +240,10 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
 // follows only once they are closed.
 TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     EnterLevelWithChests();
+    // Short of a full bar, so that the energy bar counts down to its next refill over the fail dialog.
+    Record().energy = 20;
+    Record().lastEnergyUpdate = Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis();
+    Level<EnergyChangedSignal>()->Dispatch(Record().energy);
     ASSERT_EQ(Play("key space\nframes 400\n"), 0) << out_.str();
     auto recorder = Level<IGameRecorder>();
     // Lost and declined: the tips, then the fail dialog.
@@ -276,6 +283,8 @@ TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     EXPECT_TRUE(barRect.y >= 0.0f && barRect.y + barRect.height <= 960.0f && barRect.x >= 0.0f &&
                 barRect.x + barRect.width <= 540.0f)
         << "the energy bar stayed off the screen, at " << barRect.x << ", " << barRect.y;
+    // Its count to the next refill is read above the dialog's dim, not through it.
+    EXPECT_TRUE(plat::ui::RaisedOrder(bar->GameObject()).has_value()) << "the energy bar stays under the dim";
     ASSERT_EQ(
         Play(Snap("fail_consolation.png") + "tap \"TreasureRoot/Treasure1\"\nframes 120\n" + Snap("fail_opened.png")),
         0)
@@ -553,6 +562,30 @@ TEST_F(LevelEnd, BackToMapInThePauseMenuLeavesForTheMap) {
     EXPECT_FALSE(meta->IsEnteringLevel());
     ASSERT_TRUE(meta->SelectedLevel() && meta->SelectedLevel()->levelMeta);
     EXPECT_EQ(meta->SelectedLevel()->type, LevelType::Sagamap);
+}
+
+// Gold flying to its counter when the pause menu opens holds still under the menu, and lands once play goes on.
+TEST_F(LevelEnd, GoldInFlightHoldsWhileThePauseMenuShows) {
+    EnterLevelWithChests(0);
+    ASSERT_TRUE(Until([this] { return Level<IGameRecorder>()->Level(); }, 600));
+    plat::Ref<IHideableSingleResource> counter = HideableResources::Find(ResourceType::Gold);
+    ASSERT_TRUE(counter);
+    const int before = counter->Amount();
+    auto* component = dynamic_cast<plat::Component*>(counter.Get());
+    ASSERT_TRUE(component);
+    counter->SetVisible(true)->Then(component,
+                                    [counter](bool) { counter->Add(120, glm::vec3(540.0f, 1200.0f, 0.0f)); });
+    plat::Ref<plat::ParticleSystem> flight = component->GameObject().GetComponentInChildren<plat::ParticleSystem>(true);
+    ASSERT_TRUE(flight);
+    ASSERT_TRUE(Until([&] { return flight->ParticleCount() > 0; }, 120)) << "no gold took off";
+    ASSERT_EQ(Play("frames 10\nkey escape\nwait BackToMap\nframes 30\n" + Snap("pause_gold.png")), 0) << out_.str();
+    const int flying = flight->ParticleCount();
+    EXPECT_GT(flying, 0);
+    ASSERT_EQ(Play("frames 120\n"), 0);
+    EXPECT_EQ(flight->ParticleCount(), flying) << "the flight went on under the menu";
+    ASSERT_EQ(Play("tap Continue\nframes 20\n" + Snap("pause_gold_closed.png")), 0) << out_.str();
+    EXPECT_TRUE(Until([&] { return flight->ParticleCount() == 0; }, 600)) << "the gold never landed";
+    EXPECT_EQ(counter->Amount(), before + 120);
 }
 
 // The back key pauses the level each time, not only the first: the menu, which opens at once once it has been

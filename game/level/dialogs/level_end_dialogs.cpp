@@ -19,6 +19,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_raise.h"
 #include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
@@ -546,6 +547,14 @@ void LevelFailDialogMediator::OnOpen() {
         if (energy) {
             energy->SetButtonInteractable(false);
             shown = energy->SetVisibility(CanRetry(), false);
+            // Under the dim the bar, and its countdown to the next refill most of all, could hardly be read: it
+            // draws in the dialog's order, above the dim, while the dialog shows it.
+            auto* bar = dynamic_cast<plat::Component*>(energy.Get());
+            const plat::Canvas* canvas = plat::Canvas::Of(view->GameObject());
+            if (bar && canvas && CanRetry()) {
+                raisedEnergy_ = plat::Ref<plat::GameObject>(&bar->GameObject());
+                plat::ui::Raise(*raisedEnergy_, canvas->SortingOrder());
+            }
         }
         shown->Then(this, [this] {
             SetCanBackButtonClose(true);
@@ -667,6 +676,8 @@ void LevelFailDialogMediator::RetryAfterShop() {
 void LevelFailDialogMediator::DoClose() {
     if (treasureGo) treasureGo->Destroy();
     treasureGo = {};
+    if (raisedEnergy_) plat::ui::Lower(*raisedEnergy_);
+    raisedEnergy_ = {};
 }
 
 }  // namespace Harrowdel

@@ -268,6 +268,8 @@ class LevelFailDialogMediator : public LevelEndDialogMediator<LevelFailDialog> {
     void ShowButtons(bool show);
 
     plat::Ref<plat::GameObject> treasureGo;
+    // The energy bar while it stands over the dialog's dim.
+    plat::Ref<plat::GameObject> raisedEnergy_;
     bool flagRolled = false;
     bool hasTreasure_ = false;
 };

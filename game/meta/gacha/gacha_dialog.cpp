@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "framework/core/log.h"
 #include "framework/util/collections.h"
@@ -428,6 +429,7 @@ void GachaDialogMediator::OnRegister() {
         }
     }
     if (dialog.fullScreenButton) dialog.fullScreenButton->onClick.AddListener(this, [this] { SlowDown(); });
+    if (ResourcesChanged) ResourcesChanged->AddListener(this, &GachaDialogMediator::ShowHeldGold);
     if (dialog.buyButton && dialog.buyButton->button) dialog.buyButton->button->SetInteractable(false);
     if (MetaSettingsPromise)
         MetaSettingsPromise->Then(this, [this](const plat::Ref<IMetaSettings>& settings) { metaSettings = settings; });
@@ -583,7 +585,9 @@ void GachaDialogMediator::Roll() {
         return;
     }
     // The outcome is granted; it is stored as pending and saved before anything of it is shown, so that a roll cut
-    // short is shown again at the next start and never granted twice.
+    // short is shown again at the next start and never granted twice. Its gold shows only as it is claimed.
+    heldGold_ = rollInfo->Bonus ? rollInfo->Bonus->Gold() : 0;
+    ShowHeldGold();
     if (LoadingOverlay) {
         LoadingOverlay->Show(plat::Ref<plat::Object>(this));
         LoadingOverlay->ShowSpinner(true);
@@ -752,12 +756,15 @@ void GachaDialogMediator::RunBonus() {
     const int xp = rollInfo && rollInfo->Bonus ? rollInfo->Bonus->Xp() : 0;
     dialog.SetBonusGoldAmount(gold);
     if (dialog.bonusXpAmount) dialog.bonusXpAmount->SetText(std::to_string(xp));
-    // The roll has added the gold already; the counter shows it arrive with the claim.
-    if (ResourceContainer)
-        if (auto counter = ResourceContainer->Gold()) counter->SetAmount(Player->Data()->resources.Gold() - gold);
+    ShowHeldGold();
     SetActive(dialog.bonusContainer, true);
     if (dialog.bonusClaimButton) dialog.bonusClaimButton->SetInteractable(true);
     bonusWaiting = true;
+}
+
+void GachaDialogMediator::ShowHeldGold() {
+    if (heldGold_ <= 0 || IsDestroyed() || !ResourceContainer || !Player || !Player->Data()) return;
+    if (auto counter = ResourceContainer->Gold()) counter->SetAmount(Player->Data()->resources.Gold() - heldGold_);
 }
 
 void GachaDialogMediator::PlaySound(const std::shared_ptr<kestrel::audio::SoundClip>& sound) {
@@ -773,8 +780,15 @@ void GachaDialogMediator::Claim() {
     PlaySound(dialog.claimSound);
     Player->Data()->lastGachaOutput.isPending = false;
     Player->Save(nullptr);
+    // The bonus gold flies from the bonus panel to the counter, which counts up as it lands.
+    const int gold = std::exchange(heldGold_, 0);
     if (ResourceContainer)
-        if (auto counter = ResourceContainer->Gold()) counter->SetAmount(Player->Data()->resources.Gold());
+        if (auto counter = ResourceContainer->Gold()) {
+            if (gold > 0 && dialog.bonusGoldAmount)
+                counter->AddFrom(gold, dialog.bonusGoldAmount->GameObject().Transform().Position());
+            else
+                counter->SetAmount(Player->Data()->resources.Gold());
+        }
     if (ResourcesChanged) ResourcesChanged->Dispatch();
     SetActive(dialog.bonusContainer, false);
     ResetForNextRoll();

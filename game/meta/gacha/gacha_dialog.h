@@ -283,6 +283,9 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     void StripCleared();
     void PresentPrize();
     void RunBonus();
+    // Keeps the gold counter short of the roll's bonus gold, which the record holds already, until the claim flies
+    // it in; a refresh of the wallet meanwhile is held back too.
+    void ShowHeldGold();
     void ResetForNextRoll();
     void SetMenuInteractable(bool interactable);
     // The line under the machine: how to roll, or why the last tap bought nothing.
@@ -298,6 +301,7 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     float spinAngle = 0.0f;
     bool bonusWaiting = false;
     bool rolling = false;
+    int heldGold_ = 0;
     // The roll whose save is awaited (0 for none), so that a late answer does not present it twice.
     int saveGeneration_ = 0;
     int rolls_ = 0;

@@ -137,6 +137,13 @@ glm::vec4 ParseSafeInsets(std::string_view text) {
 
 Host::Host(HostOptions options) : options_(std::move(options)) {
     if (current) throw std::logic_error("only one Host may exist");
+#if defined(__GLIBC__)
+    // Blocks of a quarter of a mebibyte and more (decoded images, atlas pages, the driver's copies of textures)
+    // get pages of their own, given back to the system when freed. Left to itself the allocator raises that
+    // threshold after the first such block is freed, and from then on serves them from the heap, where what a
+    // screen's art leaves behind stays resident between the blocks still in use.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // Said before SDL probes the display drivers, each of which would complain in its own words.
     if (!options_.offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER"))

@@ -5,6 +5,12 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/frame_picture.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+
+#include <cstdlib>
+#endif
+
 namespace plat {
 namespace {
 
@@ -76,6 +82,25 @@ TEST(Host, FrameThatKeepsItsPictureDrawsNothing) {
     EXPECT_EQ(counter->draws, 3);
     EXPECT_FALSE(LastPictureKept());
 }
+
+#if defined(__GLIBC__)
+void* volatile kept = nullptr;  // so that the blocks below are really allocated
+
+// A large block freed while the game runs goes back to the system, also after others of its size came and went:
+// an art page decoded and uploaded must not stay resident in the heap's free lists.
+TEST(Host, LargeBlocksKeepPagesOfTheirOwn) {
+    Host host({.offscreen = true, .virtualClock = true, .targetFrameRate = 0, .audio = false});
+    constexpr std::size_t kBlock = 4u << 20;
+    for (int round = 0; round < 3; ++round) {
+        const std::size_t before = mallinfo2().hblkhd;
+        kept = std::malloc(kBlock);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_GE(mallinfo2().hblkhd, before + kBlock) << "round " << round;
+        std::free(kept);
+        EXPECT_EQ(mallinfo2().hblkhd, before) << "round " << round;
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace plat

@@ -70,14 +70,22 @@ for run in $(seq 0 "$kills"); do
     wait $pid 2>/dev/null
     pid=""
     first=$(tags "$log" | head -1)
-    last=$(tags "$log" | tail -1)
+    # The monkey may delete the account; from the new login on, the versions are those of a new player.
+    renewed="the device has a new login"
     if [ -n "$first" ] && [ "$first" -lt "$confirmed" ]; then
         echo "FAIL start $run came back onto version $first, but version $confirmed was confirmed before the kill"
         exit 1
     fi
-    if [ "$confirmed" -gt 0 ] && grep -q "Player state not found" "$log"; then
+    if [ "$confirmed" -gt 0 ] && sed "/$renewed/q" "$log" | grep -q "Player state not found"; then
         echo "FAIL start $run made a new player, but version $confirmed was confirmed before"
         exit 1
+    fi
+    if grep -q "$renewed" "$log"; then
+        confirmed=0
+        last=$(sed -n "/$renewed/,\$p" "$log" | tags /dev/stdin | tail -1)
+        echo "start $run: the account was deleted; a new player from here"
+    else
+        last=$(tags "$log" | tail -1)
     fi
     [ -n "$last" ] && [ "$last" -gt "$confirmed" ] && confirmed=$last
     echo "start $run: came back onto version ${first:--}, killed after version ${last:--}$([ $early = 1 ] && echo ', during the start-up')"

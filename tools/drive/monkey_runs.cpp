@@ -5,13 +5,16 @@
 #include <memory>
 #include <ostream>
 
+#include "framework/backend/identity/credentials.h"
 #include "framework/backend/platform/one_sdk_api.h"
 #include "game/app/app_root_context.h"
 #include "game/main/game_app.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "platform/core/log.h"
+#include "platform/device/atomic_file.h"
 #include "platform/device/data_directory.h"
+#include "platform/doc/json.h"
 #include "platform/drive/driver.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -29,6 +32,19 @@ plat::Ref<kestrel::sync::ISyncable<Player>> HeldRecord(plat::Host& host) {
     if (!view || !view->Root()) return {};
     auto synced = view->Root()->Injection().TryGetInstance<kestrel::sync::ISyncable<Player>>();
     return synced && synced->Data() ? synced : plat::Ref<kestrel::sync::ISyncable<Player>>();
+}
+
+// The user id of the login this device keeps, or empty while it keeps none.
+std::string DeviceLogin() {
+    std::optional<std::string> text = plat::ReadWholeFile(plat::DataDirectory() / "auth.json");
+    if (!text) return {};
+    kestrel::network::UserDataV1 login;
+    try {
+        plat::FromJson(*text, login);
+    } catch (const std::exception&) {
+        return {};
+    }
+    return login.userId;
 }
 
 // What in the record is below zero, or empty.
@@ -91,6 +107,20 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     std::optional<plat::ExpectLoggedError> newPlayer;
     // Reads the record the game holds: whether the server has it now, and what of it is below zero.
     std::string tag;
+    // The player may delete the account (the account dialog offers it): the game starts again under a new login,
+    // whose player is new and not yet on the server, so the loader's line is expected again.
+    std::string login;
+    auto followLogin = [&](int atFrame) {
+        std::string now = DeviceLogin();
+        if (now.empty() || now == login) return;
+        if (!login.empty()) {
+            out << fmt::format("monkey: frame {}: the device has a new login; its player starts new\n", atFrame);
+            recordOnServer = false;
+            tag.clear();
+            if (!newPlayer) newPlayer.emplace("[PlayerLoader] Player state not found from server");
+        }
+        login = now;
+    };
     auto readRecord = [&](plat::Host& host, int atFrame) -> std::string {
         auto synced = HeldRecord(host);
         if (!synced) return {};
@@ -129,6 +159,8 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         int frame = 0;
         settings.afterFrame = [&]() -> std::string {
             if (faults) faults->Step();
+            // Each frame: a new login is made and used within a few.
+            followLogin(played + frame + 1);
             // Ten times a second of the game's clock.
             if (++frame % std::max(1, hostOptions.targetFrameRate / 10) != 0) return {};
             ++recordChecks;

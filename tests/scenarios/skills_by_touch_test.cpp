@@ -10,18 +10,24 @@
 #include <cmath>
 #include <map>
 
+#include "framework/engine/engine_services.h"
+#include "framework/engine/screen_point.h"
 #include "game/data/tile_occupant_settings.h"
 #include "game/dice/dice_view.h"
+#include "game/effects/effect_target.h"
 #include "game/level/core/dice_container.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
+#include "game/level/core/hud_views.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_frame.h"
 #include "game/level/core/phase_kinds.h"
 #include "game/level/core/swipe_roller.h"
+#include "game/level/core/targeting.h"
 #include "game/level/phases/phase_switcher.h"
+#include "platform/render/camera.h"
 #include "tests/scenarios/scenario_game.h"
 #include "tools/drive/fixed_roll.h"
 #include "tools/drive/level_play.h"
@@ -246,6 +252,54 @@ TEST_P(SkillsByTouch, TheCastChangesWhatItsSkillDoesAndHandsTheTurnBack) {
         case Shows::Refused:
             break;
     }
+}
+
+// The naga's coil is launched among the dice at the locks counter on the HUD: every frame of its flight it shows on
+// the screen, and it ends where the counter shows.
+TEST_F(SkillsByTouch, TheCoilFliesOnScreenFromTheDieToTheLocksCounter) {
+    ASSERT_EQ(Play("level Trials/AreaSkills Naga:1\nwait Hud/HealthBar\nframes 240\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
+    plat::Ref<IDiceView> die = Die("Naga");
+    ASSERT_TRUE(die && die->Charged());
+    auto targeting = Level().GetInstance<ITargeting>();
+    auto locks = Level().GetInstance<ILocksView>();
+    ASSERT_TRUE(targeting && targeting->DiceCamera() && targeting->HudCamera() && locks);
+    const glm::vec2 screen(targeting->DiceCamera()->Camera().TargetSize());
+    ASSERT_GT(screen.x, 0.0f);
+
+    // The coil is the active object below the die, other than the die, that carries an aim of its own.
+    auto coil = [&]() -> const plat::GameObject* {
+        const plat::GameObject* found = nullptr;
+        die->GameObject().Walk(false, [&](const plat::GameObject& object) {
+            if (&object != &die->GameObject() && object.GetComponent<EffectTarget>()) found = &object;
+            return !found;
+        });
+        return found;
+    };
+    ASSERT_EQ(Play("drag Main/DiceTray/Naga \"Main/Board/Rows/Row13/[0, 13]\" 0.6\n"), 0) << out_.str();
+    std::vector<glm::vec2> flight;
+    int frame = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            if (const plat::GameObject* now = coil()) {
+                flight.emplace_back(kestrel::engine::ScreenPointOf(*targeting->DiceCamera(), *now));
+                if (frame++ % 4 == 0) Shot(fmt::format("coil_{:03}", frame));
+            }
+            return RollAwaited() && !die->Charged();
+        },
+        3600))
+        << "the turn did not come back to the roll";
+    ASSERT_GE(flight.size(), 10u) << "the coil never flew";
+    for (std::size_t i = 0; i < flight.size(); ++i) {
+        const glm::vec2 at = flight[i];
+        EXPECT_TRUE(at.x >= 0.0f && at.x <= screen.x && at.y >= 0.0f && at.y <= screen.y)
+            << "frame " << i << " of the flight shows the coil at " << at.x << ", " << at.y << " off a screen of "
+            << screen.x << " by " << screen.y;
+    }
+    const glm::vec2 counter(kestrel::engine::ScreenPointOf(*targeting->HudCamera(), locks->GameObject()));
+    EXPECT_LT(glm::distance(flight.back(), counter), 0.08f * screen.x)
+        << "the coil ends at " << flight.back().x << ", " << flight.back().y << ", the counter shows at " << counter.x
+        << ", " << counter.y;
 }
 
 // Every die with a skill, at the first and the last evolution. The growl gives locks only from its second stage; the

@@ -7,6 +7,7 @@
 #include "framework/util/rlist_wrapper.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/hud_views.h"
+#include "game/level/core/targeting.h"
 #include "game/level/skills/defensive_skill_executor.h"
 
 namespace Harrowdel {
@@ -43,12 +44,19 @@ class ConstrictionExecutor : public DefensiveSkillExecutor<IConstriction> {
   public:
     plat::Inject<ILocksView> locks;
     plat::Inject<IGameRecorder> gameRecorder;
+    plat::InjectOptional<ITargeting> targeting;
 
     // The board and the health bar, then the locks counter.
     void GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeExtras) override;
 
   protected:
     void ExecuteSkill() override;
+
+  private:
+    // Aims the die's effect target at the counter. The counter sits on the HUD canvas and the coil flies among the
+    // dice, so the aim goes through the screen: where the HUD camera shows the counter, seen by the dice camera on
+    // the dice plane.
+    void AimAtCounter(const GameObjectRef& counter);
 };
 
 }  // namespace Harrowdel

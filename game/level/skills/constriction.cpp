@@ -44,19 +44,10 @@ void ConstrictionExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& re
     if (locks) result.push_back(plat::Ref<IHighlightable>(locks.Get()));
 }
 
-void ConstrictionExecutor::AimAtCounter(const GameObjectRef& counter) {
-    plat::Ref<EffectTarget> aim = TargetOn(dice->GameObject(), counter);
-    if (!targeting || !targeting->HudCamera() || !targeting->DiceCamera()) return;
-    if (const auto& plane = targeting->Planes().DicePlane())
-        aim->TargetWithCameras(plat::Ref<kestrel::engine::ICamera>(targeting->HudCamera()),
-                               plat::Ref<kestrel::engine::ICamera>(targeting->DiceCamera()), *plane, false);
-}
-
 void ConstrictionExecutor::ExecuteSkill() {
     DefensiveSkillExecutor::ExecuteSkill();
     GameObjectRef counter = locks ? GameObjectRef(&locks->GameObject()) : GameObjectRef();
-    if (counter && dice && plat::Cast<ITargetingEffect>(plat::Ref<IEffect>(Skill()->ActivateEffect())))
-        AimAtCounter(counter);
+    if (counter && dice) TargetAtHud(plat::Ref<IEffect>(Skill()->ActivateEffect()), *dice, counter, targeting.Get());
     plat::Ref<IEffector> effector = PlayActivate();
     OnEffectDone(effector, this, [this, counter] {
         plat::Ref<IEffect> increase =

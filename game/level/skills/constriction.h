@@ -7,7 +7,6 @@
 #include "framework/util/rlist_wrapper.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/hud_views.h"
-#include "game/level/core/targeting.h"
 #include "game/level/skills/defensive_skill_executor.h"
 
 namespace Harrowdel {
@@ -51,12 +50,6 @@ class ConstrictionExecutor : public DefensiveSkillExecutor<IConstriction> {
 
   protected:
     void ExecuteSkill() override;
-
-  private:
-    // Aims the die's effect target at the counter. The counter sits on the HUD canvas and the coil flies among the
-    // dice, so the aim goes through the screen: where the HUD camera shows the counter, seen by the dice camera on
-    // the dice plane.
-    void AimAtCounter(const GameObjectRef& counter);
 };
 
 }  // namespace Harrowdel

@@ -10,18 +10,24 @@
 #include <cmath>
 #include <map>
 
+#include "framework/engine/engine_services.h"
+#include "framework/engine/screen_point.h"
 #include "game/data/tile_occupant_settings.h"
 #include "game/dice/dice_view.h"
+#include "game/effects/effect_target.h"
 #include "game/level/core/dice_container.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
+#include "game/level/core/hud_views.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_frame.h"
 #include "game/level/core/phase_kinds.h"
 #include "game/level/core/swipe_roller.h"
+#include "game/level/core/targeting.h"
 #include "game/level/phases/phase_switcher.h"
+#include "platform/render/camera.h"
 #include "tests/scenarios/scenario_game.h"
 #include "tools/drive/fixed_roll.h"
 #include "tools/drive/level_play.h"
@@ -247,6 +253,64 @@ TEST_P(SkillsByTouch, TheCastChangesWhatItsSkillDoesAndHandsTheTurnBack) {
             break;
     }
 }
+
+// A skill whose effect is launched among the dice at a counter on the HUD: the naga's coil at the locks counter, the
+// phoenix's feather at the health bar. Every frame of its flight the effect shows on the screen, and it ends where
+// the counter shows.
+class FlightToHud : public SkillsByTouch {};
+
+TEST_P(FlightToHud, TheEffectFliesOnScreenFromTheDieToItsCounter) {
+    const SkillCase& c = GetParam();
+    ASSERT_EQ(Play(fmt::format("level Trials/{} {}:{}\nwait Hud/HealthBar\nframes 240\n", c.board, c.die, c.evolution)),
+              0)
+        << out_.str();
+    ASSERT_TRUE(Until([this] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
+    plat::Ref<IDiceView> die = Die(c.die);
+    ASSERT_TRUE(die && die->Charged());
+    auto targeting = Level().GetInstance<ITargeting>();
+    ASSERT_TRUE(targeting && targeting->DiceCamera() && targeting->HudCamera());
+    const plat::GameObject& aimedAt = c.shows == Shows::Lock ? Level().GetInstance<ILocksView>()->GameObject()
+                                                             : Level().GetInstance<IHealthBar>()->GameObject();
+    const glm::vec2 screen(targeting->DiceCamera()->Camera().TargetSize());
+    ASSERT_GT(screen.x, 0.0f);
+
+    // The flying copy is the active object below the die, other than the die, that carries an aim of its own.
+    auto flying = [&]() -> const plat::GameObject* {
+        const plat::GameObject* found = nullptr;
+        die->GameObject().Walk(false, [&](const plat::GameObject& object) {
+            if (&object != &die->GameObject() && object.GetComponent<EffectTarget>()) found = &object;
+            return !found;
+        });
+        return found;
+    };
+    ASSERT_EQ(Play(fmt::format("drag Main/DiceTray/{} \"Main/Board/Rows/{}\" 0.6\n", c.die, c.tile)), 0) << out_.str();
+    std::vector<glm::vec2> flight;
+    ASSERT_TRUE(Until(
+        [&] {
+            if (const plat::GameObject* now = flying()) {
+                flight.emplace_back(kestrel::engine::ScreenPointOf(*targeting->DiceCamera(), *now));
+                if (flight.size() % 4 == 1) Shot(fmt::format("flight_{}_{:03}", c.die, flight.size()));
+            }
+            return RollAwaited() && !die->Charged();
+        },
+        3600))
+        << "the turn did not come back to the roll";
+    ASSERT_GE(flight.size(), 10u) << "nothing flew";
+    for (std::size_t i = 0; i < flight.size(); ++i) {
+        const glm::vec2 at = flight[i];
+        EXPECT_TRUE(at.x >= 0.0f && at.x <= screen.x && at.y >= 0.0f && at.y <= screen.y)
+            << "frame " << i << " of the flight shows it at " << at.x << ", " << at.y << " off a screen of " << screen.x
+            << " by " << screen.y;
+    }
+    const glm::vec2 counter(kestrel::engine::ScreenPointOf(*targeting->HudCamera(), aimedAt));
+    EXPECT_LT(glm::distance(flight.back(), counter), 0.08f * screen.x)
+        << "the flight ends at " << flight.back().x << ", " << flight.back().y << ", the counter shows at " << counter.x
+        << ", " << counter.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dice, FlightToHud,
+                         ::testing::Values(SkillCase{"Naga", 1, Shows::Lock}, SkillCase{"Phoenix", 1, Shows::Shield}),
+                         [](const auto& info) { return std::string(info.param.die); });
 
 // Every die with a skill, at the first and the last evolution. The growl gives locks only from its second stage; the
 // toad's first stage swallows only weaker monsters than the goblin; the heckle takes a monster with a skill countdown.

@@ -47,7 +47,7 @@ void ConstrictionExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& re
 void ConstrictionExecutor::ExecuteSkill() {
     DefensiveSkillExecutor::ExecuteSkill();
     GameObjectRef counter = locks ? GameObjectRef(&locks->GameObject()) : GameObjectRef();
-    if (counter && dice) TargetAt(plat::Ref<IEffect>(Skill()->ActivateEffect()), *dice, counter);
+    if (counter && dice) TargetAtHud(plat::Ref<IEffect>(Skill()->ActivateEffect()), *dice, counter, targeting.Get());
     plat::Ref<IEffector> effector = PlayActivate();
     OnEffectDone(effector, this, [this, counter] {
         plat::Ref<IEffect> increase =

@@ -43,6 +43,7 @@ class ConstrictionExecutor : public DefensiveSkillExecutor<IConstriction> {
   public:
     plat::Inject<ILocksView> locks;
     plat::Inject<IGameRecorder> gameRecorder;
+    plat::InjectOptional<ITargeting> targeting;
 
     // The board and the health bar, then the locks counter.
     void GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeExtras) override;

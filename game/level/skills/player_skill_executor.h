@@ -115,9 +115,17 @@ class PlayerSkillExecutor : public AbstractExecutor<S>, public virtual SkillTarg
     static void TargetAt(const plat::Ref<IEffect>& effect, IEffectView& source, const GameObjectRef& sceneObject) {
         if (plat::Cast<ITargetingEffect>(effect)) source.Target(sceneObject, nullptr);
     }
-    // The same from a die, whose effect target sits on its own object.
-    static void TargetAt(const plat::Ref<IEffect>& effect, IDiceView& die, const GameObjectRef& sceneObject) {
-        if (plat::Cast<ITargetingEffect>(effect)) TargetOn(die.GameObject(), sceneObject);
+    // The same from a die, whose effect target sits on its own object, at an object on the HUD canvas. The effect
+    // flies among the dice, so the aim goes through the screen: where the HUD camera shows the object, seen by the
+    // dice camera on the dice plane. Without the cameras the object's own position is aimed at.
+    static void TargetAtHud(const plat::Ref<IEffect>& effect, IDiceView& die, const GameObjectRef& hudObject,
+                            const plat::Ref<ITargeting>& targeting) {
+        if (!plat::Cast<ITargetingEffect>(effect)) return;
+        plat::Ref<EffectTarget> aim = TargetOn(die.GameObject(), hudObject);
+        if (!targeting || !targeting->HudCamera() || !targeting->DiceCamera()) return;
+        if (const auto& plane = targeting->Planes().DicePlane())
+            aim->TargetWithCameras(plat::Ref<kestrel::engine::ICamera>(targeting->HudCamera()),
+                                   plat::Ref<kestrel::engine::ICamera>(targeting->DiceCamera()), *plane, false);
     }
 
     void CastAndExecute() {

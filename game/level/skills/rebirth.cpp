@@ -64,7 +64,7 @@ plat::Ref<plat::GameObject> Rebirth::RebirthPending() {
 void RebirthExecutor::ExecuteSkill() {
     DefensiveSkillExecutor::ExecuteSkill();
     GameObjectRef bar = healthBar ? GameObjectRef(&healthBar->GameObject()) : GameObjectRef();
-    if (bar && dice) TargetAt(plat::Ref<IEffect>(Skill()->ActivateEffect()), *dice, bar);
+    if (bar && dice) TargetAtHud(plat::Ref<IEffect>(Skill()->ActivateEffect()), *dice, bar, targeting.Get());
     OnEffectDone(PlayActivate(), this, [this] { Grant(); });
 }
 

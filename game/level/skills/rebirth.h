@@ -68,6 +68,7 @@ class RebirthExecutor : public DefensiveSkillExecutor<IRebirth>, public PhaseInt
     plat::Inject<IBattleRules> battleRules;
     plat::Inject<PhaseSignals> phases;
     plat::Inject<LevelMeta> levelMeta;
+    plat::InjectOptional<ITargeting> targeting;
 
     // At the start of the shields-deactivation or win phase: hold the phase until the rebirth is done.
     void OnPhase(const plat::Ref<IPhase>& phase);

@@ -167,8 +167,4 @@ class WyrdlotResultsDialogMediator : public DialogMediator<WyrdlotResultsDialog>
 class WyrdlotResultsDialogProxy : public DialogProxyOf<WyrdlotResultsDialog, Player::GachaOutput>,
                                   public IWyrdlotResultsDialog {};
 
-// The badge a die shows in the Wyrdlot, read from its template: its gacha badge, else its thumbnail.
-std::string GachaBadgeOf(const IAvailableDice& catalogue, kestrel::io::IResourceManager* resources,
-                         const std::string& diceName);
-
 }  // namespace Harrowdel

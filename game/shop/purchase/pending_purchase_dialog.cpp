@@ -4,7 +4,7 @@
 
 #include "framework/core/log.h"
 #include "game/data/game_settings.h"
-#include "game/meta/gacha/gacha_info_dialogs.h"
+#include "game/dice/dice_badge.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
 #include "platform/ui/graphic.h"

@@ -4,6 +4,10 @@
 
 #include "dialog_fixture.h"
 #include "framework/backend/identity/offline_services.h"
+#include "game/dialogs/account_dialog.h"
+#include "game/dialogs/account_dialogs.h"
+#include "game/dialogs/options_dialog.h"
+#include "game/dialogs/prompt_dialog.h"
 #include "game/player/local/recovery_service.h"
 #include "game/player/sync/syncable.h"
 #include "platform/core/resolved_promise.h"

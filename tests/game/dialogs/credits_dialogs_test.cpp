@@ -6,7 +6,11 @@
 
 #include "dialog_fixture.h"
 #include "game/data/game_settings.h"
+#include "game/dialogs/options_dialog.h"
+#include "game/meta/credits/credits_dialog.h"
+#include "game/meta/invite/invite_promotion_dialog.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
 namespace Harrowdel::testing {

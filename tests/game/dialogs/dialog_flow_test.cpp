@@ -5,7 +5,9 @@
 #include "dialog_fixture.h"
 #include "framework/engine/loading_overlay.h"
 #include "game/dialogs/dialog_button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
 
 namespace Harrowdel::testing {
 namespace {

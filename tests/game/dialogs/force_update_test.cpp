@@ -9,6 +9,7 @@
 #include "dialog_fixture.h"
 #include "framework/backend/platform/integration.h"
 #include "framework/core/coroutine_starter.h"
+#include "game/app/update/force_update_controller.h"
 #include "game/data/game_settings.h"
 
 namespace Harrowdel::testing {

@@ -8,10 +8,19 @@
 #include "../level/phases/phase_fakes.h"
 #include "dialog_fixture.h"
 #include "framework/backend/identity/credentials.h"
+#include "game/data/meta_recorder.h"
+#include "game/dialogs/account_dialogs.h"
+#include "game/dialogs/options_dialog.h"
+#include "game/dialogs/pause_menu.h"
+#include "game/dialogs/prompt_dialog.h"
+#include "game/dialogs/rate_dialog.h"
+#include "game/shop/missing_resources_dialog.h"
 #include "platform/device/data_directory.h"
 #include "platform/device/screen_sleep.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
+#include "tests/support/fake_meta_recorder.h"
 
 namespace Harrowdel::testing {
 namespace {

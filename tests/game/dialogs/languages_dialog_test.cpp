@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "game/data/feature_records.h"
+#include "game/dialogs/languages_dialog.h"
+#include "game/dialogs/options_dialog.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 

@@ -3,6 +3,7 @@
 
 #include "dialog_fixture.h"
 #include "game/data/game_settings.h"
+#include "game/dialogs/migration_dialog.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "game/level/dialogs/occupant_info_dialog.h"
 #include "game/level/monsters/monster_skills.h"
+#include "game/level/views/grid_view.h"
+#include "game/level/views/occupant_frame.h"
+#include "platform/ui/selectable.h"
 
 namespace Harrowdel::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/shop/purchase/ads_service.h"
+#include "game/shop/boosters/ads_service.h"
 
 #include "framework/util/time_values.h"
 #include "game/data/game_settings.h"

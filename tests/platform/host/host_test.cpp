@@ -83,7 +83,14 @@ TEST(Host, FrameThatKeepsItsPictureDrawsNothing) {
     EXPECT_FALSE(LastPictureKept());
 }
 
-#if defined(__GLIBC__)
+// The sanitizers bring an allocator of their own, which neither takes the host's setting nor reports its blocks.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOST_TEST_OWN_ALLOCATOR 1
+#endif
+#endif
+
+#if defined(__GLIBC__) && !defined(HOST_TEST_OWN_ALLOCATOR)
 void* volatile kept = nullptr;  // so that the blocks below are really allocated
 
 // A large block freed while the game runs goes back to the system, also after others of its size came and went:

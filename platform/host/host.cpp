@@ -143,6 +143,11 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     // threshold after the first such block is freed, and from then on serves them from the heap, where what a
     // screen's art leaves behind stays resident between the blocks still in use.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Fixing that threshold also fixes the one above which free memory at the top of the heap goes back at once, at
+    // 128 KiB. The driver takes and frees a block of about that size for every draw call, so each would grow the
+    // heap, fault its pages in and give them back. A mebibyte stays at the top instead; a scene's unload still
+    // trims the heap whole.
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 #endif
     // Said before SDL probes the display drivers, each of which would complain in its own words.
     if (!options_.offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace plat::render {
 
@@ -37,6 +39,9 @@ struct Renderer::Batch {
     int mask = -1;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    // The batch's own run of the camera's vertices: its indices reach only these.
+    std::uint32_t firstVertex = 0;
+    std::uint32_t lastVertex = 0;
     // While batching: the batch's records in draw order, as a list through nextInBatch_, how many there are, and
     // the part of the view that they cover together (all of it once one of them has no known extent).
     std::uint32_t firstRecord = 0;
@@ -128,21 +133,31 @@ void Renderer::BeginFrame(glm::ivec2 screenPixels) {
     }
     items_.Clear();
     stats_ = {};
-    uploadedVertices_ = -1;
 }
 
 void Renderer::ClearItems() {
     items_.Clear();
-    uploadedVertices_ = -1;
 }
 
-void Renderer::UploadVertices() {
-    // Items may be added between cameras; upload again only when the list grew.
-    auto vertices = items_.Vertices();
-    if (std::ptrdiff_t(vertices.size()) == uploadedVertices_) return;
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
-    uploadedVertices_ = std::ptrdiff_t(vertices.size());
+// Appends the vertices that the indices reach to the camera's vertices and their indices, renumbered, to the
+// camera's indices. A vertex is copied once for each run (see copyStamp_), so items that share vertices (the
+// sub-meshes of a mesh) share them again within a batch.
+void Renderer::BeginCopyRun() {
+    if (++copyStamp_ == 0) {  // wrapped round: forget every earlier run
+        std::fill(copiedIn_.begin(), copiedIn_.end(), 0);
+        copyStamp_ = 1;
+    }
+}
+
+void Renderer::CopyVertices(std::span<const std::uint32_t> indices, std::span<const Vertex> vertices) {
+    for (std::uint32_t index : indices) {
+        if (copiedIn_[index] != copyStamp_) {
+            copiedIn_[index] = copyStamp_;
+            copiedTo_[index] = std::uint32_t(cameraVertices_.size());
+            cameraVertices_.push_back(vertices[index]);
+        }
+        cameraIndices_.push_back(copiedTo_[index]);
+    }
 }
 
 void Renderer::RenderCameras(std::span<Camera* const> cameras) {
@@ -175,14 +190,31 @@ int Renderer::BuildBatches(Camera& camera) {
     });
 
     // One index buffer per camera: the mask shapes first, then the items in draw order.
+    // Each mask and each batch has a run of vertices of its own: the software driver shades every vertex between the
+    // lowest and the highest index of a draw, so a batch of items far apart in the list would otherwise shade all the
+    // items in between, whatever batch they belong to.
     auto indices = items_.Indices();
+    auto vertices = items_.Vertices();
     auto masks = items_.Masks();
     cameraIndices_.clear();
+    cameraVertices_.clear();
     maskOffsets_.clear();
+    maskVertices_.clear();
+    if (copiedIn_.size() < vertices.size()) {
+        copiedIn_.assign(vertices.size(), 0);
+        copiedTo_.resize(vertices.size());
+    }
+    // The range of vertices from `first` to the end of the camera's, as the lowest and highest index.
+    auto run = [this](std::uint32_t first) {
+        const auto end = std::uint32_t(cameraVertices_.size());
+        return std::pair<std::uint32_t, std::uint32_t>(first, end > first ? end - 1 : first);
+    };
     for (const MaskRecord& m : masks) {
         maskOffsets_.push_back(std::uint32_t(cameraIndices_.size()));
-        cameraIndices_.insert(cameraIndices_.end(), indices.begin() + m.firstIndex,
-                              indices.begin() + m.firstIndex + m.indexCount);
+        const auto first = std::uint32_t(cameraVertices_.size());
+        BeginCopyRun();
+        CopyVertices(indices.subspan(m.firstIndex, m.indexCount), vertices);
+        maskVertices_.push_back(run(first));
     }
     std::vector<Batch>& batches = *batches_;
     batches.clear();
@@ -235,11 +267,13 @@ int Renderer::BuildBatches(Camera& camera) {
     }
     for (Batch& batch : batches) {
         batch.firstIndex = std::uint32_t(cameraIndices_.size());
+        const auto first = std::uint32_t(cameraVertices_.size());
+        BeginCopyRun();
         for (std::uint32_t k = batch.firstRecord; k != kNoRecord; k = nextInBatch_[k]) {
             const DrawRecord& r = records[k];
-            cameraIndices_.insert(cameraIndices_.end(), indices.begin() + r.firstIndex,
-                                  indices.begin() + r.firstIndex + r.indexCount);
+            CopyVertices(indices.subspan(r.firstIndex, r.indexCount), vertices);
         }
+        std::tie(batch.firstVertex, batch.lastVertex) = run(first);
         batch.indexCount = std::uint32_t(cameraIndices_.size()) - batch.firstIndex;
     }
     stats_.items += int(order_.size());
@@ -249,7 +283,6 @@ int Renderer::BuildBatches(Camera& camera) {
 
 void Renderer::Render(Camera& camera) {
     ++stats_.cameras;
-    UploadVertices();
     BuildBatches(camera);
 
     glBindFramebuffer(GL_FRAMEBUFFER, camera.Target() ? camera.Target()->Framebuffer() : 0);
@@ -274,6 +307,9 @@ void Renderer::Render(Camera& camera) {
     if (camera.Clear() != ClearFlags::Nothing) glClear(clear);
 
     glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cameraVertices_.size() * sizeof(Vertex)), cameraVertices_.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cameraIndices_.size() * sizeof(std::uint32_t)),
                  cameraIndices_.data(), GL_STREAM_DRAW);
@@ -354,8 +390,9 @@ void Renderer::ApplyMask(int mask, const Camera& camera) {
         glBindTexture(GL_TEXTURE_2D, UseTexture(*(m.texture ? m.texture : white_.get())));
         glStencilFunc(GL_EQUAL, GLint(level), 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-        glDrawElements(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(std::uintptr_t(maskOffsets_[std::size_t(chain[level])]) * 4));
+        const auto [firstVertex, lastVertex] = maskVertices_[std::size_t(chain[level])];
+        glDrawRangeElements(GL_TRIANGLES, firstVertex, lastVertex, GLsizei(m.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(std::uintptr_t(maskOffsets_[std::size_t(chain[level])]) * 4));
         ++stats_.drawCalls;
         ++stats_.maskDraws;
     }
@@ -447,8 +484,8 @@ void Renderer::DrawBatch(const Batch& batch, const Camera& camera) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, UseTexture(*batch.texture));
-    glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(std::uintptr_t(batch.firstIndex) * 4));
+    glDrawRangeElements(GL_TRIANGLES, batch.firstVertex, batch.lastVertex, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
+                        reinterpret_cast<void*>(std::uintptr_t(batch.firstIndex) * 4));
     ++stats_.drawCalls;
 }
 

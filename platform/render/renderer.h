@@ -35,6 +35,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat::render {
@@ -124,7 +125,8 @@ class Renderer {
 
   private:
     struct Batch;
-    void UploadVertices();
+    void BeginCopyRun();
+    void CopyVertices(std::span<const std::uint32_t> indices, std::span<const Vertex> vertices);
     void DrawBatch(const Batch& batch, const Camera& camera);
     void SetEffectUniforms(const ProgramUniforms& program, const Material& material);
     void ApplyMask(int mask, const Camera& camera);
@@ -137,14 +139,18 @@ class Renderer {
     std::array<std::shared_ptr<Material>, kShaderKindCount> defaults_;
     std::shared_ptr<Texture> white_;
     glm::ivec2 screen_{0, 0};
-    std::ptrdiff_t uploadedVertices_ = -1;
     std::uint32_t vertexArray_ = 0;
     std::uint32_t vertexBuffer_ = 0;
     std::uint32_t indexBuffer_ = 0;
-    std::vector<std::uint32_t> order_;             // scratch: record indices of one camera, sorted
-    std::vector<float> depth_;                     // scratch: view depth per record
-    std::vector<std::uint32_t> cameraIndices_;     // scratch: one camera's indices in draw order
-    std::vector<std::uint32_t> maskOffsets_;       // scratch: where each mask's indices start in cameraIndices_
+    std::vector<std::uint32_t> order_;          // scratch: record indices of one camera, sorted
+    std::vector<float> depth_;                  // scratch: view depth per record
+    std::vector<std::uint32_t> cameraIndices_;  // scratch: one camera's indices in draw order
+    std::vector<std::uint32_t> maskOffsets_;    // scratch: where each mask's indices start in cameraIndices_
+    std::vector<Vertex> cameraVertices_;        // scratch: one camera's vertices, a run for each batch and mask
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> maskVertices_;  // scratch: each mask's run, first to last
+    std::vector<std::uint32_t> copiedIn_;          // scratch: per vertex of the list, the run it was last copied in
+    std::vector<std::uint32_t> copiedTo_;          // scratch: per vertex of the list, its place in cameraVertices_ then
+    std::uint32_t copyStamp_ = 0;                  // the current run
     std::vector<glm::vec4> viewRects_;             // scratch: per record, what it covers of the view (x0, y0, x1, y1)
     std::vector<std::uint32_t> nextInBatch_;       // scratch: per record, the next record of its batch
     std::unique_ptr<std::vector<Batch>> batches_;  // scratch: one camera's batches

@@ -107,6 +107,23 @@ TEST(Host, LargeBlocksKeepPagesOfTheirOwn) {
         EXPECT_EQ(mallinfo2().hblkhd, before) << "round " << round;
     }
 }
+
+// A block just under that size, taken and freed again and again as the driver does for each draw call, does not
+// grow the heap and give it back each time: its pages stay put.
+TEST(Host, BlocksOfEachDrawCallDoNotGrowAndShrinkTheHeap) {
+    Host host({.offscreen = true, .virtualClock = true, .targetFrameRate = 0, .audio = false});
+    constexpr std::size_t kBlock = 192u << 10;
+    std::size_t heap = 0;
+    for (int round = 0; round < 4; ++round) {
+        kept = std::malloc(kBlock);
+        ASSERT_NE(kept, nullptr);
+        const std::size_t held = mallinfo2().arena;
+        std::free(kept);
+        EXPECT_EQ(mallinfo2().arena, held) << "round " << round;
+        if (round == 0) heap = held;
+        EXPECT_EQ(held, heap) << "round " << round;
+    }
+}
 #endif
 
 }  // namespace

@@ -106,6 +106,43 @@ TEST_F(DrawTest, ItemsJoinAnEarlierBatchOnlyPastWhatCoversNoneOfThem) {
     EXPECT_EQ(At(image, 58, 20), kRed) << "the one above over the middle square";
 }
 
+// Each batch draws from vertices of its own: a mesh whose sub-meshes share vertices but not a batch, the first of
+// them joined by a sprite far from it in the list, still draws every triangle where it belongs, in a second camera
+// too after more items came between the two.
+TEST_F(DrawTest, BatchesOfItemsApartInTheListAndOfSubMeshesSharingVerticesDrawWhereTheyBelong) {
+    auto red = Material::Make(ShaderKind::Sprite);
+    red->SetColor("_Color", {1, 0, 0, 1});
+    auto green = Material::Make(ShaderKind::Sprite);
+    green->SetColor("_Color", {0, 1, 0, 1});
+    Mesh square;
+    for (glm::vec2 corner : {glm::vec2(-40, -20), glm::vec2(0, -20), glm::vec2(0, 20), glm::vec2(-40, 20)})
+        square.vertices.push_back({.position = {corner, 0.0f}});
+    square.subMeshes = {{0, 1, 2}, {0, 2, 3}};  // the lower right half, then the upper left
+    const Material* halves[] = {red.get(), green.get()};
+    MeshItem mesh;
+    mesh.mesh = &square;
+    mesh.materials = halves;
+    renderer->Items().AddMesh(mesh);
+    SpriteItem far = Square({30, -30}, 20, {1, 1, 1, 1});
+    far.material = red.get();
+    renderer->Items().AddSprite(far);
+    Camera second = camera;
+    second.SetClear(ClearFlags::DepthOnly);
+    second.SetDepth(1);
+    renderer->Render(camera);
+    EXPECT_EQ(renderer->Stats().batches, 2) << "the far sprite joins the red half";
+    SpriteItem late = Square({30, 30}, 20, {1, 1, 1, 1});
+    late.material = green.get();
+    renderer->Items().AddSprite(late);
+    renderer->Render(second);
+    Image image = device->Screenshot();
+    EXPECT_EQ(At(image, 40, 40), kRed) << "lower right half of the mesh";
+    EXPECT_EQ(At(image, 20, 60), kGreen) << "upper left half of the mesh";
+    EXPECT_EQ(At(image, 80, 20), kRed) << "the far sprite";
+    EXPECT_EQ(At(image, 80, 80), kGreen) << "the sprite added between the cameras";
+    EXPECT_EQ(At(image, 50, 50), kBlack);
+}
+
 TEST_F(DrawTest, MasksClipToTheirShapeAndNestedMasksToTheOverlap) {
     MaskItem outer;
     outer.transform = glm::translate(glm::mat4(1.0f), glm::vec3(-10, 0, 0));

@@ -60,7 +60,8 @@ function(harrowdel_tests name)
   target_link_libraries(${name} PRIVATE harrowdel_pch GTest::gtest GTest::gmock)
   harrowdel_link_whole(${name} harrowdel_test_main)
   harrowdel_link_whole(${name} ${TESTS_DEPS})
-  target_precompile_headers(${name} REUSE_FROM harrowdel_pch)
+  # The test programs' precompiled header adds the test framework to the common one (see tests/CMakeLists.txt).
+  target_precompile_headers(${name} REUSE_FROM harrowdel_test_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${HARROWDEL_ROOT}
                        PROPERTIES ${properties})
 endfunction()

@@ -3,17 +3,29 @@
 #include <algorithm>
 #include <any>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <coroutine>
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <functional>
+#include <future>
+#include <iomanip>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <ranges>
+#include <set>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -33,3 +45,11 @@
 #include "platform/core/object.h"
 #include "platform/core/promise.h"
 #include "platform/core/reflect.h"
+
+// The scene and injection headers that most areas include: stable, and costly to parse in every file.
+#include "platform/inject/inject.h"
+#include "platform/inject/injection_binder.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/transform.h"

@@ -118,6 +118,22 @@ plat::Ref<Lang> MakeLang(const plat::Preferences& preferences) {
         lang->SetLanguage(lang->DefaultLanguage());
     return lang;
 }
+
+// The promise of I for the configuration's record of class T. It follows the service's untyped promise in one step,
+// so that each feature adds only the promise of its interface.
+template <class I, class T>
+plat::Ref<plat::Promise<plat::Ref<I>>> FeatureRecord(ILiveFeatureService& service) {
+    const plat::TypeInfo* type = plat::TypeOf<T>();
+    if (!type) throw std::invalid_argument("not a registered record class: " + plat::TypeName<T>());
+    auto source = service.Get(*type);
+    auto typed = plat::MakePromise<plat::Ref<I>>();
+    plat::Promise<plat::Ref<I>>* raw = typed.Get();
+    source->Then(raw, [raw](const plat::Ref<kestrel::livefeature::LiveFeature>& record) {
+        raw->Resolve(record ? plat::Ref<I>(plat::Cast<T>(record)) : plat::Ref<I>());
+    });
+    source->Fail(raw, [raw](const plat::Error& error) { raw->ReportFail(error); });
+    return typed;
+}
 }  // namespace
 
 void AppRootContextView::Configure(AppRootSetup setup) {
@@ -138,8 +154,9 @@ AppRootContext::AppRootContext(plat::Ref<kestrel::context::RootContextView> view
 
 template <class I, class T>
 void AppRootContext::BindFeatureWithContents(plat::Callback<const plat::Ref<I>&> action) {
-    BindFeature<I, T>(*GetInstance<ILiveFeatureService>()).CrossContext();
-    GetInstance<plat::Promise<plat::Ref<I>>>()->Then(this, [this, action](const plat::Ref<I>& record) {
+    auto promise = FeatureRecord<I, T>(*GetInstance<ILiveFeatureService>());
+    Injection().template Bind<plat::Promise<plat::Ref<I>>>().ToValue(promise).CrossContext();
+    promise->Then(this, [this, action](const plat::Ref<I>& record) {
         Injection().template Bind<I>().ToValue(record).CrossContext();
         if (!action.IsEmpty()) action.Invoke(record);
     });

@@ -44,9 +44,40 @@ class DialogProxy : public plat::Object, public virtual IDialog {
     }
 };
 
+// The members of a proxy that only pass on to the loaded instance, compiled once here whatever the dialog's class.
+class LoadedDialogProxy : public DialogProxy {
+  public:
+    plat::Ref<IBackgroundDimming> BackgroundDimming() override;
+    plat::Ref<plat::Button> CloseDialogButton() override;
+    plat::Event<>& OnOpen() override;
+    plat::Event<>& OnClose() override;
+    plat::Event<>& OnClosing() override;
+    DialogStateChange& OnStateChange() override;
+    void CloseImmediately(std::string closeAction) override;
+    void SetLayer(bool top) override;
+    int Layer() const override;
+    plat::Ref<plat::Canvas> Canvas() override;
+    plat::Ref<plat::CanvasGroup> CanvasGroup() override;
+    std::string Title() override;
+    void SetTitle(std::string title) override;
+    DialogOptions& Options() override;
+    void SetOptions(DialogOptions options) override;
+    std::string DialogButtonIcon() const override;
+    bool ShowResources() const override;
+    DialogState State() const override;
+    bool DestroyOnClose() const override;
+    plat::Ref<plat::Promise<>> Show(bool fromStack) override;
+    plat::Ref<plat::Promise<>> Hide(bool toStack) override;
+    void Open() override;
+
+  protected:
+    // The loaded instance; throws when it is not loaded.
+    virtual IDialog& LoadedDialog() const = 0;
+};
+
 // The loading, the set-up and the forwarded members; D is the dialog class.
 template <class D>
-class DialogProxyBase : public DialogProxy {
+class DialogProxyBase : public LoadedDialogProxy {
   public:
     plat::Inject<plat::InjectionBinder> Injector;
     plat::Inject<DialogHandlePromise<D>> PrefabHandlePromise;
@@ -63,29 +94,7 @@ class DialogProxyBase : public DialogProxy {
     // The loaded instance, or empty.
     plat::Ref<D> Instance() const { return dialog_.IsReadable() ? dialog_ : plat::Ref<D>(); }
 
-    plat::Ref<IBackgroundDimming> BackgroundDimming() override { return Loaded().BackgroundDimming(); }
-    plat::Ref<plat::Button> CloseDialogButton() override { return Loaded().CloseDialogButton(); }
-    plat::Event<>& OnOpen() override { return Loaded().OnOpen(); }
-    plat::Event<>& OnClose() override { return Loaded().OnClose(); }
-    plat::Event<>& OnClosing() override { return Loaded().OnClosing(); }
-    DialogStateChange& OnStateChange() override { return Loaded().OnStateChange(); }
-    void CloseImmediately(std::string closeAction) override { Loaded().CloseImmediately(std::move(closeAction)); }
-    void SetLayer(bool top) override { Loaded().SetLayer(top); }
-    int Layer() const override { return Loaded().Layer(); }
-    plat::Ref<plat::Canvas> Canvas() override { return Loaded().Canvas(); }
-    plat::Ref<plat::CanvasGroup> CanvasGroup() override { return Loaded().CanvasGroup(); }
     bool IsOpen() const override { return dialog_.IsReadable() && dialog_->IsOpen(); }
-    std::string Title() override { return Loaded().Title(); }
-    void SetTitle(std::string title) override { Loaded().SetTitle(std::move(title)); }
-    DialogOptions& Options() override { return Loaded().Options(); }
-    void SetOptions(DialogOptions options) override { Loaded().SetOptions(std::move(options)); }
-    std::string DialogButtonIcon() const override { return Loaded().DialogButtonIcon(); }
-    bool ShowResources() const override { return Loaded().ShowResources(); }
-    DialogState State() const override { return Loaded().State(); }
-    bool DestroyOnClose() const override { return Loaded().DestroyOnClose(); }
-    plat::Ref<plat::Promise<>> Show(bool fromStack) override { return Loaded().Show(fromStack); }
-    plat::Ref<plat::Promise<>> Hide(bool toStack) override { return Loaded().Hide(toStack); }
-    void Open() override { Loaded().Open(); }
     plat::Ref<plat::Promise<>> Close(std::string action) override {
         if (!dialog_.IsReadable()) {
             return plat::ResolvedPromise();
@@ -117,6 +126,7 @@ class DialogProxyBase : public DialogProxy {
         if (!dialog_.IsReadable()) throw std::logic_error("The dialog is not loaded: " + std::string(typeid(D).name()));
         return *dialog_;
     }
+    IDialog& LoadedDialog() const override { return Loaded(); }
 
     // Registers the close listener that gives a destroy-on-close dialog's template back.
     void PreOpen() { DialogCount->AddListener(this, &DialogProxyBase::OnDialog); }

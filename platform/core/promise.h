@@ -53,16 +53,58 @@ class Error {
 
 enum class PromiseState { Pending, Resolved, Failed };
 
-template <class... Ts>
-class Promise : public Object {
+// What every promise keeps whatever its values: its state, its failure, and the listeners that take no value. They
+// are compiled once here rather than again for each kind of promise.
+class PromiseBase : public Object {
   public:
-    using Values = std::tuple<Ts...>;
-
     PromiseState State() const { return state_; }
     bool IsPending() const { return state_ == PromiseState::Pending; }
     bool IsResolved() const { return state_ == PromiseState::Resolved; }
     bool IsFailed() const { return state_ == PromiseState::Failed; }
     const Error& Failure() const { return error_; }
+
+    // Fails the promise, whatever its state, and runs the listeners still attached.
+    void ReportFail(Error error);
+    void ReportProgress(float progress);
+
+  protected:
+    // Runs the callback at once on a failed promise, else keeps it for the failure.
+    void AttachFail(Callback<const Error&> callback);
+    // Runs the callback at once on a settled promise, else keeps it for the settling.
+    void AttachFinally(Callback<> callback);
+    void AttachProgress(Callback<float> callback);
+
+    // Marks the promise resolved and drops its listeners, handing back the finallies to run after the thens.
+    std::vector<Callback<>> SettleResolved();
+    void RunFinallies(const std::vector<Callback<>>& finallies);
+    // Drops every listener and makes the promise pending again.
+    void ResetState();
+    // Drops the listeners that take the values, which only the promise of those values knows.
+    virtual void ClearThens() = 0;
+
+    // Moves an equal callback already in the list last instead of keeping both.
+    template <class C>
+    static void Attach(std::vector<C>& list, C callback) {
+        const CallbackKey& key = callback.Key();
+        std::erase_if(list, [&](const C& other) { return other.Key() == key; });
+        list.push_back(std::move(callback));
+    }
+
+  private:
+    void ClearListeners();
+
+    PromiseState state_ = PromiseState::Pending;
+    Error error_;
+    std::vector<Callback<const Error&>> fails_;
+    std::vector<Callback<>> finallies_;
+    std::vector<Callback<float>> progresses_;
+};
+
+template <class... Ts>
+class Promise : public PromiseBase {
+  public:
+    using Values = std::tuple<Ts...>;
+
     // The stored values of a resolved promise.
     const Values& Result() const {
         if (!values_) throw std::logic_error("the promise has not resolved");
@@ -72,95 +114,51 @@ class Promise : public Object {
     template <class O, class M>
     Promise& Then(O* owner, M&& method) {
         Callback<Ts...> callback(owner, std::forward<M>(method));
-        if (state_ == PromiseState::Resolved) {
+        if (IsResolved()) {
             std::apply([&](const Ts&... values) { callback.Invoke(values...); }, *values_);
-        } else if (state_ == PromiseState::Pending) {
+        } else if (IsPending()) {
             Attach(thens_, std::move(callback));
         }
         return *this;
     }
     template <class O, class M>
     Promise& Fail(O* owner, M&& method) {
-        Callback<const Error&> callback(owner, std::forward<M>(method));
-        if (state_ == PromiseState::Failed) {
-            callback.Invoke(error_);
-        } else {
-            Attach(fails_, std::move(callback));
-        }
+        AttachFail(Callback<const Error&>(owner, std::forward<M>(method)));
         return *this;
     }
     template <class O, class M>
     Promise& Finally(O* owner, M&& method) {
-        Callback<> callback(owner, std::forward<M>(method));
-        if (state_ == PromiseState::Pending) {
-            Attach(finallies_, std::move(callback));
-        } else {
-            callback.Invoke();
-        }
+        AttachFinally(Callback<>(owner, std::forward<M>(method)));
         return *this;
     }
     template <class O, class M>
     Promise& Progress(O* owner, M&& method) {
-        Attach(progresses_, Callback<float>(owner, std::forward<M>(method)));
+        AttachProgress(Callback<float>(owner, std::forward<M>(method)));
         return *this;
     }
 
     // Settles a pending promise with its values; does nothing on a settled one.
     void Resolve(Ts... values) {
-        if (state_ != PromiseState::Pending) return;
+        if (!IsPending()) return;
         Ref<Promise> keep(this);
         values_.emplace(std::move(values)...);
-        state_ = PromiseState::Resolved;
         auto thens = std::move(thens_);
-        auto finallies = std::move(finallies_);
-        ClearListeners();
+        auto finallies = SettleResolved();
         for (auto& callback : thens) std::apply([&](const Ts&... v) { callback.Invoke(v...); }, *values_);
-        for (auto& callback : finallies) callback.Invoke();
-    }
-    // Fails the promise, whatever its state, and runs the listeners still attached.
-    void ReportFail(Error error) {
-        Ref<Promise> keep(this);
-        error_ = std::move(error);
-        state_ = PromiseState::Failed;
-        auto fails = std::move(fails_);
-        auto finallies = std::move(finallies_);
-        ClearListeners();
-        for (auto& callback : fails) callback.Invoke(error_);
-        for (auto& callback : finallies) callback.Invoke();
-    }
-    void ReportProgress(float progress) {
-        Ref<Promise> keep(this);
-        auto progresses = progresses_;
-        for (auto& callback : progresses) callback.Invoke(progress);
+        RunFinallies(finallies);
     }
     // Drops every listener and makes the promise pending again.
     void Reset() {
-        ClearListeners();
+        ResetState();
         values_.reset();
-        error_ = Error();
-        state_ = PromiseState::Pending;
     }
+
+  protected:
+    void ClearThens() override { thens_.clear(); }
 
   private:
-    template <class C>
-    static void Attach(std::vector<C>& list, C callback) {
-        std::erase_if(list, [&](const C& other) { return other.Key() == callback.Key(); });
-        list.push_back(std::move(callback));
-    }
-    void ClearListeners() {
-        thens_.clear();
-        fails_.clear();
-        finallies_.clear();
-        progresses_.clear();
-    }
-
-    PromiseState state_ = PromiseState::Pending;
     std::optional<Values> values_;
-    Error error_;
     std::vector<Callback<Ts...>> thens_;
-    std::vector<Callback<const Error&>> fails_;
-    std::vector<Callback<>> finallies_;
-    std::vector<Callback<float>> progresses_;
 };
 
 // The promise as its users see it; one class serves both names.

@@ -13,14 +13,14 @@
 #include "game/data/shop_catalogue.h"
 #include "game/dialogs/account_dialog.h"
 #include "game/dialogs/account_dialogs.h"
-#include "game/dialogs/languages_dialog.h"
-#include "game/dialogs/migration_dialog.h"
+#include "game/dialogs/menu_dialog_bindings.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
 #include "game/level/board/battle_rules.h"
 #include "game/level/board/grid_controller.h"
 #include "game/level/core/level_restart.h"
+#include "game/level/dialogs/level_dialog_bindings.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/occupant_info_dialog.h"
 #include "game/level/dialogs/pause_menu_mediator.h"
@@ -169,34 +169,21 @@ void DialogsContext::DoMapBindings() {
     Injection().Bind<std::shared_ptr<plat::Preferences>>().ToValue(preferences);
     Injection().Bind<IAppResumeController>().ToValue(plat::Ref<IAppResumeController>(resumer));
     if (integration) Injection().Bind<kestrel::integration::IIntegration>().ToValue(integration);
-    BindLanguagesDialog(dialogs);
     dialogs.BindDialog<IProbeDialog, ProbeDialog, ProbeMediator, ProbeProxy>("dialogs/probe");
     dialogs.BindDialog<IStackedProbeDialog, StackedProbeDialog, StackedProbeMediator, StackedProbeProxy>(
         "dialogs/probe_stacked");
     dialogs.BindDialog<ProbeSignal, ProbeCommand, IProbeDialog, ProbeDialog, ProbeMediator>("dialogs/probe", false,
                                                                                             DeepLink::DiceBag);
-    // The general dialogs, as the scenes that show them register them.
+    // The menu dialogs as every gameplay scene binds them; the others as the scenes that show them register them.
+    BindMenuDialogs(dialogs, *this);
     dialogs.BindDialog<IPromptDialog, PromptDialog, PromptDialogMediator, PromptDialogProxy>(
         "Dialogs/General/PromptDialog");
-    dialogs.BindDialog<IRulesDialog, RulesDialog, RulesDialogMediator, RulesDialogProxy>("Dialogs/General/RulesDialog");
-    dialogs.BindDialog<IPauseMenu, PauseMenu, PauseMenuMediator, PauseMenuProxy>("Dialogs/InGame/PauseMenu");
-    dialogs.BindDialog<IOccupantInfoDialog, OccupantInfoDialog, OccupantInfoDialogMediator, OccupantInfoDialogProxy>(
-        "Dialogs/InGame/OccupantInfoDialog");
-    dialogs.BindDialog<IOptionsDialog, OptionsDialog, OptionsDialogMediator, OptionsDialogProxy>(
-        "Dialogs/Meta/OptionsDialog");
     dialogs.BindDialog<IRateDialog, RateDialog, RateDialogMediator, RateDialogProxy>("Dialogs/Meta/RateDialog");
     dialogs.BindDialog<ICreditsDialog, CreditsDialog, CreditsDialogMediator, CreditsDialogProxy>(
         "Dialogs/Meta/CreditsDialog");
     dialogs.BindDialog<IFacebookInvitePromotionDialog, FacebookInvitePromotionDialog,
                        FacebookInvitePromotionDialogMediator, FacebookInvitePromotionDialogProxy>(
         "Dialogs/Meta/FacebookInvitePromotionDialog");
-    dialogs.BindDialog<IMessageEventDialog, MessageEventDialog, MessageEventDialogMediator, MessageEventDialogProxy>(
-        "Dialogs/Meta/MessageEventDialog");
-    dialogs
-        .BindDialog<IDeleteAccountDialog, DeleteAccountDialog, DeleteAccountDialogMediator, DeleteAccountDialogProxy>(
-            "Dialogs/Meta/DeleteAccountDialog");
-    dialogs.BindDialog<ISocialLinksDialog, SocialLinksDialog, SocialLinksDialogMediator, SocialLinksDialogProxy>(
-        "Dialogs/Meta/SocialLinksDialog");
     dialogs.BindDialog<IAppleLoginDialog, AppleLoginDialog, AppleLoginDialogMediator, AppleLoginDialogProxy>(
         "Dialogs/Meta/AppleLoginDialog");
     dialogs
@@ -206,8 +193,6 @@ void DialogsContext::DoMapBindings() {
                        OptionsFacebookDialogProxy>("Dialogs/Meta/OptionsFacebookDialog");
     dialogs.BindDialog<IDiceInfoDialog, DiceInfoDialog, DiceInfoDialogMediator, DiceInfoDialogProxy>(
         "templates/diceinfo/dice_info_dialog");
-    BindAccountDialog(dialogs, *this);
-    BindMigrationDialog(dialogs);
     BindForcedUpdate(*this, dialogs);
     dialogs.BindDialog<IDiceBox, DiceBox, DiceBoxMediator, DiceBoxProxy>("Dialogs/Meta/DiceBox");
     BindShopServices();
@@ -227,12 +212,7 @@ void DialogsContext::BindLevelEndDialogs() {
     Injection().Bind<IGameRecorder>().ToValue(plat::Ref<IGameRecorder>(plat::New<TargetRecorder>()));
     Injection().Bind<StartSignal>().ToSingleton();
     Injection().Bind<RestartSignal>().ToSingleton();
-    dialogs.BindDialog<ILevelWinDialog, LevelWinDialog, DefaultLevelWinDialogMediator, LevelWinDialogProxy>(
-        "Dialogs/LevelEnd/LevelWinDialog");
-    dialogs.BindDialog<ILevelFailDialog, LevelFailDialog, LevelFailDialogMediator, LevelFailDialogProxy>(
-        "Dialogs/LevelEnd/LevelFailDialog");
-    dialogs.BindDialog<IReviveDialog, ReviveDialog, ReviveDialogMediator, ReviveDialogProxy>(
-        "Dialogs/LevelEnd/ReviveDialog");
+    BindLevelDialogs(dialogs);
 }
 
 void DialogsContext::BindReviveServices() {

@@ -171,7 +171,8 @@ struct DialogsContext : kestrel::context::GameContext {
     void DoMapBindings() override;
 
   private:
-    // The win and fail dialogs of a level that found nothing, as the level scene registers them.
+    // The dialogs of a level that found nothing, as the level scene registers them, with the services its win and
+    // fail dialogs read.
     void BindLevelEndDialogs();
     // The two boosters with their channel prices, for sale to a player past the calendar; a store that knows only
     // them, and a purchase handler that the layouts never call.

@@ -65,7 +65,7 @@ void LoadingOverlay::Show(plat::Ref<plat::Object> requester, bool closeWithButto
     Request request{requester, closeWithButton, std::move(message),
                     closeWithButton ? std::move(onButtonClicked) : nullptr};
     if (closeWithButton) {
-        if (auto* localizer = dynamic_cast<ILabelLocalizer*>(buttonLabelLocalizer.Peek())) {
+        if (ILabelLocalizer* localizer = buttonLabelLocalizer.Peek()) {
             if (!originalButtonKey) originalButtonKey = localizer->Key();
             localizer->SetKey(buttonTextKey ? *buttonTextKey : *originalButtonKey);
         }

@@ -60,7 +60,7 @@ class LoadingOverlay : public plat::Component, public ILoadingOverlay {
     plat::Ref<plat::RectTransform> spinner;
     plat::Ref<plat::Image> dimming;
     plat::Ref<plat::Button> button;
-    plat::Ref<plat::Component> buttonLabelLocalizer;  // an ILabelLocalizer
+    plat::Ref<ILabelLocalizer> buttonLabelLocalizer;
     plat::Ref<plat::Image> messageIcon;
     plat::Ref<plat::Text> messageLabel;
     float spinnerRotateDuration = 1.0f;  // the spinner's own duration is what turns it

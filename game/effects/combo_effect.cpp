@@ -283,9 +283,7 @@ void Codec<Harrowdel::ComboItem>::Read(const Doc& doc, Harrowdel::ComboItem& ite
     const Doc* settings = doc.Find(EffectTypeExtensions::GetComboInlineName(item.inlineEffectType));
     if (item.inlineEffectType == EffectType::Component) {
         if (!settings) return;
-        Ref<Component> component;
-        Codec<Ref<Component>>::Read(*settings, component, context);
-        item.inlineEffect = Cast<Harrowdel::IEffect>(component);
+        Codec<Ref<Harrowdel::IEffect>>::Read(*settings, item.inlineEffect, context);
         return;
     }
     std::string typeName = Harrowdel::ComboItem::InlineTypeName(item.inlineEffectType);

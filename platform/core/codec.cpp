@@ -27,6 +27,13 @@ const TypeInfo& RequireType(const std::type_info& type) {
     return *info;
 }
 
+std::string TransformReferenceMessage(const Doc& reference, const std::string& wanted) {
+    return fmt::format(
+        "\"{}\" holds more than its transform, and {} would take the transform: type the field by "
+        "the component or interface it needs",
+        reference.IsString() ? reference.AsString() : std::string(), wanted);
+}
+
 void ReadFields(const TypeInfo& type, const Doc& doc, void* self, ReadContext& context) {
     if (doc.IsNull()) return;
     const Doc::Map& map = doc.AsMap();

@@ -31,8 +31,10 @@ struct ReadContext {
     bool nullKeepsValue = false;
     // Resolves a reference written in a document to an object (a scene path, an asset path); null when unknown.
     std::function<Ref<Object>(const Doc& doc, const std::type_info& wanted)> resolveObject;
-    // Tried before resolveObject: the objects that a reference may mean (a scene object and its components), of
-    // which the first that is of the wanted type is taken.
+    // Tried before resolveObject: the objects that a reference may mean, a scene object and then its components
+    // (its transform first), of which the first that is of the wanted type is taken. A reference that the transform
+    // and another component would both answer (a plain component reference to an object with more than its
+    // transform) is an error: taking the transform would leave code that casts it to what it needs with nothing.
     std::function<std::vector<Ref<Object>>(const Doc& doc)> resolveCandidates;
     // When set, references are only checked, not resolved: the call throws DocError when nothing answers the
     // reference, and the field stays empty. Content checking uses it before any object exists.
@@ -67,6 +69,9 @@ void ReadFields(const TypeInfo& type, const Doc& doc, void* self, ReadContext& c
 void WriteFields(const TypeInfo& type, Doc& doc, const void* self, WriteContext& context);
 void CopyFields(const TypeInfo& type, void* to, const void* from, CloneContext& context);
 const TypeInfo& RequireType(const std::type_info& type);
+// What is wrong with a reference by path that the named object's transform answers as well as another of its
+// components: the transform would be taken.
+std::string TransformReferenceMessage(const Doc& reference, const std::string& wanted);
 
 // Any other class: a registered record, read and written field by field.
 template <class T, class = void>
@@ -261,8 +266,17 @@ struct Codec<Ref<T>> {
             return;
         }
         if (context.resolveCandidates) {
-            for (const Ref<Object>& candidate : context.resolveCandidates(doc))
-                if ((value = Cast<T>(candidate))) return;
+            const std::vector<Ref<Object>> candidates = context.resolveCandidates(doc);
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                if (!(value = Cast<T>(candidates[i]))) continue;
+                if (i == 1)
+                    for (std::size_t other = 2; other < candidates.size(); ++other)
+                        if (Cast<T>(candidates[other])) {
+                            value.Reset();
+                            throw DocError(doc.Place(), TransformReferenceMessage(doc, Name()));
+                        }
+                return;
+            }
         }
         if (!context.resolveObject) throw DocError(doc.Place(), fmt::format("nothing found for {}", Name()));
         Ref<Object> found = context.resolveObject(doc, typeid(T));
@@ -271,14 +285,15 @@ struct Codec<Ref<T>> {
         if (!value) throw DocError(doc.Place(), fmt::format("the object found is not {}", Name()));
     }
     static void Write(Doc& doc, const Ref<T>& value, WriteContext& context) {
-        doc = value && context.writeObject ? context.writeObject(Ref<Object>(value)) : Doc();
+        // Cast, not a conversion: the field may be typed by an interface of its object.
+        doc = value && context.writeObject ? context.writeObject(Cast<Object>(value)) : Doc();
     }
     static void Copy(Ref<T>& to, const Ref<T>& from, CloneContext& context) {
         if (from.IsEmpty()) {
             to.Reset();
             return;
         }
-        to = Cast<T>(context.Map(Ref<Object>(from)));
+        to = Cast<T>(context.Map(Cast<Object>(from)));
     }
 };
 

@@ -82,12 +82,28 @@ class Checker {
         Doc root = ResolveTemplate(assets_, path);
         ReadContext context = assets_.MakeReadContext();
         // No object exists yet: a reference is sound when it names an object of the tree or an asset.
-        context.checkReference = [&](const Doc& reference, const std::type_info&) {
+        context.checkReference = [&](const Doc& reference, const std::type_info& wanted) {
             const std::string& target = reference.AsString();
-            if (!FindTemplateReference(ancestors_, target) && !assets_.Exists(target))
+            const Doc* object = FindTemplateReference(ancestors_, target);
+            if (!object && !assets_.Exists(target))
                 throw DocError(reference.Place(), fmt::format("there is no object or asset \"{}\"", target));
+            if (object) RejectTransformReference(*object, reference, wanted);
         };
         CheckObject(root, context);
+    }
+
+    // Loading takes the first of an object's components that fits a reference, the transform first; a reference
+    // that the transform and another listed component would both answer is refused there, and so here.
+    static void RejectTransformReference(const Doc& object, const Doc& reference, const std::type_info& wanted) {
+        const TypeInfo* type = TypeRegistry::Find(wanted);
+        const TypeInfo* transform = TypeRegistry::Find("Transform");
+        if (!type || !transform || !transform->IsA(*type)) return;
+        for (const Doc& component : object.Find("components")->AsList()) {
+            const TypeInfo* other = TypeRegistry::Find(component.Find(AssetDatabase::typeKey)->AsString());
+            if (other && !other->IsA(*transform) && other->IsA(*type))
+                throw DocError(reference.Place(),
+                               TransformReferenceMessage(reference, "a reference to " + ShortTypeName(wanted)));
+        }
     }
 
     void CheckObject(const Doc& node, ReadContext& context) {

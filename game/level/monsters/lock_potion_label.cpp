@@ -14,8 +14,8 @@ PLAT_REGISTER(LockPotionLabel, plat::Component, occupantView, label);
 
 void LockPotionLabel::Awake() {
     plat::Component::Awake();
-    plat::Ref<ITileOccupantView> occupant = occupantView ? plat::Cast<ITileOccupantView>(occupantView)
-                                                         : GameObject().GetComponentInParent<ITileOccupantView>(true);
+    plat::Ref<ITileOccupantView> occupant =
+        occupantView ? occupantView : GameObject().GetComponentInParent<ITileOccupantView>(true);
     plat::Ref<ITileOccupantSettings> settings = occupant ? occupant->Settings() : nullptr;
     plat::Ref<IGiveLocks> giveLocks = settings ? plat::Cast<IGiveLocks>(settings->Skill()) : nullptr;
     if (giveLocks && label) label->SetText("+" + std::to_string(giveLocks->Locks()));

@@ -1,7 +1,6 @@
 // The number on a lock box or potion of the board: how many locks it gives when it breaks.
 #pragma once
 
-#include "framework/engine/component.h"
 #include "platform/scene/component.h"
 
 namespace plat {
@@ -10,10 +9,12 @@ class Text;
 
 namespace Harrowdel {
 
+class ITileOccupantView;
+
 class LockPotionLabel : public plat::Component {
   public:
     // The item the label sits on (its occupant view); without one, the occupant the label's object belongs to.
-    plat::Ref<kestrel::engine::EngineComponent> occupantView;
+    plat::Ref<ITileOccupantView> occupantView;
     // A text drawn in the world over the item.
     plat::Ref<plat::Text> label;
 

@@ -204,7 +204,7 @@ plat::Ref<IOutlineView> GridView::TargetingView() const {
 }
 
 plat::Ref<ITileView> GridView::HealthBarTile() const {
-    return healthBarTile ? healthBarTile->GameObject().GetComponent<ITileView>() : nullptr;
+    return healthBarTile;
 }
 
 void GridView::GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) {

@@ -56,7 +56,7 @@ class GridView : public kestrel::engine::EngineComponent, public IGridView {
     plat::Ref<TileView> tile;
     plat::Ref<plat::Transform> grid;
     plat::Ref<plat::GameObject> targetingView;
-    plat::Ref<plat::Component> healthBarTile;
+    plat::Ref<ITileView> healthBarTile;
     // (0, 0) takes the tile template's size.
     glm::vec2 tileSize{0.0f};
     // The colour each new tile gets.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/engine/component.h"
+#include "framework/engine/progress_bar.h"
 #include "game/effects/effect.h"
 #include "game/effects/fracture_chunk.h"
 #include "game/level/core/fracture.h"
@@ -127,8 +128,8 @@ class MonsterHealthBar : public MonsterHealthBarBase {
 // Holds the two progress bars a monster bar template may name; it does nothing itself.
 class MonsterHealthProgressBar : public plat::Component {
   public:
-    plat::Ref<plat::Component> progressBar;
-    plat::Ref<plat::Component> floatBar;
+    plat::Ref<::ProgressBar> progressBar;
+    plat::Ref<::FloatProgressBar> floatBar;
 };
 
 }  // namespace Harrowdel

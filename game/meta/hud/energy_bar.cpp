@@ -56,9 +56,9 @@ EnergyContainer* EnergyParticles::Bar() {
     return energyContainer_ ? energyContainer_.Get() : nullptr;
 }
 
-plat::Ref<plat::Component> EnergyParticles::ParticleAttractor() const {
+plat::Ref<IParticleAttractor> EnergyParticles::ParticleAttractor() const {
     auto bar = GameObject().GetComponent<EnergyContainer>();
-    return bar ? bar->refillParticles : plat::Ref<plat::Component>();
+    return bar ? bar->refillParticles : plat::Ref<IParticleAttractor>();
 }
 
 plat::Ref<plat::Promise<>> EnergyParticles::Add(int delta, glm::vec3 source, float delay, float* duration) {

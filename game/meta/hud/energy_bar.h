@@ -35,6 +35,8 @@ class ParticleStream;
 
 namespace Harrowdel {
 
+class IParticleAttractor;
+
 // Whole refills since the stamp, never negative.
 int EnergySinceLastUpdate(std::int64_t nowMs, std::int64_t lastUpdateMs, int intervalSeconds);
 // Seconds to the next refill; a refill that is already due counts 0.01 s.
@@ -69,7 +71,7 @@ class EnergyParticles : public kestrel::engine::EngineComponent, public ISingleR
     // Particles are never hidden.
     void Hide() {}
     int ToBeCollected() const { return toBeCollected_; }
-    plat::Ref<plat::Component> ParticleAttractor() const;
+    plat::Ref<IParticleAttractor> ParticleAttractor() const;
     // Called once, when the next particle lands.
     template <class F>
     void OnFirstLanding(plat::Object* owner, F call) {
@@ -106,7 +108,7 @@ class EnergyContainer : public kestrel::engine::EngineComponent, public IEnergyC
     plat::Ref<plat::GameObject> icon;
     plat::Ref<EnergyParticles> energyParticles;
     // Where flying energy lands.
-    plat::Ref<plat::Component> refillParticles;
+    plat::Ref<IParticleAttractor> refillParticles;
     // The one particle of a raised maximum, the sparkle over the bar as energy lands, and the flash of the new
     // maximum: a burst over the label, the label's punch, then the overlay and its shine.
     plat::Ref<kestrel::engine::ParticleStream> maxParticles;
@@ -132,7 +134,7 @@ class EnergyContainer : public kestrel::engine::EngineComponent, public IEnergyC
     plat::Ref<plat::Promise<>> AnimateMaxIncrease(int newMax, glm::vec3 from, float delay);
     void ShootParticles();
     const plat::Ref<plat::Button>& Button() const { return button; }
-    const plat::Ref<plat::Component>& RefillParticles() const { return refillParticles; }
+    const plat::Ref<IParticleAttractor>& RefillParticles() const { return refillParticles; }
     void SetButtonInteractable(bool interactable) override;
     // In a lesson the bar opens no shop and shows no "+".
     void SetTutorialMode(bool on) override;

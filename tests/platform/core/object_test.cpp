@@ -108,6 +108,38 @@ TEST(Promise, SettlesOnceAndLateFailureWins) {
     EXPECT_EQ(seen, (std::vector<std::string>{"then 4", "finally", "late 4"}));
 }
 
+TEST(Promise, FailureProgressAndResetReachTheValuelessListeners) {
+    Scope scope("test");
+    Scope::Use use(scope);
+    Ref<Node> owner = New<Node>();
+    auto promise = MakePromise<std::string>();
+    std::vector<std::string> seen;
+    auto log = [&](std::string what) { return [&seen, what] { seen.push_back(what); }; };
+    promise->Then(owner.Get(), log("then"))
+        .Fail(owner.Get(), [&](const Error& error) { seen.push_back("fail " + error.What()); })
+        .Finally(owner.Get(), log("finally"))
+        .Progress(owner.Get(), [&](float value) { seen.push_back("progress " + std::to_string(int(value * 10))); });
+    promise->ReportProgress(0.5f);
+    promise->ReportFail(std::runtime_error("lost"));
+    // Listeners attached after the failure: Fail and Finally run at once, Then never; progress has nobody left.
+    promise->Then(owner.Get(), log("late then"))
+        .Fail(owner.Get(), log("late fail"))
+        .Finally(owner.Get(), log("late finally"));
+    promise->ReportProgress(1.0f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"progress 5", "fail lost", "finally", "late fail", "late finally"}));
+
+    // A reset promise is pending again, without its failure or listeners, and resolves as a new one.
+    seen.clear();
+    promise->Reset();
+    EXPECT_TRUE(promise->IsPending());
+    EXPECT_FALSE(promise->Failure());
+    promise->Then(owner.Get(), [&](const std::string& v) { seen.push_back("then " + v); });
+    promise->Resolve("again");
+    promise->ReportFail(std::runtime_error("after"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"then again"}));
+    EXPECT_TRUE(promise->IsFailed());
+}
+
 TEST(Promise, ReattachingMovesTheListenerLast) {
     Scope scope("test");
     Scope::Use use(scope);

@@ -192,12 +192,7 @@ void ResourceContainer::SetBlockInteraction(bool block) {
 }
 
 plat::Ref<IEnergyContainer> ResourceContainer::EnergyContainer() const {
-    // Content names the bar by its object, and a component reference by path lands on that object's first component
-    // (its transform), so the bar is looked for among the object's components.
-    if (!energyContainer) return nullptr;
-    if (auto* direct = dynamic_cast<IEnergyContainer*>(energyContainer.Get()))
-        return plat::Ref<IEnergyContainer>(direct);
-    return energyContainer->GameObject().GetComponent<IEnergyContainer>();
+    return energyContainer;
 }
 
 plat::Ref<IXpContainer> ResourceContainer::XpContainer() const {

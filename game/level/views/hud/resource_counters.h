@@ -108,8 +108,8 @@ class ResourceContainer : public BlurAware, public IResourceContainer {
     plat::Ref<SingleResource> gold;
     plat::Ref<SingleResource> diamond;
     plat::Ref<plat::Button> shopButton;
-    // The energy bar of the meta screen; it implements IEnergyContainer.
-    plat::Ref<plat::Component> energyContainer;
+    // The energy bar; a level keeps it hidden until a dialog slides it in.
+    plat::Ref<IEnergyContainer> energyContainer;
     plat::Ref<Harrowdel::XpContainer> xpContainer;
     plat::Ref<plat::Component> notification;
     plat::Ref<plat::Image> storeAddPlus;

@@ -11,10 +11,10 @@
 #include "platform/particles/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/rect_transform.h"
-#include "platform/tween/tween_driver.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
+#include "tests/platform/tween/tween_scene_fixture.h"
 
 namespace Harrowdel {
 namespace {
@@ -59,20 +59,8 @@ class LevelTable : public plat::Object, public IExperience {
     void LevelChanged(int, int) override {}
 };
 
-class ResourceCountersTest : public ::testing::Test {
+class ResourceCountersTest : public plat::test::TweenSceneFixture {
   protected:
-    ResourceCountersTest() {
-        plat::TweenDriver::Install(engine);
-        engine.Scenes().Register("test", [](plat::Scene&) {});
-        engine.Scenes().LoadScene("test");
-        Frames(1);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            now += 0.1;
-            engine.Frame();
-        }
-    }
     plat::Ref<SingleResource> MakeCounter() {
         auto object = plat::GameObject::CreateUi("Gold");
         auto counter = object->AddComponent<SingleResource>();
@@ -92,9 +80,6 @@ class ResourceCountersTest : public ::testing::Test {
         bar->collectionDelay = 0.2f;
         return bar;
     }
-
-    double now = 0.0;
-    plat::Engine engine{plat::EngineOptions{.realClock = [this] { return now; }}};
 };
 
 TEST_F(ResourceCountersTest, APaymentCountsDownWhileTheAmountReadsTheNewValue) {

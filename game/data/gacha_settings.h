@@ -9,7 +9,7 @@
 
 #include "framework/util/rlist_wrapper.h"
 #include "game/data/board_records.h"
-#include "game/gacha/gacha_roll.h"
+#include "game/data/gacha_weights.h"
 
 namespace Harrowdel {
 

@@ -2,21 +2,13 @@
 // over the text tables when the record arrives.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/localization/live_translations.h"
+
 namespace Harrowdel {
-
-using LiveTranslations = std::map<std::string, std::map<std::string, std::string>>;
-
-class ILiveLang {
-  public:
-    virtual ~ILiveLang() = default;
-    // Language code to text key to text.
-    virtual const LiveTranslations& Translations() const = 0;
-};
 
 // One translation of one live text.
 struct LangText {

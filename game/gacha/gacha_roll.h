@@ -8,23 +8,9 @@
 
 #include "game/data/board_records.h"
 #include "game/data/feature_records.h"
+#include "game/data/gacha_weights.h"
 
 namespace Harrowdel {
-
-// An item of a weighted draw: its relative chance among the items of its list.
-class IHasWeight {
-  public:
-    virtual ~IHasWeight() = default;
-    virtual int Weight() const = 0;
-};
-
-// The gold and experience that come with a roll, whatever it draws; drawn by weight from the bonus tiers that the
-// player's level has reached.
-class IGachaBonus : public IHasWeight {
-  public:
-    virtual int Gold() const = 0;
-    virtual int Xp() const = 0;
-};
 
 // One possible outcome: a new die at an evolution, or a pack of shards of one the player owns.
 class GachaRewardItem : public IHasWeight {

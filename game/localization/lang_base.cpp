@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/data/live_lang.h"
+#include "game/localization/live_translations.h"
 
 namespace kestrel {
 

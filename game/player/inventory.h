@@ -12,7 +12,7 @@
 #include "game/data/resources.h"
 #include "game/data/rewards.h"
 #include "game/player/player.h"
-#include "game/player/sync/syncable.h"
+#include "game/player/syncable_interfaces.h"
 #include "platform/core/object.h"
 #include "platform/core/promise.h"
 

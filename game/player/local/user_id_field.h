@@ -7,7 +7,7 @@
 #include "framework/engine/platform_region.h"
 #include "game/localization/lang.h"
 #include "game/player/player.h"
-#include "game/player/sync/syncable.h"
+#include "game/player/syncable_interfaces.h"
 #include "platform/core/promise.h"
 #include "platform/inject/injection_binder.h"
 

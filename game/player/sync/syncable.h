@@ -31,19 +31,6 @@ plat::Routine EveryTenSeconds(plat::Ref<plat::Object> owner, std::function<void(
 }  // namespace detail
 
 template <class T>
-class ISyncable : public virtual ISyncableResultOf<T> {
-  public:
-    virtual bool SavePending() const = 0;
-    virtual bool IsLoaded() const = 0;
-    // Raised with the failure of a write.
-    virtual plat::Event<const plat::Error&>& OnSaveError() = 0;
-    // A null policy means RetryPolicy::AlwaysIfExists.
-    virtual plat::Ref<plat::Promise<bool>> Load(network::RetryPolicyPtr retryPolicy) = 0;
-    virtual void Save(network::RetryPolicyPtr retryPolicy) = 0;
-    virtual plat::Ref<plat::Promise<>> SaveNow(network::RetryPolicyPtr retryPolicy) = 0;
-};
-
-template <class T>
 class Syncable : public plat::Object, public TypedSyncableResult<T>, public virtual ISyncable<T> {
   public:
     Syncable() = default;

@@ -1,6 +1,6 @@
-// A record as storages see it: its name, its file, its entity tag and its data. The untyped face lets one storage
-// serve records of every type; the typed face gives the record itself. Data is held by shared pointer, because a
-// load replaces the record object and holders of the old one must be able to tell.
+// A record as storages see it, made: its name, its file, its entity tag and its data, behind the untyped face that
+// lets one storage serve records of every type and the typed face that gives the record itself. Data is held by
+// shared pointer, because a load replaces the record object and holders of the old one must be able to tell.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/player/local/cipher_json.h"
+#include "game/player/syncable_interfaces.h"
 #include "platform/core/doc.h"
 #include "platform/core/object.h"
 #include "platform/core/type_name.h"
@@ -22,54 +23,6 @@ class IInMemoryValidatable {
   public:
     virtual ~IInMemoryValidatable() = default;
     virtual void GetBytes(std::vector<std::uint8_t>& writer) const = 0;
-};
-
-class ISyncableResult {
-  public:
-    virtual ~ISyncableResult() = default;
-
-    // The simple name of the record's type: "Player".
-    virtual std::string Key() const = 0;
-    // The local file of the record: the persistent data path, "/", the key.
-    virtual std::string GetFileName() const = 0;
-    // Empty when the record never came from or went to a storage.
-    virtual const std::string& ETag() const = 0;
-    virtual void SetETag(std::string eTag) = 0;
-    // Whether the tag came from this client's own last load or save.
-    virtual bool ETagFromLastSave() const = 0;
-    virtual void SetETagFromLastSave(bool fromLastSave) = 0;
-    virtual const std::vector<std::uint8_t>& InMemoryHash() const = 0;
-    virtual void SetInMemoryHash(std::vector<std::uint8_t> hash) = 0;
-
-    // The untyped data, for storages. Objects handed in must be of the record's type.
-    virtual std::type_index DataType() const = 0;
-    virtual std::shared_ptr<void> DataObject() const = 0;
-    virtual void SetDataObject(std::shared_ptr<void> data) = 0;
-    // Installs a record as if it had been loaded.
-    virtual void InitializeObject(std::shared_ptr<void> data) = 0;
-    // A new default record.
-    virtual std::shared_ptr<void> NewDataObject() const = 0;
-    // A new record read from a document; throws the reader's DocError.
-    virtual std::shared_ptr<void> ReadDataObject(const plat::Doc& doc) const = 0;
-    virtual plat::Doc WriteData() const = 0;
-    // The record's own text form, named in sync errors.
-    virtual std::string ToString() const = 0;
-    // A plain holder of a second copy of this record, carrying its tag.
-    virtual plat::Ref<ISyncableResult> NewResultHolder() const = 0;
-    // The record's text through the enciphered JSON (enciphered when the type is marked for it), and back.
-    virtual std::string SerializeWith(json::CipherJson& json) const = 0;
-    virtual std::shared_ptr<void> DeserializeWith(json::CipherJson& json, const std::string& text) const = 0;
-    // Appends the record's binary image; false when its type does not write one.
-    virtual bool WriteImage(std::vector<std::uint8_t>& bytes) const = 0;
-};
-
-// The typed face.
-template <class T>
-class ISyncableResultOf : public virtual ISyncableResult {
-  public:
-    virtual const std::shared_ptr<T>& Data() const = 0;
-    virtual void SetData(std::shared_ptr<T> data) = 0;
-    virtual void Initialize(std::shared_ptr<T> data) = 0;
 };
 
 // The untyped face over a typed record; the shared part of every record class.

@@ -4,6 +4,7 @@
 
 #include "game/player/experience.h"
 #include "game/player/inventory.h"
+#include "game/player/sync/syncable.h"
 #include "platform/core/resolved_promise.h"
 #include "tests/support/idle_dice_catalogue.h"
 

@@ -8,14 +8,9 @@
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
 #include "game/data/meta_recorder.h"
-#include "game/dialogs/account_dialog.h"
-#include "game/dialogs/account_dialogs.h"
 #include "game/dialogs/background_dimming.h"
-#include "game/dialogs/languages_dialog.h"
-#include "game/dialogs/migration_dialog.h"
-#include "game/dialogs/options_dialog.h"
+#include "game/dialogs/menu_dialog_bindings.h"
 #include "game/dialogs/prompt_dialog.h"
-#include "game/dialogs/rate_dialog.h"
 #include "game/level/dialogs/level_up_dialog.h"
 #include "game/meta/dice/info/dice_info_mediator.h"
 #include "game/meta/dice/info/shard_meter.h"
@@ -98,7 +93,7 @@ void AbstractSceneContext::DoMapBindings() {
     }
     if (view && !view->prompt.Path().empty())
         dialogBinder.BindDialog<IPromptDialog, PromptDialog, PromptDialogMediator, PromptDialogProxy>(view->prompt);
-    BindSceneDialogs();
+    BindMenuDialogs(dialogBinder, *this);
     Injection().Bind<std::vector<plat::Ref<BlurAware>>>().ToValue(std::vector<plat::Ref<BlurAware>>());
     Injection().Bind<std::string>().ToName(BindKeys::Loading).ToValue(std::string("LoadingScreen"));
     Injection().Bind<std::string>().ToName(BindKeys::Splash).ToValue(std::string("Splash"));
@@ -153,25 +148,6 @@ void AbstractSceneContext::BindSceneDice() {
         load->Then(this, [catalogue, available] { available->Resolve(catalogue); });
         load->Fail(this, [available](const plat::Error& error) { available->ReportFail(error); });
     });
-}
-
-// The dialogs every gameplay scene can open from its menus, none preloaded.
-void AbstractSceneContext::BindSceneDialogs() {
-    dialogBinder.BindDialog<IOptionsDialog, OptionsDialog, OptionsDialogMediator, OptionsDialogProxy>(
-        "Dialogs/Meta/OptionsDialog");
-    BindLanguagesDialog(dialogBinder);
-    BindAccountDialog(dialogBinder, *this);
-    dialogBinder
-        .BindDialog<IDeleteAccountDialog, DeleteAccountDialog, DeleteAccountDialogMediator, DeleteAccountDialogProxy>(
-            "Dialogs/Meta/DeleteAccountDialog");
-    dialogBinder.BindDialog<ISocialLinksDialog, SocialLinksDialog, SocialLinksDialogMediator, SocialLinksDialogProxy>(
-        "Dialogs/Meta/SocialLinksDialog");
-    dialogBinder.BindDialog<IRulesDialog, RulesDialog, RulesDialogMediator, RulesDialogProxy>(
-        "Dialogs/General/RulesDialog");
-    dialogBinder
-        .BindDialog<IMessageEventDialog, MessageEventDialog, MessageEventDialogMediator, MessageEventDialogProxy>(
-            "Dialogs/Meta/MessageEventDialog");
-    BindMigrationDialog(dialogBinder);
 }
 
 }  // namespace Harrowdel

@@ -71,7 +71,6 @@ class AbstractSceneContext : public HarrowdelSceneContext {
     virtual bool LoadDice() { return false; }
     // The dice that the scene needs loaded first.
     virtual std::vector<Harrowdel::Dice> DiceInUse() { return {}; }
-    void BindSceneDialogs();
     void BindSceneDice();
 
     DialogBinder dialogBinder{*this};

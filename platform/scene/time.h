@@ -60,7 +60,6 @@ class Time {
     std::function<double()> clock_;
     double startReal_ = 0.0;
     double lastReal_ = 0.0;
-    bool started_ = false;
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     double scaledTime_ = 0.0;

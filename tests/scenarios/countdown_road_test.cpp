@@ -9,30 +9,13 @@
 #include "framework/backend/identity/refresh_access_token.h"
 #include "framework/backend/identity/server_time.h"
 #include "framework/util/countdown.h"
-#include "server/backend_server.h"
+#include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
 
 namespace {
 
 using namespace Harrowdel;
 using namespace std::chrono_literals;
-
-struct InProcessServer {
-    InProcessServer() {
-        server::ServerSettings settings;
-        settings.passwordIterations = 1000;
-        backend = std::make_unique<server::BackendServer>(":memory:", settings);
-        port = backend->Start();
-    }
-    ~InProcessServer() {
-        backend->Faults().Clear();
-        backend->Stop();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
-
-    std::unique_ptr<server::BackendServer> backend;
-    int port = 0;
-};
 
 class CountdownRoad : public InProcessServer, public ScenarioGame {
   protected:

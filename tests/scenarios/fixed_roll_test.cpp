@@ -23,17 +23,14 @@
 #include "game/level/core/hideable_resource.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
-#include "game/level/core/phase_kinds.h"
 #include "game/level/core/recipe_display.h"
-#include "game/level/core/swipe_roller.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/level_up_dialog.h"
-#include "game/level/phases/phase_switcher.h"
 #include "game/level/views/hud/hideable_resource.h"
 #include "game/level/views/hud/resource_counters.h"
 #include "game/level/views/hud/xp_container.h"
 #include "game/player/sync/player_loader.h"
-#include "tests/scenarios/scenario_game.h"
+#include "tests/scenarios/level_scenario.h"
 #include "tools/drive/fixed_roll.h"
 #include "tools/drive/level_play.h"
 #include "tools/drive/level_runs.h"
@@ -43,29 +40,9 @@ namespace {
 
 using kestrel::geom::Coordinate;
 
-class FixedRolls : public ScenarioGame {
+class FixedRolls : public LevelScenario {
   protected:
-    FixedRolls() : ScenarioGame("fixed-rolls") {
-        Drive::AddLevelVerb(*host_, *driver_, game_->Assets());
-        Drive::AddFixedRollVerbs(*driver_);
-        verbs_ = {Drive::LevelVerb(), Drive::FacesVerb(), Drive::CriticalVerb()};
-    }
-
-    plat::InjectionBinder& Level() { return Drive::LevelContextNow(*host_)->Injection(); }
-
-    bool RollAwaited() {
-        auto context = Drive::LevelContextNow(*host_);
-        if (!context) return false;
-        auto roller = context->Injection().TryGetInstance<ISwipeRoller>();
-        return roller && Drive::RollAwaited(context->Injection(), *roller);
-    }
-
-    bool InRollPhase() {
-        auto context = Drive::LevelContextNow(*host_);
-        auto switcher = context ? plat::Cast<PhaseSwitcher>(context->Injection().TryGetInstance<IPhaseSwitcher>())
-                                : plat::Ref<PhaseSwitcher>();
-        return switcher && plat::Cast<IRollPhase>(switcher->CurrentPhase());
-    }
+    FixedRolls() : LevelScenario("fixed-rolls") {}
 
     // Into the trial board, up to the first roll of the player. The team shows every face; the three common dice
     // that fill the tray show swords, shields and stars.

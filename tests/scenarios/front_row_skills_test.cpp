@@ -18,40 +18,14 @@
 #include "game/level/core/health_bar.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
-#include "game/level/core/phase_kinds.h"
-#include "game/level/core/swipe_roller.h"
-#include "game/level/phases/phase_switcher.h"
-#include "tests/scenarios/scenario_game.h"
-#include "tools/drive/fixed_roll.h"
-#include "tools/drive/level_play.h"
-#include "tools/drive/level_runs.h"
+#include "tests/scenarios/level_scenario.h"
 
 namespace Harrowdel {
 namespace {
 
-class FrontRowSkills : public ScenarioGame {
+class FrontRowSkills : public LevelScenario {
   protected:
-    FrontRowSkills() : ScenarioGame("front-row-skills") {
-        Drive::AddLevelVerb(*host_, *driver_, game_->Assets());
-        Drive::AddFixedRollVerbs(*driver_);
-        verbs_ = {Drive::LevelVerb(), Drive::FacesVerb(), Drive::CriticalVerb()};
-    }
-
-    plat::InjectionBinder& Level() { return Drive::LevelContextNow(*host_)->Injection(); }
-
-    bool RollAwaited() {
-        auto context = Drive::LevelContextNow(*host_);
-        if (!context) return false;
-        auto roller = context->Injection().TryGetInstance<ISwipeRoller>();
-        return roller && Drive::RollAwaited(context->Injection(), *roller);
-    }
-
-    bool InRollPhase() {
-        auto context = Drive::LevelContextNow(*host_);
-        auto switcher = context ? plat::Cast<PhaseSwitcher>(context->Injection().TryGetInstance<IPhaseSwitcher>())
-                                : plat::Ref<PhaseSwitcher>();
-        return switcher && plat::Cast<IRollPhase>(switcher->CurrentPhase());
-    }
+    FrontRowSkills() : LevelScenario("front-row-skills") {}
 
     void Enter(const std::string& team, const std::string& board = "FrontRowHold") {
         ASSERT_EQ(Play("level Trials/" + board + " " + team + "\nwait Hud/HealthBar\nframes 240\n"), 0) << out_.str();
@@ -99,11 +73,6 @@ class FrontRowSkills : public ScenarioGame {
         return true;
     }
 
-    plat::Ref<IDiceView> Die(const std::string& name) {
-        for (const auto& die : Level().GetInstance<ISwipeRoller>()->Rollables())
-            if (die.IsReadable() && die->GameObject().Name() == name) return die;
-        return {};
-    }
     plat::Ref<ISkillChargeIndicator> Indicator(const std::string& die) {
         return Level().GetInstance<ISkillChargeIndicators>()->GetIndicator(Die(die));
     }

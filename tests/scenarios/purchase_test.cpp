@@ -19,7 +19,7 @@
 #include "game/shop/purchase/purchase.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
-#include "server/backend_server.h"
+#include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
 
 namespace {
@@ -34,30 +34,11 @@ std::int64_t UnixMs(plat::DateTime time) {
     return (time.ticks - plat::DateTime::UnixEpochDays * plat::DateTime::TicksPerDay) / 10'000;
 }
 
-// The stand-in server, started before the game so that the game talks to it.
-struct InProcessServer {
-    InProcessServer() {
-        server::ServerSettings settings;
-        settings.passwordIterations = 1000;
-        backend = std::make_unique<server::BackendServer>(":memory:", settings);
-        port = backend->Start();
-        backend->Faults().SetNow(UnixMs(kAfternoon));
-    }
-    ~InProcessServer() {
-        backend->Faults().Clear();
-        backend->Stop();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
-
-    std::unique_ptr<server::BackendServer> backend;
-    int port = 0;
-};
-
 class Purchases : public InProcessServer, public ScenarioGame {
   protected:
-    Purchases() : ScenarioGame("purchase", "en", Url()) {}
-
-    server::Faults& Faults() { return backend->Faults(); }
+    Purchases()
+        : InProcessServer([](server::BackendServer& server) { server.Faults().SetNow(UnixMs(kAfternoon)); }),
+          ScenarioGame("purchase", "en", Url()) {}
 
     // A returning player on the map, past every tutorial.
     void ReturnToMap() {

@@ -8,29 +8,14 @@
 #include "game/shop/boosters/booster_dialogs.h"
 #include "game/shop/boosters/booster_pack_item.h"
 #include "game/shop/currency/hard_currency_shop.h"
-#include "server/backend_server.h"
+#include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
 
 namespace {
 
 using namespace Harrowdel;
 
-// The stand-in server, started before the game so that the game talks to it.
-struct ServerInProcess {
-    ServerInProcess() {
-        server::ServerSettings settings;
-        settings.passwordIterations = 1000;
-        backend = std::make_unique<server::BackendServer>(":memory:", settings);
-        port = backend->Start();
-    }
-    ~ServerInProcess() { backend->Stop(); }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
-
-    std::unique_ptr<server::BackendServer> backend;
-    int port = 0;
-};
-
-class ShopPurchase : public ServerInProcess, public ScenarioGame {
+class ShopPurchase : public InProcessServer, public ScenarioGame {
   protected:
     ShopPurchase() : ScenarioGame("shop-purchase", "en", Url()) {}
 

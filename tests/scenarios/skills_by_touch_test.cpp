@@ -23,15 +23,9 @@
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_frame.h"
-#include "game/level/core/phase_kinds.h"
-#include "game/level/core/swipe_roller.h"
 #include "game/level/core/targeting.h"
-#include "game/level/phases/phase_switcher.h"
 #include "platform/render/camera.h"
-#include "tests/scenarios/scenario_game.h"
-#include "tools/drive/fixed_roll.h"
-#include "tools/drive/level_play.h"
-#include "tools/drive/level_runs.h"
+#include "tests/scenarios/level_scenario.h"
 
 namespace Harrowdel {
 namespace {
@@ -78,35 +72,9 @@ struct Figures {
     bool operator==(const Figures&) const = default;
 };
 
-class SkillsByTouch : public ScenarioGame, public ::testing::WithParamInterface<SkillCase> {
+class SkillsByTouch : public LevelScenario, public ::testing::WithParamInterface<SkillCase> {
   protected:
-    SkillsByTouch() : ScenarioGame("skills-by-touch") {
-        Drive::AddLevelVerb(*host_, *driver_, game_->Assets());
-        Drive::AddFixedRollVerbs(*driver_);
-        verbs_ = {Drive::LevelVerb(), Drive::FacesVerb(), Drive::CriticalVerb()};
-    }
-
-    plat::InjectionBinder& Level() { return Drive::LevelContextNow(*host_)->Injection(); }
-
-    bool RollAwaited() {
-        auto context = Drive::LevelContextNow(*host_);
-        if (!context) return false;
-        auto roller = context->Injection().TryGetInstance<ISwipeRoller>();
-        return roller && Drive::RollAwaited(context->Injection(), *roller);
-    }
-
-    bool InRollPhase() {
-        auto context = Drive::LevelContextNow(*host_);
-        auto switcher = context ? plat::Cast<PhaseSwitcher>(context->Injection().TryGetInstance<IPhaseSwitcher>())
-                                : plat::Ref<PhaseSwitcher>();
-        return switcher && plat::Cast<IRollPhase>(switcher->CurrentPhase());
-    }
-
-    plat::Ref<IDiceView> Die(const std::string& name) {
-        for (const auto& die : Level().GetInstance<ISwipeRoller>()->Rollables())
-            if (die.IsReadable() && die->GameObject().Name() == name) return die;
-        return {};
-    }
+    SkillsByTouch() : LevelScenario("skills-by-touch") {}
 
     plat::Ref<ISkillChargeIndicator> Indicator(const plat::Ref<IDiceView>& die) {
         return die ? Level().GetInstance<ISkillChargeIndicators>()->GetIndicator(die) : nullptr;

@@ -119,14 +119,19 @@ void SaveServerTimeMod(util::TimeSpan span) {
     preferences.Save();
 }
 
-plat::DateTime ModifiableServerTime::CurrentTime() const {
-    return util::Add(ServerTime::CurrentTime(), modification_);
+template <class Clock>
+plat::DateTime ModifiedClock<Clock>::CurrentTime() const {
+    return util::Add(Clock::CurrentTime(), modification_);
 }
 
-void ModifiableServerTime::Modify(util::TimeSpan span) {
+template <class Clock>
+void ModifiedClock<Clock>::Modify(util::TimeSpan span) {
     modification_ += span;
     modified_.Dispatch();
 }
+
+template class ModifiedClock<ServerTime>;
+template class ModifiedClock<OfflineTime>;
 
 ModifiablePersistedServerTime::ModifiablePersistedServerTime(plat::Ref<engine::ITime> time)
     : ModifiableServerTime(std::move(time)) {
@@ -136,15 +141,6 @@ ModifiablePersistedServerTime::ModifiablePersistedServerTime(plat::Ref<engine::I
 void ModifiablePersistedServerTime::Modify(util::TimeSpan span) {
     ModifiableServerTime::Modify(span);
     SaveServerTimeMod(modification_);
-}
-
-plat::DateTime ModifiableOfflineTime::CurrentTime() const {
-    return util::Add(OfflineTime::CurrentTime(), modification_);
-}
-
-void ModifiableOfflineTime::Modify(util::TimeSpan span) {
-    modification_ += span;
-    modified_.Dispatch();
 }
 
 ModifiablePersistedOfflineTime::ModifiablePersistedOfflineTime() {

@@ -83,10 +83,11 @@ class OfflineTime : public plat::Object, public virtual IServerTime {
     plat::Event<> synchronized_;
 };
 
-// The server's clock moved by the added spans: the current time counts them, the last sync does not.
-class ModifiableServerTime : public ServerTime, public IModifiableServerTime {
+// A clock moved by the added spans: its current time counts them, and each span raises Modified.
+template <class Clock>
+class ModifiedClock : public Clock, public IModifiableServerTime {
   public:
-    using ServerTime::ServerTime;
+    using Clock::Clock;
     plat::DateTime CurrentTime() const override;
     void Modify(util::TimeSpan span) override;
     util::TimeSpan Modification() const override { return modification_; }
@@ -95,6 +96,15 @@ class ModifiableServerTime : public ServerTime, public IModifiableServerTime {
   protected:
     util::TimeSpan modification_{0};
     plat::Event<> modified_;
+};
+
+extern template class ModifiedClock<ServerTime>;
+extern template class ModifiedClock<OfflineTime>;
+
+// The server's clock moved by the added spans; the last sync does not count them.
+class ModifiableServerTime : public ModifiedClock<ServerTime> {
+  public:
+    using ModifiedClock::ModifiedClock;
 };
 
 // Keeps the modification in the preference "ServerTimeMod" across runs.
@@ -105,17 +115,7 @@ class ModifiablePersistedServerTime : public ModifiableServerTime {
 };
 
 // The device's clock moved by the added spans; its milliseconds stay the device's own.
-class ModifiableOfflineTime : public OfflineTime, public IModifiableServerTime {
-  public:
-    plat::DateTime CurrentTime() const override;
-    void Modify(util::TimeSpan span) override;
-    util::TimeSpan Modification() const override { return modification_; }
-    plat::Event<>& Modified() override { return modified_; }
-
-  protected:
-    util::TimeSpan modification_{0};
-    plat::Event<> modified_;
-};
+class ModifiableOfflineTime : public ModifiedClock<OfflineTime> {};
 
 // Keeps the modification in "ServerTimeMod"; a change is saved without raising Modified.
 class ModifiablePersistedOfflineTime : public ModifiableOfflineTime {

@@ -43,11 +43,8 @@
 #include "game/level/core/time_scale.h"
 #include "game/level/dialogs/default_dice_positioner.h"
 #include "game/level/dialogs/dice_positioners.h"
-#include "game/level/dialogs/fail_help_dialog.h"
+#include "game/level/dialogs/level_dialog_bindings.h"
 #include "game/level/dialogs/level_end_dialogs.h"
-#include "game/level/dialogs/occupant_info_dialog.h"
-#include "game/level/dialogs/pause_menu_mediator.h"
-#include "game/level/dialogs/revive_dialog.h"
 #include "game/level/monsters/monster_bindings.h"
 #include "game/level/phases/phase_bindings.h"
 #include "game/level/skills/skill_bindings.h"
@@ -152,7 +149,7 @@ void LevelContext::DoMapBindings() {
     if (timeScale != 1.0f) GetInstance<ITimeChanger>()->SetTimeScale(timeScale);
     // The level's music, chosen when the level starts: its kind, the player's mode and its episode's own music.
     Bind<std::shared_ptr<kestrel::audio::Music>>().ToProvider([this] { return ChooseLevelMusic(); });
-    BindDialogs();
+    BindLevelDialogs(dialogBinder);
     Bind<IDiceInfoDependencies>().To<DiceInfoLevelDependencies>().ToSingleton();
     BindEpisode();
     BindStrategies();
@@ -270,22 +267,6 @@ void LevelContext::BindBattleServices() {
         .ToSingleton();
     // The phase start blockers are bound with the phases. The stun stars come with the monster template
     // (templates/level/monster), so the settings' list is not cloned into the monsters as well.
-}
-
-void LevelContext::BindDialogs() {
-    dialogBinder.BindDialog<ILevelWinDialog, LevelWinDialog, DefaultLevelWinDialogMediator, LevelWinDialogProxy>(
-        "Dialogs/LevelEnd/LevelWinDialog");
-    dialogBinder.BindDialog<ILevelFailDialog, LevelFailDialog, LevelFailDialogMediator, LevelFailDialogProxy>(
-        "Dialogs/LevelEnd/LevelFailDialog");
-    dialogBinder.BindDialog<IReviveDialog, ReviveDialog, ReviveDialogMediator, ReviveDialogProxy>(
-        "Dialogs/LevelEnd/ReviveDialog");
-    dialogBinder
-        .BindDialog<ILevelFailHelpDialog, LevelFailHelpDialog, LevelFailHelpDialogMediator, LevelFailHelpDialogProxy>(
-            "Dialogs/LevelEnd/LevelFailHelpDialog");
-    dialogBinder.BindDialog<IPauseMenu, PauseMenu, PauseMenuMediator, PauseMenuProxy>("Dialogs/InGame/PauseMenu");
-    dialogBinder
-        .BindDialog<IOccupantInfoDialog, OccupantInfoDialog, OccupantInfoDialogMediator, OccupantInfoDialogProxy>(
-            "Dialogs/InGame/OccupantInfoDialog");
 }
 
 void LevelContext::BindEpisode() {

@@ -108,7 +108,6 @@ class LevelContext : public AbstractSceneContext {
     void BindCommands();
     void BindSignals();
     void BindBattleServices();
-    void BindDialogs();
     void BindEpisode();
     void BindStrategies();
     void Publish();

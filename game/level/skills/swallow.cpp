@@ -117,16 +117,8 @@ bool SwallowExecutor::IsSwallowable(const OccupantRef& occupant) {
     return Skill() && Skill()->IsSwallowable(occupant->Settings());
 }
 
-void SwallowExecutor::Ready(const plat::Ref<IDiceView>& die) {
-    GridPlayerSkillExecutor::Ready(die);
-    std::vector<plat::Ref<IHighlightable>> targets;
-    GetTargets(targets, false);
-}
-
-void SwallowExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeUntargetable) {
-    result.clear();
-    listedTargets.clear();
-    if (!gridController || !dice) return;
+void SwallowExecutor::ListTargets(bool includeUntargetable) {
+    if (!dice) return;
     std::vector<OccupantRef> visible;
     gridController->GetVisibleOccupants(visible);
     ListOccupantTiles(
@@ -134,26 +126,12 @@ void SwallowExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result,
         [this, includeUntargetable](Coordinate cell) {
             return includeUntargetable || gridController->IsVisible(cell, false);
         });
-    result = listedTargets;
-}
-
-bool SwallowExecutor::ValidTarget(const plat::Ref<ITileView>& tile) {
-    return IsListedTarget(tile);
-}
-
-void SwallowExecutor::GetAffectedArea(Coordinate coordinate, AffectedArea& result) {
-    GetListedOccupantArea(coordinate, result);
 }
 
 void SwallowExecutor::ExecuteSkill() {
     // The tongue replaces the family's aim-and-activate.
-    if (targeter) targeter->Remove(plat::Ref<ITouchCallback<ITileView>>(this));
-    ClearOutline();
-    OccupantRef occupant = target ? target->Occupant() : OccupantRef();
-    if (!occupant || !dice) {
-        AfterSkill();
-        return;
-    }
+    OccupantRef occupant = TakeAimedOccupant();
+    if (!occupant) return;
     if (occupantSorter) occupantSorter->BringToFront(occupant);
     plat::Ref<IDiceArrow> arrow = dice->Arrow();
     plat::Ref<plat::LineRenderer> line = dice->ArrowRenderer();

@@ -11,7 +11,7 @@
 #include "game/dice/dice_properties.h"
 #include "game/level/core/battle_rules.h"
 #include "game/level/core/level_signals.h"
-#include "game/level/skills/grid_skill_executor.h"
+#include "game/level/skills/listed_target_executor.h"
 
 namespace Harrowdel {
 
@@ -62,7 +62,7 @@ class ToadTongue : public DiceArrow {
     void SetPoints(plat::LineRenderer& line, glm::vec3 from, glm::vec3 to) override;
 };
 
-class SwallowExecutor : public GridPlayerSkillExecutor<ISwallow> {
+class SwallowExecutor : public ListedTargetExecutor<ISwallow> {
   public:
     plat::Inject<PhaseYieldSignal> phaseYield;
     plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
@@ -71,14 +71,10 @@ class SwallowExecutor : public GridPlayerSkillExecutor<ISwallow> {
 
     // The line stays after the release: it becomes the tongue.
     bool ClearArrowOnRelease() const override { return false; }
-    // Fills the valid tiles at once, so the skill can fire even where the board's highlight never asks for them.
-    void Ready(const plat::Ref<IDiceView>& die) override;
-    void GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeUntargetable) override;
     bool IsSwallowable(const plat::Ref<ITileOccupantView>& occupant);
 
   protected:
-    bool ValidTarget(const plat::Ref<ITileView>& tile) override;
-    void GetAffectedArea(Coordinate coordinate, AffectedArea& result) override;
+    void ListTargets(bool includeUntargetable) override;
     void ExecuteSkill() override;
 
   private:

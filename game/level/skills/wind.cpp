@@ -69,16 +69,7 @@ void Wind::LoadResources(kestrel::io::IResourceManager& resources) {
 
 // ---- the executor ----
 
-void WindExecutor::Ready(const plat::Ref<IDiceView>& die) {
-    GridPlayerSkillExecutor::Ready(die);
-    std::vector<plat::Ref<IHighlightable>> targets;
-    GetTargets(targets, false);
-}
-
-void WindExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeUntargetable) {
-    result.clear();
-    listedTargets.clear();
-    if (!gridController) return;
+void WindExecutor::ListTargets(bool includeUntargetable) {
     std::vector<OccupantRef> front;
     gridController->GetFrontRow(front);
     ListOccupantTiles(
@@ -86,26 +77,12 @@ void WindExecutor::GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bo
         [this, includeUntargetable](Coordinate cell) {
             return includeUntargetable || gridController->IsOnFrontRow(cell);
         });
-    result = listedTargets;
-}
-
-bool WindExecutor::ValidTarget(const plat::Ref<ITileView>& tile) {
-    return IsListedTarget(tile);
-}
-
-void WindExecutor::GetAffectedArea(Coordinate coordinate, AffectedArea& result) {
-    GetListedOccupantArea(coordinate, result);
 }
 
 void WindExecutor::ExecuteSkill() {
     // The gust replaces the family's aim-and-activate: the die only aims when the gust travels to the occupant.
-    if (targeter) targeter->Remove(plat::Ref<ITouchCallback<ITileView>>(this));
-    ClearOutline();
-    OccupantRef occupant = target ? target->Occupant() : OccupantRef();
-    if (!occupant || !dice) {
-        AfterSkill();
-        return;
-    }
+    OccupantRef occupant = TakeAimedOccupant();
+    if (!occupant) return;
     plat::Ref<Effect> gust = Skill() ? Skill()->WindEffect() : plat::Ref<Effect>();
     if (!gust) {
         MoveOccupant(occupant);

@@ -13,7 +13,7 @@
 #include "game/level/core/battle_rules.h"
 #include "game/level/core/cascader.h"
 #include "game/level/core/level_signals.h"
-#include "game/level/skills/grid_skill_executor.h"
+#include "game/level/skills/listed_target_executor.h"
 
 namespace Harrowdel {
 
@@ -56,7 +56,7 @@ class Wind : public GridTargetingSkillOf<WindLevel>, public virtual IWind {
     kestrel::util::Tween moveTween0;
 };
 
-class WindExecutor : public GridPlayerSkillExecutor<IWind> {
+class WindExecutor : public ListedTargetExecutor<IWind> {
   public:
     // The farthest the gust reaches: two rows behind the front row.
     static constexpr int MaxBlow = 2;
@@ -66,15 +66,11 @@ class WindExecutor : public GridPlayerSkillExecutor<IWind> {
     plat::Inject<IOccupantSorter> occupantSorter;
     plat::Inject<IBattleRules> battleRules;
 
-    // Fills the valid tiles at once, so the skill can fire even where the board's highlight never asks for them.
-    void Ready(const plat::Ref<IDiceView>& die) override;
-    void GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeUntargetable) override;
     // The last row the search behind the target looks at.
     int GetTargetRow() const { return gridController->Height() - 1 - MaxBlow; }
 
   protected:
-    bool ValidTarget(const plat::Ref<ITileView>& tile) override;
-    void GetAffectedArea(Coordinate coordinate, AffectedArea& result) override;
+    void ListTargets(bool includeUntargetable) override;
     void ExecuteSkill() override;
 
   private:

@@ -305,6 +305,35 @@ TEST_F(BackendClientTest, ARequestOutlivesTheSceneThatAskedForIt) {
     EXPECT_EQ(plat::LoggedErrorCount(), 0);
 }
 
+// The update check is kept and handed to later callers, and settled whenever its ping is: the scene that asked
+// first may end before either.
+TEST_F(BackendClientTest, AnUpdateCheckOutlivesTheSceneThatAskedForIt) {
+    backend->Faults().SetHoldLimit(std::chrono::milliseconds(500));
+    backend->Faults().LoseReplies(1, "/v1/ping");
+    auto scene = std::make_unique<plat::Scope>("scene");
+    {
+        plat::Scope::Use use(*scene);
+        updater->CheckUpdate(true);
+    }
+    scene.reset();
+    // The check still pending is shared; it ends with its lost reply, and the next one is answered.
+    auto later = updater->CheckUpdate(false);
+    Settle(later);
+    EXPECT_FALSE(later->IsPending());
+    auto fresh = updater->CheckUpdate(true);
+    Settle(fresh);
+    EXPECT_TRUE(fresh->IsResolved()) << fresh->Failure().What();
+    // Frames on past the time the first ping's connection is dropped.
+    auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < deadline) {
+        engine->Frame();
+        now += 0.02;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(backend->Faults().RepliesLost("/v1/ping"), 1);
+    EXPECT_EQ(plat::LoggedErrorCount(), 0);
+}
+
 TEST_F(BackendClientTest, NoPasswordTokenOrSecretReachesTheLog) {
     auto auth = NewAuth();
     auto login = auth->Login();

@@ -2,14 +2,11 @@
 // routine starter, and a phase switcher stand-in that answers every yield by resuming at once.
 #pragma once
 
-#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "framework/core/coroutine_starter.h"
 #include "game/effects/state_effects.h"
-#include "game/level/core/battle_rules.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/skills/area_attack.h"
 #include "tests/game/level/skills/skill_fixture.h"
@@ -52,54 +49,10 @@ class TestAreaAttack : public AreaAttackOf<AreaAttackLevel> {
     plat::Ref<DamageEvents> effect = plat::New<DamageEvents>();
 };
 
-// One bar step is worth `attack` points; nothing else of the rules is asked for.
-class StepRules : public plat::Object, public IBattleRules {
-  public:
-    Monsters Attackers() override { return {}; }
-    Monsters GetAttackers(bool, bool) override { return {}; }
-    int Attack() const override { return attack; }
-    int Defence() const override { return 0; }
-    float CriticalHitChance() const override { return 0.0f; }
-    int StartHealth() const override { return 100; }
-    int TitanHitPoints() const override { return 0; }
-    int TitanHitPointsMax() const override { return 0; }
-    int MonsterAttackStrength(const plat::Ref<IMonsterView>&, bool) override { return 0; }
-    plat::Ref<ILevelStrength> LevelStrength() const override { return {}; }
-    float ForceMultiplier() const override { return 1.0f; }
-    int Damage(const plat::Ref<IMonsterView>&, float) override { return attack; }
-    int AttackRange(const plat::Ref<IMonsterView>&) override { return 1; }
-    bool IsShielded(const plat::Ref<IMonsterView>&) override { return false; }
-    int BarStepsToDamage(float steps) const override {
-        return static_cast<int>(std::nearbyint(static_cast<float>(attack) * steps));
-    }
-    float DamageToBarSteps(int damage) const override {
-        return static_cast<float>(damage) / static_cast<float>(attack);
-    }
-    int GetThreatLevel(const plat::Ref<IMonsterView>&) override { return 0; }
-    Monsters EligibleTargets() override { return {}; }
-    plat::Ref<IMonsterView> FindTarget(int, const Monsters*, int) override { return {}; }
-
-    int attack = 10;
-};
-
-class AreaFixture : public SkillFixture {
+class AreaFixture : public AttackFixture {
   protected:
     void SetUp() override {
-        SkillFixture::SetUp();
-        // The grid model is injected when first handed out: it finds what the board gave it.
-        binder->Bind<OccupantDamagedSignal>().ToValue(damaged);
-        binder->Bind<IGridView>().ToValue(plat::Ref<IGridView>(grid));
-        auto starterObject = plat::GameObject::Create("Routines");
-        starter = starterObject->AddComponent<kestrel::context::CoroutineStarter>();
-        binder->Bind<kestrel::context::ICoroutineStarter>().ToValue(
-            plat::Ref<kestrel::context::ICoroutineStarter>(starter));
-        binder->Bind<IBattleRules>().ToValue(plat::Ref<IBattleRules>(rules));
-        binder->Bind<PhaseYieldSignal>().ToValue(yielded);
-        // The switcher runs its sub-phases and then resumes the skill.
-        yielded->AddListener(recorder.Get(), [this](const Resume& resume, const plat::Ref<IPhase>&) {
-            ++yields;
-            resume.Invoke();
-        });
+        AttackFixture::SetUp();
         Reset();
     }
 
@@ -163,10 +116,6 @@ class AreaFixture : public SkillFixture {
     static constexpr int front = rows - 1;
     plat::Ref<TestAreaAttack> skill;
     AreaAttackLevel* level = nullptr;
-    plat::Ref<kestrel::context::CoroutineStarter> starter;
-    plat::Ref<StepRules> rules = plat::New<StepRules>();
-    plat::Ref<PhaseYieldSignal> yielded = plat::New<PhaseYieldSignal>();
-    int yields = 0;
     std::map<const MonsterView*, int> initialHealth;
 };
 

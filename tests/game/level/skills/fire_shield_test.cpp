@@ -16,7 +16,7 @@ class FireShieldTest : public RangedFixture {
         // The health bar's tile, outside the grid.
         auto barTile = plat::GameObject::Create("HealthBarTile");
         healthBarTile = barTile->AddComponent<Free<HealthBarTileView>>();
-        grid->healthBarTile = plat::Ref<plat::Component>(healthBarTile);
+        grid->healthBarTile = plat::Ref<ITileView>(healthBarTile);
     }
     // Three steps at the epicentre, one lost per tile toward the left.
     plat::Ref<FireShield> Skill(int shields) {

@@ -4,47 +4,15 @@
 // behind.
 #pragma once
 
-#include <cmath>
 #include <deque>
 
-#include "framework/core/coroutine_starter.h"
 #include "framework/util/random.h"
-#include "game/level/core/battle_rules.h"
 #include "game/level/core/cascader.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/hud_views.h"
 #include "tests/game/level/skills/skill_fixture.h"
 
 namespace Harrowdel::testing {
-
-// A team whose attack and defence the test sets; steps turn into points with halves to the even neighbour.
-class TeamRules : public plat::Object, public IBattleRules {
-  public:
-    Monsters Attackers() override { return {}; }
-    Monsters GetAttackers(bool, bool) override { return {}; }
-    int Attack() const override { return attack; }
-    int Defence() const override { return defence; }
-    float CriticalHitChance() const override { return 0.0f; }
-    int StartHealth() const override { return 100; }
-    int TitanHitPoints() const override { return 0; }
-    int TitanHitPointsMax() const override { return 0; }
-    int MonsterAttackStrength(const plat::Ref<IMonsterView>&, bool) override { return 1; }
-    plat::Ref<ILevelStrength> LevelStrength() const override { return {}; }
-    float ForceMultiplier() const override { return 1.0f; }
-    int Damage(const plat::Ref<IMonsterView>&, float) override { return attack; }
-    int AttackRange(const plat::Ref<IMonsterView>&) override { return 1; }
-    bool IsShielded(const plat::Ref<IMonsterView>&) override { return false; }
-    int BarStepsToDamage(float steps) const override {
-        return static_cast<int>(std::nearbyint(steps * static_cast<float>(attack)));
-    }
-    float DamageToBarSteps(int damage) const override { return static_cast<float>(damage) / attack; }
-    int GetThreatLevel(const plat::Ref<IMonsterView>&) override { return 0; }
-    Monsters EligibleTargets() override { return {}; }
-    plat::Ref<IMonsterView> FindTarget(int, const Monsters*, int) override { return {}; }
-
-    int attack = 10;
-    int defence = 5;
-};
 
 // Draws the queued indices first (modulo the range), then the lowest value.
 class QueuedRandom : public plat::Object, public kestrel::util::IRandomizer {
@@ -59,26 +27,6 @@ class QueuedRandom : public plat::Object, public kestrel::util::IRandomizer {
     }
     float Range(float min, float) override { return min; }
     std::deque<int> queued;
-};
-
-class RecordingCascader : public plat::Object, public ICascader {
-  public:
-    bool Cascading() const override { return false; }
-    bool Vacated(const std::vector<Coordinate>& emptied, bool test) override { return Vacated(emptied, test, true); }
-    bool Vacated(const std::vector<Coordinate>& emptied, bool test, bool) override {
-        if (!test) vacated.insert(vacated.end(), emptied.begin(), emptied.end());
-        return false;
-    }
-    void Vacated(const std::vector<Coordinate>&, Occupants& results) override { results.clear(); }
-    const Occupants& Update() override { return none; }
-    void Reserve(const std::vector<Coordinate>&) override {}
-    void ClearReservations() override {}
-    void ForceCascade(const plat::Ref<ITileOccupantView>&) override {}
-    const std::vector<Coordinate>& Reservations() const override { return noCells; }
-
-    std::vector<Coordinate> vacated;
-    Occupants none;
-    std::vector<Coordinate> noCells;
 };
 
 // The player's bar as far as shields go.
@@ -124,28 +72,17 @@ class LocksCounter : public kestrel::engine::EngineComponent, public ILocksView 
     int locks = 0;
 };
 
-class RangedFixture : public SkillFixture {
+class RangedFixture : public AttackFixture {
   protected:
     void SetUp() override {
-        SkillFixture::SetUp();
-        // The grid model is handed out as a value, and values are injected when first handed out.
-        binder->Bind<OccupantDamagedSignal>().ToValue(damaged);
-        binder->Bind<IGridView>().ToValue(plat::Ref<IGridView>(grid));
-        auto starterObject = plat::GameObject::Create("Routines");
-        starter = starterObject->AddComponent<kestrel::context::CoroutineStarter>();
-        binder->Bind<IBattleRules>().ToValue(plat::Ref<IBattleRules>(rules));
-        binder->Bind<PhaseYieldSignal>().ToValue(yield);
-        binder->Bind<kestrel::context::ICoroutineStarter>().ToValue(
-            plat::Ref<kestrel::context::ICoroutineStarter>(starter));
+        AttackFixture::SetUp();
+        // A team of attack 10 and defence 5, against monsters that strike with one point.
+        rules->defence = 5;
+        rules->monsterStrength = 1;
         binder->Bind<kestrel::util::IRandomizer>().ToValue(plat::Ref<kestrel::util::IRandomizer>(random));
         binder->Bind<ICascader>().ToValue(plat::Ref<ICascader>(cascader));
         bar = plat::GameObject::Create("HealthBar")->AddComponent<ShieldBar>();
         binder->Bind<IHealthBar>().ToValue(plat::Ref<IHealthBar>(bar));
-        // The phase switcher: the yield is recorded, the board is taken as settled and the skill resumed.
-        yield->AddListener(recorder.Get(), [this](const Resume& resume, const plat::Ref<IPhase>&) {
-            ++yields;
-            if (!resume.IsEmpty()) resume.Invoke();
-        });
     }
 
     // Fires the die's executor at the tile as a player would: ready, rest on the tile, release.
@@ -187,13 +124,9 @@ class RangedFixture : public SkillFixture {
 
     static int Left(const plat::Ref<MonsterView>& monster) { return monster->Health() + monster->Armor(); }
 
-    plat::Ref<TeamRules> rules = plat::New<TeamRules>();
-    plat::Ref<PhaseYieldSignal> yield = plat::New<PhaseYieldSignal>();
-    plat::Ref<kestrel::context::CoroutineStarter> starter;
     plat::Ref<QueuedRandom> random = plat::New<QueuedRandom>();
     plat::Ref<RecordingCascader> cascader = plat::New<RecordingCascader>();
     plat::Ref<ShieldBar> bar;
-    int yields = 0;
 };
 
 }  // namespace Harrowdel::testing

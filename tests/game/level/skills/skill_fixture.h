@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "framework/core/coroutine_starter.h"
 #include "framework/engine/component.h"
 #include "game/dice/dice_view.h"
+#include "game/level/core/battle_rules.h"
+#include "game/level/core/cascader.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/occupant_creator.h"
 #include "game/level/core/outline_view.h"
@@ -96,6 +100,60 @@ class TrackedPlayer : public ManualEffectInline::Player {
     }
 };
 
+// Battle numbers of a fixed team: one bar step is worth `attack` points, halves going to the even neighbour, and
+// monsters strike with `monsterStrength`. Nothing else of the rules is asked for.
+class FixedRules : public plat::Object, public IBattleRules {
+  public:
+    Monsters Attackers() override { return {}; }
+    Monsters GetAttackers(bool, bool) override { return {}; }
+    int Attack() const override { return attack; }
+    int Defence() const override { return defence; }
+    float CriticalHitChance() const override { return 0.0f; }
+    int StartHealth() const override { return 100; }
+    int TitanHitPoints() const override { return 0; }
+    int TitanHitPointsMax() const override { return 0; }
+    int MonsterAttackStrength(const plat::Ref<IMonsterView>&, bool) override { return monsterStrength; }
+    plat::Ref<ILevelStrength> LevelStrength() const override { return {}; }
+    float ForceMultiplier() const override { return 1.0f; }
+    int Damage(const plat::Ref<IMonsterView>&, float) override { return attack; }
+    int AttackRange(const plat::Ref<IMonsterView>&) override { return 1; }
+    bool IsShielded(const plat::Ref<IMonsterView>&) override { return false; }
+    int BarStepsToDamage(float steps) const override {
+        return static_cast<int>(std::nearbyint(steps * static_cast<float>(attack)));
+    }
+    float DamageToBarSteps(int damage) const override {
+        return static_cast<float>(damage) / static_cast<float>(attack);
+    }
+    int GetThreatLevel(const plat::Ref<IMonsterView>&) override { return 0; }
+    Monsters EligibleTargets() override { return {}; }
+    plat::Ref<IMonsterView> FindTarget(int, const Monsters*, int) override { return {}; }
+
+    int attack = 10;
+    int defence = 0;
+    int monsterStrength = 0;
+};
+
+// Keeps the cells a skill vacates (a test query vacates nothing) and never cascades.
+class RecordingCascader : public plat::Object, public ICascader {
+  public:
+    bool Cascading() const override { return false; }
+    bool Vacated(const std::vector<Coordinate>& emptied, bool test) override { return Vacated(emptied, test, true); }
+    bool Vacated(const std::vector<Coordinate>& emptied, bool test, bool) override {
+        if (!test) vacated.insert(vacated.end(), emptied.begin(), emptied.end());
+        return false;
+    }
+    void Vacated(const std::vector<Coordinate>&, Occupants& results) override { results.clear(); }
+    const Occupants& Update() override { return none; }
+    void Reserve(const std::vector<Coordinate>&) override {}
+    void ClearReservations() override {}
+    void ForceCascade(const plat::Ref<ITileOccupantView>&) override {}
+    const std::vector<Coordinate>& Reservations() const override { return noCells; }
+
+    std::vector<Coordinate> vacated;
+    Occupants none;
+    std::vector<Coordinate> noCells;
+};
+
 class SkillFixture : public BoardFixture {
   protected:
     void SetUp() override {
@@ -152,6 +210,29 @@ class SkillFixture : public BoardFixture {
     plat::Ref<RecordingOutliner> outliner = plat::New<RecordingOutliner>();
     plat::Ref<SkillChargedSignal> charged = plat::New<SkillChargedSignal>();
     plat::Ref<ChargeRecorder> charges = plat::New<ChargeRecorder>();
+};
+
+// The attack skills' board, with the services they reach beyond the grid: the fixed battle rules, a routine starter,
+// and a phase switcher stand-in that counts each yield and resumes the skill at once.
+class AttackFixture : public SkillFixture {
+  protected:
+    void SetUp() override {
+        SkillFixture::SetUp();
+        starter = plat::GameObject::Create("Routines")->AddComponent<kestrel::context::CoroutineStarter>();
+        binder->Bind<kestrel::context::ICoroutineStarter>().ToValue(
+            plat::Ref<kestrel::context::ICoroutineStarter>(starter));
+        binder->Bind<IBattleRules>().ToValue(plat::Ref<IBattleRules>(rules));
+        binder->Bind<PhaseYieldSignal>().ToValue(yielded);
+        yielded->AddListener(recorder.Get(), [this](const Resume& resume, const plat::Ref<IPhase>&) {
+            ++yields;
+            if (!resume.IsEmpty()) resume.Invoke();
+        });
+    }
+
+    plat::Ref<FixedRules> rules = plat::New<FixedRules>();
+    plat::Ref<kestrel::context::CoroutineStarter> starter;
+    plat::Ref<PhaseYieldSignal> yielded = plat::New<PhaseYieldSignal>();
+    int yields = 0;
 };
 
 }  // namespace Harrowdel::testing

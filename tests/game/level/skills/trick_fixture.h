@@ -19,26 +19,6 @@
 
 namespace Harrowdel::testing {
 
-class RecordingCascader : public plat::Object, public ICascader {
-  public:
-    bool Cascading() const override { return false; }
-    bool Vacated(const std::vector<Coordinate>& emptied, bool test) override { return Vacated(emptied, test, true); }
-    bool Vacated(const std::vector<Coordinate>& emptied, bool, bool) override {
-        vacated.insert(vacated.end(), emptied.begin(), emptied.end());
-        return false;
-    }
-    void Vacated(const std::vector<Coordinate>&, Occupants&) override {}
-    const Occupants& Update() override { return none; }
-    void Reserve(const std::vector<Coordinate>&) override {}
-    void ClearReservations() override {}
-    void ForceCascade(const plat::Ref<ITileOccupantView>&) override {}
-    const std::vector<Coordinate>& Reservations() const override { return reservations; }
-
-    std::vector<Coordinate> vacated;
-    Occupants none;
-    std::vector<Coordinate> reservations;
-};
-
 // Integer draws come from the queue (the lower bound once it is empty); chances hit when at or below `luck`.
 class ScriptedRandomizer : public plat::Object, public kestrel::util::IRandomizer {
   public:

@@ -298,6 +298,23 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
     Input& input = host_.Input();
     MonkeyOutcome outcome;
     bool held = false;
+    // A swipe under way: the pointer glides this far a frame for this many frames more, then lifts.
+    glm::vec2 glide(0.0f);
+    int glideFrames = 0;
+    // The middle of something on screen that takes taps, drawn at random; anywhere when nothing does. Touches
+    // spread over the whole screen rarely find a small button, and a screen that only a button leaves would hold
+    // the monkey for good.
+    auto somethingTappable = [&] {
+        std::vector<glm::vec2> centres;
+        for (const UiTreeEntry& entry : host_.Ui().Tree()) {
+            const glm::vec2 middle = (entry.screenMin + entry.screenMax) * 0.5f;
+            if (entry.interactable && middle.x >= 0.0f && middle.y >= 0.0f && middle.x < screen.x &&
+                middle.y < screen.y)
+                centres.push_back(middle);
+        }
+        if (centres.empty()) return anywhere();
+        return centres[std::uniform_int_distribution<std::size_t>(0, centres.size() - 1)(random)];
+    };
     const int start = frames_;
     auto finding = [&](std::string_view what) {
         ++failures_;
@@ -331,9 +348,16 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
         if (host_.QuitRequested()) outcome.closed = true;
         if (host_.Engine().QuitRequested() || outcome.closed) outcome.quit = true;
     };
-    while (frames_ - start < frames && !outcome.quit) {
+    // A touch still held at the end is lifted in the last frame of the count.
+    while (frames_ - start < frames - (held ? 1 : 0) && !outcome.quit) {
         ++commands_;
-        if (held) {
+        if (held && glideFrames > 0) {
+            input.QueuePointerMove(input.PointerPosition() + glide);
+            if (--glideFrames == 0) {
+                input.QueuePointerUp(input.PointerPosition() + glide);
+                held = false;
+            }
+        } else if (held) {
             if (chance(0.3)) {
                 input.QueuePointerUp(input.PointerPosition());
                 held = false;
@@ -342,6 +366,22 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
             }
         } else if (chance(0.25)) {
             glm::vec2 at = anywhere();
+            input.QueuePointerMove(at);
+            input.QueuePointerDown(at);
+            held = true;
+        } else if (chance(0.08)) {
+            glm::vec2 at = somethingTappable();
+            input.QueuePointerMove(at);
+            input.QueuePointerDown(at);
+            held = true;
+        } else if (chance(0.03)) {
+            // A swipe: a quick straight stroke a sixth to a half of the screen's width long, in any direction,
+            // which the wandering of a held touch almost never makes.
+            glm::vec2 at = anywhere();
+            const float angle = std::uniform_real_distribution<float>(0.0f, 6.2831853f)(random);
+            const float length = std::uniform_real_distribution<float>(0.16f, 0.5f)(random) * screen.x;
+            glideFrames = std::uniform_int_distribution<int>(3, 16)(random);
+            glide = glm::vec2(std::cos(angle), std::sin(angle)) * (length / float(glideFrames));
             input.QueuePointerMove(at);
             input.QueuePointerDown(at);
             held = true;

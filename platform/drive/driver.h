@@ -74,7 +74,8 @@ class Driver {
     int RunScript(const std::vector<ScriptCommand>& commands);
     // Plays one command; false when it failed (the reason is written out).
     bool Run(const ScriptCommand& command);
-    // Random touches, keys, suspends and clock jumps, one decision a frame, all drawn from the seed.
+    // Random touches (anywhere, on something that takes taps, and quick swipes), keys, suspends and clock jumps,
+    // one decision a frame, all drawn from the seed.
     int RunMonkey(int frames, std::uint64_t seed);
     // The same, with checks: it stops early when the game quits. Each finding and each frame that logged an error
     // is written out with its frame number; both fail the run (ExitStatus).

@@ -5,17 +5,19 @@
 #
 # The driver writes "record tag N" each time the server hands the game a new entity tag for its player record (a
 # load or a confirmed save); the server's tags count the record's versions, so the first tag of a start must be at
-# least the last one confirmed before the kill. The first start makes a returning player with some levels won. One
+# least the last one confirmed before the kill. The first start makes a returning player with some levels won, or,
+# with FROM set to new, leaves the new player to the monkey, whose first save comes as it enters the first level. One
 # kill in four comes during the start-up, before the record is loaded; of the others, half come within a second and a
 # half of a confirmed save, when the next one may be on its way, and half a few seconds into the play. A start that ends by itself, or that meets
 # "not found" for a record the server has confirmed, fails the run.
-# Usage: kill_saves.sh path/to/harrowdel-drive path/to/harrowdel-server DATA-DIR [KILLS [SEED]]
+# Usage: kill_saves.sh path/to/harrowdel-drive path/to/harrowdel-server DATA-DIR [KILLS [SEED [FROM]]]
 set -u
 drive=$1
 server=$2
 data=$3
 kills=${4:-4}
 RANDOM=${5:-1}
+from=${6:-returning}
 work=$(mktemp -d)
 serverPid=""
 pid=""
@@ -33,11 +35,11 @@ confirmed=0
 for run in $(seq 0 "$kills"); do
     log="$work/start$run.log"
     returning=()
-    [ "$run" = 0 ] && returning=(--progress normal 12)
+    [ "$run" = 0 ] && [ "$from" != new ] && returning=(--progress normal 12)
     "$drive" --data-dir "$data" --device-dir "$work/device" --server "http://$address" --seed $((run + 1)) \
         --draw-every 16 monkey 1000000000 "${returning[@]}" > "$log" 2>&1 &
     pid=$!
-    # The first start is killed only once its returning player is saved; so is the last, which only checks.
+    # The first start is killed only once its player is saved; so is the last, which only checks.
     early=0
     [ "$run" -gt 0 ] && [ "$run" -lt "$kills" ] && [ $((RANDOM % 4)) = 0 ] && early=1
     if [ $early = 1 ]; then

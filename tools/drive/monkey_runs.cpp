@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 
@@ -107,6 +108,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     std::optional<plat::ExpectLoggedError> newPlayer;
     // Reads the record the game holds: whether the server has it now, and what of it is below zero.
     std::string tag;
+    int tagsSeen = 0;
     // The player may delete the account (the account dialog offers it): the game starts again under a new login,
     // whose player is new and not yet on the server, so the loader's line is expected again.
     std::string login;
@@ -128,6 +130,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         // find again when it comes back.
         if (!synced->ETag().empty() && synced->ETag() != tag) {
             tag = synced->ETag();
+            ++tagsSeen;
             out << fmt::format("monkey: frame {}: record tag {}\n", atFrame, tag);
         }
         if (!synced->ETag().empty() && !recordOnServer) {
@@ -135,6 +138,38 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
             newPlayer.reset();
         }
         return NegativeBalance(*synced->Data());
+    };
+    // The scenes loaded, written out as they change: where the random input has taken the game. A start-up (the
+    // boot screen and the splash alone) that has not ended after minutes of random input and of real time, the
+    // server's faults long over, is a game that cannot be entered, even while its spinner keeps the screen moving.
+    std::string scenesShown;
+    int scenesSince = 0;
+    auto scenesSinceTime = std::chrono::steady_clock::now();
+    const int startUpFrames = 3 * 60 * std::max(1, hostOptions.targetFrameRate);
+    auto followScenes = [&](plat::Host& host, plat::Driver& driver, int atFrame) -> std::string {
+        std::string names;
+        bool startUp = true;
+        for (const auto& scene : host.Engine().Scenes().LoadedScenes()) {
+            if (!scene) continue;
+            names += (names.empty() ? "" : " ") + scene->Name();
+            if (scene->Name() != "Boot" && scene->Name() != "Splash") startUp = false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (names != scenesShown) {
+            scenesShown = names;
+            scenesSince = atFrame;
+            scenesSinceTime = now;
+            out << fmt::format("monkey: frame {}: scenes {}\n", atFrame, names);
+            return {};
+        }
+        if (!startUp || atFrame - scenesSince < startUpFrames || now - scenesSinceTime < std::chrono::minutes(1))
+            return {};
+        const int stayed = atFrame - scenesSince;
+        // One finding for one stretch.
+        scenesSince = atFrame;
+        scenesSinceTime = now;
+        return fmt::format("the game has stayed in its start-up ({}) for {} frames; it shows:\n{}", names, stayed,
+                           driver.Lookup().Tree());
     };
     while (played < options.frames) {
         if (!recordOnServer && !newPlayer) newPlayer.emplace("[PlayerLoader] Player state not found from server");
@@ -159,6 +194,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         int frame = 0;
         settings.afterFrame = [&]() -> std::string {
             if (faults) faults->Step();
+            if (std::string stuck = followScenes(host, driver, played + frame + 1); !stuck.empty()) return stuck;
             // Each frame: a new login is made and used within a few.
             followLogin(played + frame + 1);
             // Ten times a second of the game's clock.
@@ -178,9 +214,9 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     const bool ok = findings == 0 && errors == 0;
     out << fmt::format(
         "monkey: {}, {} frames, {} starts, {} server faults ({} errors reported them), {} record checks, {} "
-        "findings, {} errors logged\n",
+        "record tags, {} findings, {} errors logged\n",
         ok ? "ok" : "FAILED", played, starts, faults ? faults->Started() : 0,
-        faults ? faults->ErrorsReportingFaults() : 0, recordChecks, findings, errors);
+        faults ? faults->ErrorsReportingFaults() : 0, recordChecks, tagsSeen, findings, errors);
     return ok ? 0 : 1;
 }
 

@@ -47,6 +47,8 @@ RemoteUpdaterService::RemoteUpdaterService(plat::Ref<IServerTime> serverTime, pl
     : AbstractUpdaterService(std::move(serverTime)), network_(std::move(network)), settings_(std::move(settings)) {}
 
 plat::Ref<plat::Promise<UpdateResponse>> RemoteUpdaterService::MakeRequest(bool forceRecheck) {
+    // The check is kept for later callers and outlives the scene that asked first: it belongs to the service.
+    plat::Scope::Use use(OwnerScope());
     if (promise_ && promise_->IsPending()) return promise_;
     if (promise_ && !forceRecheck) return promise_;
     auto held = plat::MakePromise<UpdateResponse>();

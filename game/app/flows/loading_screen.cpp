@@ -153,6 +153,10 @@ void LoadingScreenMediator::Update() {
     }
     if (loadRoutineStarted_ || !Time || !LevelLoader || !Lang) return;
     loadRoutineStarted_ = true;
+    // A restart may be asked for while the player is saved (a refused save starts the game again to load the
+    // server's copy). The next scene's load, asked for after it, would wait at activation ahead of the restart's own
+    // loads, and with this screen gone nobody would activate it.
+    if (AppResume) AppResume->PreRestart().AddListener(this, [this] { restarting_ = true; });
     StartRoutine(LoadRoutine());
 }
 
@@ -238,6 +242,7 @@ plat::Routine LoadingScreenMediator::LoadRoutine() {
     if (IsEnteringLevel()) PrepareLevelArt();
     // A failed save does not hold the level back: the routine goes on once the write has settled either way.
     if (IsEnteringLevel() && Player) co_await Player->SaveNow(kestrel::network::RetryPolicy::Always());
+    if (restarting_) co_return;
     kestrel::engine::AsyncSceneLoadHandle handle = LevelLoader->LoadAsyncWithParams(nextScene_, true, false, {});
     while (!handle.IsReadyToActivate()) co_await plat::NextFrame();
     float minTime = IsReturningFromEndFlow() ? 5.0f : View()->MinTime();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/backend/network/game_server.h"
 #include "framework/core/context_view.h"
 #include "framework/engine/audio_player.h"
 #include "framework/engine/engine_services.h"
@@ -83,6 +84,7 @@ class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
     plat::InjectOptional<kestrel::engine::ITime> Time;
+    plat::InjectOptional<IAppResumeController> AppResume;
 
     // The scene the load routine opens.
     const std::string& NextScene() const { return nextScene_; }
@@ -120,6 +122,8 @@ class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
     std::size_t levelContentRead_ = 0;
     bool preparing_ = false;
     bool waiting_ = false;  // the minimum time has begun
+    // The game is starting again: the scene it loads replaces this one, and the next scene is not to be asked for.
+    bool restarting_ = false;
     std::optional<Look> lastLook_;
     std::string nextScene_;
     // Prepared atlases uploaded while the screen shows, held until the level holds them.

@@ -6,6 +6,9 @@
 #include "platform/host/host.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace plat {
 namespace {
@@ -37,6 +40,48 @@ TEST(Monkey, AChangingScreenIsNoFinding) {
     MonkeyOutcome outcome = driver.RunMonkey(400, settings);
     EXPECT_EQ(outcome.findings, 0) << out.str();
     EXPECT_EQ(outcome.frames, 400);
+}
+
+// A screen that only a small button or a swipe leaves must not hold the monkey: touches spread over the whole
+// screen seldom find the one and the wandering of a held touch never makes the other.
+TEST(Monkey, FindsASmallButtonAndSwipes) {
+    Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
+    std::ostringstream out;
+    Driver driver(host, out);
+    Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<CanvasScaler>();
+    // A twentieth of the screen's width on each side, in a corner: a four-hundredth of the screen.
+    Ref<GameObject> buttonObject = GameObject::CreateUi("Button", &canvasObject->Transform());
+    auto& rect = dynamic_cast<RectTransform&>(buttonObject->Transform());
+    rect.SetAnchorMin({0.9f, 0.9f});
+    rect.SetAnchorMax({0.95f, 0.95f});
+    rect.SetSizeDelta({0, 0});
+    buttonObject->AddComponent<Image>();
+    Ref<Button> button = buttonObject->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener(canvasObject.Get(), [&] { ++clicks; });
+    // Strokes a swipe detector would take: a sixth of the width within half a second.
+    Input& input = host.Input();
+    int swipes = 0;
+    int frame = 0;
+    int downFrame = 0;
+    glm::vec2 downAt(0.0f);
+    MonkeySettings settings{.seed = 5, .stuckFrames = 0};
+    settings.afterFrame = [&]() -> std::string {
+        ++frame;
+        if (input.PointerPressed()) {
+            downFrame = frame;
+            downAt = input.PointerPosition();
+        }
+        if (input.PointerReleased() && frame - downFrame <= 30 &&
+            glm::length(input.PointerPosition() - downAt) >= 180.0f / 6.0f)
+            ++swipes;
+        return {};
+    };
+    driver.RunMonkey(1200, settings);
+    EXPECT_GE(clicks, 5) << out.str();
+    EXPECT_GE(swipes, 5) << out.str();
 }
 
 TEST(Monkey, StopsWhenTheGameQuitsAndRunsItsQuit) {

@@ -7,6 +7,7 @@
 #include "framework/util/original_transform.h"
 #include "game/effects/effect_tweening.h"
 #include "platform/core/codec.h"
+#include "platform/core/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -24,8 +25,8 @@ PLAT_REGISTER(ColorEffect, Effect, colorEffect);
 PLAT_REGISTER(LightEffectInline, EffectInline, lightType, duration, rangeFrom, intensityFrom, color, rangeTo,
               intensityTo, easeTo, returnTrip, returnDuration, easeBack);
 PLAT_REGISTER(LightEffect, Effect, lightEffect);
-PLAT_REGISTER(ParticleEffectInline, EffectInline, duration, onTop, matchLayer, offset, prefab, useParentColor, useCache,
-              createInSceneRoot, ignoreZeroTimescale);
+PLAT_REGISTER(ParticleEffectInline, EffectInline, duration, onTop, matchLayer, offset, prefab, particles,
+              useParentColor, useCache, createInSceneRoot, ignoreZeroTimescale);
 PLAT_REGISTER(ParticleEffect, Effect, particleEffect);
 PLAT_REGISTER(ColorEffectInline::Player, plat::Object);
 PLAT_REGISTER(LightEffectInline::Player, plat::Object);
@@ -358,10 +359,28 @@ int ParticleEffectInline::Player::FreeInstances(const plat::ParticleSystem& pref
     return static_cast<int>(found->second.size());
 }
 
+bool ParticleEffectInline::Player::ResolvePrefab(ParticleEffectInline& settings) {
+    if (settings.prefab) return true;
+    if (settings.particles.Empty()) return false;
+    try {
+        if (!settings.particles.Loaded() && resources) resources->LoadPrefab(settings.particles);
+        settings.prefab = settings.particles.Prototype();
+    } catch (const std::exception& e) {
+        plat::Log(plat::LogLevel::Error, "[ParticleEffect] the particles {} cannot be loaded: {}",
+                  settings.particles.Path(), e.what());
+    }
+    return static_cast<bool>(settings.prefab);
+}
+
 plat::Ref<plat::Promise<>> ParticleEffectInline::Player::DoPlay() {
     auto play = std::make_shared<Play>();
     play->settings = Effect();
     play->promise = Acquire();
+    if (!ResolvePrefab(*play->settings)) {
+        // Nothing to place: the play ends at once.
+        play->promise->Resolve();
+        return play->promise;
+    }
     play->objects = gameObjects;
     play->speed = speed;
     current_ = play;
@@ -416,7 +435,11 @@ plat::Routine ParticleEffectInline::Player::ParticleRoutine(std::shared_ptr<Play
         object.Transform().SetParent(&go->Transform(), false);
         if (auto original = object.GetComponent<kestrel::effects::OriginalTransform>()) original->ForceRevert();
         if (settings.createInSceneRoot) {
+            // Placed in the world on its own, the system takes the world's axes and size rather than its object's
+            // turn and swell at that moment.
             object.Transform().SetParent(nullptr, true);
+            object.Transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            object.Transform().SetLocalScale(glm::vec3(1.0f));
             object.Transform().SetPosition(object.Transform().Position() + settings.offset);
         } else {
             object.Transform().SetLocalPosition(settings.offset);

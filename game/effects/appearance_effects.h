@@ -13,6 +13,7 @@
 
 #include "framework/core/coroutine_starter.h"
 #include "framework/engine/engine_services.h"
+#include "framework/io/resource_manager.h"
 #include "framework/util/easing.h"
 #include "framework/util/tween_lib.h"
 #include "game/effects/effect.h"
@@ -161,6 +162,9 @@ class ParticleEffectInline : public EffectInline {
     bool matchLayer = true;
     glm::vec3 offset{0.0f};
     plat::Ref<plat::ParticleSystem> prefab;
+    // The template whose root holds the system, for an effect written as an asset: read on first play when no
+    // prefab is set.
+    kestrel::io::PrefabHandle<plat::ParticleSystem> particles;
     bool useParentColor = false;
     bool useCache = true;
     bool createInSceneRoot = false;
@@ -177,6 +181,7 @@ class ParticleEffectInline::Player : public RoutineEffectPlayer<ParticleEffectIn
   public:
     plat::Inject<plat::GameObject> Pool{plat::BindingName::Of<ParticleEffect>(), true};
     plat::Inject<kestrel::engine::ITime> time;
+    plat::Inject<kestrel::io::IResourceManager> resources{plat::BindingName(), true};
 
     // Free pooled instances of a template.
     static int FreeInstances(const plat::ParticleSystem& prefab);
@@ -188,6 +193,8 @@ class ParticleEffectInline::Player : public RoutineEffectPlayer<ParticleEffectIn
   private:
     struct Play;
     plat::Routine ParticleRoutine(std::shared_ptr<Play> play);
+    // Fills the settings' prefab from their template the first time; false when there is none to place.
+    bool ResolvePrefab(ParticleEffectInline& settings);
     plat::Ref<plat::ParticleSystem> GetInstance(const ParticleEffectInline& settings);
     static plat::Ref<plat::ParticleSystem> Instantiate(const plat::ParticleSystem& prefab);
     void ReleaseEmitter(const ParticleEffectInline& settings, const plat::Ref<plat::ParticleSystem>& emitter);

@@ -56,7 +56,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_raise.h"
 #include "platform/ui/ui_text.h"
-#include "server/backend_server.h"
+#include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
 
 namespace Harrowdel {
@@ -628,28 +628,9 @@ TEST_F(LevelEnd, AWaitHoldsTheLevelAndEscapeOnItsErrorDoesNotPause) {
     ASSERT_EQ(Play("key escape\nwait BackToMap\n"), 0) << out_.str();
 }
 
-// The stand-in server inside the test, so that the test can refuse the game's saves.
-struct LevelEndServer {
-    LevelEndServer() {
-        server::ServerSettings settings;
-        settings.passwordIterations = 1000;
-        backend = std::make_unique<server::BackendServer>(":memory:", settings);
-        port = backend->Start();
-    }
-    ~LevelEndServer() {
-        backend->Faults().Clear();
-        backend->Stop();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
-
-    std::unique_ptr<server::BackendServer> backend;
-    int port = 0;
-};
-
-class LevelEndRefusedSaves : public LevelEndServer, public LevelEnd {
+class LevelEndRefusedSaves : public InProcessServer, public LevelEnd {
   protected:
     LevelEndRefusedSaves() : LevelEnd(Url()) {}
-    server::Faults& Faults() { return backend->Faults(); }
 };
 
 // A save the server refuses goes with the next one: the revive that waits on it still revives the player, and the win

@@ -6,6 +6,7 @@
 #include "game/effects/effect_component.h"
 #include "game/effects/effect_target.h"
 #include "kinds_fixture.h"
+#include "platform/doc/yaml.h"
 #include "platform/scene/game_object.h"
 
 namespace Harrowdel::testing {
@@ -324,6 +325,23 @@ TEST_F(ComboPlayTest, SwitchedCamerasMoveTheEffectObjectUnderItsTarget) {
     EXPECT_EQ(mote->Transform().Parent(), &target->Transform());
     Near(mote->Transform().Position(), {1.0f, 2.0f, 0.0f});
     Near(mote->Transform().LocalScale(), {1.0f, 1.0f, 1.0f});
+}
+
+// Content names a combo's component item by its object; the item takes the object's effect component, not the
+// transform that comes first on every object.
+TEST_F(ComboPlayTest, AComponentItemNamedByItsObjectTakesTheEffectComponent) {
+    auto object = plat::GameObject::Create("Burst");
+    auto component = object->AddComponent<EffectComponent>();
+    plat::ReadContext context;
+    context.resolveCandidates = [&](const plat::Doc&) {
+        std::vector<plat::Ref<plat::Object>> candidates{object};
+        for (const auto& each : object->Components()) candidates.push_back(each);
+        return candidates;
+    };
+    ComboItem item;
+    plat::Codec<ComboItem>::Read(plat::ParseYaml("{inlineEffectType: Component, effectComponent: Burst}"), item,
+                                 context);
+    EXPECT_TRUE(item.inlineEffect == plat::Ref<IEffect>(component));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/engine/engine_services.h"
 #include "framework/io/resource_manager.h"
 #include "framework/util/tween_lib.h"
+#include "game/effects/appearance_effects.h"
 #include "game/effects/effect_binder.h"
 #include "game/effects/effect_component.h"
 #include "game/effects/effector.h"
@@ -20,8 +21,10 @@
 #include "game/effects/targeting_effect.h"
 #include "platform/audio/mixer.h"
 #include "platform/content/template_instance.h"
+#include "platform/core/log.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
+#include "platform/particles/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween_driver.h"
@@ -261,6 +264,49 @@ TEST_F(SceneKindsTest, LevelUpStoppedMidwayLeavesNothingPendingAndTheClockStillC
     EXPECT_TRUE(orphan->Promise()->IsResolved());
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
     EXPECT_TRUE(context->effects->Provider()->ActiveEffects().empty());
+}
+
+TEST_F(SceneKindsTest, AParticleEffectPlacesTheSystemOfTheTemplateItNamesAndInTheSceneRootKeepsTheWorldsAxes) {
+    auto roar = plat::New<ParticleEffectInline>();
+    roar->duration = 2.0f;
+    roar->particles = kestrel::io::PrefabHandle<plat::ParticleSystem>("templates/particles/growl_roar");
+    roar->offset = {0.0f, 0.5f, 0.0f};
+    roar->matchLayer = false;
+    roar->createInSceneRoot = true;
+    // The die is turned on its side and swollen as it rears up when the roar starts.
+    die->Transform().SetPosition({1.0f, 2.0f, 0.0f});
+    die->Transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    die->Transform().SetLocalScale(glm::vec3(1.35f));
+    plat::Ref<IEffector> effector = roar->Play(die);
+    Frames(1);
+    ASSERT_TRUE(roar->prefab) << "the template's system is read on the first play";
+    plat::Ref<plat::GameObject> placed = die->OwnerScene().Find("GrowlRoar(Clone)");
+    ASSERT_TRUE(placed);
+    EXPECT_FALSE(placed->Transform().Parent());
+    EXPECT_LT(glm::distance(placed->Transform().Position(), glm::vec3(1.0f, 2.5f, 0.0f)), 1e-4f);
+    EXPECT_LT(glm::distance(placed->Transform().LossyScale(), glm::vec3(1.0f)), 1e-4f);
+    // The waves that race to the right along the row move along the world's x, whatever the die's turn.
+    Frames(1);
+    auto right = placed->FindChild("WaveRight")->GetComponent<plat::ParticleSystem>();
+    ASSERT_GT(right->ParticleCount(), 0);
+    for (const plat::Particle& wave : right->Particles()) {
+        EXPECT_GT(wave.velocity.x, 19.0f);
+        EXPECT_NEAR(wave.velocity.z, 0.0f, 1e-3f);
+    }
+    Frames(40);
+    EXPECT_TRUE(effector->Promise()->IsResolved()) << "it ends when its waves have died out";
+    EXPECT_EQ(ParticleEffectInline::Player::FreeInstances(*roar->prefab), 1);
+
+    // A template that cannot be read is reported, places nothing, and the play still ends.
+    auto empty = plat::New<ParticleEffectInline>();
+    empty->duration = 0.2f;
+    empty->particles = kestrel::io::PrefabHandle<plat::ParticleSystem>("templates/particles/no_such_template");
+    plat::Ref<IEffector> missing = empty->Play(die);
+    Frames(6);
+    EXPECT_FALSE(empty->prefab);
+    EXPECT_TRUE(missing->Promise()->IsResolved());
+    EXPECT_GE(plat::LoggedErrorCount(), 1);
+    plat::ResetErrorCount();
 }
 
 TEST_F(SceneKindsTest, SpitSendsATargeterPerHeroFromTheAttackMarkerAndPoolsThemAfterwards) {

@@ -8,27 +8,15 @@
 #include "game/level/views/hud/treasure_collection.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/rect_transform.h"
-#include "platform/tween/tween_driver.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
+#include "tests/platform/tween/tween_scene_fixture.h"
 
 namespace Harrowdel {
 namespace {
 
-class HudPiecesTest : public ::testing::Test {
+class HudPiecesTest : public plat::test::TweenSceneFixture {
   protected:
-    HudPiecesTest() {
-        plat::TweenDriver::Install(engine);
-        engine.Scenes().Register("test", [](plat::Scene&) {});
-        engine.Scenes().LoadScene("test");
-        Frames(1);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            now += 0.1;
-            engine.Frame();
-        }
-    }
     plat::Ref<SkillChargeIndicator> MakeIndicator(int max) {
         auto object = plat::GameObject::CreateUi("Indicator");
         auto indicator = object->AddComponent<SkillChargeIndicator>();
@@ -38,9 +26,6 @@ class HudPiecesTest : public ::testing::Test {
         indicator->InitValues(max);
         return indicator;
     }
-
-    double now = 0.0;
-    plat::Engine engine{plat::EngineOptions{.realClock = [this] { return now; }}};
 };
 
 TEST_F(HudPiecesTest, ChargesClampToTheirRangeAndTheLabelEndsOnTheValue) {

@@ -5,20 +5,16 @@
 #include "game/level/views/hud/player_health_bar.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/rect_transform.h"
-#include "platform/tween/tween_driver.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
+#include "tests/platform/tween/tween_scene_fixture.h"
 
 namespace Harrowdel {
 namespace {
 
-class HealthBarTest : public ::testing::Test {
+class HealthBarTest : public plat::test::TweenSceneFixture {
   protected:
     HealthBarTest() {
-        plat::TweenDriver::Install(engine);
-        engine.Scenes().Register("test", [](plat::Scene&) {});
-        engine.Scenes().LoadScene("test");
-        Frames(1);
         auto root = plat::GameObject::CreateUi("HealthBar");
         bar = root->AddComponent<HealthBar>();
         bar->SetRequiresContext(false);
@@ -39,12 +35,6 @@ class HealthBarTest : public ::testing::Test {
         Frames(1);
         bar->SetMax(20);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            now += 0.1;
-            engine.Frame();
-        }
-    }
     void Settle() {
         for (int i = 0; i < 20 && bar->Block(); ++i) Frames(1);
     }
@@ -54,8 +44,6 @@ class HealthBarTest : public ::testing::Test {
         void Record(int health, int change) { changes.emplace_back(health, change); }
     };
 
-    double now = 0.0;
-    plat::Engine engine{plat::EngineOptions{.realClock = [this] { return now; }}};
     plat::Ref<HealthBar> bar;
     plat::Ref<Recorder> recorder = plat::New<Recorder>();
 };

@@ -30,7 +30,8 @@ plat::Routine ReadyDicePhaseExecutor::DoStart(plat::Ref<IReadyDicePhase> phase) 
     while (!delays.empty()) {
         std::erase_if(delays, [elapsed](const auto& entry) {
             if (elapsed <= entry.second) return false;
-            if (entry.first->State() != DiceState::Cursed) entry.first->SetState(DiceState::Ready);
+            // The flag, not the state: a lifted curse leaves the die in the cursed state for this phase to clear.
+            if (!entry.first->Cursed()) entry.first->SetState(DiceState::Ready);
             return true;
         });
         co_await plat::NextFrame();

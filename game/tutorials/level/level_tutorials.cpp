@@ -100,8 +100,12 @@ void LevelTutorials::RecordCompletion() {
 }
 
 bool LevelTutorials::Intercept() {
+    // A level without tutorials leaves everything as it is, the banner included.
+    plat::Ref<LevelMeta> level = gameRecorder.Get() ? gameRecorder->Level() : plat::Ref<LevelMeta>();
+    if (level && level->SkipTutorials()) return false;
     RecordCompletion();
     if (active_) return false;
+    Player* record = Record();
     std::vector<std::pair<plat::Ref<IInGameTutorial>, plat::Ref<IInGameTutorialExecutor>>> due;
     for (const auto& tutorial : std::vector(tutorials_)) {
         if (!TutorialDue(*tutorial, turn_)) continue;
@@ -110,16 +114,27 @@ bool LevelTutorials::Intercept() {
             std::erase(tutorials_, tutorial);
             continue;
         }
-        if (executor->Completed()) continue;
+        if (executor->Completed()) {
+            // Finished without having run as the chosen one (the player did what it teaches): recorded and dropped.
+            const std::string& name = tutorial->TutorialName();
+            if (!tutorial->ShowAlways() && record && !record->IsTutorialCompleted(name)) {
+                record->completedTutorials.push_back(name);
+                std::erase(tutorials_, tutorial);
+            }
+            continue;
+        }
         if (executor->CanActivate()) due.emplace_back(tutorial, executor);
     }
-    if (due.empty()) return false;
-    // The highest priority wins; among equals, the first in the catalogue.
-    auto best = due.begin();
-    for (auto it = due.begin(); it != due.end(); ++it)
-        if (it->first->Priority() > best->first->Priority()) best = it;
-    chosen_ = best->second;
-    return true;
+    chosen_.Reset();
+    if (!due.empty()) {
+        // The highest priority wins; among equals, the first in the catalogue.
+        auto best = due.begin();
+        for (auto it = due.begin(); it != due.end(); ++it)
+            if (it->first->Priority() > best->first->Priority()) best = it;
+        chosen_ = best->second;
+    }
+    if (yourTurn.Get()) yourTurn->SetSkip(chosen_.IsReadable());
+    return chosen_.IsReadable();
 }
 
 plat::Routine LevelTutorials::Start() {

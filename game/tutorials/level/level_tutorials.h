@@ -9,6 +9,7 @@
 #include "game/data/board_records.h"
 #include "game/data/executor.h"
 #include "game/level/core/game_recorder.h"
+#include "game/level/core/hud_views.h"
 #include "game/level/core/level_signals.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
@@ -49,6 +50,8 @@ class LevelTutorials : public plat::Object {
     plat::InjectOptional<ILevelChallenge> challenge;
     plat::Inject<PhaseSignals> phases;
     plat::InjectOptional<kestrel::io::IResourceManager> resources;
+    // The your-turn banner stays quiet while a tutorial is chosen or running.
+    plat::InjectOptional<IYourTurn> yourTurn;
 
     // Takes the level's tutorials from the catalogue and starts following the turn.
     void OnLevelStart();

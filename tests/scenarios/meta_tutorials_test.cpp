@@ -263,8 +263,8 @@ TEST_P(MetaTutorials, PlayLevelsDimDarkensThePrelevelDialog) {
 }
 
 // A player who has won the five tutorial levels, by touches alone: led to the free roll, the won die claimed, put
-// into the team's first slot, the first map level won with it, and then a die levelled up in the dice box.
-TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollTheTeamAndALevelUp) {
+// into the team's first slot, and the first map level won with it; back on the map the dice box's lesson is next.
+TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollToTheTeamsFirstWin) {
     ASSERT_NO_FATAL_FAILURE(Returning([](Player& record) {
         Progression& progression = record.progression;
         progression.SetProgress(ProgressionMode::Tutorial, 5);
@@ -348,7 +348,31 @@ TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollTheTeamAndALevelUp) {
     ASSERT_NO_FATAL_FAILURE(WinBySwipes());
     EXPECT_EQ(Record().progression.GetTotalProgress(ProgressionMode::Normal), 1);
 
-    // Back on the map the dice button, the first owned die, its info and its level-up.
+    // Back on the map the dice box's lesson points at the dice button.
+    ASSERT_NO_FATAL_FAILURE(WaitForText());
+    Shot("level-up-dice");
+    EXPECT_TRUE(Hand()) << "a hand on the dice button";
+    EXPECT_FALSE(Completed("LevelUpTutorial"));
+}
+
+// The same player after that first win, as the road above leaves them (the won die kept out of the team here): the
+// dice button, the first owned die, its card and its level-up, by touches alone; the lesson stays done after a
+// restart.
+TEST_P(MetaTutorials, AfterTheFirstMapWinTheDiceBoxLessonLevelsTheTeamsDie) {
+    ASSERT_NO_FATAL_FAILURE(Returning([](Player& record) {
+        Progression& progression = record.progression;
+        progression.SetProgress(ProgressionMode::Tutorial, 5);
+        progression.FirstTimeFlowCompleted = true;
+        progression.SetMode(ProgressionMode::Normal, false);
+        progression.SetProgress(ProgressionMode::Normal, 1);
+        record.playerLevel = 2;
+        record.experience = 80;
+        record.completedTutorials.push_back("PlayLevelTutorial");
+        record.completedTutorials.push_back("WyrdlotTutorial");
+        record.dice.push_back(std::make_shared<Dice>("Hellhound", 1, 1, -1));
+    }));
+
+    // On the map the dice button, the first owned die, its info and its level-up.
     ASSERT_NO_FATAL_FAILURE(WaitForText());
     Shot("level-up-dice");
     ASSERT_EQ(Play("tap Menu/Viewport/Content/Dice\nframes 240\n"), 0) << out_.str();

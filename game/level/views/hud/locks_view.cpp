@@ -19,8 +19,9 @@ void LocksView::SetLocks(int value) {
 
 void LocksView::ModifyLocks(int diff, bool display) {
     SetLocks(counterValue_ + diff);
-    // Only a gain floats: a grant refused at the maximum reports a change of 0, which must not show "+0".
-    if (diff <= 0 || !display || !NumberSignal || lockIncreaseNumber.Empty()) return;
+    // A loss never floats. A shown grant does, even one refused at the maximum, which reports a change of 0 and
+    // floats "+0": the player sees the potion gave nothing.
+    if (diff < 0 || !display || !NumberSignal || lockIncreaseNumber.Empty()) return;
     glm::vec3 at = amount ? amount->GameObject().Transform().Position() : GameObject().Transform().Position();
     NumberSignal->Dispatch(
         std::make_shared<AnimatedTextSignalPayload>(lockIncreaseNumber, at, "+" + std::to_string(diff)));

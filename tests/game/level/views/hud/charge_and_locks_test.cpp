@@ -1,5 +1,5 @@
 // Charge indicators clamp their charge, time their animation and count highlight requests; the locks counter floats
-// only gains it is asked to show and never plays its warning over itself.
+// the grants it is asked to show and never plays its warning over itself.
 #include <gtest/gtest.h>
 
 #include "game/level/views/hud/level_stats.h"
@@ -95,12 +95,12 @@ TEST_F(HudPiecesTest, LocksCountFollowsChangesAndLeavesTheSceneTextForAnUnchange
     EXPECT_EQ(locks->amount->Content(), "0");
     locks->ModifyLocks(3, true);
     locks->ModifyLocks(-1, true);
-    // A grant refused at the maximum reports no change: nothing floats.
+    // A grant refused at the maximum reports a change of 0 and still floats, as "+0".
     locks->ModifyLocks(0, true);
     locks->ModifyLocks(1, false);
     EXPECT_EQ(locks->Locks(), 3);
     EXPECT_EQ(locks->amount->Content(), "3");
-    EXPECT_EQ(floats->texts, std::vector<std::string>{"+3"}) << "only a shown gain floats";
+    EXPECT_EQ(floats->texts, (std::vector<std::string>{"+3", "+0"})) << "a shown grant floats, a loss never does";
     locks->NotEnoughLocks();  // no warning effect set: nothing to play, nothing breaks
 }
 

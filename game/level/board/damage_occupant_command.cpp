@@ -33,9 +33,11 @@ plat::Ref<IEffect> EffectOr(const plat::Ref<OccupantEffects>& effects,
     return effects ? ((*effects).*get)() : plat::Ref<IEffect>();
 }
 
-// The footprint of an occupant made from the settings: its frame's width and height.
+// The footprint of an occupant made from the settings: its frame's width and height. The frame is read from the
+// settings' own handle, which makes its template once and keeps it; a copy of the handle would make another that
+// nothing ever frees at every death planned.
 glm::ivec2 FootprintOf(const plat::Ref<ITileOccupantSettings>& settings) {
-    OccupantFrameHandle frame = settings->FrameHandle();
+    auto& frame = const_cast<OccupantFrameHandle&>(settings->FrameHandle());
     if (plat::Ref<plat::GameObject> prototype = frame.PrototypeObject(); prototype)
         if (plat::Ref<IOccupantFrame> typed = prototype->GetComponent<IOccupantFrame>(); typed)
             return {std::max(1, typed->Width()), std::max(1, typed->Height())};

@@ -57,7 +57,9 @@ void DefaultChallenger::GetItemTransformations(std::vector<ItemTransformation>& 
 }
 
 std::optional<TileOccupantSettingsHandle> DefaultChallenger::ReplaceFor(const ITileOccupantSettings& settings) {
-    OccupantHandle prefab = settings.Prefab();
+    // Asked for every occupant placed: the settings' own handle makes the template's copy once and keeps it, where a
+    // copy of the handle would leave a new one behind, never freed, for each occupant.
+    auto& prefab = const_cast<OccupantHandle&>(settings.Prefab());
     plat::Ref<plat::GameObject> prototype = prefab.PrototypeObject();
     plat::Ref<ITileOccupantView> view = prototype ? prototype->GetComponent<ITileOccupantView>() : nullptr;
     const bool collectable = view && view->Collectable();

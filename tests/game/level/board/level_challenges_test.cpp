@@ -1,8 +1,11 @@
 // The challenger's replacement choice: a fixed replacement of an occupant kind wins, otherwise one draw against
-// the running sum of the transformations' probabilities.
+// the running sum of the transformations' probabilities; and the level's own challenger, asked for every occupant
+// placed, looks at each kind's template without leaving copies of it behind.
 #include <gtest/gtest.h>
 
 #include "game/level/board/level_challenges.h"
+#include "platform/scene/engine.h"
+#include "tests/game/level/board/board_fixture.h"
 
 namespace Harrowdel {
 namespace {
@@ -57,6 +60,24 @@ TEST(LevelChallenger, OneDrawAgainstTheRunningSumPicksATransformationOrNone) {
     fixed.replacer.handle = "items/barrel";
     challenger->replacements = {fixed};
     EXPECT_EQ(challenger->ReplaceFor(*chest)->handle, "items/barrel");
+}
+
+using DefaultChallengerTest = testing::BoardFixture;
+
+TEST_F(DefaultChallengerTest, AskingForManyOccupantsOfAKindKeepsOneLookAtItsTemplate) {
+    plat::AssetDatabase assets{HARROWDEL_CONTENT_DIR};
+    const std::string path = "templates/level/occupants/barrel";
+    auto barrel = plat::New<ItemSettings>();
+    barrel->prefab.handle = path;
+    barrel->prefab.resource = std::make_shared<kestrel::io::Resource<kestrel::io::PrefabAsset>>();
+    barrel->prefab.resource->value = std::make_shared<kestrel::io::PrefabAsset>(&assets, path);
+    auto challenger = plat::New<DefaultChallenger>();
+    plat::Scene& kept = plat::Engine::Current().Scenes().KeptScene();
+    // A barrel is no treasure: it is never replaced, whatever the player has won.
+    EXPECT_FALSE(challenger->ReplaceFor(*barrel));
+    const int afterFirst = kept.RootCount();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(challenger->ReplaceFor(*barrel));
+    EXPECT_EQ(kept.RootCount(), afterFirst);
 }
 
 }  // namespace

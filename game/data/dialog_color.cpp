@@ -5,6 +5,9 @@
 namespace Harrowdel {
 
 PLAT_RECORD(DialogColor, smokeLayerColor, titleBannerColor, frameColor, fillColor, useSeparateFillColor);
+PLAT_RECORD(DiceInfoDialogColor, titleTextColor, containerColor, levelBackgroundColor, skillBackgroundColor,
+            descriptionColor, skillNameColor, skillLabelColor, statsBackgroundColor, statsTitleColor, statsValueColor,
+            evolutionStatsBackgroundColor, faceColor, faceBackgroundColor);
 PLAT_RECORD(MessageTextColor, color, shadow, outline);
 
 }  // namespace Harrowdel

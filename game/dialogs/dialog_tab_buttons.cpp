@@ -12,9 +12,6 @@ namespace Harrowdel {
 
 PLAT_RECORD(DialogTab, button, icon, notification);
 PLAT_REGISTER(DialogTabButtons, kestrel::engine::EngineComponent, entries);
-PLAT_RECORD(DiceInfoDialogColor, titleTextColor, containerColor, levelBackgroundColor, skillBackgroundColor,
-            descriptionColor, skillNameColor, skillLabelColor, statsBackgroundColor, statsTitleColor, statsValueColor,
-            evolutionStatsBackgroundColor, faceColor, faceBackgroundColor);
 
 void DialogTabButtons::Awake() {
     EngineComponent::Awake();

@@ -1,6 +1,6 @@
 // The small parts that dialogs and their openers share: the tab strip of tabbed dialogs with its lifted tab,
-// notification marks and per-tab listeners; the mediator bases of a button that opens a dialog and of an overlay menu
-// that closes itself; and the colour set of the dice info dialog.
+// notification marks and per-tab listeners; and the mediator bases of a button that opens a dialog and of an overlay
+// menu that closes itself.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,7 @@
 #include "framework/engine/view_mediator.h"
 #include "framework/util/rlist_wrapper.h"
 #include "framework/util/tween_lib.h"
-#include "game/dialogs/dialog_settings.h"
+#include "game/dialogs/overlay_signal.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
@@ -121,9 +121,6 @@ class ButtonDialogToggleMediator : public DialogToggleMediator<I, V, S> {
     }
 };
 
-// The signal that tells whether an overlay menu is shown.
-class OverlaySignal : public plat::Signal<bool> {};
-
 // The mediator of an overlay menu that closes itself.
 template <class V>
 class OverlayMenuMediator : public ViewMediator<V> {
@@ -135,52 +132,6 @@ class OverlayMenuMediator : public ViewMediator<V> {
         this->view->GameObject().Destroy();
         overlaySignal->Dispatch(false);
     }
-};
-
-class IDiceInfoDialogColor : public virtual IDialogColor {
-  public:
-    virtual plat::Color TitleTextColor() const = 0;
-    virtual plat::Color ContainerColor() const = 0;
-    virtual plat::Color DescriptionColor() const = 0;
-    virtual plat::Color StatsTitleColor() const = 0;
-    virtual plat::Color StatsValueColor() const = 0;
-};
-
-// The colours of the dice info dialog, one set per die.
-struct DiceInfoDialogColor : DialogColor, IDiceInfoDialogColor {
-    plat::Color TitleTextColor() const override { return titleTextColor; }
-    plat::Color ContainerColor() const override { return containerColor; }
-    plat::Color LevelBackgroundColor() const { return levelBackgroundColor; }
-    plat::Color SkillBackgroundColor() const { return skillBackgroundColor; }
-    plat::Color DescriptionColor() const override { return descriptionColor; }
-    plat::Color SkillNameColor() const { return skillNameColor; }
-    plat::Color SkillLabelColor() const { return skillLabelColor; }
-    plat::Color StatsBackgroundColor() const { return statsBackgroundColor; }
-    plat::Color StatsTitleColor() const override { return statsTitleColor; }
-    plat::Color StatsValueColor() const override { return statsValueColor; }
-    plat::Color EvolutionStatsBackgroundColor() const { return evolutionStatsBackgroundColor; }
-    plat::Color FaceColor() const { return faceColor; }
-    plat::Color FaceBackgroundColor() const { return faceBackgroundColor; }
-
-    const kestrel::engine::OverridingColor& SmokeLayerColor() const override { return smokeLayerColor; }
-    plat::Color TitleBannerColor() const override { return titleBannerColor; }
-    plat::Color FrameColor() const override { return frameColor; }
-    plat::Color FillColor() const override { return fillColor; }
-    bool UseSeparateFillColor() const override { return useSeparateFillColor; }
-
-    plat::Color titleTextColor;
-    plat::Color containerColor;
-    plat::Color levelBackgroundColor;
-    plat::Color skillBackgroundColor;
-    plat::Color descriptionColor;
-    plat::Color skillNameColor;
-    plat::Color skillLabelColor;
-    plat::Color statsBackgroundColor;
-    plat::Color statsTitleColor;
-    plat::Color statsValueColor;
-    plat::Color evolutionStatsBackgroundColor;
-    plat::Color faceColor;
-    plat::Color faceBackgroundColor;
 };
 
 }  // namespace Harrowdel

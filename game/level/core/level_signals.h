@@ -11,9 +11,8 @@
 #include <glm/glm.hpp>
 
 #include "framework/io/resource_handle.h"
+#include "game/dialogs/overlay_signal.h"
 #include "game/level/core/phase.h"
-// The overlay menus' OverlaySignal is the dialogs' own.
-#include "game/dialogs/dialog_tab_buttons.h"
 #include "platform/core/callback.h"
 #include "platform/core/color.h"
 #include "platform/core/promise.h"

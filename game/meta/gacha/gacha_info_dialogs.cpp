@@ -4,6 +4,7 @@
 
 #include "game/dice/dice_badge.h"
 #include "game/dice/dice_view.h"
+#include "game/meta/gacha/gacha_ui.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/rect_transform.h"
@@ -25,21 +26,6 @@ PLAT_REGISTER(HuntInfoDialogMediator, plat::Component);
 PLAT_REGISTER(WyrdlotResultsDialog, Dialog, diceIcon, diceNameLabel, evoRoot, evoStars, shardsRoot, shardsLabel,
               expLabel, goldLabel, claimButton);
 PLAT_REGISTER(WyrdlotResultsDialogMediator, plat::Component);
-
-namespace {
-void SetSprite(plat::Image* image, const std::string& sprite) {
-    if (!image || sprite.empty()) return;
-    if (plat::render::SpriteLibrary* sprites = plat::render::SpriteLibrary::Current())
-        image->SetSprite(sprites->Find(sprite));
-}
-void SetShown(plat::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-template <class C>
-void SetShown(C* component, bool shown) {
-    if (component) component->GameObject().SetActive(shown);
-}
-}  // namespace
 
 // ---- Odds views ----
 

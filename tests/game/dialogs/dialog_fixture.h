@@ -34,6 +34,7 @@
 #include "platform/doc/asset_database.h"
 #include "platform/host/host.h"
 #include "platform/render/sprite_library.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
 namespace Harrowdel::testing {
@@ -171,6 +172,14 @@ struct DialogsContext : kestrel::context::GameContext {
     void DoMapBindings() override;
 
   private:
+    // The menu and map dialogs, as the scenes that show them register them (dialog_fixture_meta.cpp).
+    void BindMetaDialogs();
+    // The sign-in and account dialogs (dialog_fixture_account.cpp).
+    void BindAccountDialogs();
+    // The dice info dialog and the dice box (dialog_fixture_dice.cpp).
+    void BindDiceDialogs();
+    // The shop's services and its dialogs (dialog_fixture_shop.cpp).
+    void BindShopDialogs();
     // The dialogs of a level that found nothing, as the level scene registers them, with the services its win and
     // fail dialogs read.
     void BindLevelEndDialogs();

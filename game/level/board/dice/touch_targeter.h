@@ -11,7 +11,7 @@
 #include "framework/engine/engine_services.h"
 #include "framework/engine/highlightable.h"
 #include "framework/engine/toucher.h"
-#include "game/dialogs/dialog_tab_buttons.h"
+#include "game/dialogs/overlay_signal.h"
 #include "game/dice/dice_view.h"
 #include "game/level/core/grid_view.h"
 #include "game/level/core/touch_targeting.h"

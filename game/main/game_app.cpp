@@ -38,7 +38,8 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     plat::SortingLayerSettings::SetActive(assets_->LoadRecord<plat::SortingLayerSettings>("settings/sorting_layers"));
     if (serverUrl_.empty()) {
         plat::LocalServer local =
-            plat::StartLocalServer(plat::ExecutableDirectory() / "harrowdel-server", dataDir_ / "server.db");
+            plat::StartLocalServer(plat::ExecutableDirectory() / "harrowdel-server",
+                                   options.serverDatabase.empty() ? dataDir_ / "server.db" : options.serverDatabase);
         server_ = std::move(local.process);
         serverUrl_ = local.url;
         plat::Log(plat::LogLevel::Info, "stand-in server at {}", serverUrl_);

@@ -20,6 +20,8 @@ struct GameOptions {
     std::string language;
     // The backend's base URL; empty runs the stand-in server beside the game.
     std::string server;
+    // Where that stand-in server keeps its records; empty means server.db in the data folder.
+    std::filesystem::path serverDatabase;
     glm::ivec2 window{540, 960};
     // The edges a phone keeps for itself (left, bottom, right, top, in window units), to see the game on one.
     glm::vec4 safeInsets{0.0f};

@@ -135,8 +135,9 @@ int main(int argc, char** argv) try {
         ->check(CLI::ExistingFile);
     std::string deviceDir;
     app.add_option("--device-dir", deviceDir,
-                   "keep what the game stores on the device (its login) in this folder, and leave it there, so that "
-                   "the next run with it is the same device coming back (default: a private folder, removed)");
+                   "keep what the game stores on the device (its login, and the records of the stand-in server that "
+                   "runs without --server) in this folder, and leave it there, so that the next run with it is the "
+                   "same device coming back (default: a private folder, removed)");
     app.require_subcommand(1);
     // The game's options may also follow the verb.
     app.fallthrough();
@@ -252,6 +253,9 @@ int main(int argc, char** argv) try {
         kestrel::util::GlobalRandom().Seed(seed);
         kestrel::util::SetRunSeed(seed);
         ScratchDataDirectory scratch(deviceDir);
+        // The stand-in server's records belong to the run's device too, not to the content folder, where they would
+        // mix with the player's own saves and with those of other runs on the same content.
+        options.serverDatabase = scratch.path / "server.db";
         const plat::HostOptions hostOptions{.title = "Harrowdel",
                                             .windowSize = options.window,
                                             .offscreen = true,

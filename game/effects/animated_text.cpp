@@ -12,6 +12,10 @@ namespace Harrowdel {
 
 PLAT_REGISTER(AnimatedText, plat::Component, showEffect);
 
+void AnimatedText::Awake() {
+    for (auto& graphic : GameObject().GetComponentsInChildren<plat::Graphic>(true)) graphic->SetRaycastTarget(false);
+}
+
 plat::Ref<IEffect> AnimatedText::ShowEffect() {
     Effect* effect = showEffect.Get();
     return effect ? plat::Ref<IEffect>(effect) : plat::Ref<IEffect>();

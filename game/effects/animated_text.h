@@ -37,6 +37,10 @@ class AnimatedText : public plat::Component, public IAnimatedText {
   public:
     EffectHandle showEffect;
 
+    // A floating text passes every touch through to what lies under it, whatever its template says: a number
+    // drifting over a button must not swallow the tap meant for the button.
+    void Awake() override;
+
     // The show effect, loaded on first use; empty when none is set.
     plat::Ref<IEffect> ShowEffect() override;
     // The cached text's string; empty when the object has no text.

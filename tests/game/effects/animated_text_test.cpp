@@ -23,6 +23,7 @@
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "platform/world/sprite_library.h"
 #include "tests/game/effects/kind_binding.h"
@@ -81,6 +82,11 @@ TEST(AnimatedTextContent, ShowsItsFigureOnItsBadgeAndRisesWithItsEffect) {
     ASSERT_TRUE(floating);
 
     EXPECT_EQ(floating->Value(), "+25");
+    // Its badge and figure let a tap through to the button it floats over.
+    // Centred on the canvas origin, its badge covers the screen's top left corner.
+    for (const auto& hit : host.Ui().RaycastAll({30.0f, 20.0f}))
+        EXPECT_FALSE(hit->GameObject().Transform().IsChildOf(floating->GameObject().Transform()))
+            << hit->GameObject().Name() << " catches the tap";
     floating->SetValue("-12");
     floating->SetColor({0.95f, 0.3f, 0.25f, 1.0f});
     auto* value = floating->GameObject().FindChild("Value")->GetComponent<plat::Text>().Get();

@@ -27,6 +27,9 @@ plat::Routine Restarter::Restart(plat::Ref<Restarter> self) {
                     if (starter) starter->StopUnlessKeptAlive();
     for (const std::string& name : self->destroys)
         if (auto found = scenes.Find(name)) found->DestroyImmediate();
+    // A load held for a screen being left (the loading screen's next scene) would keep the target scene waiting
+    // behind it, or come in first only to be unloaded.
+    scenes.DropHeldLoads();
     scenes.LoadScene(self->targetScene);
     co_await plat::NextFrame();
     self->GameObject().DestroyImmediate();

@@ -1,6 +1,7 @@
 #include "framework/engine/layout_helpers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "framework/util/object_ext.h"
@@ -42,6 +43,43 @@ float MaxAbs(glm::vec3 v) {
 }
 
 }  // namespace
+
+glm::vec3 KeepInSafeArea(plat::RectTransform& rect) {
+    plat::Canvas* canvas = plat::Canvas::Of(rect.GameObject());
+    if (!canvas || canvas->RenderMode() == plat::CanvasRenderMode::World) return glm::vec3(0.0f);
+    plat::Ref<plat::RectTransform> canvasRT = canvas->GameObject().GetComponent<plat::RectTransform>();
+    if (!canvasRT) return glm::vec3(0.0f);
+    // The safe area in the canvas's own units, cut to the canvas: a canvas may cover only a part of the window.
+    const plat::Rect safe = ScreenAndSafeArea().second;
+    const float scale = canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+    const plat::Rect canvasRect = canvasRT->Rect();
+    const glm::vec2 origin = canvas->ScreenOrigin();
+    glm::vec2 low = glm::max(canvasRect.Min() + (safe.Min() - origin) / scale, canvasRect.Min());
+    glm::vec2 high = glm::min(canvasRect.Min() + (safe.Max() - origin) / scale, canvasRect.Max());
+    const glm::vec3 worldLow = canvasRT->TransformPoint(glm::vec3(low, 0.0f));
+    const glm::vec3 worldHigh = canvasRT->TransformPoint(glm::vec3(high, 0.0f));
+    low = glm::min(glm::vec2(worldLow), glm::vec2(worldHigh));
+    high = glm::max(glm::vec2(worldLow), glm::vec2(worldHigh));
+
+    const std::array<glm::vec3, 4> corners = rect.WorldCorners();
+    glm::vec2 boundsLow(corners[0]), boundsHigh(corners[0]);
+    for (const glm::vec3& corner : corners) {
+        boundsLow = glm::min(boundsLow, glm::vec2(corner));
+        boundsHigh = glm::max(boundsHigh, glm::vec2(corner));
+    }
+    glm::vec2 shift(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (boundsHigh[axis] - boundsLow[axis] > high[axis] - low[axis])
+            shift[axis] = (low[axis] + high[axis] - boundsLow[axis] - boundsHigh[axis]) * 0.5f;
+        else if (boundsLow[axis] < low[axis])
+            shift[axis] = low[axis] - boundsLow[axis];
+        else if (boundsHigh[axis] > high[axis])
+            shift[axis] = high[axis] - boundsHigh[axis];
+    }
+    if (shift == glm::vec2(0.0f)) return glm::vec3(0.0f);
+    rect.SetPosition(rect.Position() + glm::vec3(shift, 0.0f));
+    return glm::vec3(shift, 0.0f);
+}
 
 int SafeAreaRect::AndroidAPILevel() {
     if (apiLevel < 0) apiLevel = plat::kReportedApiLevel;

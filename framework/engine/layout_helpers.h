@@ -29,6 +29,11 @@ class Text;
 
 namespace kestrel::ui {
 
+// Moves a rect by the least distance that brings its bounds in world space (its scale and rotation included) into
+// the part of its canvas that the screen's safe area shows; along an axis where it is larger than that part it is
+// centred on it. Returns the world shift, zero when it already fits or lies on a world canvas.
+glm::vec3 KeepInSafeArea(plat::RectTransform& rect);
+
 // Keeps a rect inside the screen's safe area (what a notch, rounded corners and a home bar leave), allowing it to
 // reach the given distances beyond it. It never reaches beyond its own designed rect: on a screen without insets
 // it is left as designed.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "framework/engine/layout_helpers.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
@@ -53,6 +54,15 @@ plat::RectTransform& AnimatedText::Transform() const {
 
 void AnimatedText::SetBackground(plat::render::SpriteRef background) {
     if (auto image = GameObject().GetComponentInChildren<plat::Image>(true)) image->SetSprite(std::move(background));
+}
+
+void AnimatedText::KeepOnScreen() {
+    if (auto* rect = dynamic_cast<plat::RectTransform*>(&GameObject().Transform())) kestrel::ui::KeepInSafeArea(*rect);
+}
+
+void AnimatedText::LateUpdate() {
+    // Also on the frame its effect ends: the text is still drawn until whoever showed it puts it away.
+    KeepOnScreen();
 }
 
 }  // namespace Harrowdel

@@ -31,6 +31,8 @@ class IAnimatedText {
     virtual plat::RectTransform& Transform() const = 0;
     // Gives the first image among the children this sprite; nothing without one.
     virtual void SetBackground(plat::render::SpriteRef background) = 0;
+    // Moves the text wholly into the screen's safe area, however it was placed or its effect has moved and swelled it.
+    virtual void KeepOnScreen() = 0;
 };
 
 class AnimatedText : public plat::Component, public IAnimatedText {
@@ -53,6 +55,11 @@ class AnimatedText : public plat::Component, public IAnimatedText {
     plat::GameObject& GameObject() const override { return plat::Component::GameObject(); }
     plat::RectTransform& Transform() const override;
     void SetBackground(plat::render::SpriteRef background) override;
+    void KeepOnScreen() override;
+
+  protected:
+    // While it is active, the text is kept on screen after its effect has moved it, every frame before the layout.
+    void LateUpdate() override;
 
   private:
     // The first text among the children, looked up on first use.

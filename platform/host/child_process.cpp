@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,26 +21,75 @@ extern char** environ;
 
 namespace plat {
 
+namespace {
+
+// The child's side, between fork and exec: only calls that are safe in a copy of a threaded process. The program
+// is tied to this process's life, so a game that is killed, or loses its display, takes its helpers with it.
+[[noreturn]] void RunChild(pid_t parent, int output, int failures, const char* program, char* const* argv) {
+#if defined(__linux__)
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The parent may have died before the death signal was armed: then this process is already someone else's.
+    if (getppid() != parent) _exit(127);
+#endif
+    // The program starts with the signals it would have from a shell, so the death signal is not held back.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGTERM, SIG_DFL);
+    if (dup2(output, STDOUT_FILENO) < 0) {
+        int error = errno;
+        [[maybe_unused]] ssize_t written = write(failures, &error, sizeof error);
+        _exit(127);
+    }
+    execve(program, argv, environ);
+    int error = errno;
+    [[maybe_unused]] ssize_t written = write(failures, &error, sizeof error);
+    _exit(127);
+}
+
+}  // namespace
+
 ChildProcess ChildProcess::Start(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error(fmt::format("pipe: {}", std::strerror(errno)));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    // The child reports a failed exec through this pipe; a successful exec closes it empty.
+    int failureEnds[2];
+    if (pipe2(failureEnds, O_CLOEXEC) != 0) {
+        int error = errno;
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        throw std::runtime_error(fmt::format("pipe: {}", std::strerror(error)));
+    }
 
-    std::vector<std::string> argv{program.string()};
+    // Everything the child needs is made before the fork.
+    std::string path = program.string();
+    std::vector<std::string> argv{path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (auto& a : argv) pointers.push_back(a.data());
     pointers.push_back(nullptr);
 
-    pid_t pid = -1;
-    int result = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid == 0) RunChild(parent, pipeEnds[1], failureEnds[1], path.c_str(), pointers.data());
+    int forkError = errno;
     close(pipeEnds[1]);
-    if (result != 0) {
+    close(failureEnds[1]);
+    if (pid < 0) {
         close(pipeEnds[0]);
-        throw std::runtime_error(fmt::format("cannot start {}: {}", program.string(), std::strerror(result)));
+        close(failureEnds[0]);
+        throw std::runtime_error(fmt::format("cannot start {}: {}", path, std::strerror(forkError)));
+    }
+    int execError = 0;
+    ssize_t got;
+    do {
+        got = read(failureEnds[0], &execError, sizeof execError);
+    } while (got < 0 && errno == EINTR);
+    close(failureEnds[0]);
+    if (got == sizeof execError) {
+        close(pipeEnds[0]);
+        waitpid(pid, nullptr, 0);
+        throw std::runtime_error(fmt::format("cannot start {}: {}", path, std::strerror(execError)));
     }
     ChildProcess child;
     child.pid_ = pid;

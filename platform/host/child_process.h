@@ -1,5 +1,5 @@
 // A helper program run beside the game, such as the stand-in server: started with an argument vector (no shell),
-// its first line of output read, and stopped when the handle goes.
+// its first line of output read, and stopped when the handle goes or when this process ends, however it ends.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +11,8 @@ namespace plat {
 class ChildProcess {
   public:
     // Starts the program with these arguments (the program's path is the first); throws std::runtime_error naming
-    // the program when it cannot start.
+    // the program when it cannot start. On Linux the program is sent SIGTERM when the calling thread ends, so start
+    // it from the thread that lives as long as the process.
     static ChildProcess Start(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
     ChildProcess() = default;

@@ -131,6 +131,14 @@ Ref<SceneOperation> SceneManager::LoadSceneAsync(std::string name, LoadMode mode
     return operation;
 }
 
+std::size_t SceneManager::DropHeldLoads() {
+    return std::erase_if(queue_, [](const Ref<SceneOperation>& operation) {
+        if (operation->unload_ || operation->allowActivation_) return false;
+        operation->dropped_ = true;
+        return true;
+    });
+}
+
 Ref<SceneOperation> SceneManager::UnloadSceneAsync(std::string name) {
     Scope::Use use(Scope::Root());
     Ref<SceneOperation> operation = New<SceneOperation>();

@@ -86,6 +86,8 @@ class SceneOperation : public Object {
     const std::string& SceneName() const { return sceneName_; }
     bool IsUnload() const { return unload_; }
     LoadMode Mode() const { return mode_; }
+    // Taken out of the queue before it was let in: it never completes.
+    bool IsDropped() const { return dropped_; }
 
   private:
     friend class SceneManager;
@@ -95,6 +97,7 @@ class SceneOperation : public Object {
     bool allowActivation_ = true;
     float progress_ = 0.0f;
     bool done_ = false;
+    bool dropped_ = false;
     int startFrame_ = 0;
     Ref<plat::Scene> scene_;
     Ref<Promise<>> completion_;
@@ -116,6 +119,10 @@ class SceneManager {
     void LoadScene(std::string name, LoadMode mode = LoadMode::Single);
     Ref<SceneOperation> LoadSceneAsync(std::string name, LoadMode mode = LoadMode::Single, bool allowActivation = true);
     Ref<SceneOperation> UnloadSceneAsync(std::string name);
+    // Takes out of the queue every load still held at activation, which would block the loads asked for after it:
+    // their scenes are never built, and they stay not done. A restart does this, as nobody is left to let them in.
+    // Returns how many were dropped.
+    std::size_t DropHeldLoads();
     // Moves every root object of one loaded scene into another, and unloads the emptied one.
     void MergeScenes(std::string_view from, std::string_view into);
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "game/app/flows/loading_screen.h"
 #include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
 
@@ -42,6 +43,41 @@ TEST_F(RestartOnLevelEntry, TheRestartedGameComesBackOntoTheMap) {
     // Back through the splash onto the map, with the record the server holds.
     EXPECT_TRUE(Until([this] { return Scenes().IsLoaded("Meta") && !Scenes().IsLoaded("Splash"); }, 3600))
         << "the restarted game stays in its start-up";
+}
+
+// The restart comes later, while the level's scene waits, loaded and held, for the loading screen's minimum time:
+// the restart's own load is queued behind that held one.
+TEST_F(RestartOnLevelEntry, ARestartWhileTheLevelWaitsToComeInLeadsBackToTheMap) {
+    for (int i = 0; i < 10; ++i)
+        if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
+    ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
+    SettleOnMap();
+    CountThroughTutorials();
+    Save();
+    Restart();
+    SettleOnMap();
+
+    auto waiting = [this] {
+        plat::Ref<LoadingScreenView> screen = Scenes().FindFirst<LoadingScreenView>();
+        plat::Ref<LoadingScreenMediator> mediator =
+            screen ? screen->GameObject().GetComponent<LoadingScreenMediator>() : plat::Ref<LoadingScreenMediator>();
+        return mediator && mediator->Waiting();
+    };
+    ASSERT_EQ(Play("tap \"1\"\nwait PrelevelDialog\nframes 60\ntap Play\n"), 0) << out_.str();
+    ASSERT_TRUE(Until(waiting, 1200)) << "the loading screen never waited with the level held";
+    Root().GetInstance<IAppResumeController>()->ForceRestart();
+    // The level is not let in on the way: it would be built only to be unloaded by the restart.
+    struct Watch : plat::Object {
+        bool levelCame = false;
+    };
+    plat::Ref<Watch> watch = plat::New<Watch>();
+    Scenes().sceneLoaded.AddListener(watch.Get(), [raw = watch.Get()](plat::Scene& scene, plat::LoadMode) {
+        if (scene.Name() == "Main") raw->levelCame = true;
+    });
+    ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("Splash"); }, 1200)) << "the restart never came";
+    EXPECT_TRUE(Until([this] { return Scenes().IsLoaded("Meta") && !Scenes().IsLoaded("Splash"); }, 3600))
+        << "the restarted game stays in its start-up";
+    EXPECT_FALSE(watch->levelCame) << "the level came in although the game started again";
 }
 
 }  // namespace

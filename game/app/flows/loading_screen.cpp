@@ -244,7 +244,7 @@ plat::Routine LoadingScreenMediator::LoadRoutine() {
     if (IsEnteringLevel() && Player) co_await Player->SaveNow(kestrel::network::RetryPolicy::Always());
     if (restarting_) co_return;
     kestrel::engine::AsyncSceneLoadHandle handle = LevelLoader->LoadAsyncWithParams(nextScene_, true, false, {});
-    while (!handle.IsReadyToActivate()) co_await plat::NextFrame();
+    while (!handle.IsReadyToActivate() && !restarting_) co_await plat::NextFrame();
     float minTime = IsReturningFromEndFlow() ? 5.0f : View()->MinTime();
     float fade = View()->MusicFadeOutTime();
     float remaining = minTime - fade - (Time->RealtimeSinceStartup() - startTime_);
@@ -256,6 +256,9 @@ plat::Routine LoadingScreenMediator::LoadRoutine() {
         if (BackgroundMusic) BackgroundMusic->Stop(fade);
         co_await plat::WaitSeconds(fade);
     }
+    // A restart during the wait dropped the held load: letting it in now would announce a scene change that never
+    // comes.
+    if (restarting_) co_return;
     handle.Activate();
 }
 

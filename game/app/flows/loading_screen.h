@@ -89,6 +89,8 @@ class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
     // The scene the load routine opens.
     const std::string& NextScene() const { return nextScene_; }
     bool ShowInterstitial() const { return showInterstitial_; }
+    // The next scene is loaded and held, and the screen waits out its minimum time before it lets it in.
+    bool Waiting() const { return waiting_; }
 
   protected:
     void Start() override;

@@ -129,6 +129,42 @@ TEST_F(LayoutHelpersTest, ASafeAreaThatChangesIsFollowedWithoutKeepingTheOldInse
     EXPECT_EQ(Edges(RectOf(area)), glm::vec4(0, 0, 1080, 1920));
 }
 
+// A floating badge placed at a counter by the screen's edge, or swelled by its effect, is moved the least distance
+// that shows it whole; one wider than the safe area is centred on it.
+TEST_F(LayoutHelpersTest, ARectIsMovedWhollyIntoTheSafeArea) {
+    struct Case {
+        const char* what;
+        glm::vec4 insets;  // screen pixels of a 540 x 960 screen: half a canvas unit each
+        glm::vec2 size;
+        glm::vec2 centre;  // in canvas units
+        float scale;
+        glm::vec4 edges;  // left, bottom, right, top after
+    };
+    const Case cases[] = {
+        {"inside, left alone", {0, 0, 0, 0}, {240, 110}, {540, 960}, 1.0f, {420, 905, 660, 1015}},
+        {"half beyond the right edge", {0, 0, 0, 0}, {240, 110}, {1060, 600}, 1.0f, {840, 545, 1080, 655}},
+        {"swelled beyond the left edge", {0, 0, 0, 0}, {240, 110}, {100, 600}, 1.25f, {0, 531.25f, 300, 668.75f}},
+        {"under a notch at the top", {0, 0, 0, 44}, {240, 110}, {540, 1900}, 1.0f, {420, 1722, 660, 1832}},
+        {"beside a side inset, in a corner", {30, 17, 0, 0}, {240, 110}, {0, 0}, 1.0f, {60, 34, 300, 144}},
+        {"wider than the screen", {0, 0, 0, 0}, {1200, 110}, {900, 600}, 1.0f, {-60, 545, 1140, 655}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen({540, 960}, c.insets);
+        Frame(2);
+        auto badge = GameObject::CreateUi("Badge", &canvas->Transform());
+        RectTransform& rect = RectOf(badge);
+        rect.SetSizeDelta(c.size);
+        rect.SetLocalScale(glm::vec3(c.scale, c.scale, 1.0f));
+        rect.SetPosition(glm::vec3(c.centre, 0.0f));
+        const glm::vec4 before = Edges(rect);
+        const glm::vec3 shift = KeepInSafeArea(rect);
+        EXPECT_EQ(Edges(rect), c.edges);
+        EXPECT_EQ(glm::vec2(shift), glm::vec2(Edges(rect) - before)) << "the shift returned is the one made";
+        badge->DestroyImmediate();
+    }
+}
+
 TEST_F(LayoutHelpersTest, InALandscapeWindowOnlyTheInsetsThatReachThePortraitCanvasCount) {
     // 1280 x 720: the canvas is a 3:4 column 540 pixels wide in the middle, from x = 370.
     Keep(area);

@@ -2,6 +2,7 @@
 // the off-screen host, captured midway.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "framework/core/coroutine_starter.h"
@@ -125,6 +126,28 @@ TEST(AnimatedTextContent, ShowsItsFigureOnItsBadgeAndRisesWithItsEffect) {
     EXPECT_NEAR(floating->Transform().LocalPosition().y, startY + 140.0f, 1e-3f);
     EXPECT_EQ(floating->Transform().LocalScale(), glm::vec3(1.0f));
     EXPECT_TRUE(effector->Promise()->IsResolved());
+
+    // Shown at a counter in the top right corner, it swells and rises against the screen's edges, wholly seen on
+    // every frame.
+    auto* canvas = plat::Canvas::Of(floating->GameObject());
+    ASSERT_TRUE(canvas);
+    const plat::Rect screen = canvas->GameObject().GetComponent<plat::RectTransform>()->Rect();
+    floating->Transform().SetPosition(glm::vec3(screen.width - 20.0f, screen.height - 90.0f, 0.0f));
+    floating->SetAnimating(true);
+    plat::Ref<IEffector> cornered = show->Play(plat::Ref<plat::GameObject>(&floating->GameObject()));
+    cornered->OnComplete(floating.Get(), [&] { floating->SetAnimating(false); });
+    float widest = 0.0f;
+    for (int i = 0; i < 60 && floating->Animating(); ++i) {
+        frame();
+        const auto corners = floating->Transform().WorldCorners();
+        widest = std::max(widest, corners[2].x - corners[0].x);
+        SCOPED_TRACE(i);
+        EXPECT_GE(corners[0].x, -1e-3f);
+        EXPECT_GE(corners[0].y, -1e-3f);
+        EXPECT_LE(corners[2].x, screen.width + 1e-3f);
+        EXPECT_LE(corners[2].y, screen.height + 1e-3f);
+    }
+    EXPECT_GT(widest, 250.0f) << "the swell was seen";
     Effect::SetPlayerProvider(nullptr);
     floating.Reset();
 }

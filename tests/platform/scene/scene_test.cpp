@@ -68,6 +68,28 @@ TEST_F(Scenes, ThousandLoadsLeaveTheLiveCountFlat) {
     Busy::longLived = nullptr;
 }
 
+// A held load blocks the loads asked for after it until it is dropped; a dropped one is never built.
+TEST_F(Scenes, DroppingAHeldLoadLetsTheLaterLoadsThrough) {
+    auto& scenes = engine->Scenes();
+    Ref<SceneOperation> held = scenes.LoadSceneAsync("menu", LoadMode::Single, false);
+    Ref<SceneOperation> unload = scenes.UnloadSceneAsync("nothing loaded by this name");
+    scenes.LoadScene("level");
+    Frames(3);
+    ASSERT_FALSE(scenes.IsLoaded("level")) << "the held load lets nothing after it through";
+
+    EXPECT_EQ(scenes.DropHeldLoads(), 1u);
+    Frames();
+    EXPECT_TRUE(scenes.IsLoaded("level"));
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_FALSE(scenes.IsLoaded("menu"));
+    EXPECT_TRUE(held->IsDropped());
+    EXPECT_FALSE(held->IsDone());
+    held->SetAllowSceneActivation(true);
+    Frames();
+    EXPECT_FALSE(scenes.IsLoaded("menu")) << "a dropped load stays dropped";
+    EXPECT_EQ(scenes.DropHeldLoads(), 0u);
+}
+
 TEST_F(Scenes, HeldActivationStopsAtNinetyPercentAndWakesNothing) {
     auto& scenes = engine->Scenes();
     std::vector<std::string> order;

@@ -38,6 +38,8 @@ void AnimatedTextPlayer::Show(AnimatedTextPayloadPtr payload, plat::Ref<plat::IP
         if (pool) pool->Add(text, true);
     }
     PositionNumber(*text, *payload);
+    // Placed near an edge (a counter at the screen's side), a text would show partly off screen.
+    text->KeepOnScreen();
     text->SetAnimating(true);
 
     auto finish = [this, text, pool, done]() {

@@ -365,16 +365,21 @@ int CountNonTagCharacters(std::string_view text) {
 
 }  // namespace TextPagination
 
-struct NaturalComparer::Collator {
+namespace {
+
+// The root collation of the text library: the order of words common to most languages.
+struct WordCollator {
     UCollator* collator = nullptr;
-    Collator() {
+    WordCollator() {
         UErrorCode status = U_ZERO_ERROR;
         collator = ucol_open("", &status);
         if (U_FAILURE(status)) collator = nullptr;
     }
-    ~Collator() {
+    ~WordCollator() {
         if (collator) ucol_close(collator);
     }
+    WordCollator(const WordCollator&) = delete;
+    WordCollator& operator=(const WordCollator&) = delete;
     int Compare(std::string_view a, std::string_view b) const {
         if (!collator) return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
         UErrorCode status = U_ZERO_ERROR;
@@ -383,6 +388,10 @@ struct NaturalComparer::Collator {
         return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
     }
 };
+
+}  // namespace
+
+struct NaturalComparer::Collator : WordCollator {};
 
 NaturalComparer::NaturalComparer() : collator_(std::make_unique<Collator>()) {}
 NaturalComparer::~NaturalComparer() = default;
@@ -406,6 +415,11 @@ const std::vector<std::string>& NaturalComparer::Parts(std::string_view text) {
     }
     if (inDigits) parts.emplace_back();
     return table_.emplace(std::string(text), std::move(parts)).first->second;
+}
+
+int Strings::CompareAsWords(std::string_view a, std::string_view b) {
+    static const WordCollator collator;
+    return collator.Compare(a, b);
 }
 
 int NaturalComparer::Compare(std::string_view a, std::string_view b) {

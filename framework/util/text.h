@@ -116,6 +116,9 @@ inline bool EndsWith(std::optional<std::string_view> source, std::string_view en
 }
 // Cut before every upper-case letter but the first character.
 std::vector<std::string> SeparateCamelCase(std::string_view name);
+// Orders texts as the reader's language orders words: letters first, then accents, letter case last ("Redbird"
+// before "RedDragon"). Negative, 0 or positive, like a comparison of character codes.
+int CompareAsWords(std::string_view a, std::string_view b);
 
 }  // namespace Strings
 

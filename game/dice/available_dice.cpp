@@ -5,6 +5,7 @@
 #include <set>
 
 #include "framework/io/resource_manager.h"
+#include "framework/util/text.h"
 #include "game/dice/dice_view.h"
 #include "platform/core/log.h"
 
@@ -135,9 +136,11 @@ std::map<ElementType, std::vector<const DiceHandle*>> AvailableDice::DiceByEleme
                              ElementType::Air, ElementType::Chaos})
         byElement[type];
     for (const auto& handle : Handles()) byElement[Element(handle.DiceName())].push_back(&handle);
+    // Listed as words are ordered, so the dice box reads alphabetically whatever the names' letter case.
     for (auto& [type, list] : byElement)
-        std::sort(list.begin(), list.end(),
-                  [](const DiceHandle* a, const DiceHandle* b) { return a->Name() < b->Name(); });
+        std::sort(list.begin(), list.end(), [](const DiceHandle* a, const DiceHandle* b) {
+            return kestrel::util::Strings::CompareAsWords(a->Name(), b->Name()) < 0;
+        });
     return byElement;
 }
 

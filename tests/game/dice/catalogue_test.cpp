@@ -4,9 +4,13 @@
 
 #include <glm/geometric.hpp>
 
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <vector>
 
+#include "framework/util/text.h"
 #include "game/data/meta_settings.h"
 #include "game/dice/dice_mesh.h"
 #include "game/player/player.h"
@@ -98,11 +102,42 @@ TEST_F(CatalogueTest, ElementGroupsAndLockedDice) {
     std::size_t listed = 0;
     for (auto& [element, list] : groups) {
         listed += list.size();
-        for (std::size_t i = 1; i < list.size(); ++i) EXPECT_LT(list[i - 1]->Name(), list[i]->Name());
+        for (std::size_t i = 1; i < list.size(); ++i)
+            EXPECT_LT(kestrel::util::Strings::CompareAsWords(list[i - 1]->Name(), list[i]->Name()), 0);
         for (auto* handle : list) EXPECT_EQ(dice->Element(handle->DiceName()), element);
     }
     EXPECT_EQ(listed, dice->DiceHandles().size());
     EXPECT_TRUE(dice->HasLocked(player->dice));
+}
+
+// Within an element the dice are listed as a reader orders words, letter case weighing last: "Redbird" comes
+// before "RedDragon", though by character code every capital comes before every small letter.
+TEST_F(CatalogueTest, ElementListsOrderNamesAsWordsAreOrdered) {
+    const auto folder = std::filesystem::temp_directory_path() / "harrowdel-catalogue-order";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "dice");
+    const std::vector<std::string> names{"RedDragon", "rat", "Redbird", "Rabbit"};
+    for (const std::string& name : names)
+        std::ofstream(folder / "dice" / (name + ".yaml"))
+            << "type: Template\nname: " << name << "\ncomponents:\n  - type: DiceView\n    element: Fire\n";
+    {
+        plat::AssetDatabase assets(folder);
+        auto local = plat::New<kestrel::io::ResourceManager>();
+        local->SetPackagedAssets(&assets);
+        auto own = plat::New<DiceFeature>();
+        for (const std::string& name : names) own->dice.emplace_back("dice/" + name);
+        auto dice = plat::New<AvailableDice>(plat::Ref<plat::Promise<plat::Ref<IDiceFeature>>>(),
+                                             plat::Ref<plat::Promise<std::shared_ptr<const IPlayerFacts>>>(),
+                                             plat::Ref<plat::Promise<plat::Ref<IMetaSettings>>>());
+        dice->SetResourceManager(plat::Ref<kestrel::io::IResourceManager>(local));
+        dice->Populate(plat::Ref<IDiceFeature>(own));
+
+        auto groups = dice->DiceByElement();
+        std::vector<std::string> listed;
+        for (const DiceHandle* handle : groups[ElementType::Fire]) listed.push_back(handle->DiceName());
+        EXPECT_EQ(listed, (std::vector<std::string>{"Rabbit", "rat", "Redbird", "RedDragon"}));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CatalogueTest, ALevelLoadsItsTeamAndFillsItWithTheCommonDie) {

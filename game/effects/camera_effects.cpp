@@ -12,6 +12,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
+#include "platform/world/camera.h"
 
 namespace Harrowdel {
 
@@ -56,9 +57,37 @@ float DeltaTime() {
 
 std::vector<plat::Ref<kestrel::engine::EngineCamera>> EnabledCameras() {
     std::vector<plat::Ref<kestrel::engine::EngineCamera>> cameras;
-    for (auto& camera : FindInLoadedScenes<kestrel::engine::EngineCamera>())
-        if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
+    if (!plat::Engine::Exists()) return cameras;
+    // The enabled cameras are listed as they are enabled, so no scene needs walking; those of a scene that is
+    // still being built are left out, as they would be by a walk of the loaded scenes.
+    const std::vector<plat::Ref<plat::Scene>> loaded = plat::Engine::Current().Scenes().LoadedScenes();
+    for (const plat::Ref<plat::Camera>& camera : plat::Camera::AllEnabled()) {
+        auto engineCamera = plat::Cast<kestrel::engine::EngineCamera>(camera);
+        if (!engineCamera || !engineCamera->IsActiveAndEnabled() || !engineCamera->HasGameObject()) continue;
+        const plat::Scene* scene = &engineCamera->GameObject().OwnerScene();
+        if (std::ranges::any_of(loaded, [scene](const plat::Ref<plat::Scene>& s) { return s.Peek() == scene; }))
+            cameras.push_back(engineCamera);
+    }
     return cameras;
+}
+
+namespace {
+int& ShakeableCount() {
+    static int count = 0;
+    return count;
+}
+}  // namespace
+
+CameraShakeable::CameraShakeable() {
+    ++ShakeableCount();
+}
+
+CameraShakeable::~CameraShakeable() {
+    --ShakeableCount();
+}
+
+int CameraShakeable::Count() {
+    return ShakeableCount();
 }
 
 glm::vec3 Shake::GetOriginalPosition(const plat::render::Camera* camera) const {
@@ -193,7 +222,10 @@ plat::Routine CameraShakeEffectInline::Player::ShakeRoutine(std::shared_ptr<Play
                                                             plat::Ref<CameraShakeEffectInline> settings,
                                                             plat::Ref<plat::Promise<>> promise) {
     std::vector<plat::Ref<CameraShakeable>> shaken;
-    for (auto& shakeable : FindInLoadedScenes<CameraShakeable>()) {
+    // A walk of every loaded object costs a good part of a frame, and most scenes have nothing to shake.
+    std::vector<plat::Ref<CameraShakeable>> shakeables;
+    if (CameraShakeable::Count() > 0) shakeables = FindInLoadedScenes<CameraShakeable>();
+    for (auto& shakeable : shakeables) {
         if (shakeable->Shaking()) continue;
         if (auto* rect = dynamic_cast<plat::RectTransform*>(&shakeable->plat::Component::Transform())) {
             play->originalRects[shakeable] = rect->AnchoredPosition();

@@ -80,6 +80,11 @@ class CameraTintEffect : public CameraEffect {
 // Marks an object that camera shakes move along with the cameras.
 class CameraShakeable : public kestrel::engine::EngineComponent {
   public:
+    CameraShakeable();
+    ~CameraShakeable() override;
+    // How many exist, in any scene: a shake looks for them only when there are some.
+    static int Count();
+
     glm::vec3 shakeMultiplier{1.0f};
     bool Shaking() const { return shaking_; }
     void SetShaking(bool shaking) { shaking_ = shaking; }

@@ -884,7 +884,18 @@ struct FrameFigures {
     int layouts = 0;     // canvases laid out over the drawn frames
     int raycasts = 0;    // pointer hit tests over the drawn frames
     int lowestRate = 0;  // the lowest frame rate the game asked for while they ran
+    // Loading done inside the drawn frames (a file parsed, an atlas built, a clip decoded), by phase: what the
+    // loading screen should have read ahead. Frames in which any of it ran.
+    std::map<std::string, plat::LoadPhases::Phase> loads;
+    int framesLoading = 0;
 };
+
+// A phase's name as one word of a figure's name.
+std::string Slug(const std::string& name) {
+    std::string slug;
+    for (char c : name) slug += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return slug;
+}
 
 // Writes the line of a measured frame (see BenchOptions::frameLog).
 void LogFrame(std::ostream& log, const std::string& where, int index, double cpu, int layouts,
@@ -900,9 +911,7 @@ void LogFrame(std::ostream& log, const std::string& where, int index, double cpu
     // the frame, as it is what an ordinary frame should never do.
     for (const plat::LoadPhases::Phase& phase : plat::LoadPhases::Split()) {
         if (phase.name.starts_with("frame: ")) continue;
-        std::string slug;
-        for (char c : phase.name) slug += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        log << fmt::format(" load:{} {:.3f}x{}", slug, phase.seconds * 1000.0, phase.count);
+        log << fmt::format(" load:{} {:.3f}x{}", Slug(phase.name), phase.seconds * 1000.0, phase.count);
     }
     log << '\n';
 }
@@ -920,11 +929,20 @@ FrameFigures MeasureFrames(plat::Host& host, plat::Driver& driver, int frames, s
         double cpu = ThreadSeconds();
         const int layoutsBefore = ui ? plat::WorkCounts(*ui).layouts : 0;
         const unsigned long long hierarchyBefore = plat::HierarchyVersion();
-        if (log) plat::LoadPhases::Begin();
+        plat::LoadPhases::Begin();
         driver.Frame();
-        if (log) plat::LoadPhases::End();
+        plat::LoadPhases::End();
         figures.processor.push_back(ThreadSeconds() - cpu);
         figures.drawn.push_back(SecondsSince(start));
+        bool loading = false;
+        for (const plat::LoadPhases::Phase& phase : plat::LoadPhases::Split()) {
+            if (phase.name.starts_with("frame: ")) continue;
+            plat::LoadPhases::Phase& total = figures.loads[phase.name];
+            total.seconds += phase.seconds;
+            total.count += phase.count;
+            loading = true;
+        }
+        if (loading) ++figures.framesLoading;
         if (log)
             LogFrame(*log, where, i, figures.processor.back(), ui ? plat::WorkCounts(*ui).layouts - layoutsBefore : 0,
                      plat::HierarchyVersion() - hierarchyBefore, host.Renderer().Stats());
@@ -991,6 +1009,9 @@ void PrintFrames(std::ostream& out, const std::string& prefix, const FrameFigure
     out << fmt::format("{}fps_drawn {:.0f} fps\n", prefix, drawnTotal > 0 ? frames / drawnTotal : 0.0);
     out << fmt::format("{}fps_undrawn {:.0f} fps\n", prefix,
                        figures.bareSeconds > 0 ? double(figures.bare.size()) / figures.bareSeconds : 0.0);
+    out << fmt::format("{}frames_loading {} frames\n", prefix, figures.framesLoading);
+    for (const auto& [name, phase] : figures.loads)
+        out << fmt::format("{}loading_{} {:.2f} ms {}x\n", prefix, Slug(name), phase.seconds * 1000.0, phase.count);
     // The share of one core that this thread would take at 60 frames a second.
     out << fmt::format("{}core_at_60fps {:.1f} %\n", prefix, frames > 0 ? processorTotal / frames * 60.0 * 100.0 : 0.0);
     // The same at the rate the game itself asked for while nothing moved: at rest it runs at 30 frames a second.

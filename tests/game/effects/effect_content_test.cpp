@@ -142,6 +142,7 @@ TEST_F(EffectContentTest, HeavyHitPlaysItsItemsInOrderAndShakesTheMonster) {
     EXPECT_TRUE(shakeable->Shaking());
     EXPECT_NE(monster->Transform().LocalPosition(), glm::vec3(0.0f));
     EXPECT_EQ(monster->Transform().LocalPosition().z, 0.0f) << "z is locked";
+    EXPECT_NE(camera->plat::Component::Transform().LocalPosition(), glm::vec3(0, 0, -10)) << "the camera shakes too";
     plat::render::Image midway = Capture("heavy_hit_midway.png");
     EXPECT_EQ(midway.Width(), 360);
 

@@ -11,10 +11,12 @@ namespace plat::render {
 struct GraphicsDevice::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    GLsync previousFrame = nullptr;  // the fence after the last frame presented
 
     // The video subsystem and the GL library stay loaded until the process ends: unloading the GL driver
     // would turn its own unreleased allocations into reports from the leak checker.
     ~State() {
+        if (previousFrame) glDeleteSync(previousFrame);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
     }
@@ -132,6 +134,17 @@ void GraphicsDevice::Present() {
     // An off-screen surface's swap does nothing, and a software driver then keeps every frame's queued draws and the
     // vertex data they read until something reads the pixels back; hand the frame over here.
     glFlush();
+    // Let at most one frame be drawn behind the game. The software driver rasterises on its own threads while the
+    // game builds the next frame, and opens another queue of draws whenever the game is ahead of it. It keeps the
+    // queues it has opened, with their bins and the textures their last draws read, so the frames that run ahead
+    // during a screen's load would hold some tens of mebibytes, freed art among them, from then on. Waiting here for
+    // the frame before bounds the queues, and the rasteriser still works while the next frame is built.
+    GLsync presented = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (state_->previousFrame) {
+        glClientWaitSync(state_->previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(state_->previousFrame);
+    }
+    state_->previousFrame = presented;
 }
 
 void* GraphicsDevice::NativeWindow() const {

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -620,6 +621,60 @@ double ResidentMebibytes() {
 
 namespace {
 
+// The resident pages by where they come from: each mapped file (the program, its libraries, the fonts), the heap,
+// and the anonymous mappings, which hold the large blocks (the driver's copies of the textures among them), the
+// threads' heaps and stacks. The files of a mebibyte or more come one a line, largest first, the others added up.
+void PrintResidentSplit(std::ostream& out, const std::string& prefix) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::map<std::string, long> files;  // kibibytes by file name
+    long heap = 0;
+    long anonymous = 0;
+    std::string area;
+    std::string line;
+    while (std::getline(smaps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+            // "start-end perms offset device inode   name": the name, when there is one, follows the inode.
+            std::istringstream fields(line);
+            std::string range, perms, offset, device, inode;
+            fields >> range >> perms >> offset >> device >> inode;
+            area.clear();
+            std::getline(fields >> std::ws, area);
+            continue;
+        }
+        if (!line.starts_with("Rss:")) continue;
+        const long kib = std::strtol(line.c_str() + 4, nullptr, 10);
+        if (area == "[heap]") {
+            heap += kib;
+        } else if (area.empty() || area.starts_with("[")) {
+            anonymous += kib;
+        } else {
+            files[area.substr(area.find_last_of('/') + 1)] += kib;
+        }
+    }
+    std::vector<std::pair<long, std::string>> largest;
+    long filesTotal = 0;
+    for (const auto& [name, kib] : files) {
+        filesTotal += kib;
+        largest.emplace_back(kib, name);
+    }
+    std::sort(largest.rbegin(), largest.rend());
+    constexpr double kKiBPerMiB = 1024.0;
+    out << fmt::format("{}resident_files {:.1f} MiB\n", prefix, double(filesTotal) / kKiBPerMiB);
+    long small = 0;
+    for (const auto& [kib, name] : largest) {
+        if (kib < 1024) {
+            small += kib;
+            continue;
+        }
+        std::string slug;
+        for (char c : name) slug += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        out << fmt::format("{}resident_file_{} {:.1f} MiB\n", prefix, slug, double(kib) / kKiBPerMiB);
+    }
+    out << fmt::format("{}resident_file_others {:.1f} MiB\n", prefix, double(small) / kKiBPerMiB);
+    out << fmt::format("{}resident_heap {:.1f} MiB\n", prefix, double(heap) / kKiBPerMiB);
+    out << fmt::format("{}resident_anonymous {:.1f} MiB\n", prefix, double(anonymous) / kKiBPerMiB);
+}
+
 // What the memory is spent on: the live textures and the heap.
 void PrintMemory(std::ostream& out, const std::string& prefix) {
     constexpr double kMiB = 1024.0 * 1024.0;
@@ -631,6 +686,7 @@ void PrintMemory(std::ostream& out, const std::string& prefix) {
     const struct mallinfo2 heap = mallinfo2();
     out << fmt::format("{}heap {:.1f} MiB in use, {:.1f} MiB free in the allocator\n", prefix,
                        double(heap.uordblks + heap.hblkhd) / kMiB, double(heap.fordblks) / kMiB);
+    PrintResidentSplit(out, prefix);
 }
 
 // Saves the edited record on the server and restarts the game onto it; empty when it came back to the map.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "framework/util/original_transform.h"
 #include "game/effects/effector.h"
@@ -280,6 +281,35 @@ bool ToadJumpExecutor::TargetsCleared() const {
     return true;
 }
 
+ToadJumpExecutor::Targets ToadJumpExecutor::LandingPlaces() const {
+    if (TargetsCleared()) return targetTiles;
+    // The falls stopped before the landings emptied. The cells the toads left have been filled by the monsters that
+    // advanced, so each toad takes the first free block in its own columns, front to back, and only then anywhere
+    // on the grid; blocks taken by an earlier toad count as occupied.
+    std::vector<Coordinate> taken;
+    auto free = [&](const plat::Ref<ITileOccupantView>& jumper, Coordinate at) {
+        for (const Coordinate& cell : Landing(jumper, at))
+            if (!TileEmpty(cell) || std::find(taken.begin(), taken.end(), cell) != taken.end()) return false;
+        return true;
+    };
+    Targets places;
+    for (const auto& [jumper, target] : targetTiles) {
+        std::optional<Coordinate> place;
+        if (free(jumper, target)) place = target;
+        const int lowest = gridController->Height() - jumper->Height();
+        for (int y = lowest; !place && y >= 0; --y)
+            if (free(jumper, Coordinate::Get(target.x, y))) place = Coordinate::Get(target.x, y);
+        for (int y = lowest; !place && y >= 0; --y)
+            for (int x = 0; !place && x + jumper->Width() <= gridController->Width(); ++x)
+                if (free(jumper, Coordinate::Get(x, y))) place = Coordinate::Get(x, y);
+        if (!place) return {};
+        std::vector<Coordinate> landing = Landing(jumper, *place);
+        taken.insert(taken.end(), landing.begin(), landing.end());
+        places.emplace_back(jumper, *place);
+    }
+    return places;
+}
+
 void ToadJumpExecutor::OnJump() {
     vacated.clear();
     for (const auto& [jumper, target] : targetTiles) {
@@ -369,18 +399,23 @@ plat::Routine ToadJumpExecutor::JumpRoutine(plat::Ref<ToadJumpExecutor> self) {
     }
 
     self->Cascade(self->vacated, flags);
-    // The landing places empty as the monsters behind advance; a cascade that stops short leaves them as they are.
-    co_await plat::WaitUntil(self.Get(), [self, flags] {
-        return self->TargetsCleared() || (!flags->cascading && !self->cascader->Cascading());
+    // The landing places empty as the monsters behind advance. A fall that stops short leaves a landing taken; the
+    // toad's own cells are filled by then, so it lands on a free place instead and never shares a tile.
+    Targets places;
+    co_await plat::WaitUntil(self.Get(), [self, flags, &places] {
+        if (self->TargetsCleared()) {
+            places = self->targetTiles;
+            return true;
+        }
+        if (flags->cascading || self->cascader->Cascading()) return false;
+        places = self->LandingPlaces();
+        return !places.empty();
     });
     self->cascader->ClearReservations();
     plat::Ref<IMonsterView> prevTargeted;
     bool soundPlayed = false;
 
-    for (const auto& [jumper, target] : std::vector(self->targetTiles)) {
-        bool clear = true;
-        for (const Coordinate& cell : self->Landing(jumper, target)) clear = clear && self->TileEmpty(cell);
-        const Coordinate landing = clear ? target : jumper->Location();
+    for (const auto& [jumper, landing] : places) {
         self->gridController->AddOccupant(landing, jumper);
         plat::Ref<IMonsterView> monster = plat::Cast<IMonsterView>(jumper);
         if (monster && self->gameRecorder->Target() == monster) {

@@ -84,6 +84,9 @@ class ToadJumpExecutor : public MonsterSkillExecutor<IToadJump, ITileOccupantVie
     // Playing out.
     void Cascade(const std::vector<Coordinate>& cells, const std::shared_ptr<Flags>& flags);
     bool TargetsCleared() const;
+    // Where each jumper lands: its target when every target is clear; otherwise, once the falls have stopped short,
+    // a free place of its own for each. Empty while some jumper has nowhere to stand.
+    Targets LandingPlaces() const;
     void OnJump();
     plat::Ref<IEffect> PickSound() const;
 

@@ -574,6 +574,64 @@ TEST_F(BoardSkillsTest, AToadLeapsOverTheMonstersThatAdvance) {
     (void)second;
 }
 
+// The toad's leap played out: the skill yields, the monsters behind advance as the sub-phases step the falls, the
+// skill resumes and the toad lands. When its landing is taken meanwhile, the toad must still end on a cell of its own.
+TEST_F(BoardSkillsTest, ALeapingToadEndsOnACellOfItsOwn) {
+    struct Case {
+        const char* name;
+        bool landingTaken;
+        Cell lands;
+    };
+    // Taken: the monster that advanced holds the toad's old cell, so the toad takes the free cell between them.
+    for (const Case& c : {Case{"clear landing", false, {2, 6}}, Case{"landing taken", true, {2, 7}}}) {
+        SCOPED_TRACE(c.name);
+        for (const auto& occupant : std::vector(controller->Occupants()))
+            if (occupant) controller->RemoveOccupant(occupant);
+        resumes.clear();
+        auto toad = PlaceMonster({2, 8}, 2, 0);
+        auto first = PlaceMonster({2, 7}, 2, 0);
+        auto second = PlaceMonster({2, 6}, 2, 0);
+        for (const auto& monster : {toad, first, second}) {
+            plat::Ref<CascadeRule> rule = plat::Cast<CascadeRule>(monster->Settings()->CascadeRules());
+            rule->initialSpeed = rule->maxSpeed = 10.0f;
+        }
+        auto executor = Toads({toad});
+        executor->SetReady();
+        executor->Execute();
+        // The jump is planned; now the monster on the landing turns to face away, so the falls stop short of it.
+        if (c.landingTaken) second->Mover().SetMoveDirection(kestrel::geom::Direction::Up);
+        Frames(3);
+        ASSERT_EQ(resumes.size(), 1u);
+        // The sub-phases: step the falls until they stop, then resume the skill.
+        auto runFalls = [&] {
+            for (int i = 0; i < 600 && cascader->Cascading(); ++i) {
+                Frames(1);
+                cascader->Update();
+            }
+        };
+        runFalls();
+        Resume resume = resumes.back();
+        resumes.clear();
+        resume.Invoke();
+        for (int i = 0; i < 600 && !executor->Done(); ++i) {
+            Frames(1);
+            if (resumes.empty()) continue;
+            runFalls();
+            resume = resumes.back();
+            resumes.clear();
+            resume.Invoke();
+        }
+        EXPECT_TRUE(executor->Done());
+        // Every occupant stands on the tiles of its location.
+        for (const auto& occupant : {plat::Ref<ITileOccupantView>(toad), plat::Ref<ITileOccupantView>(first),
+                                     plat::Ref<ITileOccupantView>(second)})
+            if (occupant) EXPECT_EQ(controller->GetOccupant(occupant->Location()), occupant);
+        EXPECT_EQ(toad->Location(), c.lands);
+        EXPECT_TRUE(toad->Is(OccupantState::Stopped));
+        EXPECT_FALSE(toad->ImmuneToStun());
+    }
+}
+
 TEST_F(BoardSkillsTest, ToadsFarBackStayAndTwoToadsNeverShareALandingCell) {
     auto far = PlaceMonster({0, 6}, 2, 0);
     auto front = PlaceMonster({4, 8}, 2, 0);

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -101,6 +102,7 @@ ChildProcess ChildProcess::Start(const std::filesystem::path& program, const std
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)),
       output_(std::exchange(other.output_, -1)),
+      outputEnded_(std::exchange(other.outputEnded_, false)),
       program_(std::move(other.program_)),
       buffered_(std::move(other.buffered_)) {}
 
@@ -109,6 +111,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
         Stop();
         pid_ = std::exchange(other.pid_, -1);
         output_ = std::exchange(other.output_, -1);
+        outputEnded_ = std::exchange(other.outputEnded_, false);
         program_ = std::move(other.program_);
         buffered_ = std::move(other.buffered_);
     }
@@ -138,7 +141,10 @@ std::string ChildProcess::ReadLine(double timeoutSeconds) {
         char chunk[512];
         ssize_t got = read(output_, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) throw std::runtime_error(fmt::format("{} ended before it was ready", program_));
+        if (got <= 0) {
+            outputEnded_ = got == 0;
+            throw std::runtime_error(fmt::format("{} ended before it was ready", program_));
+        }
         buffered_.append(chunk, std::size_t(got));
     }
 }
@@ -147,16 +153,24 @@ int ChildProcess::Stop() {
     if (output_ >= 0) close(std::exchange(output_, -1));
     if (pid_ <= 0) return -1;
     pid_t pid = std::exchange(pid_, -1);
+    // Waits up to a second for the program to end: its exit status, -1 for a signal, or nothing while it runs.
+    auto ended = [pid]() -> std::optional<int> {
+        for (int i = 0; i < 100; ++i) {
+            int status = 0;
+            pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (done < 0) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    };
+    // A program that closed its output is on its way out: its own exit status is the answer, not the signal's.
+    if (std::exchange(outputEnded_, false))
+        if (std::optional<int> status = ended()) return *status;
     kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 100; ++i) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (std::optional<int> status = ended()) return *status;
     kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
+    waitpid(pid, nullptr, 0);
     return -1;
 }
 

@@ -35,7 +35,8 @@ class ChildProcess {
 
   private:
     int pid_ = -1;
-    int output_ = -1;  // the read end of the program's standard output
+    int output_ = -1;           // the read end of the program's standard output
+    bool outputEnded_ = false;  // the program closed its output: it is ending by itself
     std::string program_;
     std::string buffered_;
 };

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <stdexcept>
 #include <unordered_map>
@@ -94,6 +95,11 @@ struct FontLibrary::Impl {
     GlyphAtlas atlas;
     int sizedFace = -1;
     int sizedPixels = 0;
+    // Recently shaped runs of short texts, by everything that decides the glyphs. A label that changes is laid
+    // out several times over (its preferred size, then its layout) and HUD numbers recur, so most shaping is a
+    // repeat. Bounded: the oldest entry goes first.
+    std::unordered_map<std::string, std::vector<ShapedGlyph>> shaped;
+    std::deque<std::string> shapedOrder;
 
     explicit Impl(int pageSize) : atlas(pageSize) {
         if (FT_Init_FreeType(&ft) != 0) throw std::runtime_error("cannot start FreeType");
@@ -227,6 +233,17 @@ std::vector<ShapedGlyph> FontLibrary::Shape(FaceId id, int pixelSize, std::strin
                                             std::size_t end, std::string_view script, bool rightToLeft,
                                             std::string_view language, bool embolden) const {
     Face& face = impl_->Get(id);
+    // The whole text is context for shaping, so it is part of the key; long texts are shaped afresh.
+    constexpr std::size_t kMaxCachedText = 256;
+    constexpr std::size_t kMaxCachedRuns = 128;
+    std::string key;
+    if (text.size() <= kMaxCachedText) {
+        key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|", id, pixelSize, start, end, script, rightToLeft ? 1 : 0,
+                          embolden ? 1 : 0, language);
+        key.append(text);
+        auto found = impl_->shaped.find(key);
+        if (found != impl_->shaped.end()) return found->second;
+    }
     hb_buffer_t* buf = impl_->buffer;
     hb_buffer_clear_contents(buf);
     hb_buffer_add_utf8(buf, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(start),
@@ -252,6 +269,14 @@ std::vector<ShapedGlyph> FontLibrary::Shape(FaceId id, int pixelSize, std::strin
         if (out[i].advance > 0) out[i].advance += extra;
         out[i].xOffset = static_cast<float>(pos[i].x_offset) / 64.0f;
         out[i].yOffset = static_cast<float>(pos[i].y_offset) / 64.0f;
+    }
+    if (!key.empty()) {
+        if (impl_->shapedOrder.size() >= kMaxCachedRuns) {
+            impl_->shaped.erase(impl_->shapedOrder.front());
+            impl_->shapedOrder.pop_front();
+        }
+        impl_->shaped.emplace(key, out);
+        impl_->shapedOrder.push_back(std::move(key));
     }
     return out;
 }

@@ -71,9 +71,30 @@ std::vector<LineBreak> FindLineBreaks(std::string_view utf8, std::string_view lo
     return breaks;
 }
 
+std::vector<LineBreak> FindHardLineBreaks(std::string_view utf8) {
+    std::vector<LineBreak> breaks;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = DecodeUtf8(utf8, i);
+        if (cp == '\r' && i < utf8.size() && utf8[i] == '\n') ++i;
+        if (cp == '\n' || cp == '\r' || cp == 0x0B || cp == 0x0C || cp == 0x85 || cp == 0x2028 || cp == 0x2029)
+            breaks.push_back({i, true});
+    }
+    if (breaks.empty() || breaks.back().offset != utf8.size()) breaks.push_back({utf8.size(), false});
+    return breaks;
+}
+
 std::vector<std::size_t> FindGraphemeBoundaries(std::string_view utf8) {
     std::vector<std::size_t> out{0};
     if (utf8.empty()) return out;
+    // ASCII text, as counters and most labels are, is one cluster a byte but for CR LF, which stays together.
+    bool ascii = true;
+    for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        out.reserve(utf8.size() + 1);
+        for (std::size_t i = 1; i <= utf8.size(); ++i)
+            if (i == utf8.size() || utf8[i - 1] != '\r' || utf8[i] != '\n') out.push_back(i);
+        return out;
+    }
     std::u16string u16 = Utf8ToUtf16(utf8);
     std::vector<std::size_t> toByte = Utf16ToByteOffsets(utf8);
     icu::BreakIterator* it = CachedIterator(false, {});

@@ -17,6 +17,10 @@ struct LineBreak {
 // after opening punctuation).
 std::vector<LineBreak> FindLineBreaks(std::string_view utf8, std::string_view locale = {});
 
+// Only the places where a line must end (after a newline, CR LF counting as one), ending with the end of the text
+// as FindLineBreaks does: all that text laid out on one line needs, without the cost of the break rules.
+std::vector<LineBreak> FindHardLineBreaks(std::string_view utf8);
+
 // Byte offsets of grapheme cluster boundaries, from 0 to the size of the text inclusive.
 std::vector<std::size_t> FindGraphemeBoundaries(std::string_view utf8);
 

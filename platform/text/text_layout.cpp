@@ -203,7 +203,16 @@ float Layouter::ContentWidth(int begin, int end) const {
 void Layouter::BreakLines(bool wrap, float maxWidth) {
     lines_.clear();
     bool limit = wrap && maxWidth > 0;
-    std::vector<LineBreak> breaks = FindLineBreaks(rich_.text, style_.language);
+    // Soft breaks matter only when the text is wider than the line: when even the sum of every advance fits, no
+    // line is ever cut but at a newline, and the full break rules need not run (a HUD counter never wraps).
+    bool mayWrap = false;
+    if (limit) {
+        float widest = 0;
+        for (const Item& it : items_) widest += std::max(it.advance, 0.0f);
+        mayWrap = widest > maxWidth + kFitSlack;
+    }
+    std::vector<LineBreak> breaks =
+        mayWrap ? FindLineBreaks(rich_.text, style_.language) : FindHardLineBreaks(rich_.text);
     int lineBegin = 0;
     float lineWidth = 0;  // trailing spaces included
     auto close = [&](int end, bool hard) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/line_breaker.h"
 #include "platform/text/text_shaper.h"
 #include "platform/text/unicode.h"
 #include "tests/platform/text/font_fixture.h"
@@ -314,6 +315,86 @@ TEST_F(TextLayoutTest, PrecachedTextRasterisesNothingMore) {
     EXPECT_FALSE(library.Atlas().Pages().back().dirty.Empty());
     library.Precache(family, kChinese, 64);
     EXPECT_GT(library.Atlas().Pages().size(), 1u);
+}
+
+// What a layout shows, without the atlas coordinates, which depend on the order glyphs were first drawn in.
+std::string Described(const TextLayout& layout) {
+    std::string out =
+        fmt::format("{} size {} cut {} bounds {} {} {} {}\n", layout.text, layout.fontSize, layout.truncated,
+                    layout.bounds.x, layout.bounds.y, layout.bounds.width, layout.bounds.height);
+    for (const TextVertex& v : layout.vertices) out += fmt::format("{},{} ", v.position.x, v.position.y);
+    out += "\n";
+    for (const CharacterBox& c : layout.characters)
+        out += fmt::format("{}-{}@{} {},{} {} ", c.start, c.end, c.line, c.rect.x, c.rect.y, c.rect.width);
+    out += "\n";
+    for (const TextLine& l : layout.lines)
+        out += fmt::format("{}-{} {} {},{} {} ", l.start, l.end, l.baseline, l.rect.x, l.rect.y, l.rect.width);
+    for (const InlineSprite& s : layout.sprites) out += fmt::format("{} {},{} ", s.name, s.rect.x, s.rect.y);
+    return out;
+}
+
+// Shaped runs are kept between layouts and short texts skip the full break rules: a text laid out again, in a
+// library that has laid out much else, must come out exactly as from a library that has never seen it.
+TEST_F(TextLayoutTest, RepeatedLayoutMatchesAFreshLibrary) {
+    struct Case {
+        std::string text;
+        TextStyle style;
+    };
+    TextStyle chinese = Style(40, 300);
+    chinese.language = "zh-Hans";
+    TextStyle fit = Style(40, 260, 90);
+    fit.bestFit = true;
+    TextStyle ellipsis = Style(30, 150, 40);
+    ellipsis.overflow = TextOverflow::Ellipsis;
+    TextStyle effects = Style(36, 200);
+    effects.outlineWidth = 2;
+    effects.shadow = true;
+    effects.horizontal = HorizontalAlign::Centre;
+    std::vector<Case> cases{
+        {"1234", Style(36)},
+        {"1234", Style(60, 200, 80)},
+        {"<b>-17</b>", Style(48, 120)},
+        {"Gold <sprite name=coin size=30> <color=#ffd700>1250</color>", Style(40, 400)},
+        {"<sprite name=lock> x3\nnext line\r\nand\u2028more", Style(32, 300)},
+        {kEnglish, Style(40, 420)},
+        {kChinese, chinese},
+        {"Gold 金币 250 骰子! Roll <size=150%>big</size>", Style(32, 180)},
+        {kEnglish, fit},
+        {"Supercalifragilisticexpialidocious", ellipsis},
+        {"1234 gold", effects},
+    };
+    std::vector<std::string> regular{kLatinFont, kChineseFont, kFallbackFont};
+    std::vector<std::string> bold{kLatinBoldFont};
+    for (const Case& c : cases) {
+        FontLibrary fresh(512);
+        TextStyle style = c.style;
+        style.font = fresh.MakeFamily("body", regular, bold);
+        std::string expected = Described(LayoutText(fresh, c.text, style));
+        glm::vec2 preferred = PreferredTextSize(fresh, c.text, style);
+        // Warm the shared library with every case, then this one twice over.
+        for (const Case& other : cases) LayoutText(Library(), other.text, other.style);
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(Described(LayoutText(Library(), c.text, c.style)), expected) << c.text;
+            EXPECT_EQ(PreferredTextSize(Library(), c.text, c.style), preferred) << c.text;
+        }
+    }
+}
+
+// Text on one line needs only the breaks a newline forces; they must be the ones the full rules find.
+TEST_F(TextLayoutTest, HardBreaksAreThoseOfTheFullRules) {
+    for (std::string text :
+         {"", "1234", "a\nb", "a\r\nb\r", "\n\n", "x\u2028y\u2029z\x0Bw\x0C\u0085end", "骰子\n", "two words\n\tthen"}) {
+        std::vector<LineBreak> expected;
+        for (const LineBreak& b : FindLineBreaks(text))
+            if (b.hard || b.offset == text.size()) expected.push_back(b);
+        std::vector<LineBreak> hard = FindHardLineBreaks(text);
+        ASSERT_EQ(hard.size(), expected.size()) << text;
+        for (std::size_t i = 0; i < hard.size(); ++i) {
+            EXPECT_EQ(hard[i].offset, expected[i].offset) << text;
+            EXPECT_EQ(hard[i].hard, expected[i].hard) << text;
+        }
+    }
+    EXPECT_EQ(FindGraphemeBoundaries("a\r\nb\r"), (std::vector<std::size_t>{0, 1, 3, 4, 5}));
 }
 
 TEST_F(TextLayoutTest, MissingFontFileIsAnError) {

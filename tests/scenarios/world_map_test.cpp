@@ -229,6 +229,67 @@ TEST_F(WorldMap, APageBeyondTheOpenLevelStillShowsItsTitle) {
     EXPECT_EQ(title(), "Reedwater Fen");
 }
 
+// The hard map is the normal one mirrored, all but each page's name on its ribbon: on every page the name and the
+// ribbon stand where the normal page has them, at the right, and neither is mirrored.
+TEST_F(WorldMap, TheHardMapsPageNamesStandAndReadAsOnTheNormalMap) {
+    ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
+    ReturnWith(20);
+    struct Banner {
+        glm::vec3 title{0.0f};
+        glm::vec3 ribbon{0.0f};
+        float titleScale = 0.0f;
+        float ribbonScale = 0.0f;
+        bool hasRibbon = false;
+    };
+    auto banner = [this] {
+        Banner found;
+        const MapView::PageEntry* page = Map()->ActivePage();
+        if (!page || !page->content) return found;
+        for (PageMarker* marker : page->content->markers) {
+            auto* text = dynamic_cast<TextPageElement*>(marker ? marker->Element() : nullptr);
+            if (!text) continue;
+            found.title = text->Transform().Position();
+            found.titleScale = text->Transform().LossyScale().x;
+            if (plat::Ref<plat::GameObject> ribbon = marker->GameObject().FindChild("Ribbon")) {
+                found.hasRibbon = true;
+                found.ribbon = ribbon->Transform().Position();
+                found.ribbonScale = ribbon->Transform().LossyScale().x;
+            }
+        }
+        return found;
+    };
+    // Every page of the normal map from the first, then the same pages of the hard map.
+    auto visit = [&](std::vector<Banner>& banners) {
+        while (Map()->ActivePageIndex() > 0) ASSERT_EQ(Play("tap Map/SafeArea/PrevPage\nframes 90\n"), 0);
+        for (int index = 0;; ++index) {
+            banners.push_back(banner());
+            if (index == Map()->PageCount() - 1) break;
+            ASSERT_EQ(Play("tap Map/SafeArea/NextPage\nframes 90\n"), 0) << out_.str();
+        }
+    };
+    std::vector<Banner> normal;
+    ASSERT_NO_FATAL_FAILURE(visit(normal));
+    ASSERT_EQ(Play("tap Map/SafeArea/HardModeToggle\nframes 150\n"), 0) << out_.str();
+    SettleOnMap();
+    ASSERT_EQ(Map()->Mode(), ProgressionMode::Hard);
+    std::vector<Banner> hard;
+    ASSERT_NO_FATAL_FAILURE(visit(hard));
+    Shot("map-hard-last-page");
+    ASSERT_EQ(hard.size(), normal.size());
+    for (std::size_t i = 0; i < normal.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(normal[i].titleScale, 0.0f);
+        EXPECT_GT(hard[i].titleScale, 0.0f) << "the name reads";
+        EXPECT_NEAR(hard[i].title.x, normal[i].title.x, 0.5f);
+        EXPECT_NEAR(hard[i].title.y, normal[i].title.y, 0.5f);
+        ASSERT_TRUE(normal[i].hasRibbon && hard[i].hasRibbon) << "every page's name stands on a ribbon";
+        EXPECT_GT(hard[i].ribbonScale, 0.0f) << "the ribbon is not mirrored";
+        EXPECT_NEAR(hard[i].ribbon.x, normal[i].ribbon.x, 0.5f);
+        EXPECT_NEAR(hard[i].ribbon.y, normal[i].ribbon.y, 0.5f);
+        EXPECT_NEAR(normal[i].ribbon.x, normal[i].title.x, 0.5f) << "the name is centred on its ribbon";
+    }
+}
+
 // The fortune teller opens at the fourth normal level: one reward, saved at once, then the entry counts down.
 TEST_F(WorldMap, TheFortuneTellerGivesOneRewardAndThenCountsDown) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();

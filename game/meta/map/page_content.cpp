@@ -29,7 +29,7 @@ PLAT_REGISTER(SimplePageElement, BasePageElement, image, specialSprite, scaleDow
 PLAT_REGISTER(EnvironmentPageElement, BasePageElement, image, fillDuration);
 PLAT_REGISTER(TextPageElement, BasePageElement, label, specialLocId);
 PLAT_RECORD(PageMarker::EventDescr, node, evt, delay);
-PLAT_REGISTER(PageMarker, plat::Component, appear, special, elementPrefab);
+PLAT_REGISTER(PageMarker, plat::Component, appear, special, elementPrefab, unmirrored);
 PLAT_RECORD(PageContent::Ambients, node, clips, volume);
 PLAT_REGISTER(PageContent, plat::Component, ambients, minRandomDelay, maxRandomDelay, markers);
 
@@ -138,7 +138,8 @@ void TextPageElement::Awake() {
 }
 
 void TextPageElement::PostInit() {
-    flipX_ = Util() && Util()->Mode() == ProgressionMode::Hard;
+    const plat::Transform* parent = Transform().Parent();
+    flipX_ = parent && parent->LossyScale().x < 0.0f;
     Transform().SetLocalScale(NormalScale());
 }
 
@@ -263,6 +264,7 @@ void AnimatedPageElement::ReturnAfterRandom() {
 }
 
 void PageMarker::Init(kestrel::io::IResourceManager& resources, IPageContentUtil* util) {
+    if (unmirrored) TurnBack();
     if (!elementPrefab.Empty()) {
         if (!element_) {
             elementIsFromPrefab_ = true;
@@ -283,6 +285,21 @@ void PageMarker::Init(kestrel::io::IResourceManager& resources, IPageContentUtil
     Subscribe(special.node);
     element_->PostInit();
     Hide();
+}
+
+void PageMarker::TurnBack() {
+    auto* rect = dynamic_cast<plat::RectTransform*>(&Transform());
+    if (!rect || Transform().LossyScale().x >= 0.0f) return;
+    // Mirroring the anchors and the offset across the parent puts the marker where the mirror had taken it from; its
+    // own mirror then cancels the page's, and turns its rectangle about the pivot back to where it was.
+    glm::vec2 min = rect->AnchorMin();
+    glm::vec2 max = rect->AnchorMax();
+    glm::vec2 offset = rect->AnchoredPosition();
+    rect->SetAnchorMin({1.0f - max.x, min.y});
+    rect->SetAnchorMax({1.0f - min.x, max.y});
+    rect->SetAnchoredPosition({-offset.x, offset.y});
+    glm::vec3 scale = rect->LocalScale();
+    rect->SetLocalScale({-scale.x, scale.y, scale.z});
 }
 
 void PageMarker::Subscribe(LevelNode* node) {

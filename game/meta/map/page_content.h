@@ -98,7 +98,7 @@ class EnvironmentPageElement : public BasePageElement {
     void OnAppear(bool instant) override;
 };
 
-// A localized text on the page; mirrored back on a hard-mode page, whose picture is mirrored.
+// A localized text on the page; it turns itself back when what it stands in is mirrored, as on a hard-mode page.
 class TextPageElement : public BasePageElement {
   public:
     plat::Text* label = nullptr;
@@ -182,6 +182,9 @@ class PageMarker : public plat::Component {
     EventDescr appear{};
     EventDescr special{};
     kestrel::io::PrefabHandle<> elementPrefab{};
+    // On a mirrored page the marker takes the place the normal page gives it and turns itself back, so that what it
+    // holds (a page's name on its ribbon) stands and reads as on the normal page.
+    bool unmirrored = false;
 
     void Init(kestrel::io::IResourceManager& resources, IPageContentUtil* util);
     void Hide();
@@ -194,6 +197,7 @@ class PageMarker : public plat::Component {
   private:
     void OnTrigger(const LevelNodeTriggerArgs& args);
     void Subscribe(LevelNode* node);
+    void TurnBack();
 
     plat::Ref<BasePageElement> element_;
     bool elementIsFromPrefab_ = false;

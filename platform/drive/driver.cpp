@@ -326,6 +326,7 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
         if (centres.empty()) return anywhere();
         return centres[std::uniform_int_distribution<std::size_t>(0, centres.size() - 1)(random)];
     };
+    const int start = frames_;
     // Where a held touch lifts: where it is, unless it pressed a control kept off; then at the corner of the screen
     // farthest from that control, where the release clicks nothing.
     auto liftAt = [&](glm::vec2 at) {
@@ -333,10 +334,11 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
         if (!pressed || !keptOff(pressed->Path())) return at;
         glm::vec2 middle = screen * 0.5f;
         if (auto place = host_.Ui().Place(*pressed)) middle = place->screenCentre;
+        out_ << fmt::format("monkey: frame {}: a touch on {}, kept off, lifts elsewhere\n",
+                            settings.firstFrame + frames_ - start, pressed->Path());
         return glm::vec2(middle.x < screen.x * 0.5f ? screen.x - 1.0f : 0.0f,
                          middle.y < screen.y * 0.5f ? screen.y - 1.0f : 0.0f);
     };
-    const int start = frames_;
     auto finding = [&](std::string_view what) {
         ++failures_;
         ++outcome.findings;

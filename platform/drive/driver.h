@@ -52,7 +52,7 @@ struct MonkeySettings {
     std::chrono::milliseconds stuckRealTime{60000};
     // Controls the monkey never works, by path (whole, or its trailing part after a '/'; an object inside one
     // counts as it): no aimed tap picks one, and a touch that lands on one anyway is lifted somewhere else, so it
-    // never clicks. For a run that must keep what such a control would throw away.
+    // never clicks (the run writes that out). For a run that must keep what such a control would throw away.
     std::vector<std::string> keepOff;
 };
 

@@ -304,18 +304,41 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
     // The middle of something on screen that takes taps, drawn at random; anywhere when nothing does. Touches
     // spread over the whole screen rarely find a small button, and a screen that only a button leaves would hold
     // the monkey for good.
+    // Whether the object at this path is a control kept off, or inside one.
+    auto keptOff = [&](std::string_view path) {
+        for (const std::string& control : settings.keepOff) {
+            for (std::size_t from = path.find(control); from != std::string_view::npos;
+                 from = path.find(control, from + 1)) {
+                const std::size_t end = from + control.size();
+                if ((from == 0 || path[from - 1] == '/') && (end == path.size() || path[end] == '/')) return true;
+            }
+        }
+        return false;
+    };
     auto somethingTappable = [&] {
         std::vector<glm::vec2> centres;
         for (const UiTreeEntry& entry : host_.Ui().Tree()) {
             const glm::vec2 middle = (entry.screenMin + entry.screenMax) * 0.5f;
             if (entry.interactable && middle.x >= 0.0f && middle.y >= 0.0f && middle.x < screen.x &&
-                middle.y < screen.y)
+                middle.y < screen.y && !keptOff(entry.path))
                 centres.push_back(middle);
         }
         if (centres.empty()) return anywhere();
         return centres[std::uniform_int_distribution<std::size_t>(0, centres.size() - 1)(random)];
     };
     const int start = frames_;
+    // Where a held touch lifts: where it is, unless it pressed a control kept off; then at the corner of the screen
+    // farthest from that control, where the release clicks nothing.
+    auto liftAt = [&](glm::vec2 at) {
+        const Ref<GameObject>& pressed = host_.Ui().Pointer().pointerPress;
+        if (!pressed || !keptOff(pressed->Path())) return at;
+        glm::vec2 middle = screen * 0.5f;
+        if (auto place = host_.Ui().Place(*pressed)) middle = place->screenCentre;
+        out_ << fmt::format("monkey: frame {}: a touch on {}, kept off, lifts elsewhere\n",
+                            settings.firstFrame + frames_ - start, pressed->Path());
+        return glm::vec2(middle.x < screen.x * 0.5f ? screen.x - 1.0f : 0.0f,
+                         middle.y < screen.y * 0.5f ? screen.y - 1.0f : 0.0f);
+    };
     auto finding = [&](std::string_view what) {
         ++failures_;
         ++outcome.findings;
@@ -354,12 +377,12 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
         if (held && glideFrames > 0) {
             input.QueuePointerMove(input.PointerPosition() + glide);
             if (--glideFrames == 0) {
-                input.QueuePointerUp(input.PointerPosition() + glide);
+                input.QueuePointerUp(liftAt(input.PointerPosition() + glide));
                 held = false;
             }
         } else if (held) {
             if (chance(0.3)) {
-                input.QueuePointerUp(input.PointerPosition());
+                input.QueuePointerUp(liftAt(input.PointerPosition()));
                 held = false;
             } else {
                 input.QueuePointerMove(input.PointerPosition() + anywhere() * 0.05f - screen * 0.025f);
@@ -418,7 +441,7 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
         }
     }
     if (held && !outcome.quit) {
-        input.QueuePointerUp(input.PointerPosition());
+        input.QueuePointerUp(liftAt(input.PointerPosition()));
         step();
     }
     if (outcome.quit) {

@@ -50,6 +50,10 @@ struct MonkeySettings {
     // check off.
     int stuckFrames = 2 * 60 * 60;
     std::chrono::milliseconds stuckRealTime{60000};
+    // Controls the monkey never works, by path (whole, or its trailing part after a '/'; an object inside one
+    // counts as it): no aimed tap picks one, and a touch that lands on one anyway is lifted somewhere else, so it
+    // never clicks (the run writes that out). For a run that must keep what such a control would throw away.
+    std::vector<std::string> keepOff;
 };
 
 struct MonkeyOutcome {

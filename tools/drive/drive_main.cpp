@@ -153,8 +153,8 @@ int main(int argc, char** argv) try {
         "record or a screen that does not change for two minutes of random input; a confirmed leave quits the game "
         "and starts it again. The error line a first start writes for its new player (\"[PlayerLoader] Player state "
         "not found from server\") is expected there and after the player deleted the account (a new login on the "
-        "device), and only there. Without --server the stand-in server runs in "
-        "this process");
+        "device), and only there. From a --progress record the monkey never confirms deleting the account, and a new "
+        "login is a finding. Without --server the stand-in server runs in this process");
     monkey->add_option("FRAMES", monkeyOptions.frames, "frames to play")->required()->check(CLI::PositiveNumber);
     std::vector<std::string> monkeyProgress;
     monkey

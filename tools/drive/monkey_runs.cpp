@@ -109,19 +109,27 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     // Reads the record the game holds: whether the server has it now, and what of it is below zero.
     std::string tag;
     int tagsSeen = 0;
-    // The player may delete the account (the account dialog offers it): the game starts again under a new login,
-    // whose player is new and not yet on the server, so the loader's line is expected again.
+    // A new player may delete the account (the account dialog offers it): the game starts again under a new login,
+    // whose player is new and not yet on the server, so the loader's line is expected again. A returning player's
+    // run keeps its record throughout, so there the monkey never confirms the deletion, and a new login is a finding.
     std::string login;
-    auto followLogin = [&](int atFrame) {
+    auto followLogin = [&](int atFrame) -> std::string {
         std::string now = DeviceLogin();
-        if (now.empty() || now == login) return;
+        if (now.empty() || now == login) return {};
         if (!login.empty()) {
+            if (options.progressMode) {
+                std::string lost =
+                    fmt::format("the device has a new login ({} after {}): the returning player is gone", now, login);
+                login = now;
+                return lost;
+            }
             out << fmt::format("monkey: frame {}: the device has a new login; its player starts new\n", atFrame);
             recordOnServer = false;
             tag.clear();
             if (!newPlayer) newPlayer.emplace("[PlayerLoader] Player state not found from server");
         }
         login = now;
+        return {};
     };
     auto readRecord = [&](plat::Host& host, int atFrame) -> std::string {
         auto synced = HeldRecord(host);
@@ -191,12 +199,14 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         // Each start plays other input.
         settings.seed = options.seed + std::uint64_t(starts - 1) * 0x9e3779b97f4a7c15ULL;
         settings.firstFrame = played;
+        // The account dialog's deletion would make a returning player's run a new player's.
+        if (options.progressMode) settings.keepOff = {"DeleteAccountDialog/Content/Delete"};
         int frame = 0;
         settings.afterFrame = [&]() -> std::string {
             if (faults) faults->Step();
             if (std::string stuck = followScenes(host, driver, played + frame + 1); !stuck.empty()) return stuck;
             // Each frame: a new login is made and used within a few.
-            followLogin(played + frame + 1);
+            if (std::string lost = followLogin(played + frame + 1); !lost.empty()) return lost;
             // Ten times a second of the game's clock.
             if (++frame % std::max(1, hostOptions.targetFrameRate / 10) != 0) return {};
             ++recordChecks;

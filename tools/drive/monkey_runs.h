@@ -27,7 +27,8 @@ struct MonkeyOptions {
 // free rolls, a die's shards); each new entity tag of the record, the server's confirmation of a load or a save, is
 // written out as "record tag", and each change of the loaded scenes as "scenes". Without a server URL in the game
 // options, the stand-in server runs in this process on a database in the data folder, so that its faults can be
-// switched. When the monkey confirms leaving the game, the game quits as it would and is started again on the same
+// switched. A returning player's run never confirms the deletion of the account, and a new login there is a
+// finding. When the monkey confirms leaving the game, the game quits as it would and is started again on the same
 // device and server, until the frames are played. Prints each finding and a summary line; 1 on any finding or logged
 // error. The error that the player loader logs by design for a new player ("not found") counts as a warning until the
 // server has confirmed the record once.

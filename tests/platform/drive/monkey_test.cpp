@@ -84,6 +84,51 @@ TEST(Monkey, FindsASmallButtonAndSwipes) {
     EXPECT_GE(swipes, 5) << out.str();
 }
 
+// A control kept off is never clicked, though the monkey's touches land on it, whether the control itself or what
+// holds it is named; its neighbour still is.
+TEST(Monkey, NeverClicksAControlKeptOff) {
+    struct Case {
+        std::vector<std::string> keepOff;
+        bool deleteClicks;
+    };
+    for (const Case& c :
+         {Case{{}, true}, Case{{"Dialog/Danger/Delete"}, false}, Case{{"Danger"}, false}, Case{{"Dele"}, true}}) {
+        Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
+        std::ostringstream out;
+        Driver driver(host, out);
+        Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
+        canvasObject->AddComponent<Canvas>();
+        canvasObject->AddComponent<CanvasScaler>();
+        Ref<GameObject> dialog = GameObject::CreateUi("Dialog", &canvasObject->Transform());
+        // The one to keep off sits in a holder of its own, the size of the screen.
+        Ref<GameObject> danger = GameObject::CreateUi("Danger", &dialog->Transform());
+        for (const Ref<GameObject>& holder : {dialog, danger}) {
+            auto& rect = dynamic_cast<RectTransform&>(holder->Transform());
+            rect.SetAnchorMin({0.0f, 0.0f});
+            rect.SetAnchorMax({1.0f, 1.0f});
+            rect.SetSizeDelta({0, 0});
+        }
+        // Side by side, each half of the screen: a swipe or wandering touch often ends on the other.
+        int clicks[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            Ref<GameObject> holder = side == 0 ? danger : dialog;
+            Ref<GameObject> buttonObject = GameObject::CreateUi(side == 0 ? "Delete" : "Cancel", &holder->Transform());
+            auto& rect = dynamic_cast<RectTransform&>(buttonObject->Transform());
+            rect.SetAnchorMin({side * 0.5f, 0.0f});
+            rect.SetAnchorMax({side * 0.5f + 0.5f, 1.0f});
+            rect.SetSizeDelta({0, 0});
+            buttonObject->AddComponent<Image>();
+            Ref<Button> button = buttonObject->AddComponent<Button>();
+            button->onClick.AddListener(canvasObject.Get(), [&clicks, side] { ++clicks[side]; });
+        }
+        MonkeySettings settings{.seed = 9, .stuckFrames = 0};
+        settings.keepOff = c.keepOff;
+        driver.RunMonkey(1000, settings);
+        EXPECT_EQ(clicks[0] > 0, c.deleteClicks) << ::testing::PrintToString(c.keepOff) << ": " << clicks[0];
+        EXPECT_GT(clicks[1], 0) << ::testing::PrintToString(c.keepOff);
+    }
+}
+
 TEST(Monkey, StopsWhenTheGameQuitsAndRunsItsQuit) {
     Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
     std::ostringstream out;

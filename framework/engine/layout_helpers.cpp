@@ -319,8 +319,13 @@ float RiseToClearCanvasTop(const plat::RectTransform& rect) {
     if (!canvasRect) return 0.0f;
     const float top = canvasRect->WorldCorners()[2].y;
     float lowest = rect.WorldCorners()[0].y;
-    for (const plat::Ref<plat::RectTransform>& part : rect.GameObject().GetComponentsInChildren<plat::RectTransform>())
-        for (const glm::vec3& corner : part->WorldCorners()) lowest = std::min(lowest, corner.y);
+    // Hidden panels ask this every frame, so the walk reads each object's own transform in place rather than
+    // gathering handles to them.
+    rect.GameObject().Walk(false, [&lowest](const plat::GameObject& object) {
+        if (const auto* part = dynamic_cast<const plat::RectTransform*>(&object.Transform()))
+            for (const glm::vec3& corner : part->WorldCorners()) lowest = std::min(lowest, corner.y);
+        return true;
+    });
     float rise = std::max(0.0f, top - lowest);
     const plat::Transform* parent = rect.Parent();
     float scale = parent ? parent->LossyScale().y : 1.0f;

@@ -79,8 +79,26 @@ void DiceMesh::Start() {
 }
 
 void DiceMesh::LateUpdate() {
-    // Asked every frame for every die: the parts are compared as they are, not formatted into text first.
-    if (CurrentSignature() != builtSignature) Rebuild();
+    // Asked every frame for every die: the parts are compared in place with what was built, not gathered first.
+    if (!MatchesBuilt()) Rebuild();
+}
+
+bool DiceMesh::MatchesBuilt() {
+    if (tileSprite != builtSignature.tile) return false;
+    auto view = GameObject().GetComponent<DiceView>();
+    plat::Color color = view ? view->Color() : plat::Color{};
+    auto thousandths = [](float v) { return static_cast<int>(std::lround(v * 1000.0f)); };
+    if (glm::ivec3(thousandths(color.r), thousandths(color.g), thousandths(color.b)) != builtSignature.color)
+        return false;
+    std::size_t index = 0;
+    for (plat::Transform* child : GameObject().Transform().Children()) {
+        auto face = child->GameObject().GetComponent<FaceView>();
+        if (!face) continue;
+        if (index >= builtSignature.faces.size()) return false;
+        const auto& [sprite, axis] = builtSignature.faces[index++];
+        if (axis != glm::ivec3(NearestDiceAxis(child->LocalPosition())) || face->Sprite() != sprite) return false;
+    }
+    return index == builtSignature.faces.size();
 }
 
 DiceMesh::Signature DiceMesh::CurrentSignature() {

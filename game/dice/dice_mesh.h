@@ -57,6 +57,8 @@ class DiceMesh : public kestrel::engine::EngineComponent {
         bool operator==(const Signature&) const = default;
     };
     Signature CurrentSignature();
+    // Whether the die still shows what was last built: CurrentSignature() == builtSignature, without the copies.
+    bool MatchesBuilt();
 
     std::shared_ptr<plat::render::Mesh> mesh;
     Signature builtSignature;

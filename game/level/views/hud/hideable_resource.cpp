@@ -42,6 +42,13 @@ void HideableSingleResource::Start() {
 }
 
 glm::vec2 HideableSingleResource::Place(bool visible) const {
+    auto* rect =
+        dynamic_cast<plat::RectTransform*>(&const_cast<HideableSingleResource*>(this)->GameObject().Transform());
+    const bool measured = !visible && hiddenOffset > 0.0f && rect;
+    return Place(visible, measured ? kestrel::ui::RiseToClearCanvasTop(*rect) : 0.0f);
+}
+
+glm::vec2 HideableSingleResource::Place(bool visible, float clearing) const {
     glm::vec2 shown = shownPosition_.value_or(glm::vec2(0.0f));
     // Without an offset the counter always stands in its place.
     if (visible || hiddenOffset <= 0.0f) return shown;
@@ -49,7 +56,7 @@ glm::vec2 HideableSingleResource::Place(bool visible) const {
     float rise = hiddenOffset;
     if (auto* rect =
             dynamic_cast<plat::RectTransform*>(&const_cast<HideableSingleResource*>(this)->GameObject().Transform()))
-        rise = std::max(rise, kestrel::ui::RiseToClearCanvasTop(*rect) + rect->AnchoredPosition().y - shown.y);
+        rise = std::max(rise, clearing + rect->AnchoredPosition().y - shown.y);
     return shown + glm::vec2(0.0f, rise);
 }
 
@@ -59,9 +66,17 @@ void HideableSingleResource::LateUpdate() {
     if (visible_ || slide_.IsRunning() || !shownPosition_) return;
     auto* rect = dynamic_cast<plat::RectTransform*>(&GameObject().Transform());
     if (!rect) return;
-    glm::vec2 hidden = Place(false);
-    if (rect->AnchoredPosition() != hidden && kestrel::ui::RiseToClearCanvasTop(*rect) > 0.0f)
-        rect->SetAnchoredPosition(hidden);
+    // Without an offset the counter rests in its shown place, and is measured only when it stands elsewhere.
+    if (hiddenOffset <= 0.0f) {
+        if (rect->AnchoredPosition() != *shownPosition_ && kestrel::ui::RiseToClearCanvasTop(*rect) > 0.0f)
+            rect->SetAnchoredPosition(*shownPosition_);
+        return;
+    }
+    // Measured once a frame: the walk over the counter's parts is the costly part.
+    const float clearing = kestrel::ui::RiseToClearCanvasTop(*rect);
+    if (clearing <= 0.0f) return;
+    const glm::vec2 hidden = Place(false, clearing);
+    if (rect->AnchoredPosition() != hidden) rect->SetAnchoredPosition(hidden);
 }
 
 plat::Ref<plat::Promise<bool>> HideableSingleResource::SetVisible(bool visible) {

@@ -40,6 +40,8 @@ class HideableSingleResource : public kestrel::engine::EngineComponent, public I
   private:
     void Slide(bool visible, const plat::Ref<plat::Promise<bool>>& done);
     glm::vec2 Place(bool visible) const;
+    // The same, given how far the counter must rise to clear the screen's top edge.
+    glm::vec2 Place(bool visible, float clearing) const;
 
     bool visible_ = false;
     std::optional<glm::vec2> shownPosition_;

@@ -121,7 +121,13 @@ void XpContainer::LateUpdate() {
     BlurAware::LateUpdate();
     if (visibility_ || slide_.IsRunning()) return;
     auto* rect = dynamic_cast<plat::RectTransform*>(&GameObject().Transform());
-    if (rect && kestrel::ui::RiseToClearCanvasTop(*rect) > 0.0f) rect->SetAnchoredPosition(Position(false));
+    if (!rect) return;
+    // One measure a frame serves both the test and the place.
+    const float clearing = kestrel::ui::RiseToClearCanvasTop(*rect);
+    if (clearing <= 0.0f) return;
+    const glm::vec2 at = rect->AnchoredPosition();
+    if (!showPosY_) showPosY_ = at.y;
+    rect->SetAnchoredPosition({at.x, std::max(2.5f * rect->Rect().height, at.y + clearing)});
 }
 
 plat::Ref<plat::Promise<>> XpContainer::SetVisibility(bool visibility, bool instant) {

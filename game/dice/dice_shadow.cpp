@@ -50,6 +50,9 @@ void DiceShadow::LateUpdate() {
     const float floor = view ? view->OriginalPosition().y : at.y;
     // The tray is the die's parent; a die on its own is its own floor.
     plat::Transform* tray = die->Parent();
+    // The shadow belongs to the floor: it stays on the tray's layer while the die is raised onto a highlight layer,
+    // so it is dimmed with the tray and no second camera draws it.
+    if (tray && GameObject().Layer() != tray->GameObject().Layer()) GameObject().SetLayer(tray->GameObject().Layer());
     const glm::vec3 onFloor{at.x + offset.x, floor + offset.y, depth};
     tm->SetPosition(tray ? tray->TransformPoint(onFloor) : onFloor);
     const glm::quat trayTurn = tray ? tray->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);

@@ -13,8 +13,9 @@ class IDiceView;
 
 // The tray is drawn face on and a die hops up the screen from its place, so the floor under a die is the height of
 // its place in the tray, not one ground level of the world: the shadow stays on that floor under the die, follows it
-// sideways and turns with its visible square, and shrinks and fades as the die rises. It is a simple shadow all the
-// same, so the shadow-hide effect fades it and its offset reads as before.
+// sideways and turns with its visible square, and shrinks and fades as the die rises. It keeps the tray's layer
+// whatever layer the die is raised to. It is a simple shadow all the same, so the shadow-hide effect fades it and
+// its offset reads as before.
 class DiceShadow : public SimpleShadow {
   public:
     // Where the shadow falls from the die's foot, in tray units: the light comes from the upper left.

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "dice_fixture.h"
+#include "framework/engine/layers.h"
 #include "game/dice/dice_shadow.h"
 
 namespace Harrowdel::testing {
@@ -76,6 +77,12 @@ TEST_F(DiceShadowTest, StaysOnTheFloorOfItsPlaceShrinkingAndFadingAsTheDieHops) 
         EXPECT_NEAR(at.Alpha(), shadow.nearOpacity + (shadow.farOpacity - shadow.nearOpacity) * c.share, 1e-4f)
             << c.height;
     }
+
+    // A die raised onto a highlight layer leaves its shadow on the tray's, under the dim.
+    Layers::Dice().Set(at.die->GameObject(), true);
+    Frames(1);
+    ASSERT_NE(at.die->GameObject().Layer(), at.tray->Layer());
+    EXPECT_EQ(shadow.GameObject().Layer(), at.tray->Layer());
 
     // The hide effect's factor scales whatever the height gives.
     body.SetLocalPosition(at.place);

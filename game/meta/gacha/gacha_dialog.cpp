@@ -448,6 +448,8 @@ void GachaDialogMediator::PresentPrize() {
         RunBonus();
         return;
     }
+    // The prize is shown on its card, not on a tray: it casts no shadow there.
+    if (plat::Ref<plat::GameObject> shadow = die->Shadow()) shadow->SetActive(false);
     plat::Transform* parent = view->diceContainer;
     const int layer = die->GameObject().Layer();
     const bool claim = chosen->NewDice() && Player->Data()->dice.size() == 1;

@@ -6,6 +6,7 @@
 
 #include "framework/core/log.h"
 #include "framework/util/random.h"
+#include "framework/util/time_values.h"
 
 namespace Harrowdel {
 
@@ -105,7 +106,8 @@ bool ShardShopService::Refresh(Player& player, bool force) {
         offers.emplace_back(eligible[static_cast<std::size_t>(index)]->DiceName(), shards,
                             PriceOf(settings->DiamondsPerShard(), *configured));
     }
-    player.shardShop.LastRefresh = serverTime->CurrentMillis();
+    // The moment the offers were drawn for: a second reading could already fall on the next day.
+    player.shardShop.LastRefresh = kestrel::util::TimeUtil::DateTimeToUnixTimestamp(now);
     return true;
 }
 

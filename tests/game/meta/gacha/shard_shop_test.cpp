@@ -119,6 +119,33 @@ TEST_F(ShardShopTest, BuyingShardsOfADieWithoutARecordMakesOneAndTooFewDiamondsB
     EXPECT_FALSE(dear.Purchased);
 }
 
+// A server clock that moves on a millisecond at every reading, as a running one does between two reads.
+class TickingClock : public kestrel::network::ServerTime {
+  public:
+    using ServerTime::ServerTime;
+    plat::DateTime CurrentTime() const override {
+        const plat::DateTime now = ServerTime::CurrentTime();
+        return plat::DateTime{now.ticks + reads++ * (plat::DateTime::TicksPerSecond / 1000), now.kind};
+    }
+    mutable std::int64_t reads = 0;
+};
+
+TEST_F(ShardShopTest, ARefreshInTheLastMillisecondOfADayIsRememberedForThatDay) {
+    auto ticking = plat::New<TickingClock>(plat::New<kestrel::engine::EngineTime>());
+    auto timePromise = plat::MakePromise<plat::Ref<kestrel::network::IServerTime>>();
+    auto settingsPromise = plat::MakePromise<plat::Ref<IShardShopFeature>>();
+    auto late = plat::New<ShardShopService>(countdowns, timePromise, catalogue, settingsPromise,
+                                            plat::Ref<IInventoryController>(inventory));
+    timePromise->Resolve(plat::Ref<kestrel::network::IServerTime>(ticking));
+    settingsPromise->Resolve(plat::Ref<IShardShopFeature>(settings_));
+
+    ticking->SetSynchTime(plat::DateTime{plat::DateTime::FromCivil(2026, 12, 30, 0, 0).ticks - 10'000});
+    ASSERT_TRUE(late->Refresh(*record, false));
+    EXPECT_EQ(record->shardShop.LastRefreshDate().ToCivil().day, 29) << "the day the offers were drawn for";
+    ticking->SetSynchTime(plat::DateTime::FromCivil(2026, 12, 30, 0, 1));
+    EXPECT_TRUE(late->Refresh(*record, false)) << "the next day draws again";
+}
+
 TEST_F(ShardShopTest, TheCountdownRunsToTheNextServerMidnight) {
     clock->SetSynchTime(plat::DateTime::FromCivil(2026, 12, 29, 18, 30));
     EXPECT_EQ(shop->GetCounter()->RemainingMS(), (5 * 60 + 30) * 60 * 1000);

@@ -89,9 +89,10 @@ int FloatingTextStock::Fill(kestrel::io::IResourceManager& resources, plat::Game
             if (!pool) continue;
             resources.LoadPrefab(prefab);
             for (int i = pool->Size(); i < wanted; ++i) {
-                // Held under the texts' holder, in the level's own scene, until a first use takes it out.
+                // Made in the level's own scene (the holder's), then set at its root, where a used copy goes back.
                 GameObjectRef copy = prefab.Get(false, textHolder ? &textHolder->Transform() : nullptr);
                 if (!copy) break;
+                copy->Transform().SetParent(nullptr, false);
                 pool->Add(copy);
                 ++made;
             }

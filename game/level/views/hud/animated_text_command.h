@@ -58,7 +58,8 @@ class FloatingTextStock : public plat::Component {
     // The targeters of the dice's and monsters' skills, one copy each: a skill fires once at a time.
     std::vector<kestrel::io::PrefabHandle<>> skillTargeters;
 
-    // Fills the pools of `resources`; the copies wait, inactive, under `textHolder`. Returns the copies made.
+    // Fills the pools of `resources`; the copies wait inactive, the texts under `textHolder`, the targeters at the root
+    // of its scene. Returns the copies made.
     int Fill(kestrel::io::IResourceManager& resources, plat::GameObject* textHolder);
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "framework/io/resource_manager.h"
 #include "game/level/views/hud/animated_text_command.h"
@@ -50,8 +51,19 @@ TEST_F(FloatingTextStockTest, TheStockFillsThePoolsPlayTakesFromOnce) {
     EXPECT_EQ(texts->FreeInstances(), 3);
     EXPECT_EQ(slashes->FreeInstances(), 3);
     EXPECT_EQ(axes->FreeInstances(), 1);
+    EXPECT_EQ(holder->Transform().ChildCount(), 3) << "the texts wait under the holder, the targeters elsewhere";
+    for (const auto& pool : {slashes, axes}) {
+        std::vector<GameObjectRef> taken;
+        while (pool->FreeInstances() > 0) taken.push_back(pool->Acquire());
+        for (const GameObjectRef& copy : taken) {
+            EXPECT_FALSE(copy->Transform().Parent()) << "a targeter waits at its scene's root, as used ones do";
+            EXPECT_EQ(&copy->OwnerScene(), &holder->OwnerScene());
+            EXPECT_FALSE(copy->ActiveSelf());
+            pool->Return(copy);
+        }
+    }
     for (int i = 0; i < holder->Transform().ChildCount(); ++i)
-        EXPECT_FALSE(holder->Transform().Child(i).GameObject().ActiveSelf()) << "stocked copies wait unseen";
+        EXPECT_FALSE(holder->Transform().Child(i).GameObject().ActiveSelf()) << "stocked texts wait unseen";
     // A level that stocks again (a further stage) tops the pools up to the same count, no further.
     EXPECT_EQ(stock->Fill(*resources, holder.Get()), 0);
     EXPECT_EQ(texts->Size(), 3);

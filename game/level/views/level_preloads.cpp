@@ -3,10 +3,15 @@
 #include "framework/engine/music.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/text/text_layout.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
 
-PLAT_REGISTER(LevelPreloads, plat::Component, art, sounds);
+PLAT_REGISTER(LevelPreloads, plat::Component, art, sounds, numberGlyphs);
 
 void LevelPreloads::Awake() {
     plat::render::SpriteLibrary* library = plat::render::SpriteLibrary::Current();
@@ -22,6 +27,32 @@ void LevelPreloads::Awake() {
 void LevelPreloads::Start() {
     // By now every object of the scene has woken and loaded what its content names.
     soundsPrepared_ = kestrel::audio::SoundClip::PrepareLoaded();
+    PrepareNumberGlyphs();
+}
+
+void LevelPreloads::PrepareNumberGlyphs() {
+    numberTextsPrepared_ = 0;
+    plat::UiSystem* ui = plat::UiSystem::Current();
+    plat::FontLibrary* fonts = ui ? ui->Fonts() : nullptr;
+    if (!fonts || numberGlyphs.empty()) return;
+    auto holdsNumber = [this](const std::string& content) {
+        return content.find_first_not_of(numberGlyphs + " ") == std::string::npos;
+    };
+    for (const plat::Ref<plat::GameObject>& root : GameObject().OwnerScene().RootObjects()) {
+        if (!root) continue;
+        for (const plat::Ref<plat::Text>& text : root->GetComponentsInChildren<plat::Text>(true)) {
+            // A text that fits its box picks its size as it lays out: no size is known ahead.
+            if (!text || text->BestFit() || !holdsNumber(text->Content())) continue;
+            const plat::FontFamily* family = fonts->FindFamily(text->FontName());
+            if (!family) continue;
+            plat::TextStyle style = text->Style();
+            style.font = *family;
+            style.box = glm::vec2(0.0f);  // no limit: every glyph is laid out
+            style.wrap = false;
+            plat::LayoutText(*fonts, numberGlyphs, style);
+            ++numberTextsPrepared_;
+        }
+    }
 }
 
 }  // namespace Harrowdel

@@ -6,6 +6,10 @@
 // it shows, and the scene takes them before that screen goes, or the release of unused art after it would drop them
 // again. Every sound clip the level's content has loaded is decoded on the sound loader's thread from the scene's
 // start on, and so are the clips named here, which content loads only when it first plays them.
+//
+// The numbers of play (counters, charges, shields, the floating damage and heals) show digits that the scene's first
+// frames may not have drawn at their size and outline: each text of the scene that holds a number, or nothing yet, has
+// the glyphs of `numberGlyphs` drawn into the glyph pages at the scene's start.
 #pragma once
 
 #include <memory>
@@ -30,11 +34,15 @@ class LevelPreloads : public plat::Component {
     std::vector<std::string> art;
     // Sounds of what the scene loads on demand (the recipe wave's, the end dialogs').
     std::vector<std::shared_ptr<kestrel::audio::SoundClip>> sounds;
+    // What a number of the level can show.
+    std::string numberGlyphs = "0123456789+-/%";
 
     // The atlases held, in the order of `art`; a name that is no sprite or folder holds nothing.
     const std::vector<std::shared_ptr<const plat::render::TextureAtlas>>& Held() const { return held_; }
     // How many sound clips the scene's start had decoded ahead.
     int SoundsPrepared() const { return soundsPrepared_; }
+    // How many of the scene's texts had their number glyphs drawn ahead.
+    int NumberTextsPrepared() const { return numberTextsPrepared_; }
 
   protected:
     void Awake() override;
@@ -43,6 +51,9 @@ class LevelPreloads : public plat::Component {
   private:
     std::vector<std::shared_ptr<const plat::render::TextureAtlas>> held_;
     int soundsPrepared_ = 0;
+    int numberTextsPrepared_ = 0;
+
+    void PrepareNumberGlyphs();
 };
 
 }  // namespace Harrowdel

@@ -115,6 +115,8 @@ void DiceBuilder::PlaceFaces(IDiceView& view, const std::string& variantName, co
             markerTransform.SetLocalScale(glm::vec3(1.0f));
             markerTransform.SetLocalPosition({0.0f, 0.0f, -faceSettings->HighlightOffset()});
             marker->GameObject().SetActive(false);
+            // Resolved with the die, so that the first highlight of play finds its picture at once.
+            marker->Sprite();
         }
     }
 }

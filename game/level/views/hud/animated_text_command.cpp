@@ -13,6 +13,7 @@ namespace Harrowdel {
 PLAT_REGISTER(LivingTextBase, HasEffect, text, changeDelay);
 PLAT_REGISTER(LivingNumber, LivingTextBase);
 PLAT_REGISTER(LivingString, LivingTextBase);
+PLAT_REGISTER(FloatingTextStock, plat::Component, texts, targeters, copies, skillTargeters);
 
 void AnimatedTextPlayer::Show(AnimatedTextPayloadPtr payload, plat::Ref<plat::IPromise<>> done) {
     if (!payload || payload->Text().Empty()) {
@@ -64,6 +65,42 @@ void AnimatedTextPlayer::Show(AnimatedTextPayloadPtr payload, plat::Ref<plat::IP
     }
     // A show effect that fails still ends the text's turn: the dispatcher must not wait for ever.
     effector->Promise()->Finally(this, [finish]() { finish(); });
+}
+
+int FloatingTextStock::Fill(kestrel::io::IResourceManager& resources, plat::GameObject* textHolder) {
+    int made = 0;
+    for (AnimatedTextTemplate& original : texts) {
+        if (original.Path().empty()) continue;
+        auto pool = resources.GetPool<plat::Ref<AnimatedText>>(original.Path());
+        if (!pool) continue;
+        resources.LoadPrefab(original);
+        for (int i = pool->Size(); i < copies; ++i) {
+            plat::Ref<AnimatedText> text = original.GetTyped(false, textHolder ? &textHolder->Transform() : nullptr);
+            if (!text) break;
+            text->GameObject().SetActive(false);
+            pool->Add(text);
+            ++made;
+        }
+    }
+    auto stockTargeters = [&](std::vector<kestrel::io::PrefabHandle<>>& prefabs, int wanted) {
+        for (kestrel::io::PrefabHandle<>& prefab : prefabs) {
+            if (prefab.Path().empty()) continue;
+            auto pool = resources.GetPool<GameObjectRef>(prefab.Path());
+            if (!pool) continue;
+            resources.LoadPrefab(prefab);
+            for (int i = pool->Size(); i < wanted; ++i) {
+                // Made in the level's own scene (the holder's), then set at its root, where a used copy goes back.
+                GameObjectRef copy = prefab.Get(false, textHolder ? &textHolder->Transform() : nullptr);
+                if (!copy) break;
+                copy->Transform().SetParent(nullptr, false);
+                pool->Add(copy);
+                ++made;
+            }
+        }
+    };
+    stockTargeters(targeters, copies);
+    stockTargeters(skillTargeters, 1);
+    return made;
 }
 
 void AnimatedTextPlayer::PositionNumber(AnimatedText& text, const AnimatedTextSignalPayload& payload) {

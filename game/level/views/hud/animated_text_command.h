@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/io/resource_manager.h"
 #include "game/effects/animated_text.h"
@@ -43,6 +44,23 @@ class AnimatedTextCommand : public plat::Command {
     plat::Inject<plat::GameObject> Pool{"AnimatedText"};
 
     void Execute(const AnimatedTextPayloadPtr& payload, const plat::Ref<plat::IPromise<>>& textPromise);
+};
+
+// Copies made with the level, on the holder of idle floating texts: the floating texts play shows and the targeters
+// its phases send, put in the pools their players take them from, so that no frame of play builds one from its
+// template. Players still make more when a burst needs more than are waiting.
+class FloatingTextStock : public plat::Component {
+  public:
+    std::vector<AnimatedTextTemplate> texts;
+    std::vector<kestrel::io::PrefabHandle<>> targeters;
+    // Copies of each text and targeter: as many as one blow can show at once (a cleave's numbers over a row).
+    int copies = 3;
+    // The targeters of the dice's and monsters' skills, one copy each: a skill fires once at a time.
+    std::vector<kestrel::io::PrefabHandle<>> skillTargeters;
+
+    // Fills the pools of `resources`; the copies wait inactive, the texts under `textHolder`, the targeters at the root
+    // of its scene. Returns the copies made.
+    int Fill(kestrel::io::IResourceManager& resources, plat::GameObject* textHolder);
 };
 
 // The settings every living text shares.

@@ -72,6 +72,11 @@ void BindHud(kestrel::context::GameContext& context, const HudViews& views) {
         plat::New<FractureCreator>([] { return std::make_shared<Voronoi::FortuneVoronoi>(); })));
 
     context.Commands().Bind<AnimatedTextSignal>().To<AnimatedTextCommand>();
+    // The floating texts and targeters play takes from their pools are made now, with the level.
+    if (views.animatedTexts)
+        if (plat::Ref<FloatingTextStock> stock = views.animatedTexts->GetComponent<FloatingTextStock>())
+            if (auto resources = injection.TryGetInstance<kestrel::io::IResourceManager>())
+                stock->Fill(*resources, views.animatedTexts);
 
     plat::MediationBinder& mediation = context.Mediation();
     mediation.Bind<HealthBar>().To<HealthBarMediator>();

@@ -9,7 +9,9 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -87,7 +89,143 @@ glm::vec4 Union(const glm::vec4& a, const glm::vec4& b) {
 
 }  // namespace
 
-Renderer::Renderer() : batches_(std::make_unique<std::vector<Batch>>()) {
+// The software driver revalidates and copies its whole shading state for a draw after any change, and even a call
+// that changes nothing costs a trip through the driver, so each pass remembers what it set and sets only what differs.
+// The pass starts from nothing known: uploads and other passes may have changed the context in between.
+class Renderer::GlState {
+  public:
+    void Forget() {
+        program_ = 0;
+        blend_ = depthTest_ = depthWrite_ = cull_ = activeUnit_ = -1;
+        bound_.fill(0);
+        uniforms_.clear();
+    }
+
+    void UseProgram(std::uint32_t program) {
+        if (program == program_) return;
+        program_ = program;
+        glUseProgram(program);
+    }
+
+    void Blend(BlendMode mode) {
+        if (int(mode) == blend_) return;
+        const bool wasOn = blend_ >= 0 && BlendMode(blend_) != BlendMode::Opaque;
+        blend_ = int(mode);
+        if (mode == BlendMode::Opaque) {
+            glDisable(GL_BLEND);
+            return;
+        }
+        if (!wasOn) glEnable(GL_BLEND);
+        switch (mode) {
+            case BlendMode::Additive:
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                break;
+            case BlendMode::Premultiplied:
+                glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            default:
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+        }
+    }
+
+    void DepthTest(bool on) {
+        if (int(on) == depthTest_) return;
+        depthTest_ = int(on);
+        if (on) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+    }
+
+    void DepthWrite(bool on) {
+        if (int(on) == depthWrite_) return;
+        depthWrite_ = int(on);
+        glDepthMask(on ? GL_TRUE : GL_FALSE);
+    }
+
+    void Cull(CullMode mode) {
+        if (int(mode) == cull_) return;
+        const bool wasOn = cull_ > 0;
+        cull_ = int(mode);
+        if (mode == CullMode::Off) {
+            glDisable(GL_CULL_FACE);
+            return;
+        }
+        if (!wasOn) glEnable(GL_CULL_FACE);
+        glCullFace(mode == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+
+    // Binds a texture to a unit. UseTexture comes after the unit is made active, as bringing back released pixels
+    // binds the texture to the active unit.
+    void BindTexture(int unit, const Texture& texture) {
+        if (unit != activeUnit_) {
+            activeUnit_ = unit;
+            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        }
+        const std::uint32_t handle = UseTexture(texture);
+        if (std::size_t(unit) < bound_.size() && bound_[std::size_t(unit)] == handle) return;
+        if (std::size_t(unit) < bound_.size()) bound_[std::size_t(unit)] = handle;
+        glBindTexture(GL_TEXTURE_2D, handle);
+    }
+
+    // Uniforms of the current program; each is set only when its value differs from the one it was last given.
+    void Uniform(int location, const glm::mat4& m) {
+        if (Changed(location, &m[0][0], 16)) glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]);
+    }
+    void Uniform(int location, const glm::vec4& v) {
+        if (Changed(location, &v.x, 4)) glUniform4f(location, v.x, v.y, v.z, v.w);
+    }
+    void Uniform(int location, const glm::vec3& v) {
+        if (Changed(location, &v.x, 3)) glUniform3f(location, v.x, v.y, v.z);
+    }
+    void Uniform(int location, const glm::vec2& v) {
+        if (Changed(location, &v.x, 2)) glUniform2f(location, v.x, v.y);
+    }
+    void Uniform(int location, float v) {
+        if (Changed(location, &v, 1)) glUniform1f(location, v);
+    }
+    void UniformInt(int location, int v) {
+        float bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        if (Changed(location, &bits, 1)) glUniform1i(location, v);
+    }
+
+  private:
+    struct Value {
+        std::uint32_t program = 0;
+        int location = -1;
+        int count = 0;
+        std::array<float, 16> data{};
+    };
+
+    bool Changed(int location, const float* data, int count) {
+        if (location < 0) return false;
+        for (Value& v : uniforms_) {
+            if (v.program != program_ || v.location != location) continue;
+            if (v.count == count && std::memcmp(v.data.data(), data, std::size_t(count) * sizeof(float)) == 0)
+                return false;
+            v.count = count;
+            std::memcpy(v.data.data(), data, std::size_t(count) * sizeof(float));
+            return true;
+        }
+        Value& v = uniforms_.emplace_back();
+        v.program = program_;
+        v.location = location;
+        v.count = count;
+        std::memcpy(v.data.data(), data, std::size_t(count) * sizeof(float));
+        return true;
+    }
+
+    std::uint32_t program_ = 0;
+    int blend_ = -1, depthTest_ = -1, depthWrite_ = -1, cull_ = -1, activeUnit_ = -1;
+    std::array<std::uint32_t, 8> bound_{};
+    std::vector<Value> uniforms_;
+};
+
+Renderer::Renderer() : batches_(std::make_unique<std::vector<Batch>>()), gl_(std::make_unique<GlState>()) {
     programs_ = std::make_unique<ShaderPrograms>();
     for (ShaderKind kind :
          {ShaderKind::Sprite, ShaderKind::Text, ShaderKind::Lit, ShaderKind::Line, ShaderKind::Ribbon}) {
@@ -307,12 +445,21 @@ void Renderer::Render(Camera& camera) {
     if (camera.Clear() != ClearFlags::Nothing) glClear(clear);
 
     glBindVertexArray(vertexArray_);
+    // The buffers keep their size from camera to camera and grow when a camera needs more, so a pass writes into
+    // storage the driver already has rather than having it allocate and clear new storage each time.
+    auto upload = [](GLenum target, std::size_t& capacity, const void* data, std::size_t bytes) {
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity + capacity / 2);
+            glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        }
+        if (bytes > 0) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+    };
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cameraVertices_.size() * sizeof(Vertex)), cameraVertices_.data(),
-                 GL_STREAM_DRAW);
+    upload(GL_ARRAY_BUFFER, vertexCapacity_, cameraVertices_.data(), cameraVertices_.size() * sizeof(Vertex));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cameraIndices_.size() * sizeof(std::uint32_t)),
-                 cameraIndices_.data(), GL_STREAM_DRAW);
+    upload(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, cameraIndices_.data(),
+           cameraIndices_.size() * sizeof(std::uint32_t));
+    gl_->Forget();
     currentMask_ = -1;
     for (const Batch& batch : *batches_) {
         if (batch.mask != currentMask_) ApplyMask(batch.mask, camera);
@@ -323,37 +470,6 @@ void Renderer::Render(Camera& camera) {
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
-
-namespace {
-
-void SetBlend(BlendMode mode) {
-    if (mode == BlendMode::Opaque) {
-        glDisable(GL_BLEND);
-        return;
-    }
-    glEnable(GL_BLEND);
-    switch (mode) {
-        case BlendMode::Additive:
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            break;
-        case BlendMode::Premultiplied:
-            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        default:
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-    }
-}
-
-void SetColor(int location, const Color& c) {
-    if (location >= 0) glUniform4f(location, c.x, c.y, c.z, c.w);
-}
-
-void SetFloat(int location, float v) {
-    if (location >= 0) glUniform1f(location, v);
-}
-
-}  // namespace
 
 // Draws the chain of masks into the stencil, outermost first, each only where the ones outside it passed.
 void Renderer::ApplyMask(int mask, const Camera& camera) {
@@ -371,23 +487,21 @@ void Renderer::ApplyMask(int mask, const Camera& camera) {
     glStencilMask(0xff);
     glClear(GL_STENCIL_BUFFER_BIT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
+    gl_->DepthTest(false);
+    gl_->Cull(CullMode::Off);
+    gl_->DepthWrite(false);
     const ProgramUniforms& p = programs_->Get(ShaderKind::Sprite);
-    glUseProgram(p.program);
-    glm::mat4 vp = camera.ViewProjection();
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &vp[0][0]);
-    SetColor(p.color, Color(1.0f));
-    SetColor(p.tint, Color(1.0f));
-    SetColor(p.glow, Color(0.0f));
-    SetFloat(p.alpha, 1.0f);
-    glUniform1i(p.premultiplied, 0);
+    gl_->UseProgram(p.program);
+    gl_->Uniform(p.viewProjection, camera.ViewProjection());
+    gl_->Uniform(p.color, Color(1.0f));
+    gl_->Uniform(p.tint, Color(1.0f));
+    gl_->Uniform(p.glow, Color(0.0f));
+    gl_->Uniform(p.alpha, 1.0f);
+    gl_->UniformInt(p.premultiplied, 0);
     for (std::size_t level = 0; level < chain.size(); ++level) {
         const MaskRecord& m = masks[std::size_t(chain[level])];
-        SetFloat(p.cutoff, std::max(m.cutoff, 0.001f));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, UseTexture(*(m.texture ? m.texture : white_.get())));
+        gl_->Uniform(p.cutoff, std::max(m.cutoff, 0.001f));
+        gl_->BindTexture(0, *(m.texture ? m.texture : white_.get()));
         glStencilFunc(GL_EQUAL, GLint(level), 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         const auto [firstVertex, lastVertex] = maskVertices_[std::size_t(chain[level])];
@@ -408,26 +522,24 @@ std::shared_ptr<const CustomShader> Renderer::CompileShader(const std::string& n
 
 // Sets an effect's own uniforms from the material; textures go to units 1 and up.
 void Renderer::SetEffectUniforms(const ProgramUniforms& p, const Material& m) {
-    GLint unit = 1;
+    int unit = 1;
     for (const ProgramUniforms::Extra& extra : p.extras) {
         const MaterialValue* value = m.Value(extra.name);
         switch (extra.type) {
             case ProgramUniforms::Extra::Type::Float:
-                glUniform1f(extra.location,
-                            value && std::holds_alternative<float>(*value) ? std::get<float>(*value) : 0.0f);
+                gl_->Uniform(extra.location,
+                             value && std::holds_alternative<float>(*value) ? std::get<float>(*value) : 0.0f);
                 break;
-            case ProgramUniforms::Extra::Type::Color: {
-                Color c = value && std::holds_alternative<Color>(*value) ? std::get<Color>(*value) : Color(0.0f);
-                glUniform4f(extra.location, c.x, c.y, c.z, c.w);
+            case ProgramUniforms::Extra::Type::Color:
+                gl_->Uniform(extra.location,
+                             value && std::holds_alternative<Color>(*value) ? std::get<Color>(*value) : Color(0.0f));
                 break;
-            }
             case ProgramUniforms::Extra::Type::Texture: {
                 const Texture* t = nullptr;
                 if (value && std::holds_alternative<std::shared_ptr<Texture>>(*value))
                     t = std::get<std::shared_ptr<Texture>>(*value).get();
-                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-                glBindTexture(GL_TEXTURE_2D, UseTexture(*(t ? t : white_.get())));
-                glUniform1i(extra.location, unit++);
+                gl_->BindTexture(unit, *(t ? t : white_.get()));
+                gl_->UniformInt(extra.location, unit++);
                 break;
             }
         }
@@ -437,53 +549,40 @@ void Renderer::SetEffectUniforms(const ProgramUniforms& p, const Material& m) {
 void Renderer::DrawBatch(const Batch& batch, const Camera& camera) {
     const Material& m = batch.material ? *batch.material : *defaults_[0];
     const ProgramUniforms& p = m.Custom() ? m.Custom()->Program() : programs_->Get(m.Shader());
-    glUseProgram(p.program);
+    GlState& gl = *gl_;
+    gl.UseProgram(p.program);
     if (p.viewport >= 0) {
         Rect v = camera.PixelViewport();
-        glUniform4f(p.viewport, v.x, v.y, v.width, v.height);
+        gl.Uniform(p.viewport, glm::vec4(v.x, v.y, v.width, v.height));
     }
     if (!p.extras.empty()) SetEffectUniforms(p, m);
-    glm::mat4 vp = camera.ViewProjection();
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &vp[0][0]);
-    SetColor(p.color, m.GetColor("_Color"));
-    SetColor(p.tint, m.GetColor("_Tint"));
-    SetColor(p.glow, m.GetColor("_GlowColor"));
-    SetFloat(p.alpha, m.GetFloat("_Alpha"));
-    SetFloat(p.cutoff, m.GetFloat("_Cutoff"));
-    glUniform1i(p.premultiplied, m.Blend() == BlendMode::Premultiplied ? 1 : 0);
+    gl.Uniform(p.viewProjection, camera.ViewProjection());
+    if (p.color >= 0) gl.Uniform(p.color, m.GetColor("_Color"));
+    if (p.tint >= 0) gl.Uniform(p.tint, m.GetColor("_Tint"));
+    if (p.glow >= 0) gl.Uniform(p.glow, m.GetColor("_GlowColor"));
+    if (p.alpha >= 0) gl.Uniform(p.alpha, m.GetFloat("_Alpha"));
+    if (p.cutoff >= 0) gl.Uniform(p.cutoff, m.GetFloat("_Cutoff"));
+    gl.UniformInt(p.premultiplied, m.Blend() == BlendMode::Premultiplied ? 1 : 0);
     if (m.Shader() == ShaderKind::Text) {
-        glUniform1i(p.alphaTexture, batch.texture->Format() == TextureFormat::Alpha8 ? 1 : 0);
-        SetColor(p.outlineColor, m.GetColor("_OutlineColor"));
-        SetFloat(p.outlineWidth, m.GetFloat("_OutlineWidth"));
-        glUniform2f(p.texelSize, 1.0f / float(batch.texture->Width()), 1.0f / float(batch.texture->Height()));
+        gl.UniformInt(p.alphaTexture, batch.texture->Format() == TextureFormat::Alpha8 ? 1 : 0);
+        if (p.outlineColor >= 0) gl.Uniform(p.outlineColor, m.GetColor("_OutlineColor"));
+        if (p.outlineWidth >= 0) gl.Uniform(p.outlineWidth, m.GetFloat("_OutlineWidth"));
+        gl.Uniform(p.texelSize, glm::vec2(1.0f / float(batch.texture->Width()), 1.0f / float(batch.texture->Height())));
     } else if (m.Shader() == ShaderKind::Line || m.Shader() == ShaderKind::Ribbon) {
-        SetFloat(p.lineThickness, m.GetFloat("_LineThickness"));
+        if (p.lineThickness >= 0) gl.Uniform(p.lineThickness, m.GetFloat("_LineThickness"));
     } else if (m.Shader() == ShaderKind::Lit) {
-        glm::vec3 d = glm::normalize(light_.direction);
-        glUniform3f(p.lightDirection, d.x, d.y, d.z);
-        glUniform3f(p.lightColor, light_.color.x, light_.color.y, light_.color.z);
-        glUniform3f(p.ambient, light_.ambient.x, light_.ambient.y, light_.ambient.z);
-        glm::vec3 eye = camera.Position();
-        glUniform3f(p.cameraPosition, eye.x, eye.y, eye.z);
-        SetFloat(p.shininess, m.GetFloat("_Shininess"));
-        SetFloat(p.specular, m.GetFloat("_Specular"));
+        gl.Uniform(p.lightDirection, glm::normalize(light_.direction));
+        gl.Uniform(p.lightColor, glm::vec3(light_.color));
+        gl.Uniform(p.ambient, glm::vec3(light_.ambient));
+        gl.Uniform(p.cameraPosition, camera.Position());
+        if (p.shininess >= 0) gl.Uniform(p.shininess, m.GetFloat("_Shininess"));
+        if (p.specular >= 0) gl.Uniform(p.specular, m.GetFloat("_Specular"));
     }
-    SetBlend(m.Blend());
-    if (m.DepthTest()) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    glDepthMask(m.DepthWrite() ? GL_TRUE : GL_FALSE);
-    if (m.Culling() == CullMode::Off) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(m.Culling() == CullMode::Back ? GL_BACK : GL_FRONT);
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, UseTexture(*batch.texture));
+    gl.Blend(m.Blend());
+    gl.DepthTest(m.DepthTest());
+    gl.DepthWrite(m.DepthWrite());
+    gl.Cull(m.Culling());
+    gl.BindTexture(0, *batch.texture);
     glDrawRangeElements(GL_TRIANGLES, batch.firstVertex, batch.lastVertex, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
                         reinterpret_cast<void*>(std::uintptr_t(batch.firstIndex) * 4));
     ++stats_.drawCalls;

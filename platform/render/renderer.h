@@ -125,6 +125,7 @@ class Renderer {
 
   private:
     struct Batch;
+    class GlState;
     void BeginCopyRun();
     void CopyVertices(std::span<const std::uint32_t> indices, std::span<const Vertex> vertices);
     void DrawBatch(const Batch& batch, const Camera& camera);
@@ -154,6 +155,9 @@ class Renderer {
     std::vector<glm::vec4> viewRects_;             // scratch: per record, what it covers of the view (x0, y0, x1, y1)
     std::vector<std::uint32_t> nextInBatch_;       // scratch: per record, the next record of its batch
     std::unique_ptr<std::vector<Batch>> batches_;  // scratch: one camera's batches
+    std::unique_ptr<GlState> gl_;                  // what the context was last set to in this camera's pass
+    std::size_t vertexCapacity_ = 0;               // bytes allocated for the vertex buffer
+    std::size_t indexCapacity_ = 0;                // bytes allocated for the index buffer
     int currentMask_ = -1;
 };
 

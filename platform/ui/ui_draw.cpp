@@ -15,6 +15,7 @@
 #include "platform/ui/mask.h"
 #include "platform/ui/ui_raise.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 #include <map>
 #include <optional>
@@ -44,6 +45,7 @@ struct DrawNode {
     Ref<GameObject> held;     // tells a live object from a new one at the same address
     std::uint64_t stamp = 0;  // the object's shape stamp when it was gathered
     std::vector<Graphic*> graphics;
+    std::vector<Text*> texts;  // those of the graphics that are texts
     std::vector<CanvasGroup*> groups;
     Mask* mask = nullptr;
     Image* maskImage = nullptr;  // the shape of a sprite mask
@@ -90,7 +92,10 @@ void Gather(const GameObject& object, std::vector<DrawNode>& old, std::uint32_t 
         node.object = &object;
         node.held = Ref<GameObject>(const_cast<GameObject*>(&object));
         node.stamp = stamp;
-        for (const Ref<Graphic>& graphic : object.GetComponents<Graphic>()) node.graphics.push_back(graphic.Get());
+        for (const Ref<Graphic>& graphic : object.GetComponents<Graphic>()) {
+            node.graphics.push_back(graphic.Get());
+            if (auto* text = dynamic_cast<Text*>(graphic.Get())) node.texts.push_back(text);
+        }
         if (object.GetComponent<CanvasGroup>())
             for (const Ref<CanvasGroup>& group : object.GetComponents<CanvasGroup>())
                 node.groups.push_back(group.Get());
@@ -227,6 +232,26 @@ std::optional<int> RaisedOrder(const GameObject& object) {
 }
 
 }  // namespace ui
+
+void UiSystem::BuildMeshes() {
+    if (!fonts_) return;
+    // Laying text out here, rather than while drawing, keeps the draw pass free of shaping and rasterising. The
+    // texts are found on the draw pass's kept walk of each canvas, in hierarchy order.
+    for (const Ref<Canvas>& canvas : FrameCanvases()) {
+        if (!canvas->GameObject().ActiveInHierarchy()) continue;
+        const std::vector<DrawNode>& nodes = WalkOf(canvas->GameObject());
+        for (std::uint32_t at = 0; at < nodes.size();) {
+            const DrawNode& node = nodes[at];
+            if (!node.object->ActiveSelf()) {
+                at = node.end;
+                continue;
+            }
+            for (Text* text : node.texts)
+                if (text->IsActiveAndEnabled()) text->Layout();
+            ++at;
+        }
+    }
+}
 
 void UiSystem::Draw(render::DrawList& list) {
     // Called on its own, outside the frame's steps: the canvases may have changed since the layout.

@@ -27,22 +27,6 @@ namespace {
 UiSystem* current = nullptr;
 
 // What the layout and pointer steps of a system carry from frame to frame.
-// The components of type T found under an object, and the object's shape stamp then
-// (platform/scene/shape_stamps.h).
-template <typename T>
-struct ShapedFind {
-    Ref<GameObject> object;  // held, so that the key cannot name another object while the entry stands
-    std::uint64_t stamp = 0;
-    std::vector<Ref<T>> found;
-
-    bool StandsFor(const GameObject& at) const { return object.Peek() == &at && stamp == ShapeStamp(at.Transform()); }
-    void Take(const GameObject& at, std::vector<Ref<T>> components) {
-        object = Ref<GameObject>(const_cast<GameObject*>(&at));
-        stamp = ShapeStamp(at.Transform());
-        found = std::move(components);
-    }
-};
-
 struct StepState {
     std::vector<Ref<Canvas>> laidOut;  // the canvases of the last layout step
     bool changed = true;               // a canvas moved, came or went since the pointer's last hit test
@@ -50,9 +34,6 @@ struct StepState {
     // The root canvases as the last search found them, in hierarchy order, and the hierarchy's version then.
     std::vector<Ref<Canvas>> found;
     std::optional<unsigned long long> foundAt;
-    // The texts under each canvas the last time the meshes were built, kept while the canvas's shape stamp stands.
-    std::unordered_map<const GameObject*, ShapedFind<Text>> texts;
-    std::optional<unsigned long long> textsAt;
 };
 
 // The rectangle that a change at `rect` is laid out from: a child of a layout group is sized and placed by it, and
@@ -501,25 +482,6 @@ void UiSystem::RebuildLayout() {
 
 UiWorkCounts WorkCounts(const UiSystem& ui) {
     return StepStates()[&ui].counts;
-}
-
-void UiSystem::BuildMeshes() {
-    if (!fonts_) return;
-    // Laying text out here, rather than while drawing, keeps the draw pass free of shaping and rasterising.
-    // Which texts a canvas holds changes only with the hierarchy, so the walk that finds them is kept until then.
-    StepState& state = StepStates()[this];
-    if (state.textsAt != HierarchyVersion()) {
-        // The texts of canvases that went are let go; the others stay while their stamps do.
-        std::erase_if(state.texts, [](const auto& entry) { return !entry.second.object; });
-        state.textsAt = HierarchyVersion();
-    }
-    for (const Ref<Canvas>& canvas : FrameCanvases()) {
-        const GameObject& object = canvas->GameObject();
-        ShapedFind<Text>& texts = state.texts[&object];
-        if (!texts.StandsFor(object)) texts.Take(object, object.GetComponentsInChildren<Text>());
-        for (const Ref<Text>& text : texts.found)
-            if (text && text->IsActiveAndEnabled()) text->Layout();
-    }
 }
 
 std::vector<UiTreeEntry> UiSystem::Tree() const {

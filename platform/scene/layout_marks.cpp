@@ -14,40 +14,51 @@ namespace plat {
 namespace {
 
 // One engine runs at a time, on one thread; a root that was freed and whose address came back only costs a layout.
-std::unordered_set<const Transform*>& DirtyRoots() {
-    static std::unordered_set<const Transform*> roots;
-    return roots;
+LayoutMarks& Marks() {
+    static LayoutMarks marks;
+    return marks;
 }
 
 bool IsRect(const Transform& transform) {
     return typeid(transform) == typeid(RectTransform);
 }
 
-}  // namespace
-
-const Transform* LayoutTreeOf(const Transform& transform) {
+const Transform* NearestRect(const Transform& transform) {
     const Transform* at = &transform;
     while (at && !IsRect(*at)) at = at->Parent();
-    if (!at) return nullptr;
-    while (at->Parent() && IsRect(*at->Parent())) at = at->Parent();
     return at;
 }
 
+const Transform* TreeAbove(const Transform* rect) {
+    while (rect->Parent() && IsRect(*rect->Parent())) rect = rect->Parent();
+    return rect;
+}
+
+}  // namespace
+
+const Transform* LayoutTreeOf(const Transform& transform) {
+    const Transform* rect = NearestRect(transform);
+    return rect ? TreeAbove(rect) : nullptr;
+}
+
 void MarkLayoutDirty(const Transform& transform) {
-    if (const Transform* tree = LayoutTreeOf(transform)) DirtyRoots().insert(tree);
+    const Transform* rect = NearestRect(transform);
+    if (!rect) return;
+    Marks().rects.insert(rect);
+    Marks().trees.insert(TreeAbove(rect));
 }
 
 bool IsLayoutDirty(const Transform& transform) {
     const Transform* tree = LayoutTreeOf(transform);
-    return tree && DirtyRoots().contains(tree);
+    return tree && Marks().trees.contains(tree);
 }
 
-std::unordered_set<const Transform*> TakeLayoutDirtyRoots() {
-    return std::exchange(DirtyRoots(), {});
+LayoutMarks TakeLayoutMarks() {
+    return std::exchange(Marks(), {});
 }
 
 bool AnyLayoutDirty() {
-    return !DirtyRoots().empty();
+    return !Marks().trees.empty();
 }
 
 namespace {

@@ -3,7 +3,8 @@
 // top of the unbroken line of rectangles that holds the transform, since a layout runs through rectangles only. A
 // plain transform marks the tree of the nearest rectangle above it, and one that no rectangle holds (a 3D object, a
 // scene's root) marks nothing: what it changes reaches a layout only through the rectangles under it, which mark
-// their own trees.
+// their own trees. Each mark also keeps the nearest rectangle, so that the layout can lay out only the part of the
+// tree that the change reaches.
 //
 // Rectangle setters, the hierarchy, components switching on or off and texts mark their tree themselves; code that
 // changes some other layout input at run time marks it with MarkLayoutDirty.
@@ -20,9 +21,15 @@ void MarkLayoutDirty(const Transform& transform);
 bool IsLayoutDirty(const Transform& transform);
 // The transform that marks of this one are kept for; null when no rectangle holds it.
 const Transform* LayoutTreeOf(const Transform& transform);
-// The trees marked since the last call; their marks are lowered. The pointers are keys only: a tree may have been
-// freed since it was marked.
-std::unordered_set<const Transform*> TakeLayoutDirtyRoots();
+// What was marked since the last TakeLayoutMarks: the trees, and in them the nearest rectangle at or above each
+// marked transform, from which the layout finds the part of the tree that the change can reach. The pointers are
+// keys only: a transform may have been freed since it was marked.
+struct LayoutMarks {
+    std::unordered_set<const Transform*> trees;
+    std::unordered_set<const Transform*> rects;
+};
+// The marks since the last call; they are lowered.
+LayoutMarks TakeLayoutMarks();
 // Whether any tree was marked since the last TakeLayoutDirtyRoots.
 bool AnyLayoutDirty();
 

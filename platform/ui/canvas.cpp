@@ -30,6 +30,24 @@ Canvas* Canvas::Of(const plat::GameObject& object) {
     return found;
 }
 
+namespace {
+
+std::vector<Ref<Canvas>>& WokenCanvases() {
+    static std::vector<Ref<Canvas>> woken;
+    return woken;
+}
+
+}  // namespace
+
+void Canvas::Awake() {
+    WokenCanvases().emplace_back(this);
+}
+
+const std::vector<Ref<Canvas>>& Canvas::Woken() {
+    std::erase_if(WokenCanvases(), [](const Ref<Canvas>& canvas) { return !canvas; });
+    return WokenCanvases();
+}
+
 void Canvas::FitToScreen(glm::vec2 origin, glm::vec2 pixels) {
     if (renderMode_ == CanvasRenderMode::World) return;
     screenOrigin_ = origin;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/scene/component.h"
 #include "platform/scene/rect_transform.h"
@@ -48,9 +49,15 @@ class Canvas : public Component {
 
     // The root canvas of an object, or null.
     static Canvas* Of(const plat::GameObject& object);
+    // Every canvas that has woken and not yet gone, in the order they woke; the UI finds its canvases here rather
+    // than by walking the scenes. Destroyed ones read as null until the next call lets them go.
+    static const std::vector<Ref<Canvas>>& Woken();
     // Places a screen or camera canvas over a part of the screen at its scale factor: its rectangle becomes that
     // part's size in canvas units, its lower left corner the world origin. World canvases keep their own placement.
     void FitToScreen(glm::vec2 origin, glm::vec2 pixels);
+
+  protected:
+    void Awake() override;
 
   private:
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenOverlay;

@@ -15,6 +15,7 @@
 #include "platform/ui/mask.h"
 #include "platform/ui/ui_raise.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 #include <map>
 #include <optional>
@@ -41,7 +42,10 @@ std::map<int, int>* passOrders = nullptr;
 // goes on the board, another canvas) leaves the walk alone.
 struct DrawNode {
     const GameObject* object = nullptr;
+    Ref<GameObject> held;     // tells a live object from a new one at the same address
+    std::uint64_t stamp = 0;  // the object's shape stamp when it was gathered
     std::vector<Graphic*> graphics;
+    std::vector<Text*> texts;  // those of the graphics that are texts
     std::vector<CanvasGroup*> groups;
     Mask* mask = nullptr;
     Image* maskImage = nullptr;  // the shape of a sprite mask
@@ -64,13 +68,34 @@ DrawWalks& Walks() {
     return walks;
 }
 
-void Gather(const GameObject& object, std::vector<DrawNode>& nodes) {
+constexpr std::uint32_t kNoNode = ~std::uint32_t(0);
+
+// Gathers the subtree of `object` onto `nodes`. `was` is where the object stood in the canvas's previous walk, if it
+// stood there: a subtree whose shape stamp has not moved since is taken over whole, so that a change deep in a
+// large canvas gathers only the line down to it and what is new.
+void Gather(const GameObject& object, std::vector<DrawNode>& old, std::uint32_t was, std::vector<DrawNode>& nodes) {
+    const std::uint64_t stamp = ShapeStamp(object.Transform());
+    const bool known = was != kNoNode && old[was].held && old[was].held.Peek() == &object;
+    if (known && old[was].stamp == stamp) {
+        const std::uint32_t end = old[was].end;
+        const std::uint32_t from = std::uint32_t(nodes.size());
+        for (std::uint32_t i = was; i < end; ++i) {
+            nodes.push_back(std::move(old[i]));
+            nodes.back().end = nodes.back().end - was + from;
+        }
+        return;
+    }
     const std::size_t at = nodes.size();
     nodes.emplace_back();
     {
         DrawNode& node = nodes.back();
         node.object = &object;
-        for (const Ref<Graphic>& graphic : object.GetComponents<Graphic>()) node.graphics.push_back(graphic.Get());
+        node.held = Ref<GameObject>(const_cast<GameObject*>(&object));
+        node.stamp = stamp;
+        for (const Ref<Graphic>& graphic : object.GetComponents<Graphic>()) {
+            node.graphics.push_back(graphic.Get());
+            if (auto* text = dynamic_cast<Text*>(graphic.Get())) node.texts.push_back(text);
+        }
         if (object.GetComponent<CanvasGroup>())
             for (const Ref<CanvasGroup>& group : object.GetComponents<CanvasGroup>())
                 node.groups.push_back(group.Get());
@@ -80,7 +105,20 @@ void Gather(const GameObject& object, std::vector<DrawNode>& nodes) {
                 if (Ref<Image> image = object.GetComponent<Image>()) node.maskImage = image.Get();
         }
     }
-    for (Transform* child : object.Transform().Children()) Gather(child->GameObject(), nodes);
+    // The children of the previous walk, to be found again by object: they may have moved among their siblings.
+    std::vector<std::pair<const GameObject*, std::uint32_t>> before;
+    if (known)
+        for (std::uint32_t child = was + 1; child < old[was].end; child = old[child].end)
+            before.emplace_back(old[child].object, child);
+    for (Transform* child : object.Transform().Children()) {
+        std::uint32_t found = kNoNode;
+        for (const auto& [previous, index] : before)
+            if (previous == &child->GameObject()) {
+                found = index;
+                break;
+            }
+        Gather(child->GameObject(), old, found, nodes);
+    }
     nodes[at].end = std::uint32_t(nodes.size());
 }
 
@@ -95,10 +133,12 @@ const std::vector<DrawNode>& WalkOf(const GameObject& canvas) {
     DrawWalk& walk = walks.trees[&canvas];
     const std::uint64_t stamp = ShapeStamp(canvas.Transform());
     if (walk.canvas.Peek() != &canvas || walk.stamp != stamp) {
+        const bool same = walk.canvas && walk.canvas.Peek() == &canvas && !walk.nodes.empty();
         walk.canvas = Ref<GameObject>(const_cast<GameObject*>(&canvas));
         walk.stamp = stamp;
+        std::vector<DrawNode> old = std::move(walk.nodes);
         walk.nodes.clear();
-        Gather(canvas, walk.nodes);
+        Gather(canvas, old, same ? 0 : kNoNode, walk.nodes);
     }
     return walk.nodes;
 }
@@ -192,6 +232,26 @@ std::optional<int> RaisedOrder(const GameObject& object) {
 }
 
 }  // namespace ui
+
+void UiSystem::BuildMeshes() {
+    if (!fonts_) return;
+    // Laying text out here, rather than while drawing, keeps the draw pass free of shaping and rasterising. The
+    // texts are found on the draw pass's kept walk of each canvas, in hierarchy order.
+    for (const Ref<Canvas>& canvas : FrameCanvases()) {
+        if (!canvas->GameObject().ActiveInHierarchy()) continue;
+        const std::vector<DrawNode>& nodes = WalkOf(canvas->GameObject());
+        for (std::uint32_t at = 0; at < nodes.size();) {
+            const DrawNode& node = nodes[at];
+            if (!node.object->ActiveSelf()) {
+                at = node.end;
+                continue;
+            }
+            for (Text* text : node.texts)
+                if (text->IsActiveAndEnabled()) text->Layout();
+            ++at;
+        }
+    }
+}
 
 void UiSystem::Draw(render::DrawList& list) {
     // Called on its own, outside the frame's steps: the canvases may have changed since the layout.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -25,22 +27,6 @@ namespace {
 UiSystem* current = nullptr;
 
 // What the layout and pointer steps of a system carry from frame to frame.
-// The components of type T found under an object, and the object's shape stamp then
-// (platform/scene/shape_stamps.h).
-template <typename T>
-struct ShapedFind {
-    Ref<GameObject> object;  // held, so that the key cannot name another object while the entry stands
-    std::uint64_t stamp = 0;
-    std::vector<Ref<T>> found;
-
-    bool StandsFor(const GameObject& at) const { return object.Peek() == &at && stamp == ShapeStamp(at.Transform()); }
-    void Take(const GameObject& at, std::vector<Ref<T>> components) {
-        object = Ref<GameObject>(const_cast<GameObject*>(&at));
-        stamp = ShapeStamp(at.Transform());
-        found = std::move(components);
-    }
-};
-
 struct StepState {
     std::vector<Ref<Canvas>> laidOut;  // the canvases of the last layout step
     bool changed = true;               // a canvas moved, came or went since the pointer's last hit test
@@ -48,12 +34,41 @@ struct StepState {
     // The root canvases as the last search found them, in hierarchy order, and the hierarchy's version then.
     std::vector<Ref<Canvas>> found;
     std::optional<unsigned long long> foundAt;
-    // What the search found under each scene root, kept while the root's shape stamp stands.
-    std::unordered_map<const GameObject*, ShapedFind<Canvas>> canvasesUnder;
-    // The texts under each canvas the last time the meshes were built, kept while the canvas's shape stamp stands.
-    std::unordered_map<const GameObject*, ShapedFind<Text>> texts;
-    std::optional<unsigned long long> textsAt;
 };
+
+// The rectangle that a change at `rect` is laid out from: a child of a layout group is sized and placed by it, and
+// what it asks for is part of the group's own sizes, so the change climbs from the child to the group for as long
+// as a group holds the one below. A rectangle whose parent holds no group is sized by its anchors alone, and nothing
+// above it reads what lies under it, so the layout of its subtree is the whole of the change's reach. A group that
+// is switched off still counts: its switching marks its own object, and laying out a little more is harmless.
+RectTransform& LayoutBranchOf(RectTransform& rect) {
+    RectTransform* at = &rect;
+    while (RectTransform* parent = at->ParentRect()) {
+        if (!parent->GameObject().GetComponent<LayoutGroup>()) break;
+        at = parent;
+    }
+    return *at;
+}
+
+// Walks a canvas's tree, inactive objects too (an object that went inactive marks itself, and its group must
+// close the gap), and gathers the branches of the marked rectangles, each once.
+void FindLayoutBranches(RectTransform& rect, const std::unordered_set<const Transform*>& marked,
+                        std::vector<RectTransform*>& branches, std::unordered_set<const Transform*>& branchSet) {
+    if (marked.contains(&rect)) {
+        RectTransform& branch = LayoutBranchOf(rect);
+        if (branchSet.insert(&branch).second) branches.push_back(&branch);
+    }
+    for (Transform* child : rect.Children())
+        if (auto* childRect = dynamic_cast<RectTransform*>(child))
+            FindLayoutBranches(*childRect, marked, branches, branchSet);
+}
+
+// Whether a branch lies inside another of the set, whose layout covers it.
+bool InsideAnother(const RectTransform& branch, const std::unordered_set<const Transform*>& branches) {
+    for (const Transform* at = branch.Parent(); at; at = at->Parent())
+        if (branches.contains(at)) return true;
+    return false;
+}
 
 std::unordered_map<const UiSystem*, StepState>& StepStates() {
     static std::unordered_map<const UiSystem*, StepState> states;
@@ -162,30 +177,31 @@ void UiSystem::SetInputEnabled(bool enabled) {
 }
 
 std::vector<Ref<Canvas>> UiSystem::Canvases() const {
-    // The search walks every object of every scene; its result stands until an object, a component or a scene comes,
-    // goes, moves or switches on or off. Sorting orders may change at any time, so the sort runs on every call.
+    // The root canvases among those that woke, in hierarchy order: scene by scene, root by root, and depth first
+    // under a root. The list stands until an object, a component or a scene comes, goes, moves or switches on or
+    // off. Sorting orders may change at any time, so the sort runs on every call.
     StepState& state = StepStates()[this];
     if (state.foundAt != HierarchyVersion()) {
-        // Only the roots whose subtrees changed shape are walked again.
-        std::unordered_map<const GameObject*, ShapedFind<Canvas>> under;
+        const std::vector<Ref<Scene>> scenes = engine_->Scenes().AllScenes();
+        // Where each canvas sits: its scene, then the sibling index of each object from its scene's root down.
+        std::vector<std::pair<std::vector<int>, Ref<Canvas>>> placed;
+        for (const Ref<Canvas>& canvas : Canvas::Woken()) {
+            if (!canvas->IsActiveAndEnabled() || Canvas::Of(canvas->GameObject()) != canvas.Get()) continue;
+            const Scene& scene = canvas->GameObject().OwnerScene();
+            const auto sceneAt = std::find_if(scenes.begin(), scenes.end(),
+                                              [&](const Ref<Scene>& held) { return held.Peek() == &scene; });
+            if (sceneAt == scenes.end()) continue;
+            std::vector<int> path;
+            for (const Transform* at = &canvas->Transform(); at; at = at->Parent()) path.push_back(at->SiblingIndex());
+            path.push_back(static_cast<int>(sceneAt - scenes.begin()));
+            std::reverse(path.begin(), path.end());
+            placed.emplace_back(std::move(path), canvas);
+        }
+        // No two objects share a place, so the order is whole.
+        std::sort(placed.begin(), placed.end(),
+                  [](const auto& left, const auto& right) { return left.first < right.first; });
         state.found.clear();
-        for (const Ref<Scene>& scene : engine_->Scenes().AllScenes())
-            for (const Ref<GameObject>& root : scene->RootObjects()) {
-                if (!root) continue;
-                auto kept = state.canvasesUnder.find(root.Get());
-                ShapedFind<Canvas>& entry = under[root.Get()];
-                if (kept != state.canvasesUnder.end() && kept->second.StandsFor(*root)) {
-                    entry = std::move(kept->second);
-                } else {
-                    std::vector<Ref<Canvas>> canvases;
-                    for (Ref<Canvas>& canvas : root->GetComponentsInChildren<Canvas>())
-                        if (canvas->IsActiveAndEnabled() && Canvas::Of(canvas->GameObject()) == canvas.Get())
-                            canvases.push_back(std::move(canvas));
-                    entry.Take(*root, std::move(canvases));
-                }
-                state.found.insert(state.found.end(), entry.found.begin(), entry.found.end());
-            }
-        state.canvasesUnder = std::move(under);
+        for (auto& [path, canvas] : placed) state.found.push_back(std::move(canvas));
         state.foundAt = HierarchyVersion();
     }
     std::vector<Ref<Canvas>> canvases;
@@ -445,37 +461,27 @@ void UiSystem::RebuildLayout() {
     }
     // The marks are lowered before the layout: what the layout itself moves marks the tree again, and the next
     // frame's layout, which then moves nothing, shows that it has settled.
-    const std::unordered_set<const Transform*> marked = TakeLayoutDirtyRoots();
+    const LayoutMarks marks = TakeLayoutMarks();
+    std::unordered_set<const Transform*> walked;
+    std::vector<RectTransform*> branches;
+    std::unordered_set<const Transform*> branchSet;
     for (const Ref<Canvas>& canvas : canvases) {
         auto* rect = dynamic_cast<RectTransform*>(&canvas->Transform());
-        if (!rect || !marked.contains(LayoutTreeOf(*rect))) continue;
+        if (!rect) continue;
+        const Transform* tree = LayoutTreeOf(*rect);
+        if (!marks.trees.contains(tree)) continue;
         ++state.counts.layouts;
-        LayoutRebuilder::Rebuild(*rect);
         state.changed = true;
+        // A nested canvas shares its tree with the canvas around it, whose walk has found its marks already.
+        if (walked.insert(tree).second) FindLayoutBranches(*rect, marks.rects, branches, branchSet);
     }
+    for (RectTransform* branch : branches)
+        if (!InsideAnother(*branch, branchSet) && branch->GameObject().ActiveInHierarchy())
+            LayoutRebuilder::Rebuild(*branch);
 }
 
 UiWorkCounts WorkCounts(const UiSystem& ui) {
     return StepStates()[&ui].counts;
-}
-
-void UiSystem::BuildMeshes() {
-    if (!fonts_) return;
-    // Laying text out here, rather than while drawing, keeps the draw pass free of shaping and rasterising.
-    // Which texts a canvas holds changes only with the hierarchy, so the walk that finds them is kept until then.
-    StepState& state = StepStates()[this];
-    if (state.textsAt != HierarchyVersion()) {
-        // The texts of canvases that went are let go; the others stay while their stamps do.
-        std::erase_if(state.texts, [](const auto& entry) { return !entry.second.object; });
-        state.textsAt = HierarchyVersion();
-    }
-    for (const Ref<Canvas>& canvas : FrameCanvases()) {
-        const GameObject& object = canvas->GameObject();
-        ShapedFind<Text>& texts = state.texts[&object];
-        if (!texts.StandsFor(object)) texts.Take(object, object.GetComponentsInChildren<Text>());
-        for (const Ref<Text>& text : texts.found)
-            if (text && text->IsActiveAndEnabled()) text->Layout();
-    }
 }
 
 std::vector<UiTreeEntry> UiSystem::Tree() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "platform/core/log.h"
@@ -11,6 +12,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/layout_marks.h"
+#include "platform/scene/shape_stamps.h"
 #include "platform/text/rich_text.h"
 #include "platform/ui/ui_system.h"
 
@@ -40,6 +42,14 @@ struct Text::Buffers {
         std::size_t count = 0;
     };
     std::vector<Run> runs;
+    // The vertices and runs stand for the current layout in this rectangle at this alpha, built without modifiers;
+    // until one of them changes the draw hands them out again as they are.
+    bool meshBuilt = false;
+    plat::Rect meshRect;
+    float meshAlpha = 0.0f;
+    // The components on the object that modify the mesh, found again when the object's shape stamp moves.
+    std::vector<Ref<Component>> modifiers;
+    std::optional<std::uint64_t> modifiersAt;
     // The inline sprites of the current layout, looked up once per layout and library; empty where missing.
     std::vector<render::SpriteRef> sprites;
     const render::SpriteLibrary* spritesFrom = nullptr;
@@ -175,6 +185,7 @@ const TextLayout* Text::Layout() {
     if (dirty_ && HasGameObject()) MarkLayoutDirty(Transform());
     dirty_ = false;
     buffers_->spritesResolved = false;
+    buffers_->meshBuilt = false;
     return layout_.get();
 }
 
@@ -200,10 +211,7 @@ glm::vec3 Text::CaretPosition(std::size_t offset, float& lineHeight) {
     return {rect.x + x, rect.y + rect.height - (at->rect.y + at->rect.height), 0.0f};
 }
 
-void Text::Draw(UiDrawContext& context) {
-    const TextLayout* layout = Layout();
-    if (!layout || (layout->vertices.empty() && layout->sprites.empty())) return;
-    plat::Rect rect = Rect().Rect();
+void Text::BuildMesh(const TextLayout& layout, const plat::Rect& rect, float alpha, bool modified) {
     Buffers& buffers = *buffers_;
     buffers.vertices.clear();
     buffers.runs.clear();
@@ -212,23 +220,23 @@ void Text::Draw(UiDrawContext& context) {
     // list then takes four a quad, lower left first.
     std::vector<TextVertex>& corners = buffers.corners;
     corners.clear();
-    corners.reserve(layout->vertices.size());
-    std::size_t quads = layout->vertices.size() / 6;
+    corners.reserve(layout.vertices.size());
+    std::size_t quads = layout.vertices.size() / 6;
     for (std::size_t quad = 0; quad < quads; ++quad) {
-        const TextVertex* in = &layout->vertices[quad * 6];
+        const TextVertex* in = &layout.vertices[quad * 6];
         for (int index : {0, 5, 2, 2, 1, 0}) {
             TextVertex vertex = in[index];
             vertex.position = {rect.x + vertex.position.x, rect.y + rect.height - vertex.position.y};
             corners.push_back(vertex);
         }
     }
-    for (const Ref<Component>& component : GameObject().GetComponents<Component>())
-        if (auto* modifier = dynamic_cast<ITextMeshModifier*>(component.Peek());
-            modifier && component->IsActiveAndEnabled())
-            modifier->ModifyMesh(*this, corners);
+    if (modified)
+        for (const Ref<Component>& component : buffers.modifiers)
+            if (component && component->IsActiveAndEnabled())
+                dynamic_cast<ITextMeshModifier*>(component.Peek())->ModifyMesh(*this, corners);
     quads = std::min(quads, corners.size() / 6);
     for (std::size_t quad = 0; quad < quads; ++quad) {
-        int page = quad < layout->quadPages.size() ? layout->quadPages[quad] : 0;
+        int page = quad < layout.quadPages.size() ? layout.quadPages[quad] : 0;
         if (buffers.runs.empty() || buffers.runs.back().page != page)
             buffers.runs.push_back({page, buffers.vertices.size(), 0});
         for (int index : {4, 2, 1, 0}) {
@@ -237,12 +245,36 @@ void Text::Draw(UiDrawContext& context) {
             out.position = glm::vec3(in.position, 0.0f);
             out.uv = in.uv;
             glm::vec4 colour = in.colour;
-            colour.w *= context.alpha;
+            colour.w *= alpha;
             out.color = render::ToColor32(colour);
             buffers.vertices.push_back(out);
         }
         buffers.runs.back().count += 4;
     }
+    buffers.meshBuilt = !modified;
+    buffers.meshRect = rect;
+    buffers.meshAlpha = alpha;
+}
+
+void Text::Draw(UiDrawContext& context) {
+    const TextLayout* layout = Layout();
+    if (!layout || (layout->vertices.empty() && layout->sprites.empty())) return;
+    plat::Rect rect = Rect().Rect();
+    Buffers& buffers = *buffers_;
+    const std::uint64_t stamp = ShapeStamp(Transform());
+    if (buffers.modifiersAt != stamp) {
+        buffers.modifiers.clear();
+        for (const Ref<Component>& component : GameObject().GetComponents<Component>())
+            if (dynamic_cast<ITextMeshModifier*>(component.Peek())) buffers.modifiers.push_back(component);
+        buffers.modifiersAt = stamp;
+    }
+    bool modified = false;
+    for (const Ref<Component>& component : buffers.modifiers)
+        modified = modified || (component && component->IsActiveAndEnabled());
+    // A modifier may move the glyphs in every frame (a text that types itself out), so a modified mesh is built
+    // again each time; a plain one only when its layout, rectangle or alpha changed.
+    if (modified || !buffers.meshBuilt || buffers.meshRect != rect || buffers.meshAlpha != context.alpha)
+        BuildMesh(*layout, rect, context.alpha, modified);
     for (const Buffers::Run& run : buffers.runs) {
         render::TextItem item;
         item.sortingLayer = context.sortingLayer;

@@ -94,6 +94,8 @@ class Text : public Graphic {
 
   private:
     TextStyle ResolvedStyle(glm::vec2 box) const;
+    // Turns the layout into the vertices and runs the draw hands out, through the active modifiers when `modified`.
+    void BuildMesh(const TextLayout& layout, const plat::Rect& rect, float alpha, bool modified);
 
     std::string text_;
     std::string fontName_;

@@ -2,8 +2,8 @@
 //
 // A canvas is laid out only in a frame in which something in its tree was marked (platform/scene/layout_marks.h):
 // every setting that the layout reads marks it when it changes. A move alone marks nothing, so a layout group places
-// a child that code moved again only at its next layout. A resting pointer is hit-tested again only after a canvas
-// was laid out, came or went.
+// a child that code moved again only at the next layout of its branch. A resting pointer is hit-tested again only after
+// a canvas was laid out, came or went.
 #pragma once
 
 namespace plat {

@@ -105,6 +105,21 @@ TEST_F(UiTest, KeptSearchesFollowEveryChangeToTheHierarchy) {
     EXPECT_EQ(names(), "Canvas ") << "a nested canvas is drawn with its root";
     second->Transform().SetParent(nullptr);
     EXPECT_EQ(names(), "Second Canvas ");
+    // Among canvases of one order the hierarchy decides: roots in their order, and depth first under a root.
+    secondCanvas->SetSortingOrder(0);
+    EXPECT_EQ(names(), "Canvas Second ");
+    second->Transform().SetAsFirstSibling();
+    EXPECT_EQ(names(), "Second Canvas ");
+    Ref<GameObject> holder = GameObject::Create("Holder");
+    Ref<GameObject> deeper = GameObject::Create("Deeper");
+    deeper->Transform().SetParent(&holder->Transform());
+    second->Transform().SetParent(&deeper->Transform());
+    EXPECT_EQ(names(), "Canvas Second ") << "under a plain holder, which comes after the first canvas";
+    holder->Transform().SetAsFirstSibling();
+    EXPECT_EQ(names(), "Second Canvas ");
+    holder->SetActive(false);
+    EXPECT_EQ(names(), "Canvas ");
+    holder->SetActive(true);
     second->DestroyImmediate();
     EXPECT_EQ(names(), "Canvas ");
 

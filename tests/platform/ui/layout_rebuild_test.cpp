@@ -144,6 +144,22 @@ TEST_F(LayoutRebuild, EveryChangeThatLayoutReadsReachesItInTheSameFrame) {
              t.column->GetComponent<ContentSizeFitter>()->SetHorizontalFit(FitMode::PreferredSize);
          }},
         {"a row's image gets a taller sprite", [](LayoutRebuild& t) { t.badge->SetSprite(&t.largePicture); }},
+        // Only the branch of a change is laid out: from a cell of a row that is a group of its own up through
+        // both groups to the column, whose fitter grows.
+        {"a cell of a nested row asks for another height",
+         [](LayoutRebuild& t) {
+             t.rows[0]->AddComponent<HorizontalLayoutGroup>();
+             Ref<LayoutElement> cell = t.Box("Cell", t.rows[0].Get(), {0, 0}, {10, 10})->AddComponent<LayoutElement>();
+             cell->SetPreferredSize({30, 50});
+             t.Frame(3);
+             cell->SetPreferredSize({30, 260});
+         }},
+        {"a bare row without components goes inactive",
+         [](LayoutRebuild& t) {
+             Ref<GameObject> bare = GameObject::CreateUi("Bare", &t.column->Transform());
+             t.Frame(3);
+             bare->SetActive(false);
+         }},
         {"the screen gets wider", [](LayoutRebuild& t) { t.ui->SetScreenSize({1440, 1920}); }},
     };
     for (const Case& c : cases) {

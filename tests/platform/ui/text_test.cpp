@@ -119,6 +119,42 @@ TEST_F(UiTextTest, ModifiersSeeSixCornersAGlyphInTheirOwnOrder) {
     EXPECT_NEAR(drawnTopLeft.y, expected.y + 10.0f, 0.01f);
 }
 
+// The draw keeps a text's mesh between frames; every input of it must still reach the next draw.
+TEST_F(UiTextTest, AKeptMeshFollowsItsAlphaRectangleTextAndModifiers) {
+    Ref<Text> text = Label("A b", {400, 60});
+    auto drawn = [&](float alpha) {
+        render::DrawList list;
+        UiDrawContext context;
+        context.list = &list;
+        context.alpha = alpha;
+        text->Draw(context);
+        return std::vector<render::Vertex>(list.Vertices().begin(), list.Vertices().end());
+    };
+    const std::vector<render::Vertex> plain = drawn(1.0f);
+    ASSERT_EQ(plain.size(), 8u);
+    EXPECT_EQ(drawn(1.0f)[0].position, plain[0].position);
+
+    const std::vector<render::Vertex> faded = drawn(0.5f);
+    EXPECT_LT(faded[0].color.w, plain[0].color.w);
+    EXPECT_EQ(drawn(1.0f)[0].color.w, plain[0].color.w);
+
+    RectOf(Ref<GameObject>(&text->GameObject())).SetSizeDelta({400, 160});
+    EXPECT_NE(drawn(1.0f)[0].position, plain[0].position) << "a taller box moves the line's top";
+    RectOf(Ref<GameObject>(&text->GameObject())).SetSizeDelta({400, 60});
+
+    text->SetText("A b c");
+    EXPECT_EQ(drawn(1.0f).size(), 12u);
+    text->SetText("A b");
+
+    Ref<Lift> lift = text->GameObject().AddComponent<Lift>();
+    EXPECT_NE(drawn(1.0f)[0].position, plain[0].position) << "a modifier added";
+    lift->SetEnabled(false);
+    EXPECT_EQ(drawn(1.0f)[0].position, plain[0].position) << "a modifier switched off";
+    lift->SetEnabled(true);
+    lift->DestroyImmediate();
+    EXPECT_EQ(drawn(1.0f)[0].position, plain[0].position) << "a modifier destroyed";
+}
+
 // A data folder whose art holds one 20 by 10 picture, "icons/shield", and a library over it.
 class InlineSpriteTest : public UiTextTest {
   protected:

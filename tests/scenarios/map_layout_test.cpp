@@ -1,6 +1,6 @@
-// The map laid out on screens of other shapes than the 9:16 it is drawn for, a tall phone's and a squat tablet's: the
-// page's name clears the controls around it, every level button stands on its node, inside the strip between the top
-// bar and the menu, and the player's marker stands on the open level.
+// The map laid out on screens of other shapes than the 9:16 it is drawn for, a tall phone's (also with a notch) and a
+// squat tablet's: the page's name clears the controls around it, every level button stands on its node, inside the
+// strip between the top bar and the menu, and the player's marker stands on the open level.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -40,9 +40,15 @@ std::string Describe(const Box& box) {
     return fmt::format("[{:.0f},{:.0f} .. {:.0f},{:.0f}]", box.min.x, box.min.y, box.max.x, box.max.y);
 }
 
-class MapLayout : public ScenarioGame, public ::testing::WithParamInterface<glm::ivec2> {
+// A screen's size, and the edges a notch and a home bar keep free (left, bottom, right, top).
+struct Screen {
+    glm::ivec2 size;
+    glm::vec4 insets{0.0f};
+};
+
+class MapLayout : public ScenarioGame, public ::testing::WithParamInterface<Screen> {
   protected:
-    MapLayout() : ScenarioGame("map-layout", "en", "", GetParam()) {}
+    MapLayout() : ScenarioGame("map-layout", "en", "", GetParam().size, GetParam().insets) {}
 
     // Where a rect shows on the screen, y up.
     static Box OnScreen(const plat::GameObject& object) {
@@ -146,9 +152,11 @@ TEST_P(MapLayout, NamesButtonsAndMarkerKeepTheirPlaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MapLayout,
-                         ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{540, 1260}, glm::ivec2{768, 1024}),
-                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
-                             return fmt::format("W{}x{}", info.param.x, info.param.y);
+                         ::testing::Values(Screen{{540, 960}}, Screen{{540, 1260}}, Screen{{768, 1024}},
+                                           Screen{{540, 1260}, {0.0f, 20.0f, 0.0f, 40.0f}}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return fmt::format("W{}x{}{}", info.param.size.x, info.param.size.y,
+                                                info.param.insets.w > 0.0f ? "Notched" : "");
                          });
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "game/data/meta_recorder.h"
 #include "game/level/dialogs/dice_positioners.h"
 #include "game/meta/prelevel/prelevel_view.h"
+#include "platform/text/text_layout.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
 #include "tests/scenarios/scenario_game.h"
+#include "tools/drive/level_runs.h"
 
 namespace {
 
@@ -146,6 +149,28 @@ TEST_F(Prelevel, EscapeLeavesTheDialogWithoutPaying) {
     // The map takes presses again: the same level opens the dialog a second time.
     OpenFirstLevel();
     EXPECT_TRUE(Dialog() && Dialog()->IsOpen()) << out_.str();
+}
+
+// Past the first episodes the recommended power runs to four digits (1140 at the fen's first level): it and the
+// team's power each stand on one line, whole.
+TEST_F(Prelevel, FourDigitPowersStandOnOneLine) {
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 20), "") << out_.str();
+    SettleOnMap();
+    ASSERT_EQ(Play("tap \"21\"\nwait PrelevelDialog\nframes 60\n"), 0) << out_.str();
+    ASSERT_TRUE(Dialog());
+    int checked = 0;
+    for (const plat::Ref<plat::Text>& text : Dialog()->GameObject().GetComponentsInChildren<plat::Text>()) {
+        const plat::Transform* parent = text->Transform().Parent();
+        const std::string holder = parent ? parent->GameObject().Name() : "";
+        if (text->GameObject().Name() != "Value" || (holder != "Difficulty" && holder != "Team")) continue;
+        ++checked;
+        const plat::TextLayout* layout = text->Layout();
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->lines.size(), 1u) << holder << " \"" << text->Content() << "\" wraps";
+        EXPECT_FALSE(layout->truncated) << holder << " \"" << text->Content() << "\" is cut";
+        if (holder == "Difficulty") EXPECT_GE(text->Content().size(), 4u) << "a four-digit recommendation";
+    }
+    EXPECT_EQ(checked, 2);
 }
 
 }  // namespace

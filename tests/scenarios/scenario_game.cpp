@@ -38,11 +38,12 @@ std::string FirstWinScript(const std::string& language, bool goOn) {
 }
 
 ScenarioGame::ScenarioGame(const std::string& tag, const std::string& language, const std::string& server,
-                           glm::ivec2 window)
+                           glm::ivec2 window, glm::vec4 safeInsets)
     : folder_(std::filesystem::temp_directory_path() / ("harrowdel-" + tag + "-" + std::to_string(::getpid()))),
       language_(language),
       server_(server),
-      window_(window) {
+      window_(window),
+      safeInsets_(safeInsets) {
     std::filesystem::remove_all(folder_);
     plat::SetDataDirectory(folder_);
     if (server_.empty()) {
@@ -58,8 +59,12 @@ void ScenarioGame::Launch() {
     // The channel SDK is one per process; each run starts from a fresh one, as a new process would.
     if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
     // The checks read the game's state, not its pixels: one frame in eight is drawn, and every screenshot.
-    host_ = std::make_unique<plat::Host>(plat::HostOptions{
-        .windowSize = window_, .offscreen = true, .virtualClock = true, .audio = false, .drawEvery = 8});
+    host_ = std::make_unique<plat::Host>(plat::HostOptions{.windowSize = window_,
+                                                           .offscreen = true,
+                                                           .virtualClock = true,
+                                                           .audio = false,
+                                                           .drawEvery = 8,
+                                                           .safeInsets = safeInsets_});
     GameOptions options;
     options.language = language_;
     options.server = server_;

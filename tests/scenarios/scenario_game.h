@@ -35,9 +35,10 @@ class ScenarioGame : public ::testing::Test {
   protected:
     // `tag` names the data folder; `language` is the game's; `server`, when given, is the stand-in server's URL (one
     // the test runs in its own process, whose clock and faults it sets), else the test starts one with its database in
-    // the test's folder, kept across relaunches and apart from every other test's; `window` is the screen's size.
+    // the test's folder, kept across relaunches and apart from every other test's; `window` is the screen's size and
+    // `safeInsets` the edges a notch or a home bar keep free (left, bottom, right, top).
     explicit ScenarioGame(const std::string& tag, const std::string& language = "en", const std::string& server = "",
-                          glm::ivec2 window = {540, 960});
+                          glm::ivec2 window = {540, 960}, glm::vec4 safeInsets = glm::vec4(0.0f));
     ~ScenarioGame() override;
 
     // Runs a driver script; the count of failed commands.
@@ -95,6 +96,7 @@ class ScenarioGame : public ::testing::Test {
     std::string server_;
     std::optional<plat::LocalServer> localServer_;
     glm::ivec2 window_;
+    glm::vec4 safeInsets_;
     std::unique_ptr<plat::Host> host_;
     std::unique_ptr<GameApp> game_;
     std::ostringstream out_;

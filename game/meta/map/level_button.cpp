@@ -71,7 +71,17 @@ void LevelButton::Init(BaseNode* node, int siblingIndex, plat::Ref<LevelMeta> me
         self.SetParent(at.Parent(), false);
         self.SetSiblingIndex(siblingIndex);
         self.ResetToIdentity();
-        self.SetLocalPosition(at.LocalPosition());
+        // The node's anchors rather than its position of the moment: the page picture is fitted to the screen in
+        // the layout, after this, and a copied position would leave the button where the unfitted page had it.
+        auto* mine = dynamic_cast<plat::RectTransform*>(&self);
+        auto* nodeRect = dynamic_cast<plat::RectTransform*>(&at);
+        if (mine && nodeRect) {
+            mine->SetAnchorMin(nodeRect->AnchorMin());
+            mine->SetAnchorMax(nodeRect->AnchorMax());
+            mine->SetAnchoredPosition(nodeRect->AnchoredPosition());
+        } else {
+            self.SetLocalPosition(at.LocalPosition());
+        }
         self.SetLocalRotation(at.LocalRotation());
         // On a mirrored page the button turns itself back, so that its number reads.
         if (self.Parent() && self.Parent()->LossyScale().x < 0.0f) self.SetLocalScale({-1.0f, 1.0f, 1.0f});

@@ -22,12 +22,11 @@ void PlayerMarker::Play(const std::shared_ptr<kestrel::audio::SoundClip>& clip) 
 void PlayerMarker::Show(plat::Transform* target, bool instant) {
     if (!target || target == target_) return;
     target_ = target;
+    targetObject_ = plat::Ref<plat::GameObject>(&target->GameObject());
     GameObject().SetActive(true);
     plat::Transform& self = GameObject().Transform();
     self.SetAsLastSibling();
-    glm::vec3 at = target->Position();
-    glm::vec3 up = self.Parent() ? self.Parent()->TransformVector({0.0f, lift, 0.0f}) : glm::vec3(0.0f, lift, 0.0f);
-    self.SetPosition(at + up);
+    self.SetPosition(StandingPoint());
     if (content) {
         plat::Tweens().Cancel(&content->GameObject());
         content->SetAnchoredPosition({0.0f, 0.0f});
@@ -49,6 +48,22 @@ void PlayerMarker::Show(plat::Transform* target, bool instant) {
     }).OnComplete(this, [this] { StartHover(); });
     plat::tween::Scale(plat::Tweens(), *content, glm::vec3(1.0f), 0.25f).SetEase(plat::Ease::OutBack);
     Play(appearSound);
+}
+
+glm::vec3 PlayerMarker::StandingPoint() const {
+    const plat::Transform& self = GameObject().Transform();
+    glm::vec3 up = self.Parent() ? self.Parent()->TransformVector({0.0f, lift, 0.0f}) : glm::vec3(0.0f, lift, 0.0f);
+    return target_->Position() + up;
+}
+
+// The node moves when the page picture is fitted to a screen of another shape, which the layout does after the marker
+// was shown, and again when the window changes: the marker follows it there.
+void PlayerMarker::LateUpdate() {
+    if (!target_ || !targetObject_) return;
+    glm::vec3 point = StandingPoint();
+    // Set only when it moved: a set marks the canvas for layout again.
+    if (glm::any(glm::greaterThan(glm::abs(point - GameObject().Transform().Position()), glm::vec3(0.01f))))
+        GameObject().Transform().SetPosition(point);
 }
 
 void PlayerMarker::StartHover() {
@@ -78,6 +93,7 @@ void PlayerMarker::Shadow(float startTime) {
 
 void PlayerMarker::Hide(MarkerHideMode mode) {
     target_ = nullptr;
+    targetObject_ = {};
     if (content) plat::Tweens().Cancel(&content->GameObject());
     if (shadow) plat::Tweens().Cancel(&shadow->GameObject());
     plat::Tweens().Cancel(this);

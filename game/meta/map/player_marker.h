@@ -40,14 +40,19 @@ class PlayerMarker : public kestrel::engine::EngineComponent, public IPlayerMark
     void Hide(MarkerHideMode mode) override;
     plat::Transform* Target() const override { return target_; }
     void SetPlayerImage(const plat::render::SpriteRef& sprite);
+    void LateUpdate() override;
 
   private:
+    // Where the marker stands on its node now.
+    glm::vec3 StandingPoint() const;
     void StartHover();
     void Shadow(float startTime);
     void Play(const std::shared_ptr<kestrel::audio::SoundClip>& clip);
 
     plat::Ref<IMapSoundPlayer> sounds_;
     plat::Transform* target_ = nullptr;
+    // The target's object, which tells whether the target is still there.
+    plat::Ref<plat::GameObject> targetObject_;
 };
 
 class PlayerMarkerMediator : public ViewMediator<PlayerMarker> {

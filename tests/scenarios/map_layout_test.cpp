@@ -1,0 +1,163 @@
+// The map laid out on screens of other shapes than the 9:16 it is drawn for, a tall phone's (also with a notch) and a
+// squat tablet's: the page's name clears the controls around it, every level button stands on its node, inside the
+// strip between the top bar and the menu, and the player's marker stands on the open level.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/meta/map/level_button.h"
+#include "game/meta/map/map_nodes.h"
+#include "game/meta/map/map_view.h"
+#include "game/meta/map/page_content.h"
+#include "game/meta/map/page_path.h"
+#include "game/meta/map/player_marker.h"
+#include "platform/scene/rect_transform.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_text.h"
+#include "tests/scenarios/scenario_game.h"
+#include "tools/drive/level_runs.h"
+
+namespace Harrowdel {
+namespace {
+
+struct Box {
+    glm::vec2 min{1e9f}, max{-1e9f};
+    void Add(glm::vec2 p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    glm::vec2 Centre() const { return (min + max) * 0.5f; }
+    bool Overlaps(const Box& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+    bool Holds(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+std::string Describe(const Box& box) {
+    return fmt::format("[{:.0f},{:.0f} .. {:.0f},{:.0f}]", box.min.x, box.min.y, box.max.x, box.max.y);
+}
+
+// A screen's size, and the edges a notch and a home bar keep free (left, bottom, right, top).
+struct Screen {
+    glm::ivec2 size;
+    glm::vec4 insets{0.0f};
+};
+
+class MapLayout : public ScenarioGame, public ::testing::WithParamInterface<Screen> {
+  protected:
+    MapLayout() : ScenarioGame("map-layout", "en", "", GetParam().size, GetParam().insets) {}
+
+    // Where a rect shows on the screen, y up.
+    static Box OnScreen(const plat::GameObject& object) {
+        const auto& rect = dynamic_cast<const plat::RectTransform&>(object.Transform());
+        const plat::Canvas* canvas = plat::Canvas::Of(object);
+        Box box;
+        for (const glm::vec3& corner : rect.WorldCorners()) box.Add(canvas->CanvasToScreen(glm::vec2(corner)));
+        return box;
+    }
+    Box Named(const std::string& path) {
+        plat::Ref<plat::GameObject> object = Scenes().Find(path);
+        EXPECT_TRUE(object) << path;
+        return object ? OnScreen(*object) : Box{};
+    }
+    // The page's name as its letters stand: its text is centred on a rect wider than the name.
+    Box TitleLetters() {
+        const MapView::PageEntry* page = Map()->ActivePage();
+        if (!page || !page->content) return {};
+        for (PageMarker* marker : page->content->markers) {
+            auto* title = dynamic_cast<TextPageElement*>(marker ? marker->Element() : nullptr);
+            if (!title || !title->label || !title->GameObject().ActiveInHierarchy()) continue;
+            const Box rect = OnScreen(title->GameObject());
+            const plat::Canvas* canvas = plat::Canvas::Of(title->GameObject());
+            const glm::vec3 centre = title->Transform().Position();
+            const float half = title->label->PreferredWidth() * 0.5f * std::abs(title->Transform().LossyScale().x);
+            Box letters;
+            letters.Add({canvas->CanvasToScreen(glm::vec2(centre.x - half, centre.y)).x, rect.min.y});
+            letters.Add({canvas->CanvasToScreen(glm::vec2(centre.x + half, centre.y)).x, rect.max.y});
+            return letters;
+        }
+        return {};
+    }
+
+    // The page's layout rules, on the page in front.
+    void CheckPage(const std::string& what) {
+        SCOPED_TRACE(what);
+        const glm::vec2 screen = glm::vec2(window_);
+        const Box gear = Named("Meta/SafeArea/Options");
+        const Box resources = Named("Meta/SafeArea/Resources");
+        const Box menu = Named("Meta/SafeArea/Menu");
+        const Box xp = Named("Meta/SafeArea/Resources/Xp/Contents/Track");
+
+        const Box title = TitleLetters();
+        ASSERT_LT(title.min.x, title.max.x) << "the page shows its name";
+        EXPECT_FALSE(title.Overlaps(gear))
+            << "the name " << Describe(title) << " runs into the gear " << Describe(gear);
+        EXPECT_FALSE(title.Overlaps(xp)) << "the name " << Describe(title) << " runs into the experience bar";
+        EXPECT_LT(title.Centre().y, resources.min.y) << "the name stands under the resource bar";
+        EXPECT_TRUE(title.min.x >= 0.0f && title.max.x <= screen.x && title.max.y <= screen.y)
+            << "the name " << Describe(title) << " is cut off";
+        EXPECT_FALSE(gear.Overlaps(resources)) << "the gear " << Describe(gear) << " covers the resource bar";
+
+        const MapView::PageEntry* page = Map()->ActivePage();
+        ASSERT_TRUE(page && page->path && page->instance);
+        std::vector<Box> nodes;
+        for (LevelNode* node : page->path->levelNodes) nodes.push_back(OnScreen(node->GameObject()));
+        int buttons = 0;
+        for (const plat::Ref<LevelButton>& button : page->instance->GetComponentsInChildren<LevelButton>()) {
+            if (!button->GameObject().ActiveInHierarchy()) continue;
+            ++buttons;
+            const glm::vec2 at = OnScreen(button->GameObject()).Centre();
+            const auto on = std::find_if(nodes.begin(), nodes.end(), [&](const Box& node) { return node.Holds(at); });
+            ASSERT_NE(on, nodes.end()) << "a level button at " << at.x << "," << at.y << " stands on no node";
+            const std::string number = fmt::format("level {}", on - nodes.begin() + 1);
+            EXPECT_NEAR(at.x, on->Centre().x, 2.0f) << number;
+            EXPECT_NEAR(at.y, on->Centre().y, 2.0f) << number;
+            if (button->lockedLevelNumber && button->lockedLevelNumber->GameObject().ActiveInHierarchy())
+                EXPECT_TRUE(on->Holds(OnScreen(button->lockedLevelNumber->GameObject()).Centre()))
+                    << "the locked number of " << number << " is off its node";
+            // Within reach: between the top bar and the menu, and across the screen.
+            EXPECT_GT(on->min.y, menu.max.y) << number << " " << Describe(*on) << " lies under the menu";
+            EXPECT_LT(on->Centre().y, resources.min.y) << number << " lies under the top bar";
+            EXPECT_TRUE(on->min.x >= 0.0f && on->max.x <= screen.x) << number << " " << Describe(*on) << " is cut off";
+        }
+        EXPECT_EQ(buttons, static_cast<int>(nodes.size())) << "a button for every level";
+
+        if (plat::Transform* open = page->path->GetOpenNodeTransform()) {
+            ASSERT_TRUE(Map()->PlayerMarker());
+            auto* marker = dynamic_cast<PlayerMarker*>(Map()->PlayerMarker());
+            ASSERT_TRUE(marker && marker->GameObject().ActiveInHierarchy());
+            const Box node = OnScreen(open->GameObject());
+            const glm::vec2 stands = OnScreen(marker->GameObject()).Centre();
+            EXPECT_TRUE(stands.x > node.min.x && stands.x < node.max.x && stands.y > node.Centre().y)
+                << "the marker at " << stands.x << "," << stands.y << " is off the open level " << Describe(node);
+        }
+    }
+};
+
+// A returning player with the first twenty levels won: the fen's page with its open level and nine locked ones, the
+// next page all locked, and the forest ruin's page of the hard map, which is the normal one mirrored.
+TEST_P(MapLayout, NamesButtonsAndMarkerKeepTheirPlaces) {
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 20), "") << out_.str();
+    SettleOnMap();
+    Shot(fmt::format("map-layout-{}x{}", window_.x, window_.y));
+    ASSERT_NO_FATAL_FAILURE(CheckPage("the fen"));
+    ASSERT_EQ(Play("tap Map/SafeArea/NextPage\nframes 120\n"), 0) << out_.str();
+    ASSERT_NO_FATAL_FAILURE(CheckPage("the page ahead, all locked"));
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Hard, 0), "") << out_.str();
+    SettleOnMap();
+    ASSERT_NO_FATAL_FAILURE(CheckPage("the hard map's first page"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MapLayout,
+                         ::testing::Values(Screen{{540, 960}}, Screen{{540, 1260}}, Screen{{768, 1024}},
+                                           Screen{{540, 1260}, {0.0f, 20.0f, 0.0f, 40.0f}}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return fmt::format("W{}x{}{}", info.param.size.x, info.param.size.y,
+                                                info.param.insets.w > 0.0f ? "Notched" : "");
+                         });
+
+}  // namespace
+}  // namespace Harrowdel

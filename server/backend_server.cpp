@@ -144,18 +144,20 @@ struct BackendServer::State {
         return httplib::Server::HandlerResponse::Handled;
     }
 
-    // The player a bearer token was issued to; anything else is a 401.
-    // The player of the request's access token; `session` receives the token's hash, which names the session.
-    std::string Authorize(const httplib::Request& request, std::string* session = nullptr) {
+    // The holder of the request's bearer token, if it carries one that is valid.
+    std::optional<Store::TokenHolder> Bearer(const httplib::Request& request) {
         const std::string& header = request.get_header_value("Authorization");
         constexpr std::string_view prefix = "Bearer ";
-        if (header.compare(0, prefix.size(), prefix) != 0 || header.size() == prefix.size())
-            throw HttpError(401, "missing access token");
-        std::string hash = Sha256Hex(header.substr(prefix.size()));
-        auto player = store.PlayerForToken(hash, faults.NowMs());
-        if (!player) throw HttpError(401, "invalid or expired access token");
-        if (session) *session = std::move(hash);
-        return *player;
+        if (header.compare(0, prefix.size(), prefix) != 0 || header.size() == prefix.size()) return std::nullopt;
+        return store.HolderOfToken(Sha256Hex(header.substr(prefix.size())), faults.NowMs());
+    }
+
+    // The player of the request's access token, else a 401; `session` receives the token's session.
+    std::string Authorize(const httplib::Request& request, std::string* session = nullptr) {
+        auto holder = Bearer(request);
+        if (!holder) throw HttpError(401, "missing, invalid or expired access token");
+        if (session) *session = std::move(holder->session);
+        return holder->playerId;
     }
 
     void CheckSmallBody(const httplib::Request& request) {
@@ -194,10 +196,14 @@ struct BackendServer::State {
         // A channel identity is remembered with the account, but only the password opens it.
         if (service) store.LinkService(playerId, service->first, service->second);
 
+        // A game that renews its token sends the one it has: the new token goes on with that token's session, so
+        // that the records it holds stay held. A first login starts a session.
+        std::optional<std::string> session;
+        if (auto holder = Bearer(request); holder && holder->playerId == playerId) session = std::move(holder->session);
         std::string token = RandomHex(32);
         std::int64_t now = faults.NowMs();
         std::int64_t expires = now + std::chrono::milliseconds(settings.tokenLifetime).count();
-        store.AddToken(Sha256Hex(token), playerId, expires, now);
+        store.AddToken(Sha256Hex(token), playerId, expires, now, session);
         Reply(response, 200,
               {{"accessToken", token},
                {"accessTokenExpiration", expires},

@@ -94,7 +94,9 @@ Store::Store(const std::string& path) {
         "CREATE TABLE IF NOT EXISTS orders (id TEXT PRIMARY KEY, player TEXT NOT NULL, product TEXT NOT NULL, "
         "  amount INTEGER NOT NULL, paid INTEGER NOT NULL, claimed_product TEXT, claimed INTEGER);"
         "CREATE TABLE IF NOT EXISTS record_sessions (player TEXT NOT NULL, name TEXT NOT NULL, session TEXT NOT NULL, "
-        "  PRIMARY KEY (player, name));";
+        "  PRIMARY KEY (player, name));"
+        // The session of a token that renewed an earlier one; a token without a row here is its own session.
+        "CREATE TABLE IF NOT EXISTS token_sessions (hash TEXT PRIMARY KEY, session TEXT NOT NULL);";
     // Several servers may open one database at once (a test run starts many). Switching the journal mode and
     // creating the tables can then meet a lock that the busy wait does not cover, so the set-up is tried again.
     for (int attempt = 1;; ++attempt) {
@@ -206,23 +208,34 @@ std::optional<std::string> Store::PlayerForRecoveryCode(const std::string& code)
 }
 
 void Store::AddToken(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresMs,
-                     std::int64_t nowMs) {
+                     std::int64_t nowMs, const std::optional<std::string>& session) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
+    Statement(db_, "DELETE FROM token_sessions WHERE hash IN (SELECT hash FROM tokens WHERE expires <= ?1)")
+        .Bind(1, nowMs)
+        .Run();
     Statement(db_, "DELETE FROM tokens WHERE expires <= ?1").Bind(1, nowMs).Run();
     Statement(db_, "INSERT INTO tokens (hash, player, expires) VALUES (?1, ?2, ?3)")
         .Bind(1, tokenHash)
         .Bind(2, playerId)
         .Bind(3, expiresMs)
         .Run();
+    if (session && *session != tokenHash)
+        Statement(db_, "INSERT INTO token_sessions (hash, session) VALUES (?1, ?2)")
+            .Bind(1, tokenHash)
+            .Bind(2, *session)
+            .Run();
     transaction.Commit();
 }
 
-std::optional<std::string> Store::PlayerForToken(const std::string& tokenHash, std::int64_t nowMs) {
+std::optional<Store::TokenHolder> Store::HolderOfToken(const std::string& tokenHash, std::int64_t nowMs) {
     std::lock_guard lock(mutex_);
-    Statement select(db_, "SELECT player FROM tokens WHERE hash = ?1 AND expires > ?2");
+    Statement select(db_,
+                     "SELECT tokens.player, COALESCE(token_sessions.session, tokens.hash) FROM tokens "
+                     "LEFT JOIN token_sessions ON token_sessions.hash = tokens.hash "
+                     "WHERE tokens.hash = ?1 AND tokens.expires > ?2");
     if (!select.Bind(1, tokenHash).Bind(2, nowMs).Step()) return std::nullopt;
-    return select.Text(0);
+    return TokenHolder{select.Text(0), select.Text(1)};
 }
 
 void Store::NoteSession(const std::string& player, const std::string& name, const std::string& session) {

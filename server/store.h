@@ -39,17 +39,23 @@ class Store {
     std::string RecoveryCode(const std::string& playerId);
     std::optional<std::string> PlayerForRecoveryCode(const std::string& code);
 
-    // Tokens are kept as hashes only; expired ones are dropped as new ones come.
-    void AddToken(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresMs,
-                  std::int64_t nowMs);
-    std::optional<std::string> PlayerForToken(const std::string& tokenHash, std::int64_t nowMs);
+    // Tokens are kept as hashes only; expired ones are dropped as new ones come. Each token belongs to a session: one
+    // run of the game from its first login, which keeps its session through the logins that renew its token. A token
+    // added without a session starts one of its own.
+    void AddToken(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresMs, std::int64_t nowMs,
+                  const std::optional<std::string>& session = std::nullopt);
+    struct TokenHolder {
+        std::string playerId;
+        std::string session;
+    };
+    std::optional<TokenHolder> HolderOfToken(const std::string& tokenHash, std::int64_t nowMs);
 
     struct Record {
         std::string body;
         std::string etag;
     };
-    // Each load and each write of a record notes the session (the hash of its access token) that made it, so that a
-    // purchase verification can tell whether its session still holds the record as it stands.
+    // Each load and each write of a record notes the session that made it, so that a purchase verification can tell
+    // whether its session still holds the record as it stands.
     std::optional<Record> Get(const std::string& player, const std::string& name, const std::string& session);
     // Writes when `ifMatch` is absent or names the current tag ("*": any existing record); gives the new tag, or
     // nothing when the condition failed.

@@ -371,9 +371,11 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
         if (host_.QuitRequested()) outcome.closed = true;
         if (host_.Engine().QuitRequested() || outcome.closed) outcome.quit = true;
     };
-    // A touch still held at the end is lifted in the last frame of the count.
+    // A touch still held at the end is lifted in the last frame of the count, so a press, and a key that takes a
+    // frame of its own before the next, begin only while two frames remain.
     while (frames_ - start < frames - (held ? 1 : 0) && !outcome.quit) {
         ++commands_;
+        const bool twoLeft = frames - (frames_ - start) >= 2;
         if (held && glideFrames > 0) {
             input.QueuePointerMove(input.PointerPosition() + glide);
             if (--glideFrames == 0) {
@@ -387,17 +389,17 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
             } else {
                 input.QueuePointerMove(input.PointerPosition() + anywhere() * 0.05f - screen * 0.025f);
             }
-        } else if (chance(0.25)) {
+        } else if (twoLeft && chance(0.25)) {
             glm::vec2 at = anywhere();
             input.QueuePointerMove(at);
             input.QueuePointerDown(at);
             held = true;
-        } else if (chance(0.08)) {
+        } else if (twoLeft && chance(0.08)) {
             glm::vec2 at = somethingTappable();
             input.QueuePointerMove(at);
             input.QueuePointerDown(at);
             held = true;
-        } else if (chance(0.03)) {
+        } else if (twoLeft && chance(0.03)) {
             // A swipe: a quick straight stroke a sixth to a half of the screen's width long, in any direction,
             // which the wandering of a held touch almost never makes.
             glm::vec2 at = anywhere();
@@ -408,7 +410,7 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
             input.QueuePointerMove(at);
             input.QueuePointerDown(at);
             held = true;
-        } else if (chance(0.03)) {
+        } else if (twoLeft && chance(0.03)) {
             Key key = Key(std::uniform_int_distribution<int>(0, int(Key::Count) - 1)(random));
             input.QueueKeyDown(key);
             step();

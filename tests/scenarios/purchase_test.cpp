@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "framework/backend/identity/authentication_service.h"
 #include "framework/backend/network/game_server.h"
 #include "framework/backend/platform/one_sdk_plugin.h"
 #include "framework/engine/loading_overlay.h"
@@ -186,6 +187,28 @@ TEST_F(Purchases, TheServersAnswerDecidesWhetherTheDiamondsStay) {
     EXPECT_EQ(Diamonds(), start + 120);
     EXPECT_EQ(Bought("diamonds_60"), 2);
     EXPECT_EQ(Faults().Requests("/v1/iap/Player"), verifications);
+}
+
+// The game renews its access token every so often, on its own clock. A purchase whose save before the verification
+// went with the old token and whose verification goes with the new one comes from the same run of the game, and is
+// verified, not put off as if another start had taken the record up.
+TEST_F(Purchases, APurchaseThatOutlivesItsTokenIsVerified) {
+    ReturnToMap();
+    const int start = Diamonds();
+    // The save is held at the server until the new token is in use.
+    Faults().DelayRequests("/v1/sync/Player");
+    const int saves = Faults().Requests("/v1/sync/Player");
+    auto bought = BuyDiamonds();
+    ASSERT_TRUE(Until([&] { return Faults().Requests("/v1/sync/Player") > saves; }, 600)) << out_.str();
+    auto renewed = Root().GetInstance<kestrel::network::IAuthenticationService>()->Relogin();
+    ASSERT_TRUE(Until([&] { return !renewed->IsPending(); }, 600)) << out_.str();
+    ASSERT_TRUE(renewed->IsResolved());
+    Faults().ReleaseDelayed();
+    ASSERT_TRUE(Settled(bought)) << out_.str();
+    EXPECT_TRUE(bought->IsResolved()) << bought->Failure().What();
+    EXPECT_EQ(Diamonds(), start + 60);
+    EXPECT_EQ(Pending(), 0);
+    EXPECT_FALSE(FailureShown());
 }
 
 // Where a purchase is cut short, and how.

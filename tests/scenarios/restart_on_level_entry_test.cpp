@@ -1,5 +1,5 @@
-// A restart asked for while the loading screen saves the player on the way into a level: the save's reply is lost,
-// its retry finds the server's copy newer, and the game starts again to load it. The loading screen must not go on
+// A restart asked for while the loading screen saves the player on the way into a level: the save finds the server's
+// copy newer, and the game starts again to load it. The loading screen must not go on
 // to ask for the level's scene then: that load would wait for an activation nobody is left to give, ahead of the
 // restarted splash's own, and the game would never leave its start-up.
 #include <gtest/gtest.h>
@@ -16,10 +16,7 @@ namespace {
 
 class RestartOnLevelEntry : public InProcessServer, public ScenarioGame {
   protected:
-    RestartOnLevelEntry()
-        // A lost reply's connection is dropped after two seconds rather than the server's minute.
-        : InProcessServer([](server::BackendServer& server) { server.Faults().SetHoldLimit(std::chrono::seconds(2)); }),
-          ScenarioGame("restart-on-level-entry", "en", Url()) {}
+    RestartOnLevelEntry() : ScenarioGame("restart-on-level-entry", "en", Url()) {}
 };
 
 TEST_F(RestartOnLevelEntry, TheRestartedGameComesBackOntoTheMap) {
@@ -32,11 +29,12 @@ TEST_F(RestartOnLevelEntry, TheRestartedGameComesBackOntoTheMap) {
     Restart();
     SettleOnMap();
 
-    // A save the server takes whose reply is lost: the game's tag stays behind the server's copy.
-    backend->Faults().LoseReplies(1, "/v1/sync/Player");
-    auto lost = Synced().SaveNow(nullptr);
-    ASSERT_TRUE(Until([&] { return !lost->IsPending(); }, 12000)) << "the lost reply never ended the save";
-    ASSERT_EQ(backend->Faults().RepliesLost("/v1/sync/Player"), 1);
+    // The server's copy moves on and the game's tag stays behind it, as when another device has saved.
+    const std::string behind = Synced().ETag();
+    auto saved = Synced().SaveNow(nullptr);
+    ASSERT_TRUE(Until([&] { return !saved->IsPending(); }, 1200));
+    ASSERT_TRUE(saved->IsResolved());
+    Synced().SetETag(behind);
     // The level's entry saves with that tag, is refused, and the game restarts to load the server's copy.
     ASSERT_EQ(Play("tap \"1\"\nwait PrelevelDialog\nframes 60\ntap Play\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("Splash"); }, 3600)) << "the game did not restart";

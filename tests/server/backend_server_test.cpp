@@ -328,6 +328,18 @@ TEST_F(PurchaseFixture, AVerificationOvertakenByANewSessionLeavesTheOrderToIt) {
     EXPECT_EQ(Json::parse(Get("/v1/sync/Player")->body)["level"], 2);
 }
 
+// A running game renews its token every so often. A verification sent with the new token, the record last saved with
+// the old one, comes from the session that holds the record, and is claimed.
+TEST_F(PurchaseFixture, AVerificationWithARenewedTokenIsClaimed) {
+    ASSERT_EQ(Report({"order-4", playerId, "46877", 600}), 200);
+    ASSERT_EQ(Post("/v1/sync/Player", R"({"diamonds":0})")->status, 200);
+    token = Login("player-one", "secret-one", token);
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(Verify("order-4", "diamonds_small", R"({"diamonds":60})")["status"], 0);
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(Json::parse(Get("/v1/sync/Player")->body)["diamonds"], 60);
+}
+
 TEST_F(PurchaseFixture, ForcedStatusAnswersEveryVerification) {
     backend->Faults().SetPurchaseStatus(-1);
     ASSERT_EQ(Report({"order-2", playerId, "46877", 600}), 200);

@@ -32,7 +32,9 @@ class ServerFixture : public ::testing::Test {
         client.set_read_timeout(std::chrono::milliseconds(readTimeoutMs));
         return client;
     }
-    nlohmann::json LoginReply(const std::string& userId, const std::string& password) {
+    // A login; `renewing` is the token that a running game sends with it when it renews its token.
+    nlohmann::json LoginReply(const std::string& userId, const std::string& password,
+                              const std::string& renewing = "") {
         nlohmann::json body{{"appId", "harrowdel-cn-android"},
                             {"appToken", "harrowdel-local-secret"},
                             {"appVersion", "5.1.1"},
@@ -41,12 +43,14 @@ class ServerFixture : public ::testing::Test {
                             {"password", password},
                             {"platform", "Android"},
                             {"service", nullptr}};
-        auto reply = Client().Post("/v1/auth/authenticate", body.dump(), "application/json");
+        httplib::Headers headers;
+        if (!renewing.empty()) headers.emplace("Authorization", "Bearer " + renewing);
+        auto reply = Client().Post("/v1/auth/authenticate", headers, body.dump(), "application/json");
         if (!reply || reply->status != 200) return nullptr;
         return nlohmann::json::parse(reply->body);
     }
-    std::string Login(const std::string& userId, const std::string& password) {
-        auto reply = LoginReply(userId, password);
+    std::string Login(const std::string& userId, const std::string& password, const std::string& renewing = "") {
+        auto reply = LoginReply(userId, password, renewing);
         return reply.is_null() ? "" : reply["accessToken"].get<std::string>();
     }
     httplib::Headers Bearer(const std::string& bearer, httplib::Headers more = {}) {

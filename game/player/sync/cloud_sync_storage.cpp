@@ -155,22 +155,62 @@ plat::Ref<plat::Promise<>> CloudSyncStorage::DoSave(plat::Ref<ISyncableResult> s
         auto entry = savingSyncables_.find(key);
         if (entry != savingSyncables_.end() && entry->second.Get() == raw) savingSyncables_.erase(entry);
     });
-    auto request =
-        network_->GetClient()->PostJson<JsonDocument>(GetURI(*syncable), JsonDocument{syncable->WriteData()});
-    if (!syncable->ETag().empty()) request->Request->AddHeader("If-Match", syncable->ETag());
+    Write(raw, std::move(syncable), std::move(retryPolicy));
+    return result;
+}
+
+void CloudSyncStorage::Write(plat::Promise<>* result, plat::Ref<ISyncableResult> syncable,
+                             network::RetryPolicyPtr retryPolicy) {
+    plat::Scope::Use use(OwnerScope());
+    const ISyncableResult* key = syncable.Get();
+    const std::string tag = syncable->ETag();
+    plat::Doc data = syncable->WriteData();
+    auto request = network_->GetClient()->PostJson<JsonDocument>(GetURI(*syncable), JsonDocument{data});
+    if (!tag.empty()) request->Request->AddHeader("If-Match", tag);
     // A refused tag would be refused again: the record must be loaded anew.
-    auto sent = network_->Send(request, Final(std::move(retryPolicy), {412}));
+    auto sent = network_->Send(request, Final(retryPolicy, {412}));
     network::NetworkPromise<JsonDocument>* reply = sent.Get();
-    sent->Then(raw, [raw, reply, syncable](const JsonDocument&) {
+    sent->Then(result, [this, result, reply, syncable, key](const JsonDocument&) {
+        unanswered_.erase(key);
         syncable->SetETag(reply->ETag().value_or(""));
         syncable->SetETagFromLastSave(true);
-        raw->Resolve();
+        result->Resolve();
     });
-    sent->Fail(raw, [raw, syncable](const plat::Error& error) {
+    sent->Fail(result, [this, result, syncable, key, tag, data, retryPolicy](const plat::Error& error) {
+        const network::NetworkException* failure = NetworkFailure(error);
+        const int status = failure ? failure->StatusCode() : -1;
+        // No answer, or one cut short: the write may have been stored. Without a tag the next write is not
+        // conditional, so nothing can be refused for this one.
+        if (failure && status < 400 && !tag.empty()) unanswered_[key] = Unanswered{tag, data};
+        if (status == 412) {
+            auto lost = unanswered_.find(key);
+            if (lost != unanswered_.end() && lost->second.tag == tag) {
+                Unanswered write = std::move(lost->second);
+                unanswered_.erase(lost);
+                Confirm(result, syncable, std::move(write), retryPolicy, error);
+                return;
+            }
+        }
         syncable->SetETagFromLastSave(false);
-        raw->ReportFail(SaveFailure(error, *syncable));
+        result->ReportFail(SaveFailure(error, *syncable));
     });
-    return result;
+}
+
+void CloudSyncStorage::Confirm(plat::Promise<>* result, plat::Ref<ISyncableResult> syncable, Unanswered write,
+                               network::RetryPolicyPtr retryPolicy, plat::Error refusal) {
+    plat::Scope::Use use(OwnerScope());
+    auto request = network_->GetClient()->PostJson<JsonDocument>(GetURI(*syncable), JsonDocument{write.data});
+    request->Request->AddHeader("If-Match", write.tag);
+    auto sent = network_->Send(request, Final(retryPolicy, {412}));
+    network::NetworkPromise<JsonDocument>* reply = sent.Get();
+    sent->Then(result, [this, result, reply, syncable, retryPolicy](const JsonDocument&) {
+        syncable->SetETag(reply->ETag().value_or(""));
+        Write(result, syncable, retryPolicy);
+    });
+    sent->Fail(result, [result, syncable, refusal](const plat::Error&) {
+        syncable->SetETagFromLastSave(false);
+        result->ReportFail(SaveFailure(refusal, *syncable));
+    });
 }
 
 }  // namespace kestrel::sync::storage

@@ -42,6 +42,19 @@ TEST(Monkey, AChangingScreenIsNoFinding) {
     EXPECT_EQ(outcome.frames, 400);
 }
 
+// The count is the frames played: a press, which needs a frame for its lift, or a key, which takes a frame before
+// the next command, never runs past it, whatever the seed and however few frames are asked.
+TEST(Monkey, PlaysExactlyTheFramesAsked) {
+    Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
+    std::ostringstream out;
+    Driver driver(host, out);
+    for (std::uint64_t seed = 1; seed <= 40; ++seed)
+        for (int frames : {1, 2, 3, 17}) {
+            MonkeyOutcome outcome = driver.RunMonkey(frames, MonkeySettings{.seed = seed, .stuckFrames = 0});
+            EXPECT_EQ(outcome.frames, frames) << "seed " << seed;
+        }
+}
+
 // A screen that only a small button or a swipe leaves must not hold the monkey: touches spread over the whole
 // screen seldom find the one and the wandering of a held touch never makes the other.
 TEST(Monkey, FindsASmallButtonAndSwipes) {

@@ -230,6 +230,47 @@ TEST_F(CloudSyncTest, ASaveWhoseReplyIsLostIsTakenWhenItIsSentAgain) {
     EXPECT_FALSE(ledger->SavePending());
 }
 
+// A write that took effect lost its reply and was not sent again; the player played on. The next write carries more
+// than the lost one under the tag before it. Refused, the game would load the server's copy and lose what was done
+// meanwhile; so the unanswered write is sent again first, which the server knows for the one it stored, and the new
+// one goes on top. When someone else has written the record since, the refusal stands.
+TEST_F(CloudSyncTest, TheWriteAfterALostReplyKeepsWhatWasDoneMeanwhile) {
+    for (bool writtenElsewhere : {false, true}) {
+        SCOPED_TRACE(writtenElsewhere ? "written elsewhere meanwhile" : "nobody else wrote");
+        auto ledger = NewSyncable<Ledger>();
+        Settle(ledger->Load(nullptr));
+        Settle(ledger->SaveNow(nullptr));
+        Faults().SetHoldLimit(std::chrono::milliseconds(100));
+        Faults().LoseReplies(1, "/v1/sync/Ledger");
+        ledger->Data()->gold = 77;
+        auto lost = ledger->SaveNow(network::RetryPolicy::Once());
+        Settle(lost, 10.0);
+        ASSERT_TRUE(lost->IsFailed());
+        ASSERT_EQ(ServerCopy().gold, 77) << "the write took effect";
+        if (writtenElsewhere) {
+            auto other = NewSyncable<Ledger>();
+            Settle(other->Load(nullptr));
+            other->Data()->gold = 5;
+            Settle(other->SaveNow(nullptr));
+        }
+        ledger->Data()->gold = 90;
+        auto next = ledger->SaveNow(nullptr);
+        Settle(next, 10.0);
+        if (writtenElsewhere) {
+            ASSERT_TRUE(next->IsFailed());
+            EXPECT_EQ(StateOf(next->Failure()), SyncState::ERROR_ETAG_MISMATCH);
+            EXPECT_EQ(ServerCopy().gold, 5);
+            continue;
+        }
+        ASSERT_TRUE(next->IsResolved()) << next->Failure().What();
+        EXPECT_EQ(ServerCopy().gold, 90);
+        auto check = NewSyncable<Ledger>();
+        Settle(check->Load(nullptr));
+        EXPECT_EQ(ledger->ETag(), check->ETag());
+        EXPECT_FALSE(ledger->SavePending());
+    }
+}
+
 TEST_F(CloudSyncTest, ATagThatTheServerStillHoldsLoadsAsNotModified) {
     auto ledger = NewSyncable<Ledger>();
     ledger->Data()->gold = 5;

@@ -60,6 +60,12 @@ TEST_F(Prelevel, TheTeamIsEditedPaidForOnceAndKept) {
     EXPECT_EQ(slots[1]->Dice()->Name(), "Wizard");
     EXPECT_FALSE(slots[0]->Locked());
     EXPECT_TRUE(slots[5]->Locked()) << "a new player has three open slots";
+    // Each die stands as its own portrait, not its element's.
+    for (auto [slot, portrait] : {std::pair{0, "portrait_knight"}, {1, "portrait_wizard"}, {2, "portrait_orc"}}) {
+        const plat::Image* image = slots[slot]->portrait.Get();
+        ASSERT_TRUE(image && image->Sprite()) << portrait;
+        EXPECT_NE(image->Sprite()->name.find(portrait), std::string::npos) << image->Sprite()->name;
+    }
 
     // A drag of the knight onto the wizard swaps them in the record. The die areas are gathered under one parent
     // while the dialog shows, so the drag goes from place to place.

@@ -53,6 +53,26 @@ HAT = ('<path d="M2,34 H38 L28,28 L24,4 L10,28 Z" fill="{trim}" stroke="{ink}" s
 MOON = ('<path d="M26,2 A18,18 0 1 0 38,30 A14,14 0 1 1 26,2 Z" fill="{trim}" stroke="{ink}" stroke-width="3.5" '
         'stroke-linejoin="round"/>')
 
+# The air dice's marks.
+BUTTERFLY = ('<g fill="{trim}" stroke="{ink}" stroke-width="3.5" stroke-linejoin="round"><path d="M20,20 C14,6 4,2 '
+             '3,10 C2,18 10,21 20,20 Z"/><path d="M20,20 C26,6 36,2 37,10 C38,18 30,21 20,20 Z"/><path d="M20,21 '
+             'C12,22 6,28 9,34 C12,38 18,30 20,21 Z"/><path d="M20,21 C28,22 34,28 31,34 C28,38 22,30 20,21 Z"/>'
+             '</g><path d="M20,12 V32" stroke="{ink}" stroke-width="4" stroke-linecap="round"/>')
+BEAK = ('<path d="M4,30 C4,14 14,4 26,6 C34,7 38,14 38,22 C38,28 34,30 32,26 C31,22 28,20 24,22 C18,25 14,32 '
+        '12,38 Z" fill="{trim}" stroke="{ink}" stroke-width="3.5" stroke-linejoin="round"/>'
+        '<circle cx="23" cy="13" r="3.2" fill="{ink}"/>')
+TALONS = ('<g fill="{trim}" stroke="{ink}" stroke-width="3.5" stroke-linejoin="round"><path d="M14,2 H26 V16 '
+          'C32,20 38,28 34,38 C32,30 28,26 24,24 L22,38 C20,32 18,30 18,24 C14,26 10,30 6,38 C2,28 8,20 14,16 Z"/>'
+          '</g>')
+HORN = ('<path d="M12,38 L30,2 L28,38 Z" fill="{trim}" stroke="{ink}" stroke-width="3.5" stroke-linejoin="round"/>'
+        '<path d="M14,32 L28,28 M17,24 L29,20 M21,16 L29,12" stroke="{ink}" stroke-width="2.5"/>')
+GUST = ('<g fill="none" stroke-linecap="round"><path d="M2,12 H24 C32,12 32,2 25,3 M2,22 H32 C40,22 40,34 32,33 '
+        'M6,32 H18" stroke="{ink}" stroke-width="9"/><path d="M2,12 H24 C32,12 32,2 25,3 M2,22 H32 C40,22 40,34 '
+        '32,33 M6,32 H18" stroke="{trim}" stroke-width="4"/></g>')
+STAFF = ('<path d="M10,38 L24,16" stroke="{ink}" stroke-width="8" stroke-linecap="round"/><path d="M10,38 L24,16" '
+         'stroke="{trim}" stroke-width="3.5" stroke-linecap="round"/><path d="M28,1 L31,9 L39,12 L31,15 L28,23 '
+         'L25,15 L17,12 L25,9 Z" fill="{trim}" stroke="{ink}" stroke-width="3.2" stroke-linejoin="round"/>')
+
 # name: element, outer band, panel, rim light, trim, and the mark: SVG drawn in a 40 x 40 box.
 DICE = {
     # The kraken: deep indigo water, a violet trim and a curled tentacle with its suckers.
@@ -106,6 +126,13 @@ DICE = {
     "vampire": ("chaos", "#3A0E22", "#7A2448", "#E4A0B8", "#D02038", BAT),
     "witch": ("chaos", "#2A1A3E", "#6A44A0", "#CCB4F0", "#9BE07A", HAT),
     "zadozeva": ("chaos", "#2A0E36", "#5A2474", "#D0A8E8", "#E3AD00", MOON),
+    # Air: blossom, tawny, storm, pearl, sky and night, each with its own trim and mark.
+    "fairy": ("air", "#9A5E8E", "#EDBCE4", "#FFF0FA", "#F3F6AD", BUTTERFLY),
+    "griffin": ("air", "#7A6026", "#C9A85C", "#F8E8B8", "#FFFFF0", BEAK),
+    "harpy": ("air", "#45386E", "#8E80C8", "#DCD4F6", "#E3AD00", TALONS),
+    "unicorn": ("air", "#8A7EA4", "#EEE8F6", "#FFFFFF", "#E3AD00", HORN),
+    "windspirit": ("air", "#3E7490", "#9CCDE4", "#EAF8FF", "#F3F6AD", GUST),
+    "wizard": ("air", "#262A5E", "#4F58B0", "#B8C0F4", "#F3F6AD", STAFF),
 }
 
 PANEL = "M48,16 H144 A30,30 0 0 1 174,46 V142 A30,30 0 0 1 144,172 H48 A30,30 0 0 1 18,142 V46 A30,30 0 0 1 48,16 Z"

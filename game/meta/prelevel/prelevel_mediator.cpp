@@ -53,9 +53,12 @@ namespace {
 // The four face kinds the dialog counts; other kinds are not shown.
 enum CountedFace { kSword, kShield, kLightning, kStar, kCounted };
 
-// The die's thumbnail, else the portrait of its element.
+// The die's thumbnail, else the portrait of its element. The team's dice are built for the board, without the
+// catalogue's thumbnails loaded, so the portrait authored in the die's template is read as well.
 std::string PortraitOf(const IDiceView& die) {
     if (!die.Thumbnail().empty()) return die.Thumbnail();
+    if (const auto* view = dynamic_cast<const DiceView*>(&die); view && !view->thumbnail.empty())
+        return view->thumbnail;
     switch (die.Element()) {
         case ElementType::Fire:
             return "dice/portrait_fire";

@@ -1,18 +1,15 @@
 // Background music: one track at a time on the "Music" channel, changed through queued crossfading transitions;
-// the tracks of each scene and level kind; the meta scene's go-to-level sound.
+// the meta scene's go-to-level sound.
 #pragma once
 
 #include <deque>
-#include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "framework/core/coroutine_starter.h"
 #include "framework/engine/audio_player.h"
-#include "framework/engine/level_kinds.h"
-#include "platform/core/asset.h"
+#include "framework/engine/sound_clip.h"
 #include "platform/inject/inject.h"
 #include "platform/inject/view.h"
 
@@ -28,89 +25,6 @@ class PreEnterLevelSignal : public plat::Signal<> {};
 }  // namespace Harrowdel
 
 namespace kestrel::audio {
-
-// A sound file of the content, decoded (or opened for streaming) on first use, or ahead of it by Prepare.
-struct SoundClip {
-    // Relative to the content folder.
-    std::string file;
-    // Long music is decoded while it plays instead of at once.
-    bool streamed = false;
-
-    SoundClip();
-    SoundClip(const SoundClip& other);
-    SoundClip& operator=(const SoundClip& other);
-    ~SoundClip();
-
-    plat::AudioClipPtr Clip() const;
-    // Has the clip decoded on the sound loader's thread, so that its first Clip() finds it ready (or waits for what
-    // is left of it) instead of reading the file in the middle of a frame. Nothing for a streamed clip, or one read
-    // or under way already.
-    void Prepare() const;
-    // Prepare for every clip whose record is loaded now; returns how many were started.
-    static int PrepareLoaded();
-    // A clip made in code rather than read from a file.
-    void SetClip(plat::AudioClipPtr clip) {
-        clip_ = std::move(clip);
-        tried_ = true;
-    }
-    // Where the baked content lies; set once at start-up.
-    static void SetContentFolder(std::filesystem::path folder);
-    static const std::filesystem::path& ContentFolder();
-
-  private:
-    mutable plat::AudioClipPtr clip_;
-    mutable bool tried_ = false;
-    mutable std::shared_future<plat::AudioClipPtr> prepared_;
-};
-
-struct Music {
-    std::shared_ptr<SoundClip> intro;
-    std::shared_ptr<SoundClip> main;
-    float volume = 1.0f;
-    // Used when a transition gives no crossfade.
-    float fadeIn = 0.0f;
-    float fadeOut = 0.0f;
-
-    plat::AudioClipPtr Intro() const { return intro ? intro->Clip() : nullptr; }
-    plat::AudioClipPtr Main() const { return main ? main->Clip() : nullptr; }
-    float Volume() const { return volume; }
-    float FadeIn() const { return fadeIn; }
-    float FadeOut() const { return fadeOut; }
-};
-
-using MusicHandle = plat::Asset<Music>;
-
-// What a level's music depends on.
-struct LevelMusicQuery {
-    Harrowdel::LevelType type = Harrowdel::LevelType::Sagamap;
-    // The episode's own music, already loaded; empty when it has none.
-    std::shared_ptr<Music> episodeMusic;
-};
-
-class IMusicSettings {
-  public:
-    virtual ~IMusicSettings() = default;
-    virtual std::shared_ptr<Music> GetSplashMusic() const = 0;
-    virtual std::shared_ptr<Music> GetFTUEMusic() const = 0;
-    virtual std::shared_ptr<Music> GetMetaMusic(Harrowdel::ProgressionMode mode) const = 0;
-    virtual std::shared_ptr<Music> GetLevelMusic(Harrowdel::ProgressionMode mode,
-                                                 const LevelMusicQuery& level) const = 0;
-};
-
-struct MusicSettings : IMusicSettings {
-    MusicHandle splash;
-    MusicHandle ftue;
-    MusicHandle metaNormal;
-    MusicHandle metaNightmare;
-    MusicHandle levelNormal;
-    MusicHandle levelNightmare;
-    MusicHandle levelTitan;
-
-    std::shared_ptr<Music> GetSplashMusic() const override;
-    std::shared_ptr<Music> GetFTUEMusic() const override;
-    std::shared_ptr<Music> GetMetaMusic(Harrowdel::ProgressionMode mode) const override;
-    std::shared_ptr<Music> GetLevelMusic(Harrowdel::ProgressionMode mode, const LevelMusicQuery& level) const override;
-};
 
 class IBackgroundMusic {
   public:

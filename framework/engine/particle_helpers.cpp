@@ -348,4 +348,15 @@ void AutoDestroyParticles::Update() {
     if (started_ && !particles_->IsPlaying()) GameObject().Destroy();
 }
 
+void SwitchParticles(const plat::Ref<plat::ParticleSystem>& particles, bool on) {
+    if (!particles) return;
+    if (on) {
+        particles->GameObject().SetActive(true);
+        particles->Play();
+    } else {
+        particles->Stop();
+        particles->GameObject().SetActive(false);
+    }
+}
+
 }  // namespace kestrel::engine

@@ -1,5 +1,5 @@
 // Particles flown into a counter, particles pulled in by an attractor, knowing when the particle systems below an
-// object have died out, and removing spent particle objects.
+// object have died out, removing spent particle objects, and switching a system on and off.
 #pragma once
 
 #include <functional>
@@ -147,5 +147,8 @@ class AutoDestroyParticles : public plat::Component {
     plat::Ref<plat::ParticleSystem> particles_;
     bool started_ = false;
 };
+
+// Shows and plays a particle system, or stops and hides it; nothing for an empty handle.
+void SwitchParticles(const plat::Ref<plat::ParticleSystem>& particles, bool on);
 
 }  // namespace kestrel::engine

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/engine/component.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "platform/core/callback.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_events.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/engine/music.h"
+#include "framework/engine/music_settings.h"
 #include "framework/io/resource_handle.h"
 #include "framework/util/pools.h"
 #include "platform/core/asset.h"

@@ -32,6 +32,7 @@
 #include "framework/engine/level_loader.h"
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/music.h"
+#include "framework/engine/music_settings.h"
 #include "framework/engine/resource_assets.h"
 #include "framework/engine/target_framerate.h"
 #include "framework/engine/toast_view.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/io/resource_handle.h"
 
 namespace kestrel::io {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/engine/music.h"
 #include "framework/engine/overriding.h"
+#include "framework/engine/sound_clip.h"
 #include "game/data/dialog_color.h"
 #include "platform/core/object.h"
 #include "platform/scene/component.h"

@@ -9,7 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "framework/core/range.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/io/resource_handle.h"
 #include "game/effects/effect.h"
 #include "platform/core/color.h"

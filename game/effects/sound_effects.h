@@ -8,7 +8,7 @@
 #include "framework/core/coroutine_starter.h"
 #include "framework/engine/audio_player.h"
 #include "framework/engine/engine_services.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/io/resource_handle.h"
 #include "game/effects/effect.h"
 #include "game/effects/effect_player.h"

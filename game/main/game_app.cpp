@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "framework/backend/platform/one_sdk_plugin.h"
-#include "framework/engine/music.h"
 #include "framework/engine/pointer_widgets.h"
+#include "framework/engine/sound_clip.h"
 #include "game/app/app_root_context.h"
 #include "game/app/splash/boot.h"
 #include "game/data/game_settings.h"

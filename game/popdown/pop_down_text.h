@@ -10,7 +10,7 @@
 
 #include "framework/engine/component.h"
 #include "framework/engine/highlightable.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/engine/target_framerate.h"
 #include "game/meta/core/map_types.h"
 #include "platform/core/promise.h"

@@ -268,7 +268,8 @@ struct Codec<Ref<T>> {
         if (context.resolveCandidates) {
             const std::vector<Ref<Object>> candidates = context.resolveCandidates(doc);
             for (std::size_t i = 0; i < candidates.size(); ++i) {
-                if (!(value = Cast<T>(candidates[i]))) continue;
+                value = Cast<T>(candidates[i]);
+                if (!value) continue;
                 if (i == 1)
                     for (std::size_t other = 2; other < candidates.size(); ++other)
                         if (Cast<T>(candidates[other])) {

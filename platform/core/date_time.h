@@ -37,7 +37,7 @@ struct DateTime {
 
     static constexpr DateTime FromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                                         Kind kind = Kind::Utc) {
-        std::int64_t seconds = std::int64_t{hour} * 3600 + minute * 60 + second;
+        std::int64_t seconds = std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
         return DateTime{DaysFromCivil(year, month, day) * TicksPerDay + seconds * TicksPerSecond, kind};
     }
 
@@ -96,7 +96,7 @@ struct DateTime {
             if (text[at] != 'T' && text[at] != ' ') return std::nullopt;
             auto hour = number(11, 2, 0, 23), minute = number(14, 2, 0, 59), second = number(17, 2, 0, 59);
             if (!hour || !minute || !second || text[13] != ':' || text[16] != ':') return std::nullopt;
-            result.ticks += (std::int64_t{*hour} * 3600 + *minute * 60 + *second) * TicksPerSecond;
+            result.ticks += (std::int64_t{*hour} * 3600 + std::int64_t{*minute} * 60 + *second) * TicksPerSecond;
             at = 19;
             if (at < text.size() && text[at] == '.') {
                 std::int64_t scale = TicksPerSecond / 10, fraction = 0;

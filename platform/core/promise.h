@@ -115,7 +115,7 @@ class Promise : public PromiseBase {
     Promise& Then(O* owner, M&& method) {
         Callback<Ts...> callback(owner, std::forward<M>(method));
         if (IsResolved()) {
-            std::apply([&](const Ts&... values) { callback.Invoke(values...); }, *values_);
+            std::apply([&](const Ts&... values) { callback.Invoke(values...); }, Result());
         } else if (IsPending()) {
             Attach(thens_, std::move(callback));
         }

@@ -101,14 +101,17 @@ class TypeInfo {
 
     template <class C, class F>
     void AddField(std::string name, F C::* member) {
+        // The casts to void* are spelled out: a field may itself be a pointer, and it is its address that is passed.
         if constexpr (std::is_base_of_v<Object, C>) {
             // An Object's fields are reached from its Object base, whatever the class's other bases.
             fields_.push_back(FieldInfo{std::move(name), &CodecOf<F>(), [member](void* self) -> void* {
-                                            return &(static_cast<C*>(static_cast<Object*>(self))->*member);
+                                            return static_cast<void*>(
+                                                &(static_cast<C*>(static_cast<Object*>(self))->*member));
                                         }});
         } else {
-            fields_.push_back(FieldInfo{std::move(name), &CodecOf<F>(),
-                                        [member](void* self) -> void* { return &(static_cast<C*>(self)->*member); }});
+            fields_.push_back(FieldInfo{std::move(name), &CodecOf<F>(), [member](void* self) -> void* {
+                                            return static_cast<void*>(&(static_cast<C*>(self)->*member));
+                                        }});
         }
     }
 
@@ -127,7 +130,7 @@ class TypeInfo {
                 object = static_cast<C*>(self);
             }
             V value = std::invoke(getter, std::as_const(*object));
-            use(&value);
+            use(static_cast<void*>(&value));
             if (write) std::invoke(setter, *object, std::move(value));
         };
         fields_.push_back(std::move(info));

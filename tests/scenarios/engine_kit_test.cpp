@@ -10,6 +10,7 @@
 #include "framework/engine/layers.h"
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/music.h"
+#include "framework/engine/music_settings.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/dice/dice_view.h"
 #include "game/highlight/highlighter.h"

@@ -9,7 +9,7 @@
 #include "framework/core/game_context.h"
 #include "framework/engine/audio_player.h"
 #include "framework/engine/component.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/engine/target_framerate.h"
 #include "framework/engine/view_mediator.h"
 #include "framework/io/resource_manager.h"

@@ -1,6 +1,8 @@
 #include "game/app/flows/first_time_flow.h"
 
 #include "framework/core/log.h"
+#include "framework/engine/music.h"
+#include "framework/engine/music_settings.h"
 #include "game/data/level_parameters.h"
 #include "game/highlight/highlight_cameras.h"
 #include "platform/core/reflect.h"

@@ -3,7 +3,7 @@
 #include "framework/core/log.h"
 #include "framework/core/timer_service.h"
 #include "framework/engine/loading_overlay.h"
-#include "framework/engine/music.h"
+#include "framework/engine/music_settings.h"
 #include "framework/engine/target_framerate.h"
 #include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"

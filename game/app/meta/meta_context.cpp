@@ -4,6 +4,7 @@
 
 #include "framework/core/log.h"
 #include "framework/engine/music.h"
+#include "framework/engine/music_settings.h"
 #include "framework/engine/target_framerate.h"
 #include "game/app/flows/book.h"
 #include "game/app/meta/dialog_startup_event.h"

@@ -9,6 +9,7 @@
 #include "framework/core/promise_util.h"
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/music.h"
+#include "framework/engine/music_settings.h"
 #include "framework/engine/target_framerate.h"
 #include "framework/io/resource_manager.h"
 #include "framework/util/time_values.h"

@@ -17,6 +17,7 @@
 #include "framework/engine/level_loader.h"
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/music.h"
+#include "framework/engine/music_settings.h"
 #include "framework/engine/view_mediator.h"
 #include "framework/io/resource_manager.h"
 #include "game/app/splash/splash_view.h"

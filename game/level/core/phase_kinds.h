@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/core/range.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "game/data/board_records.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/phase.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "game/level/skills/skill_numbers.h"
 #include "game/level/skills/skill_texts.h"
 #include "platform/core/reflect.h"

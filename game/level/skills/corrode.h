@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/engine/audio_player.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/io/resource_handle.h"
 #include "framework/util/easing.h"
 #include "game/level/skills/area_attack.h"

@@ -1,6 +1,6 @@
 #include "game/level/views/level_preloads.h"
 
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/game_object.h"

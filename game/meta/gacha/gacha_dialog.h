@@ -12,7 +12,7 @@
 #include "framework/engine/audio_player.h"
 #include "framework/engine/component.h"
 #include "framework/engine/loading_overlay.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/engine/toucher.h"
 #include "game/data/available_dice.h"
 #include "game/data/meta_settings.h"

@@ -11,7 +11,7 @@
 
 #include "framework/engine/audio_player.h"
 #include "framework/engine/component.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/util/tween_settings.h"
 #include "platform/inject/inject.h"
 #include "platform/render/sprite_library.h"

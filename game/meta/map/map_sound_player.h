@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/engine/audio_player.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/io/resource_manager.h"
 #include "game/meta/core/map_types.h"
 #include "platform/inject/inject.h"

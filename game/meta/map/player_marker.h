@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/engine/component.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/engine/view_mediator.h"
 #include "game/meta/core/map_types.h"
 #include "platform/render/sprite_library.h"

@@ -6,6 +6,7 @@
 
 #include "framework/engine/component.h"
 #include "framework/engine/music.h"
+#include "framework/engine/music_settings.h"
 #include "framework/engine/view_mediator.h"
 #include "framework/io/resource_manager.h"
 #include "game/data/feature_records.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/engine/layout_helpers.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/util/tween_settings.h"
 #include "game/data/dice_progression.h"
 #include "game/dialogs/dialog_proxy.h"

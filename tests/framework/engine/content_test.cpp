@@ -8,7 +8,7 @@
 
 #include "framework/engine/audio_player.h"
 #include "framework/engine/engine_services.h"
-#include "framework/engine/music.h"
+#include "framework/engine/music_settings.h"
 #include "framework/engine/pointer_widgets.h"
 #include "framework/engine/resource_assets.h"
 #include "platform/core/log.h"

@@ -8,7 +8,7 @@
 
 #include "framework/engine/audio_player.h"
 #include "framework/engine/component.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/engine/view_mediator.h"
 #include "game/data/level_values.h"
 #include "game/data/resources.h"

@@ -9,7 +9,7 @@
 
 #include "framework/engine/audio_player.h"
 #include "framework/engine/component.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/engine/view_mediator.h"
 #include "game/data/feature_records.h"
 #include "game/dialogs/background_dimming.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/engine/audio_player.h"
-#include "framework/engine/music.h"
+#include "framework/engine/sound_clip.h"
 #include "framework/engine/view_mediator.h"
 #include "framework/util/easing.h"
 #include "game/level/core/hud_views.h"

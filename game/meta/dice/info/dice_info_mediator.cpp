@@ -7,6 +7,7 @@
 
 #include "framework/core/promise_util.h"
 #include "framework/engine/auto_rotate.h"
+#include "framework/engine/particle_helpers.h"
 #include "framework/engine/target_framerate.h"
 #include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"
@@ -320,15 +321,7 @@ void DiceInfoDialogMediator::SetChargedParticles(bool on) {
         if (copy)
             if (auto particles = copy->GetComponent<plat::ParticleSystem>()) dice->SetChargedParticles(particles);
     }
-    plat::Ref<plat::ParticleSystem> particles = dice->ChargedParticles();
-    if (!particles) return;
-    if (IsActiveAndEnabled() && allowParticles && on) {
-        particles->GameObject().SetActive(true);
-        particles->Play();
-    } else {
-        particles->Stop();
-        particles->GameObject().SetActive(false);
-    }
+    kestrel::engine::SwitchParticles(dice->ChargedParticles(), IsActiveAndEnabled() && allowParticles && on);
 }
 
 void DiceInfoDialogMediator::InitSelectButton() {

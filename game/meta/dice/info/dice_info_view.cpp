@@ -4,6 +4,7 @@
 
 #include "framework/core/promise_util.h"
 #include "framework/engine/audio_player.h"
+#include "framework/engine/particle_helpers.h"
 #include "framework/engine/shine.h"
 #include "game/dice/dice_signals.h"
 #include "game/dice/dice_view.h"
@@ -55,17 +56,6 @@ namespace {
 
 void SetActive(const plat::Ref<plat::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
-}
-
-void SwitchParticles(const plat::Ref<plat::ParticleSystem>& particles, bool on) {
-    if (!particles) return;
-    if (on) {
-        particles->GameObject().SetActive(true);
-        particles->Play();
-    } else {
-        particles->Stop();
-        particles->GameObject().SetActive(false);
-    }
 }
 
 }  // namespace
@@ -258,7 +248,8 @@ plat::Ref<plat::ParticleSystem> DiceInfoDialog::GetWave(ElementType element) con
 }
 
 void DiceInfoDialog::ResetWaves() {
-    for (const auto& wave : {fireWave, waterWave, earthWave, airWave, misfortuneWave}) SwitchParticles(wave, false);
+    for (const auto& wave : {fireWave, waterWave, earthWave, airWave, misfortuneWave})
+        kestrel::engine::SwitchParticles(wave, false);
 }
 
 plat::Ref<plat::Image> DiceInfoDialog::GetStar(int index) const {

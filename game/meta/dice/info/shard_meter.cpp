@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "framework/engine/audio_player.h"
+#include "framework/engine/particle_helpers.h"
 #include "game/data/available_dice.h"
 #include "game/dice/dice_signals.h"
 #include "game/dice/dice_view.h"
@@ -37,17 +38,6 @@ int ReadNumber(std::string_view text, int fallback) {
     return value;
 }
 
-void Switch(const plat::Ref<plat::ParticleSystem>& particles, bool on) {
-    if (!particles) return;
-    if (on) {
-        particles->GameObject().SetActive(true);
-        particles->Play();
-    } else {
-        particles->Stop();
-        particles->GameObject().SetActive(false);
-    }
-}
-
 }  // namespace
 
 IShowHide* ShardMeter::Toggle() {
@@ -56,7 +46,7 @@ IShowHide* ShardMeter::Toggle() {
 
 void ShardMeter::OnEnable() {
     EngineComponent::OnEnable();
-    Switch(fullParticles, false);
+    kestrel::engine::SwitchParticles(fullParticles, false);
 }
 
 std::string ShardMeter::DiceName() const {
@@ -87,7 +77,7 @@ bool ShardMeter::SetAmount(int value, int shardsToMax) {
     }
     if (max) max->GameObject().SetActive(shardsToMax < 1);
     if (fullParticles && value >= shardsToMax && !fullParticles->GameObject().ActiveInHierarchy())
-        Switch(fullParticles, true);
+        kestrel::engine::SwitchParticles(fullParticles, true);
     return ratio >= 1.0f;
 }
 
@@ -156,7 +146,7 @@ plat::Ref<plat::Promise<>> ShardMeter::Hide(plat::Ref<IEffect> hideEffect) {
     auto done = plat::MakePromise<>();
     plat::Ref<IEffector> played = hideEffect ? hideEffect->Play(GameObjectRef(&GameObject())) : plat::Ref<IEffector>();
     auto finish = [this, done] {
-        Switch(fullParticles, false);
+        kestrel::engine::SwitchParticles(fullParticles, false);
         done->Resolve();
     };
     if (played)

@@ -45,6 +45,12 @@ class Renderer : public Component {
     int SortingLayerValue() const;
     int Layer() const;
 
+    // A hidden renderer stays enabled, and keeps its place in the draw order, but draws nothing. Hiding is not a
+    // change of the hierarchy, so a view that comes and goes often (an icon row) can use it in place of switching
+    // its objects off. Copies of an object start shown.
+    bool Shown() const { return shown_; }
+    void SetShown(bool shown) { shown_ = shown; }
+
     // Adds this renderer's items to a draw list. The viewer is the camera that draws it first (for geometry that faces
     // the camera), or null. Returns whether anything was added.
     virtual bool AddTo(render::DrawList& list, const render::Camera* viewer = nullptr);
@@ -78,6 +84,7 @@ class Renderer : public Component {
     mutable std::string resolvedLayerName_;
     mutable int resolvedLayerValue_ = 0;
     mutable std::uint32_t resolvedVersion_ = 0;
+    bool shown_ = true;
 };
 
 }  // namespace plat

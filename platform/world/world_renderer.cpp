@@ -29,6 +29,7 @@ int WorldRenderer::Collect(render::DrawList& list, std::span<const render::Camer
             if (!viewer[std::size_t(layer)] && camera->SeesLayer(layer)) viewer[std::size_t(layer)] = camera;
     int added = 0;
     Renderer::ForEachEnabled([&](Renderer& r) {
+        if (!r.Shown()) return;
         int layer = r.Layer();
         if (layer < 0 || layer >= 32 || !viewer[std::size_t(layer)]) return;
         if (r.AddTo(list, viewer[std::size_t(layer)])) ++added;

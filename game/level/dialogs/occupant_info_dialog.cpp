@@ -131,7 +131,7 @@ void OccupantInfoDialog::AddOccupantItems(plat::render::DrawList& list) {
     plat::GameObject& copy = occupant_->GameObject();
     if (!copy.ActiveInHierarchy()) return;
     for (const auto& renderer : copy.GetComponentsInChildren<plat::SpriteRenderer>()) {
-        if (!renderer->IsActiveAndEnabled()) continue;
+        if (!renderer->IsActiveAndEnabled() || !renderer->Shown()) continue;
         const plat::render::Sprite* sprite = renderer->Sprite();
         if (!sprite) continue;
         plat::render::SpriteItem item;

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "framework/core/sorting_setters.h"
+#include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resolved_promise.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/world/sprite_library.h"
 
@@ -49,10 +51,25 @@ void MonsterHealthBarBase::Start() {
     UpdateSortingLayers();
 }
 
-void MonsterHealthBarBase::OnDisable() {
+void MonsterHealthBarBase::SetShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    if (auto row = GameObject().GetComponent<SimpleHealthbar>())
+        row->SetShown(shown);
+    else
+        for (auto& renderer : GameObject().GetComponentsInChildren<plat::Renderer>(true)) renderer->SetShown(shown);
+    if (!shown && GameObject().ActiveInHierarchy()) GoneOff();
+}
+
+void MonsterHealthBarBase::GoneOff() {
     FinishRunning();
     disabled_.Dispatch();
     disabled_.RemoveAllListeners();
+}
+
+void MonsterHealthBarBase::OnDisable() {
+    // A hidden bar said so when it was hidden.
+    if (shown_) GoneOff();
     EngineComponent::OnDisable();
 }
 
@@ -85,13 +102,13 @@ void MonsterHealthBar::UpdateValue(int from, int to, bool updateRow) {
 bool MonsterHealthBar::Toggle(int v) {
     MonsterHealthBar* pair = toggleBar.Peek();
     if (pair && pair->Priority() > Priority()) {
-        pair->GameObject().SetActive(pair->Current() > 0);
-        GameObject().SetActive(pair->Current() < 1);
+        pair->SetShown(pair->Current() > 0);
+        SetShown(pair->Current() < 1);
     } else {
-        GameObject().SetActive(v > 0);
-        if (pair) pair->GameObject().SetActive(v == 0 && pair->Current() > 0);
+        SetShown(v > 0);
+        if (pair) pair->SetShown(v == 0 && pair->Current() > 0);
     }
-    return GameObject().ActiveInHierarchy();
+    return Showing();
 }
 
 void MonsterHealthBar::Initialize(int toValue) {
@@ -136,7 +153,7 @@ plat::Ref<plat::Promise<>> MonsterHealthBar::Decrease(int from, int to, float de
         return plat::ResolvedPromise();
     }
     auto promise = plat::MakePromise<>();
-    if (!GameObject().ActiveInHierarchy()) {
+    if (!Showing()) {
         promise->Resolve();
         return promise;
     }
@@ -161,10 +178,10 @@ void MonsterHealthBar::ResolveRunning() {
 }
 
 void MonsterHealthBar::CarryOver() {
-    GameObject().SetActive(false);
+    SetShown(false);
     MonsterHealthBar* pair = toggleBar.Peek();
     if (!pair) return;
-    pair->GameObject().SetActive(true);
+    pair->SetShown(true);
     auto mine = running_.promise;
     pair->SetValue(pair->Current() + running_.to, running_.delay, running_.effect)->Then(this, [mine] {
         if (mine.IsReadable() && !mine->IsResolved()) mine->Resolve();
@@ -187,7 +204,7 @@ void MonsterHealthBar::FinishRunning() {
         else
             UpdateRow(current_);
     }
-    if (GameObject().ActiveSelf() || running_.carryOver) Toggle(current_);
+    if (shown_ || running_.carryOver) Toggle(current_);
     ResolveRunning();
 }
 
@@ -220,18 +237,67 @@ void MonsterHealthBar::PlayStep(const plat::Ref<IEffect>& effect, int at, int st
             objects.push_back(pieces);
             continue;
         }
-        plat::CloneOptions options;
-        options.parent = &icon->GameObject().Transform();
-        auto copy = icon->GameObject().Clone(options);
-        copy->Transform().ResetToIdentity();
-        objects.push_back(copy);
+        objects.push_back(TakeCopy(*icon));
     }
     if (objects.empty()) return;
     auto effector = effect->Play(objects);
     if (!effector) return;
-    effector->Then(this, [objects] {
-        for (auto& object : objects)
-            if (object) object->Destroy();
+    effector->Then(this, [this, objects, shatter] {
+        for (auto& object : objects) {
+            if (!object) continue;
+            if (shatter)
+                object->Destroy();
+            else
+                ReturnCopy(object);
+        }
+    });
+}
+
+plat::Ref<plat::GameObject> MonsterHealthBar::TakeCopy(plat::SpriteRenderer& icon) {
+    plat::Ref<plat::GameObject> copy;
+    plat::Ref<plat::SpriteRenderer> renderer;
+    while (!renderer && !spareCopies_.empty()) {
+        copy = std::move(spareCopies_.back());
+        spareCopies_.pop_back();
+        // An effect may have left more on a copy than a step can put right: such a copy is not taken again.
+        if (copy && copy->Components().size() == copyParts_) renderer = copy->GetComponent<plat::SpriteRenderer>();
+        if (!renderer && copy) copy->Destroy();
+    }
+    plat::GameObject& original = icon.GameObject();
+    if (!renderer) {
+        copy = plat::GameObject::Create(original.Name() + "(Clone)", &original.OwnerScene());
+        copy->SetActive(false);
+        renderer = copy->AddComponent<plat::SpriteRenderer>();
+        copyParts_ = copy->Components().size();
+    }
+    // What a clone of the icon would hold: its authored fields, not its drawn sprite or its material.
+    plat::CloneContext context;
+    if (const plat::TypeInfo* type = plat::TypeOf<plat::SpriteRenderer>())
+        plat::CopyFields(*type, renderer.Get(), &icon, context);
+    if (renderer->HasOwnMaterial() || !renderer->SharedMaterials().empty()) renderer->SetSharedMaterials({});
+    renderer->SetShown(icon.Shown());
+    if (copy->Transform().Parent() != &original.Transform()) copy->Transform().SetParent(&original.Transform(), false);
+    copy->Transform().ResetToIdentity();
+    copy->SetLayer(original.Layer());
+    copy->SetActive(true);
+    return copy;
+}
+
+void MonsterHealthBar::ReturnCopy(const plat::Ref<plat::GameObject>& copy) {
+    endedCopies_.push_back({copy, plat::Engine::Current().Time().FrameCount()});
+}
+
+void MonsterHealthBar::LateUpdate() {
+    MonsterHealthBarBase::LateUpdate();
+    if (endedCopies_.empty()) return;
+    int frame = plat::Engine::Current().Time().FrameCount();
+    std::erase_if(endedCopies_, [&](Ended& ended) {
+        if (ended.frame >= frame) return false;
+        if (ended.copy) {
+            ended.copy->SetActive(false);
+            spareCopies_.push_back(std::move(ended.copy));
+        }
+        return true;
     });
 }
 
@@ -261,7 +327,7 @@ plat::Routine MonsterHealthBar::Steps(int from, int to, float delay, plat::Ref<I
         if (last) break;
         // Hidden with more steps to go, it would never step again: the change is settled at once.
         bool goesOn = current_ != to && (increase ? current_ < AbsoluteMaxValue() : current_ >= 1);
-        if (goesOn && !GameObject().ActiveInHierarchy()) {
+        if (goesOn && !Showing()) {
             FinishRunning();
             co_return;
         }

@@ -62,17 +62,26 @@ class MonsterHealthBarBase : public kestrel::engine::EngineComponent, public IMo
     void SetPriority(int priority) { priority_ = priority; }
     // Gives the bar's sorting layer and order to every icon.
     virtual void UpdateSortingLayers();
+    // Whether the bar shows. A hidden bar keeps its objects on and only stops drawing them; hiding it does what
+    // switching its object off does: a change in progress is settled at once and Disabled is raised.
+    bool Shown() const { return shown_; }
+    void SetShown(bool shown);
+    // Shown, on an object that is on in the scene.
+    bool Showing() const { return shown_ && GameObject().ActiveInHierarchy(); }
 
   protected:
     void Start() override;
     void OnDisable() override;
     // Finishes a change in progress at once; a bar whose object goes away settles what it owes.
     virtual void FinishRunning() {}
+    // The bar stops showing: it settles and says so.
+    void GoneOff();
 
     int current_ = 0;
     int stepsPerItem_ = 1;
     int initialValue_ = 0;
     int priority_ = 0;
+    bool shown_ = true;
     plat::Event<> disabled_;
     plat::Event<int, int> listeners_;
 };
@@ -98,6 +107,7 @@ class MonsterHealthBar : public MonsterHealthBarBase {
 
   protected:
     void FinishRunning() override;
+    void LateUpdate() override;
 
   private:
     struct Change {
@@ -117,11 +127,23 @@ class MonsterHealthBar : public MonsterHealthBarBase {
     void Begin(int from, int to, float delay, plat::Ref<IEffect> effect, plat::Ref<plat::Promise<>> promise);
     plat::Routine Steps(int from, int to, float delay, plat::Ref<IEffect> effect);
     void PlayStep(const plat::Ref<IEffect>& effect, int at, int step, bool decreasing);
+    // A copy of an icon as it is drawn now, made a child of it, for a step's effect to play on.
+    plat::Ref<plat::GameObject> TakeCopy(plat::SpriteRenderer& icon);
+    void ReturnCopy(const plat::Ref<plat::GameObject>& copy);
     void ResolveRunning();
     void CarryOver();
 
     int max_ = 0;
     Change running_;
+    // Icon copies whose effect has ended: each is drawn to the end of the frame in which it ended, as a destroyed
+    // one would be, and switched off in the next to wait for another step.
+    struct Ended {
+        plat::Ref<plat::GameObject> copy;
+        int frame = 0;
+    };
+    std::vector<Ended> endedCopies_;
+    std::vector<plat::Ref<plat::GameObject>> spareCopies_;
+    std::size_t copyParts_ = 0;
     bool toggling_ = false;
 };
 

@@ -200,7 +200,7 @@ int OccupantFrame::SingleHeartDamage() {
 
 plat::Ref<plat::Promise<>> OccupantFrame::Inflict(int totalDamage) {
     plat::Ref<MonsterHealthBarBase> target;
-    if (shieldBar && shieldBar->GameObject().ActiveInHierarchy())
+    if (shieldBar && shieldBar->Showing())
         target = shieldBar;
     else if (healthBar)
         target = healthBar;

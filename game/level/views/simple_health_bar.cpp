@@ -88,6 +88,15 @@ std::vector<plat::Ref<plat::SpriteRenderer>> SimpleHealthbar::GetRenderers(int f
     return result;
 }
 
+void SimpleHealthbar::SetShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    for (auto& renderer : GameObject().GetComponentsInChildren<plat::Renderer>(true)) renderer->SetShown(shown);
+    if (plat::Transform& container = ItemContainer(); &container != &GameObject().Transform())
+        for (auto& renderer : container.GameObject().GetComponentsInChildren<plat::Renderer>(true))
+            renderer->SetShown(shown);
+}
+
 void SimpleHealthbar::Awake() {
     for (auto& renderer : ItemContainer().GameObject().GetComponentsInChildren<plat::SpriteRenderer>(false))
         renderers_.push_back(renderer);
@@ -102,6 +111,7 @@ plat::Ref<plat::SpriteRenderer> SimpleHealthbar::NewIcon(plat::Transform& parent
     auto icon = plat::GameObject::Create("Icon", &parent.GameObject().OwnerScene());
     icon->SetLayer(parent.GameObject().Layer());
     auto renderer = icon->AddComponent<plat::SpriteRenderer>();
+    renderer->SetShown(shown_);
     icon->Transform().SetParent(&parent, false);
     // The icons draw on the bar's own sorting layer and order.
     if (auto own = GameObject().GetComponent<plat::SpriteRenderer>()) {

@@ -53,6 +53,10 @@ class SimpleHealthbar : public plat::Component, public ISimpleHealthBar {
     plat::SpriteRenderer* PartialRendererB() const { return partialB_.Peek(); }
     // Draws at once what the next late pass would draw.
     void Redraw();
+    // Shows or hides every renderer of the row (icons, the partial piece and whatever hangs under them) without
+    // switching an object off; icons made later follow.
+    bool Shown() const { return shown_; }
+    void SetShown(bool shown);
 
   protected:
     void Awake() override;
@@ -76,6 +80,7 @@ class SimpleHealthbar : public plat::Component, public ISimpleHealthBar {
     plat::render::Sprite fullCut_;
     plat::render::Sprite emptyCut_;
     bool haveCuts_ = false;
+    bool shown_ = true;
 };
 
 }  // namespace Harrowdel

@@ -83,23 +83,83 @@ TEST_F(MonsterHealthBarTest, ASecondChangeFinishesTheFirstBeforeItStarts) {
     EXPECT_EQ(bar->Current(), 1);
 }
 
-TEST_F(MonsterHealthBarTest, AChangeOnABarThatIsHiddenMidwaySettles) {
-    auto bar = MakeBar(1, 6, 6);
-    auto disabled = plat::New<Heard>();
-    bar->Disabled().AddListener(disabled.Get(), [disabled] { disabled->done = true; });
-    Watch(bar->SetValue(1, Instant()));
+TEST_F(MonsterHealthBarTest, AChangeOnABarThatGoesOffMidwaySettles) {
+    // Hidden by its pair or switched off with its frame: either way the change lands whole and the bar says so once.
+    for (bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "switched off");
+        auto bar = MakeBar(1, 6, 6);
+        auto disabled = plat::New<Heard>();
+        bar->Disabled().AddListener(disabled.Get(), [disabled] { disabled->steps.emplace_back(0, 0); });
+        Watch(bar->SetValue(1, Instant()));
+        Frames(1);
+        if (hide)
+            bar->SetShown(false);
+        else
+            bar->GameObject().SetActive(false);
+        EXPECT_TRUE(heard->done);
+        EXPECT_EQ(disabled->steps.size(), 1u);
+        EXPECT_EQ(bar->Current(), 1);
+        EXPECT_EQ(bar->Disabled().ListenerCount(), 0u);
+        // A loss asked of a bar that does not show is answered at once and changes nothing.
+        Watch(bar->SetValue(0, Instant()));
+        EXPECT_TRUE(heard->done);
+        EXPECT_EQ(bar->Current(), 1);
+        bar->SetShown(false);
+        bar->GameObject().SetActive(false);
+        EXPECT_EQ(disabled->steps.size(), 1u);
+    }
+}
+
+TEST_F(MonsterHealthBarTest, AHiddenBarStaysOnAndDrawsNothing) {
+    auto bar = MakeBar(1, 3, 3);
     Frames(1);
-    bar->GameObject().SetActive(false);
+    bar->SetShown(false);
+    EXPECT_TRUE(bar->GameObject().ActiveInHierarchy());
+    EXPECT_FALSE(bar->Showing());
+    bar->SetMax(5);  // icons made while hidden are hidden too
+    Frames(1);
+    auto renderers = bar->GameObject().GetComponentsInChildren<plat::SpriteRenderer>(true);
+    ASSERT_EQ(renderers.size(), 5u);
+    for (auto& renderer : renderers) {
+        EXPECT_TRUE(renderer->IsActiveAndEnabled());
+        EXPECT_FALSE(renderer->Shown());
+    }
+    bar->SetShown(true);
+    for (auto& renderer : renderers) EXPECT_TRUE(renderer->Shown());
+}
+
+TEST_F(MonsterHealthBarTest, ALostIconsCopyDrawsToTheEndOfItsEffectsFrameAndServesAgain) {
+    auto bar = MakeBar(1, 5, 5);
+    Frames(1);
+    auto copies = [&] {
+        std::vector<plat::Ref<plat::GameObject>> found;
+        for (auto& icon : bar->ProgressBar()->Renderers())
+            for (plat::Transform* child : icon->Transform().Children()) found.emplace_back(&child->GameObject());
+        return found;
+    };
+    const std::string full = bar->ProgressBar()->Renderers()[4]->sprite;
+    Watch(bar->SetValue(2, Instant()));
+    // The effect is over at once, yet the copy of the lost icon stays on until this frame has been drawn.
+    auto first = copies();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0]->ActiveInHierarchy());
+    EXPECT_EQ(first[0]->Transform().Parent(), &bar->ProgressBar()->Renderers()[4]->Transform());
+    EXPECT_EQ(first[0]->GetComponent<plat::SpriteRenderer>()->sprite, full);
+    Frames(4);
     EXPECT_TRUE(heard->done);
-    EXPECT_TRUE(disabled->done);
-    EXPECT_EQ(bar->Current(), 1);
-    EXPECT_EQ(bar->Disabled().ListenerCount(), 0u);
+    // Three steps took two copies, one of them again for the last step (on the icon at index 2), and none is left on.
+    auto all = copies();
+    EXPECT_EQ(all.size(), 2u);
+    for (auto& copy : all) EXPECT_FALSE(copy->ActiveSelf());
+    EXPECT_TRUE(std::ranges::any_of(all, [&](auto& copy) {
+        return copy->Transform().Parent() == &bar->ProgressBar()->Renderers()[2]->Transform();
+    }));
 }
 
 TEST_F(MonsterHealthBarTest, DamagePastTheArmourCarriesOverIntoHealth) {
     auto frame = MonsterFrame(2, 3);
-    EXPECT_TRUE(frame->shieldBar->GameObject().ActiveSelf());
-    EXPECT_FALSE(frame->healthBar->GameObject().ActiveSelf());
+    EXPECT_TRUE(frame->shieldBar->Shown());
+    EXPECT_FALSE(frame->healthBar->Shown());
     frame->shieldBar->decreaseEffect = EffectHandle();
     auto shield = plat::Cast<MonsterHealthBar>(frame->shieldBar);
     auto health = plat::Cast<MonsterHealthBar>(frame->healthBar);
@@ -112,8 +172,8 @@ TEST_F(MonsterHealthBarTest, DamagePastTheArmourCarriesOverIntoHealth) {
     // The wait after the step to 0: the armour hides, the health shows and steps on with the same pace, and the
     // caller is answered while it does.
     Frames(1);
-    EXPECT_FALSE(shield->GameObject().ActiveSelf());
-    EXPECT_TRUE(health->GameObject().ActiveSelf());
+    EXPECT_FALSE(shield->Shown());
+    EXPECT_TRUE(health->Shown());
     EXPECT_TRUE(heard->done);
     EXPECT_EQ(healthSteps->steps, (std::vector<std::pair<int, int>>{{3, 2}}));
     Frames(3);
@@ -129,8 +189,8 @@ TEST_F(MonsterHealthBarTest, ArmourLostExactlyGivesWayToHealth) {
     Frames(2);
     EXPECT_TRUE(heard->done);
     EXPECT_EQ(shield->Current(), 0);
-    EXPECT_FALSE(shield->GameObject().ActiveSelf());
-    EXPECT_TRUE(health->GameObject().ActiveSelf());
+    EXPECT_FALSE(shield->Shown());
+    EXPECT_TRUE(health->Shown());
     EXPECT_EQ(health->Current(), 3);
 }
 

@@ -108,8 +108,8 @@ TEST_F(MonsterViewTest, HealthAndArmourLiveInTheFramesBars) {
     EXPECT_EQ(view->InitialHealthValue(), 3);
     view->SetArmor(0);
     EXPECT_EQ(frame->shieldBar->Current(), 0);
-    EXPECT_FALSE(frame->shieldBar->GameObject().ActiveSelf());
-    EXPECT_TRUE(frame->healthBar->GameObject().ActiveSelf());
+    EXPECT_FALSE(frame->shieldBar->Shown());
+    EXPECT_TRUE(frame->healthBar->Shown());
 }
 
 TEST_F(MonsterViewTest, AStunShowsItsStarsAndStopsTheAttackUntilItEnds) {

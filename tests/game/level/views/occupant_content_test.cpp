@@ -56,12 +56,12 @@ TEST_F(OccupantContentTest, AMonsterWearsAFrameWithPairedBarsAndABadge) {
         bar->Initialize(max);
     }
     Frames(1);
-    EXPECT_TRUE(shield->GameObject().ActiveSelf());
-    EXPECT_FALSE(health->GameObject().ActiveSelf());
+    EXPECT_TRUE(shield->Shown());
+    EXPECT_FALSE(health->Shown());
     frame->SetDamageSilently(true);
     view->Inflict(1);  // the armour goes, and the hearts show in its place
     EXPECT_EQ(monster->Armor(), 0);
-    EXPECT_TRUE(health->GameObject().ActiveSelf());
+    EXPECT_TRUE(health->Shown());
     EXPECT_TRUE(view->InfoContainer());
     EXPECT_TRUE(frame->InitializeCounter());  // the badge the frame holds
     EXPECT_EQ(monster->BodyRenderers().size(), 1u);

@@ -17,7 +17,9 @@ PLAT_REGISTER(PauseMenuSwitches, OptionsSwitches, facesToggle);
 
 namespace {
 
-constexpr glm::vec3 kGrey{0.55f, 0.52f, 0.48f};
+// An image's colour multiplies its picture, so the grey is a dim, cool tint of the colour's own brightness: the
+// gold ring of an off knob reads as dull metal beside an on one.
+constexpr glm::vec3 kGrey{0.42f, 0.42f, 0.45f};
 
 plat::Ref<plat::Button> ButtonOf(const plat::Ref<OptionsToggle>& toggle) {
     return toggle ? toggle->button : plat::Ref<plat::Button>();
@@ -29,7 +31,7 @@ void KnobDesaturation::SetWeight(float value) {
     weight = value;
     if (!image) return;
     glm::vec3 base(baseColour);
-    glm::vec3 grey = kGrey * (0.299f * base.x + 0.587f * base.y + 0.114f * base.z) / 0.55f;
+    glm::vec3 grey = kGrey * (0.299f * base.x + 0.587f * base.y + 0.114f * base.z);
     glm::vec3 shown = base + (grey - base) * weight;
     image->SetColour({shown, baseColour.w});
 }

@@ -18,7 +18,7 @@ struct IapEndpoint : IEndpoint {
 }  // namespace detail
 
 // POSTs the request to "/v1/iap/" + the record type's name under Always. A request that fails for good still
-// answers, as "try again later", so the purchase handler is never left waiting.
+// answers, as "try again later" with the request's error, so the purchase handler is never left waiting.
 template <class T>
 class PaymentSync : public plat::Object, public kestrel::payments::IPurchaseSync<T> {
   public:
@@ -30,8 +30,10 @@ class PaymentSync : public plat::Object, public kestrel::payments::IPurchaseSync
             detail::IapEndpoint{}, request, network::RetryPolicy::Always(), plat::ShortTypeName(typeid(T)));
         answer->Then(this,
                      [onComplete](const kestrel::payments::PurchaseSyncResponse& response) { onComplete(response); });
-        answer->Fail(this, [onComplete](const plat::Error&) {
-            onComplete(kestrel::payments::PurchaseSyncResponse{-1, std::nullopt});
+        answer->Fail(this, [onComplete](const plat::Error& error) {
+            const std::string what = error.What();
+            onComplete(
+                kestrel::payments::PurchaseSyncResponse{-1, std::nullopt, what.empty() ? "no reason given" : what});
         });
     }
 

@@ -27,6 +27,8 @@ void AnswerVerification(const PurchaseSyncResponse& response, const OnPurhasedWi
     bool sandbox = IsSandboxEnvironment(response.environment);
     if (response.status == 0) {
         onComplete(PurchaseVerificationStatus::VALID, sandbox, std::nullopt);
+    } else if (response.failure) {
+        onComplete(PurchaseVerificationStatus::RETRY, sandbox, "The verification request failed: " + *response.failure);
     } else if (response.status == -1) {
         onComplete(PurchaseVerificationStatus::RETRY, sandbox,
                    "Could not verify purchase at this time, it could work later");

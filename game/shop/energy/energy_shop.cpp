@@ -6,7 +6,9 @@
 #include "framework/backend/network/retry_policy.h"
 #include "framework/core/log.h"
 #include "framework/util/counter_format.h"
+#include "framework/util/counter_units.h"
 #include "game/data/game_settings.h"
+#include "game/localization/lang_unit_texts.h"
 #include "game/localization/text_localizer.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -42,14 +44,13 @@ int LevelEnergyCostAt(IEpisodeList& episodes, int normalProgress) {
     return std::max(cost, 2);
 }
 
-std::string CooldownText(TimeSpan left) {
-    const auto seconds = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(left).count());
-    kestrel::util::ScaledCounterFormatter formatter(34, 0);
-    if (seconds >= 3600)
-        return kestrel::util::CounterFormatterUtil::Format(static_cast<int>(seconds / 3600), "h",
-                                                           static_cast<int>(seconds % 3600 / 60), "min", formatter);
-    return kestrel::util::CounterFormatterUtil::Format(static_cast<int>(seconds / 60), "min",
-                                                       static_cast<int>(seconds % 60), "s", formatter);
+std::string CooldownText(TimeSpan left, int fontSize, const IUnitTexts& units) {
+    namespace counter = CounterFormatterUtil;
+    const kestrel::util::ScaledCounterFormatter formatter(fontSize, -10);
+    const counter::Values values = counter::ExtractValues(std::max(left, TimeSpan::zero()));
+    return kestrel::util::CounterFormatterUtil::Format(
+        values.majorValue, counter::LocalizeUnit(values.majorUnit, units), values.minorValue,
+        counter::LocalizeUnit(values.minorUnit, units), formatter);
 }
 
 // --- The view ---
@@ -105,8 +106,13 @@ void EnergyShopDialog::Init(int price, int reward, bool refillPossible, bool adO
 
 plat::Routine EnergyShopDialog::Cooldown(TimeSpan left) {
     std::string shown;
+    const int fontSize = cooldownLabel ? static_cast<int>(cooldownLabel->FontSize()) : 36;
+    const EnglishUnitTexts english;
+    std::optional<LangUnitTexts> localized;
+    if (Lang) localized.emplace(*Lang);
+    const IUnitTexts& units = localized ? static_cast<const IUnitTexts&>(*localized) : english;
     while (left > TimeSpan::zero()) {
-        std::string text = CooldownText(left);
+        std::string text = CooldownText(left, fontSize, units);
         if (text != shown && cooldownLabel) cooldownLabel->SetText(text);
         shown = std::move(text);
         co_await plat::WaitSeconds(1.0f);

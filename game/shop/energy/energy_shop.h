@@ -14,6 +14,7 @@
 #include "framework/backend/identity/server_time.h"
 #include "framework/engine/level_loader.h"
 #include "framework/engine/loading_overlay.h"
+#include "framework/util/counter_units.h"
 #include "framework/util/time_values.h"
 #include "game/data/episode_list.h"
 #include "game/data/feature_records.h"
@@ -46,8 +47,9 @@ class TextLocalizer;
 // cost always buys a level.
 int LevelEnergyCostAt(IEpisodeList& episodes, int normalProgress);
 
-// The ad cooldown as the label shows it: the two largest units, "1 min 40 s", "45 s".
-std::string CooldownText(TimeSpan left);
+// The ad cooldown as the label shows it: the two largest units in the player's language, their letters 10 points
+// smaller than the digits ("1min 40s", "45s" in English; minutes and seconds below an hour, then hours and minutes).
+std::string CooldownText(TimeSpan left, int fontSize, const IUnitTexts& units);
 
 class EnergyShopDialog : public DirectOpenDialog<EnergyShopArgs>, public IEnergyShopDialog {
   public:

@@ -66,16 +66,16 @@ std::string OrderIdOf(const kestrel::payments::Purchase& purchase) {
 // behind the overlay for ever.
 class VerificationAnswer {
   public:
-    using Report = std::function<void(PurchaseVerificationStatus, bool)>;
+    using Report = std::function<void(PurchaseVerificationStatus, bool, const std::string&)>;
     explicit VerificationAnswer(Report report) : report_(std::move(report)) {}
     ~VerificationAnswer() {
-        if (report_) report_(PurchaseVerificationStatus::RETRY, false);
+        if (report_) report_(PurchaseVerificationStatus::RETRY, false, "no answer came back");
     }
-    void Answer(PurchaseVerificationStatus status, bool sandbox) {
+    void Answer(PurchaseVerificationStatus status, bool sandbox, const std::string& note) {
         if (!report_) return;
         Report report = std::move(report_);
         report_ = nullptr;
-        report(status, sandbox);
+        report(status, sandbox, note);
     }
 
   private:
@@ -265,9 +265,10 @@ plat::Routine PurchaseHandler::Settle(std::shared_ptr<Settling> state, bool preS
 
     if (state->status != PurchaseVerificationStatus::VALID)
         ErrorAnalytics::Send(
-            "[PurchaseHandler] Verification done (result: {0}, userId: {1}, environment: {2}, transactionId: {3})",
-            NameOf(state->status), PlayerId(*state), NameOf(state->purchase.environment),
-            TransactionId(state->purchase));
+            "[PurchaseHandler] Verification done (result: {0}, answer: {1}, userId: {2}, environment: {3}, "
+            "transactionId: {4})",
+            NameOf(state->status), state->answer.empty() ? "none" : state->answer, PlayerId(*state),
+            NameOf(state->purchase.environment), TransactionId(state->purchase));
 
     if (state->status == PurchaseVerificationStatus::VALID) {
         // A reimbursement is not verified by the server, so nothing has stored its grant yet: the record is written
@@ -323,24 +324,28 @@ plat::Routine PurchaseHandler::Settle(std::shared_ptr<Settling> state, bool preS
 }
 
 void PurchaseHandler::Verify(const std::shared_ptr<Settling>& state) {
-    auto answer = std::make_shared<VerificationAnswer>([state](PurchaseVerificationStatus status, bool sandbox) {
-        state->status = status;
-        if (status == PurchaseVerificationStatus::VALID)
-            state->purchase.environment = sandbox ? kestrel::payments::PurchaseEnvironment::Sandbox
-                                                  : kestrel::payments::PurchaseEnvironment::Production;
-        state->verificationDone = true;
-    });
+    auto answer = std::make_shared<VerificationAnswer>(
+        [state](PurchaseVerificationStatus status, bool sandbox, const std::string& note) {
+            state->status = status;
+            state->answer = note;
+            if (status == PurchaseVerificationStatus::VALID)
+                state->purchase.environment = sandbox ? kestrel::payments::PurchaseEnvironment::Sandbox
+                                                      : kestrel::payments::PurchaseEnvironment::Production;
+            state->verificationDone = true;
+        });
     OneSDK::OneSDKSyncRequest<Player> request;
     try {
         request.receipt = ReadPayload(state->purchase);
     } catch (const std::exception& error) {
         Log::ErrorFormat("[PurchaseHandler] Unreadable receipt (error: {0})", error.what());
-        answer->Answer(PurchaseVerificationStatus::INVALID, false);
+        answer->Answer(PurchaseVerificationStatus::INVALID, false, "the receipt could not be read");
         return;
     }
-    purchaseSync_->VerifyAndSync(*record_, request,
-                                 [answer](PurchaseVerificationStatus status, bool sandbox,
-                                          const std::optional<std::string>&) { answer->Answer(status, sandbox); });
+    purchaseSync_->VerifyAndSync(
+        *record_, request,
+        [answer](PurchaseVerificationStatus status, bool sandbox, const std::optional<std::string>& error) {
+            answer->Answer(status, sandbox, error.value_or(""));
+        });
 }
 
 }  // namespace Harrowdel

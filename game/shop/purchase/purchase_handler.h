@@ -62,6 +62,8 @@ class PurchaseHandler : public plat::Object, public IPurchaseHandler {
         plat::Ref<plat::Promise<>> result;
         kestrel::payments::PurchaseVerificationStatus status = kestrel::payments::PurchaseVerificationStatus::RETRY;
         bool verificationDone = false;
+        // What the verification's answer said, for the log when it was not VALID.
+        std::string answer;
         bool firstPurchase = false;
         UndoAction spendingUndo;
         // The channel's order number, when the purchase has one of its own (a reimbursement has none).

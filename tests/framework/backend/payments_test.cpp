@@ -84,23 +84,27 @@ TEST(AnswerVerification, MapsTheServersStatusAndEnvironment) {
     struct Case {
         int status;
         std::optional<std::string> environment;
+        std::optional<std::string> failure;
         PurchaseVerificationStatus expected;
         bool sandbox;
         std::optional<std::string> error;
     };
     const Case cases[] = {
-        {0, "Production", PurchaseVerificationStatus::VALID, false, std::nullopt},
-        {0, "SANDBOX", PurchaseVerificationStatus::VALID, true, std::nullopt},
-        {-1, "sandbox", PurchaseVerificationStatus::RETRY, true,
+        {0, "Production", std::nullopt, PurchaseVerificationStatus::VALID, false, std::nullopt},
+        {0, "SANDBOX", std::nullopt, PurchaseVerificationStatus::VALID, true, std::nullopt},
+        {-1, "sandbox", std::nullopt, PurchaseVerificationStatus::RETRY, true,
          "Could not verify purchase at this time, it could work later"},
-        {1, std::nullopt, PurchaseVerificationStatus::INVALID, false, "Purchase could not be verified"},
-        {2, "Sandboxed", PurchaseVerificationStatus::INVALID, false, "Purchase could not be verified"},
+        // No answer from the server: the request's own error says why.
+        {-1, std::nullopt, "timed out", PurchaseVerificationStatus::RETRY, false,
+         "The verification request failed: timed out"},
+        {1, std::nullopt, std::nullopt, PurchaseVerificationStatus::INVALID, false, "Purchase could not be verified"},
+        {2, "Sandboxed", std::nullopt, PurchaseVerificationStatus::INVALID, false, "Purchase could not be verified"},
     };
     for (const Case& c : cases) {
         std::optional<PurchaseVerificationStatus> status;
         bool sandbox = false;
         std::optional<std::string> error;
-        AnswerVerification({c.status, c.environment},
+        AnswerVerification({c.status, c.environment, c.failure},
                            [&](PurchaseVerificationStatus s, bool isSandbox, const std::optional<std::string>& e) {
                                status = s;
                                sandbox = isSandbox;

@@ -255,7 +255,11 @@ std::vector<ShapedGlyph> FontLibrary::Shape(FaceId id, int pixelSize, std::strin
                                     : hb_language_from_string(language.data(), static_cast<int>(language.size())));
     int scale = std::clamp(pixelSize, 1, kMaxPixelSize) * 64;
     hb_font_set_scale(face.hbFont, scale, scale);
-    hb_shape(face.hbFont, buf, nullptr, 0);
+    // Lining figures: the Latin face's default old-style digits make "1" read as "I" and "0" as "o" in counters and
+    // damage numbers. Faces without the feature ignore it.
+    static const hb_feature_t kLiningFigures{HB_TAG('l', 'n', 'u', 'm'), 1, HB_FEATURE_GLOBAL_START,
+                                             HB_FEATURE_GLOBAL_END};
+    hb_shape(face.hbFont, buf, &kLiningFigures, 1);
 
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);

@@ -20,7 +20,7 @@ out vec4 v_color;
 out vec3 v_normal;
 out vec3 v_world;
 #ifdef MIXED
-flat out float v_glyph;
+flat out float v_source;
 #endif
 void main() {
     vec3 p = a_position;
@@ -41,8 +41,9 @@ void main() {
     v_normal = a_normal;
     v_world = p;
 #ifdef MIXED
-    // A glyph's vertices carry a normal z of 2, a sprite's 0 (see Renderer::BuildBatches).
-    v_glyph = a_normal.z > 1.5 ? 1.0 : 0.0;
+    // The normal's z says what colours a vertex (see Renderer::BuildBatches): 0 the page, 2 a glyph's coverage, 3
+    // nothing but the tint (a plain rectangle).
+    v_source = a_normal.z > 2.5 ? 2.0 : a_normal.z > 1.5 ? 1.0 : 0.0;
 #endif
     gl_Position = u_viewProjection * vec4(p, 1.0);
 }
@@ -73,7 +74,7 @@ uniform float u_specular;
 #endif
 #ifdef MIXED
 uniform sampler2D u_glyphTex;
-flat in float v_glyph;
+flat in float v_source;
 #endif
 uniform vec4 u_viewport;
 in vec2 v_uv;
@@ -105,11 +106,12 @@ void main() {
         c = texture(u_mainTex, v_uv);
     }
 #elif defined(MIXED)
-    // Sprites and coverage glyphs in one draw: each vertex says which texture it reads, and each computes its colour
-    // as its own program does. Both are sampled outside the choice, where the sampling is well defined.
+    // Sprites, coverage glyphs and plain rectangles in one draw: each vertex says what colours it, and each computes
+    // its colour as its own program does (a plain rectangle as a sprite of the white texture, whose texels are 1).
+    // Both textures are sampled outside the choice, where the sampling is well defined.
     vec4 page = texture(u_mainTex, v_uv);
     float coverage = texture(u_glyphTex, v_uv).r;
-    c = v_glyph > 0.5 ? vec4(tint.rgb, coverage) : page * vec4(tint.rgb, 1.0);
+    c = v_source > 1.5 ? vec4(tint.rgb, 1.0) : v_source > 0.5 ? vec4(tint.rgb, coverage) : page * vec4(tint.rgb, 1.0);
 #else
     c = texture(u_mainTex, v_uv) * vec4(tint.rgb, 1.0);
 #endif

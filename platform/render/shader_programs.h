@@ -62,8 +62,8 @@ class ShaderPrograms {
     // lines holds none of the driver's code for them. Throws GraphicsError with the compiler's log on failure.
     const ProgramUniforms& Get(ShaderKind kind);
     // The sprite program that also reads coverage glyphs from a second texture (kGlyphUnit), for a batch of default
-    // sprites and default text: each vertex whose normal has a z of 2 is a glyph's, and is coloured as the text
-    // program colours it; every other as the sprite program does.
+    // sprites, default text and plain rectangles: each vertex whose normal has a z of 2 is a glyph's, and is coloured
+    // as the text program colours it; one of 3 is a plain rectangle's, coloured by its tint alone; one of 0 a sprite's.
     const ProgramUniforms& SpritesAndGlyphs();
 
   private:

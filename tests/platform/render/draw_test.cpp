@@ -466,11 +466,11 @@ TEST_F(DrawTest, TextFromAlphaGlyphsAndOutline) {
     EXPECT_EQ(At(image, 50, 50), kBlue);
 }
 
-// Default sprites and coverage glyphs of the default text material batch together, and the picture is the one their
-// own programs draw: a row of buttons from two pages, each with a half-transparent, filtered label, and a badge of the
-// first page over one label (so it must stay above that label). Labels of a text material of their own keep to the
-// text program: the same picture from more draws.
-TEST_F(DrawTest, LabelsOfTheDefaultTextMaterialJoinTheSpritesUnderThemAndLookAsTheirOwnProgramDrawsThem) {
+// Default sprites, plain rectangles and coverage glyphs of the default text material batch together, and the picture
+// is the one their own programs draw: a row of buttons from two pages, each with a half-transparent plain bar and a
+// filtered label, and a badge of the first page over one label (so it must stay above that label). Labels and bars of
+// materials of their own keep to the text and sprite programs: the same picture from more draws.
+TEST_F(DrawTest, LabelsAndBarsOfTheDefaultMaterialsJoinTheSpritesUnderThemAndLookAsTheirOwnProgramsDrawThem) {
     // Pages of uneven colour and alpha, so that filtering between texels shows any difference in how it rounds.
     auto uneven = [](int seed) {
         Image image(5, 5);
@@ -493,13 +493,17 @@ TEST_F(DrawTest, LabelsOfTheDefaultTextMaterialJoinTheSpritesUnderThemAndLookAsT
         quad[std::size_t(i)].position = glm::vec3((corners[i] - 0.5f) * 14.0f, 0.0f);
         quad[std::size_t(i)].uv = corners[i] * 0.8f + 0.1f;
     }
-    auto scene = [&](const Material* labelMaterial) {
+    auto scene = [&](const Material* labelMaterial, const Material* barMaterial) {
         renderer->BeginFrame(device->DrawableSize());
         for (int i = 0; i < 4; ++i) {
             const glm::vec2 at(-36.0f + 24.0f * float(i), 10.0f);
             SpriteItem button = Square(at, 20, {1, 1, 1, 1});
             button.texture = (i % 2 ? other : page).get();
             renderer->Items().AddSprite(button);
+            SpriteItem bar = Square(at + glm::vec2(0, -6), 16, {0.2f, 0.8f, 0.3f, 0.6f});
+            bar.size.y = 5;
+            bar.material = barMaterial;
+            renderer->Items().AddSprite(bar);
             TextItem label;
             label.vertices = quad;
             label.transform = glm::translate(glm::mat4(1.0f), glm::vec3(at, 0.0f));
@@ -513,10 +517,11 @@ TEST_F(DrawTest, LabelsOfTheDefaultTextMaterialJoinTheSpritesUnderThemAndLookAsT
         renderer->Items().AddSprite(badge);
         return Draw();
     };
-    const Image merged = scene(nullptr);
+    const Image merged = scene(nullptr, nullptr);
     const int mergedDraws = renderer->Stats().drawCalls;
     auto ownText = Material::Make(ShaderKind::Text);
-    const Image apart = scene(ownText.get());
+    auto ownSprite = Material::Make(ShaderKind::Sprite);
+    const Image apart = scene(ownText.get(), ownSprite.get());
     EXPECT_EQ(mergedDraws, 3) << "both pages with their labels, then the badge";
     EXPECT_GT(renderer->Stats().drawCalls, mergedDraws);
     ASSERT_EQ(merged.Width(), apart.Width());
@@ -524,7 +529,8 @@ TEST_F(DrawTest, LabelsOfTheDefaultTextMaterialJoinTheSpritesUnderThemAndLookAsT
     for (int y = 0; y < merged.Height(); ++y)
         for (int x = 0; x < merged.Width(); ++x) differing += merged.Pixel(x, y) != apart.Pixel(x, y);
     EXPECT_EQ(differing, 0);
-    EXPECT_NE(At(merged, 14, 60), At(merged, 14, 51)) << "a label shows over its button";
+    EXPECT_NE(At(merged, 14, 60), At(merged, 5, 60)) << "a label shows over its button";
+    EXPECT_NE(At(merged, 14, 52), At(merged, 5, 52)) << "a bar shows over its button";
 }
 
 TEST_F(DrawTest, CamerasDrawInDepthOrderIntoTheirViewports) {

@@ -39,6 +39,13 @@ struct Renderer::Batch {
     const Material* material = nullptr;
     const Texture* texture = nullptr;
     int mask = -1;
+    // A batch of default sprites, default text and plain rectangles (see BuildBatches): its coverage glyphs' atlas,
+    // drawn from a second texture unit, and whether it holds rectangles that read no texture. While batching,
+    // `texture` is null as long as the batch holds no sprite of a page.
+    bool plain = false;
+    bool rectangles = false;
+    const Texture* glyphs = nullptr;
+    bool mixed = false;  // drawn with the program of sprites, glyphs and rectangles
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     // The batch's own run of the camera's vertices: its indices reach only these.
@@ -306,6 +313,24 @@ void Renderer::RenderCameras(std::span<Camera* const> cameras) {
     for (auto [depth, i] : sorted) Render(*cameras[i]);
 }
 
+// Whether the default sprite and text materials give the same colour to what they share, so that a glyph drawn by
+// the program of both colours its pixels as the text program would: the same blend and flags, no effect, equal
+// colour terms and no outline.
+bool Renderer::DefaultsDrawAlike() const {
+    const Material& sprite = *defaults_[std::size_t(ShaderKind::Sprite)];
+    const Material& text = *defaults_[std::size_t(ShaderKind::Text)];
+    if (sprite.Shader() != ShaderKind::Sprite || text.Shader() != ShaderKind::Text) return false;
+    if (sprite.Custom() || text.Custom()) return false;
+    if (sprite.Blend() != text.Blend() || sprite.DepthTest() != text.DepthTest() ||
+        sprite.DepthWrite() != text.DepthWrite() || sprite.Culling() != text.Culling())
+        return false;
+    for (const char* name : {"_Color", "_Tint", "_GlowColor"})
+        if (sprite.GetColor(name) != text.GetColor(name)) return false;
+    for (const char* name : {"_Alpha", "_Cutoff"})
+        if (sprite.GetFloat(name) != text.GetFloat(name)) return false;
+    return text.GetFloat("_OutlineWidth") <= 0.0f;
+}
+
 int Renderer::BuildBatches(Camera& camera) {
     if (!camera.Target()) camera.SetScreenSize(screen_);
     auto records = items_.Records();
@@ -368,23 +393,43 @@ int Renderer::BuildBatches(Camera& camera) {
             if (Overlap(viewRects_[k], rect)) return true;
         return false;
     };
+    // Items of the default sprite material and coverage glyphs of the default text material draw alike but for the
+    // texture they read, so they batch together: one program reads both a sprite page and a glyph atlas. A plain
+    // rectangle (a default sprite of the white texture) needs neither, so it joins any such batch.
+    const Material* plainSprite = defaults_[std::size_t(ShaderKind::Sprite)].get();
+    const Material* plainText = defaults_[std::size_t(ShaderKind::Text)].get();
+    const bool mergeText = DefaultsDrawAlike();
     for (std::uint32_t i : order_) {
         const DrawRecord& r = records[i];
         const Texture* texture = r.texture ? r.texture : white_.get();
         int mask = r.mask >= 0 && r.mask < int(masks.size()) ? r.mask : -1;
+        const bool glyph = mergeText && r.material == plainText && texture->Format() == TextureFormat::Alpha8;
+        const bool plain = glyph || (mergeText && r.material == plainSprite);
+        const bool rectangle = plain && !glyph && texture == white_.get();
         glm::vec4& rect = viewRects_[i];
         const bool bounded = r.boundsRadius >= 0.0f && ViewRect(viewProjection, r.boundsMin, r.boundsMax, rect);
         nextInBatch_[i] = kNoRecord;
         Batch* join = nullptr;
         for (int b = int(batches.size()) - 1, looked = 0; b >= 0 && looked < kBatchLookBack; --b, ++looked) {
             Batch& batch = batches[std::size_t(b)];
-            if (batch.material == r.material && batch.texture == texture && batch.mask == mask) {
+            const bool fits = plain ? batch.plain && batch.mask == mask &&
+                                          (rectangle || (glyph ? !batch.glyphs || batch.glyphs == texture
+                                                               : !batch.texture || batch.texture == texture))
+                                    : batch.material == r.material && batch.texture == texture && batch.mask == mask;
+            if (fits) {
                 join = &batch;
                 break;
             }
             if (!bounded || covers(batch, rect)) break;
         }
         if (join) {
+            if (rectangle) {
+                join->rectangles = true;
+            } else if (glyph) {
+                join->glyphs = texture;
+            } else if (plain) {
+                join->texture = texture;
+            }
             nextInBatch_[join->lastRecord] = i;
             join->lastRecord = i;
             ++join->records;
@@ -394,7 +439,10 @@ int Renderer::BuildBatches(Camera& camera) {
                 join->coversAll = true;
             }
         } else {
-            Batch batch{r.material, texture, mask};
+            Batch batch{plain ? plainSprite : r.material, glyph || rectangle ? nullptr : texture, mask};
+            batch.plain = plain;
+            batch.rectangles = rectangle;
+            batch.glyphs = glyph ? texture : nullptr;
             batch.firstRecord = batch.lastRecord = i;
             batch.records = 1;
             batch.covers = rect;
@@ -404,12 +452,34 @@ int Renderer::BuildBatches(Camera& camera) {
         stats_.vertices += int(r.vertexCount);
     }
     for (Batch& batch : batches) {
+        if (batch.plain) {
+            if (!batch.texture && !batch.glyphs) {
+                // Only rectangles: the sprite program draws them with the white texture, as ever.
+                batch.texture = white_.get();
+            } else if (!batch.texture && !batch.rectangles) {
+                // Only glyphs: the text program draws them.
+                batch.material = plainText;
+                batch.texture = batch.glyphs;
+                batch.glyphs = nullptr;
+            } else if (batch.glyphs || batch.rectangles) {
+                batch.mixed = true;
+                if (!batch.texture) batch.texture = white_.get();
+                if (!batch.glyphs) batch.glyphs = white_.get();
+            }
+        }
         batch.firstIndex = std::uint32_t(cameraIndices_.size());
         const auto first = std::uint32_t(cameraVertices_.size());
         BeginCopyRun();
         for (std::uint32_t k = batch.firstRecord; k != kNoRecord; k = nextInBatch_[k]) {
             const DrawRecord& r = records[k];
+            const std::size_t copiedFrom = cameraVertices_.size();
             CopyVertices(indices.subspan(r.firstIndex, r.indexCount), vertices);
+            if (batch.mixed) {
+                // The mark by which the mixed program tells what colours a vertex; it reads no normal otherwise.
+                const bool rectangle = !r.texture || r.texture == white_.get();
+                const float mark = r.material == plainText ? 2.0f : rectangle ? 3.0f : 0.0f;
+                for (std::size_t v = copiedFrom; v < cameraVertices_.size(); ++v) cameraVertices_[v].normal.z = mark;
+            }
         }
         std::tie(batch.firstVertex, batch.lastVertex) = run(first);
         batch.indexCount = std::uint32_t(cameraIndices_.size()) - batch.firstIndex;
@@ -548,7 +618,9 @@ void Renderer::SetEffectUniforms(const ProgramUniforms& p, const Material& m) {
 
 void Renderer::DrawBatch(const Batch& batch, const Camera& camera) {
     const Material& m = batch.material ? *batch.material : *defaults_[0];
-    const ProgramUniforms& p = m.Custom() ? m.Custom()->Program() : programs_->Get(m.Shader());
+    const ProgramUniforms& p = batch.mixed  ? programs_->SpritesAndGlyphs()
+                               : m.Custom() ? m.Custom()->Program()
+                                            : programs_->Get(m.Shader());
     GlState& gl = *gl_;
     gl.UseProgram(p.program);
     if (p.viewport >= 0) {
@@ -582,6 +654,7 @@ void Renderer::DrawBatch(const Batch& batch, const Camera& camera) {
     gl.DepthTest(m.DepthTest());
     gl.DepthWrite(m.DepthWrite());
     gl.Cull(m.Culling());
+    if (batch.mixed) gl.BindTexture(kGlyphUnit, *batch.glyphs);
     gl.BindTexture(0, *batch.texture);
     glDrawRangeElements(GL_TRIANGLES, batch.firstVertex, batch.lastVertex, GLsizei(batch.indexCount), GL_UNSIGNED_INT,
                         reinterpret_cast<void*>(std::uintptr_t(batch.firstIndex) * 4));

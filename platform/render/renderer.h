@@ -103,7 +103,9 @@ class Renderer {
     //
     // Items draw in sorted order, except that an item joins an earlier batch of its material, texture and mask when
     // nothing drawn in between covers any of the same part of the view: then the order of the two cannot show, and
-    // a label over each of a row of buttons draws as one batch of buttons and one of labels.
+    // a label over each of a row of buttons draws as one batch of buttons and one of labels. Items of the default
+    // sprite material and coverage glyphs of the default text material count as one material of two textures, so the
+    // labels join the buttons: one batch.
     int BuildBatches(Camera& camera);
 
     const FrameStats& Stats() const { return stats_; }
@@ -129,6 +131,7 @@ class Renderer {
     void BeginCopyRun();
     void CopyVertices(std::span<const std::uint32_t> indices, std::span<const Vertex> vertices);
     void DrawBatch(const Batch& batch, const Camera& camera);
+    bool DefaultsDrawAlike() const;
     void SetEffectUniforms(const ProgramUniforms& program, const Material& material);
     void ApplyMask(int mask, const Camera& camera);
 

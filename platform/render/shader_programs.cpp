@@ -19,6 +19,9 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_normal;
 out vec3 v_world;
+#ifdef MIXED
+flat out float v_source;
+#endif
 void main() {
     vec3 p = a_position;
 #ifdef LINE
@@ -37,6 +40,11 @@ void main() {
     v_color = a_color;
     v_normal = a_normal;
     v_world = p;
+#ifdef MIXED
+    // The normal's z says what colours a vertex (see Renderer::BuildBatches): 0 the page, 2 a glyph's coverage, 3
+    // nothing but the tint (a plain rectangle).
+    v_source = a_normal.z > 2.5 ? 2.0 : a_normal.z > 1.5 ? 1.0 : 0.0;
+#endif
     gl_Position = u_viewProjection * vec4(p, 1.0);
 }
 )";
@@ -63,6 +71,10 @@ uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
 uniform float u_shininess;
 uniform float u_specular;
+#endif
+#ifdef MIXED
+uniform sampler2D u_glyphTex;
+flat in float v_source;
 #endif
 uniform vec4 u_viewport;
 in vec2 v_uv;
@@ -93,6 +105,13 @@ void main() {
     } else {
         c = texture(u_mainTex, v_uv);
     }
+#elif defined(MIXED)
+    // Sprites, coverage glyphs and plain rectangles in one draw: each vertex says what colours it, and each computes
+    // its colour as its own program does (a plain rectangle as a sprite of the white texture, whose texels are 1).
+    // Both textures are sampled outside the choice, where the sampling is well defined.
+    vec4 page = texture(u_mainTex, v_uv);
+    float coverage = texture(u_glyphTex, v_uv).r;
+    c = v_source > 1.5 ? vec4(tint.rgb, 1.0) : v_source > 0.5 ? vec4(tint.rgb, coverage) : page * vec4(tint.rgb, 1.0);
 #else
     c = texture(u_mainTex, v_uv) * vec4(tint.rgb, 1.0);
 #endif
@@ -147,8 +166,8 @@ const char* Define(ShaderKind kind) {
 
 }  // namespace
 
-ProgramUniforms LinkProgram(ShaderKind kind, const std::string& effect, const std::string& what) {
-    std::string header = fmt::format("#version 300 es\n#define {}\n", Define(kind));
+ProgramUniforms LinkProgram(ShaderKind kind, const std::string& effect, const std::string& what, const char* define) {
+    std::string header = fmt::format("#version 300 es\n#define {}\n", define ? define : Define(kind));
     if (!effect.empty()) header += "#define EFFECT\n";
     GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertex, what.c_str());
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragment + "\n#line 1\n" + effect, what.c_str());
@@ -187,8 +206,10 @@ ProgramUniforms LinkProgram(ShaderKind kind, const std::string& effect, const st
     u.cameraPosition = at("u_cameraPosition");
     u.shininess = at("u_shininess");
     u.specular = at("u_specular");
+    u.glyphTex = at("u_glyphTex");
     glUseProgram(u.program);
     glUniform1i(u.mainTex, 0);
+    if (u.glyphTex >= 0) glUniform1i(u.glyphTex, kGlyphUnit);
 
     // The effect's own uniforms: everything not named u_*.
     GLint count = 0;
@@ -242,8 +263,14 @@ const ProgramUniforms& ShaderPrograms::Get(ShaderKind kind) {
     return program;
 }
 
+const ProgramUniforms& ShaderPrograms::SpritesAndGlyphs() {
+    if (!mixed_.program) mixed_ = LinkProgram(ShaderKind::Sprite, {}, "sprite and glyph", "MIXED");
+    return mixed_;
+}
+
 ShaderPrograms::~ShaderPrograms() {
     for (const ProgramUniforms& p : programs_) DeleteProgram(p);
+    DeleteProgram(mixed_);
 }
 
 }  // namespace plat::render

@@ -38,11 +38,17 @@ struct ProgramUniforms {
     int cameraPosition = -1;
     int shininess = -1;
     int specular = -1;
+    int glyphTex = -1;
     std::vector<Extra> extras;
 };
 
-// Compiles a built-in program, with an effect function when `effect` is not empty.
-ProgramUniforms LinkProgram(ShaderKind kind, const std::string& effect, const std::string& what);
+// The texture unit of the glyph atlas in the program that draws sprites and glyphs together.
+inline constexpr int kGlyphUnit = 1;
+
+// Compiles a built-in program, with an effect function when `effect` is not empty. `define` replaces the kind's own
+// switch of the shared source.
+ProgramUniforms LinkProgram(ShaderKind kind, const std::string& effect, const std::string& what,
+                            const char* define = nullptr);
 void DeleteProgram(const ProgramUniforms& program);
 
 class ShaderPrograms {
@@ -55,9 +61,14 @@ class ShaderPrograms {
     // The program of a kind, compiled and linked when first asked for: a screen that never draws lit meshes or
     // lines holds none of the driver's code for them. Throws GraphicsError with the compiler's log on failure.
     const ProgramUniforms& Get(ShaderKind kind);
+    // The sprite program that also reads coverage glyphs from a second texture (kGlyphUnit), for a batch of default
+    // sprites, default text and plain rectangles: each vertex whose normal has a z of 2 is a glyph's, and is coloured
+    // as the text program colours it; one of 3 is a plain rectangle's, coloured by its tint alone; one of 0 a sprite's.
+    const ProgramUniforms& SpritesAndGlyphs();
 
   private:
     std::array<ProgramUniforms, kShaderKindCount> programs_;
+    ProgramUniforms mixed_;
 };
 
 }  // namespace plat::render

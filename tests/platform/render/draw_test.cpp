@@ -466,6 +466,73 @@ TEST_F(DrawTest, TextFromAlphaGlyphsAndOutline) {
     EXPECT_EQ(At(image, 50, 50), kBlue);
 }
 
+// Default sprites, plain rectangles and coverage glyphs of the default text material batch together, and the picture
+// is the one their own programs draw: a row of buttons from two pages, each with a half-transparent plain bar and a
+// filtered label, and a badge of the first page over one label (so it must stay above that label). Labels and bars of
+// materials of their own keep to the text and sprite programs: the same picture from more draws.
+TEST_F(DrawTest, LabelsAndBarsOfTheDefaultMaterialsJoinTheSpritesUnderThemAndLookAsTheirOwnProgramsDrawThem) {
+    // Pages of uneven colour and alpha, so that filtering between texels shows any difference in how it rounds.
+    auto uneven = [](int seed) {
+        Image image(5, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x)
+                image.SetPixel(x, y,
+                               Color32((x * 53 + seed) % 256, (y * 71 + seed) % 256, (x * y * 29) % 256,
+                                       (90 + x * 31 + y * 17 + seed) % 256));
+        return Texture::FromImage(image);
+    };
+    auto page = uneven(11);
+    auto other = uneven(140);
+    auto glyphs = Texture::Create(8, 8, TextureFormat::Alpha8, TextureFilter::Linear);
+    std::vector<std::uint8_t> coverage(64);
+    for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = std::uint8_t((i * 37) % 256);
+    glyphs->Update(0, 0, 8, 8, coverage.data());
+    std::vector<Vertex> quad(4);
+    const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        quad[std::size_t(i)].position = glm::vec3((corners[i] - 0.5f) * 14.0f, 0.0f);
+        quad[std::size_t(i)].uv = corners[i] * 0.8f + 0.1f;
+    }
+    auto scene = [&](const Material* labelMaterial, const Material* barMaterial) {
+        renderer->BeginFrame(device->DrawableSize());
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 at(-36.0f + 24.0f * float(i), 10.0f);
+            SpriteItem button = Square(at, 20, {1, 1, 1, 1});
+            button.texture = (i % 2 ? other : page).get();
+            renderer->Items().AddSprite(button);
+            SpriteItem bar = Square(at + glm::vec2(0, -6), 16, {0.2f, 0.8f, 0.3f, 0.6f});
+            bar.size.y = 5;
+            bar.material = barMaterial;
+            renderer->Items().AddSprite(bar);
+            TextItem label;
+            label.vertices = quad;
+            label.transform = glm::translate(glm::mat4(1.0f), glm::vec3(at, 0.0f));
+            label.texture = glyphs.get();
+            label.color = {1.0f, 1.0f, 0.6f, 0.7f};
+            label.material = labelMaterial;
+            renderer->Items().AddText(label);
+        }
+        SpriteItem badge = Square({-12, 14}, 8, {0.5f, 1, 1, 0.8f});
+        badge.texture = page.get();
+        renderer->Items().AddSprite(badge);
+        return Draw();
+    };
+    const Image merged = scene(nullptr, nullptr);
+    const int mergedDraws = renderer->Stats().drawCalls;
+    auto ownText = Material::Make(ShaderKind::Text);
+    auto ownSprite = Material::Make(ShaderKind::Sprite);
+    const Image apart = scene(ownText.get(), ownSprite.get());
+    EXPECT_EQ(mergedDraws, 3) << "both pages with their labels, then the badge";
+    EXPECT_GT(renderer->Stats().drawCalls, mergedDraws);
+    ASSERT_EQ(merged.Width(), apart.Width());
+    int differing = 0;
+    for (int y = 0; y < merged.Height(); ++y)
+        for (int x = 0; x < merged.Width(); ++x) differing += merged.Pixel(x, y) != apart.Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(At(merged, 14, 60), At(merged, 5, 60)) << "a label shows over its button";
+    EXPECT_NE(At(merged, 14, 52), At(merged, 5, 52)) << "a bar shows over its button";
+}
+
 TEST_F(DrawTest, CamerasDrawInDepthOrderIntoTheirViewports) {
     Camera left = camera, right = camera;
     left.SetViewport({0, 0, 0.5f, 1});

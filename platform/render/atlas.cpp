@@ -1,4 +1,5 @@
 #include "platform/render/atlas.h"
+#include "platform/core/log.h"
 #include "platform/render/texture_residency.h"
 
 #include <algorithm>
@@ -192,7 +193,12 @@ void TextureAtlas::Upload(TextureFilter filter, bool keepPixels) {
     for (auto& [name, sprite] : sprites_) sprite.texture = textures_[std::size_t(sprite.page)];
     if (keepPixels || pages_.empty()) return;
     alpha_.clear();
-    for (const Image& page : pages_) alpha_.push_back(AlphaPage::Of(page));
+    alphaFromFiles_.assign(pages_.size(), false);
+    for (auto& [name, sprite] : sprites_) alphaFromFiles_[std::size_t(sprite.page)] = true;
+    for (auto& [name, sprite] : sprites_)
+        if (!sources_.count(name)) alphaFromFiles_[std::size_t(sprite.page)] = false;
+    for (std::size_t page = 0; page < pages_.size(); ++page)
+        alpha_.push_back(alphaFromFiles_[page] ? AlphaPage{} : AlphaPage::Of(pages_[page]));
     pages_.clear();
     pages_.shrink_to_fit();
 }
@@ -202,6 +208,8 @@ std::shared_ptr<TextureAtlas> TextureAtlas::WithSprites(const std::function<void
     copy->pageSizes_ = pageSizes_;
     copy->textures_ = textures_;
     copy->sources_ = sources_;
+    copy->alpha_ = alpha_;
+    copy->alphaFromFiles_ = alphaFromFiles_;
     copy->sprites_ = sprites_;
     for (auto& [name, sprite] : copy->sprites_) {
         sprite.owner = copy;
@@ -221,8 +229,32 @@ std::uint8_t TextureAtlas::Alpha(int page, int x, int y) const {
         const Image& image = pages_[std::size_t(page)];
         return x < image.Width() && y < image.Height() ? image.Pixel(x, y).w : 0;
     }
+    if (std::size_t(page) < alphaFromFiles_.size() && alphaFromFiles_[std::size_t(page)]) {
+        for (const auto& [name, sprite] : sprites_) {
+            const PixelRect& r = sprite.rect;
+            if (sprite.page == page && x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height)
+                return SpriteAlpha(sprite).At(x - r.x, y - r.y);
+        }
+        return 0;
+    }
     if (std::size_t(page) < alpha_.size()) return alpha_[std::size_t(page)].At(x, y);
     return 0;
+}
+
+const TextureAtlas::AlphaPage& TextureAtlas::SpriteAlpha(const Sprite& sprite) const {
+    auto known = spriteAlpha_.find(sprite.name);
+    if (known != spriteAlpha_.end()) return known->second;
+    Image image;
+    try {
+        image = Image::LoadPng(sources_.at(sprite.name));
+        if (image.Width() != sprite.rect.width || image.Height() != sprite.rect.height)
+            throw std::runtime_error(fmt::format("it is {}x{} now, {}x{} in the atlas", image.Width(), image.Height(),
+                                                 sprite.rect.width, sprite.rect.height));
+    } catch (const std::exception& error) {
+        Log(LogLevel::Error, "atlas: the alpha of {} could not be read: {}", sprite.name, error.what());
+        image = Image(sprite.rect.width, sprite.rect.height, {255, 255, 255, 255});
+    }
+    return spriteAlpha_.emplace(sprite.name, AlphaPage::Of(image)).first->second;
 }
 
 TextureAtlas::AlphaPage TextureAtlas::AlphaPage::Of(const Image& page) {

@@ -79,9 +79,10 @@ class TextureAtlas {
     static std::shared_ptr<TextureAtlas> Build(std::vector<AtlasEntry> entries, int pageSize = 2048, int padding = 2);
 
     // Makes one texture per page; the sprites then point at them. Needs the GL context. Once the textures hold the
-    // pixels the colour pages are let go (the graphics driver keeps its own copy); only their alpha is kept, for hit
-    // tests, and not even that for a page with no see-through pixel (a backdrop, a map page). Pass keepPixels to keep
-    // the pages.
+    // pixels the colour pages are let go (the graphics driver keeps its own copy). A page whose images all have a
+    // source file keeps no alpha either: a sprite's alpha is read from its file when a hit test first asks for it,
+    // as few sprites are ever hit-tested by their alpha. The other pages keep their alpha, and not even that when no
+    // pixel is see-through (a backdrop, a map page). Pass keepPixels to keep the pages.
     void Upload(TextureFilter filter = TextureFilter::Linear, bool keepPixels = false);
 
     // Another set of sprites over the same pages and textures, each copied and passed to `adjust` (a library with
@@ -92,7 +93,9 @@ class TextureAtlas {
     const std::vector<Image>& Pages() const { return pages_; }
     // The size of a page in pixels.
     PixelRect PageRect(int page) const;
-    // The alpha of a page's pixel, x, y from the top left; 0 outside the page.
+    // The alpha of a page's pixel, x, y from the top left; 0 outside the page. On a page that kept no alpha, 0
+    // outside its sprites; the first ask inside a sprite reads the sprite's file (an unreadable one is logged as an
+    // error and answers as opaque).
     std::uint8_t Alpha(int page, int x, int y) const;
     // A sprite's own pixels: from its page while the atlas has it, else read again from the image's source file.
     // Throws std::runtime_error when neither is at hand.
@@ -119,8 +122,13 @@ class TextureAtlas {
         static AlphaPage Of(const Image& page);
         std::uint8_t At(int x, int y) const;
     };
+    // The alpha of a sprite on a page that kept none, read from its file when first asked for.
+    const AlphaPage& SpriteAlpha(const Sprite& sprite) const;
+
     std::vector<Image> pages_;
-    std::vector<AlphaPage> alpha_;  // kept in place of pages_ once those are let go
+    std::vector<AlphaPage> alpha_;  // kept in place of pages_ once those are let go; empty for pages in alphaFromFiles_
+    std::vector<bool> alphaFromFiles_;  // per page: its sprites' alpha is read from their files when first asked
+    mutable std::map<std::string, AlphaPage> spriteAlpha_;  // by sprite name
     std::vector<PixelRect> pageSizes_;
     std::vector<std::shared_ptr<Texture>> textures_;
     std::map<std::string, Sprite> sprites_;

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <deque>
 #include <fstream>
@@ -25,39 +26,64 @@ namespace plat {
 
 namespace {
 
-// A font file mapped read-only: only the pages that shaping and rasterising touch are read into memory, and the
-// system may drop them again, where a copy on the heap would hold the whole file (a CJK font is 15 to 20 MiB).
+// A font file mapped read-only, for shaping: only the pages that shaping touches (the character map, the metrics,
+// the substitution and positioning tables) are read into memory, and the system may drop them again, where a copy on
+// the heap would hold the whole file (a CJK font is 15 to 20 MiB). The file stays open for rasterising, which reads
+// each glyph's outline from it (see ReadFontFile).
 struct MappedFile {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
+    int fd = -1;
 
     MappedFile() = default;
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
     ~MappedFile() {
         if (data) munmap(const_cast<std::uint8_t*>(data), size);
+        if (fd >= 0) close(fd);
     }
 
     // False when the file cannot be mapped; the caller then reads it.
     bool Map(const std::string& path) {
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
+        const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0) return false;
         struct stat info{};
         void* mapped = MAP_FAILED;
-        if (fstat(fd, &info) == 0 && info.st_size > 0)
-            mapped = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        close(fd);
-        if (mapped == MAP_FAILED) return false;
+        if (fstat(file, &info) == 0 && info.st_size > 0)
+            mapped = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, file, 0);
+        if (mapped == MAP_FAILED) {
+            close(file);
+            return false;
+        }
         data = static_cast<const std::uint8_t*>(mapped);
         size = static_cast<std::size_t>(info.st_size);
+        fd = file;
         return true;
     }
 };
+
+// FreeType reads a mapped font's outlines with reads of the file rather than through the mapping. A glyph's outline
+// is a few hundred bytes, but each first touch of the mapping brings in the pages around it as well: the hundred or
+// so glyphs of a screen of CJK text held 6.5 MiB of the font resident, where the reads hold only the outlines.
+// FreeType asks with a count of 0 to move to an offset, which must then be within the file.
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    const int fd = static_cast<int>(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t got = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<unsigned long>(got);
+    }
+    return done;
+}
 
 struct Face {
     std::string key;                  // path or name, with the index
     std::vector<std::uint8_t> bytes;  // the font's bytes when they were given or read rather than mapped
     MappedFile mapped;
+    FT_StreamRec stream{};  // FreeType's reads of a mapped font's file
     FT_Face ft = nullptr;
     hb_blob_t* blob = nullptr;
     hb_face_t* hbFace = nullptr;
@@ -161,7 +187,19 @@ FaceId FontLibrary::Impl::Open(std::unique_ptr<Face> face, const std::string& na
     face->key = fmt::format("{}#{}", name, index);
     const std::uint8_t* data = face->mapped.data ? face->mapped.data : face->bytes.data();
     const std::size_t size = face->mapped.data ? face->mapped.size : face->bytes.size();
-    if (FT_New_Memory_Face(ft, data, static_cast<FT_Long>(size), index, &face->ft) != 0) {
+    FT_Open_Args args{};
+    if (face->mapped.data) {
+        face->stream.size = static_cast<unsigned long>(size);
+        face->stream.descriptor.value = face->mapped.fd;
+        face->stream.read = &ReadFontFile;
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &face->stream;
+    } else {
+        args.flags = FT_OPEN_MEMORY;
+        args.memory_base = data;
+        args.memory_size = static_cast<FT_Long>(size);
+    }
+    if (FT_Open_Face(ft, &args, index, &face->ft) != 0) {
         face->ft = nullptr;
         throw std::runtime_error(fmt::format("'{}' (face {}) is not a font FreeType can read", name, index));
     }

@@ -206,6 +206,8 @@ int main(int argc, char** argv) try {
     bench->add_option("--rounds", benchOptions.rounds, "then rounds of map and level, memory after each (default 0)");
     bench->add_option("--frame-log", benchOptions.frameLog,
                       "writes each measured frame's processor time, part by part, with its draw calls, to this file");
+    bench->add_option("--memory-map", benchOptions.memoryMap,
+                      "writes the memory map, each mapping's resident pages with it, as at the map's memory figure");
     Harrowdel::Drive::EconomyOptions economyOptions;
     CLI::App* economy = app.add_subcommand(
         "economy",

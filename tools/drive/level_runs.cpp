@@ -1137,6 +1137,10 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
     std::ostream* log = frameLog.is_open() ? &frameLog : nullptr;
     PrintFrames(out, "map_", MeasureFrames(host, driver, options.frames, log, "map"));
     out << fmt::format("map_memory_resident {:.1f} MiB\n", ResidentMebibytes());
+    if (!options.memoryMap.empty()) {
+        std::ifstream smaps("/proc/self/smaps");
+        std::ofstream(options.memoryMap) << smaps.rdbuf();
+    }
     PrintMemory(out, "map_");
 
     // The level with the most occupants is the fullest board; a map level before a tutorial one, whose lessons hold

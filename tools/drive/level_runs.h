@@ -64,6 +64,9 @@ struct BenchOptions {
     // changed, the draw calls and vertices, and the live textures; then any loading work the frame did (atlases
     // decoded, packed or uploaded, sounds decoded, content parsed) as "load:<phase> <ms>x<times>".
     std::string frameLog;
+    // When set, the process's memory map with each mapping's resident pages (/proc/self/smaps) as it stood at the
+    // map's memory figure.
+    std::string memoryMap;
 };
 
 // Boots the game, makes the player a returning one and restarts onto the map, then loads the level and auto-plays

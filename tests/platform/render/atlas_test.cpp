@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
 #include "platform/render/atlas.h"
 #include "platform/render/texture_census.h"
 #include "platform/render/texture_residency.h"
@@ -174,6 +175,50 @@ TEST_F(TextureAtlasUpload, LetsTheColourPagesGoAndKeepsAlphaAndSources) {
     keeping->Upload(TextureFilter::Nearest, true);
     EXPECT_EQ(keeping->Pages().size(), 1u);
     std::filesystem::remove(source);
+}
+
+// A page whose images all have files keeps no alpha: each sprite's is read from its file when first asked for, and
+// answers as the page did inside the sprite, in an atlas made over the same pages too. A file gone by then is an error
+// and its sprite answers as opaque.
+TEST_F(TextureAtlasUpload, AlphaOfSpritesWithFilesIsReadWhenFirstAsked) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "atlas_alpha_from_files";
+    std::filesystem::create_directories(dir);
+    Image ring(20, 18, {0, 0, 255, 255});
+    ring.Fill({4, 4, 12, 10}, {0, 0, 0, 0});
+    for (int x = 0; x < 20; ++x) ring.SetPixel(x, 17, {1, 2, 3, std::uint8_t(x * 12)});
+    Image dot(6, 6, {0, 0, 0, 0});
+    dot.SetPixel(2, 3, {9, 9, 9, 200});
+    std::vector<AtlasEntry> entries = {{"ring", ring}, {"dot", dot}, {"gone", Image(5, 5, {0, 0, 0, 0})}};
+    for (AtlasEntry& entry : entries) {
+        entry.source = (dir / (entry.name + ".png")).string();
+        entry.image.SavePng(entry.source);
+    }
+    auto keeping = TextureAtlas::Build(entries, 2048, 2);
+    keeping->Upload(TextureFilter::Nearest, true);
+    auto cut = TextureAtlas::Build(entries, 2048, 2);
+    cut->Upload(TextureFilter::Nearest);
+    auto adjusted = cut->WithSprites([](Sprite& sprite) { sprite.pixelsPerUnit = 50.0f; });
+    std::filesystem::remove(dir / "gone.png");
+
+    for (const char* name : {"ring", "dot"}) {
+        const Sprite& s = cut->Get(name);
+        int differing = 0;
+        for (int y = s.rect.y; y < s.rect.y + s.rect.height; ++y)
+            for (int x = s.rect.x; x < s.rect.x + s.rect.width; ++x)
+                differing += (keeping->Alpha(s.page, x, y) != cut->Alpha(s.page, x, y)) +
+                             (keeping->Alpha(s.page, x, y) != adjusted->Alpha(s.page, x, y));
+        EXPECT_EQ(differing, 0) << name;
+    }
+    const Sprite& dotSprite = cut->Get("dot");
+    EXPECT_EQ(cut->Alpha(dotSprite.page, dotSprite.rect.x + 2, dotSprite.rect.y + 3), 200);
+    EXPECT_EQ(cut->Alpha(0, cut->PageRect(0).width - 1, cut->PageRect(0).height - 1), 0);  // no sprite there
+
+    const Sprite& gone = cut->Get("gone");
+    ExpectLoggedError expected("atlas: the alpha of gone could not be read");
+    EXPECT_EQ(cut->Alpha(gone.page, gone.rect.x + 1, gone.rect.y + 1), 255);
+    EXPECT_EQ(cut->Alpha(gone.page, gone.rect.x + 2, gone.rect.y + 2), 255);
+    EXPECT_EQ(expected.Seen(), 1);
+    std::filesystem::remove_all(dir);
 }
 
 // The alpha kept after the upload answers every pixel as the page did: tiles of one alpha, tiles of several, and the

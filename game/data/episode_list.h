@@ -20,6 +20,8 @@ class IEpisodeListSlice {
     virtual ~IEpisodeListSlice() = default;
     virtual const std::vector<EpisodeRef>& Episodes() const = 0;
     virtual EpisodeRef LastEpisode() const = 0;
+    // Whether the level is on this map (one of its episodes', or a successor of one); EpisodeByLevel throws if not.
+    virtual bool Contains(const LevelRef& level) const = 0;
     virtual EpisodeRef EpisodeByLevel(const LevelRef& level) const = 0;
     virtual EpisodeRef EpisodeByLevel(const LevelRef& level, int& index) const = 0;
     virtual EpisodeRef EpisodeByProgress(const Progression& progression) const = 0;
@@ -71,7 +73,7 @@ class EpisodeListSlice : public IEpisodeListSlice {
     void LevelsInRange(int start, int end, std::vector<LevelRef>& result) const override;
 
     bool Contains(const EpisodeRef& episode) const;
-    bool Contains(const LevelRef& level) const;
+    bool Contains(const LevelRef& level) const override;
     ProgressionMode Mode() const { return mode_; }
 
   private:

@@ -301,12 +301,9 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
     // A swipe under way: the pointer glides this far a frame for this many frames more, then lifts.
     glm::vec2 glide(0.0f);
     int glideFrames = 0;
-    // The middle of something on screen that takes taps, drawn at random; anywhere when nothing does. Touches
-    // spread over the whole screen rarely find a small button, and a screen that only a button leaves would hold
-    // the monkey for good.
-    // Whether the object at this path is a control kept off, or inside one.
-    auto keptOff = [&](std::string_view path) {
-        for (const std::string& control : settings.keepOff) {
+    // Whether the object at this path is one of the controls named, or inside one.
+    auto named = [](const std::vector<std::string>& controls, std::string_view path) {
+        for (const std::string& control : controls) {
             for (std::size_t from = path.find(control); from != std::string_view::npos;
                  from = path.find(control, from + 1)) {
                 const std::size_t end = from + control.size();
@@ -315,16 +312,45 @@ MonkeyOutcome Driver::RunMonkey(int frames, const MonkeySettings& settings) {
         }
         return false;
     };
+    auto keptOff = [&](std::string_view path) { return named(settings.keepOff, path); };
+    // The middle of something on screen that would take a tap there, drawn at random, leaning to the controls
+    // favoured; anywhere when nothing would. Touches spread over the whole screen rarely find a small button, and a
+    // screen that only a button leaves would hold the monkey for good. What a dialog covers is left out: its taps
+    // would all go to the dialog's backdrop, and the dialog's own buttons would be lost among them.
     auto somethingTappable = [&] {
-        std::vector<glm::vec2> centres;
+        struct Aim {
+            const GameObject* hit;
+            glm::vec2 at;
+            bool favoured;
+        };
+        std::vector<Aim> aims;
+        std::size_t favoured = 0;
         for (const UiTreeEntry& entry : host_.Ui().Tree()) {
             const glm::vec2 middle = (entry.screenMin + entry.screenMax) * 0.5f;
-            if (entry.interactable && middle.x >= 0.0f && middle.y >= 0.0f && middle.x < screen.x &&
-                middle.y < screen.y && !keptOff(entry.path))
-                centres.push_back(middle);
+            if (!entry.interactable || middle.x < 0.0f || middle.y < 0.0f || middle.x >= screen.x ||
+                middle.y >= screen.y || keptOff(entry.path))
+                continue;
+            // The object a tap on the middle would hit must be this one, inside it or holding it.
+            Ref<GameObject> hit = host_.Ui().Raycast(middle);
+            if (!hit) continue;
+            const std::string hitPath = hit->Path();
+            const auto within = [](std::string_view inner, std::string_view outer) {
+                return inner.size() > outer.size() && inner.starts_with(outer) && inner[outer.size()] == '/';
+            };
+            if (hitPath != entry.path && !within(hitPath, entry.path) && !within(entry.path, hitPath)) continue;
+            // A button made of several parts that take taps counts once.
+            if (std::any_of(aims.begin(), aims.end(), [&](const Aim& aim) { return aim.hit == hit.Get(); })) continue;
+            const bool favourite = named(settings.favour, entry.path) || named(settings.favour, hitPath);
+            favoured += favourite ? 1 : 0;
+            aims.push_back({hit.Get(), middle, favourite});
         }
-        if (centres.empty()) return anywhere();
-        return centres[std::uniform_int_distribution<std::size_t>(0, centres.size() - 1)(random)];
+        if (aims.empty()) return anywhere();
+        if (favoured > 0 && chance(settings.favourShare)) {
+            std::size_t pick = std::uniform_int_distribution<std::size_t>(0, favoured - 1)(random);
+            for (const Aim& aim : aims)
+                if (aim.favoured && pick-- == 0) return aim.at;
+        }
+        return aims[std::uniform_int_distribution<std::size_t>(0, aims.size() - 1)(random)].at;
     };
     const int start = frames_;
     // Where a held touch lifts: where it is, unless it pressed a control kept off; then at the corner of the screen

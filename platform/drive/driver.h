@@ -54,6 +54,11 @@ struct MonkeySettings {
     // counts as it): no aimed tap picks one, and a touch that lands on one anyway is lifted somewhere else, so it
     // never clicks (the run writes that out). For a run that must keep what such a control would throw away.
     std::vector<std::string> keepOff;
+    // Controls the monkey's aimed taps lean towards, by path as keepOff names them: while one is on screen and
+    // would take a tap at its middle, this share of the aimed taps picks among them, the rest among all that would.
+    // For a road the random touches seldom follow to its end (a button that opens a dialog whose own button goes on).
+    std::vector<std::string> favour;
+    double favourShare = 0.5;
 };
 
 struct MonkeyOutcome {

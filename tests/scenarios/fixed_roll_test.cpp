@@ -23,6 +23,7 @@
 #include "game/level/core/hideable_resource.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
+#include "game/level/core/recipe.h"
 #include "game/level/core/recipe_display.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/level_up_dialog.h"
@@ -354,6 +355,29 @@ INSTANTIATE_TEST_SUITE_P(FixedRolls, RecipeWaves,
                                            RecipeCase{"CriticalRecipe", "frost_whelp",
                                                       RecipeCase::StrikesOneAndAHalfSteps}),
                          [](const auto& info) { return std::string(info.param.board); });
+
+// The game held up for half a minute again and again while a full recipe plays out (a device that froze it, or put
+// it away while a dialog kept the pause menu off): the time it did not run is no time the recipe took, and the wave
+// is not called stuck when the game goes on.
+TEST_F(FixedRolls, AFullRecipeIsNotCalledStuckForTheTimeTheGameWasAway) {
+    ASSERT_NO_FATAL_FAILURE(Enter("RecipesA"));
+    plat::Ref<IMonsterView> monster = Monster("iron_knight");
+    ASSERT_TRUE(monster);
+    plat::Ref<IMonsterView> partial;
+    const std::string script = FillOneMatchAnother(Grid(), monster, partial);
+    ASSERT_FALSE(script.empty()) << "too many ingredients";
+    const int errors = plat::LoggedErrorCount();
+    // From the frame the recipe phase takes the full recipe on, a stall in each of the next frames.
+    int away = 0;
+    Turn(script, "never", [&] {
+        plat::Ref<IRecipeExecutor> executor = monster->ActiveRecipe();
+        if (!executor || !executor->Completed() || away >= 6) return;
+        ++away;
+        host_->AdvanceClock(30.0);
+    });
+    EXPECT_EQ(away, 6) << "the recipe was not full for long enough";
+    EXPECT_EQ(plat::LoggedErrorCount(), errors) << out_.str();
+}
 
 // A returning player at level 3 with 120 of the 150 experience the next level asks wins a level that cost five
 // energy, ten experience each: the bar runs through the level-up and ends at 20 of the 200 that level 5 asks, and

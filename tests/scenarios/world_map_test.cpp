@@ -6,6 +6,7 @@
 #include "game/app/flows/book.h"
 #include "game/data/episode_list.h"
 #include "game/data/level_meta.h"
+#include "game/data/meta_recorder.h"
 #include "game/level/views/hud/resource_counters.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/fortune/fortune_teller.h"
@@ -135,6 +136,29 @@ TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
     // The switch lasts for the run: the next start is on the normal map again.
     Restart();
     EXPECT_EQ(Map()->Mode(), ProgressionMode::Normal);
+}
+
+// A hard level played, then the switch back: when the map is made again (after a level, a shop, any other scene),
+// the session's last level is on the other map, and the normal map opens at its own open level.
+TEST_F(WorldMap, TheMapOpensWhenTheLastLevelPlayedIsOnTheOtherMap) {
+    ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
+    ReturnWith(10);
+    ASSERT_EQ(Play("tap Map/SafeArea/HardModeToggle\nframes 150\n"), 0) << out_.str();
+    SettleOnMap();
+    ASSERT_EQ(Map()->Mode(), ProgressionMode::Hard);
+    auto hard = Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Hard).LevelByIndex(1);
+    ASSERT_TRUE(hard);
+    auto recorder = Root().GetInstance<IMetaRecorder>();
+    recorder->SelectLevel(LevelType::Sagamap, hard, nullptr, -1, nullptr);
+    recorder->RecordResult(false, false);
+    ASSERT_EQ(Play("tap Map/SafeArea/HardModeToggle\nframes 150\n"), 0) << out_.str();
+    SettleOnMap();
+    ASSERT_EQ(Map()->Mode(), ProgressionMode::Normal);
+    Scenes().LoadScene("Meta");
+    SettleOnMap();
+    EXPECT_EQ(Map()->Mode(), ProgressionMode::Normal);
+    EXPECT_EQ(Map()->ActivePageIndex(), 1);
+    EXPECT_EQ(States(), Nodes(0, 10));
 }
 
 // The switch rebuilds the map while the page turn's slide still runs: the slide lets the freed pages be (under the

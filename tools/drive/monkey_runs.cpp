@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <ostream>
@@ -61,6 +62,16 @@ std::string NegativeBalance(const Player& record) {
     for (const auto& die : record.dice)
         if (die) check(fmt::format("shards of {}", die->Type()), die->Shards());
     return found.empty() ? found : "negative balance in the player record: " + found;
+}
+
+// Whether these scenes (their names, a space between) hold a level's.
+bool InLevel(std::string_view scenes) {
+    for (std::size_t from = 0; from < scenes.size();) {
+        std::size_t end = std::min(scenes.find(' ', from), scenes.size());
+        if (scenes.substr(from, end - from) == "Main") return true;
+        from = end + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -151,6 +162,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     // boot screen and the splash alone) that has not ended after minutes of random input and of real time, the
     // server's faults long over, is a game that cannot be entered, even while its spinner keeps the screen moving.
     std::string scenesShown;
+    int levelStarts = 0;
     int scenesSince = 0;
     auto scenesSinceTime = std::chrono::steady_clock::now();
     const int startUpFrames = 3 * 60 * std::max(1, hostOptions.targetFrameRate);
@@ -164,6 +176,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         }
         const auto now = std::chrono::steady_clock::now();
         if (names != scenesShown) {
+            if (InLevel(names) && !InLevel(scenesShown)) ++levelStarts;
             scenesShown = names;
             scenesSince = atFrame;
             scenesSinceTime = now;
@@ -201,6 +214,9 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         settings.firstFrame = played;
         // The account dialog's deletion would make a returning player's run a new player's.
         if (options.progressMode) settings.keepOff = {"DeleteAccountDialog/Content/Delete"};
+        // The road into a level, a map's level button and then the pre-level dialog's play button, which the
+        // touches would seldom follow to its end among the map's and the dialogs' other controls.
+        settings.favour = {"LevelButton", "PrelevelDialog/Content/Frame/Bottom"};
         int frame = 0;
         settings.afterFrame = [&]() -> std::string {
             if (faults) faults->Step();
@@ -223,9 +239,9 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     errors = plat::LoggedErrorCount() - errorsBefore;
     const bool ok = findings == 0 && errors == 0;
     out << fmt::format(
-        "monkey: {}, {} frames, {} starts, {} server faults ({} errors reported them), {} record checks, {} "
-        "record tags, {} findings, {} errors logged\n",
-        ok ? "ok" : "FAILED", played, starts, faults ? faults->Started() : 0,
+        "monkey: {}, {} frames, {} starts, {} levels entered, {} server faults ({} errors reported them), {} record "
+        "checks, {} record tags, {} findings, {} errors logged\n",
+        ok ? "ok" : "FAILED", played, starts, levelStarts, faults ? faults->Started() : 0,
         faults ? faults->ErrorsReportingFaults() : 0, recordChecks, tagsSeen, findings, errors);
     return ok ? 0 : 1;
 }

@@ -139,17 +139,16 @@ plat::Routine RecipePhaseExecutor::ExecuteFullRecipes(plat::Ref<IRecipePhase> ph
     // Only the recipes that fired are waited for: one completed meanwhile by another cause was never started here.
     const std::size_t expected = fullExecutors.size();
     const plat::Time& time = plat::Engine::Current().Time();
-    // Real seconds, whatever the game's speed; but while the game is held (a server wait covers it) nothing can move
-    // the recipes on, so that time does not count towards calling them stuck.
-    double waited = 0.0;
-    double last = time.RealTime();
+    // The seconds the game ran, whatever its speed: a frame's unscaled length, which the clock caps, so that a
+    // stretch in which the game did not run at all (put away, or frozen by the device) counts as one short frame.
+    // While the game is held (a server wait covers it) nothing can move the recipes on, so that time does not count
+    // towards calling them stuck either.
+    float waited = 0.0f;
     bool errorSent = false;
     while (started->size() < expected ||
            std::any_of(fullExecutors.begin(), fullExecutors.end(), [](const auto& e) { return !e->Done(); })) {
-        const double now = time.RealTime();
-        if (!time.Held()) waited += now - last;
-        last = now;
-        if (!errorSent && waited > 5.0) {
+        if (!time.Held()) waited += time.UnscaledDeltaTime();
+        if (!errorSent && waited > 5.0f) {
             std::string names;
             for (const auto& executor : fullExecutors)
                 if (!executor->Done()) {

@@ -97,8 +97,10 @@ void MapMediator::Build() {
     if (!results.empty()) {
         const LevelResult& last = results.back();
         bool sameMode = (last.type == LevelType::Tutorial) == (mode == ProgressionMode::Tutorial);
+        // Only a level of the map shown: the last one played may be on the other (a hard level, then the switch
+        // back to the normal map).
         if ((last.type == LevelType::Tutorial || last.type == LevelType::Sagamap) && last.levelMeta && sameMode &&
-            EpisodeList->GetSlice(*Progression()).EpisodeByLevel(last.levelMeta)) {
+            EpisodeList->GetSlice(*Progression()).Contains(last.levelMeta)) {
             // Back on the page of the level just played.
             lastLevelProgress = last.levelMeta->SagaMapNumber() - 2;
             preventReveal = false;

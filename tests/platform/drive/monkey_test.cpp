@@ -142,6 +142,84 @@ TEST(Monkey, NeverClicksAControlKeptOff) {
     }
 }
 
+// A button on a canvas, placed by its anchors (fractions of its parent), counting its clicks.
+Ref<GameObject> CountingButton(const std::string& name, Transform& parent, glm::vec2 from, glm::vec2 to, int& clicks) {
+    Ref<GameObject> object = GameObject::CreateUi(name, &parent);
+    auto& rect = dynamic_cast<RectTransform&>(object->Transform());
+    rect.SetAnchorMin(from);
+    rect.SetAnchorMax(to);
+    rect.SetSizeDelta({0, 0});
+    object->AddComponent<Image>();
+    Ref<Button> button = object->AddComponent<Button>();
+    button->onClick.AddListener(object.Get(), [&clicks] { ++clicks; });
+    return object;
+}
+
+// A dialog over a screen full of buttons: its backdrop takes every tap on what it covers, so aiming at the covered
+// buttons would only ever close it, and its small button would be lost among them.
+TEST(Monkey, AimsAtWhatADialogLeavesUncovered) {
+    Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
+    std::ostringstream out;
+    Driver driver(host, out);
+    Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<CanvasScaler>();
+    int covered = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 5; ++column)
+            CountingButton("Level", canvasObject->Transform(), {column * 0.2f, row * 0.125f},
+                           {column * 0.2f + 0.1f, row * 0.125f + 0.06f}, covered);
+    int backdrop = 0;
+    int play = 0;
+    CountingButton("Backdrop", canvasObject->Transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, backdrop);
+    CountingButton("Play", canvasObject->Transform(), {0.05f, 0.9f}, {0.15f, 0.95f}, play);
+    driver.RunMonkey(2000, MonkeySettings{.seed = 4, .stuckFrames = 0});
+    EXPECT_EQ(covered, 0);
+    EXPECT_GT(backdrop, 0);
+    EXPECT_GE(play, 10) << "the backdrop took " << backdrop;
+}
+
+// The aimed taps lean to a favoured control, named by its path or by what holds it, among many like it; without
+// one they spread evenly.
+TEST(Monkey, LeansToTheControlsFavoured) {
+    struct Case {
+        std::vector<std::string> favour;
+        bool leans;
+    };
+    for (const Case& c : {Case{{}, false}, Case{{"Map/Seven"}, true}, Case{{"Seven"}, true}, Case{{"Seve"}, false}}) {
+        Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
+        std::ostringstream out;
+        Driver driver(host, out);
+        Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
+        canvasObject->AddComponent<Canvas>();
+        canvasObject->AddComponent<CanvasScaler>();
+        Ref<GameObject> map = GameObject::CreateUi("Map", &canvasObject->Transform());
+        auto& mapRect = dynamic_cast<RectTransform&>(map->Transform());
+        mapRect.SetAnchorMin({0.0f, 0.0f});
+        mapRect.SetAnchorMax({1.0f, 1.0f});
+        mapRect.SetSizeDelta({0, 0});
+        // Twelve small buttons, the eighth favoured; the others only count.
+        int clicks[12] = {};
+        for (int i = 0; i < 12; ++i) {
+            const glm::vec2 at((i % 4) * 0.25f + 0.1f, (i / 4) * 0.3f + 0.1f);
+            CountingButton(i == 7 ? "Seven" : "Other", map->Transform(), at, at + glm::vec2(0.05f, 0.03f), clicks[i]);
+        }
+        MonkeySettings settings{.seed = 6, .stuckFrames = 0};
+        settings.favour = c.favour;
+        driver.RunMonkey(3000, settings);
+        int others = 0;
+        for (int i = 0; i < 12; ++i) others += i == 7 ? 0 : clicks[i];
+        // Leaning, half the aimed taps go to it; else one in twelve.
+        const std::string what = ::testing::PrintToString(c.favour) + ": " + std::to_string(clicks[7]) + " of " +
+                                 std::to_string(clicks[7] + others);
+        if (c.leans)
+            EXPECT_GT(clicks[7], others / 2) << what;
+        else
+            EXPECT_LT(clicks[7], others / 4) << what;
+        EXPECT_GT(others, 0) << what;
+    }
+}
+
 TEST(Monkey, StopsWhenTheGameQuitsAndRunsItsQuit) {
     Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
     std::ostringstream out;

@@ -9,6 +9,7 @@
 #include "game/app/splash/boot.h"
 #include "game/data/game_settings.h"
 #include "game/dialogs/languages_dialog.h"
+#include "game/level/views/level_preloads.h"
 #include "platform/content/template_scene.h"
 #include "platform/core/log.h"
 #include "platform/device/preferences.h"
@@ -32,6 +33,7 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     kestrel::audio::SoundClip::SetContentFolder(dataDir_);
     // Every button clicks with the shared sound unless it names its own.
     Button2::Assets = assets_.get();
+    LevelPreloads::Assets = assets_.get();
     sprites_ = std::make_unique<plat::render::SpriteLibrary>(dataDir_);
     host_.LoadFonts(dataDir_ / "fonts");
     // Every scene's renderers sort by the game's one list of layers.
@@ -70,6 +72,7 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
 
 GameApp::~GameApp() {
     Button2::Assets = nullptr;
+    LevelPreloads::Assets = nullptr;
     server_.Stop();
 }
 

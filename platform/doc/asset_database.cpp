@@ -1,5 +1,8 @@
 #include "platform/doc/asset_database.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "platform/core/load_phases.h"
 #include "platform/doc/yaml.h"
 
@@ -90,6 +93,36 @@ std::shared_ptr<AssetSlot> AssetDatabase::Slot(std::string_view path) {
 
 void AssetDatabase::Load(std::string_view path) {
     Slot(path)->Load();
+}
+
+int AssetDatabase::LoadReferenced(const std::vector<std::string>& folders) {
+    auto wanted = [&folders](const std::string& path) {
+        return std::any_of(folders.begin(), folders.end(), [&path](const std::string& folder) {
+            return path.starts_with(folder) && path.find('/', folder.size()) == std::string::npos;
+        });
+    };
+    int loaded = 0;
+    // Loading adds the slots of what the loaded asset names, so the walk goes on until a round finds nothing new; a
+    // path that failed once is not tried again.
+    std::unordered_set<std::string> failed;
+    for (;;) {
+        std::vector<std::shared_ptr<AssetSlot>> pending;
+        for (const auto& [path, slot] : slots_)
+            if (!slot->IsLoaded() && wanted(path) && !failed.contains(path)) pending.push_back(slot);
+        if (pending.empty()) return loaded;
+        std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a->Path() < b->Path(); });
+        for (const std::shared_ptr<AssetSlot>& slot : pending) {
+            if (slot->IsLoaded()) continue;
+            try {
+                slot->Load();
+            } catch (const std::exception&) {
+            }
+            if (slot->IsLoaded())
+                ++loaded;
+            else
+                failed.insert(slot->Path());
+        }
+    }
 }
 
 void AssetDatabase::Unload(std::string_view path) {

@@ -53,6 +53,11 @@ class AssetDatabase {
     std::shared_ptr<AssetSlot> Slot(std::string_view path);
     // Loads a path into its slot when empty; throws DocError naming file and line.
     void Load(std::string_view path);
+    // Loads every asset of one of the folders ("effects/", not its subfolders) that something holds a handle to but
+    // that has not been loaded yet, and then what those name in turn: what content refers to is loaded now rather than
+    // on its first use. An asset that cannot be loaded is left for its first use to report. Returns how many were
+    // loaded.
+    int LoadReferenced(const std::vector<std::string>& folders);
     // Empties the slot of a path for every holder.
     void Unload(std::string_view path);
     void UnloadAll();

@@ -2,16 +2,20 @@
 
 #include "framework/engine/sound_clip.h"
 #include "platform/core/reflect.h"
+#include "platform/doc/asset_database.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/text/text_layout.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "platform/world/sprite_library.h"
 
 namespace Harrowdel {
 
-PLAT_REGISTER(LevelPreloads, plat::Component, art, sounds, numberGlyphs);
+PLAT_REGISTER(LevelPreloads, plat::Component, art, sounds, numberGlyphs, referencedAssets);
+
+plat::AssetDatabase* LevelPreloads::Assets = nullptr;
 
 void LevelPreloads::Awake() {
     plat::render::SpriteLibrary* library = plat::render::SpriteLibrary::Current();
@@ -22,10 +26,23 @@ void LevelPreloads::Awake() {
         std::shared_ptr<const plat::render::TextureAtlas> atlas = library->AtlasOf(name);
         held_.push_back(atlas ? atlas : library->Folder(name));
     }
+    // The world's renderers read a folder's sprite data on its first sprite; over the pages just taken that is only
+    // the folder's index, but it is a file read. A single sprite's name is no folder of the world's.
+    worldHeld_.clear();
+    for (const std::string& name : art) {
+        if (name.find('/') != std::string::npos) continue;
+        try {
+            worldHeld_.push_back(plat::SpriteLibrary::Shared().Folder(name));
+        } catch (const std::exception&) {
+            // reported by the first sprite that needs it
+        }
+    }
 }
 
 void LevelPreloads::Start() {
-    // By now every object of the scene has woken and loaded what its content names.
+    // By now every object of the scene has woken and loaded what its content names. The effects go first, so that
+    // the clips they name are decoded with the others.
+    assetsLoaded_ = Assets && !referencedAssets.empty() ? Assets->LoadReferenced(referencedAssets) : 0;
     soundsPrepared_ = kestrel::audio::SoundClip::PrepareLoaded();
     PrepareNumberGlyphs();
 }

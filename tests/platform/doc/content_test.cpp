@@ -148,6 +148,21 @@ TEST(Assets, ReferencesMayFormCycles) {
     EXPECT_EQ(written.Find("dice")->AsString(), "dice/fire_imp");
 }
 
+TEST(Assets, LoadReferencedLoadsWhatLoadedContentNamesInTheGivenFoldersOnly) {
+    AssetDatabase assets(DataDir("good"));
+    auto settings = assets.LoadRecord<TestSettings>("settings/main");
+    // Another folder, or the folder's parent, is not the skill's.
+    EXPECT_EQ(assets.LoadReferenced({"monsters/", "ski"}), 0);
+    EXPECT_EQ(assets.LoadReferenced({""}), 0);
+    EXPECT_FALSE(settings->skill.IsLoaded());
+    EXPECT_FALSE(assets.Get<TestMonster>("monsters/goblin").IsLoaded());
+
+    EXPECT_EQ(assets.LoadReferenced({"skills/"}), 1);
+    EXPECT_TRUE(settings->skill.IsLoaded());
+    EXPECT_EQ(settings->skill->settings.Get(), settings.get());
+    EXPECT_EQ(assets.LoadReferenced({"skills/"}), 0);
+}
+
 TEST(Templates, ExtendAndOverrideByChildPathAndComponentType) {
     AssetDatabase assets(DataDir("good"));
     Doc button = ResolveTemplate(assets, "ui/ok_button");

@@ -267,8 +267,9 @@ TEST_F(ChannelStoreTest, AnswersWithoutTheServer) {
     auto store = NewStore();
     auto pending = store->AllPendingPurchases();
     ASSERT_EQ(pending.size(), 1u);
-    ASSERT_FILLED(pending[0].receipt);
-    EXPECT_EQ(pending[0].receipt->transactionId, "reimburse");
+    const auto& receipt = pending[0].receipt;
+    ASSERT_FILLED(receipt);
+    EXPECT_EQ(receipt->transactionId, "reimburse");
     EXPECT_EQ(missing.Seen(), 1);
 
     backend->Stop();

@@ -94,7 +94,7 @@ class ExecutorBinding : public plat::Object, public IExecutorReleaser {
 
     template <class T>
     ExecutorBinding& To() {
-        current_ = binder_->Bind(*type_);
+        current_ = binder_->Bind(ExecutorType());
         current_->template To<T>();
         currentClass_ = typeid(T);
         makeCurrent_ = [binder = binder_.Get()] { return plat::Ref<plat::Object>(binder->Inject(plat::New<T>())); };
@@ -102,7 +102,7 @@ class ExecutorBinding : public plat::Object, public IExecutorReleaser {
     }
     template <class V>
     ExecutorBinding& ToValue(V&& value) {
-        current_ = binder_->Bind(*type_);
+        current_ = binder_->Bind(ExecutorType());
         current_->ToValue(std::forward<V>(value));
         currentClass_.reset();
         makeCurrent_ = nullptr;
@@ -142,6 +142,10 @@ class ExecutorBinding : public plat::Object, public IExecutorReleaser {
     plat::Binding<> Untyped(const plat::Binding<T>& binding) const {
         return plat::Binding<>(binder_.Get(), binding.Data());
     }
+    const std::type_index& ExecutorType() const {
+        if (!type_) throw std::logic_error("an executor binding needs BindFunction before its executors");
+        return *type_;
+    }
     plat::Binding<>& Current() {
         if (!current_) throw std::logic_error("an executor binding needs a binding to change");
         return *current_;
@@ -157,7 +161,7 @@ class ExecutorBinding : public plat::Object, public IExecutorReleaser {
         plat::Ref<plat::Object> made = Make(*plat::AsObject(data.Get()), found);
         if (!made) {
             if (!required_) return nullptr;
-            if (!found) binder_->GetInstance(*type_, plat::BindingName::ClassOf(*plat::AsObject(data.Get())));
+            if (!found) binder_->GetInstance(ExecutorType(), plat::BindingName::ClassOf(*plat::AsObject(data.Get())));
             throw plat::InjectionError("the executor binding handed out no executor");
         }
         plat::Ref<Exec> executor = plat::Cast<Exec>(made);

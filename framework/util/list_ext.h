@@ -229,10 +229,10 @@ void AddIfNotIncluded(std::vector<T>& list, const T& newItem) {
 }
 template <class T, class V>
 void AddNotNull(std::vector<T>& list, V&& value) {
-    if (detail::PlainNull(value)) return;
     if constexpr (detail::IsOptional<std::remove_cvref_t<V>>::value) {
-        list.push_back(*std::forward<V>(value));
-    } else {
+        // Tested here rather than through PlainNull, so that the read below is seen to follow its test.
+        if (value.has_value()) list.push_back(*std::forward<V>(value));
+    } else if (!detail::PlainNull(value)) {
         list.push_back(std::forward<V>(value));
     }
 }

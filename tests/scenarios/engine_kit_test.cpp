@@ -18,6 +18,7 @@
 #include "platform/drive/scene_lookup.h"
 #include "platform/input/input.h"
 #include "tests/scenarios/scenario_game.h"
+#include "tests/support/assert_filled.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ TEST_F(EngineKit, RatesClicksDimMutesAndTheMusicOfALevel) {
     auto die = Scenes().FindFirst<DiceView>();
     ASSERT_TRUE(die);
     auto place = driver_->Lookup().Place(die->GameObject());
-    ASSERT_TRUE(place);
+    ASSERT_FILLED(place);
     glm::vec2 at(place->screenRect.x + place->screenRect.width / 2, place->screenRect.y + place->screenRect.height / 2);
     auto highlighter = SceneService<IHighlighter>();
     ASSERT_TRUE(highlighter);

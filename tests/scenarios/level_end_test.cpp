@@ -58,6 +58,7 @@
 #include "platform/ui/ui_text.h"
 #include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel {
 namespace {
@@ -278,7 +279,7 @@ TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     auto* bar = dynamic_cast<plat::Component*>(energyBar.Get());
     ASSERT_TRUE(bar);
     std::optional<plat::FoundObject> barPlace = driver_->Lookup().Place(bar->GameObject());
-    ASSERT_TRUE(barPlace) << "the energy bar is not drawn";
+    ASSERT_FILLED(barPlace) << "the energy bar is not drawn";
     const plat::Rect& barRect = barPlace->screenRect;
     EXPECT_TRUE(barRect.y >= 0.0f && barRect.y + barRect.height <= 960.0f && barRect.x >= 0.0f &&
                 barRect.x + barRect.width <= 540.0f)
@@ -495,7 +496,8 @@ TEST_F(LevelEnd, TheIssueTrailFollowsALevel) {
     auto tracker = plat::Cast<Debugging::EndOfLevelIssueTracker>(Level<Debugging::IEndOfLevelIssueTracker>());
     ASSERT_TRUE(tracker);
     auto selected = Root().GetInstance<IMetaRecorder>()->SelectedLevel();
-    ASSERT_TRUE(selected && selected->levelMeta);
+    ASSERT_FILLED(selected);
+    ASSERT_TRUE(selected->levelMeta);
     ASSERT_FALSE(tracker->Entries().empty());
     EXPECT_EQ(tracker->Entries().front(), "Sagama/" + selected->levelMeta->Level().Name().substr(0, 15));
     // Every entry seen while the level runs, in the order first seen (the tracker keeps only the newest).
@@ -560,8 +562,10 @@ TEST_F(LevelEnd, BackToMapInThePauseMenuLeavesForTheMap) {
     EXPECT_EQ(root->GameObject().Name(), "RootContext");
     auto meta = Root().GetInstance<IMetaRecorder>();
     EXPECT_FALSE(meta->IsEnteringLevel());
-    ASSERT_TRUE(meta->SelectedLevel() && meta->SelectedLevel()->levelMeta);
-    EXPECT_EQ(meta->SelectedLevel()->type, LevelType::Sagamap);
+    const auto& selected = meta->SelectedLevel();
+    ASSERT_FILLED(selected);
+    ASSERT_TRUE(selected->levelMeta);
+    EXPECT_EQ(selected->type, LevelType::Sagamap);
 }
 
 // Gold flying to its counter when the pause menu opens holds still under the menu, and lands once play goes on.

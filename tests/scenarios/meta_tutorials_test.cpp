@@ -31,6 +31,7 @@
 #include "platform/host/host.h"
 #include "platform/render/image.h"
 #include "platform/scene/game_object.h"
+#include "tests/support/assert_filled.h"
 
 namespace {
 
@@ -313,8 +314,9 @@ TEST_P(MetaTutorials, FromTheTutorialMapThroughTheFreeRollToTheTeamsFirstWin) {
     }
     ASSERT_TRUE(claimed) << out_.str();
     EXPECT_EQ(Record().freeGachaRolls, rolls - 1) << "one roll charged";
-    ASSERT_TRUE(Record().lastGachaOutput.diceName.has_value());
-    const std::string won = *Record().lastGachaOutput.diceName;
+    const auto& diceName = Record().lastGachaOutput.diceName;
+    ASSERT_FILLED(diceName);
+    const std::string won = *diceName;
     EXPECT_TRUE(Record().HasDice(won)) << won;
     ASSERT_EQ(Play("frames 60\n"), 0);
     Shot("wyrdlot-close");

@@ -30,6 +30,7 @@
 #include "platform/drive/scene_lookup.h"
 #include "platform/ui/canvas.h"
 #include "tests/scenarios/scenario_game.h"
+#include "tests/support/assert_filled.h"
 #include "tools/drive/tutorial_guide.h"
 
 namespace Harrowdel {
@@ -470,7 +471,8 @@ void QuitOnTheRoad::StopAndGoOn(const Stop& stop) {
         // Off the middle of the thing, near its left edge, so that a tap through the dim on the map misses what
         // stands raised above the dim.
         std::optional<plat::FoundObject> wrong = driver_->Lookup().Find(stop.wrongTap);
-        ASSERT_TRUE(wrong && wrong->hasRect) << driver_->Lookup().Tree();
+        ASSERT_FILLED(wrong) << driver_->Lookup().Tree();
+        ASSERT_TRUE(wrong->hasRect) << driver_->Lookup().Tree();
         const plat::Rect& rect = wrong->screenRect;
         Note(fmt::format("tap {} (the wrong thing)", wrong->path));
         driver_->TapAt({rect.x + rect.width * 0.15f, rect.y + rect.height * 0.5f});

@@ -24,6 +24,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "server/backend_server.h"
+#include "tests/support/assert_filled.h"
 
 namespace kestrel::network {
 namespace {
@@ -125,9 +126,13 @@ class BackendClientTest : public ::testing::Test {
         }
     }
     std::string StoredPassword() {
-        std::string text = *plat::ReadWholeFile(folder / "auth.json");
+        std::optional<std::string> text = plat::ReadWholeFile(folder / "auth.json");
+        if (!text) {
+            ADD_FAILURE() << "no stored credentials";
+            return {};
+        }
         UserDataV1 record;
-        plat::FromJson(text, record);
+        plat::FromJson(*text, record);
         return record.password;
     }
 
@@ -159,8 +164,10 @@ TEST_F(BackendClientTest, FirstLoginKeepsOwnerOnlyCredentialsAndLaterRequestsCar
     struct stat info{};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::optional<std::string> text = plat::ReadWholeFile(file);
+    ASSERT_FILLED(text);
     UserDataV1 stored;
-    plat::FromJson(*plat::ReadWholeFile(file), stored);
+    plat::FromJson(*text, stored);
     EXPECT_EQ(stored.version, 3);
     EXPECT_EQ(stored.userId.size(), 36u);
     EXPECT_NE(stored.userId, stored.password);

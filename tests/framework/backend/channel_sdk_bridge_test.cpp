@@ -10,6 +10,7 @@
 #include "platform/device/guid.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/engine.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel::OneSDK {
 namespace {
@@ -221,7 +222,7 @@ TEST_F(ChannelBridgeTest, CallsWaitForInitialisationAndFallBackForTheUserId) {
     EXPECT_EQ(api.GetUid(), "device-7");
     plugin->deviceId = "";
     std::optional<std::string> made = api.GetUid();
-    ASSERT_TRUE(made.has_value());
+    ASSERT_FILLED(made);
     EXPECT_TRUE(plat::IsGuid(*made));
     EXPECT_EQ(api.GetUid(), made);
     EXPECT_EQ(plat::Preferences(plat::Preferences::DefaultFile()).GetString("LocalDeviceId"), *made);

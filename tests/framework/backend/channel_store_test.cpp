@@ -21,6 +21,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "server/backend_server.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel::OneSDK {
 namespace {
@@ -144,6 +145,10 @@ class ChannelStoreTest : public ::testing::Test {
             plat::New<PaymentSync<Player>>(plat::Ref<IGameServer>(gameServer));
         auto service = plat::New<OneSDKPurchaseSyncService<Player>>(transport);
         OneSDKSyncRequest<Player> request;
+        if (!purchase.receipt || !purchase.receipt->payload) {
+            ADD_FAILURE() << "the purchase has no receipt payload to verify";
+            return std::nullopt;
+        }
         plat::FromJson(*purchase.receipt->payload, request.receipt);
         std::optional<payments::PurchaseVerificationStatus> answer;
         service->VerifyAndSync(
@@ -203,8 +208,9 @@ TEST_F(ChannelStoreTest, ASixYuanProductIsPaidAsSixHundredFenAndVerifiedWithTheR
     RunUntil([&] { return !paying->IsPending(); });
     ASSERT_TRUE(paying->IsResolved()) << paying->Failure().What();
     payments::Purchase purchase = std::get<0>(paying->Result());
+    ASSERT_FILLED(purchase.receipt);
     EXPECT_EQ(purchase.receipt->transactionId, prompts[0].orderNo);
-    EXPECT_EQ(*purchase.receipt->payload,
+    EXPECT_EQ(purchase.receipt->payload,
               fmt::format(R"({{"orderId":"{}","playerId":"{}","productId":"diamonds_small"}})", prompts[0].orderNo,
                           playerId));
     ASSERT_EQ(store->AllPendingPurchases().size(), 1u);
@@ -217,7 +223,9 @@ TEST_F(ChannelStoreTest, ASixYuanProductIsPaidAsSixHundredFenAndVerifiedWithTheR
 
     // The server kept the record sent with the purchase and owes nothing more.
     httplib::Client client("127.0.0.1", backend->Port());
-    auto pending = client.Get("/v1/products/pending", {{"Authorization", "Bearer " + *tokens->Data()}});
+    const auto& token = tokens->Data();
+    ASSERT_FILLED(token);
+    auto pending = client.Get("/v1/products/pending", {{"Authorization", "Bearer " + *token}});
     ASSERT_TRUE(pending);
     EXPECT_EQ(pending->body, "[]");
     EXPECT_LT(longestFrame, std::chrono::milliseconds(50)) << "no frame waits on the network";
@@ -259,7 +267,9 @@ TEST_F(ChannelStoreTest, AnswersWithoutTheServer) {
     auto store = NewStore();
     auto pending = store->AllPendingPurchases();
     ASSERT_EQ(pending.size(), 1u);
-    EXPECT_EQ(pending[0].receipt->transactionId, "reimburse");
+    const auto& receipt = pending[0].receipt;
+    ASSERT_FILLED(receipt);
+    EXPECT_EQ(receipt->transactionId, "reimburse");
     EXPECT_EQ(missing.Seen(), 1);
 
     backend->Stop();

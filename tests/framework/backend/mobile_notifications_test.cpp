@@ -5,6 +5,7 @@
 #include "framework/backend/platform/mobile_notifications.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "tests/support/assert_filled.h"
 
 namespace kestrel::notifications {
 namespace {
@@ -22,9 +23,10 @@ TEST(AndroidMobileNotifications, DropsUntilRegisteredThenSchedulesOnItsChannel) 
     notifications->Register();
     engine.Frame();
     ASSERT_TRUE(notifications->Authorized());
-    ASSERT_TRUE(notifications->RegisteredChannel());
-    EXPECT_EQ(notifications->RegisteredChannel()->id, "HarrowdelDiceTales");
-    EXPECT_EQ(notifications->RegisteredChannel()->name, "Default Channel");
+    const auto& channel = notifications->RegisteredChannel();
+    ASSERT_FILLED(channel);
+    EXPECT_EQ(channel->id, "HarrowdelDiceTales");
+    EXPECT_EQ(channel->name, "Default Channel");
     ASSERT_EQ(platform.Channels().size(), 1u) << "the channel is registered with the device";
     EXPECT_EQ(platform.Channels()[0].id, "HarrowdelDiceTales");
     EXPECT_EQ(platform.Channels()[0].description, "Game notifications");

@@ -13,6 +13,7 @@
 #include "platform/doc/json.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "tests/support/assert_filled.h"
 
 namespace kestrel::payments {
 namespace {
@@ -73,6 +74,7 @@ TEST(DummyStore, ThrowsUntilReadyAndKeepsItsFirstProducts) {
     auto bought = store->Purchase(store->GetProductById("pouch"));
     ASSERT_TRUE(bought->IsResolved());
     const Purchase& purchase = std::get<0>(bought->Result());
+    ASSERT_FILLED(purchase.receipt);
     EXPECT_EQ(purchase.receipt->payload, "payload");
     EXPECT_EQ(purchase.receipt->transactionId, "123");
     EXPECT_EQ(purchase.receipt->iosTransactionReceipt, "transactionReceipt");

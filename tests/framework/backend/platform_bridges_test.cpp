@@ -7,6 +7,7 @@
 #include "framework/backend/platform/video_ads.h"
 #include "platform/doc/asset_database.h"
 #include "platform/scene/engine.h"
+#include "tests/support/assert_filled.h"
 
 namespace kestrel {
 namespace {
@@ -49,7 +50,8 @@ TEST(ToastHelper, QueuesShortAndLongToasts) {
     ToastPlugin::ToastHelper::ShowToast("Copied for long", true);
     auto first = ToastPlugin::ToastHelper::Queue().Next();
     auto second = ToastPlugin::ToastHelper::Queue().Next();
-    ASSERT_TRUE(first && second);
+    ASSERT_FILLED(first);
+    ASSERT_FILLED(second);
     EXPECT_EQ(first->text, "Copied");
     EXPECT_EQ(first->seconds, plat::kToastShort);
     EXPECT_EQ(second->seconds, plat::kToastLong);

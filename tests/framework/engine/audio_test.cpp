@@ -289,14 +289,16 @@ TEST_F(AudioTest, StoppingAChannelLeavesTheOthersAndTemporaryMuteRestoresOnce) {
     EXPECT_FALSE(sfx.IsValid());
     EXPECT_TRUE(music.IsValid());
 
+    // NaN, which no expectation matches, if the parameter were missing.
+    auto master = [&] { return audioMixer->GetFloat("MasterVolume").value_or(std::nanf("")); };
     auto first = player->MuteAllTemporarily();
     auto second = player->MuteAllTemporarily();
-    EXPECT_FLOAT_EQ(*audioMixer->GetFloat("MasterVolume"), -80.0f);
+    EXPECT_FLOAT_EQ(master(), -80.0f);
     first.Restore();
-    EXPECT_FLOAT_EQ(*audioMixer->GetFloat("MasterVolume"), 0.0f);
+    EXPECT_FLOAT_EQ(master(), 0.0f);
     audioMixer->SetFloat("MasterVolume", -10.0f);
     first.Restore();
-    EXPECT_FLOAT_EQ(*audioMixer->GetFloat("MasterVolume"), -10.0f);
+    EXPECT_FLOAT_EQ(master(), -10.0f);
 
     player->StopAll();
     EXPECT_EQ(player->ActiveCount(), 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -51,7 +52,7 @@ TEST_F(ContentTest, MixerAssetGivesTheChannelsAndTheirParameters) {
     EXPECT_EQ(wrapper->GetMixerGroup("Sfx"), mixer.FindGroup("Sfx"));
     for (const char* name : {"SfxVolume", "MusicVolume", "MasterVolume"})
         EXPECT_TRUE(wrapper->GetFloat(name).has_value()) << name;
-    EXPECT_FLOAT_EQ(*wrapper->GetFloat("MusicVolume"), -4.0f);
+    EXPECT_FLOAT_EQ(wrapper->GetFloat("MusicVolume").value_or(std::nanf("")), -4.0f);
     EXPECT_TRUE(wrapper->FindSnapshot("Dialog"));
     std::vector<AudioChannelDef> voice{{"Voice"}};
     EXPECT_THROW(plat::New<EngineAudioMixer>(mixer, *asset, voice), std::runtime_error);

@@ -7,6 +7,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/layer_names.h"
+#include "tests/support/assert_filled.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(EngineInputTest, ADesktopReadsNoAccelerationAndNoTouches) {
     EXPECT_EQ(wrapper->Acceleration(), glm::vec3(0.0f));
     std::optional<std::vector<AccelerationEvent>> events;
     wrapper->GetAccelerationEvents(events);
-    ASSERT_TRUE(events.has_value());  // made for a caller who had none
+    ASSERT_FILLED(events);  // made for a caller who had none
     EXPECT_TRUE(events->empty());
     EXPECT_EQ(wrapper->TouchCount(), 0);
     EXPECT_THROW(wrapper->GetTouch(0), std::out_of_range);
@@ -110,7 +111,7 @@ TEST_F(Physics2DTest, ALayerNameSelectsOneLayerAndAnUnknownNameTheLast) {
     for (Case c : {Case{"Pickups", "pickup"}, Case{"Default", "plain"}, Case{"NoSuchLayer", "last"}}) {
         SCOPED_TRACE(c.layer);
         auto hit = physics->Raycast({0, 0}, {1, 0}, 100.0f, c.layer);
-        ASSERT_TRUE(hit.has_value());
+        ASSERT_FILLED(hit);
         EXPECT_EQ(hit->collider->GameObject().Name(), c.hit);
     }
     EXPECT_EQ(physics->RaycastAll({0, 0}, {1, 0}, 100.0f, 1 << 9).size(), 1u);

@@ -268,7 +268,7 @@ TEST_F(LayoutHelpersTest, AGradientDrawsOneEvenStepForEachDistinctKeyTime) {
     EXPECT_EQ(graphic->segments, (std::vector<float>{0.0f, 0.3f, 1.0f}));
     ASSERT_EQ(strip.positions.size(), 6u);
     const float xs[] = {-100.0f, 0.0f, 100.0f};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(strip.positions[2 * i], glm::vec2(xs[i], -50.0f));
         EXPECT_EQ(strip.positions[2 * i + 1], glm::vec2(xs[i], 50.0f));
@@ -385,7 +385,7 @@ TEST(RatioTransformsTest, ThePositionIsTheFirstEntryWhoseRatioTheCameraDoesNotEx
         SCOPED_TRACE(c.aspect);
         std::optional<glm::vec3> position = RatioTransforms::PositionFor(ratios, c.aspect, c.strength);
         ASSERT_EQ(position.has_value(), c.position.has_value());
-        if (position) {
+        if (position && c.position) {
             EXPECT_FLOAT_EQ(position->y, c.position->y);
         }
     }

@@ -197,7 +197,7 @@ TEST_F(RendererTest, ScalingBarStretchesOnlyTheMiddle) {
     ASSERT_TRUE(mesh);
     auto middleWidth = [&] {
         const auto& v = mesh->vertices;
-        int m = bar->MiddleMeshIndex();
+        auto m = static_cast<std::size_t>(bar->MiddleMeshIndex());
         return v[m * 4 + 1].position.x - v[m * 4].position.x;
     };
     EXPECT_NEAR(middleWidth(), 1.5f, 1e-5f);
@@ -208,7 +208,7 @@ TEST_F(RendererTest, ScalingBarStretchesOnlyTheMiddle) {
     EXPECT_EQ(bar->BuildCount(), 1);
     EXPECT_NEAR(middleWidth(), 3.0f, 1e-5f);
     EXPECT_EQ(mesh->vertices[0].position.x, beginLeft);
-    int e = bar->EndMeshIndex();
+    auto e = static_cast<std::size_t>(bar->EndMeshIndex());
     EXPECT_NEAR(mesh->vertices[e * 4 + 1].position.x - mesh->vertices[e * 4].position.x, 0.5f, 1e-5f);
     EXPECT_EQ(bar->getBounds().second, glm::vec2(5.0f, 0.4f));
 }

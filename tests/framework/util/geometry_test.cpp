@@ -83,7 +83,7 @@ TEST(Curves, SplinePassesThroughItsControlPoints) {
     spline.SetControlPoints(cps);
     auto points = spline.Points();
     ASSERT_EQ(points.size(), 40u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(points[i * 10], cps[i]);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(points[i * 10], cps[i]);
     spline.SetTension(3);
     EXPECT_EQ(spline.Tension(), 1);
     EXPECT_THROW(spline.SetControlPoints({{0, 0, 0}}), std::out_of_range);

@@ -9,6 +9,7 @@
 #include "game/data/episode_list.h"
 #include "game/data/level_parameters.h"
 #include "platform/doc/asset_database.h"
+#include "tests/support/assert_filled.h"
 
 namespace {
 
@@ -67,8 +68,9 @@ TEST_F(RecorderTest, WithNoNextLevelTheSelectionStays) {
     recorder->SelectLevel(LevelType::Sagamap, Level(1), nullptr, -1, nullptr);
     recorder->RecordResult(true, true);
     EXPECT_NO_THROW(recorder->GoToNextLevel(&progression));
-    ASSERT_TRUE(recorder->SelectedLevel().has_value());
-    EXPECT_EQ(recorder->SelectedLevel()->levelMeta, Level(1));
+    const auto& selected = recorder->SelectedLevel();
+    ASSERT_FILLED(selected);
+    EXPECT_EQ(selected->levelMeta, Level(1));
 }
 
 TEST_F(RecorderTest, ANegativeEnergyCostTakesTheEpisodesAndAnyOtherStands) {
@@ -102,8 +104,9 @@ TEST_F(RecorderTest, OnlyTutorialAndMapLevelsRaiseTheProgress) {
         recorder->GoToNextLevel(&progression);
         EXPECT_EQ(progression.GetTotalProgress(ProgressionMode::Normal), type == LevelType::Sagamap ? 1 : 0)
             << static_cast<int>(type);
-        ASSERT_TRUE(recorder->SelectedLevel().has_value());
-        EXPECT_EQ(recorder->SelectedLevel()->type, type) << "the next selection keeps the kind of level";
+        const auto& selected = recorder->SelectedLevel();
+        ASSERT_FILLED(selected);
+        EXPECT_EQ(selected->type, type) << "the next selection keeps the kind of level";
     }
 }
 

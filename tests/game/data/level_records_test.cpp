@@ -124,13 +124,13 @@ TEST(OccupantSettingsTest, RangesStunsAndReplacement) {
     EXPECT_FALSE(plat::New<ItemSettings>()->CanBeStunned(StunCause::Skill));
 
     auto item = plat::New<ItemSettings>();
-    item->explicitReplace.emplace();
+    auto& replace = item->explicitReplace.emplace();
     EXPECT_FALSE(item->Replaceable());
-    item->explicitReplace->itemTransformations.list.resize(2);
+    replace.itemTransformations.list.resize(2);
     EXPECT_TRUE(item->Replaceable());
-    auto fresh = item->explicitReplace->ItemTransformations();
+    auto fresh = replace.ItemTransformations();
     fresh.clear();
-    EXPECT_EQ(item->explicitReplace->ItemTransformations().size(), 2u);
+    EXPECT_EQ(replace.ItemTransformations().size(), 2u);
     ItemTransformation made(plat::Ref<ITileOccupantSettings>(item), 5, 1, 2);
     EXPECT_FLOAT_EQ(made.Probability(), 1.0f);
     EXPECT_FALSE(made.Valid());

@@ -23,6 +23,7 @@
 #include "platform/device/atomic_file.h"
 #include "platform/device/data_directory.h"
 #include "platform/render/sprite_library.h"
+#include "tests/support/assert_filled.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(LiveFeaturesTest, EveryPackagedRecordIsBound) {
     Started started(Root() / "content");
     std::vector<std::pair<std::string, plat::Ref<plat::Promise<plat::Ref<LiveFeature>>>>> promises;
     auto text = plat::ReadWholeFile(Root() / "content/LiveFeatures/config.json");
-    ASSERT_TRUE(text);
+    ASSERT_FILLED(text);
     auto config = LiveFeatureConfiguration::FromJsonText(*text);
     std::set<std::string> keys, hashes;
     for (auto& feature : config->features) {
@@ -100,7 +101,7 @@ TEST_F(LiveFeaturesTest, EveryPackagedRecordIsBound) {
     ASSERT_TRUE(meta->IsResolved());
     EXPECT_EQ(std::get<0>(meta->Result())->languagesChina.front(), "zh");
     auto saved = plat::ReadWholeFile(LiveFeatureService::SavedConfigurationPath());
-    ASSERT_TRUE(saved);
+    ASSERT_FILLED(saved);
     EXPECT_TRUE(LiveFeatureConfiguration::FromJsonText(*saved)->BundlesLoaded());
 
     // A restart makes a new service and root resource manager; the unchanged bundles come from the loader's store.

@@ -12,6 +12,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world/sprite_library.h"
+#include "tests/support/assert_filled.h"
 #include "tests/support/build_data.h"
 
 namespace Harrowdel::testing {
@@ -172,7 +173,7 @@ void DialogFixture::Tap(glm::vec2 at) {
 
 void DialogFixture::TapText(std::string_view text) {
     auto found = host->Ui().Find(text);
-    ASSERT_TRUE(found) << "nothing shows " << text << "\n" << host->Ui().TreeText();
+    ASSERT_FILLED(found) << "nothing shows " << text << "\n" << host->Ui().TreeText();
     Tap(found->screenCentre);
 }
 

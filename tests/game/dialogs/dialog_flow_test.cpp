@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(DialogFlowTest, TheCloseAndBottomButtonsAnswerAndAClosedDialogAnswersNoMo
     auto close = Probe()->CloseDialogButton();
     ASSERT_TRUE(close);
     auto found = host->Ui().Find("Close");
-    ASSERT_TRUE(found);
+    ASSERT_FILLED(found);
     Tap(found->screenCentre);
     EXPECT_EQ(Answer(answer), "OK");
     EXPECT_EQ(onClose, 1);
@@ -99,7 +100,7 @@ TEST_F(DialogFlowTest, ACloseUnderWayIgnoresEveryFurtherCloseAndAnswersOnce) {
     probe->Options().OnClose = [&] { ++onClose; };
     probe->slowHide = plat::MakePromise<>();
     auto bottom = host->Ui().Find(context->lang->Get("Ok"));
-    ASSERT_TRUE(bottom);
+    ASSERT_FILLED(bottom);
     Tap(bottom->screenCentre);  // "0", hiding
     EXPECT_EQ(probe->State(), DialogState::Closing);
     auto closing = probe->Close("1");

@@ -19,6 +19,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_text.h"
 #include "server/backend_server.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel {
 namespace {
@@ -223,7 +224,9 @@ TEST_F(ReconnectTest, TheTokenIsRenewedOneHundredMinutesAfterEachLogin) {
     auto renewal = plat::New<RefreshAccessToken>(countdowns, auth, tokens);
     renewal->Start();
     LogIn();
-    std::string first = *tokens->Data();
+    const auto& stored = tokens->Data();
+    ASSERT_FILLED(stored);
+    std::string first = *stored;
     ASSERT_TRUE(renewal->Counter());
     EXPECT_EQ(countdowns->CounterCount(), 1u);
 

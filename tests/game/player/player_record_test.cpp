@@ -10,6 +10,7 @@
 #include "game/player/json_adapter.h"
 #include "game/player/player.h"
 #include "platform/doc/asset_database.h"
+#include "tests/support/assert_filled.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ TEST(PlayerRecordTest, AFilledRecordReadsBackUnchanged) {
     EXPECT_EQ(back.timeOfCreation.ticks, DateTime::FromCivil(2024, 3, 5, 7, 8, 9).ticks);
     EXPECT_EQ(back.quests.GetProgress("dl"), 5);
     EXPECT_TRUE(back.IsPostClaimed("post"));
+    ASSERT_FILLED(back.patrolState);
     EXPECT_EQ(back.patrolState->front().Slots(), 2);
     EXPECT_EQ(back.patrolState->front().activationTime, started);
     EXPECT_EQ(back.tournamentProgress.Scores().front().ScoreEvents().size(), 1u);
@@ -155,6 +157,7 @@ TEST(PlayerRecordTest, UnlockingFindingAndMarking) {
 
     player.MarkPostClaimed("a");
     player.MarkPostClaimed("a");
+    ASSERT_FILLED(player.claimedPosts);
     EXPECT_EQ(player.claimedPosts->size(), 2u);
     player.CompletedTempTutorials.push_back("t");
     EXPECT_TRUE(player.IsTutorialCompleted("t"));

@@ -15,6 +15,7 @@
 
 #include "tests/game/player/sync/sync_fixture.h"
 #include "tests/game/social/avatar_fixture.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel {
 namespace {
@@ -60,8 +61,9 @@ class SocialServiceTest : public testing::SyncFixture {
 };
 
 TEST_F(SocialServiceTest, TheLoggedInIdMakesAnAnonymousProfileThatIsTheSameEachRun) {
-    ASSERT_TRUE(databaseId->Data());
-    const std::string id = *databaseId->Data();
+    const auto& stored = databaseId->Data();
+    ASSERT_FILLED(stored);
+    const std::string id = *stored;
     auto service = Make();
     int dispatched = 0;
     service->PlayerProfile().AddListener(service.Get(), [&](const ProfileRef&) { ++dispatched; });
@@ -78,10 +80,11 @@ TEST_F(SocialServiceTest, TheLoggedInIdMakesAnAnonymousProfileThatIsTheSameEachR
     EXPECT_EQ(dispatched, 2) << "once for the profile, once for its avatar";
 
     // The identity's token is made with the deployment's key, never from the id alone.
-    ASSERT_TRUE(service->Identity());
-    EXPECT_EQ(service->Identity()->provider, "vellum_prod");
-    EXPECT_EQ(service->Identity()->token, SocialService::LoginToken(id, GameSettings::Deployment().socialTokenKey));
-    EXPECT_NE(SocialService::LoginToken(id, "another-key13"), service->Identity()->token);
+    const auto& identity = service->Identity();
+    ASSERT_FILLED(identity);
+    EXPECT_EQ(identity->provider, "vellum_prod");
+    EXPECT_EQ(identity->token, SocialService::LoginToken(id, GameSettings::Deployment().socialTokenKey));
+    EXPECT_NE(SocialService::LoginToken(id, "another-key13"), identity->token);
 
     // The same id again changes nothing; a second service makes the same name and avatar.
     service->Login(id);

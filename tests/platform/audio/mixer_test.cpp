@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "platform/audio/mixer.h"
@@ -67,6 +68,11 @@ SourceId Start(Mixer& mixer, AudioClipPtr clip, std::string_view group = "Sfx") 
 
 struct MixerTest : testing::Test {
     Mixer mixer{MixerSettings{.sampleRate = kRate, .bufferFrames = 512, .mute = true}};
+
+    // An exposed parameter's value; NaN, which no expectation matches, when there is no such parameter.
+    float Parameter(std::string_view name) const {
+        return mixer.GetFloat(name).value_or(std::numeric_limits<float>::quiet_NaN());
+    }
 };
 
 TEST_F(MixerTest, LevelsFollowSourceVolumeAndGroupDecibelsThroughTheTree) {
@@ -126,18 +132,18 @@ TEST_F(MixerTest, SnapshotsMoveParametersOnTheSampleClock) {
     EXPECT_FALSE(mixer.TransitionToSnapshot("Missing", 1.0f));
     ASSERT_TRUE(mixer.TransitionToSnapshot("Duck", 1.0f));
     Left(mixer, kRate / 2);
-    EXPECT_NEAR(*mixer.GetFloat("MusicVolume"), -10.0f, 1e-4f);
-    EXPECT_NEAR(*mixer.GetFloat("SfxPitch"), 0.75f, 1e-6f);
+    EXPECT_NEAR(Parameter("MusicVolume"), -10.0f, 1e-4f);
+    EXPECT_NEAR(Parameter("SfxPitch"), 0.75f, 1e-6f);
     // Set directly, a parameter leaves the transition; the others go on.
     mixer.SetFloat("MasterVolume", 0.0f);
     Left(mixer, kRate / 2 + 512);
-    EXPECT_FLOAT_EQ(*mixer.GetFloat("MusicVolume"), -20.0f);
-    EXPECT_FLOAT_EQ(*mixer.GetFloat("SfxPitch"), 0.5f);
-    EXPECT_FLOAT_EQ(*mixer.GetFloat("MasterVolume"), 0.0f);
+    EXPECT_FLOAT_EQ(Parameter("MusicVolume"), -20.0f);
+    EXPECT_FLOAT_EQ(Parameter("SfxPitch"), 0.5f);
+    EXPECT_FLOAT_EQ(Parameter("MasterVolume"), 0.0f);
 
     mixer.AddSnapshot("Normal", {{"MusicVolume", 0.0f}});
     mixer.TransitionToSnapshot("Normal", 0.0f);
-    EXPECT_FLOAT_EQ(*mixer.GetFloat("MusicVolume"), 0.0f);
+    EXPECT_FLOAT_EQ(Parameter("MusicVolume"), 0.0f);
 }
 
 TEST_F(MixerTest, PitchOfSourceAndGroupMultiplyAndChangeSpeedAndLength) {

@@ -12,6 +12,7 @@
 #include "platform/device/local_notifications.h"
 #include "platform/device/toast_queue.h"
 #include "platform/device/url_opener.h"
+#include "tests/support/assert_filled.h"
 
 namespace plat {
 namespace {
@@ -63,11 +64,15 @@ TEST(ToastQueue, ShowsToastsInOrderWithTheirDurations) {
     toasts.Show("Odd length", -1.0f);
     EXPECT_EQ(toasts.Count(), 3u);
     std::optional<Toast> first = toasts.Next();
-    ASSERT_TRUE(first);
+    ASSERT_FILLED(first);
     EXPECT_EQ(first->text, "Copied");
     EXPECT_EQ(first->seconds, kToastShort);
-    EXPECT_EQ(toasts.Next()->seconds, kToastLong);
-    EXPECT_EQ(toasts.Next()->seconds, kToastShort);
+    std::optional<Toast> second = toasts.Next();
+    ASSERT_FILLED(second);
+    EXPECT_EQ(second->seconds, kToastLong);
+    std::optional<Toast> third = toasts.Next();
+    ASSERT_FILLED(third);
+    EXPECT_EQ(third->seconds, kToastShort);
     EXPECT_FALSE(toasts.Next());
 }
 

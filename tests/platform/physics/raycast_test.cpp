@@ -3,6 +3,7 @@
 #include "platform/physics/body.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/engine.h"
+#include "tests/support/assert_filled.h"
 
 namespace plat {
 namespace {
@@ -62,7 +63,9 @@ TEST_F(PhysicsFixture, LayerMaskTriggersDistanceAndDisabledColliders) {
 TEST_F(PhysicsFixture, ShapesFollowTheirTransform) {
     Ref<BoxCollider> box = Make<BoxCollider>("box", {0, 0, 0});
     box->Transform().SetLocalScale({1, 1, 4});  // now 4 deep
-    EXPECT_NEAR(physics::Raycast(kForward)->distance, 8.0f, 1e-4f);
+    std::optional<RaycastHit> hit = physics::Raycast(kForward);
+    ASSERT_FILLED(hit);
+    EXPECT_NEAR(hit->distance, 8.0f, 1e-4f);
     box->Transform().SetPosition({3, 0, 0});
     EXPECT_FALSE(physics::Raycast(kForward));
     // A polygon turned edge-on to the ray is missed; turned to face it, hit.
@@ -70,7 +73,9 @@ TEST_F(PhysicsFixture, ShapesFollowTheirTransform) {
     polygon->Transform().SetEulerAngles({0, 90, 0});
     EXPECT_FALSE(physics::Raycast(kForward));
     polygon->Transform().SetEulerAngles({0, 180, 0});
-    EXPECT_NEAR(physics::Raycast(kForward)->distance, 10.0f, 1e-4f);
+    hit = physics::Raycast(kForward);
+    ASSERT_FILLED(hit);
+    EXPECT_NEAR(hit->distance, 10.0f, 1e-4f);
 }
 
 TEST_F(PhysicsFixture, ScreenRayFromACameraFindsWhatIsUnderTheFinger) {

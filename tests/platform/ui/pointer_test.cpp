@@ -5,6 +5,7 @@
 #include "platform/ui/mask.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_work.h"
+#include "tests/support/assert_filled.h"
 #include "ui_fixture.h"
 
 namespace plat::test {
@@ -247,7 +248,7 @@ TEST_F(Pointer, TreeAndFindForTheDriver) {
     object->AddComponent<Button>();
     Frame();
     std::optional<UiSystem::Found> found = ui->Find("Panel/Play");
-    ASSERT_TRUE(found);
+    ASSERT_FILLED(found);
     EXPECT_EQ(found->object, object);
     EXPECT_EQ(found->screenCentre, glm::vec2(540, 960));
     EXPECT_FALSE(ui->Find("Nowhere"));
@@ -258,7 +259,7 @@ TEST_F(Pointer, TreeAndFindForTheDriver) {
     ui->SetScreenSize({2880, 3840});
     Frame();
     found = ui->Find("Play");
-    ASSERT_TRUE(found);
+    ASSERT_FILLED(found);
     EXPECT_NEAR(found->screenCentre.x, 540 * 2, 0.01f);
     EXPECT_NEAR(found->screenCentre.y, 960 * 2, 0.01f);
 }
@@ -287,11 +288,11 @@ TEST_F(Pointer, FindSeesNestedCanvasesAndPrefersWhatIsOnTop) {
     Frame();
 
     std::optional<UiSystem::Found> found = ui->Find("Prompt/Frame/Close");
-    ASSERT_TRUE(found);
+    ASSERT_FILLED(found);
     EXPECT_EQ(found->object, second->FindChild("Frame/Close"));
     // The dialog by its own name: found where its frame shows.
     found = ui->Find("Overlay/Prompt");
-    ASSERT_TRUE(found);
+    ASSERT_FILLED(found);
     EXPECT_EQ(found->object, second);
     EXPECT_EQ(found->screenMin, glm::vec2(300, 700));
     EXPECT_EQ(found->screenMax, glm::vec2(900, 1300));
@@ -300,14 +301,14 @@ TEST_F(Pointer, FindSeesNestedCanvasesAndPrefersWhatIsOnTop) {
     second->SetActive(false);
     Frame();
     found = ui->Find("Prompt/Frame/Close");
-    ASSERT_TRUE(found);
+    ASSERT_FILLED(found);
     EXPECT_EQ(found->object, first->FindChild("Frame/Close"));
 
     // Over a button, a plain box of the same name still gives way to the button: a tap is what is looked for.
     Box("Close", first.Get(), {0, 0}, {1080, 1920});
     Frame();
     found = ui->Find("Close");
-    ASSERT_TRUE(found);
+    ASSERT_FILLED(found);
     EXPECT_EQ(found->object, first->FindChild("Frame/Close"));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
+#include "tests/support/assert_filled.h"
 #include "ui_fixture.h"
 
 namespace plat::test {
@@ -297,7 +298,7 @@ TEST_F(Widgets, AnchorsStretchWithTheCanvasAcrossAspects) {
         EXPECT_FLOAT_EQ(rect.Size().x, c.width) << c.screen.x << "x" << c.screen.y;
         EXPECT_FLOAT_EQ(rect.Size().y, 200);
         std::optional<UiSystem::Found> found = ui->Find("Bar");
-        ASSERT_TRUE(found);
+        ASSERT_FILLED(found);
         // Centred on screen, whatever the window; a landscape window shows the 3:4 canvas in its middle.
         EXPECT_NEAR(found->screenCentre.x, c.screen.x / 2, 0.5f);
     }

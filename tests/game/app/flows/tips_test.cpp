@@ -4,6 +4,7 @@
 #include "game/app/flows/loading_screen.h"
 #include "game/data/feature_records.h"
 #include "platform/core/log.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel {
 namespace {
@@ -24,7 +25,7 @@ TEST(TipsTest, CategoriesTakeTheirOwnKeysInAuthoredOrder) {
     std::vector<std::string> seen;
     for (int i = 0; i < 40; ++i) {
         auto key = tips->GetTip(5, -1, seen, false, false);
-        ASSERT_TRUE(key);
+        ASSERT_FILLED(key);
         EXPECT_TRUE(*key == "BeginnerTip10" || *key == "BeginnerTip2") << *key;
     }
     EXPECT_EQ(tips->KeysInSharedPool(), 4);  // three of categories, one end-game

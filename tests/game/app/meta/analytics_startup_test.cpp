@@ -109,7 +109,7 @@ TEST_F(AnalyticsStartupTest, EndOfLevelLinesJoinTheRecordKeepingTheNewestFive) {
     // for the next start.
     plat::ExpectLoggedError saveFails("AnalyticsStartup failed");
     Run();
-    EXPECT_EQ(*record->levelEndIssuesLogs, (std::vector<std::string>{"b", "c", "d", "e", "f"}));
+    EXPECT_EQ(record->levelEndIssuesLogs, (std::vector<std::string>{"b", "c", "d", "e", "f"}));
     std::vector<std::string> kept;
     local->GetEndOfLevelIssueLogs(kept);
     EXPECT_EQ(kept, (std::vector<std::string>{"e", "f"}));

@@ -239,7 +239,7 @@ TEST_F(MetaStartupTest, LinesOfAStartUpThatNeverCompletedMoveIntoThePlayerRecord
     player->Resolve(SyncedPlayer(synced));
     auto context = Launch<Quick>(player);
     Frames(1);
-    EXPECT_EQ(*record->metaStartupIssueLogs,
+    EXPECT_EQ(record->metaStartupIssueLogs,
               (std::vector<std::string>{"b", "c", "d", "SocialStartup/social", "QuestStartup/-"}));
     EXPECT_TRUE(StoredIssueLines().empty());
     EXPECT_TRUE(synced->SavePending());

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tests/game/level/board/board_fixture.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -206,7 +207,8 @@ TEST_P(OverlappingHitsTest, TheSecondHitReadsTheHealthTheFirstLeaves) {
     std::vector<bool> announced;
     for (const auto& payload : payloads) announced.push_back(payload->Dead());
     EXPECT_EQ(announced, hits.announced);
-    ASSERT_TRUE(firstKilled.has_value() && secondKilled.has_value());
+    ASSERT_FILLED(firstKilled);
+    ASSERT_FILLED(secondKilled);
     EXPECT_EQ(*secondKilled, hits.secondKills);
     EXPECT_TRUE(monster->Dead());
     EXPECT_LE(monster->FullHealth(), 0);

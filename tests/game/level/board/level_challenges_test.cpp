@@ -51,15 +51,20 @@ TEST(LevelChallenger, OneDrawAgainstTheRunningSumPicksATransformationOrNone) {
     challenger->transformations = {To("items/gold_chest", 0.25f), To("items/gem_chest", 0.25f)};
     auto chest = plat::New<ItemSettings>();
     chest->identity = "chest";
-    EXPECT_EQ(challenger->ReplaceFor(*chest)->handle, "items/gold_chest");
-    EXPECT_EQ(challenger->ReplaceFor(*chest)->handle, "items/gem_chest");
-    EXPECT_FALSE(challenger->ReplaceFor(*chest));
+    // The handle of the next draw, or "none" when it picks nothing.
+    auto draw = [&] {
+        std::optional<TileOccupantSettingsHandle> replacement = challenger->ReplaceFor(*chest);
+        return replacement ? replacement->handle : std::string("none");
+    };
+    EXPECT_EQ(draw(), "items/gold_chest");
+    EXPECT_EQ(draw(), "items/gem_chest");
+    EXPECT_EQ(draw(), "none");
 
     OccupantReplacement fixed;
     fixed.replacee.handle = "chest.small";
     fixed.replacer.handle = "items/barrel";
     challenger->replacements = {fixed};
-    EXPECT_EQ(challenger->ReplaceFor(*chest)->handle, "items/barrel");
+    EXPECT_EQ(draw(), "items/barrel");
 }
 
 using DefaultChallengerTest = testing::BoardFixture;

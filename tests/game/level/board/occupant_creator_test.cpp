@@ -6,6 +6,7 @@
 #include "game/level/board/occupant_creator.h"
 #include "platform/world/sprite_renderer.h"
 #include "tests/game/level/board/board_fixture.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -48,11 +49,16 @@ TEST_F(OccupantCreatorTest, ARunOverrideBeatsThePlacementsViewWhichBeatsAnEpisod
     run.alwaysOverride = true;
     run.prefabHandle.handle = "templates/run/goblin";
 
-    EXPECT_EQ(OccupantCreator::GetOverrider(*settings, placement, {episode})->prefabHandle.handle,
-              "templates/episode/goblin");
-    EXPECT_EQ(OccupantCreator::GetOverrider(*settings, own, {episode})->prefab->handle,
-              "templates/level/occupants/goblin_raider");
-    EXPECT_EQ(OccupantCreator::GetOverrider(*settings, own, {run})->prefabHandle.handle, "templates/run/goblin");
+    std::optional<OccupantOverride> overrider = OccupantCreator::GetOverrider(*settings, placement, {episode});
+    ASSERT_FILLED(overrider);
+    EXPECT_EQ(overrider->prefabHandle.handle, "templates/episode/goblin");
+    overrider = OccupantCreator::GetOverrider(*settings, own, {episode});
+    ASSERT_FILLED(overrider);
+    ASSERT_TRUE(overrider->prefab);
+    EXPECT_EQ(overrider->prefab->handle, "templates/level/occupants/goblin_raider");
+    overrider = OccupantCreator::GetOverrider(*settings, own, {run});
+    ASSERT_FILLED(overrider);
+    EXPECT_EQ(overrider->prefabHandle.handle, "templates/run/goblin");
     EXPECT_FALSE(OccupantCreator::GetOverrider(*settings, placement, {}));
 }
 
@@ -65,9 +71,13 @@ TEST_F(OccupantCreatorTest, AReplaceableOccupantTakesTheNamedGroupOrTheFirst) {
     second.name = "gems";
     const std::vector<OccupantReplaceGroup> groups{first, second};
     OccupantInformation placement;
-    EXPECT_EQ(OccupantCreator::ChooseReplaceGroup(*settings, placement, groups)->name, "chests");
+    std::optional<OccupantReplaceGroup> group = OccupantCreator::ChooseReplaceGroup(*settings, placement, groups);
+    ASSERT_FILLED(group);
+    EXPECT_EQ(group->name, "chests");
     placement.replaceGroup = "gems";
-    EXPECT_EQ(OccupantCreator::ChooseReplaceGroup(*settings, placement, groups)->name, "gems");
+    group = OccupantCreator::ChooseReplaceGroup(*settings, placement, groups);
+    ASSERT_FILLED(group);
+    EXPECT_EQ(group->name, "gems");
     placement.replaceGroup = "coins";
     EXPECT_FALSE(OccupantCreator::ChooseReplaceGroup(*settings, placement, groups));
     settings->replaceable = false;

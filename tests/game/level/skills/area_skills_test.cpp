@@ -17,6 +17,7 @@
 #include "game/level/skills/swoop.h"
 #include "game/localization/lang_base.h"
 #include "tests/game/level/skills/area_fixture.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -312,8 +313,9 @@ TEST_F(AreaSkillsTest, TheLightningChainHopsToDistinctVisibleMonstersWhileTheRol
         auto executor = Aim<OpenLightning>(Coordinate::Get(2, front), plat::Ref<IPlayerSkill>(lightning));
         executor->ExecuteSkill();
         Settle();
-        ASSERT_TRUE(executor->ChainTargets().has_value());
-        EXPECT_EQ(executor->ChainTargets()->size(), secondHolds ? 2u : 1u);  // the third finds nobody left
+        const auto& chain = executor->ChainTargets();
+        ASSERT_FILLED(chain);
+        EXPECT_EQ(chain->size(), secondHolds ? 2u : 1u);  // the third finds nobody left
         EXPECT_EQ(Lost(struck), 10);
         // Picks take the first candidate in board order: the front row from the left, then the row behind.
         EXPECT_EQ(Lost(first), 20);

@@ -30,7 +30,8 @@ class ShardShopTest : public GachaFixture {
     }
     std::vector<std::string> Drawn() const {
         std::vector<std::string> names;
-        for (const PlayerShardOffer& offer : record->shardShop.Offers()) names.push_back(*offer.Dice);
+        for (const PlayerShardOffer& offer : record->shardShop.Offers())
+            names.push_back(offer.Dice.value_or("(no dice)"));
         return names;
     }
 

@@ -9,6 +9,7 @@
 #include "game/player/local/cipher_json.h"
 #include "game/player/local/deployment_reader.h"
 #include "platform/device/crypto.h"
+#include "tests/support/assert_filled.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ TEST_F(DeploymentReaderTest, LocalDocumentsReadWithAndWithoutTheCipher) {
     EXPECT_EQ(GKPR::AT(), "harrowdel-local-secret");
     EXPECT_EQ(GKPR::SU(), "http://127.0.0.1");
     EXPECT_EQ(GameSettings::Deployment().appId, "harrowdel-cn-android");
-    EXPECT_EQ(GKPR::GP()->Data()->size(), 20u);
+    const auto& password = GKPR::GP()->Data();
+    ASSERT_FILLED(password);
+    EXPECT_EQ(password->size(), 20u);
 }
 
 TEST_F(DeploymentReaderTest, AnEncipheredDocumentNeedsTheCipherAndItsPassword) {

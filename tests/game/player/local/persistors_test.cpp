@@ -8,6 +8,7 @@
 #include "platform/device/atomic_file.h"
 #include "platform/device/preferences.h"
 #include "tests/game/player/local/local_test_support.h"
+#include "tests/support/assert_filled.h"
 
 namespace persist_test {
 struct Sample {
@@ -183,6 +184,7 @@ TEST_F(PersistorsTest, FileStoreWritesOneFilePerKeyOnlyWhileLoggedIn) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Read(root / "keyvalue_Player.json"), R"({"name":"p","count":2})");
     get();
+    ASSERT_FILLED(value);
     EXPECT_EQ(value->count, 2);
 
     store->SetIsLoggedIn(false);

@@ -15,6 +15,7 @@
 #include "platform/scene/game_object.h"
 #include "server/backend_server.h"
 #include "tests/game/player/local/local_test_support.h"
+#include "tests/support/assert_filled.h"
 
 namespace {
 
@@ -140,13 +141,15 @@ TEST_F(RecoveryTest, AnAccountMovesToAnotherInstallationWithItsOldLoginKeptAside
 
     std::string playerB = Install("b");
     ASSERT_NE(playerA, playerB);
-    std::string before = *plat::ReadWholeFile(Device("b", "auth.json"));
+    std::optional<std::string> before = plat::ReadWholeFile(Device("b", "auth.json"));
+    ASSERT_FILLED(before);
     auto recovery = service->DoRecovery(code);
     Settle(recovery);
     ASSERT_TRUE(recovery->IsResolved()) << recovery->Failure().What();
 
-    EXPECT_EQ(*plat::ReadWholeFile(Device("b", "auth_old.json")), before);
-    std::string after = *plat::ReadWholeFile(Device("b", "auth.json"));
+    EXPECT_EQ(plat::ReadWholeFile(Device("b", "auth_old.json")), before);
+    std::optional<std::string> after = plat::ReadWholeFile(Device("b", "auth.json"));
+    ASSERT_FILLED(after);
     EXPECT_NE(after, before);
     for (const char* file : {"auth.json", "auth_old.json"}) {
         struct stat info{};
@@ -155,7 +158,7 @@ TEST_F(RecoveryTest, AnAccountMovesToAnotherInstallationWithItsOldLoginKeptAside
     }
     // The same format as before, and the password never reaches the log.
     auto stored = credentials->Get();
-    EXPECT_NE(after.find("\"password\":\"" + stored->password + "\""), std::string::npos);
+    EXPECT_NE(after->find("\"password\":\"" + stored->password + "\""), std::string::npos);
     for (const auto& line : logs) EXPECT_EQ(line.find(stored->password), std::string::npos) << line;
 
     // The next start logs in to the recovered account.
@@ -165,10 +168,11 @@ TEST_F(RecoveryTest, AnAccountMovesToAnotherInstallationWithItsOldLoginKeptAside
 TEST_F(RecoveryTest, AnUnknownCodeOrAnUnsavedLoginFailsAndKeepsTheLoginInUse) {
     std::string code = CodeOf("a");
     Install("b");
-    std::string before = *plat::ReadWholeFile(Device("b", "auth.json"));
+    std::optional<std::string> before = plat::ReadWholeFile(Device("b", "auth.json"));
+    ASSERT_FILLED(before);
     EXPECT_EQ(Failure(service->DoRecovery("NOPE-NOPE")),
               "Unable to do recovery (error: Server returned \"invalid\" status)");
-    EXPECT_EQ(*plat::ReadWholeFile(Device("b", "auth.json")), before);
+    EXPECT_EQ(plat::ReadWholeFile(Device("b", "auth.json")), before);
     EXPECT_FALSE(std::filesystem::exists(Device("b", "auth_old.json")));
 
     // Credentials that do not read back are a failure, never a success with the password lost.
@@ -176,7 +180,7 @@ TEST_F(RecoveryTest, AnUnknownCodeOrAnUnsavedLoginFailsAndKeepsTheLoginInUse) {
     forgetful->real = credentials;
     service->authDataPersistor.Set(forgetful);
     EXPECT_TRUE(Failure(service->DoRecovery(code)).starts_with("Unable to save new auth data (error: "));
-    EXPECT_EQ(*plat::ReadWholeFile(Device("b", "auth.json")), before);
+    EXPECT_EQ(plat::ReadWholeFile(Device("b", "auth.json")), before);
     EXPECT_TRUE(Logged("[RecoveryService] Unable to save new auth data"));
 }
 

@@ -17,6 +17,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "server/backend_server.h"
+#include "tests/support/assert_filled.h"
 
 namespace kestrel::network {
 namespace {
@@ -127,8 +128,9 @@ TEST_F(SharedCredentialsTest, ANewInstallationFindsTheAccountAgainThroughTheStor
     ASSERT_FALSE(player.empty());
     ASSERT_TRUE(authData->Exists());
     auto local = authData->Get();
-    ASSERT_TRUE(cloud->Held());
-    EXPECT_EQ(cloud->Held()->userId, local->userId);
+    const auto& held = cloud->Held();
+    ASSERT_FILLED(held);
+    EXPECT_EQ(held->userId, local->userId);
     EXPECT_EQ(devices->Data(), local->deviceId);
     EXPECT_TRUE(tokens->Data().has_value());
 
@@ -159,7 +161,9 @@ TEST_F(SharedCredentialsTest, DifferingAccountsFailTheLoginQuietlyAndWriteNothin
     EXPECT_TRUE(login->Failure().Is<ConflictingCredentialsException>());
     EXPECT_EQ(login->Failure().What(),
               "ConflictingCredentialsException: Local userId = " + fileBefore + ", shared userId = someone-else");
-    EXPECT_EQ(cloud->Held()->userId, "someone-else");
+    const auto& held = cloud->Held();
+    ASSERT_FILLED(held);
+    EXPECT_EQ(held->userId, "someone-else");
     EXPECT_EQ(authData->Get()->userId, fileBefore);
     EXPECT_EQ(plat::LoggedErrorCount(), 0);
 }
@@ -194,7 +198,9 @@ TEST_F(SharedCredentialsTest, LogoutClearsTheFileAndTheStoreAndTheNextLoginStart
     ASSERT_TRUE(cleared->IsResolved());
     EXPECT_FALSE(service->PlayerId());
     EXPECT_FALSE(service->LocalUserAvailable());
-    EXPECT_EQ(cloud->Held()->userId, "");
+    const auto& held = cloud->Held();
+    ASSERT_FILLED(held);
+    EXPECT_EQ(held->userId, "");
     EXPECT_TRUE(service->Id()->IsPending());
     EXPECT_NE(PlayerOf(service), player);
 }

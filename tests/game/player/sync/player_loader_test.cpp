@@ -15,6 +15,7 @@
 #include "platform/doc/asset_database.h"
 #include "server/store.h"
 #include "sync_fixture.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -212,7 +213,7 @@ TEST_F(PlayerLoaderTest, AStoredRecordThatDoesNotReadIsTriedAgainAndNeverReplace
     EXPECT_EQ(created.Seen(), 0);
     EXPECT_TRUE(result->IsPending()) << "no player was published";
     auto body = server::Store((folder / "server.db").string()).Get(auth->DataBaseId().value_or(""), "Player", "");
-    ASSERT_TRUE(body.has_value());
+    ASSERT_FILLED(body);
     EXPECT_EQ(body->body, damaged) << "the stored record was overwritten";
 }
 

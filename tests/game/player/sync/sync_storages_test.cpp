@@ -11,6 +11,7 @@
 #include "game/player/sync/shareable.h"
 #include "platform/device/crypto.h"
 #include "sync_fixture.h"
+#include "tests/support/assert_filled.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -54,7 +55,9 @@ class SyncStoragesTest : public SyncFixture {
 TEST_F(SyncStoragesTest, UserFilesLieUnderTheDatabaseIdAndOnlyTheSharedProgressIsCached) {
     auto locations = plat::New<sync::FileLocationProvider>(databaseId);
     EXPECT_EQ(locations->ApplicationPath(), folder.string());
-    EXPECT_EQ(locations->UserPath(), folder.string() + "/" + *databaseId->Data() + "/");
+    const auto& id = databaseId->Data();
+    ASSERT_FILLED(id);
+    EXPECT_EQ(locations->UserPath(), folder.string() + "/" + *id + "/");
     auto anonymous = plat::New<sync::FileLocationProvider>(plat::New<network::DatabaseIdProvider>());
     EXPECT_EQ(anonymous->UserPath(), folder.string() + "/user/");
     EXPECT_EQ(sync::GetCached<PlayerProgress>(), 3600);
@@ -95,7 +98,9 @@ TEST_F(SyncStoragesTest, TheLocalFileIsEncipheredForAMarkedTypeAndAMissingFileGi
     ledger->Data()->gold = 31;
     ledger->Data()->note = "under lock";
     ASSERT_TRUE(ledger->SaveNow(nullptr)->IsResolved());
-    std::string text = *kestrel::io::PersistentData::ReadString("Ledger");
+    std::optional<std::string> stored = kestrel::io::PersistentData::ReadString("Ledger");
+    ASSERT_FILLED(stored);
+    const std::string& text = *stored;
     EXPECT_FALSE(text.starts_with("{"));
     EXPECT_EQ(text.find("under lock"), std::string::npos);
 
@@ -115,7 +120,9 @@ TEST_F(SyncStoragesTest, AValidatedFileThatWasTamperedWithIsRefused) {
     vault->SetETagFromLastSave(true);
     ASSERT_TRUE(vault->Modify([](Vault& v) { v.coins = 40; }));
     ASSERT_TRUE(vault->SaveNow(nullptr)->IsResolved());
-    std::string text = *kestrel::io::PersistentData::ReadString("Vault");
+    std::optional<std::string> stored = kestrel::io::PersistentData::ReadString("Vault");
+    ASSERT_FILLED(stored);
+    const std::string& text = *stored;
     EXPECT_TRUE(text.starts_with("tag-1\n1\n")) << text;
 
     auto reader = Validated<Vault>(local);
@@ -255,7 +262,9 @@ TEST_F(SyncStoragesTest, TheHybridStorageTakesTheOnlineCopyUnlessTheLocalOneConf
     EXPECT_EQ(Faults().Requests("/v1/sync/Vault"), requests + 1);
 
     // A local tag that is not this client's meets a changed online copy: a conflict, and the record takes the tag.
-    std::string text = *kestrel::io::PersistentData::ReadString("Vault");
+    std::optional<std::string> stored = kestrel::io::PersistentData::ReadString("Vault");
+    ASSERT_FILLED(stored);
+    const std::string& text = *stored;
     std::string stale = "old-tag\n0\n" + text.substr(text.find('\n', text.find('\n') + 1) + 1);
     kestrel::io::PersistentData::WriteString("Vault", stale);
     auto conflicted = Validated<Vault>(hybrid);

@@ -71,7 +71,9 @@ struct ChannelStandInPlugin::Impl {
             if (found == reports.end()) continue;
             auto done = std::move(found->second);
             reports.erase(found);
-            bool taken = response.status == 200;
+            // A 200 whose body was cut off is no answer: the connection dropped, perhaps before the server had
+            // stored the order, and a payment heard as taken would then be verified against an order it never knew.
+            bool taken = response.status == 200 && response.error.empty();
             if (!taken)
                 kestrel::debug::Log::WarningFormat(
                     "[ChannelStandIn] The server did not take the order (status: {0}{1}).", response.status,

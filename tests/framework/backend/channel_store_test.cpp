@@ -256,6 +256,45 @@ TEST_F(ChannelStoreTest, ALaterAnswerLeavesThePurchaseToTheServersPendingListAft
     EXPECT_EQ(Verify(owed[0], *record), payments::PurchaseVerificationStatus::VALID);
 }
 
+// A report whose answer breaks off after its status line is not taken: a silenced server never stored the order, and
+// one whose reply was lost has it owed on its pending list.
+TEST_F(ChannelStoreTest, AReportCutOffMidAnswerFailsThePaymentAndLeavesOnlyAStoredOrderOwed) {
+    const struct {
+        const char* name;
+        bool stored;
+    } cases[] = {{"silenced", false}, {"reply lost", true}};
+    // Each run's stores live to the end, as the game's would until it stops.
+    std::vector<plat::Ref<OneSDKStore>> stores;
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.name);
+        OneSDKApi::DestroyInstance();
+        auto store = stores.emplace_back(NewStore());
+        const int reports = backend->Faults().Requests(server::PaidOrderNotice::kPath);
+        if (step.stored)
+            backend->Faults().LoseReplies(1, server::PaidOrderNotice::kPath);
+        else
+            backend->Faults().SilenceRequests(server::PaidOrderNotice::kPath);
+        auto paying = store->Purchase(store->GetProductById("diamonds_small"));
+        // The held connection is let go once the server has dropped it, so the answer breaks off at once.
+        RunUntil([&] {
+            return step.stored ? backend->Faults().RepliesLost(server::PaidOrderNotice::kPath) > 0
+                               : backend->Faults().Requests(server::PaidOrderNotice::kPath) > reports;
+        });
+        backend->Faults().Clear();
+        RunUntil([&] { return !paying->IsPending(); });
+        EXPECT_TRUE(paying->IsFailed()) << "a payment the server may not know is not heard as paid";
+
+        OneSDKApi::DestroyInstance();
+        auto restarted = stores.emplace_back(NewStore());
+        RunUntil([&] { return restarted->AllPendingPurchases().size() == (step.stored ? 1u : 0u); }, 2.0);
+        auto owed = restarted->AllPendingPurchases();
+        ASSERT_EQ(owed.size(), step.stored ? 1u : 0u);
+        if (!step.stored) continue;
+        auto record = plat::New<Record>();
+        EXPECT_EQ(Verify(owed[0], *record), payments::PurchaseVerificationStatus::VALID);
+    }
+}
+
 TEST_F(ChannelStoreTest, AnswersWithoutTheServer) {
     // A reimbursement that comes before the store exists is held for it, and is valid without a request.
     OneSDKApi::GetInstance();

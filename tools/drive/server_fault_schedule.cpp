@@ -23,6 +23,8 @@ constexpr const char* kFaultReports[] = {
     // The store keeps the purchase for the next start.
     "[PurchaseHandler] Pre-sync failed",
     "[PurchaseHandler] Verification done (result: RETRY",
+    // The orders paid but not yet granted are asked for again at the next start.
+    "[OneSDKStore] Failed to fetch pending purchases",
 };
 
 // How long after a fault is cleared its effects may still be logged: a lost reply shows at the next save.

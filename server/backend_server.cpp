@@ -120,6 +120,8 @@ struct BackendServer::State {
             if (faults.LoseReply(request.path)) {
                 faults.Hold();
                 AbortConnection(response);
+            } else if (auto body = faults.ReplacedReply(request.path)) {
+                response.set_content(*body, "application/json");
             }
         };
     }

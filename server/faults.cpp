@@ -78,6 +78,11 @@ void Faults::LoseReplies(int count, std::string pathPrefix) {
     lost_.emplace_back(count, std::move(pathPrefix));
 }
 
+void Faults::ReplaceReplies(std::string body, int count, std::string pathPrefix) {
+    std::lock_guard lock(mutex_);
+    replaced_.push_back({std::move(body), count, std::move(pathPrefix)});
+}
+
 void Faults::SetPurchaseStatus(std::optional<int> status) {
     std::lock_guard lock(mutex_);
     purchaseStatus_ = status;
@@ -93,6 +98,7 @@ void Faults::Clear() {
         std::lock_guard lock(mutex_);
         failures_.clear();
         lost_.clear();
+        replaced_.clear();
         maintenance_ = false;
         silent_ = false;
         silencedPrefixes_.clear();
@@ -152,6 +158,17 @@ bool Faults::LoseReply(const std::string& path) {
         return true;
     }
     return false;
+}
+
+std::optional<std::string> Faults::ReplacedReply(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    for (auto it = replaced_.begin(); it != replaced_.end(); ++it) {
+        if (!Matches(path, it->prefix)) continue;
+        std::string body = it->body;
+        if (--it->remaining <= 0) replaced_.erase(it);
+        return body;
+    }
+    return std::nullopt;
 }
 
 std::optional<int> Faults::PurchaseStatus() const {

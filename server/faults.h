@@ -35,6 +35,10 @@ class Faults {
     void ReleaseDelayed();
     // The next `count` matching requests take effect, but their reply never arrives.
     void LoseReplies(int count = 1, std::string pathPrefix = "");
+    // The next `count` matching requests take effect, and their reply arrives whole with its status and headers but
+    // with `body` in place of its own: empty, cut short, or no JSON at all, as a proxy or a server that closed an
+    // answer of no stated length would give.
+    void ReplaceReplies(std::string body, int count = 1, std::string pathPrefix = "");
     // Makes every purchase verification answer this status without looking at the order; nullopt checks again.
     void SetPurchaseStatus(std::optional<int> status);
     // How long a held connection waits before it is dropped.
@@ -60,6 +64,7 @@ class Faults {
     // Waits while the path is delayed.
     void WaitIfDelayed(const std::string& path);
     bool LoseReply(const std::string& path);
+    std::optional<std::string> ReplacedReply(const std::string& path);
     std::optional<int> PurchaseStatus() const;
     // Blocks until released, cleared, stopped or the hold limit has passed.
     void Hold();
@@ -73,11 +78,17 @@ class Faults {
         std::string prefix;
         int retryAfter;
     };
+    struct Replaced {
+        std::string body;
+        int remaining;
+        std::string prefix;
+    };
     mutable std::mutex mutex_;
     std::condition_variable released_;
     std::int64_t offsetMs_ = 0;
     std::deque<Queued> failures_;
     std::deque<std::pair<int, std::string>> lost_;
+    std::deque<Replaced> replaced_;
     bool maintenance_ = false;
     int maintenanceStatus_ = 503;
     std::int64_t maintenanceEnd_ = 0;

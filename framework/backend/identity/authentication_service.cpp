@@ -141,7 +141,12 @@ void AuthenticationService::Attempt(plat::Ref<plat::Promise<std::string>> login,
 
 void AuthenticationService::Post(plat::Ref<plat::Promise<std::string>> login, RetryPolicyPtr policy) {
     auto post = network_->Post<LoginResponse>("/v1/auth/authenticate", request_, policy);
-    post->Then(this, [this, login](const LoginResponse& response) {
+    post->Then(this, [this, login, policy](const LoginResponse& response) {
+        // An answer without a token opens nothing: it is a failed login like any other.
+        if (response.accessToken.empty()) {
+            Failed(login, policy, NetworkException(200, "The login answer holds no access token"));
+            return;
+        }
         // A relogin started meanwhile owns the current promise; this answer still brings a valid token.
         expiration_ = response.accessTokenExpiration;
         tokenProvider_->Dispatch(response.accessToken);

@@ -55,7 +55,13 @@ plat::Ref<plat::Promise<UpdateResponse>> RemoteUpdaterService::MakeRequest(bool 
     promise_ = held;
     std::string path = "/v1/ping?version=" + settings_->ApplicationVersion() + "&appId=" + settings_->ApplicationId();
     auto ping = network_->Get<ServerPingResponse>(path, settings_->DefaultRetryPolicy());
-    ping->Then(this, [held](const ServerPingResponse& reply) {
+    ping->Then(this, [this, held](const ServerPingResponse& reply) {
+        // An answer without the server's time is none: taken, it would set the clock to the epoch.
+        if (reply.now <= 0) {
+            if (promise_ == held) promise_ = nullptr;
+            held->ReportFail(NetworkException(200, "The ping answer holds no server time"));
+            return;
+        }
         UpdateResponse response(false);
         response.SetTime(reply.now);
         if (reply.status == "blocked") {

@@ -1,6 +1,7 @@
 #include "framework/backend/network/client.h"
 
 #include <charconv>
+#include <stdexcept>
 
 #include "framework/core/log.h"
 
@@ -100,6 +101,8 @@ plat::Routine Client::Send(plat::Ref<IDeferredRequestBase> request, RetryPolicyP
         }
         const std::string* eTag = GetHeader("ETag", response);
         try {
+            // Every answer of a JSON server has a body: an empty one stands for something lost on the way.
+            if (!verdict && response.Content().empty()) throw std::runtime_error("empty body");
             // Requests run with the cache policy Never, so the cache is offered the answer and keeps nothing.
             request->Complete(response, verdict ? &*verdict : nullptr,
                               eTag ? std::optional<std::string>(*eTag) : std::nullopt, *responseCache_,

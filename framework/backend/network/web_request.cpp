@@ -52,7 +52,9 @@ class WebTransport {
             waiting_.erase(it);
             request.id_ = 0;
             request.finished_ = true;
-            request.responseCode_ = response.status;
+            // An answer that broke off after its status line is no answer: only a whole one tells what the server
+            // did, so it is classified as a request that got none.
+            request.responseCode_ = response.error.empty() ? response.status : 0;
             request.error_ = response.error;
             request.content_ = std::move(response.body);
             request.headers_ = response.headers.Entries();

@@ -24,7 +24,7 @@ class IWebRequest {
     virtual const std::string& Error() const = 0;
     virtual const std::string& Content() const = 0;
     virtual bool ForceTimeout() const = 0;
-    // 0 when no answer arrived.
+    // 0 when no whole answer arrived: none, or one that broke off.
     virtual int ResponseCode() const = 0;
     // Starts the transfer and gives the wait that ends when it has finished.
     virtual plat::Wait Send() = 0;

@@ -19,7 +19,8 @@ enum class PurchaseVerificationStatus { VALID = 0, INVALID = 1, RETRY = 2 };
 // The server's answer: status 0 valid, -1 try again later, anything else invalid; "Sandbox" marks a test purchase.
 // A request that got no answer at all stands in as -1 with the reason in `failure`, which is never read or written.
 struct PurchaseSyncResponse {
-    int status = 0;
+    // An answer that names no status gives no verdict, and reads as "try again later".
+    int status = -1;
     std::optional<std::string> environment;
     std::optional<std::string> failure;
 };

@@ -14,15 +14,16 @@ namespace kestrel::payments {
 
 enum class PurchaseRequestStatus { OK = 0, FAILED = 1, RETRY = 2 };
 
+// The answers to a verification and to a claim. One that names no status gives no verdict, and reads as RETRY.
 struct PurchaseVerificationResult {
-    PurchaseRequestStatus status = PurchaseRequestStatus::OK;
+    PurchaseRequestStatus status = PurchaseRequestStatus::RETRY;
     std::optional<std::string> environment;
     // "Sandbox" in any case.
     bool IsSandbox() const { return IsSandboxEnvironment(environment); }
 };
 
 struct PurchaseClaimResult {
-    PurchaseRequestStatus status = PurchaseRequestStatus::OK;
+    PurchaseRequestStatus status = PurchaseRequestStatus::RETRY;
     std::optional<std::string> etag;
     std::optional<std::string> error;
 };

@@ -31,7 +31,15 @@ plat::Ref<plat::Promise<std::string>> RecoveryService::GetKey(bool forceRefresh)
     auto promise = plat::MakePromise<std::string>();
     getKeyPromise = promise;
     server->Get<GetKeyResponse>(kPath, RetryPolicy::Once())
-        ->Then(this, [promise](const GetKeyResponse& reply) { promise->Resolve(reply.recoveryToken); })
+        ->Then(this,
+               [this, promise](const GetKeyResponse& reply) {
+                   // An answer without a code would show the player an empty one to write down.
+                   if (reply.recoveryToken.empty()) {
+                       promise->ReportFail(ReportFailure("Unable to get key (error: the answer holds no code)"));
+                       return;
+                   }
+                   promise->Resolve(reply.recoveryToken);
+               })
         .Fail(this, [this, promise](const plat::Error& error) {
             promise->ReportFail(ReportFailure("Unable to get key (error: {})", error.What()));
         });

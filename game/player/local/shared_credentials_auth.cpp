@@ -144,6 +144,11 @@ void SharedCredentialsAuthenticationService::LoginWith(std::shared_ptr<UserDataV
                                 "Android"};
         auto post = network_->Post<LoginResponse>("/v1/auth/authenticate", body, settings_->DefaultRetryPolicy());
         post->Then(this, [this, login](const LoginResponse& response) {
+            // An answer without a token opens nothing: it is a failed login like any other.
+            if (response.accessToken.empty()) {
+                Failed(login, NetworkException(200, "The login answer holds no access token"));
+                return;
+            }
             expiration_ = response.accessTokenExpiration;
             tokenProvider_->Dispatch(response.accessToken);
             idProvider_->Dispatch(response.player.id);

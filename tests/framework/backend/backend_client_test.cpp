@@ -293,6 +293,51 @@ TEST_F(BackendClientTest, RequestsFollowTheirPoliciesThroughEachInjectedFault) {
     EXPECT_EQ(plat::LoggedErrorCount(), 1);
     plat::ResetErrorCount();
     EXPECT_LT(longestFrame, std::chrono::milliseconds(50));
+
+    // A reply that breaks off after its status line, dropped before the attempt runs out of time, is no answer
+    // either: reported as no connection and tried again, not ended as if the server had refused.
+    handler->reports.clear();
+    faults.SetHoldLimit(std::chrono::milliseconds(200));
+    faults.LoseReplies(1, "/v1/ping");
+    auto broken = vellum->Get<ServerPingResponse>("/v1/ping?version=5.1.1&appId=harrowdel-cn-android", quick);
+    Settle(broken);
+    EXPECT_TRUE(broken->IsResolved()) << broken->Failure().What();
+    EXPECT_EQ(faults.RepliesLost("/v1/ping"), 2);
+    ASSERT_EQ(handler->reports.size(), 1u);
+    EXPECT_EQ(handler->reports[0].status, 0);
+
+    // A whole reply whose body is empty, cut short or not JSON fails the update check and leaves the server's time
+    // as it was.
+    plat::ExpectLoggedError unreadable("answered a body that cannot be read");
+    for (const char* body : {"", "{}", R"({"now": 12)", "<html>busy</html>"}) {
+        SCOPED_TRACE(body);
+        faults.ReplaceReplies(body, 1, "/v1/ping");
+        auto check = updater->CheckUpdate(true);
+        Settle(check);
+        EXPECT_TRUE(check->IsFailed());
+        EXPECT_NEAR(double(clock->CurrentMillis()), double(faults.NowMs()), 60'000.0);
+    }
+    EXPECT_EQ(unreadable.Seen(), 3);
+}
+
+// A login answered whole but without a token is a failed login: no empty token goes out, and the next login works.
+TEST_F(BackendClientTest, ALoginAnsweredWithoutATokenFails) {
+    plat::ExpectLoggedError unreadable("answered a body that cannot be read");
+    std::vector<OptionalText> dispatched;
+    tokens->AddListener(handler.Get(), [&dispatched](const OptionalText& token) { dispatched.push_back(token); });
+    for (const char* body : {"", "{}"}) {
+        SCOPED_TRACE(body);
+        backend->Faults().ReplaceReplies(body, 1, "/v1/auth/authenticate");
+        auto login = NewAuth()->Login();
+        Settle(login);
+        EXPECT_TRUE(login->IsFailed());
+    }
+    EXPECT_TRUE(dispatched.empty());
+    auto login = NewAuth()->Login();
+    Settle(login);
+    ASSERT_TRUE(login->IsResolved()) << login->Failure().What();
+    ASSERT_EQ(dispatched.size(), 1u);
+    EXPECT_TRUE(dispatched[0] && !dispatched[0]->empty());
 }
 
 // A scene that asks for something and ends before the answer: the request goes on and is answered; only the

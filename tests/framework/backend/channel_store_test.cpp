@@ -295,6 +295,26 @@ TEST_F(ChannelStoreTest, AReportCutOffMidAnswerFailsThePaymentAndLeavesOnlyAStor
     }
 }
 
+// A verification answered whole but without a verdict that reads is no verdict: the purchase is tried again later,
+// never granted on it.
+TEST_F(ChannelStoreTest, AVerificationAnswerWithoutAReadableVerdictLeavesThePurchaseForLater) {
+    auto store = NewStore();
+    auto paying = store->Purchase(store->GetProductById("diamonds_small"));
+    RunUntil([&] { return !paying->IsPending(); });
+    ASSERT_TRUE(paying->IsResolved()) << paying->Failure().What();
+    payments::Purchase purchase = std::get<0>(paying->Result());
+
+    // The server's own answer would be "later", so a purchase heard as valid was granted on nothing.
+    backend->Faults().SetPurchaseStatus(-1);
+    plat::ExpectLoggedError unreadable("answered a body that cannot be read");
+    for (const char* body : {"", "{}", R"({"status": 0)", "<html>busy</html>"}) {
+        SCOPED_TRACE(body);
+        backend->Faults().ReplaceReplies(body, 1, "/v1/iap/Player");
+        auto record = plat::New<Record>();
+        EXPECT_EQ(Verify(purchase, *record), payments::PurchaseVerificationStatus::RETRY);
+    }
+}
+
 TEST_F(ChannelStoreTest, AnswersWithoutTheServer) {
     // A reimbursement that comes before the store exists is held for it, and is valid without a request.
     OneSDKApi::GetInstance();

@@ -193,9 +193,10 @@ struct KeptCoins : plat::Object, ILocalValidatedSyncStore<Coins> {
 TEST(PurchaseSyncServiceV2, VerifiesAloneThenClaimsWithTheRecordAndTakesTheNewTag) {
     httplib::Server server;
     std::string verifyBody, claimBody, ifMatch;
+    std::string verifyAnswer = R"({"status":0,"environment":"SANDBOX"})";
     server.Post("/v2/iap/verify", [&](const httplib::Request& request, httplib::Response& response) {
         verifyBody = request.body;
-        response.set_content(R"({"status":0,"environment":"SANDBOX"})", "application/json");
+        response.set_content(verifyAnswer, "application/json");
     });
     server.Post("/v2/iap/claim", [&](const httplib::Request& request, httplib::Response& response) {
         claimBody = request.body;
@@ -237,6 +238,12 @@ TEST(PurchaseSyncServiceV2, VerifiesAloneThenClaimsWithTheRecordAndTakesTheNewTa
     EXPECT_TRUE(std::get<0>(verified->Result()).IsSandbox());
     EXPECT_EQ(plat::ParseJson(verifyBody),
               plat::ParseJson(R"({"transactionId":"order-1","receipt":{"data":"bought","signature":"signed"}})"));
+    // An answer that names no status is no verdict.
+    verifyAnswer = "{}";
+    auto unsaid = v2->Verify(purchase, network::RetryPolicy::Once());
+    settle(unsaid);
+    ASSERT_TRUE(unsaid->IsResolved());
+    EXPECT_EQ(std::get<0>(unsaid->Result()).status, PurchaseRequestStatus::RETRY);
 
     auto record = plat::New<ClaimedCoins>();
     record->coins.gold = 70;

@@ -165,6 +165,19 @@ TEST_F(RecoveryTest, AnAccountMovesToAnotherInstallationWithItsOldLoginKeptAside
     EXPECT_EQ(Install("b"), playerA);
 }
 
+TEST_F(RecoveryTest, ACodeAnsweredWithoutACodeFailsAndIsAskedAgainNextTime) {
+    Install("a");
+    backend->Faults().ReplaceReplies("{}", 1, "/v1/auth/recovery");
+    auto empty = service->GetKey(false);
+    Settle(empty);
+    ASSERT_TRUE(empty->IsFailed());
+    EXPECT_TRUE(Logged("[RecoveryService] Unable to get key"));
+    auto again = service->GetKey(false);
+    Settle(again);
+    ASSERT_TRUE(again->IsResolved()) << again->Failure().What();
+    EXPECT_FALSE(std::get<0>(again->Result()).empty());
+}
+
 TEST_F(RecoveryTest, AnUnknownCodeOrAnUnsavedLoginFailsAndKeepsTheLoginInUse) {
     std::string code = CodeOf("a");
     Install("b");

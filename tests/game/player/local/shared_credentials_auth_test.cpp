@@ -168,6 +168,16 @@ TEST_F(SharedCredentialsTest, DifferingAccountsFailTheLoginQuietlyAndWriteNothin
     EXPECT_EQ(plat::LoggedErrorCount(), 0);
 }
 
+TEST_F(SharedCredentialsTest, ALoginAnsweredWithoutATokenFailsAndSendsNoToken) {
+    plat::ExpectLoggedError failed("User authentication failed");
+    backend.Faults().ReplaceReplies("{}", 1, "/v1/auth/authenticate");
+    auto login = Make()->Login();
+    Settle(login);
+    EXPECT_TRUE(login->IsFailed());
+    EXPECT_FALSE(tokens->HasDispatched());
+    EXPECT_EQ(failed.Seen(), 1);
+}
+
 TEST_F(SharedCredentialsTest, AnUnavailableStoreLeavesTheLocalRecordToLogIn) {
     cloud->loginStatus = KeyValueStatus::Unavailable;
     auto service = Make();

@@ -271,6 +271,22 @@ TEST_F(CloudSyncTest, TheWriteAfterALostReplyKeepsWhatWasDoneMeanwhile) {
     }
 }
 
+// A stored record answered whole but with nothing in the body is no record: the load fails, so nothing takes a blank
+// record for the player's and writes it over the stored one.
+TEST_F(CloudSyncTest, ALoadAnsweredWithAnEmptyBodyFailsAndKeepsTheStoredRecord) {
+    auto ledger = NewSyncable<Ledger>();
+    ledger->Data()->gold = 40;
+    Settle(ledger->SaveNow(nullptr));
+    plat::ExpectLoggedError unreadable("answered a body that cannot be read");
+    Faults().ReplaceReplies("", 1, "/v1/sync/Ledger");
+    auto reader = NewSyncable<Ledger>();
+    auto load = reader->Load(nullptr);
+    Settle(load);
+    ASSERT_TRUE(load->IsFailed());
+    EXPECT_FALSE(reader->IsLoaded());
+    EXPECT_EQ(ServerCopy().gold, 40);
+}
+
 TEST_F(CloudSyncTest, ATagThatTheServerStillHoldsLoadsAsNotModified) {
     auto ledger = NewSyncable<Ledger>();
     ledger->Data()->gold = 5;

@@ -19,9 +19,13 @@ namespace detail {
 // The bookkeeping that both aggregates share: what is left and the progress of each input.
 class AllProgress {
   public:
-    void Start(std::size_t count) {
-        remaining_ = static_cast<int>(count);
-        progress_.assign(count, 0.0f);
+    // Throws when an input is missing.
+    template <class Input>
+    void Start(std::span<const Input> inputs) {
+        for (auto& input : inputs)
+            if (input.IsEmpty()) throw std::invalid_argument("All: an input promise is missing");
+        remaining_ = static_cast<int>(inputs.size());
+        progress_.assign(inputs.size(), 0.0f);
     }
     // Marks input i resolved; true when it was the last one.
     bool Resolved(std::size_t i) {
@@ -46,6 +50,21 @@ class AllProgress {
     std::vector<float> progress_;
 };
 
+// The ways both aggregates are made of their inputs.
+template <class A, class Input>
+class AllOf {
+  public:
+    static plat::Ref<A> Of(std::span<const Input> inputs) {
+        auto all = plat::New<A>();
+        all->Populate(inputs);
+        return all;
+    }
+    static plat::Ref<A> Of(const std::vector<Input>& inputs) { return Of(std::span<const Input>(inputs)); }
+    static plat::Ref<A> Of(std::initializer_list<Input> inputs) {
+        return Of(std::span<const Input>(inputs.begin(), inputs.size()));
+    }
+};
+
 }  // namespace detail
 
 template <class T = void>
@@ -53,27 +72,17 @@ class All;
 
 // Resolves when every input has resolved; fails with the first failure.
 template <>
-class All<void> : public plat::Promise<> {
+class All<void> : public plat::Promise<>, public detail::AllOf<All<void>, plat::Ref<plat::Promise<>>> {
   public:
     using Input = plat::Ref<plat::Promise<>>;
-
-    static plat::Ref<All> Of(std::span<const Input> inputs) {
-        auto all = plat::New<All>();
-        all->Populate(inputs);
-        return all;
-    }
-    static plat::Ref<All> Of(const std::vector<Input>& inputs) { return Of(std::span<const Input>(inputs)); }
-    static plat::Ref<All> Of(std::initializer_list<Input> inputs) {
-        return Of(std::span<const Input>(inputs.begin(), inputs.size()));
-    }
 
     int Remaining() const { return state_.Remaining(); }
 
   private:
+    friend class detail::AllOf<All, Input>;
+
     void Populate(std::span<const Input> inputs) {
-        for (auto& input : inputs)
-            if (input.IsEmpty()) throw std::invalid_argument("All: an input promise is missing");
-        state_.Start(inputs.size());
+        state_.Start(inputs);
         if (inputs.empty()) {
             Resolve();
             return;
@@ -101,19 +110,9 @@ class All<void> : public plat::Promise<> {
 
 // Resolves with the values of every input, in input order; fails with the first failure.
 template <class T>
-class All : public plat::Promise<std::vector<T>> {
+class All : public plat::Promise<std::vector<T>>, public detail::AllOf<All<T>, plat::Ref<plat::Promise<T>>> {
   public:
     using Input = plat::Ref<plat::Promise<T>>;
-
-    static plat::Ref<All> Of(std::span<const Input> inputs) {
-        auto all = plat::New<All>();
-        all->Populate(inputs);
-        return all;
-    }
-    static plat::Ref<All> Of(const std::vector<Input>& inputs) { return Of(std::span<const Input>(inputs)); }
-    static plat::Ref<All> Of(std::initializer_list<Input> inputs) {
-        return Of(std::span<const Input>(inputs.begin(), inputs.size()));
-    }
 
     // Also forgets the gathered values.
     void Reset() {
@@ -123,10 +122,10 @@ class All : public plat::Promise<std::vector<T>> {
     int Remaining() const { return state_.Remaining(); }
 
   private:
+    friend class detail::AllOf<All, Input>;
+
     void Populate(std::span<const Input> inputs) {
-        for (auto& input : inputs)
-            if (input.IsEmpty()) throw std::invalid_argument("All: an input promise is missing");
-        state_.Start(inputs.size());
+        state_.Start(inputs);
         if (inputs.empty()) {
             this->Resolve({});
             return;

@@ -145,20 +145,20 @@ glm::vec3 Bounce::RotationOf(int face) const {
     return {Wrap360(euler.x), Wrap360(euler.y), Wrap360(euler.z)};
 }
 
-FirstBounce::FirstBounce(int result, plat::Ref<IDiceView> dice)
+SpinningBounce::SpinningBounce(int result, plat::Ref<IDiceView> dice)
     : Bounce(result, 1, dice, kestrel::util::GlobalRandom().Range(0.0f, MotionOf(dice).moveRadius)) {
     rotateForce = MotionOf(this->dice).rotateSpeed.RandomValue();
     rotateAxis = InsideUnitSphere();
 }
 
+void SpinningBounce::Rotate(float deltaTime, plat::Transform& transform) {
+    if (glm::length(rotateAxis) <= 0.00001f) return;
+    transform.Rotate(glm::normalize(rotateAxis), rotateForce * deltaTime, true);
+}
+
 std::shared_ptr<Bounce> FirstBounce::ReBounce() {
     if (bounces == 2) return std::make_shared<LastBounce>(*this);
     return std::make_shared<MidBounce>(*this);
-}
-
-void FirstBounce::Rotate(float deltaTime, plat::Transform& transform) {
-    if (glm::length(rotateAxis) <= 0.00001f) return;
-    transform.Rotate(glm::normalize(rotateAxis), rotateForce * deltaTime, true);
 }
 
 MidBounce::MidBounce(const Bounce& previous) : Bounce(previous, 0) {
@@ -198,17 +198,6 @@ void MidBounce::Rotate(float deltaTime, plat::Transform& transform) {
 LastBounce::LastBounce(const MidBounce& previous) : MidBounce(previous, previous.RestingAngle()) {}
 
 LastBounce::LastBounce(const FirstBounce& previous) : MidBounce(previous) {}
-
-HalfBounce::HalfBounce(plat::Ref<IDiceView> dice)
-    : Bounce(1, 1, dice, kestrel::util::GlobalRandom().Range(0.0f, MotionOf(dice).moveRadius)) {
-    rotateForce = MotionOf(this->dice).rotateSpeed.RandomValue();
-    rotateAxis = InsideUnitSphere();
-}
-
-void HalfBounce::Rotate(float deltaTime, plat::Transform& transform) {
-    if (glm::length(rotateAxis) <= 0.00001f) return;
-    transform.Rotate(glm::normalize(rotateAxis), rotateForce * deltaTime, true);
-}
 
 // ---- Arrow
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -215,18 +216,26 @@ class Bounce {
     void Plan();
 };
 
-// The first hop: spins the die freely about a random axis.
-class FirstBounce : public Bounce, public std::enable_shared_from_this<FirstBounce> {
+// A hop that spins the die freely about a random axis, at a speed drawn from its motion.
+class SpinningBounce : public Bounce {
   public:
-    FirstBounce(int result, plat::Ref<IDiceView> dice);
-    std::shared_ptr<Bounce> ReBounce() override;
     void Rotate(float deltaTime, plat::Transform& transform) override;
     glm::vec3 RotateAxis() const { return rotateAxis; }
     float RotateForce() const { return rotateForce; }
 
+  protected:
+    SpinningBounce(int result, plat::Ref<IDiceView> dice);
+
   private:
     glm::vec3 rotateAxis{0.0f, 1.0f, 0.0f};
     float rotateForce = 0.0f;
+};
+
+// The first hop of a roll.
+class FirstBounce : public SpinningBounce, public std::enable_shared_from_this<FirstBounce> {
+  public:
+    FirstBounce(int result, plat::Ref<IDiceView> dice) : SpinningBounce(result, std::move(dice)) {}
+    std::shared_ptr<Bounce> ReBounce() override;
 };
 
 // A later hop: turns the die towards its result, tilted while it still bounces.
@@ -255,19 +264,12 @@ class LastBounce : public MidBounce {
 };
 
 // Lifts a die and leaves it up there.
-class HalfBounce : public Bounce {
+class HalfBounce : public SpinningBounce {
   public:
-    explicit HalfBounce(plat::Ref<IDiceView> dice);
+    explicit HalfBounce(plat::Ref<IDiceView> dice) : SpinningBounce(1, std::move(dice)) {}
     bool ReturnTrip() const override { return false; }
     glm::vec3 MoveDown() const override { return glm::vec3(0.0f); }
     std::shared_ptr<Bounce> ReBounce() override { return nullptr; }
-    void Rotate(float deltaTime, plat::Transform& transform) override;
-    glm::vec3 RotateAxis() const { return rotateAxis; }
-    float RotateForce() const { return rotateForce; }
-
-  private:
-    glm::vec3 rotateAxis{0.0f, 1.0f, 0.0f};
-    float rotateForce = 0.0f;
 };
 
 class IDiceArrow {

@@ -28,8 +28,7 @@ class CountdownRoad : public InProcessServer, public ScenarioGame {
 };
 
 TEST_F(CountdownRoad, SuspensionComesOffEveryCountdownAndTheTokenIsRenewedAfterOneHundredMinutes) {
-    for (int i = 0; i < 10; ++i)
-        if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
+    WaitForLogin();
     ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
     SettleOnMap();
     const int logins = Logins();

@@ -48,8 +48,7 @@ class ShopRoads : public ScenarioGame {
     // A returning player on the normal map, with the first-time flow's dice, the given wallet, no free roll, and the
     // given count of normal levels won (the shop opens by itself from the third on).
     void Return(int energy, int diamonds, int gold = 0, int progress = 0) {
-        for (int i = 0; i < 10; ++i)
-            if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
+        WaitForLogin();
         ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
         SettleOnMap();
         CountThroughTutorials();

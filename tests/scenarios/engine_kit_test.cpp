@@ -30,8 +30,7 @@ class EngineKit : public ScenarioGame {
     EngineKit() : ScenarioGame("engine-kit") {}
 
     void ReturnToTheMap() {
-        for (int i = 0; i < 10; ++i)
-            if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
+        WaitForLogin();
         ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
         SettleOnMap();
         CountThroughTutorials();

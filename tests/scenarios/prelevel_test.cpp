@@ -25,9 +25,7 @@ class Prelevel : public ScenarioGame {
     // A returning player on the normal map with the three dice of the first-time flow (knight, wizard, orc) and
     // full energy.
     void ReturnWithTeam(bool orcLeftOut = false) {
-        // The login waits on the stand-in server, which answers in real time.
-        for (int i = 0; i < 10; ++i)
-            if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
+        WaitForLogin();
         ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
         SettleOnMap();
         Player& record = Record();

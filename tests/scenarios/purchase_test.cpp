@@ -45,8 +45,7 @@ class Purchases : public InProcessServer, public ScenarioGame {
     void ReturnToMap() {
         // Purchases that are not verified are reported as errors, as they should be.
         ASSERT_EQ(Play("allow \"[PurchaseHandler]\"\nallow \"[UnclaimedPurchasesStartup]\"\n"), 0);
-        for (int i = 0; i < 10; ++i)
-            if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
+        WaitForLogin();
         ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
         SettleOnMap();
         CountThroughTutorials();

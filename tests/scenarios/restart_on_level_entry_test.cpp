@@ -17,17 +17,21 @@ namespace {
 class RestartOnLevelEntry : public InProcessServer, public ScenarioGame {
   protected:
     RestartOnLevelEntry() : ScenarioGame("restart-on-level-entry", "en", Url()) {}
+
+    // A returning player, past every tutorial, back on the map after a restart.
+    void ReturnToMap() {
+        WaitForLogin();
+        ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
+        SettleOnMap();
+        CountThroughTutorials();
+        Save();
+        Restart();
+        SettleOnMap();
+    }
 };
 
 TEST_F(RestartOnLevelEntry, TheRestartedGameComesBackOntoTheMap) {
-    for (int i = 0; i < 10; ++i)
-        if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
-    ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
-    SettleOnMap();
-    CountThroughTutorials();
-    Save();
-    Restart();
-    SettleOnMap();
+    ReturnToMap();
 
     // The server's copy moves on and the game's tag stays behind it, as when another device has saved.
     const std::string behind = Synced().ETag();
@@ -46,14 +50,7 @@ TEST_F(RestartOnLevelEntry, TheRestartedGameComesBackOntoTheMap) {
 // The restart comes later, while the level's scene waits, loaded and held, for the loading screen's minimum time:
 // the restart's own load is queued behind that held one.
 TEST_F(RestartOnLevelEntry, ARestartWhileTheLevelWaitsToComeInLeadsBackToTheMap) {
-    for (int i = 0; i < 10; ++i)
-        if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) break;
-    ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
-    SettleOnMap();
-    CountThroughTutorials();
-    Save();
-    Restart();
-    SettleOnMap();
+    ReturnToMap();
 
     auto waiting = [this] {
         plat::Ref<LoadingScreenView> screen = Scenes().FindFirst<LoadingScreenView>();

@@ -112,6 +112,12 @@ plat::Ref<MapView> ScenarioGame::Map() {
     return Scenes().FindFirst<MapView>();
 }
 
+void ScenarioGame::WaitForLogin() {
+    // The server answers in real time: on a busy machine a try may give up before it does.
+    for (int i = 0; i < 10; ++i)
+        if (Play("allow \"[PlayerLoader] Player state not found from server\"\nwait Login/Play\n") == 0) return;
+}
+
 void ScenarioGame::SettleOnMap() {
     ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
     // The start-up's steps wait on the stand-in server in real time, so a busy machine needs more frames.

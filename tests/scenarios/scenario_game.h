@@ -74,6 +74,8 @@ class ScenarioGame : public ::testing::Test {
                    : plat::Ref<D>();
     }
 
+    // Waits for a new player's login screen, trying again while the stand-in server has not answered.
+    void WaitForLogin();
     // Waits until the map is on screen, has ended its animations and opens levels.
     void SettleOnMap();
     // Counts the player as through the first-time flow and every tutorial level, in the normal mode, and as having

@@ -137,13 +137,7 @@ plat::Routine UnclaimedPurchasesStartup::DoMetaStart() {
             args.status = status;
             if (data) {
                 args.name = data->localizedName;
-                args.gold = data->gold;
-                args.diamonds = data->diamonds;
-                args.wyrdlots = data->wyrdlots;
-                args.evolution = data->evolution;
-                args.shards = data->shards;
-                args.diceName = data->diceName;
-                args.booster = data->booster;
+                static_cast<PurchaseContents&>(args) = *data;
             }
             args.productId = purchase.product ? purchase.product->ingameId : "";
             args.transactionId = transactionId.value_or("");

@@ -27,18 +27,11 @@ class UnclaimedPurchasesStartup : public MetaStartupEvent {
     static constexpr int PURCHASE_FAILURE_LIMIT = 3;
 
     // What one pending purchase was for.
-    struct Data {
+    struct Data : PurchaseContents {
         IAPType iapType = IAPType::HardCurrencyBundle;
         IAPSource iapSource = IAPSource::Unknown;
         PurchaseTransaction::ApplyFunction addToInventory;
         std::string localizedName;
-        int gold = 0;
-        int diamonds = 0;
-        int wyrdlots = 0;
-        int evolution = 0;
-        int shards = 0;
-        std::string diceName;
-        bool booster = false;
         bool permanentBooster = false;
     };
 

@@ -3,14 +3,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "framework/core/coroutine_starter.h"
 #include "framework/util/rlist_wrapper.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/skills/effect_waits.h"
-#include "game/level/skills/grid_skill_executor.h"
-#include "platform/scene/routine.h"
+#include "game/level/skills/staggered_skill_executor.h"
 
 namespace Harrowdel {
 
@@ -28,12 +25,6 @@ struct HeckleLevel : PlayerSkillLevel, IHeckleLevel {
     int ExtraIncreases() const override { return extraIncreases; }
 };
 using HeckleLevelWrapper = kestrel::util::RListWrapper<HeckleLevel>;
-
-// One planned heckle.
-struct HeckleData {
-    plat::Ref<IMonsterView> monster;
-    int increase = 0;
-};
 
 class IHeckle : public virtual IGridTargetingSkill {
   public:
@@ -55,20 +46,12 @@ class Heckle : public GridTargetingSkillOf<HeckleLevel>, public virtual IHeckle 
     EffectHandle increaseCountdownEffect;
 };
 
-class HeckleExecutor : public GridPlayerSkillExecutor<IHeckle> {
-  public:
-    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
-
-    void GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeExtras) override;
-
+class HeckleExecutor : public StaggeredSkillExecutor<IHeckle> {
   protected:
-    bool ValidTarget(const plat::Ref<ITileView>& tile) override;
-    void GetAffectedArea(Coordinate coordinate, AffectedArea& result) override;
-    void ExecuteSkill() override;
-
-  private:
-    static plat::Routine HeckleRoutine(plat::Ref<HeckleExecutor> self);
-    void HeckleEffect(const HeckleData& heckle, const plat::Ref<plat::Promise<>>& promise);
+    bool Takes(const plat::Ref<IMonsterView>& monster) const override;
+    int ExtraTargets() const override;
+    float Delay() const override { return Skill()->HeckleDelay(); }
+    void ActOn(const plat::Ref<IMonsterView>& monster, const plat::Ref<plat::Promise<>>& promise) override;
 };
 
 }  // namespace Harrowdel

@@ -3,14 +3,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "framework/core/coroutine_starter.h"
 #include "framework/util/rlist_wrapper.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/skills/effect_waits.h"
-#include "game/level/skills/grid_skill_executor.h"
-#include "platform/scene/routine.h"
+#include "game/level/skills/staggered_skill_executor.h"
 
 namespace Harrowdel {
 
@@ -42,20 +39,12 @@ class Screech : public GridTargetingSkillOf<ScreechLevel>, public virtual IScree
     float screechDelay = 0.0f;
 };
 
-class ScreechExecutor : public GridPlayerSkillExecutor<IScreech> {
-  public:
-    plat::Inject<kestrel::context::ICoroutineStarter> coroutineStarter;
-
-    void GetTargets(std::vector<plat::Ref<IHighlightable>>& result, bool includeExtras) override;
-
+class ScreechExecutor : public StaggeredSkillExecutor<IScreech> {
   protected:
-    bool ValidTarget(const plat::Ref<ITileView>& tile) override;
-    void GetAffectedArea(Coordinate coordinate, AffectedArea& result) override;
-    void ExecuteSkill() override;
-
-  private:
-    static plat::Routine ScreechRoutine(plat::Ref<ScreechExecutor> self);
-    void StunEffect(const plat::Ref<IMonsterView>& monster, const plat::Ref<plat::Promise<>>& promise);
+    bool Takes(const plat::Ref<IMonsterView>& monster) const override;
+    int ExtraTargets() const override;
+    float Delay() const override { return Skill()->ScreechDelay(); }
+    void ActOn(const plat::Ref<IMonsterView>& monster, const plat::Ref<plat::Promise<>>& promise) override;
 };
 
 // A monster a skill may stun now.

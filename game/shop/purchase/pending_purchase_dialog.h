@@ -25,14 +25,8 @@ namespace Harrowdel {
 
 enum class PendingPurchaseStatus { Resolved = 0, Pending = 1, Failed = 2 };
 
-struct PendingPurchaseDialogArgs {
-    // Counted from 1.
-    int purchaseNumber = 1;
-    int totalNumberOfPurchases = 1;
-    PendingPurchaseStatus status = PendingPurchaseStatus::Failed;
-    std::string name;
-    std::string productId;
-    std::string transactionId;
+// What a purchase gives, as far as the dialog shows it.
+struct PurchaseContents {
     int gold = 0;
     int diamonds = 0;
     int wyrdlots = 0;
@@ -40,6 +34,16 @@ struct PendingPurchaseDialogArgs {
     int shards = 0;
     std::string diceName;
     bool booster = false;
+};
+
+struct PendingPurchaseDialogArgs : PurchaseContents {
+    // Counted from 1.
+    int purchaseNumber = 1;
+    int totalNumberOfPurchases = 1;
+    PendingPurchaseStatus status = PendingPurchaseStatus::Failed;
+    std::string name;
+    std::string productId;
+    std::string transactionId;
 };
 
 class IPendingPurchaseDialog : public virtual IDirectOpenDialog<PendingPurchaseDialogArgs> {};

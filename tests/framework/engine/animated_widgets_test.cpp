@@ -12,9 +12,7 @@ class AnimatedWidgetsTest : public kestrel::engine::test::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine->Scenes().Register("test", [](plat::Scene&) {});
-        engine->Scenes().LoadScene("test");
-        Frame();
+        LoadEmptyScene();
     }
 };
 

@@ -18,6 +18,13 @@ class EngineFixture : public testing::Test {
     }
     void TearDown() override { engine.reset(); }
 
+    // Loads an empty scene and runs its first frame, for tests whose objects must stand in a loaded scene.
+    void LoadEmptyScene() {
+        engine->Scenes().Register("test", [](plat::Scene&) {});
+        engine->Scenes().LoadScene("test");
+        Frame();
+    }
+
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
             now += 1.0 / 60.0;

@@ -395,9 +395,7 @@ class FosterParentTest : public test::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine->Scenes().Register("test", [](plat::Scene&) {});
-        engine->Scenes().LoadScene("test");
-        Frame();
+        LoadEmptyScene();
     }
 };
 
@@ -436,9 +434,7 @@ class SizeFromElementsTest : public kestrel::engine::test::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine->Scenes().Register("test", [](plat::Scene&) {});
-        engine->Scenes().LoadScene("test");
-        Frame();
+        LoadEmptyScene();
     }
     static plat::RectTransform& RectOf(const Ref<GameObject>& object) {
         return dynamic_cast<plat::RectTransform&>(object->Transform());

@@ -11,9 +11,7 @@ class MobileAdjustmentsTest : public kestrel::engine::test::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine->Scenes().Register("test", [](plat::Scene&) {});
-        engine->Scenes().LoadScene("test");
-        Frame();
+        LoadEmptyScene();
         plat::Camera::SetScreenPixels({1080, 2160});
     }
     void TearDown() override {

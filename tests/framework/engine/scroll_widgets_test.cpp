@@ -13,9 +13,7 @@ class ScrollWidgetsTest : public kestrel::engine::test::EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         plat::TweenDriver::Install(*engine);
-        engine->Scenes().Register("test", [](plat::Scene&) {});
-        engine->Scenes().LoadScene("test");
-        Frame();
+        LoadEmptyScene();
     }
 
     void MakeList(int items) {

@@ -14,9 +14,7 @@ class ShineTest : public kestrel::engine::test::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine->Scenes().Register("test", [](plat::Scene&) {});
-        engine->Scenes().LoadScene("test");
-        Frame();
+        LoadEmptyScene();
         object = plat::GameObject::CreateUi("Shine");
         auto& rect = dynamic_cast<plat::RectTransform&>(object->Transform());
         rect.SetSizeDelta({200, 100});  // pivot in the middle: y from -50 to 50

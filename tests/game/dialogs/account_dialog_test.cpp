@@ -64,6 +64,19 @@ class AccountDialogTest : public DialogFixture {
             if (Active(object) != active) return false;
         return !objects.empty();
     }
+    // Puts in a recovery service that recovers every code.
+    plat::Ref<RecoveringService> Recovering() {
+        auto service = plat::New<RecoveringService>();
+        context->Injection().Unbind<IRecoveryService>();
+        context->Injection().Bind<IRecoveryService>().ToValue(plat::Ref<IRecoveryService>(service));
+        return service;
+    }
+    // Enters a recovery code in the open dialog; the overwrite prompt that it raises.
+    plat::Ref<PromptDialog> Recover(AccountDialog& dialog) {
+        dialog.RecoverClicked.Dispatch(std::string("ABCD-EFGH"));
+        Frames(4);
+        return plat::Cast<PromptDialogProxy>(Get<IPromptDialog>())->Instance();
+    }
 };
 
 TEST_F(AccountDialogTest, OptionsOpenItWithTheIdAndDeleteSectionsOnly) {
@@ -97,9 +110,7 @@ TEST_F(AccountDialogTest, TheOverwritePromptDefaultsToCancelSoTheBackKeySendsNot
     Frames(4);
     auto dialog = Dialog();
     ASSERT_TRUE(dialog);
-    dialog->RecoverClicked.Dispatch(std::string("ABCD-EFGH"));
-    Frames(4);
-    auto prompt = plat::Cast<PromptDialogProxy>(Get<IPromptDialog>())->Instance();
+    auto prompt = Recover(*dialog);
     ASSERT_TRUE(prompt && prompt->State() == DialogState::Open);
     EXPECT_EQ(prompt->Args().defaultOption, PromptOption::Secondary);
     EXPECT_EQ(prompt->Args().primary, "Yes");
@@ -116,16 +127,12 @@ TEST_F(AccountDialogTest, TheOverwritePromptDefaultsToCancelSoTheBackKeySendsNot
 }
 
 TEST_F(AccountDialogTest, ARecoveryWithoutACallerRestartsThroughTheForcedResume) {
-    auto service = plat::New<RecoveringService>();
-    context->Injection().Unbind<IRecoveryService>();
-    context->Injection().Bind<IRecoveryService>().ToValue(plat::Ref<IRecoveryService>(service));
+    auto service = Recovering();
     Get<IAccountDialog>()->DirectOpen(AccountDialogArgs{false, true, false, false, {}});
     Frames(4);
     auto dialog = Dialog();
     ASSERT_TRUE(dialog);
-    dialog->RecoverClicked.Dispatch(std::string("ABCD-EFGH"));
-    Frames(4);
-    auto prompt = plat::Cast<PromptDialogProxy>(Get<IPromptDialog>())->Instance();
+    auto prompt = Recover(*dialog);
     ASSERT_TRUE(prompt && prompt->State() == DialogState::Open);
     prompt->primaryButton->Press();
     Frames(30);
@@ -144,9 +151,7 @@ TEST_F(AccountDialogTest, ARecoveryWithoutACallerRestartsThroughTheForcedResume)
 TEST_F(AccountDialogTest, TheSocialLoginShowsOnItsButtonAndARecoveryLogsItOut) {
     auto social = plat::New<LoggedInSocialService>();
     context->Injection().Bind<ISocialMediaService>().ToValue(plat::Ref<ISocialMediaService>(social));
-    auto service = plat::New<RecoveringService>();
-    context->Injection().Unbind<IRecoveryService>();
-    context->Injection().Bind<IRecoveryService>().ToValue(plat::Ref<IRecoveryService>(service));
+    auto service = Recovering();
     plat::Ref<plat::Object> owner = plat::New<plat::Object>();
     bool recovered = false;
     Get<IAccountDialog>()->DirectOpen(AccountDialogArgs{
@@ -155,9 +160,7 @@ TEST_F(AccountDialogTest, TheSocialLoginShowsOnItsButtonAndARecoveryLogsItOut) {
     auto dialog = Dialog();
     ASSERT_TRUE(dialog && dialog->fbButtonLabel);
     EXPECT_EQ(dialog->fbButtonLabel->Content(), "Disconnect Facebook");
-    dialog->RecoverClicked.Dispatch(std::string("ABCD-EFGH"));
-    Frames(4);
-    auto prompt = plat::Cast<PromptDialogProxy>(Get<IPromptDialog>())->Instance();
+    auto prompt = Recover(*dialog);
     ASSERT_TRUE(prompt && prompt->State() == DialogState::Open);
     prompt->primaryButton->Press();
     Frames(30);

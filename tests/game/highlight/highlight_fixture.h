@@ -13,6 +13,40 @@
 
 namespace Harrowdel::testing {
 
+// The dim a highlighter fades in: a camera canvas of the dim camera under `parent` (at the root without one), holding
+// a full-screen image that the camera's overlay colours.
+struct HighlightDim {
+    plat::Ref<HighlighterDim> target;
+    plat::Ref<FullScreenOverlay> overlay;
+};
+inline HighlightDim MakeHighlightDim(DimCamera& camera, plat::Transform* parent) {
+    auto canvasObject = plat::GameObject::CreateUi("DimCanvas", parent);
+    auto canvas = canvasObject->AddComponent<plat::Canvas>();
+    canvas->SetRenderMode(plat::CanvasRenderMode::Camera);
+    canvas->SetWorldCamera(&camera.View());
+    canvasObject->AddComponent<plat::CanvasScaler>();
+    auto imageObject = plat::GameObject::CreateUi("HighlighterDim", &canvasObject->Transform());
+    auto& rect = dynamic_cast<plat::RectTransform&>(imageObject->Transform());
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    auto image = imageObject->AddComponent<plat::Image>();
+    HighlightDim dim{imageObject->AddComponent<HighlighterDim>(),
+                     camera.GameObject().AddComponent<FullScreenOverlay>()};
+    dim.overlay->keepAlive = true;
+    dim.overlay->colorShader = image;
+    Layers::Dim().Set(*canvasObject, true);
+    return dim;
+}
+
+// The canvas a HUD camera lifts the raised parts of its canvases into.
+inline plat::Ref<plat::GameObject> MakeHighlightCanvas() {
+    auto made = plat::GameObject::CreateUi("HighlightCanvas");
+    made->AddComponent<plat::Canvas>();
+    made->AddComponent<plat::CanvasScaler>();
+    return made;
+}
+
 class HighlightFixture : public ::testing::Test {
   protected:
     HighlightFixture() {
@@ -25,22 +59,9 @@ class HighlightFixture : public ::testing::Test {
         dimCamera->depth = 10.0f;
         dimCamera->clearFlags = plat::render::ClearFlags::DepthOnly;
         dimCamera->cullingMask = 1u << Layers::Dim().Index();
-        auto dimCanvasObject = plat::GameObject::CreateUi("DimCanvas", &dimObject->Transform());
-        auto dimCanvas = dimCanvasObject->AddComponent<plat::Canvas>();
-        dimCanvas->SetRenderMode(plat::CanvasRenderMode::Camera);
-        dimCanvas->SetWorldCamera(&dimCamera->View());
-        dimCanvasObject->AddComponent<plat::CanvasScaler>();
-        auto dimImageObject = plat::GameObject::CreateUi("HighlighterDim", &dimCanvasObject->Transform());
-        auto& dimRect = dynamic_cast<plat::RectTransform&>(dimImageObject->Transform());
-        dimRect.SetAnchorMin({0, 0});
-        dimRect.SetAnchorMax({1, 1});
-        dimRect.SetSizeDelta({0, 0});
-        auto dimImage = dimImageObject->AddComponent<plat::Image>();
-        highlighterDim = dimImageObject->AddComponent<HighlighterDim>();
-        overlay = dimObject->AddComponent<FullScreenOverlay>();
-        overlay->keepAlive = true;
-        overlay->colorShader = dimImage;
-        Layers::Dim().Set(*dimCanvasObject, true);
+        HighlightDim dim = MakeHighlightDim(*dimCamera, &dimObject->Transform());
+        highlighterDim = dim.target;
+        overlay = dim.overlay;
 
         auto gridObject = plat::GameObject::Create("GridCamera");
         gridCamera = gridObject->AddComponent<GridCamera>();
@@ -52,12 +73,7 @@ class HighlightFixture : public ::testing::Test {
         hudCamera->depth = 3.0f;
         hudCamera->clearFlags = plat::render::ClearFlags::DepthOnly;
         hudCamera->cullingMask = 1u << Layers::Hud().Index();
-        hudCamera->highlightCanvasSource = [] {
-            auto made = plat::GameObject::CreateUi("HighlightCanvas");
-            made->AddComponent<plat::Canvas>();
-            made->AddComponent<plat::CanvasScaler>();
-            return made;
-        };
+        hudCamera->highlightCanvasSource = &MakeHighlightCanvas;
         hud = MakeCanvas("HudCanvas");
 
         cameras =

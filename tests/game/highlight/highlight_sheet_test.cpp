@@ -22,6 +22,7 @@
 #include "platform/world/mesh_renderer.h"
 #include "platform/world/world_renderer.h"
 #include "tests/framework/engine/sheet_stage.h"
+#include "tests/game/highlight/highlight_fixture.h"
 #include "tests/support/build_data.h"
 
 namespace Harrowdel {
@@ -103,12 +104,7 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
     auto diceCamera = CameraObject<DiceCamera>("DiceCamera", 2.0f, Layers::Dice(), false);
     diceCamera->Transform()->SetPosition({0.0f, 0.0f, -10.0f});
     auto hudCamera = CameraObject<HudCamera>("HudCamera", 3.0f, Layers::Hud(), false);
-    hudCamera->highlightCanvasSource = [] {
-        auto made = plat::GameObject::CreateUi("HighlightCanvas");
-        made->AddComponent<plat::Canvas>();
-        made->AddComponent<plat::CanvasScaler>();
-        return made;
-    };
+    hudCamera->highlightCanvasSource = &testing::MakeHighlightCanvas;
     auto dimCamera = CameraObject<DimCamera>("DimCamera", 10.0f, Layers::Dim(), false);
 
     // The HUD: a banner of three parts at the top, and a button at the bottom.
@@ -161,29 +157,13 @@ TEST(HighlightSheet, BannerRollsAndADieAndAButtonStayBrightAboveTheDim) {
     buttonObject->AddComponent<plat::Image>()->SetSprite(buttonArt.sprite.get());
     Layers::Hud().Set(*hudObject, true);
 
-    // The dim: a camera canvas with a full-screen image, the overlay's colour target.
-    auto dimCanvasObject = plat::GameObject::CreateUi("DimCanvas");
-    auto dimCanvas = dimCanvasObject->AddComponent<plat::Canvas>();
-    dimCanvas->SetRenderMode(plat::CanvasRenderMode::Camera);
-    dimCanvas->SetWorldCamera(&dimCamera->View());
-    dimCanvasObject->AddComponent<plat::CanvasScaler>();
-    auto dimImageObject = plat::GameObject::CreateUi("HighlighterDim", &dimCanvasObject->Transform());
-    auto& dimRect = dynamic_cast<plat::RectTransform&>(dimImageObject->Transform());
-    dimRect.SetAnchorMin({0, 0});
-    dimRect.SetAnchorMax({1, 1});
-    dimRect.SetSizeDelta({0, 0});
-    auto dimImage = dimImageObject->AddComponent<plat::Image>();
-    auto dimTarget = dimImageObject->AddComponent<HighlighterDim>();
-    auto overlay = dimCamera->GameObject().AddComponent<FullScreenOverlay>();
-    overlay->keepAlive = true;
-    overlay->colorShader = dimImage;
-    Layers::Dim().Set(*dimCanvasObject, true);
+    const testing::HighlightDim dim = testing::MakeHighlightDim(*dimCamera, nullptr);
 
     auto cameras =
         plat::New<Cameras>(plat::Ref<IDimCamera>(dimCamera.Get()),
                            std::vector<plat::Ref<IHighlightCamera>>{grid.Get(), diceCamera.Get(), hudCamera.Get()});
     auto highlighter = plat::New<Highlighter>(cameras);
-    highlighter->dimObject.Set(dimTarget);
+    highlighter->dimObject.Set(dim.target);
     highlighter->PostConstruct();
 
     frames(2);

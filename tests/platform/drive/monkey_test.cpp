@@ -13,10 +13,42 @@
 namespace plat {
 namespace {
 
-TEST(Monkey, AScreenThatNeverChangesIsAFindingOncePerStretch) {
-    Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
+// A small phone's screen, drawn off screen on a virtual clock, with the driver that plays it and what it writes.
+struct Screen {
+    Host host{HostOptions{.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false}};
     std::ostringstream out;
-    Driver driver(host, out);
+    Driver driver{host, out};
+};
+
+// A canvas over the whole screen.
+Ref<GameObject> ScreenCanvas() {
+    Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<CanvasScaler>();
+    return canvasObject;
+}
+
+// Places an object by its anchors, fractions of its parent, with no size of its own beyond them.
+void Stretch(GameObject& object, glm::vec2 from, glm::vec2 to) {
+    auto& rect = dynamic_cast<RectTransform&>(object.Transform());
+    rect.SetAnchorMin(from);
+    rect.SetAnchorMax(to);
+    rect.SetSizeDelta({0, 0});
+}
+
+// A button placed by its anchors, counting its clicks.
+Ref<GameObject> CountingButton(const std::string& name, Transform& parent, glm::vec2 from, glm::vec2 to, int& clicks) {
+    Ref<GameObject> object = GameObject::CreateUi(name, &parent);
+    Stretch(*object, from, to);
+    object->AddComponent<Image>();
+    Ref<Button> button = object->AddComponent<Button>();
+    button->onClick.AddListener(object.Get(), [&clicks] { ++clicks; });
+    return object;
+}
+
+TEST(Monkey, AScreenThatNeverChangesIsAFindingOncePerStretch) {
+    Screen screen;
+    auto& [host, out, driver] = screen;
     // Nothing loaded answers any touch: the same screen for 200 frames, two stretches of 90.
     MonkeyOutcome outcome = driver.RunMonkey(
         200, MonkeySettings{.seed = 7, .stuckFrames = 90, .stuckRealTime = std::chrono::milliseconds(0)});
@@ -26,9 +58,8 @@ TEST(Monkey, AScreenThatNeverChangesIsAFindingOncePerStretch) {
 }
 
 TEST(Monkey, AChangingScreenIsNoFinding) {
-    Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
-    std::ostringstream out;
-    Driver driver(host, out);
+    Screen screen;
+    auto& [host, out, driver] = screen;
     // A scene of its own every 40 frames: what is loaded counts as what is shown.
     int frame = 0;
     MonkeySettings settings{.seed = 7, .stuckFrames = 90, .stuckRealTime = std::chrono::milliseconds(0)};
@@ -45,9 +76,8 @@ TEST(Monkey, AChangingScreenIsNoFinding) {
 // The count is the frames played: a press, which needs a frame for its lift, or a key, which takes a frame before
 // the next command, never runs past it, whatever the seed and however few frames are asked.
 TEST(Monkey, PlaysExactlyTheFramesAsked) {
-    Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
-    std::ostringstream out;
-    Driver driver(host, out);
+    Screen screen;
+    auto& [host, out, driver] = screen;
     for (std::uint64_t seed = 1; seed <= 40; ++seed)
         for (int frames : {1, 2, 3, 17}) {
             MonkeyOutcome outcome = driver.RunMonkey(frames, MonkeySettings{.seed = seed, .stuckFrames = 0});
@@ -58,22 +88,12 @@ TEST(Monkey, PlaysExactlyTheFramesAsked) {
 // A screen that only a small button or a swipe leaves must not hold the monkey: touches spread over the whole
 // screen seldom find the one and the wandering of a held touch never makes the other.
 TEST(Monkey, FindsASmallButtonAndSwipes) {
-    Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
-    std::ostringstream out;
-    Driver driver(host, out);
-    Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
-    canvasObject->AddComponent<Canvas>();
-    canvasObject->AddComponent<CanvasScaler>();
+    Screen screen;
+    auto& [host, out, driver] = screen;
+    Ref<GameObject> canvasObject = ScreenCanvas();
     // A twentieth of the screen's width on each side, in a corner: a four-hundredth of the screen.
-    Ref<GameObject> buttonObject = GameObject::CreateUi("Button", &canvasObject->Transform());
-    auto& rect = dynamic_cast<RectTransform&>(buttonObject->Transform());
-    rect.SetAnchorMin({0.9f, 0.9f});
-    rect.SetAnchorMax({0.95f, 0.95f});
-    rect.SetSizeDelta({0, 0});
-    buttonObject->AddComponent<Image>();
-    Ref<Button> button = buttonObject->AddComponent<Button>();
     int clicks = 0;
-    button->onClick.AddListener(canvasObject.Get(), [&] { ++clicks; });
+    CountingButton("Button", canvasObject->Transform(), {0.9f, 0.9f}, {0.95f, 0.95f}, clicks);
     // Strokes a swipe detector would take: a sixth of the width within half a second.
     Input& input = host.Input();
     int swipes = 0;
@@ -106,64 +126,30 @@ TEST(Monkey, NeverClicksAControlKeptOff) {
     };
     for (const Case& c :
          {Case{{}, true}, Case{{"Dialog/Danger/Delete"}, false}, Case{{"Danger"}, false}, Case{{"Dele"}, true}}) {
-        Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
-        std::ostringstream out;
-        Driver driver(host, out);
-        Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
-        canvasObject->AddComponent<Canvas>();
-        canvasObject->AddComponent<CanvasScaler>();
+        Screen screen;
+        Ref<GameObject> canvasObject = ScreenCanvas();
         Ref<GameObject> dialog = GameObject::CreateUi("Dialog", &canvasObject->Transform());
         // The one to keep off sits in a holder of its own, the size of the screen.
         Ref<GameObject> danger = GameObject::CreateUi("Danger", &dialog->Transform());
-        for (const Ref<GameObject>& holder : {dialog, danger}) {
-            auto& rect = dynamic_cast<RectTransform&>(holder->Transform());
-            rect.SetAnchorMin({0.0f, 0.0f});
-            rect.SetAnchorMax({1.0f, 1.0f});
-            rect.SetSizeDelta({0, 0});
-        }
+        for (const Ref<GameObject>& holder : {dialog, danger}) Stretch(*holder, {0.0f, 0.0f}, {1.0f, 1.0f});
         // Side by side, each half of the screen: a swipe or wandering touch often ends on the other.
         int clicks[2] = {0, 0};
-        for (int side = 0; side < 2; ++side) {
-            Ref<GameObject> holder = side == 0 ? danger : dialog;
-            Ref<GameObject> buttonObject = GameObject::CreateUi(side == 0 ? "Delete" : "Cancel", &holder->Transform());
-            auto& rect = dynamic_cast<RectTransform&>(buttonObject->Transform());
-            rect.SetAnchorMin({side * 0.5f, 0.0f});
-            rect.SetAnchorMax({side * 0.5f + 0.5f, 1.0f});
-            rect.SetSizeDelta({0, 0});
-            buttonObject->AddComponent<Image>();
-            Ref<Button> button = buttonObject->AddComponent<Button>();
-            button->onClick.AddListener(canvasObject.Get(), [&clicks, side] { ++clicks[side]; });
-        }
+        CountingButton("Delete", danger->Transform(), {0.0f, 0.0f}, {0.5f, 1.0f}, clicks[0]);
+        CountingButton("Cancel", dialog->Transform(), {0.5f, 0.0f}, {1.0f, 1.0f}, clicks[1]);
         MonkeySettings settings{.seed = 9, .stuckFrames = 0};
         settings.keepOff = c.keepOff;
-        driver.RunMonkey(1000, settings);
+        screen.driver.RunMonkey(1000, settings);
         EXPECT_EQ(clicks[0] > 0, c.deleteClicks) << ::testing::PrintToString(c.keepOff) << ": " << clicks[0];
         EXPECT_GT(clicks[1], 0) << ::testing::PrintToString(c.keepOff);
     }
 }
 
-// A button on a canvas, placed by its anchors (fractions of its parent), counting its clicks.
-Ref<GameObject> CountingButton(const std::string& name, Transform& parent, glm::vec2 from, glm::vec2 to, int& clicks) {
-    Ref<GameObject> object = GameObject::CreateUi(name, &parent);
-    auto& rect = dynamic_cast<RectTransform&>(object->Transform());
-    rect.SetAnchorMin(from);
-    rect.SetAnchorMax(to);
-    rect.SetSizeDelta({0, 0});
-    object->AddComponent<Image>();
-    Ref<Button> button = object->AddComponent<Button>();
-    button->onClick.AddListener(object.Get(), [&clicks] { ++clicks; });
-    return object;
-}
-
 // A dialog over a screen full of buttons: its backdrop takes every tap on what it covers, so aiming at the covered
 // buttons would only ever close it, and its small button would be lost among them.
 TEST(Monkey, AimsAtWhatADialogLeavesUncovered) {
-    Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
-    std::ostringstream out;
-    Driver driver(host, out);
-    Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
-    canvasObject->AddComponent<Canvas>();
-    canvasObject->AddComponent<CanvasScaler>();
+    Screen screen;
+    auto& [host, out, driver] = screen;
+    Ref<GameObject> canvasObject = ScreenCanvas();
     int covered = 0;
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 5; ++column)
@@ -187,17 +173,10 @@ TEST(Monkey, LeansToTheControlsFavoured) {
         bool leans;
     };
     for (const Case& c : {Case{{}, false}, Case{{"Map/Seven"}, true}, Case{{"Seven"}, true}, Case{{"Seve"}, false}}) {
-        Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
-        std::ostringstream out;
-        Driver driver(host, out);
-        Ref<GameObject> canvasObject = GameObject::CreateUi("Canvas");
-        canvasObject->AddComponent<Canvas>();
-        canvasObject->AddComponent<CanvasScaler>();
+        Screen screen;
+        Ref<GameObject> canvasObject = ScreenCanvas();
         Ref<GameObject> map = GameObject::CreateUi("Map", &canvasObject->Transform());
-        auto& mapRect = dynamic_cast<RectTransform&>(map->Transform());
-        mapRect.SetAnchorMin({0.0f, 0.0f});
-        mapRect.SetAnchorMax({1.0f, 1.0f});
-        mapRect.SetSizeDelta({0, 0});
+        Stretch(*map, {0.0f, 0.0f}, {1.0f, 1.0f});
         // Twelve small buttons, the eighth favoured; the others only count.
         int clicks[12] = {};
         for (int i = 0; i < 12; ++i) {
@@ -206,7 +185,7 @@ TEST(Monkey, LeansToTheControlsFavoured) {
         }
         MonkeySettings settings{.seed = 6, .stuckFrames = 0};
         settings.favour = c.favour;
-        driver.RunMonkey(3000, settings);
+        screen.driver.RunMonkey(3000, settings);
         int others = 0;
         for (int i = 0; i < 12; ++i) others += i == 7 ? 0 : clicks[i];
         // Leaning, half the aimed taps go to it; else one in twelve.
@@ -221,9 +200,8 @@ TEST(Monkey, LeansToTheControlsFavoured) {
 }
 
 TEST(Monkey, StopsWhenTheGameQuitsAndRunsItsQuit) {
-    Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
-    std::ostringstream out;
-    Driver driver(host, out);
+    Screen screen;
+    auto& [host, out, driver] = screen;
     int quits = 0;
     struct Listener : Object {
         int* count = nullptr;
@@ -249,9 +227,8 @@ TEST(Monkey, StopsWhenTheGameQuitsAndRunsItsQuit) {
 }
 
 TEST(Monkey, AnEndOfTheProcessEndsTheRun) {
-    Host host({.windowSize = {180, 320}, .offscreen = true, .virtualClock = true, .audio = false});
-    std::ostringstream out;
-    Driver driver(host, out);
+    Screen screen;
+    auto& [host, out, driver] = screen;
     int frame = 0;
     // As an interrupt signal arrives: the host, not the game, is asked to quit.
     MonkeySettings settings{.seed = 3, .stuckFrames = 0};

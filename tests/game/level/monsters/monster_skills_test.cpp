@@ -51,28 +51,6 @@ struct Rules : plat::Object, IBattleRules {
     plat::Ref<IMonsterView> FindTarget(int, const Monsters*, int) override { return {}; }
 };
 
-struct PlayerBar : Free<kestrel::engine::EngineComponent>, IHealthBar {
-    int shields = 0;
-    HealthModifiedEvent modified;
-    void GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) override { result.clear(); }
-    int PendingDamage() const override { return 0; }
-    int Max() const override { return 30; }
-    void SetMax(int) override {}
-    int NumShields() const override { return shields; }
-    void AddShields(int value, bool, std::shared_ptr<HealthBarDecorator>) override { shields += value; }
-    void AddShields(int value, bool) override { shields += value; }
-    int Health() const override { return 30; }
-    void ResetShields(bool) override { shields = 0; }
-    void UpdateHealth() override {}
-    void TargetFromDice(kestrel::engine::IComponent&) override {}
-    void TargetShieldFromDice(kestrel::engine::IComponent&) override {}
-    void TargetFromGrid(plat::GameObject&) override {}
-    plat::Ref<IParticleAttractor> ParticleAttractor() override { return {}; }
-    int Modify(int) override { return 0; }
-    HealthModifiedEvent& HealthModified() override { return modified; }
-    bool Block() const override { return false; }
-};
-
 // Passes every listed monster at once, one call per cell, as a wave over a large monster does.
 struct InstantPulse : plat::Object, IGridPulse {
     std::vector<std::pair<plat::Ref<ITileOccupantView>, Coordinate>> reach;
@@ -125,7 +103,7 @@ class MonsterSkillsTest : public BoardFixture {
     void SetUp() override {
         BoardFixture::SetUp();
         rules = plat::New<Rules>();
-        bar = plat::GameObject::Create("HealthBar")->AddComponent<PlayerBar>();
+        bar = plat::GameObject::Create("HealthBar")->AddComponent<ShieldBar>();
         damage = plat::New<DamageSignal>();
         damage->AddListener(recorder.Get(), [this](const DamagePlayerPayload& hit) { hits.push_back(hit.Damage()); });
         yield = plat::New<PhaseYieldSignal>();
@@ -175,7 +153,7 @@ class MonsterSkillsTest : public BoardFixture {
     void Settle() { Frames(40); }
 
     plat::Ref<Rules> rules;
-    plat::Ref<PlayerBar> bar;
+    plat::Ref<ShieldBar> bar;
     plat::Ref<DamageSignal> damage;
     plat::Ref<PhaseYieldSignal> yield;
     plat::Ref<PhaseSignals> phases;

@@ -15,37 +15,6 @@
 namespace Harrowdel::testing {
 namespace {
 
-// Counts its shields and the grants that raised them.
-struct ShieldCounter : Free<kestrel::engine::EngineComponent>, IHealthBar {
-    int shields = 0;
-    std::vector<int> grants;
-    int aimed = 0;
-    HealthModifiedEvent modified;
-
-    void GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) override { result.clear(); }
-    int PendingDamage() const override { return 0; }
-    int Max() const override { return 30; }
-    void SetMax(int) override {}
-    int NumShields() const override { return shields; }
-    void AddShields(int value, bool showParticles, std::shared_ptr<HealthBarDecorator>) override {
-        AddShields(value, showParticles);
-    }
-    void AddShields(int value, bool) override {
-        grants.push_back(value);
-        shields += value;
-    }
-    int Health() const override { return 30; }
-    void ResetShields(bool) override { shields = 0; }
-    void UpdateHealth() override {}
-    void TargetFromDice(kestrel::engine::IComponent&) override {}
-    void TargetShieldFromDice(kestrel::engine::IComponent&) override { ++aimed; }
-    void TargetFromGrid(plat::GameObject&) override {}
-    plat::Ref<IParticleAttractor> ParticleAttractor() override { return {}; }
-    int Modify(int) override { return 0; }
-    HealthModifiedEvent& HealthModified() override { return modified; }
-    bool Block() const override { return false; }
-};
-
 class ShieldsHighlightTest : public BoardFixture {
   protected:
     void SetUp() override {
@@ -53,7 +22,7 @@ class ShieldsHighlightTest : public BoardFixture {
         shield.faceName = "Shield";
         skillPhase = plat::New<MonsterSkillPhase>();
         recorder_ = plat::New<TargetRecorder>();
-        bar = plat::GameObject::Create("HealthBar")->AddComponent<ShieldCounter>();
+        bar = plat::GameObject::Create("HealthBar")->AddComponent<ShieldBar>();
         phase = plat::New<ShieldsHighlightPhase>();
         starter = plat::GameObject::Create("Starter")->AddComponent<kestrel::context::CoroutineStarter>();
     }
@@ -90,7 +59,7 @@ class ShieldsHighlightTest : public BoardFixture {
     FaceVariant shield;
     plat::Ref<MonsterSkillPhase> skillPhase;
     plat::Ref<TargetRecorder> recorder_;
-    plat::Ref<ShieldCounter> bar;
+    plat::Ref<ShieldBar> bar;
     plat::Ref<ShieldsHighlightPhase> phase;
     plat::Ref<kestrel::context::CoroutineStarter> starter;
     std::vector<plat::Ref<BattleRules>> keep;

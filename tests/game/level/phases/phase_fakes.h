@@ -1,10 +1,14 @@
-// A game recorder that keeps only what the turn phases read and set: the target, the damage context, the dice in
-// play and the critical-hit mode.
+// What the turn phases talk to, cut down to what they read and set: a game recorder that keeps the target, the
+// damage context, the dice in play and the critical-hit mode, and the player's bar as far as shields go.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
+#include "framework/engine/component.h"
 #include "game/level/core/game_recorder.h"
+#include "game/level/core/health_bar.h"
 
 namespace Harrowdel::testing {
 
@@ -44,6 +48,37 @@ class TargetRecorder : public plat::Object, public IGameRecorder {
     void SetRollCount(int) override {}
     std::vector<plat::Ref<ITileOccupantView>> collected;
     CriticalHitMode critical = CriticalHitMode::None;
+};
+
+// The player's bar as far as shields go: it counts the shields, each grant of them and the dice aimed at it.
+class ShieldBar : public kestrel::engine::EngineComponent, public IHealthBar {
+  public:
+    ShieldBar() { SetRequiresContext(false); }
+    void GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) override { result.clear(); }
+    int PendingDamage() const override { return 0; }
+    int Max() const override { return 100; }
+    void SetMax(int) override {}
+    int NumShields() const override { return shields; }
+    void AddShields(int points, bool, std::shared_ptr<HealthBarDecorator>) override { AddShields(points, false); }
+    void AddShields(int points, bool) override {
+        shields += points;
+        grants.push_back(points);
+    }
+    int Health() const override { return 100; }
+    void ResetShields(bool) override { shields = 0; }
+    void UpdateHealth() override {}
+    void TargetFromDice(kestrel::engine::IComponent&) override {}
+    void TargetShieldFromDice(kestrel::engine::IComponent&) override { ++aimed; }
+    void TargetFromGrid(plat::GameObject&) override {}
+    plat::Ref<IParticleAttractor> ParticleAttractor() override { return {}; }
+    int Modify(int) override { return 0; }
+    HealthModifiedEvent& HealthModified() override { return modified; }
+    bool Block() const override { return false; }
+
+    int shields = 0;
+    int aimed = 0;
+    std::vector<int> grants;
+    HealthModifiedEvent modified;
 };
 
 }  // namespace Harrowdel::testing

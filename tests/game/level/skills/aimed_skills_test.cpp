@@ -1,5 +1,6 @@
 // Skills with a reach beyond one firing: the rebirth that waits for the turn's shields to expire, the screech and
-// the growl that stun monsters on a real board, and the fortune skill's share of a teammate's charge.
+// the growl that stun monsters on a real board, the heckle that puts their skills back, and the fortune skill's share
+// of a teammate's charge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +9,11 @@
 #include "game/level/core/phase.h"
 #include "game/level/skills/charge_skill.h"
 #include "game/level/skills/growl.h"
+#include "game/level/skills/heckle.h"
 #include "game/level/skills/rebirth.h"
 #include "game/level/skills/screech.h"
+#include "game/level/views/occupant_counter.h"
+#include "game/level/views/occupant_frame.h"
 #include "tests/game/level/skills/player_side_fixture.h"
 
 namespace Harrowdel::testing {
@@ -34,6 +38,16 @@ class AimedSkillsTest : public PlayerSideFixture {
         plat::Ref<MonsterView> monster = PlaceMonster(at, 10, 0, w, h);
         plat::Cast<MonsterSettings>(monster->Settings())->canBeStunnedBy = StunCause::Skill;
         return monster;
+    }
+
+    // A monster whose skill comes in `countdown` turns.
+    plat::Ref<IOccupantCounter> WithCounter(const plat::Ref<MonsterView>& monster, int countdown) {
+        auto object = plat::GameObject::Create("Counter");
+        object->Transform().SetParent(&monster->OccupantFrame()->GameObject().Transform(), false);
+        plat::Ref<OccupantCounter> counter = object->AddComponent<Free<OccupantCounter>>();
+        counter->SetCountDown(countdown);
+        plat::Cast<OccupantFrame>(monster->OccupantFrame())->InitializeCounter();
+        return plat::Ref<IOccupantCounter>(counter);
     }
 
     // Readies, aims at the tile with a full rest and fires.
@@ -143,6 +157,42 @@ TEST_F(AimedSkillsTest, AStunnedMonsterOrAnEmptyTileIsNoScreechTarget) {
         plat::Ref<plat::Promise<bool>> fired = FireAt<ScreechExecutor>(skill, at);
         ASSERT_TRUE(fired->IsResolved());
         EXPECT_FALSE(std::get<0>(fired->Result()));
+    }
+}
+
+// Only monsters with a skill counter are heckled: the one aimed at and, one after another, up to the stage's number of
+// visible others.
+TEST_F(AimedSkillsTest, HeckleDelaysTheAimedMonsterAndVisibleOthersWithCounters) {
+    struct Case {
+        int extraIncreases;
+        int delayed;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{9, 3}}) {
+        for (const auto& occupant : std::vector<plat::Ref<ITileOccupantView>>(model->Occupants())) {
+            model->RemoveOccupant(occupant);
+            model->DestroyOccupant(occupant);
+        }
+        auto aimed = WithCounter(PlaceMonster(Coordinate::Get(1, 8), 10, 0), 2);
+        std::vector<plat::Ref<IOccupantCounter>> visible{aimed,
+                                                         WithCounter(PlaceMonster(Coordinate::Get(3, 8), 10, 0), 2),
+                                                         WithCounter(PlaceMonster(Coordinate::Get(0, 7), 10, 0), 2)};
+        PlaceMonster(Coordinate::Get(2, 7), 10, 0);  // no skill to delay
+        auto hidden = WithCounter(PlaceMonster(Coordinate::Get(4, 1), 10, 0), 2);
+        auto skill = plat::New<Heckle>();
+        skill->levels.list.resize(1);
+        skill->levels.list[0].countdownIncrease = 3;
+        skill->levels.list[0].extraIncreases = c.extraIncreases;
+        skill->heckleDelay = 0.2f;
+        skill->activateEffectHandle = EffectAsset();
+        plat::Ref<plat::Promise<bool>> fired = FireAt<HeckleExecutor>(skill, Coordinate::Get(1, 8));
+        Frames(12);
+        ASSERT_TRUE(fired->IsResolved()) << c.extraIncreases;
+        EXPECT_TRUE(std::get<0>(fired->Result()));
+        EXPECT_EQ(aimed->CountDown(), 5) << c.extraIncreases;
+        EXPECT_EQ(std::count_if(visible.begin(), visible.end(), [](const auto& m) { return m->CountDown() == 5; }),
+                  c.delayed)
+            << c.extraIncreases;
+        EXPECT_EQ(hidden->CountDown(), 2) << "beyond the visible rows";
     }
 }
 

@@ -1,15 +1,15 @@
 // The services the ranged skills reach beyond the grid: battle numbers of a fixed team, a phase switcher that records
-// each yield and resumes at once, a routine starter, a drawn-in-order randomizer, a cascader, the health bar and the
-// locks counter. The board is the one of the board tests: 5 columns, 9 rows, the front 3 in sight and the half row
-// behind.
+// each yield and resumes at once, a routine starter, a drawn-in-order randomizer, a cascader, the health bar (a
+// ShieldBar) and the locks counter. The board is the one of the board tests: 5 columns, 9 rows, the front 3 in sight
+// and the half row behind.
 #pragma once
 
 #include <deque>
 
 #include "framework/util/random.h"
 #include "game/level/core/cascader.h"
-#include "game/level/core/health_bar.h"
 #include "game/level/core/hud_views.h"
+#include "tests/game/level/phases/phase_fakes.h"
 #include "tests/game/level/skills/skill_fixture.h"
 
 namespace Harrowdel::testing {
@@ -27,37 +27,6 @@ class QueuedRandom : public plat::Object, public kestrel::util::IRandomizer {
     }
     float Range(float min, float) override { return min; }
     std::deque<int> queued;
-};
-
-// The player's bar as far as shields go.
-class ShieldBar : public kestrel::engine::EngineComponent, public IHealthBar {
-  public:
-    ShieldBar() { SetRequiresContext(false); }
-    void GetHighlightGameObjects(std::vector<plat::Ref<plat::GameObject>>& result) override { result.clear(); }
-    int PendingDamage() const override { return 0; }
-    int Max() const override { return 100; }
-    void SetMax(int) override {}
-    int NumShields() const override { return shields; }
-    void AddShields(int points, bool, std::shared_ptr<HealthBarDecorator>) override { AddShields(points, false); }
-    void AddShields(int points, bool) override {
-        shields += points;
-        grants.push_back(points);
-    }
-    int Health() const override { return 100; }
-    void ResetShields(bool) override { shields = 0; }
-    void UpdateHealth() override {}
-    void TargetFromDice(kestrel::engine::IComponent&) override {}
-    void TargetShieldFromDice(kestrel::engine::IComponent&) override { ++aimed; }
-    void TargetFromGrid(plat::GameObject&) override {}
-    plat::Ref<IParticleAttractor> ParticleAttractor() override { return {}; }
-    int Modify(int) override { return 0; }
-    HealthModifiedEvent& HealthModified() override { return modified; }
-    bool Block() const override { return false; }
-
-    int shields = 0;
-    int aimed = 0;
-    std::vector<int> grants;
-    HealthModifiedEvent modified;
 };
 
 class LocksCounter : public kestrel::engine::EngineComponent, public ILocksView {

@@ -2,12 +2,12 @@
 
 #include "framework/util/guards.h"
 
-#include <unicode/uchar.h>
-#include <unicode/ucol.h>
-
 #include <charconv>
 #include <climits>
 #include <stdexcept>
+
+#include "platform/text/collation.h"
+#include "platform/text/unicode.h"
 
 namespace kestrel::util {
 
@@ -137,7 +137,7 @@ bool IsWhiteSpace(char32_t c) {
 }
 
 char32_t FoldCase(char32_t c) {
-    return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+    return plat::SimpleFold(c);
 }
 
 std::string_view TrimWhiteSpace(std::string_view text) {
@@ -213,8 +213,7 @@ std::string ChangeFirst(std::string_view src, bool upper) {
     std::size_t next = 0;
     char32_t first = DecodeUtf8(src, next);
     std::string out;
-    EncodeUtf8(out, static_cast<char32_t>(upper ? u_toupper(static_cast<UChar32>(first))
-                                                : u_tolower(static_cast<UChar32>(first))));
+    EncodeUtf8(out, upper ? plat::SimpleUpper(first) : plat::SimpleLower(first));
     out += src.substr(next);
     return out;
 }
@@ -254,7 +253,7 @@ std::vector<std::string> SeparateCamelCase(std::string_view name) {
     for (std::size_t i = 0; i < name.size();) {
         std::size_t start = i;
         char32_t c = DecodeUtf8(name, i);
-        if (!first && u_isupper(static_cast<UChar32>(c))) pieces.emplace_back();
+        if (!first && plat::IsUpperCase(c)) pieces.emplace_back();
         first = false;
         pieces.back() += name.substr(start, i - start);
     }
@@ -365,33 +364,7 @@ int CountNonTagCharacters(std::string_view text) {
 
 }  // namespace TextPagination
 
-namespace {
-
-// The root collation of the text library: the order of words common to most languages.
-struct WordCollator {
-    UCollator* collator = nullptr;
-    WordCollator() {
-        UErrorCode status = U_ZERO_ERROR;
-        collator = ucol_open("", &status);
-        if (U_FAILURE(status)) collator = nullptr;
-    }
-    ~WordCollator() {
-        if (collator) ucol_close(collator);
-    }
-    WordCollator(const WordCollator&) = delete;
-    WordCollator& operator=(const WordCollator&) = delete;
-    int Compare(std::string_view a, std::string_view b) const {
-        if (!collator) return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
-        UErrorCode status = U_ZERO_ERROR;
-        UCollationResult result = ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
-                                                   static_cast<int32_t>(b.size()), &status);
-        return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
-    }
-};
-
-}  // namespace
-
-struct NaturalComparer::Collator : WordCollator {};
+struct NaturalComparer::Collator : plat::WordCollator {};
 
 NaturalComparer::NaturalComparer() : collator_(std::make_unique<Collator>()) {}
 NaturalComparer::~NaturalComparer() = default;
@@ -418,7 +391,7 @@ const std::vector<std::string>& NaturalComparer::Parts(std::string_view text) {
 }
 
 int Strings::CompareAsWords(std::string_view a, std::string_view b) {
-    static const WordCollator collator;
+    static const plat::WordCollator collator;
     return collator.Compare(a, b);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/device/crypto.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <memory>
@@ -98,6 +99,16 @@ std::array<std::uint8_t, 32> Sha256(std::span<const std::uint8_t> data) {
 
 std::array<std::uint8_t, 20> Sha1(std::span<const std::uint8_t> data) {
     return Digest<20>(EVP_sha1(), data);
+}
+
+std::array<std::uint8_t, 32> HmacSha256(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message) {
+    std::array<std::uint8_t, 32> out{};
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), message.data(), message.size(), out.data(),
+              &length) ||
+        length != out.size())
+        throw CryptoError("HMAC-SHA-256 failed");
+    return out;
 }
 
 std::string Base64Encode(std::span<const std::uint8_t> bytes) {

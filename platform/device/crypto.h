@@ -37,6 +37,8 @@ Bytes Pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std
 
 std::array<std::uint8_t, 32> Sha256(std::span<const std::uint8_t> data);
 std::array<std::uint8_t, 20> Sha1(std::span<const std::uint8_t> data);
+// HMAC (RFC 2104) with SHA-256.
+std::array<std::uint8_t, 32> HmacSha256(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message);
 
 // Standard Base64 with padding. Decoding skips white space and throws CryptoError on anything else invalid.
 std::string Base64Encode(std::span<const std::uint8_t> bytes);

@@ -144,6 +144,22 @@ std::string ToLower(std::string_view utf8) {
     return FromIcu(ToIcu(utf8).toLower(icu::Locale::getRoot()));
 }
 
+char32_t SimpleUpper(char32_t cp) {
+    return static_cast<char32_t>(u_toupper(static_cast<UChar32>(cp)));
+}
+
+char32_t SimpleLower(char32_t cp) {
+    return static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp)));
+}
+
+char32_t SimpleFold(char32_t cp) {
+    return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT));
+}
+
+bool IsUpperCase(char32_t cp) {
+    return u_isupper(static_cast<UChar32>(cp));
+}
+
 bool IsWhiteSpace(char32_t cp) {
     return u_isUWhiteSpace(static_cast<UChar32>(cp));
 }

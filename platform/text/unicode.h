@@ -29,6 +29,12 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 std::string ToUpper(std::string_view utf8);
 std::string ToLower(std::string_view utf8);
 
+// The simple (one code point to one) mappings of a single character, in the root locale.
+char32_t SimpleUpper(char32_t codePoint);
+char32_t SimpleLower(char32_t codePoint);
+char32_t SimpleFold(char32_t codePoint);
+bool IsUpperCase(char32_t codePoint);
+
 // True for every Unicode white-space character, the ideographic space U+3000 included.
 bool IsWhiteSpace(char32_t codePoint);
 

@@ -16,6 +16,7 @@
 #include "game/dice/face_settings.h"
 #include "game/main/game_app.h"
 #include "game/meta/dice/box/dice_box_view.h"
+#include "game/meta/dice/box/dice_menu_entry.h"
 #include "game/meta/dice/info/dice_info_view.h"
 #include "game/meta/map/map_view.h"
 #include "game/player/player.h"

@@ -6,7 +6,7 @@
 #include "platform/scene/game_object.h"
 #include "tools/drive/fixed_roll.h"
 #include "tools/drive/level_play.h"
-#include "tools/drive/level_runs.h"
+#include "tools/drive/level_verbs.h"
 
 namespace Harrowdel {
 

@@ -12,7 +12,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 #include "tests/scenarios/scenario_game.h"
-#include "tools/drive/level_runs.h"
+#include "tools/drive/level_verbs.h"
 
 namespace {
 

@@ -73,9 +73,9 @@ class Purchases : public InProcessServer, public ScenarioGame {
         return shown;
     }
 
-    std::shared_ptr<server::ChannelSdkStandIn> StandIn() {
+    std::shared_ptr<plat::ChannelSdkStandIn> StandIn() {
         auto plugin = std::dynamic_pointer_cast<OneSDK::ChannelStandInPlugin>(OneSDK::OneSDKPlugin::instance());
-        return plugin ? std::shared_ptr<server::ChannelSdkStandIn>(plugin, &plugin->StandIn()) : nullptr;
+        return plugin ? std::shared_ptr<plat::ChannelSdkStandIn>(plugin, &plugin->StandIn()) : nullptr;
     }
     plat::Ref<IPurchaseHandler> Handler() { return Root().GetInstance<IPurchaseHandler>(); }
     plat::Ref<payments::IStore> Store() { return Root().GetInstance<payments::IStore>(); }
@@ -164,8 +164,7 @@ TEST_F(Purchases, TheServersAnswerDecidesWhetherTheDiamondsStay) {
 
     // Cancelled at the channel: nothing changes and no verification is asked for.
     const int verifications = Faults().Requests("/v1/iap/Player");
-    StandIn()->SetPaymentStep(
-        [this](const server::PaymentPrompt& prompt) { StandIn()->CancelPayment(prompt.orderNo); });
+    StandIn()->SetPaymentStep([this](const plat::PaymentPrompt& prompt) { StandIn()->CancelPayment(prompt.orderNo); });
     auto cancelled = BuyDiamonds();
     ASSERT_TRUE(Settled(cancelled));
     EXPECT_TRUE(cancelled->IsFailed());
@@ -238,17 +237,17 @@ TEST_F(Purchases, APaidOrderCutShortAtAnyStepIsGrantedOnceAfterARestart) {
         const int start = Diamonds();
         const int verifications = Faults().Requests("/v1/iap");
         std::string order;
-        StandIn()->SetPaymentStep([&order](const server::PaymentPrompt& prompt) { order = prompt.orderNo; });
+        StandIn()->SetPaymentStep([&order](const plat::PaymentPrompt& prompt) { order = prompt.orderNo; });
         auto promise = BuyDiamonds();
         ASSERT_TRUE(Until([&] { return !order.empty(); }, 300));
-        const int reports = Faults().Requests(server::PaidOrderNotice::kPath);
+        const int reports = Faults().Requests(plat::PaidOrderNotice::kPath);
         const int saves = Faults().Requests("/v1/sync/Player");
         // The save that follows the payment can leave before the test hears of the payment, so it is silenced first.
         if (step.cut == Cut::PreSaveUnanswered) Faults().SilenceRequests("/v1/sync/Player");
         StandIn()->ConfirmPayment(order);
         // The game sends the channel's report as its frames run; it has not heard the answer when the server has
         // the order.
-        ASSERT_TRUE(Until([&] { return Faults().Requests(server::PaidOrderNotice::kPath) > reports; }, 600));
+        ASSERT_TRUE(Until([&] { return Faults().Requests(plat::PaidOrderNotice::kPath) > reports; }, 600));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
         switch (step.cut) {

@@ -20,7 +20,7 @@ class ShopPurchase : public InProcessServer, public ScenarioGame {
     ShopPurchase() : ScenarioGame("shop-purchase", "en", Url()) {}
 
     int Requests(const std::string& path) { return backend->Faults().Requests(path); }
-    server::ChannelSdkStandIn& StandIn() {
+    plat::ChannelSdkStandIn& StandIn() {
         auto plugin = std::dynamic_pointer_cast<OneSDK::ChannelStandInPlugin>(OneSDK::OneSDKPlugin::instance());
         EXPECT_TRUE(plugin);
         return plugin->StandIn();
@@ -39,8 +39,8 @@ TEST_F(ShopPurchase, ADiamondPackIsPaidSavedThenVerifiedAndItsDiamondsArriveOnce
     Restart();
     const int start = Record().resources.Diamonds();
 
-    std::vector<server::PaymentPrompt> prompts;
-    StandIn().SetPaymentStep([this, &prompts](const server::PaymentPrompt& prompt) {
+    std::vector<plat::PaymentPrompt> prompts;
+    StandIn().SetPaymentStep([this, &prompts](const plat::PaymentPrompt& prompt) {
         prompts.push_back(prompt);
         StandIn().ConfirmPayment(prompt.orderNo);
     });
@@ -94,7 +94,7 @@ TEST_F(ShopPurchase, TheBoosterEntriesSellThroughTheirDialogAndThenCountTheDaysL
     Record().progression.SetProgress(ProgressionMode::Normal, 7);
     Save();
     Restart();
-    StandIn().SetPaymentStep([this](const server::PaymentPrompt& prompt) { StandIn().ConfirmPayment(prompt.orderNo); });
+    StandIn().SetPaymentStep([this](const plat::PaymentPrompt& prompt) { StandIn().ConfirmPayment(prompt.orderNo); });
 
     ASSERT_EQ(Play("tap ShopButton\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Dialog() && Dialog()->State() == DialogState::Open; }, 600)) << out_.str();

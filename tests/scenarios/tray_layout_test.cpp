@@ -17,7 +17,7 @@
 #include "platform/ui/canvas.h"
 #include "tests/scenarios/scenario_game.h"
 #include "tools/drive/level_play.h"
-#include "tools/drive/level_runs.h"
+#include "tools/drive/level_verbs.h"
 
 namespace Harrowdel {
 namespace {

@@ -9,11 +9,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "server/channel_sdk_standin.h"
+#include "platform/device/channel_sdk_standin.h"
 #include "tests/server/server_fixture.h"
 
 namespace server::testing {
 namespace {
+
+using plat::PaidOrderNotice;
 
 using Json = nlohmann::json;
 

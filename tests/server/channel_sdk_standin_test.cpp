@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "server/channel_sdk_standin.h"
+#include "platform/device/channel_sdk_standin.h"
 #include "tests/server/server_fixture.h"
 
 namespace server::testing {
 namespace {
+
+using plat::ChannelSdkStandIn;
+using plat::PaidOrderNotice;
+using plat::PaymentPrompt;
 
 using Json = nlohmann::json;
 

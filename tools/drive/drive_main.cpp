@@ -30,6 +30,7 @@
 #include "tools/drive/economy_runs.h"
 #include "tools/drive/fixed_roll.h"
 #include "tools/drive/level_runs.h"
+#include "tools/drive/level_verbs.h"
 #include "tools/drive/monkey_runs.h"
 #include "tools/drive/server_fault_schedule.h"
 

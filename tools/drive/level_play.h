@@ -2,6 +2,7 @@
 // end with auto play, answering its tutorials and its end dialogs as a player would.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -54,6 +55,12 @@ bool EnterGame(plat::Host& host, plat::Driver& driver, std::ostream& out);
 std::vector<PlayableLevel> MatchingLevels(plat::InjectionBinder& root, const std::string& pattern);
 // The levels of every episode, the trial boards too, called NAME or EPISODE/NAME.
 std::vector<PlayableLevel> FindLevel(plat::InjectionBinder& root, const std::string& name);
+// Whether the game has loaded its player.
+bool HasPlayer(plat::Host& host);
+// Reads a die as NAME, NAME:EVOLUTION or NAME:EVOLUTION:LEVEL; false when it is none of them.
+bool ParseDie(const std::string& text, std::string& name, int& evolution, int& level);
+// The wall time since `start`, in seconds.
+double SecondsSince(std::chrono::steady_clock::time_point start);
 // The level scene's context once it runs, else empty.
 plat::Ref<kestrel::context::SceneContext> LevelContextNow(plat::Host& host);
 // The level's turn waits for the player's roll.

@@ -21,7 +21,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "server/backend_server.h"
-#include "tools/drive/level_runs.h"
+#include "tools/drive/level_verbs.h"
 #include "tools/drive/server_fault_schedule.h"
 
 namespace Harrowdel::Drive {

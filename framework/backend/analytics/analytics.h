@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "framework/backend/platform/store.h"
+#include "framework/backend/payments/purchase_records.h"
 #include "platform/core/callback.h"
 #include "platform/core/promise.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "framework/backend/platform/store.h"
+#include "framework/backend/payments/purchase_records.h"
 
 namespace Harrowdel {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "framework/backend/platform/store.h"
+#include "framework/backend/payments/purchase_records.h"
 #include "platform/scene/engine.h"
 
 namespace Harrowdel {

@@ -42,13 +42,13 @@ struct ChannelStandInPlugin::Impl {
     // The stand-in has no exit screen of its own to ask the player with, so the game's own prompt asks.
     explicit Impl(ChannelStandInOptions options)
         : options(std::move(options)),
-          standIn(server::ChannelSettings{this->options.channelId, this->options.channelUserId, "", false, true},
-                  [this](const server::PaidOrderNotice& notice, std::function<void(bool)> done) {
+          standIn(plat::ChannelSettings{this->options.channelId, this->options.channelUserId, "", false, true},
+                  [this](const plat::PaidOrderNotice& notice, std::function<void(bool)> done) {
                       Report(notice, std::move(done));
                   }) {}
 
     // Sends the report without waiting; its answer is read by Pump.
-    void Report(const server::PaidOrderNotice& notice, std::function<void(bool)> done) {
+    void Report(const plat::PaidOrderNotice& notice, std::function<void(bool)> done) {
         if (options.gameServerUrl.empty()) {
             kestrel::debug::Log::Error("[ChannelStandIn] No game server to report the order to.");
             done(false);
@@ -56,10 +56,10 @@ struct ChannelStandInPlugin::Impl {
         }
         plat::HttpRequest request;
         request.method = plat::HttpMethod::Post;
-        request.url = options.gameServerUrl + server::PaidOrderNotice::kPath;
+        request.url = options.gameServerUrl + plat::PaidOrderNotice::kPath;
         request.body = notice.Body();
         request.headers.Set("Content-Type", "application/json");
-        request.headers.Set(server::PaidOrderNotice::kSignatureHeader, notice.Signature(options.channelSecret));
+        request.headers.Set(plat::PaidOrderNotice::kSignatureHeader, notice.Signature(options.channelSecret));
         request.timeoutSeconds = options.reportTimeout;
         request.verifyCertificates = options.verifyCertificates;
         reports[http.Send(std::move(request))] = std::move(done);
@@ -85,7 +85,7 @@ struct ChannelStandInPlugin::Impl {
     ChannelStandInOptions options;
     plat::HttpClient http;
     std::map<plat::RequestId, std::function<void(bool)>> reports;
-    server::ChannelSdkStandIn standIn;
+    plat::ChannelSdkStandIn standIn;
 };
 
 ChannelStandInPlugin::ChannelStandInPlugin(ChannelStandInOptions options)
@@ -133,7 +133,7 @@ std::vector<std::string> ChannelStandInPlugin::TakeMessages() {
     return impl_->standIn.TakeMessages();
 }
 
-server::ChannelSdkStandIn& ChannelStandInPlugin::StandIn() {
+plat::ChannelSdkStandIn& ChannelStandInPlugin::StandIn() {
     return impl_->standIn;
 }
 

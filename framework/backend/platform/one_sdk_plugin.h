@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "server/channel_sdk_standin.h"
+#include "platform/device/channel_sdk_standin.h"
 
 namespace Harrowdel::OneSDK {
 
@@ -75,7 +75,7 @@ class ChannelStandInPlugin : public IOneSDKPlugin {
     std::vector<std::string> TakeMessages() override;
 
     // The channel side: its payment step, confirmations, cancels and reimbursements.
-    server::ChannelSdkStandIn& StandIn();
+    plat::ChannelSdkStandIn& StandIn();
     // Reports still on their way to the server.
     std::size_t ReportsInFlight() const;
 

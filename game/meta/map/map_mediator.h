@@ -12,9 +12,9 @@
 #include "game/data/episode_list.h"
 #include "game/data/feature_records.h"
 #include "game/data/meta_recorder.h"
+#include "game/meta/core/map_level_starter.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/map/map_view.h"
-#include "game/meta/prelevel/map_level_starter.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 

@@ -4,10 +4,10 @@
 
 #include "game/data/meta_recorder.h"
 #include "game/dialogs/meta_ui_canvas.h"
+#include "game/dice/dice_info_dialog.h"
 #include "game/meta/core/main_menu.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/dice/box/dice_box.h"
-#include "game/meta/dice/info/dice_info_dialog.h"
 #include "game/meta/gacha/gacha_dialogs.h"
 #include "game/tutorials/meta/meta_tutorial_executor.h"
 

@@ -190,8 +190,8 @@ TEST_F(ChannelStoreTest, ASixYuanProductIsPaidAsSixHundredFenAndVerifiedWithTheR
     payments::ProductPtr direct = store->GetProductById("direct_pack");
     EXPECT_EQ(direct->name, "direct_pack") << "no channel name: the in-game id";
 
-    std::vector<server::PaymentPrompt> prompts;
-    standIn->StandIn().SetPaymentStep([&](const server::PaymentPrompt& prompt) { prompts.push_back(prompt); });
+    std::vector<plat::PaymentPrompt> prompts;
+    standIn->StandIn().SetPaymentStep([&](const plat::PaymentPrompt& prompt) { prompts.push_back(prompt); });
     auto paying = store->Purchase(product);
     auto second = store->Purchase(product);
     ASSERT_TRUE(second->IsFailed());
@@ -269,16 +269,16 @@ TEST_F(ChannelStoreTest, AReportCutOffMidAnswerFailsThePaymentAndLeavesOnlyAStor
         SCOPED_TRACE(step.name);
         OneSDKApi::DestroyInstance();
         auto store = stores.emplace_back(NewStore());
-        const int reports = backend->Faults().Requests(server::PaidOrderNotice::kPath);
+        const int reports = backend->Faults().Requests(plat::PaidOrderNotice::kPath);
         if (step.stored)
-            backend->Faults().LoseReplies(1, server::PaidOrderNotice::kPath);
+            backend->Faults().LoseReplies(1, plat::PaidOrderNotice::kPath);
         else
-            backend->Faults().SilenceRequests(server::PaidOrderNotice::kPath);
+            backend->Faults().SilenceRequests(plat::PaidOrderNotice::kPath);
         auto paying = store->Purchase(store->GetProductById("diamonds_small"));
         // The held connection is let go once the server has dropped it, so the answer breaks off at once.
         RunUntil([&] {
-            return step.stored ? backend->Faults().RepliesLost(server::PaidOrderNotice::kPath) > 0
-                               : backend->Faults().Requests(server::PaidOrderNotice::kPath) > reports;
+            return step.stored ? backend->Faults().RepliesLost(plat::PaidOrderNotice::kPath) > 0
+                               : backend->Faults().Requests(plat::PaidOrderNotice::kPath) > reports;
         });
         backend->Faults().Clear();
         RunUntil([&] { return !paying->IsPending(); });
@@ -336,8 +336,8 @@ TEST_F(ChannelStoreTest, AnswersWithoutTheServer) {
     EXPECT_EQ(Verify(pending[0], *record), payments::PurchaseVerificationStatus::VALID);
 
     // A cancelled payment fails with the channel's error, and frees the slot.
-    std::vector<server::PaymentPrompt> prompts;
-    standIn->StandIn().SetPaymentStep([&](const server::PaymentPrompt& prompt) { prompts.push_back(prompt); });
+    std::vector<plat::PaymentPrompt> prompts;
+    standIn->StandIn().SetPaymentStep([&](const plat::PaymentPrompt& prompt) { prompts.push_back(prompt); });
     auto cancelled = store->Purchase(store->GetProductById("diamonds_small"));
     standIn->StandIn().CancelPayment(prompts.at(0).orderNo);
     RunUntil([&] { return !cancelled->IsPending(); });

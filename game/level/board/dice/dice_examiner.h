@@ -4,6 +4,7 @@
 
 #include "framework/engine/target_framerate.h"
 #include "framework/engine/toucher.h"
+#include "game/dice/dice_info_dialog.h"
 #include "game/dice/dice_view.h"
 #include "game/highlight/highlighter.h"
 #include "game/level/core/dice_builder.h"
@@ -14,7 +15,6 @@
 #include "game/level/core/phase.h"
 #include "game/level/core/player_skill.h"
 #include "game/level/core/targeting.h"
-#include "game/meta/dice/info/dice_info_dialog.h"
 #include "platform/inject/inject.h"
 #include "platform/inject/view.h"
 

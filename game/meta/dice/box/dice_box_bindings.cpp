@@ -4,6 +4,7 @@
 #include "game/level/board/dice/stat_counter.h"
 #include "game/meta/dice/box/dice_box.h"
 #include "game/meta/dice/box/dice_box_view.h"
+#include "game/meta/dice/box/dice_menu_entry.h"
 #include "game/meta/dice/box/meta_dice_controller.h"
 #include "game/meta/dice/upgrade/dice_upgrade_service.h"
 

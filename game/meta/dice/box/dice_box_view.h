@@ -1,4 +1,4 @@
-// The dice box dialog (view, mediator, proxy) and the main-menu entry that opens it.
+// The dice box dialog: its view, mediator and proxy.
 //
 // The cards are made once, when the box is first loaded, one die per three frames; every opening waits until they
 // all exist and then fills them from the player record. A summon from the box closes it with "DiceSummoned" and
@@ -15,12 +15,12 @@
 #include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
+#include "game/dice/dice_info_dialog.h"
 #include "game/dice/dice_signals.h"
 #include "game/level/core/dice_builder.h"
 #include "game/meta/core/main_menu.h"
 #include "game/meta/dice/box/dice_box_item.h"
 #include "game/meta/dice/box/dice_box_organizer.h"
-#include "game/meta/dice/info/dice_info_dialog.h"
 #include "game/meta/gacha/gacha_dialogs.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
@@ -164,51 +164,6 @@ class DiceBoxProxy : public DialogProxyOf<DiceBox, DiceBoxArgs>, public virtual 
   private:
     void Follow(CloseActionPromise from, CloseActionPromise to, DiceBoxMode mode);
     plat::Ref<plat::Promise<>> ready_ = plat::MakePromise<>();
-};
-
-// The main-menu entry of the collection: collected / total, and a tap opens the box. Off until the box is ready.
-class DiceMenuUI : public BlurAware, public virtual IMainMenuElement {
-  public:
-    plat::Ref<plat::Button> button;
-    plat::Ref<plat::Text> numcollected;
-    UnlockableFeature* unlockable = nullptr;
-    plat::Ref<plat::RectTransform> tutorialHandTarget;
-
-    plat::Ref<plat::Button> Button() const { return button; }
-    plat::Ref<plat::RectTransform> TutorialHandTarget() const { return tutorialHandTarget; }
-    IUnlockableFeature* Unlockable() override { return unlockable; }
-    bool DoBlur(IDialog&) override { return true; }
-    plat::Event<>& OnOpenBox() { return onOpen_; }
-    void ReadyButton(bool ready);
-    bool IsReady() const { return ready_; }
-    void SetCollectedStatus(int collected, int total);
-
-  protected:
-    // The entry's lock may switch the button on; it stays off until the box is ready.
-    void LateUpdate() override;
-
-  private:
-    void Clicked();
-    void ApplyInteractable();
-    plat::Event<> onOpen_;
-    bool ready_ = false;
-};
-
-class DiceMenuUIMediator : public ViewMediator<DiceMenuUI> {
-  public:
-    plat::InjectOptional<IDiceBox> DiceBox;
-    plat::InjectOptional<kestrel::sync::ISyncable<Player>> SyncedPlayer;
-    plat::InjectOptional<IAvailableDice> AvailableDice;
-    plat::InjectOptional<DialogCountSignal> DialogCount;
-
-    void OnRegister() override;
-    void OnRemove() override;
-    void UpdateCounter();
-
-  private:
-    void Open();
-    void OnDialogCount(int, bool, plat::Ref<IDialog>) { UpdateCounter(); }
-    plat::Ref<IDicePositioner> positioner_;
 };
 
 }  // namespace Harrowdel

@@ -7,7 +7,7 @@
 
 #include "game/data/dice_progression.h"
 #include "game/data/resources.h"
-#include "game/meta/dice/info/dice_info_dialog.h"
+#include "game/dice/dice_info_dialog.h"
 
 namespace Harrowdel {
 

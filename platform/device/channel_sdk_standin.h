@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace server {
+namespace plat {
 
 // The report of a paid order, as the game server's channel route takes it.
 struct PaidOrderNotice {
@@ -100,4 +100,4 @@ class ChannelSdkStandIn {
     int levelUps_ = 0;
 };
 
-}  // namespace server
+}  // namespace plat

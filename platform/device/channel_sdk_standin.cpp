@@ -1,11 +1,11 @@
-#include "server/channel_sdk_standin.h"
+#include "platform/device/channel_sdk_standin.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "server/secrets.h"
+#include "platform/device/crypto.h"
 
-namespace server {
+namespace plat {
 
 std::string PaidOrderNotice::Body() const {
     nlohmann::ordered_json body{
@@ -14,7 +14,7 @@ std::string PaidOrderNotice::Body() const {
 }
 
 std::string PaidOrderNotice::Signature(const std::string& channelSecret) const {
-    return HmacSha256Hex(channelSecret, Body());
+    return crypto::ToHex(crypto::HmacSha256(crypto::ToBytes(channelSecret), crypto::ToBytes(Body())));
 }
 
 ChannelSdkStandIn::ChannelSdkStandIn(ChannelSettings settings, NoticeSender sendNotice)
@@ -163,4 +163,4 @@ void ChannelSdkStandIn::Post(std::string message) {
     outbox_.push_back(std::move(message));
 }
 
-}  // namespace server
+}  // namespace plat

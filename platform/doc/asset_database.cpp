@@ -115,7 +115,7 @@ int AssetDatabase::LoadReferenced(const std::vector<std::string>& folders) {
             if (slot->IsLoaded()) continue;
             try {
                 slot->Load();
-            } catch (const std::exception&) {
+            } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): its first use reports it
             }
             if (slot->IsLoaded())
                 ++loaded;

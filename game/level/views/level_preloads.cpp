@@ -33,8 +33,7 @@ void LevelPreloads::Awake() {
         if (name.find('/') != std::string::npos) continue;
         try {
             worldHeld_.push_back(plat::SpriteLibrary::Shared().Folder(name));
-        } catch (const std::exception&) {
-            // reported by the first sprite that needs it
+        } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): the first sprite that needs it reports it
         }
     }
 }

@@ -180,7 +180,8 @@ TEST(Monkey, LeansToTheControlsFavoured) {
         // Twelve small buttons, the eighth favoured; the others only count.
         int clicks[12] = {};
         for (int i = 0; i < 12; ++i) {
-            const glm::vec2 at((i % 4) * 0.25f + 0.1f, (i / 4) * 0.3f + 0.1f);
+            const int column = i % 4, row = i / 4;
+            const glm::vec2 at(column * 0.25f + 0.1f, row * 0.3f + 0.1f);
             CountingButton(i == 7 ? "Seven" : "Other", map->Transform(), at, at + glm::vec2(0.05f, 0.03f), clicks[i]);
         }
         MonkeySettings settings{.seed = 6, .stuckFrames = 0};

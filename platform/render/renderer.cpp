@@ -524,6 +524,9 @@ void Renderer::Render(Camera& camera) {
         }
         if (bytes > 0) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
     };
+    // Draws made ready on the screen's first camera with vertices: three indices of its first vertex after its own.
+    const bool prepare = !draftKinds_.empty() && !camera.Target() && !cameraVertices_.empty();
+    if (prepare) cameraIndices_.insert(cameraIndices_.end(), 3, 0u);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     upload(GL_ARRAY_BUFFER, vertexCapacity_, cameraVertices_.data(), cameraVertices_.size() * sizeof(Vertex));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
@@ -534,6 +537,10 @@ void Renderer::Render(Camera& camera) {
     for (const Batch& batch : *batches_) {
         if (batch.mask != currentMask_) ApplyMask(batch.mask, camera);
         DrawBatch(batch, camera);
+    }
+    if (prepare) {
+        if (currentMask_ >= 0) ApplyMask(-1, camera);
+        DrawDrafts(std::uint32_t(cameraIndices_.size() - 3), camera);
     }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
@@ -583,6 +590,34 @@ void Renderer::ApplyMask(int mask, const Camera& camera) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilFunc(GL_EQUAL, GLint(chain.size()), 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void Renderer::PrepareDraws(std::initializer_list<ShaderKind> kinds) {
+    for (ShaderKind kind : kinds) {
+        programs_->Get(kind);
+        if (std::find(draftKinds_.begin(), draftKinds_.end(), kind) == draftKinds_.end()) draftKinds_.push_back(kind);
+    }
+}
+
+// Draws a triangle of no area, which colours no pixel, with each kind's default material over one texture of each
+// sampler state alive: the driver builds its program for the pair then, rather than at the first item that needs it.
+void Renderer::DrawDrafts(std::uint32_t firstIndex, const Camera& camera) {
+    std::vector<const Texture*> textures{white_.get()};
+    for (const Texture* texture : SamplerStateSamples())
+        if (texture != white_.get()) textures.push_back(texture);
+    for (ShaderKind kind : draftKinds_)
+        for (const Texture* texture : textures) {
+            // Text reads either coverage or colour pages; the other kinds draw colour.
+            if (kind != ShaderKind::Text && texture->Format() != TextureFormat::Rgba8) continue;
+            Batch draft;
+            draft.material = defaults_[std::size_t(kind)].get();
+            draft.texture = texture;
+            draft.firstIndex = firstIndex;
+            draft.indexCount = 3;
+            DrawBatch(draft, camera);
+            --stats_.drawCalls;
+        }
+    draftKinds_.clear();
 }
 
 std::shared_ptr<const CustomShader> Renderer::CompileShader(const std::string& name, ShaderKind base,

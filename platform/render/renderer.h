@@ -122,6 +122,11 @@ class Renderer {
     // positions: (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw. Throws GraphicsError with the compiler's log.
     std::shared_ptr<const CustomShader> CompileShader(const std::string& name, ShaderKind base,
                                                       const std::string& effect);
+    // Compiles the programs of these kinds now, and on the next camera drawn to the screen has the driver make ready
+    // what it needs to draw each with its default material over every sampler state of the live textures, drawing
+    // nothing: the software driver builds a program for each pair it first meets, a stall of its own in the frame
+    // that first shows one. A screen calls it once its art is up, ahead of play.
+    void PrepareDraws(std::initializer_list<ShaderKind> kinds);
     // A 1x1 white texture, drawn where an item has no texture.
     const std::shared_ptr<Texture>& WhiteTexture() const { return white_; }
 
@@ -131,6 +136,7 @@ class Renderer {
     void BeginCopyRun();
     void CopyVertices(std::span<const std::uint32_t> indices, std::span<const Vertex> vertices);
     void DrawBatch(const Batch& batch, const Camera& camera);
+    void DrawDrafts(std::uint32_t firstIndex, const Camera& camera);
     bool DefaultsDrawAlike() const;
     void SetEffectUniforms(const ProgramUniforms& program, const Material& material);
     void ApplyMask(int mask, const Camera& camera);
@@ -140,6 +146,7 @@ class Renderer {
     SortingLayers layers_;
     DirectionalLight light_;
     std::unique_ptr<ShaderPrograms> programs_;
+    std::vector<ShaderKind> draftKinds_;  // see PrepareDraws
     std::array<std::shared_ptr<Material>, kShaderKindCount> defaults_;
     std::shared_ptr<Texture> white_;
     glm::ivec2 screen_{0, 0};

@@ -5,9 +5,12 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace plat::render {
@@ -136,6 +139,26 @@ std::uint32_t UseTexture(const Texture& texture) {
         Restore(texture, found->second);
     }
     return texture.Handle();
+}
+
+std::vector<const Texture*> SamplerStateSamples() {
+    LiveTextures& live = Live();
+    std::lock_guard lock(live.mutex);
+    auto power = [](int side) { return side > 0 && (side & (side - 1)) == 0; };
+    std::map<std::tuple<TextureFormat, TextureFilter, TextureWrap, bool, bool>, std::pair<const Texture*, bool>> found;
+    for (const Texture* texture : live.textures) {
+        auto residency = live.residency.find(texture);
+        const bool held = residency == live.residency.end() || !residency->second.released;
+        if (!held) continue;
+        const bool drawn = residency == live.residency.end() || residency->second.drawn;
+        auto key = std::make_tuple(texture->Format(), texture->Filter(), texture->Wrap(), power(texture->Width()),
+                                   power(texture->Height()));
+        auto [at, added] = found.try_emplace(key, texture, drawn);
+        if (!added && drawn && !at->second.second) at->second = {texture, drawn};
+    }
+    std::vector<const Texture*> samples;
+    for (const auto& [key, sample] : found) samples.push_back(sample.first);
+    return samples;
 }
 
 bool TextureResident(const Texture& texture) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/render/image.h"
 #include "platform/render/texture.h"
@@ -22,6 +23,10 @@ void SetTextureRefill(const Texture& texture, std::function<Image()> refill);
 // The GL name to draw with: the pixels are made again first when they were let go, and the texture counts as drawn
 // from then on. For the renderer.
 std::uint32_t UseTexture(const Texture& texture);
+// One live texture, its pixels held, for each sampler state that the software driver builds programs apart for:
+// format, filter, wrap, and whether each side is a power of two. One already drawn where there is one. For the
+// renderer, which uses them at once.
+std::vector<const Texture*> SamplerStateSamples();
 // Whether the driver holds the texture's pixels now.
 bool TextureResident(const Texture& texture);
 // Lets go of the pixels of every texture with a refill that has not been drawn in the `frames` frames counted since

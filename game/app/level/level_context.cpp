@@ -73,6 +73,8 @@
 #include "game/tutorials/level/level_tutorials.h"
 #include "game/tutorials/tutorial.h"
 #include "platform/core/reflect.h"
+#include "platform/host/host.h"
+#include "platform/render/renderer.h"
 
 namespace Harrowdel {
 
@@ -357,6 +359,13 @@ void LevelContext::DoLaunch() {
     AbstractSceneContext::DoLaunch();
     if (auto framerate = TryGetInstance<kestrel::performance::ITargetFramerate>()) framerate->ClearRequesters();
     if (auto overlay = TryGetInstance<ILoadingOverlay>()) overlay->Hide(plat::Ref<plat::Object>(this));
+    // The level's art is up: the driver builds the programs that its beams, banners, dice and effects draw with
+    // now, while the board falls in, rather than in the frame that first shows each.
+    if (plat::Host::Exists()) {
+        using plat::render::ShaderKind;
+        plat::Host::Current().Renderer().PrepareDraws(
+            {ShaderKind::Sprite, ShaderKind::Text, ShaderKind::Lit, ShaderKind::Line, ShaderKind::Ribbon});
+    }
     sceneLauncher.Launch(false, plat::Callback<>(this, &LevelContext::Publish));
 }
 

@@ -308,6 +308,7 @@ plat::Ref<IOutlineView> Outliner::Outline(plat::Color color, bool highlighted) {
     if (!view) return {};
     view->SetColor(glm::vec4(color.r, color.g, color.b, color.a));
     view->SetHighlightLayer(highlighted);
+    gridView->AddOutline(view);
     return view;
 }
 

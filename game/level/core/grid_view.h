@@ -57,7 +57,11 @@ class IGridView : public virtual IHighlightable {
     // Rows fully visible: 3.
     virtual int VisibleHeight() const = 0;
     virtual float GravityMagnitude() const = 0;
+    // The outlines on the board now: those added that are alive, active and still under the board (one moved off
+    // with an occupant that left it counts no more).
     virtual void GetCurrentOutlines(std::vector<plat::Ref<IOutlineView>>& result) = 0;
+    // Counts an outline drawn on the board among the current ones.
+    virtual void AddOutline(const plat::Ref<IOutlineView>& outline) = 0;
     virtual bool TargetingEnabled() const = 0;
     virtual void SetTargetingEnabled(bool enabled) = 0;
     // Restricts targeting to these tiles; an empty list lifts the restriction.

@@ -1,5 +1,7 @@
 #include "game/level/views/grid_view.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "framework/engine/layers.h"
@@ -173,7 +175,20 @@ Coordinate GridView::LocationOf(const plat::Ref<ITileView>& tileView) const {
 }
 
 void GridView::GetCurrentOutlines(std::vector<plat::Ref<IOutlineView>>& result) {
-    result = GameObject().GetComponentsInChildren<IOutlineView>(false);
+    std::erase_if(outlines_, [](const plat::Ref<IOutlineView>& outline) { return !outline; });
+    result.clear();
+    const plat::Transform* board = &GameObject().Transform();
+    for (const plat::Ref<IOutlineView>& outline : outlines_) {
+        if (!outline->GameObject().ActiveInHierarchy()) continue;
+        const plat::Transform* at = outline->GameObject().Transform().Parent();
+        while (at && at != board) at = at->Parent();
+        if (at) result.push_back(outline);
+    }
+}
+
+void GridView::AddOutline(const plat::Ref<IOutlineView>& outline) {
+    if (outline && std::find(outlines_.begin(), outlines_.end(), outline) == outlines_.end())
+        outlines_.push_back(outline);
 }
 
 void GridView::SetOutlinesVisible(bool visible) {

@@ -76,6 +76,7 @@ class GridView : public kestrel::engine::EngineComponent, public IGridView {
     int VisibleHeight() const override { return VisibleGridHeight; }
     float GravityMagnitude() const override { return gravityMagnitude; }
     void GetCurrentOutlines(std::vector<plat::Ref<IOutlineView>>& result) override;
+    void AddOutline(const plat::Ref<IOutlineView>& outline) override;
     bool TargetingEnabled() const override { return targetingEnabled_ || !targetingTiles_.empty(); }
     void SetTargetingEnabled(bool enabled) override { targetingEnabled_ = enabled; }
     void EnableTargeting(const std::vector<plat::Ref<ITileView>>& tiles) override;
@@ -98,6 +99,8 @@ class GridView : public kestrel::engine::EngineComponent, public IGridView {
     int height_ = 0;
     bool targetingEnabled_ = false;
     std::vector<plat::Ref<ITileView>> targetingTiles_;
+    // Every outline added and not yet seen destroyed: a few at a time, where the board holds hundreds of objects.
+    std::vector<plat::Ref<IOutlineView>> outlines_;
 };
 
 class Graveyard : public kestrel::engine::EngineComponent, public IGraveyard {

@@ -4,6 +4,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/render/texture_residency.h"
 
 namespace plat::render::testing {
 namespace {
@@ -589,6 +594,53 @@ TEST_F(DrawTest, EffectShadersReadMaterialPropertiesByName) {
     } catch (const GraphicsError& e) {
         EXPECT_NE(std::string(e.what()).find("broken"), std::string::npos) << e.what();
     }
+}
+
+// Making the driver's programs ready ahead draws nothing and counts no draw call; a released texture is not read
+// back for it, and each sampler state is represented once.
+TEST_F(DrawTest, PreparedDrawsLeaveThePictureAsItIs) {
+    auto pot = Texture::Create(64, 64);
+    auto potToo = Texture::Create(32, 64);
+    auto npot = Texture::Create(60, 64);
+    auto coverage = Texture::Create(16, 16, TextureFormat::Alpha8);
+    auto mipmapped = Texture::Create(128, 128, TextureFormat::Rgba8, TextureFilter::Mipmapped);
+    auto released = Texture::Create(48, 48, TextureFormat::Rgba8, TextureFilter::Nearest);
+    SetTextureRefill(*released, [] { return Image(48, 48, kGreen); });
+    ReleaseUndrawnTextures(0);
+    ASSERT_FALSE(TextureResident(*released));
+
+    auto scene = [&](bool prepare) {
+        renderer->BeginFrame(device->DrawableSize());
+        if (prepare)
+            renderer->PrepareDraws(
+                {ShaderKind::Sprite, ShaderKind::Text, ShaderKind::Lit, ShaderKind::Line, ShaderKind::Ribbon});
+        renderer->Items().AddSprite(Square({-20, 0}, 30, {1, 0, 0, 1}));
+        const std::vector<glm::vec3> points = {{0, -30, 0}, {30, 30, 0}};
+        LineItem line;
+        line.points = points;
+        line.startWidth = line.endWidth = 4.0f;
+        line.startColor = line.endColor = {0, 0, 1, 1};
+        renderer->Items().AddLine(line);
+        Image image = Draw();
+        return std::make_pair(
+            std::vector<std::uint8_t>(image.Data(), image.Data() + image.Width() * image.Height() * 4),
+            renderer->Stats().drawCalls);
+    };
+    const auto plain = scene(false);
+    EXPECT_EQ(scene(true), plain);
+    EXPECT_EQ(scene(false), plain) << "once made ready, later frames draw as before";
+    EXPECT_FALSE(TextureResident(*released));
+
+    auto state = [](const Texture& t) {
+        auto power = [](int side) { return (side & (side - 1)) == 0; };
+        return std::make_tuple(t.Format(), t.Filter(), t.Wrap(), power(t.Width()), power(t.Height()));
+    };
+    std::set<decltype(state(*pot))> states;
+    for (const Texture* sample : SamplerStateSamples()) {
+        EXPECT_NE(sample, released.get());
+        EXPECT_TRUE(states.insert(state(*sample)).second) << "one texture for each state";
+    }
+    for (const auto& texture : {pot, potToo, npot, coverage, mipmapped}) EXPECT_TRUE(states.contains(state(*texture)));
 }
 
 }  // namespace

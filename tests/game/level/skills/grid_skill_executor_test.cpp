@@ -46,6 +46,7 @@ class GridSkillExecutorTest : public SkillFixture {
         auto object = plat::GameObject::Create("BoardOutline");
         object->Transform().SetParent(grid->Grid().Get(), false);
         boardOutline = object->AddComponent<DrawnOutline>();
+        grid->AddOutline(plat::Ref<IOutlineView>(boardOutline));
     }
 
     plat::Ref<AimedExecutor> Readied(int maxDistance = 2147483647) {

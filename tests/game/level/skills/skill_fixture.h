@@ -64,7 +64,7 @@ class DrawnOutline : public kestrel::engine::EngineComponent, public IOutlineVie
     std::vector<std::pair<float, std::vector<kestrel::geom::Coordinate>>> drawn;
 };
 
-// Makes outlines under the grid, so that the grid's own hiding reaches them too.
+// Makes outlines under the grid and counts them among the grid's, so that the grid's own hiding reaches them too.
 class RecordingOutliner : public plat::Object, public IOutliner {
   public:
     plat::Ref<IOutlineView> Outline(plat::Color color, bool highlighted) override {
@@ -74,12 +74,14 @@ class RecordingOutliner : public plat::Object, public IOutliner {
         view->SetColor({color.r, color.g, color.b, color.a});
         view->SetHighlightLayer(highlighted);
         made.push_back(view);
+        if (grid) grid->AddOutline(plat::Ref<IOutlineView>(view));
         return plat::Ref<IOutlineView>(view);
     }
     plat::Ref<IOutlineView> Outline(bool highlighted) override { return Outline(DefaultColor(), highlighted); }
     plat::Color DefaultColor() const override { return defaultColor; }
 
     plat::Transform* parent = nullptr;
+    plat::Ref<IGridView> grid;
     plat::Color defaultColor{0.25f, 0.5f, 1.0f, 1.0f};
     std::vector<plat::Ref<DrawnOutline>> made;
 };
@@ -159,6 +161,7 @@ class SkillFixture : public BoardFixture {
     void SetUp() override {
         BoardFixture::SetUp();
         outliner->parent = grid->Grid().Get();
+        outliner->grid = plat::Ref<IGridView>(grid);
         binder->Bind<ISingleEffectPlayer>(PlayerBindingName<ManualEffect>()).To<TrackedPlayer>();
         // The board's model is bound with what it was made with, which binding it injects again.
         binder->Bind<IGridView>().ToValue(plat::Ref<IGridView>(grid));

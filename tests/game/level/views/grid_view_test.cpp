@@ -16,6 +16,18 @@ struct FreeTile : TileView {
     FreeTile() { SetRequiresContext(false); }
 };
 
+// An outline that keeps its colour and draws nothing.
+struct PlainOutline : kestrel::engine::EngineComponent, IOutlineView {
+    PlainOutline() { SetRequiresContext(false); }
+    glm::vec4 Color() const override { return color; }
+    void SetColor(glm::vec4 value) override { color = value; }
+    IOutlineView& Outline(float, bool, bool, std::span<const Coordinate>) override { return *this; }
+    void Remove() override { GameObject().DestroyImmediate(); }  // gone, as at the end of the frame
+    bool HighlightLayer() const override { return false; }
+    void SetHighlightLayer(bool) override {}
+    glm::vec4 color{1.0f};
+};
+
 class GridViewTest : public ViewsFixture {
   protected:
     void SetUp() override {
@@ -102,6 +114,59 @@ TEST_F(GridViewTest, ARestrictionListTurnsTargetingOnForItsTilesOnly) {
     EXPECT_FALSE(grid->AcceptTarget(grid->TileAt(0, 0)));
     grid->EnableTargeting({});
     EXPECT_FALSE(grid->TargetingEnabled());
+}
+
+// The board's outlines are the ones added to it that are alive, shown and under it now, wherever they have moved.
+TEST_F(GridViewTest, TheCurrentOutlinesFollowTheirOccupantsOnAndOffTheBoard) {
+    Build(4, 4);
+    auto onBoard = [&](plat::Transform& parent) {
+        auto object = plat::GameObject::Create("Outline");
+        object->Transform().SetParent(&parent, false);
+        plat::Ref<IOutlineView> outline(object->AddComponent<PlainOutline>());
+        grid->AddOutline(outline);
+        grid->AddOutline(outline);  // counted once
+        return outline;
+    };
+    auto occupant = MakeOccupant<ObstacleView>(1, 1);
+    occupant->GameObject().Transform().SetParent(&grid->TileAt({1, 1})->GameObject().Transform(), false);
+    auto graveyard = plat::GameObject::Create("Graveyard");
+    plat::Ref<IOutlineView> area = onBoard(*grid->Grid());
+    plat::Ref<IOutlineView> target = onBoard(occupant->GameObject().Transform());
+    plat::Ref<IOutlineView> removed = onBoard(*grid->Grid());
+    plat::Ref<IOutlineView> stray(plat::GameObject::Create("Stray")->AddComponent<PlainOutline>());
+    grid->AddOutline(stray);  // never on the board
+    removed->Remove();
+
+    auto current = [&] {
+        std::vector<plat::Ref<IOutlineView>> outlines;
+        grid->GetCurrentOutlines(outlines);
+        std::vector<IOutlineView*> seen;
+        for (auto& outline : outlines) seen.push_back(outline.Peek());
+        return seen;
+    };
+    using Seen = std::vector<IOutlineView*>;
+    EXPECT_EQ(current(), (Seen{area.Peek(), target.Peek()}));
+
+    // The target dies: its occupant is parked off the board, then moves back (a revival), then is hidden.
+    occupant->GameObject().Transform().SetParent(&graveyard->Transform(), true);
+    EXPECT_EQ(current(), (Seen{area.Peek()}));
+    occupant->GameObject().Transform().SetParent(&grid->TileAt({2, 3})->GameObject().Transform(), true);
+    EXPECT_EQ(current(), (Seen{area.Peek(), target.Peek()}));
+    occupant->GameObject().SetActive(false);
+    EXPECT_EQ(current(), (Seen{area.Peek()}));
+    occupant->GameObject().SetActive(true);
+
+    // Hiding and showing reach the board's outlines only.
+    grid->SetOutlinesVisible(false);
+    EXPECT_EQ(area->Color().w, 0.0f);
+    EXPECT_EQ(target->Color().w, 0.0f);
+    EXPECT_EQ(stray->Color().w, 1.0f);
+    grid->SetOutlinesVisible(true);
+    EXPECT_EQ(target->Color().w, 1.0f);
+
+    // The occupant is replaced: it goes, and its outline with it.
+    occupant->GameObject().DestroyImmediate();
+    EXPECT_EQ(current(), (Seen{area.Peek()}));
 }
 
 }  // namespace

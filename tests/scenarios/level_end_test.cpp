@@ -40,6 +40,7 @@
 #include "game/level/dialogs/level_up_dialog.h"
 #include "game/level/dialogs/revive_dialog.h"
 #include "game/level/phases/level_end_latch.h"
+#include "game/level/views/monster_counter.h"
 #include "game/localization/lang.h"
 #include "game/main/game_app.h"
 #include "game/meta/map/map_view.h"
@@ -602,6 +603,28 @@ TEST_F(LevelEnd, TheBackKeyPausesTheLevelEveryTime) {
         ASSERT_EQ(Play("key escape\nframes 120\n"), 0) << out_.str();
         EXPECT_FALSE(driver_->Lookup().Find("BackToMap")) << "the menu closed after press " << press;
     }
+}
+
+// Coming back to the game pauses a level as the back key does; while a dialog is open neither of them puts the
+// pause menu over it.
+TEST_F(LevelEnd, AResumePausesTheLevelAndNeitherItNorTheBackKeyOpensTheMenuOverADialog) {
+    EnterLevelWithChests(0);
+    ASSERT_TRUE(Until([this] { return Level<IGameRecorder>()->Level(); }, 600));
+    ASSERT_EQ(Play("suspend 10\nframes 60\n"), 0) << out_.str();
+    EXPECT_TRUE(driver_->Lookup().Find("BackToMap")) << "the resume did not pause the level";
+    // The monster count fades while the menu is open and comes back with play.
+    auto count = Scenes().FindFirst<MonsterCounter>();
+    ASSERT_TRUE(count && count->canvasGroup);
+    EXPECT_LT(count->canvasGroup->Alpha(), 0.05f) << "the count stayed over the menu";
+    ASSERT_EQ(Play("tap Continue\nframes 60\n"), 0) << out_.str();
+    ASSERT_FALSE(driver_->Lookup().Find("BackToMap"));
+    EXPECT_GT(count->canvasGroup->Alpha(), 0.95f);
+
+    AutoPlay(true);
+    ASSERT_TRUE(Until([this] { return Open<LevelWinDialog>(); }, 12000)) << "the level was not won";
+    ASSERT_EQ(Play("frames 60\nkey escape\nframes 60\nsuspend 10\nframes 60\n"), 0) << out_.str();
+    EXPECT_FALSE(driver_->Lookup().Find("BackToMap")) << "the pause menu opened over the win dialog";
+    EXPECT_TRUE(Open<LevelWinDialog>());
 }
 
 // A server wait in a level keeps it still, whatever speed its phases ask for meanwhile; Escape on an error works the

@@ -31,6 +31,7 @@
 #include "game/level/core/recipe_display.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/level_up_dialog.h"
+#include "game/level/dialogs/occupant_info_dialog.h"
 #include "game/level/views/hud/hideable_resource.h"
 #include "game/level/views/hud/locks_view.h"
 #include "game/level/views/hud/resource_counters.h"
@@ -240,6 +241,36 @@ TEST_F(FixedRolls, ThreeLocksLockThreeDiceTheFourthTapIsRefusedAndTheSwipeRollsT
         600))
         << "the swipe did not roll";
     for (const auto& die : dice) EXPECT_EQ(rolled[die.Get()], !locked[die.Get()]) << die->GameObject().Name();
+}
+
+// A tap on another monster of the front row makes it the player's target, outlined yellow in place of the first;
+// a finger held on it opens its info only once 0.35 s have passed.
+TEST_F(FixedRolls, ATapMarksAFrontRowMonsterAndAHoldOfAThirdOfASecondOpensItsInfo) {
+    ASSERT_EQ(Play("level Level25 Knight Wizard Orc\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
+    IGameRecorder& recorder = *Level().GetInstance<IGameRecorder>();
+    const plat::Ref<IMonsterView> first = recorder.Target();
+    ASSERT_TRUE(first);
+    plat::Ref<IMonsterView> other;
+    Grid().ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+        if (!monster->Dead() && monster->Lowest().y == Grid().Height() - 1 && !(monster == first)) other = monster;
+    });
+    ASSERT_TRUE(other);
+    const kestrel::geom::Coordinate at = other->Location();
+    const std::string cell = fmt::format("\"[{}, {}]\"", at.x, at.y);
+    ASSERT_EQ(Play("tap " + cell + "\nframes 30\n"), 0) << out_.str();
+    EXPECT_TRUE(recorder.Target() == other) << "the tap did not move the target";
+    EXPECT_TRUE(recorder.PlayerTargeted());
+    std::vector<plat::Ref<IOutlineView>> outlines;
+    Grid().Grid()->GetCurrentOutlines(outlines);
+    ASSERT_EQ(outlines.size(), 1u) << "the first target kept its outline";
+    EXPECT_EQ(outlines.front()->Color(), glm::vec4(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f));
+    EXPECT_FALSE(Open<OccupantInfoDialog>());
+
+    ASSERT_EQ(Play("hold " + cell + " 0.25\nframes 30\n"), 0) << out_.str();
+    EXPECT_FALSE(Open<OccupantInfoDialog>()) << "a quarter of a second opened the info";
+    ASSERT_EQ(Play("hold " + cell + " 0.45\n"), 0) << out_.str();
+    EXPECT_TRUE(Until([this] { return Open<OccupantInfoDialog>(); }, 120)) << "the hold opened no info";
 }
 
 TEST_F(FixedRolls, FacesThatNoDieCanShowAreRefusedAndTheRollStaysTheGames) {

@@ -224,6 +224,7 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
     plat::Ref<IHideableSingleResource> counter = HideableResources::Find(ResourceType::Diamond);
     ASSERT_TRUE(counter);
     EXPECT_TRUE(counter->Visible());
+    const int shown = counter->Amount();
     ASSERT_EQ(Play(Snap("revive.png") + "tap \"Keep fighting\"\nframes 20\n" + Snap("revive_sure.png") + "tap Yes\n"),
               0)
         << out_.str();
@@ -233,6 +234,7 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
     ASSERT_TRUE(Until([&] { return !revive->GameObject().ActiveInHierarchy(); }, 600));
     EXPECT_EQ(Record().resources.Diamonds(), 0) << "three of the player's own";
     EXPECT_EQ(recorder->Loot().Diamonds(), 2) << "three of the five found";
+    EXPECT_EQ(counter->Amount(), shown - 6) << "the counter shows the price leave";
     EXPECT_GT(health->Health(), 0);
     EXPECT_TRUE(Root().GetInstance<IMetaRecorder>()->LevelResults().empty()) << "the level goes on";
     EXPECT_TRUE(Until([&] { return !counter->Visible(); }, 600)) << "the counter leaves again with the dialog";

@@ -302,6 +302,50 @@ TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
         << "the retry charges its energy once";
 }
 
+// Auto play finishes a map level on its own: one win dialog, and the map's progress goes up by one; the same level
+// won again adds nothing.
+TEST_F(LevelEnd, AutoPlayWinsAMapLevelOnceAndAReplayAddsNoProgress) {
+    ASSERT_NO_FATAL_FAILURE(PastTheSplash());
+    plat::Ref<IEpisode> episode;
+    plat::Ref<LevelMeta> first;
+    for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal).Episodes())
+        if (each && !first) {
+            episode = plat::Ref<IEpisode>(each);
+            first = each->Levels().front();
+        }
+    ASSERT_TRUE(first);
+    CountThroughTutorials();
+    Record().progression.SetProgress(ProgressionMode::Normal, 0);
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game == 0 ? "first win" : "replay");
+        ASSERT_NO_FATAL_FAILURE(EnterLevel(episode, first));
+        AutoPlay(true);
+        int opened = 0;
+        bool wasOpen = false;
+        bool left = false;
+        ASSERT_TRUE(Until(
+            [&] {
+                const bool open = static_cast<bool>(Open<LevelWinDialog>());
+                opened += open && !wasOpen;
+                wasOpen = open;
+                if (auto up = Open<LevelUpDialog>())
+                    if (auto button = up->BottomButton(); button && button->Interactable()) button->onClick.Dispatch();
+                if (open && !left && !Open<LevelUpDialog>()) {
+                    plat::Ref<plat::Button> tap = Open<LevelWinDialog>()->tapToContinue;
+                    if (tap && tap->GameObject().ActiveInHierarchy() && tap->Interactable()) {
+                        left = true;
+                        tap->onClick.Dispatch();
+                    }
+                }
+                return left && Scenes().IsLoaded("Meta") && !Scenes().IsLoaded("Main");
+            },
+            20000))
+            << "the level was not won and left";
+        EXPECT_EQ(opened, 1) << "win dialogs";
+        EXPECT_EQ(Record().progression.GetTotalProgress(ProgressionMode::Normal), 1);
+    }
+}
+
 // A retry of a lost later stage loads that stage in a new scene, where no earlier stage has filled the health bar:
 // the player starts it with the level's start health, not with none.
 TEST_F(LevelEnd, ALaterStageStartedInItsOwnSceneStartsWithFullHealth) {

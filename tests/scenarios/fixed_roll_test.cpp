@@ -113,8 +113,8 @@ class FixedRolls : public LevelScenario {
 };
 
 // A map level opens as a player first sees it: the board has come down, three rows of it and nobody stunned, all six
-// dice have landed on a face, the "your turn" banner grows over the board, and the most threatening monster in the
-// front row is outlined in the target's yellow.
+// dice have landed on a face, the "your turn" banner grows over the board (and again at the next roll), the count
+// shows every monster, and the most threatening monster in the front row is outlined in the target's yellow.
 TEST_F(FixedRolls, ALevelOpensOnThreeRowsUnstunnedSixRolledDiceTheBannerAndAMarkedTarget) {
     ASSERT_EQ(Play("level Level25 Knight Wizard Orc\n"), 0) << out_.str();
     // Each die's turns into the rolling state, counted frame by frame.
@@ -186,6 +186,25 @@ TEST_F(FixedRolls, ALevelOpensOnThreeRowsUnstunnedSixRolledDiceTheBannerAndAMark
     ASSERT_EQ(outlines.size(), 1u);
     EXPECT_EQ(outlines.front()->Color(), glm::vec4(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f));
     Shot("level-opening");
+
+    // The banner comes again at the next roll.
+    auto shownNow = [&] {
+        auto shown = plat::Cast<YourTurn>(Level().TryGetInstance<IYourTurn>());
+        return shown && shown->image && shown->image->Enabled() && shown->animatedObject &&
+               shown->animatedObject->Transform().LocalScale().x > 0.5f;
+    };
+    ASSERT_EQ(Play("frames 60\n"), 0);
+    ASSERT_FALSE(shownNow()) << "the first banner stayed";
+    ASSERT_EQ(Play("key space\n"), 0);
+    bool left = false;
+    ASSERT_TRUE(Until(
+        [&] {
+            left = left || !InRollPhase();
+            return left && RollAwaited();
+        },
+        3600))
+        << "the first turn did not come back to the player";
+    EXPECT_TRUE(Until(shownNow, 60)) << "no banner at the second roll";
 }
 
 // With three locks, three taps lock three dice and spend them without a floating number; a fourth tap finds none

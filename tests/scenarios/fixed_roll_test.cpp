@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "framework/engine/level_loader.h"
 #include "game/data/dice_record.h"
@@ -19,17 +21,23 @@
 #include "game/level/core/battle_rules.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
+#include "game/level/core/grid_view.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/hideable_resource.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
+#include "game/level/core/outline_view.h"
 #include "game/level/core/recipe.h"
 #include "game/level/core/recipe_display.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/level_up_dialog.h"
+#include "game/level/dialogs/occupant_info_dialog.h"
 #include "game/level/views/hud/hideable_resource.h"
+#include "game/level/views/hud/locks_view.h"
 #include "game/level/views/hud/resource_counters.h"
 #include "game/level/views/hud/xp_container.h"
+#include "game/level/views/hud/your_turn.h"
+#include "game/level/views/monster_counter.h"
 #include "game/player/sync/player_loader.h"
 #include "tests/scenarios/level_scenario.h"
 #include "tools/drive/fixed_roll.h"
@@ -103,6 +111,186 @@ class FixedRolls : public LevelScenario {
 
     plat::Ref<plat::Object> listener_ = plat::New<plat::Object>();
 };
+
+// A map level opens as a player first sees it: the board has come down, three rows of it and nobody stunned, all six
+// dice have landed on a face, the "your turn" banner grows over the board (and again at the next roll), the count
+// shows every monster, and the most threatening monster in the front row is outlined in the target's yellow.
+TEST_F(FixedRolls, ALevelOpensOnThreeRowsUnstunnedSixRolledDiceTheBannerAndAMarkedTarget) {
+    ASSERT_EQ(Play("level Level25 Knight Wizard Orc\n"), 0) << out_.str();
+    // Each die's turns into the rolling state, counted frame by frame.
+    std::map<const IDiceView*, int> rolls;
+    std::map<const IDiceView*, bool> rolling;
+    auto countRolls = [&] {
+        for (const auto& die : Level().GetInstance<IGameRecorder>()->Dice()) {
+            if (!die) continue;
+            const bool now = die->State() == DiceState::Rolling;
+            if (now && !rolling[die.Get()]) ++rolls[die.Get()];
+            rolling[die.Get()] = now;
+        }
+    };
+    bool bannerShown = false;
+    ASSERT_TRUE(Until(
+        [&] {
+            countRolls();
+            auto banner = plat::Cast<YourTurn>(Level().TryGetInstance<IYourTurn>());
+            bannerShown =
+                bannerShown || (banner && banner->image && banner->image->Enabled() && banner->animatedObject &&
+                                banner->animatedObject->Transform().LocalScale().x > 0.5f);
+            return RollAwaited();
+        },
+        1800))
+        << "the first roll is not awaited";
+    for (int frame = 0; frame < 30; ++frame) {
+        Play("frames 1\n");
+        countRolls();
+        auto shown = plat::Cast<YourTurn>(Level().TryGetInstance<IYourTurn>());
+        bannerShown = bannerShown || (shown && shown->image && shown->image->Enabled() && shown->animatedObject &&
+                                      shown->animatedObject->Transform().LocalScale().x > 0.5f);
+    }
+    EXPECT_TRUE(bannerShown) << "the banner did not show at the roll";
+    auto banner = plat::Cast<YourTurn>(Level().TryGetInstance<IYourTurn>());
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->Text(), "Your move!");
+
+    std::set<int> rows;
+    Grid().ForEach<ITileOccupantView>([&](const plat::Ref<ITileOccupantView>& occupant) {
+        if (!occupant->Dead()) rows.insert(occupant->Lowest().y);
+    });
+    int monsters = 0;
+    Grid().ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+        if (monster->Dead()) return;
+        ++monsters;
+        EXPECT_FALSE(monster->Stunned()) << monster->Settings()->Identity() << " landed stunned";
+    });
+    EXPECT_GT(monsters, 3);
+    auto count = Scenes().FindFirst<MonsterCounter>();
+    ASSERT_TRUE(count && count->counter);
+    EXPECT_EQ(count->counter->Content(), std::to_string(monsters));
+    const int front = Grid().Height() - 1;
+    EXPECT_EQ(std::vector<int>(rows.begin(), rows.end()), (std::vector<int>{front - 2, front - 1, front}))
+        << fmt::format("rows {} of {}, {} visible", rows, Grid().Height(), Grid().VisibleHeight());
+
+    const auto& dice = Level().GetInstance<IGameRecorder>()->Dice();
+    EXPECT_EQ(dice.size(), 6u);
+    for (const auto& die : dice) {
+        ASSERT_TRUE(die && die->Result());
+        EXPECT_EQ(rolls[die.Get()], 1) << die->GameObject().Name() << " rolled other than once";
+    }
+
+    plat::Ref<IMonsterView> target = Level().GetInstance<IGameRecorder>()->Target();
+    ASSERT_TRUE(target) << "no target at the level's start";
+    EXPECT_GE(Rules().GetThreatLevel(target), 1);
+    EXPECT_EQ(target->Lowest().y, Grid().Height() - 1) << "the target is not in the front row";
+    std::vector<plat::Ref<IOutlineView>> outlines;
+    Grid().Grid()->GetCurrentOutlines(outlines);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines.front()->Color(), glm::vec4(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f));
+    Shot("level-opening");
+
+    // The banner comes again at the next roll.
+    auto shownNow = [&] {
+        auto shown = plat::Cast<YourTurn>(Level().TryGetInstance<IYourTurn>());
+        return shown && shown->image && shown->image->Enabled() && shown->animatedObject &&
+               shown->animatedObject->Transform().LocalScale().x > 0.5f;
+    };
+    ASSERT_EQ(Play("frames 60\n"), 0);
+    ASSERT_FALSE(shownNow()) << "the first banner stayed";
+    ASSERT_EQ(Play("key space\n"), 0);
+    bool left = false;
+    ASSERT_TRUE(Until(
+        [&] {
+            left = left || !InRollPhase();
+            return left && RollAwaited();
+        },
+        3600))
+        << "the first turn did not come back to the player";
+    EXPECT_TRUE(Until(shownNow, 60)) << "no banner at the second roll";
+}
+
+// With three locks, three taps lock three dice and spend them without a floating number; a fourth tap finds none
+// left, leaves its die free and shakes the counter; a swipe then rolls the three free dice only.
+TEST_F(FixedRolls, ThreeLocksLockThreeDiceTheFourthTapIsRefusedAndTheSwipeRollsTheRest) {
+    ASSERT_NO_FATAL_FAILURE(Enter("SwordsAndShields"));
+    IGameRecorder& recorder = *Level().GetInstance<IGameRecorder>();
+    ASSERT_EQ(recorder.Locks(), 3);
+    auto texts = FloatingTexts();
+    auto locksView = plat::Cast<LocksView>(Level().GetInstance<ILocksView>());
+    ASSERT_TRUE(locksView);
+    const std::vector<plat::Ref<IDiceView>> dice(recorder.Dice().begin(), recorder.Dice().end());
+    ASSERT_EQ(dice.size(), 6u);
+    auto tap = [&](const plat::Ref<IDiceView>& die) {
+        ASSERT_EQ(Play("tap DiceTray/" + die->GameObject().Name() + "\nframes 30\n"), 0) << out_.str();
+    };
+    auto named = [&](const std::string& name) {
+        auto found = std::ranges::find_if(dice, [&](const auto& die) { return die->GameObject().Name() == name; });
+        return found == dice.end() ? plat::Ref<IDiceView>() : *found;
+    };
+    for (const char* name : {"Knight", "Wizard", "Orc"}) {
+        ASSERT_TRUE(named(name)) << name;
+        ASSERT_NO_FATAL_FAILURE(tap(named(name)));
+        EXPECT_TRUE(named(name)->Is(DiceState::Locked)) << name;
+    }
+    EXPECT_EQ(recorder.Locks(), 0);
+    EXPECT_EQ(locksView->amount->Content(), "0");
+    EXPECT_TRUE(texts->empty()) << fmt::format("locking floated {}", *texts);
+
+    plat::Ref<IDiceView> fourth;
+    for (const auto& die : dice)
+        if (!die->Is(DiceState::Locked)) fourth = die;
+    ASSERT_TRUE(fourth);
+    const glm::vec3 rest = locksView->GameObject().Transform().LocalPosition();
+    ASSERT_EQ(Play("tap DiceTray/" + fourth->GameObject().Name() + "\n"), 0) << out_.str();
+    float shaken = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames(1);
+        shaken = std::max(shaken, glm::distance(locksView->GameObject().Transform().LocalPosition(), rest));
+    }
+    EXPECT_GT(shaken, 2.0f) << "the counter did not shake";
+    EXPECT_EQ(std::ranges::count_if(dice, [](const auto& die) { return die->Is(DiceState::Locked); }), 3);
+    EXPECT_EQ(recorder.Locks(), 0);
+
+    std::map<const IDiceView*, bool> rolled, locked;
+    for (const auto& die : dice) locked[die.Get()] = die->Is(DiceState::Locked);
+    ASSERT_EQ(Play("swipe DiceTray/" + fourth->GameObject().Name() + " right\n"), 0) << out_.str();
+    ASSERT_TRUE(Until(
+        [&] {
+            for (const auto& die : dice) rolled[die.Get()] = rolled[die.Get()] || die->Is(DiceState::Rolling);
+            return !InRollPhase();
+        },
+        600))
+        << "the swipe did not roll";
+    for (const auto& die : dice) EXPECT_EQ(rolled[die.Get()], !locked[die.Get()]) << die->GameObject().Name();
+}
+
+// A tap on another monster of the front row makes it the player's target, outlined yellow in place of the first;
+// a finger held on it opens its info only once 0.35 s have passed.
+TEST_F(FixedRolls, ATapMarksAFrontRowMonsterAndAHoldOfAThirdOfASecondOpensItsInfo) {
+    ASSERT_EQ(Play("level Level25 Knight Wizard Orc\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
+    IGameRecorder& recorder = *Level().GetInstance<IGameRecorder>();
+    const plat::Ref<IMonsterView> first = recorder.Target();
+    ASSERT_TRUE(first);
+    plat::Ref<IMonsterView> other;
+    Grid().ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+        if (!monster->Dead() && monster->Lowest().y == Grid().Height() - 1 && !(monster == first)) other = monster;
+    });
+    ASSERT_TRUE(other);
+    const kestrel::geom::Coordinate at = other->Location();
+    const std::string cell = fmt::format("\"[{}, {}]\"", at.x, at.y);
+    ASSERT_EQ(Play("tap " + cell + "\nframes 30\n"), 0) << out_.str();
+    EXPECT_TRUE(recorder.Target() == other) << "the tap did not move the target";
+    EXPECT_TRUE(recorder.PlayerTargeted());
+    std::vector<plat::Ref<IOutlineView>> outlines;
+    Grid().Grid()->GetCurrentOutlines(outlines);
+    ASSERT_EQ(outlines.size(), 1u) << "the first target kept its outline";
+    EXPECT_EQ(outlines.front()->Color(), glm::vec4(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f));
+    EXPECT_FALSE(Open<OccupantInfoDialog>());
+
+    ASSERT_EQ(Play("hold " + cell + " 0.25\nframes 30\n"), 0) << out_.str();
+    EXPECT_FALSE(Open<OccupantInfoDialog>()) << "a quarter of a second opened the info";
+    ASSERT_EQ(Play("hold " + cell + " 0.45\n"), 0) << out_.str();
+    EXPECT_TRUE(Until([this] { return Open<OccupantInfoDialog>(); }, 120)) << "the hold opened no info";
+}
 
 TEST_F(FixedRolls, FacesThatNoDieCanShowAreRefusedAndTheRollStaysTheGames) {
     EXPECT_EQ(Drive::FixNextRoll({"Sword"}), "no level is running");

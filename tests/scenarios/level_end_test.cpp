@@ -40,6 +40,7 @@
 #include "game/level/dialogs/level_up_dialog.h"
 #include "game/level/dialogs/revive_dialog.h"
 #include "game/level/phases/level_end_latch.h"
+#include "game/level/views/monster_counter.h"
 #include "game/localization/lang.h"
 #include "game/main/game_app.h"
 #include "game/meta/map/map_view.h"
@@ -223,6 +224,7 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
     plat::Ref<IHideableSingleResource> counter = HideableResources::Find(ResourceType::Diamond);
     ASSERT_TRUE(counter);
     EXPECT_TRUE(counter->Visible());
+    const int shown = counter->Amount();
     ASSERT_EQ(Play(Snap("revive.png") + "tap \"Keep fighting\"\nframes 20\n" + Snap("revive_sure.png") + "tap Yes\n"),
               0)
         << out_.str();
@@ -232,6 +234,7 @@ TEST_F(LevelEnd, LostLevelRevivesForOwnAndFoundDiamondsOnce) {
     ASSERT_TRUE(Until([&] { return !revive->GameObject().ActiveInHierarchy(); }, 600));
     EXPECT_EQ(Record().resources.Diamonds(), 0) << "three of the player's own";
     EXPECT_EQ(recorder->Loot().Diamonds(), 2) << "three of the five found";
+    EXPECT_EQ(counter->Amount(), shown - 6) << "the counter shows the price leave";
     EXPECT_GT(health->Health(), 0);
     EXPECT_TRUE(Root().GetInstance<IMetaRecorder>()->LevelResults().empty()) << "the level goes on";
     EXPECT_TRUE(Until([&] { return !counter->Visible(); }, 600)) << "the counter leaves again with the dialog";
@@ -297,6 +300,50 @@ TEST_F(LevelEnd, DeclinedReviveShowsTipsThenTheConsolationAndARetry) {
     Frames(300);
     EXPECT_EQ(Record().energy, energy - Root().GetInstance<IMetaRecorder>()->LevelEnergyCost())
         << "the retry charges its energy once";
+}
+
+// Auto play finishes a map level on its own: one win dialog, and the map's progress goes up by one; the same level
+// won again adds nothing.
+TEST_F(LevelEnd, AutoPlayWinsAMapLevelOnceAndAReplayAddsNoProgress) {
+    ASSERT_NO_FATAL_FAILURE(PastTheSplash());
+    plat::Ref<IEpisode> episode;
+    plat::Ref<LevelMeta> first;
+    for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal).Episodes())
+        if (each && !first) {
+            episode = plat::Ref<IEpisode>(each);
+            first = each->Levels().front();
+        }
+    ASSERT_TRUE(first);
+    CountThroughTutorials();
+    Record().progression.SetProgress(ProgressionMode::Normal, 0);
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game == 0 ? "first win" : "replay");
+        ASSERT_NO_FATAL_FAILURE(EnterLevel(episode, first));
+        AutoPlay(true);
+        int opened = 0;
+        bool wasOpen = false;
+        bool left = false;
+        ASSERT_TRUE(Until(
+            [&] {
+                const bool open = static_cast<bool>(Open<LevelWinDialog>());
+                opened += open && !wasOpen;
+                wasOpen = open;
+                if (auto up = Open<LevelUpDialog>())
+                    if (auto button = up->BottomButton(); button && button->Interactable()) button->onClick.Dispatch();
+                if (open && !left && !Open<LevelUpDialog>()) {
+                    plat::Ref<plat::Button> tap = Open<LevelWinDialog>()->tapToContinue;
+                    if (tap && tap->GameObject().ActiveInHierarchy() && tap->Interactable()) {
+                        left = true;
+                        tap->onClick.Dispatch();
+                    }
+                }
+                return left && Scenes().IsLoaded("Meta") && !Scenes().IsLoaded("Main");
+            },
+            20000))
+            << "the level was not won and left";
+        EXPECT_EQ(opened, 1) << "win dialogs";
+        EXPECT_EQ(Record().progression.GetTotalProgress(ProgressionMode::Normal), 1);
+    }
 }
 
 // A retry of a lost later stage loads that stage in a new scene, where no earlier stage has filled the health bar:
@@ -602,6 +649,28 @@ TEST_F(LevelEnd, TheBackKeyPausesTheLevelEveryTime) {
         ASSERT_EQ(Play("key escape\nframes 120\n"), 0) << out_.str();
         EXPECT_FALSE(driver_->Lookup().Find("BackToMap")) << "the menu closed after press " << press;
     }
+}
+
+// Coming back to the game pauses a level as the back key does; while a dialog is open neither of them puts the
+// pause menu over it.
+TEST_F(LevelEnd, AResumePausesTheLevelAndNeitherItNorTheBackKeyOpensTheMenuOverADialog) {
+    EnterLevelWithChests(0);
+    ASSERT_TRUE(Until([this] { return Level<IGameRecorder>()->Level(); }, 600));
+    ASSERT_EQ(Play("suspend 10\nframes 60\n"), 0) << out_.str();
+    EXPECT_TRUE(driver_->Lookup().Find("BackToMap")) << "the resume did not pause the level";
+    // The monster count fades while the menu is open and comes back with play.
+    auto count = Scenes().FindFirst<MonsterCounter>();
+    ASSERT_TRUE(count && count->canvasGroup);
+    EXPECT_LT(count->canvasGroup->Alpha(), 0.05f) << "the count stayed over the menu";
+    ASSERT_EQ(Play("tap Continue\nframes 60\n"), 0) << out_.str();
+    ASSERT_FALSE(driver_->Lookup().Find("BackToMap"));
+    EXPECT_GT(count->canvasGroup->Alpha(), 0.95f);
+
+    AutoPlay(true);
+    ASSERT_TRUE(Until([this] { return Open<LevelWinDialog>(); }, 12000)) << "the level was not won";
+    ASSERT_EQ(Play("frames 60\nkey escape\nframes 60\nsuspend 10\nframes 60\n"), 0) << out_.str();
+    EXPECT_FALSE(driver_->Lookup().Find("BackToMap")) << "the pause menu opened over the win dialog";
+    EXPECT_TRUE(Open<LevelWinDialog>());
 }
 
 // A server wait in a level keeps it still, whatever speed its phases ask for meanwhile; Escape on an error works the

@@ -17,6 +17,7 @@
 #include "platform/device/preferences.h"
 #include "platform/drive/scene_lookup.h"
 #include "platform/input/input.h"
+#include "platform/ui/scroll_rect.h"
 #include "tests/scenarios/scenario_game.h"
 #include "tests/support/assert_filled.h"
 
@@ -116,7 +117,25 @@ TEST_F(EngineKit, RatesClicksDimMutesAndTheMusicOfALevel) {
     EXPECT_TRUE(high) << "while the strip moves";
     input.QueuePointerUp(strip - glm::vec2(240.0f, 0.0f));
     driver_->Frame();
-    ASSERT_TRUE(Until([this] { return Rate() == 30; }, 600)) << "once the strip has stopped";
+    // The strip glides on after the finger lifts; the rate falls a tenth of a second after its last move.
+    auto scroll = driver_->Lookup().Find("Menu")->object->GetComponent<plat::ScrollRect>();
+    ASSERT_TRUE(scroll);
+    const plat::Time& stripClock = host_->Engine().Time();
+    glm::vec2 lastPosition = scroll->NormalizedPosition();
+    float lastMove = stripClock.UnscaledTime();
+    ASSERT_TRUE(Until(
+        [&] {
+            if (scroll->NormalizedPosition() != lastPosition) {
+                lastPosition = scroll->NormalizedPosition();
+                lastMove = stripClock.UnscaledTime();
+            }
+            return Rate() == 30;
+        },
+        600))
+        << "once the strip has stopped";
+    const float still = stripClock.UnscaledTime() - lastMove;
+    EXPECT_GE(still, 0.09f) << "the rate fell while the strip still moved";
+    EXPECT_LE(still, 0.2f) << "the rate stayed high long after the strip stopped";
 
     // A click sounds at a quarter of full volume; a press that slides off and back clicks nothing.
     Frames(30);

@@ -23,6 +23,8 @@
 #include "game/data/in_game_settings.h"
 #include "game/data/level_meta.h"
 #include "game/data/meta_recorder.h"
+#include "game/effects/effect_provider.h"
+#include "game/effects/targeting_effect.h"
 #include "game/issues/end_of_level_issue_tracker.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
@@ -613,6 +615,50 @@ TEST_F(LevelEnd, BackToMapInThePauseMenuLeavesForTheMap) {
     ASSERT_FILLED(selected);
     ASSERT_TRUE(selected->levelMeta);
     EXPECT_EQ(selected->type, LevelType::Sagamap);
+}
+
+// Leaving for the map while an attack is on its way: the level's effects end with it and nothing of them plays on
+// the map; the next level's own effects play to their end.
+TEST_F(LevelEnd, LeavingMidAttackEndsTheLevelsEffectsAndTheNextLevelPlaysItsOwn) {
+    EnterLevelWithChests(0);
+    auto attack = [](const plat::Ref<EffectExecutorProvider>& provider) {
+        for (const auto& player : provider->ActiveEffects())
+            if (player && plat::Cast<TargetingEffect>(player->Executable())) return player;
+        return plat::Ref<ISingleEffectPlayer>();
+    };
+    plat::Ref<EffectExecutorProvider> first = plat::Cast<EffectExecutorProvider>(Effect::PlayerProvider());
+    ASSERT_TRUE(first);
+    AutoPlay(true);
+    ASSERT_TRUE(Until([&] { return static_cast<bool>(attack(first)); }, 3600)) << "no attack in the first level";
+    plat::Ref<ISingleEffectPlayer> attacking = attack(first);
+    ASSERT_EQ(Play("key escape\nwait BackToMap\ntap BackToMap\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("Meta") && Map(); }, 3600)) << out_.str();
+    Frames(120);
+    // The level's players went with its scene; an effect that outlived it would still hold its player.
+    EXPECT_FALSE(first) << "the level's effect players outlived its scene";
+    EXPECT_FALSE(attacking) << "the attack played on over the map";
+
+    plat::Ref<IEpisode> episode;
+    plat::Ref<LevelMeta> level;
+    for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Tutorial).Episodes())
+        if (each && !level) {
+            episode = plat::Ref<IEpisode>(each);
+            level = each->Levels().front();
+        }
+    ASSERT_TRUE(level);
+    EnterLevel(episode, level);
+    plat::Ref<EffectExecutorProvider> next = plat::Cast<EffectExecutorProvider>(Effect::PlayerProvider());
+    ASSERT_TRUE(next && next != first);
+    AutoPlay(true);
+    plat::Ref<plat::Promise<>> landing;
+    ASSERT_TRUE(Until(
+        [&] {
+            if (auto player = attack(next)) landing = player->Promise();
+            return static_cast<bool>(landing);
+        },
+        3600))
+        << "no attack in the next level";
+    EXPECT_TRUE(Until([&] { return landing->IsResolved(); }, 1200)) << "the next level's attack never landed";
 }
 
 // Gold flying to its counter when the pause menu opens holds still under the menu, and lands once play goes on.

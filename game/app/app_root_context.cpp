@@ -66,6 +66,7 @@
 #include "game/dice/face_settings.h"
 #include "game/level/board/dice/stat_counter.h"
 #include "game/localization/lang.h"
+#include "game/localization/lang_unit_texts.h"
 #include "game/meta/gacha/gacha_service_impl.h"
 #include "game/meta/gacha/shard_shop_service.h"
 #include "game/meta/modes/hard_mode.h"
@@ -562,6 +563,9 @@ void AppRootContext::BindGameplay() {
             auto countdowns = plat::New<kestrel::util::CountdownService>(
                 std::shared_ptr<kestrel::util::IServerClock>(serverTime, serverTime->Get()),
                 [] { return plat::Engine::Current().Time().RealTime(); });
+            // Their texts name the units in the player's language.
+            if (auto lang = TryGetInstance<kestrel::ILangBase>())
+                countdowns->SetValueExtractor(std::make_shared<LangCounterValueExtractor>(lang));
             countdowns->ListenToSceneChanges(*GetInstance<kestrel::context::ChangingSceneSignal>());
             countdowns->ListenToResume(GetInstance<kestrel::context::IAppState>()->Resume());
             // Countdowns run in real time, so that a halted game does not stop them.

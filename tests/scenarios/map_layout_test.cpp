@@ -14,6 +14,7 @@
 #include "game/meta/map/page_content.h"
 #include "game/meta/map/page_path.h"
 #include "game/meta/map/player_marker.h"
+#include "game/meta/modes/map_mode_toggle.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_text.h"
@@ -82,6 +83,34 @@ class MapLayout : public ScenarioGame, public ::testing::WithParamInterface<Scre
         return {};
     }
 
+    // The round medal of the mode toggle that shows, and the tag of its lock under it, keep off the level buttons and
+    // the gear.
+    void CheckModeToggle(const MapView::PageEntry& page) {
+        for (const char* name : {"HardModeToggle", "NormalModeToggle"}) {
+            plat::Ref<plat::GameObject> toggle = Scenes().Find(fmt::format("Map/SafeArea/{}", name));
+            plat::Ref<MapModeToggle> view = toggle ? toggle->GetComponent<MapModeToggle>() : nullptr;
+            if (!view || !toggle->ActiveInHierarchy() || !view->IsVisible()) continue;
+            SCOPED_TRACE(name);
+            const Box medal = Named(fmt::format("Map/SafeArea/{}/Icon", name));
+            plat::Ref<plat::GameObject> tag = Scenes().Find(fmt::format("Map/SafeArea/{}/Lock/Plate", name));
+            const bool locked = tag && tag->ActiveInHierarchy();
+            const Box gear = Named("Meta/SafeArea/Options");
+            EXPECT_GE(glm::distance(medal.Centre(), gear.Centre()),
+                      (medal.max.x - medal.min.x + gear.max.x - gear.min.x) / 2)
+                << "the toggle " << Describe(medal) << " runs into the gear";
+            for (const plat::Ref<LevelButton>& button : page.instance->GetComponentsInChildren<LevelButton>()) {
+                if (!button->GameObject().ActiveInHierarchy()) continue;
+                const Box disc = OnScreen(button->GameObject());
+                const float apart = (medal.max.x - medal.min.x + disc.max.x - disc.min.x) / 2;
+                EXPECT_GE(glm::distance(medal.Centre(), disc.Centre()), apart)
+                    << "the toggle " << Describe(medal) << " covers the level button " << Describe(disc);
+                if (locked)
+                    EXPECT_FALSE(OnScreen(*tag).Overlaps(disc)) << "the lock's tag " << Describe(OnScreen(*tag))
+                                                                << " covers the level button " << Describe(disc);
+            }
+        }
+    }
+
     // The page's layout rules, on the page in front.
     void CheckPage(const std::string& what) {
         SCOPED_TRACE(what);
@@ -124,6 +153,7 @@ class MapLayout : public ScenarioGame, public ::testing::WithParamInterface<Scre
             EXPECT_TRUE(on->min.x >= 0.0f && on->max.x <= screen.x) << number << " " << Describe(*on) << " is cut off";
         }
         EXPECT_EQ(buttons, static_cast<int>(nodes.size())) << "a button for every level";
+        CheckModeToggle(*page);
 
         if (plat::Transform* open = page->path->GetOpenNodeTransform()) {
             ASSERT_TRUE(Map()->PlayerMarker());
@@ -137,9 +167,13 @@ class MapLayout : public ScenarioGame, public ::testing::WithParamInterface<Scre
     }
 };
 
-// A returning player with the first twenty levels won: the fen's page with its open level and nine locked ones, the
-// next page all locked, and the forest ruin's page of the hard map, which is the normal one mirrored.
+// A returning player with eight levels won, on the forest ruin's page; then with the first twenty won: the fen's page
+// with its open level and nine locked ones, the next page all locked, and the forest ruin's page of the hard map, which
+// is the normal one mirrored.
 TEST_P(MapLayout, NamesButtonsAndMarkerKeepTheirPlaces) {
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 8), "") << out_.str();
+    SettleOnMap();
+    ASSERT_NO_FATAL_FAILURE(CheckPage("the forest ruin, its last level at the top left under the locked hard map"));
     ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 20), "") << out_.str();
     SettleOnMap();
     Shot(fmt::format("map-layout-{}x{}", window_.x, window_.y));
@@ -152,8 +186,9 @@ TEST_P(MapLayout, NamesButtonsAndMarkerKeepTheirPlaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MapLayout,
-                         ::testing::Values(Screen{{540, 960}}, Screen{{540, 1260}}, Screen{{768, 1024}},
-                                           Screen{{540, 1260}, {0.0f, 20.0f, 0.0f, 40.0f}}),
+                         ::testing::Values(Screen{{540, 960}}, Screen{{450, 975}}, Screen{{540, 1260}},
+                                           Screen{{768, 1024}}, Screen{{540, 1260}, {0.0f, 20.0f, 0.0f, 40.0f}},
+                                           Screen{{450, 975}, {0.0f, 34.0f, 0.0f, 44.0f}}),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              return fmt::format("W{}x{}{}", info.param.size.x, info.param.size.y,
                                                 info.param.insets.w > 0.0f ? "Notched" : "");

@@ -151,7 +151,7 @@ TEST_F(WorldMap, TheMapOpensWhenTheLastLevelPlayedIsOnTheOtherMap) {
     auto recorder = Root().GetInstance<IMetaRecorder>();
     recorder->SelectLevel(LevelType::Sagamap, hard, nullptr, -1, nullptr);
     recorder->RecordResult(false, false);
-    ASSERT_EQ(Play("tap Map/SafeArea/HardModeToggle\nframes 150\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Map/SafeArea/NormalModeToggle\nframes 150\n"), 0) << out_.str();
     SettleOnMap();
     ASSERT_EQ(Map()->Mode(), ProgressionMode::Normal);
     Scenes().LoadScene("Meta");

@@ -448,6 +448,8 @@ void GachaDialogMediator::PresentPrize() {
         RunBonus();
         return;
     }
+    // The card reads the die's skill for its name, charge and description, as the dice box's cards do.
+    if (Resources) die->Load(*Resources, false, false, false, true);
     // The prize is shown on its card, not on a tray: it casts no shadow there.
     if (plat::Ref<plat::GameObject> shadow = die->Shadow()) shadow->SetActive(false);
     plat::Transform* parent = view->diceContainer;

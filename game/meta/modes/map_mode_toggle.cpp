@@ -55,7 +55,7 @@ void MapModeToggle::SetInteractable(bool interactable) {
 void MapModeToggle::SetVisible(bool visible) {
     if (!canvasGroup) return;
     canvasGroup->SetAlpha(visible ? 1.0f : 0.0f);
-    // A hidden toggle lets touches through to what lies beneath, such as the other toggle in its place.
+    // A hidden toggle lets touches through to what lies beneath, such as a level button.
     canvasGroup->SetBlocksRaycasts(visible);
 }
 

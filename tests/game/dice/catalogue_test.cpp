@@ -14,6 +14,8 @@
 #include "game/data/meta_settings.h"
 #include "game/dice/dice_mesh.h"
 #include "game/player/player.h"
+#include "platform/render/sprite_library.h"
+#include "platform/ui/graphic.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -157,7 +159,8 @@ TEST_F(CatalogueTest, ALevelLoadsItsTeamAndFillsItWithTheCommonDie) {
 
 // Dice of one element must not look alike on the board: two that wear the same tile differ plainly in colour (by a
 // fifth of the colour cube's edge at least; the water dice once differed by half that and could not be told apart),
-// and every tile and portrait a die names is baked.
+// and every tile and portrait a die names is baked. Nor on the Wyrdlot's ring of the day: a die with a portrait of its
+// own shows that one there, not its element's (the fire, water, earth and chaos dice once all circled as one cube).
 TEST_F(CatalogueTest, DiceOfOneElementWearLooksOfTheirOwn) {
     struct Look {
         std::string die;
@@ -165,6 +168,7 @@ TEST_F(CatalogueTest, DiceOfOneElementWearLooksOfTheirOwn) {
         glm::vec3 colour;
     };
     auto dice = Catalogue();
+    plat::render::SpriteLibrary sprites{HARROWDEL_DATA_DIR, false};  // the pictures the teasers name
     for (const auto& [element, list] : dice->DiceByElement()) {
         std::vector<Look> looks;
         for (const DiceHandle* handle : list) {
@@ -175,6 +179,17 @@ TEST_F(CatalogueTest, DiceOfOneElementWearLooksOfTheirOwn) {
             ASSERT_TRUE(mesh) << name;
             EXPECT_TRUE(plat::SpriteLibrary::Shared().Find(mesh->tileSprite)) << name << ": " << mesh->tileSprite;
             EXPECT_TRUE(plat::SpriteLibrary::Shared().Find(die->Thumbnail())) << name << ": " << die->Thumbnail();
+            kestrel::io::PrefabHandle<> teaser = die->GachaTeaser();
+            ASSERT_FALSE(teaser.Empty()) << name << " has no teaser";
+            resources->LoadPrefab(teaser);
+            plat::Ref<plat::GameObject> shown = teaser.Get(true, nullptr);
+            ASSERT_TRUE(shown) << name << ": " << teaser.Path();
+            auto picture = shown->GetComponent<plat::Image>();
+            ASSERT_TRUE(picture && picture->Sprite()) << name << ": " << teaser.Path();
+            EXPECT_TRUE(picture->SpriteSource() == sprites.Find(die->Thumbnail()))
+                << name << "'s teaser " << teaser.Path() << " shows " << picture->Sprite()->name << ", not "
+                << die->Thumbnail();
+            shown->Destroy();
             const plat::Color c = die->Color();
             looks.push_back({name, mesh->tileSprite, {c.r, c.g, c.b}});
         }

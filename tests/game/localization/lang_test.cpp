@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/util/countdown.h"
 #include "game/localization/asian_line_spacing.h"
 #include "game/localization/icon_tokens.h"
 #include "game/localization/lang.h"
@@ -210,6 +211,30 @@ TEST(Lang, CounterUnitsComeFromTheCurrentLanguage) {
     EXPECT_EQ(Harrowdel::CounterFormatterUtil::GetTimeString(span, nullptr, units), "1天 2小时");
     lang->SetLanguage("en");
     EXPECT_EQ(Harrowdel::CounterFormatterUtil::GetTimeString(span, nullptr, units), "1d 2h");
+}
+
+// A countdown names its units in the player's language too, in the same steps as the fixed durations.
+TEST(Lang, CountdownsNameTheirUnitsInTheCurrentLanguage) {
+    auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
+    auto units = std::make_shared<Harrowdel::LangCounterValueExtractor>(plat::Ref<kestrel::ILangBase>(lang));
+    struct Case {
+        const char* language;
+        double ms;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"zh", 45'000.0, "45秒"}, Case{"zh", 20.5 * 3'600'000.0, "20小时 30分"},
+          Case{"zh", 9 * 86'400'000.0 + 3 * 3'600'000.0, "9天 3小时"}, Case{"en", 20.5 * 3'600'000.0, "20h 30min"}}) {
+        lang->SetLanguage(c.language);
+        auto counter = plat::New<kestrel::util::Counter>(c.ms, false, "", false, units);
+        struct Listener : plat::Object {
+            std::string text;
+            void OnText(const std::string& shown) { text = shown; }
+        };
+        auto listener = plat::New<Listener>();
+        counter->OnRemainingTimeChanged(listener.Get(), &Listener::OnText);
+        EXPECT_EQ(listener->text, c.shown) << c.language << " " << c.ms;
+    }
 }
 
 }  // namespace

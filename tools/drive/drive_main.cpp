@@ -27,6 +27,7 @@
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
 #include "platform/scene/engine.h"
+#include "tools/drive/bench_runs.h"
 #include "tools/drive/economy_runs.h"
 #include "tools/drive/fixed_roll.h"
 #include "tools/drive/level_runs.h"

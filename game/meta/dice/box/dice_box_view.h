@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "framework/core/coroutine_starter.h"
-#include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"
-#include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dice/dice_info_dialog.h"
 #include "game/dice/dice_signals.h"
 #include "game/level/core/dice_builder.h"
-#include "game/meta/core/main_menu.h"
 #include "game/meta/dice/box/dice_box_item.h"
 #include "game/meta/dice/box/dice_box_organizer.h"
 #include "game/meta/gacha/gacha_dialogs.h"

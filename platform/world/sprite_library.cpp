@@ -58,6 +58,12 @@ SpriteLibrary& SpriteLibrary::Shared() {
 void SpriteLibrary::SetSharedRoot(std::filesystem::path artRoot) {
     Shared().Clear();
     Shared().root_ = std::move(artRoot);
+    Shared().artFound_ = false;
+}
+
+bool SpriteLibrary::HasArt() {
+    if (!artFound_) artFound_ = std::filesystem::is_directory(root_);
+    return artFound_;
 }
 
 void SpriteLibrary::Clear() {

@@ -35,6 +35,9 @@ class SpriteLibrary {
     static void SetSharedRoot(std::filesystem::path artRoot);
 
     const std::filesystem::path& Root() const { return root_; }
+    // Whether the art folder is there. Once seen it is taken to stay for the run, so that a sprite turning on does
+    // not look at the disk each time; a missing folder is looked for again on the next call.
+    bool HasArt();
     // The sprite, loading its folder on first use; null when the name is unknown or its folder cannot be read (which
     // is logged once). Needs the GL context for the first sprite of a folder.
     const render::Sprite* Find(std::string_view name);
@@ -55,6 +58,7 @@ class SpriteLibrary {
     std::shared_ptr<render::TextureAtlas> AtlasFor(const std::string& folder, const std::string& image);
     std::vector<render::AtlasEntry> ReadEntries(const std::string& folder) const;
     std::filesystem::path root_;
+    bool artFound_ = false;
     float pixelsPerUnit_;
     std::map<std::string, std::shared_ptr<render::TextureAtlas>, std::less<>> folders_;
     std::map<std::string, std::string, std::less<>> failed_;  // folder -> why

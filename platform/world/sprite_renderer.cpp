@@ -1,7 +1,5 @@
 #include "platform/world/sprite_renderer.h"
 
-#include <filesystem>
-
 #include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/transform.h"
@@ -37,8 +35,7 @@ const render::Sprite* SpriteRenderer::Sprite() {
 void SpriteRenderer::OnEnable() {
     Renderer::OnEnable();
     // Only where the art is there to load: a tool or a test that never draws has no art folder, and nothing to warm.
-    if (!hasSprite_ && !failed_ && !sprite.empty() && std::filesystem::is_directory(SpriteLibrary::Shared().Root()))
-        Sprite();
+    if (!hasSprite_ && !failed_ && !sprite.empty() && SpriteLibrary::Shared().HasArt()) Sprite();
 }
 
 bool SpriteRenderer::AddTo(render::DrawList& list, const render::Camera*) {

@@ -234,5 +234,19 @@ TEST_F(WorldScene, TwoThousandMovingSpritesFromOneAtlas) {
         renderer->Stats().drawCalls, collect / frames * 1e3, submit / frames * 1e3, batching / frames * 1e3);
 }
 
+// Once the art folder is seen it is not looked for again, but a folder that is missing is, and so is a new root's.
+TEST(SharedSpriteLibrary, SeesTheArtFolderOfItsCurrentRoot) {
+    std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "shared_sprite_library_art";
+    std::filesystem::remove_all(root);
+    SpriteLibrary::SetSharedRoot(root);
+    EXPECT_FALSE(SpriteLibrary::Shared().HasArt());
+    std::filesystem::create_directories(root);
+    EXPECT_TRUE(SpriteLibrary::Shared().HasArt());
+    SpriteLibrary::SetSharedRoot(root / "missing");
+    EXPECT_FALSE(SpriteLibrary::Shared().HasArt());
+    std::filesystem::remove_all(root);
+    SpriteLibrary::SetSharedRoot("data/art");
+}
+
 }  // namespace
 }  // namespace plat::testing

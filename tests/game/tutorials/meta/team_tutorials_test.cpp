@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/coroutine_starter.h"
+#include "game/dice/dice_view.h"
 #include "game/meta/prelevel/prelevel_widgets.h"
+#include "game/player/sync/syncable.h"
 #include "game/tutorials/meta/team_tutorials.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "tests/game/dialogs/stub_dialog.h"
@@ -16,7 +19,8 @@ namespace {
 struct Slot : plat::Object, IPrelevelDiceSlot {
     bool locked = false;
     plat::Event<> click;
-    plat::Ref<IDiceView> Dice() const override { return {}; }
+    plat::Ref<IDiceView> shown;
+    plat::Ref<IDiceView> Dice() const override { return shown; }
     plat::Ref<IAbilityContainer> Ability() const override { return {}; }
     plat::Transform* DicePosition() const override { return nullptr; }
     plat::GameObject* DiceArea() const override { return nullptr; }
@@ -39,6 +43,28 @@ struct Strength : plat::Object, ILevelStrength {
     int TitanHitPointsMax() const override { return 0; }
     int RecommendedTeamPower() const override { return recommended; }
     int TeamPower() const override { return team; }
+};
+
+// A die's power is ten a level and one an evolution.
+struct Powers : plat::Object, IStatCounter {
+    plat::Ref<plat::Promise<>> Ready() const override { return plat::ResolvedPromise(); }
+    plat::Ref<IConfigurableLevelStrength> GetLevelStrength(int, const DiceViews&, const Elements*, float, bool,
+                                                           float) override {
+        return {};
+    }
+    float CalculateCriticalChance(int, const DiceViews&, const Elements*) override { return 0; }
+    int GetAttackValue(const DiceViews&, const Elements*, bool) override { return 0; }
+    int GetDefenceValue(const DiceViews&, const Elements*, bool) override { return 0; }
+    int GetHealthValue(const DiceViews&, const Elements*, bool) override { return 0; }
+    int GetAttackValue(const IDiceProgression&, int, int, bool) override { return 0; }
+    int GetDefenceValue(const IDiceProgression&, int, int, bool) override { return 0; }
+    int GetHealthValue(const IDiceProgression&, int, int, bool) override { return 0; }
+    int GetPowerValue(const plat::Ref<IDiceView>&, int, int) override { return 0; }
+    int GetPowerValue(const plat::Ref<IDiceView>&, const Elements*, bool) override { return 0; }
+    int GetPowerValue(const IDiceProgression&, int level, int evolution) override { return level * 10 + evolution; }
+    int GetPowerValue(const Harrowdel::Dice&, const Elements*) override { return 0; }
+    int GetTotalPowerScore(const std::vector<Harrowdel::Dice>&) override { return 0; }
+    int GetMaxTotalPowerScore() override { return 0; }
 };
 
 // The pre-level dialog as far as the team tutorials read it: its options, slots and selected difficulty, and its
@@ -195,6 +221,53 @@ TEST_F(TeamTutorialsTest, TwoDiceSlotsAsksOnlyWhenTheFirstListedSlotIsOpen) {
         dialog->OnOpen().Dispatch();
         EXPECT_EQ(requests, c.asks ? 2 : 0) << ::testing::PrintToString(c.indices);
         dialog->OnOpen().RemoveListenersOf(executor.Get());
+    }
+}
+
+// The strongest die is the first of the highest power; the tutorial asks when a die of another type is placed over
+// it, and listens to the placements once however often the dialog opens, never with a team-relative difficulty.
+TEST_F(TeamTutorialsTest, RemovedBestDiceAsksOnlyWhenAnotherDieReplacesTheStrongest) {
+    auto player = std::make_shared<Player>();
+    player->dice = {std::make_shared<Dice>("Imp", 1, 1, 0), std::make_shared<Dice>("Kraken", 5, 1, 1),
+                    std::make_shared<Dice>("Golem", 5, 1, 2)};
+    auto synced = plat::New<kestrel::sync::Syncable<Player>>();
+    synced->Initialize(player);
+    auto playerPromise = plat::MakePromise<SyncedPlayer>();
+    playerPromise->Resolve(SyncedPlayer(synced));
+    dialog->slots.clear();
+    for (const char* type : {"Imp", "Kraken", "Golem"}) {
+        auto slot = plat::New<Slot>();
+        auto view = plat::GameObject::Create(type)->AddComponent<DiceView>();
+        view->SetRequiresContext(false);
+        slot->shown = plat::Ref<IDiceView>(view);
+        dialog->slots.push_back(plat::Ref<IPrelevelDiceSlot>(slot));
+    }
+    struct Case {
+        float teamRelative;
+        int opens;
+        const char* placed;
+        int slot;
+        int requests;
+    };
+    const Case cases[] = {
+        {0.0f, 2, "Imp", 1, 1}, {0.0f, 1, "Kraken", 1, 0}, {0.0f, 1, "Imp", 2, 0}, {0.0f, 1, "Golem", 0, 0},
+        {0.0f, 1, "Imp", 7, 0}, {0.5f, 1, "Imp", 1, 0},    {0.0f, 0, "Imp", 1, 0},
+    };
+    for (const Case& c : cases) {
+        requests = 0;
+        auto feature = plat::MakePromise<plat::Ref<IDiceFeature>>();
+        feature->Resolve(plat::Ref<IDiceFeature>(plat::New<DiceFeature>()));
+        auto executor = plat::New<RemovedBestDiceTutorialExecutor>();
+        executor->statCounter.Set(plat::Ref<IStatCounter>(plat::New<Powers>()));
+        executor->diceFeature.Set(feature);
+        executor->playerPromise.Set(playerPromise);
+        Activate(executor, plat::New<RemovedBestDiceTutorial>());
+        dialog->OpenFor(LevelType::Sagamap, c.teamRelative);
+        for (int i = 0; i < c.opens; ++i) dialog->OnOpen().Dispatch();
+        dialog->diceSelected.Dispatch(c.placed, c.slot);
+        EXPECT_EQ(requests, c.requests) << c.teamRelative << " " << c.opens << " " << c.placed << " " << c.slot;
+        dialog->OnOpen().RemoveListenersOf(executor.Get());
+        dialog->diceSelected.RemoveListenersOf(executor.Get());
     }
 }
 

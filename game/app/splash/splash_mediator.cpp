@@ -210,7 +210,20 @@ plat::Routine SplashMediator::Sequence() {
         PlayerProgressCheatController->PreparePlayerData();
     if (PlayerLoader) PlayerLoader->DispatchResults();
     if (SocialService) SocialService->Init();
-    // No bundle cache to ready or clean: every bundle is read from the packaged data, none is downloaded.
+    // The bundle cache first has to be ready; a record written by another version of the game may have left
+    // bundles of that version behind, so the cache is emptied before the live features load theirs.
+    if (Caching) {
+        auto ready = Caching->Ready();
+        while (ready->IsPending()) co_await plat::NextFrame();
+    }
+    bar.SetVisibility(true);
+    if (std::shared_ptr<Player> player = LoadedPlayer();
+        Caching && player && player->clientVersion != GameSettings::Version()) {
+        plat::Log(plat::LogLevel::Info, "[SplashMediator] The record was stored by version {}: cleaning the cache.",
+                  player->clientVersion.ToString());
+        auto clean = Caching->CleanCache();
+        while (clean->IsPending()) co_await plat::NextFrame();
+    }
     bar.SetProgress(CACHE, 1.0f);
     bar.SetVisibility(true);
     bar.SetAction(SplashAction::LoadResources);

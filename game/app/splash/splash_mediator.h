@@ -14,6 +14,7 @@
 #include "framework/backend/identity/updater_service.h"
 #include "framework/backend/network/token_providers.h"
 #include "framework/backend/platform/one_sdk_api.h"
+#include "framework/engine/engine_caching.h"
 #include "framework/engine/level_loader.h"
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/music.h"
@@ -109,6 +110,7 @@ class SplashMediator : public ViewMediator<SplashView> {
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> SyncedPlayer;
     plat::InjectOptional<PlayerStateMigrations> Migrations;
     plat::InjectOptional<IForceUpdateController> ForceUpdateController;
+    plat::InjectOptional<kestrel::engine::ICaching> Caching;
 
     // Set when the font precache has rendered every size.
     bool FontsDone() const { return fontsDone_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "framework/backend/analytics/analytics.h"
 #include "framework/engine/loading_overlay.h"
 #include "game/dialogs/dialog_button.h"
 #include "platform/ui/canvas.h"
@@ -210,6 +211,76 @@ TEST_F(DialogFlowTest, AMaskedShowWaitsForTheCoverAndOpensTheMaskOnceItHasArrive
     EXPECT_TRUE(transition->IsOpen());
     Frames(40);
     EXPECT_FALSE(transition->GameObject().ActiveSelf());
+}
+
+// The show's watchdog reports a step that took more than 3 seconds, measured from the end of the step before, and
+// lets the show go on; a shorter step is not reported.
+TEST_F(DialogFlowTest, AShowStepOfMoreThanThreeSecondsIsReportedByNameAndTheShowGoesOn) {
+    auto proxy = Get<IProbeDialog>();
+    proxy->LoadDialog(false);
+    auto probe = Probe();
+    ASSERT_TRUE(probe);
+    auto analytics =
+        plat::New<kestrel::analytics::Analytics>(plat::MakePromise<plat::Ref<kestrel::analytics::IAnalyticsFlags>>());
+    std::vector<std::string> reports;
+    auto owner = plat::New<plat::Object>();
+    analytics->OnEvent().AddListener(owner.Get(), [&](const plat::Ref<kestrel::analytics::IEvent>& event) {
+        std::string line = event->Id();
+        for (const auto& param : event->Data())
+            if (auto* text = std::get_if<std::string>(&param.value)) line += " " + *text;
+        reports.push_back(line);
+    });
+    const std::string name = probe->GameObject().Name();
+    struct Case {
+        double held;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {{2.8, {}}, {3.2, {"ErrorEvent Error Dialog, (LONG)(" + name + ")PreOpen"}}};
+    for (const Case& c : cases) {
+        reports.clear();
+        auto hold = plat::MakePromise<>();
+        ProbeMediator::holdNextPreOpen = hold;
+        auto answer = proxy->DirectOpen("ExitGameText");
+        Frames(3);
+        ASSERT_EQ(probe->State(), DialogState::Opening);
+        // Each opening injects the dialog anew.
+        probe->Analytics.Set(plat::Ref<kestrel::analytics::IAnalytics>(analytics));
+        host->AdvanceClock(c.held);
+        Frames(1);
+        hold->Resolve();
+        Frames(30);
+        EXPECT_EQ(probe->State(), DialogState::Open) << c.held;
+        EXPECT_EQ(reports, c.expected) << c.held;
+        Escape();
+        EXPECT_EQ(Answer(answer), "OK");
+    }
+}
+
+// A show whose preparation fails closes the dialog, tells its opener why, and leaves nothing held.
+TEST_F(DialogFlowTest, AFailedPreparationClosesTheDialogWithTheReasonAsItsAnswer) {
+    auto proxy = Get<IProbeDialog>();
+    auto hold = plat::MakePromise<>();
+    ProbeMediator::holdNextPreOpen = hold;
+    auto answer = proxy->DirectOpen("ExitGameText");
+    Frames(3);
+    auto probe = Probe();
+    ASSERT_TRUE(probe);
+    ASSERT_EQ(probe->State(), DialogState::Opening);
+    hold->ReportFail(plat::Error(std::runtime_error("no rewards to show")));
+    Frames(30);
+    EXPECT_EQ(Answer(answer), "Failed Opening a dialog " + probe->Name() + " because no rewards to show");
+    EXPECT_EQ(probe->State(), DialogState::Closed);
+    EXPECT_FALSE(Stack()->IsAnyDialogOpen());
+    EXPECT_FALSE(dimming->IsVisible());
+    EXPECT_FALSE(TouchBlocked());
+    EXPECT_EQ(BackgroundDimming::BlockBackAction(), 0);
+
+    // The next opening shows as usual.
+    answer = proxy->DirectOpen("ExitGameText");
+    Frames(30);
+    EXPECT_EQ(probe->State(), DialogState::Open);
+    Escape();
+    EXPECT_EQ(Answer(answer), "OK");
 }
 
 // The dialog button shows the top dialog's icon while it has one, and a tap on it closes that dialog.

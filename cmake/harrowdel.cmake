@@ -80,8 +80,8 @@ function(harrowdel_tests name)
   target_precompile_headers(${name} REUSE_FROM harrowdel_test_main)
   # The cases are found when the tests run, in groups of test filter patterns: SANITIZED names those of a program
   # in a folder that the sanitized run leaves out (see tests/CMakeLists.txt) that it runs all the same, labelled
-  # `sanitized_` and the folder's label; LONG, cases far longer than the others, started first (ten times the COST).
-  # The two groups are apart.
+  # `sanitized_` followed by the folder's label; LONG, cases far longer than the others, started first (ten times the
+  # COST). No case may be in both groups.
   set(discover DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${HARROWDEL_ROOT})
   set(others "")
   if(TESTS_SANITIZED)

@@ -40,21 +40,37 @@ function(harrowdel_area name)
 endfunction()
 
 
-# harrowdel_tests(NAME [TIMEOUT seconds] [PROCESSORS n] [DEPS areas...])
+# harrowdel_test_label(LABEL): labels every test of the calling folder and of its subfolders (see tests/CMakeLists.txt).
+# ctest gives a folder's labels only to the tests that run in that folder, so those that harrowdel_tests finds in a
+# test program, which run in the root, are labelled from the variable.
+macro(harrowdel_test_label label)
+  set_property(DIRECTORY PROPERTY LABELS ${label})
+  set(HARROWDEL_TEST_LABEL ${label})
+endmacro()
+
+# harrowdel_tests(NAME [TIMEOUT seconds] [PROCESSORS n] [COST weight] [SANITIZED patterns...] [LONG patterns...]
+#                 [DEPS areas...])
 # One test program from the *.cpp files of the calling folder.
 function(harrowdel_tests name)
-  cmake_parse_arguments(TESTS "" "TIMEOUT;PROCESSORS" "DEPS" ${ARGN})
+  cmake_parse_arguments(TESTS "" "TIMEOUT;PROCESSORS;COST" "DEPS;SANITIZED;LONG" ${ARGN})
   # TIMEOUT, when given, is each discovered test's own limit in seconds; PROCESSORS, the share of the test jobs each
-  # test takes, for tests that run the whole game.
+  # test takes, for tests that run the whole game; COST, a whole number that starts the program's tests before lighter
+  # ones in a parallel run that has no timings of its own yet (a fresh build).
   # The tests read the baked data of their own build, whichever preset made it.
   set(properties ENVIRONMENT "HARROWDEL_ROOT=${HARROWDEL_ROOT}" ENVIRONMENT_MODIFICATION
                  "HARROWDEL_DATA=set:${CMAKE_BINARY_DIR}/data")
-  if(TESTS_TIMEOUT)
-    list(APPEND properties TIMEOUT ${TESTS_TIMEOUT})
+  foreach(property TIMEOUT PROCESSORS)
+    if(TESTS_${property})
+      list(APPEND properties ${property} ${TESTS_${property}})
+    endif()
+  endforeach()
+  if(HARROWDEL_TEST_LABEL)
+    list(APPEND properties LABELS ${HARROWDEL_TEST_LABEL})
   endif()
-  if(TESTS_PROCESSORS)
-    list(APPEND properties PROCESSORS ${TESTS_PROCESSORS})
+  if(NOT TESTS_COST)
+    set(TESTS_COST 0)
   endif()
+  math(EXPR long_cost "10 * ${TESTS_COST} + 1")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE harrowdel_pch GTest::gtest GTest::gmock)
@@ -62,6 +78,28 @@ function(harrowdel_tests name)
   harrowdel_link_whole(${name} ${TESTS_DEPS})
   # The test programs' precompiled header adds the test framework to the common one (see tests/CMakeLists.txt).
   target_precompile_headers(${name} REUSE_FROM harrowdel_test_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${HARROWDEL_ROOT}
-                       PROPERTIES ${properties})
+  # The cases are found when the tests run, in groups of test filter patterns: SANITIZED names those of a program
+  # in a folder that the sanitized run leaves out (see tests/CMakeLists.txt) that it runs all the same, labelled
+  # `sanitized_` followed by the folder's label; LONG, cases far longer than the others, started first (ten times the
+  # COST). No case may be in both groups.
+  set(discover DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${HARROWDEL_ROOT})
+  set(others "")
+  if(TESTS_SANITIZED)
+    list(JOIN TESTS_SANITIZED ":" chosen)
+    set(sanitized ${properties})
+    list(TRANSFORM sanitized REPLACE "^${HARROWDEL_TEST_LABEL}$" "sanitized_${HARROWDEL_TEST_LABEL}")
+    gtest_discover_tests(${name} ${discover} TEST_FILTER "${chosen}" PROPERTIES ${sanitized} COST ${TESTS_COST})
+    list(APPEND others ${TESTS_SANITIZED})
+  endif()
+  if(TESTS_LONG)
+    list(JOIN TESTS_LONG ":" long)
+    gtest_discover_tests(${name} ${discover} TEST_FILTER "${long}" PROPERTIES ${properties} COST ${long_cost})
+    list(APPEND others ${TESTS_LONG})
+  endif()
+  if(others)
+    list(JOIN others ":" others)
+    gtest_discover_tests(${name} ${discover} TEST_FILTER "-${others}" PROPERTIES ${properties} COST ${TESTS_COST})
+  else()
+    gtest_discover_tests(${name} ${discover} PROPERTIES ${properties} COST ${TESTS_COST})
+  endif()
 endfunction()

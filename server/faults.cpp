@@ -70,7 +70,10 @@ void Faults::WaitIfDelayed(const std::string& path) {
         return std::any_of(delayedPrefixes_.begin(), delayedPrefixes_.end(),
                            [&](const std::string& prefix) { return Matches(path, prefix); });
     };
+    if (!delayed()) return;
+    ++delayedWaiting_;
     released_.wait_for(lock, holdLimit_, [&] { return stopped_ || !delayed(); });
+    --delayedWaiting_;
 }
 
 void Faults::LoseReplies(int count, std::string pathPrefix) {
@@ -179,7 +182,18 @@ std::optional<int> Faults::PurchaseStatus() const {
 void Faults::Hold() {
     std::unique_lock lock(mutex_);
     std::uint64_t generation = generation_;
+    ++withheld_[generation];
     released_.wait_for(lock, holdLimit_, [&] { return stopped_ || generation_ != generation; });
+    if (--withheld_[generation] == 0) withheld_.erase(generation);
+}
+
+int Faults::Withheld() const {
+    std::lock_guard lock(mutex_);
+    // What was let go counts from the moment it was, not from when its thread wakes to say so: held requests of an
+    // earlier generation, and delayed ones once no path is delayed any more (every release clears them all).
+    if (stopped_) return 0;
+    auto held = withheld_.find(generation_);
+    return (held == withheld_.end() ? 0 : held->second) + (delayedPrefixes_.empty() ? 0 : delayedWaiting_);
 }
 
 void Faults::Stop() {

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ class Faults {
     int RepliesLost(const std::string& pathPrefix = "") const;
     // Clears every fault (not the clock) and lets held connections go.
     void Clear();
+    // How many requests are held unanswered now, silenced, delayed or with their reply to be lost: a client in the
+    // same process need not wait for those replies.
+    int Withheld() const;
 
     // Used by the server around each request.
     struct Injected {
@@ -99,6 +103,9 @@ class Faults {
     std::uint64_t generation_ = 0;
     std::optional<int> purchaseStatus_;
     std::chrono::milliseconds holdLimit_{60000};
+    // Requests held, by the generation they are held in, and those waiting while delayed.
+    std::map<std::uint64_t, int> withheld_;
+    int delayedWaiting_ = 0;
     std::deque<std::string> seen_;
     std::deque<std::string> lostPaths_;
 };

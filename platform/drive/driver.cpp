@@ -204,8 +204,9 @@ bool Driver::Run(const ScriptCommand& command) {
         }
         case ScriptVerb::Wait: {
             int waited = 0;
-            // The stand-in server answers in real time while the game runs on the virtual clock, so on a busy
-            // machine a wait also gives it some seconds of real time before it counts as a stall.
+            // The virtual clock waits for the stand-in server's replies, but only so long for each; a wait also gives
+            // a server that is slower still (one given with --server) some seconds of real time before it counts
+            // as a stall.
             const auto started = std::chrono::steady_clock::now();
             while (!Lookup().Find(command.args[0])) {
                 if (waited++ >= settings_.stallFrames &&

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/audio/mixer.h"
+#include "platform/core/clock_waits.h"
 #include "platform/core/load_phases.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -186,10 +187,13 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     if (!options_.offscreen) SDL_StartTextInput();
     lastMix_ = Now();
     nextFrame_ = SteadySeconds();
+    // A virtual clock waits, before each frame, for the work that frames before it asked for.
+    SetClockWaits(options_.virtualClock);
     current = this;
 }
 
 Host::~Host() {
+    SetClockWaits(false);
     // The engine goes first: its scenes may still hold sounds, textures and input listeners. The UI's glyph pages
     // are freed before the graphics context.
     ui_->SetRenderer(nullptr);
@@ -324,6 +328,10 @@ void Host::PumpEvents() {
 
 void Host::RenderFrame() {
     LoadPhase phase("frame: host");
+    if (options_.virtualClock) {
+        LoadPhase settle("frame: waits of the virtual clock");
+        SettleClockWaits();
+    }
     if (options_.virtualClock && options_.targetFrameRate > 0) AdvanceClock(1.0 / options_.targetFrameRate);
     glm::ivec2 pixels = ScreenPixels();
     const int every = std::max(1, options_.drawEvery);

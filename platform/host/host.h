@@ -13,7 +13,9 @@
 //     host.quitting.AddListener(this, &AppState::OnQuit);     // once, before the loop ends
 //
 // Off screen (the driver, tests) there is no visible window and the clock can be virtual: real time then moves only
-// by AdvanceClock, so that runs repeat frame for frame.
+// by AdvanceClock, and each frame first waits for what the frames before it set going beside them (the replies of a
+// server, atlases decoded ahead: platform/core/clock_waits.h), so that runs repeat frame for frame on a busy machine
+// as on a quiet one.
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -2,8 +2,16 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <mutex>
+#include <vector>
+
+#include "platform/core/clock_waits.h"
+#include "platform/core/log.h"
 
 namespace plat {
 namespace {
@@ -30,6 +38,13 @@ struct Transfer {
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
     bool local = false;  // a file:// URL
+    // The settled frame it was sent in: a waiting clock hands its reply to the frames after that one only.
+    std::uint64_t sentFrame = 0;
+    // Finished, its response made, and waiting to be handed out.
+    bool done = false;
+    // Real time a waiting clock has spent on it, and whether it has stopped waiting for it.
+    double waitedSeconds = 0.0;
+    bool givenUp = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -60,8 +75,37 @@ struct Transfer {
 struct HttpClient::Impl {
     CURLM* multi = nullptr;
     RequestId nextId = 1;
+    // In the order they were sent; those done stay here until Poll hands them out.
     std::vector<std::unique_ptr<Transfer>> running;
     std::vector<HttpResponse> failedToStart;
+    // The order in which transfers finished, for Poll.
+    std::deque<Transfer*> finishedOrder;
+
+    // Moves the transfers on and marks those that finished.
+    void Collect() {
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            Transfer* done = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
+            CURLcode result = message->data.result;
+            curl_multi_remove_handle(multi, message->easy_handle);
+            auto at = std::find_if(running.begin(), running.end(),
+                                   [&](const auto& transfer) { return transfer.get() == done; });
+            if (at == running.end()) continue;
+            (*at)->response = Finish(**at, result);
+            (*at)->done = true;
+            finishedOrder.push_back(at->get());
+        }
+    }
+
+    // Transfers a waiting clock still waits for.
+    int Awaited() const {
+        return int(std::count_if(running.begin(), running.end(),
+                                 [](const auto& transfer) { return !transfer->done && !transfer->givenUp; }));
+    }
 
     void Configure(Transfer& transfer) {
         HttpRequest& request = transfer.request;
@@ -135,20 +179,87 @@ struct HttpClient::Impl {
     }
 };
 
+namespace {
+
+// A waiting clock does not wait this long in all for one reply: a server that never answers holds up the frames for
+// that long once, and they then go on without it, as a real clock would have.
+constexpr double kReplyWaitLimitSeconds = 10.0;
+
+// The replies a waiting clock waits for, over every client of the process: a frame begins once each request sent
+// before it has its answer, save those that the server in this process holds unanswered on purpose.
+class ReplyWaits : public ClockWait {
+  public:
+    static ReplyWaits& Shared() {
+        static ReplyWaits waits;
+        return waits;
+    }
+
+    void Add(HttpClient::Impl& client) {
+        if (clients_.empty()) AddClockWait(*this);
+        clients_.push_back(&client);
+    }
+    void Remove(HttpClient::Impl& client) {
+        std::erase(clients_, &client);
+        if (clients_.empty()) RemoveClockWait(*this);
+    }
+    void SetWithheld(std::function<int()> count) { withheld_ = std::move(count); }
+
+    bool Outstanding() override {
+        int awaited = 0;
+        for (HttpClient::Impl* client : clients_) awaited += client->Awaited();
+        return awaited > (withheld_ ? withheld_() : 0);
+    }
+
+    void Wait(double seconds) override {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        const double slice = seconds / double(std::max<std::size_t>(1, clients_.size()));
+        for (HttpClient::Impl* client : std::vector<HttpClient::Impl*>(clients_)) {
+            if (std::find(clients_.begin(), clients_.end(), client) == clients_.end() || client->Awaited() == 0)
+                continue;
+            curl_multi_poll(client->multi, nullptr, 0, std::max(1, int(std::lround(slice * 1000.0))), nullptr);
+            client->Collect();
+        }
+        const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+        for (HttpClient::Impl* client : clients_)
+            for (auto& transfer : client->running) {
+                if (transfer->done || transfer->givenUp) continue;
+                transfer->waitedSeconds += waited;
+                if (transfer->waitedSeconds < kReplyWaitLimitSeconds) continue;
+                transfer->givenUp = true;
+                Log(LogLevel::Warning, "{} {}: no reply in {} s; the frames go on without it",
+                    HttpMethodName(transfer->request.method), transfer->request.url, kReplyWaitLimitSeconds);
+            }
+    }
+
+  private:
+    std::vector<HttpClient::Impl*> clients_;
+    std::function<int()> withheld_;
+};
+
+}  // namespace
+
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
     InitCurlOnce();
     impl_->multi = curl_multi_init();
+    ReplyWaits::Shared().Add(*impl_);
 }
 
 HttpClient::~HttpClient() {
+    ReplyWaits::Shared().Remove(*impl_);
     CancelAll();
     curl_multi_cleanup(impl_->multi);
+}
+
+void HttpClient::SetWithheldReplies(std::function<int()> count) {
+    ReplyWaits::Shared().SetWithheld(std::move(count));
 }
 
 RequestId HttpClient::Send(HttpRequest request) {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = impl_->nextId++;
     transfer->local = request.url.starts_with("file:");
+    transfer->sentFrame = SettledFrames();
     transfer->request = std::move(request);
     transfer->easy = curl_easy_init();
     RequestId id = transfer->id;
@@ -168,20 +279,18 @@ std::vector<HttpResponse> HttpClient::Poll() {
     std::vector<HttpResponse> finished = std::move(impl_->failedToStart);
     impl_->failedToStart.clear();
     if (impl_->running.empty()) return finished;
-    int active = 0;
-    curl_multi_perform(impl_->multi, &active);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        Transfer* done = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
-        CURLcode result = message->data.result;
-        curl_multi_remove_handle(impl_->multi, message->easy_handle);
-        auto at = std::find_if(impl_->running.begin(), impl_->running.end(),
-                               [&](const auto& transfer) { return transfer.get() == done; });
-        if (at == impl_->running.end()) continue;
-        finished.push_back(impl_->Finish(**at, result));
-        impl_->running.erase(at);
+    impl_->Collect();
+    // On a waiting clock a reply comes in the frame after the one that sent it, however soon it arrived, and the
+    // replies of a frame come in the order they were asked for rather than the order the machine finished them in.
+    const bool waiting = ClockWaits();
+    std::vector<Transfer*> handed;
+    for (Transfer* transfer : impl_->finishedOrder)
+        if (!waiting || transfer->sentFrame < SettledFrames()) handed.push_back(transfer);
+    if (waiting) std::ranges::sort(handed, {}, &Transfer::id);
+    for (Transfer* transfer : handed) {
+        finished.push_back(std::move(transfer->response));
+        std::erase(impl_->finishedOrder, transfer);
+        std::erase_if(impl_->running, [&](const auto& held) { return held.get() == transfer; });
     }
     return finished;
 }
@@ -192,14 +301,17 @@ bool HttpClient::Cancel(RequestId id) {
     if (at == impl_->running.end()) {
         return std::erase_if(impl_->failedToStart, [&](const HttpResponse& response) { return response.id == id; }) > 0;
     }
-    curl_multi_remove_handle(impl_->multi, (*at)->easy);
+    if (!(*at)->done) curl_multi_remove_handle(impl_->multi, (*at)->easy);
+    std::erase(impl_->finishedOrder, at->get());
     impl_->running.erase(at);
     return true;
 }
 
 void HttpClient::CancelAll() {
-    for (auto& transfer : impl_->running) curl_multi_remove_handle(impl_->multi, transfer->easy);
+    for (auto& transfer : impl_->running)
+        if (!transfer->done) curl_multi_remove_handle(impl_->multi, transfer->easy);
     impl_->running.clear();
+    impl_->finishedOrder.clear();
     impl_->failedToStart.clear();
 }
 

@@ -2,9 +2,16 @@
 //
 // Transfers run inside the client while Poll() is called; nothing calls back, and nothing runs on another thread
 // that the caller would see. Besides http and https, file:// URLs read local files (status 200 when read).
+//
+// On a virtual clock that waits (platform/core/clock_waits.h), each frame begins once the replies to the requests
+// sent before it have come, and Poll hands a reply out in the frames after the one that sent its request, never in
+// that one, the replies of a frame in the order of their requests: a run then meets each reply at the same frame
+// whatever the machine's load. The clock waits for one reply ten seconds at most, and not at all for the replies a
+// server in the same process withholds on purpose (SetWithheldReplies).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,8 +98,13 @@ class HttpClient {
     bool IsPending(RequestId id) const;
     std::size_t PendingCount() const;
 
-  private:
+    // For a server in this process that holds requests unanswered on purpose (silence, lost replies, delays): how
+    // many it holds now, so that a waiting clock goes on without their replies. Null when there is none.
+    static void SetWithheldReplies(std::function<int()> count);
+
     struct Impl;
+
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/clock_waits.h"
 #include "platform/core/load_phases.h"
 #include "platform/doc/json.h"
 
@@ -196,8 +197,11 @@ bool SpriteLibrary::IsPrepared(std::string_view name) const {
 
 std::vector<std::shared_ptr<const TextureAtlas>> SpriteLibrary::UploadPrepared(int count) {
     std::vector<std::shared_ptr<const TextureAtlas>> uploaded;
+    // On a clock that waits, the frame waits for the preparations it takes, so that which atlases go up in which
+    // frame does not hang on how fast the library's thread ran; a real clock takes only what is ready.
+    const auto patience = ClockWaits() ? std::chrono::seconds(60) : std::chrono::seconds(0);
     for (auto it = prepared_.begin(); it != prepared_.end() && int(uploaded.size()) < count;) {
-        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (it->second.wait_for(patience) != std::future_status::ready) {
             ++it;
             continue;
         }

@@ -82,7 +82,9 @@ class SpriteLibrary {
     bool IsPrepared(std::string_view name) const;
     // Uploads up to `count` of the finished preparations, which become held atlases, and returns them: the caller
     // keeps them alive until their screen does (ReleaseUnused lets go of what only the library holds). A preparation
-    // that failed is dropped here; its first use tries again and reports the failure as ever.
+    // that failed is dropped here; its first use tries again and reports the failure as ever. On a virtual clock that
+    // waits (platform/core/clock_waits.h) it waits for the preparations it takes rather than skipping those not yet
+    // done, so that a run uploads the same atlases in the same frames whatever the machine's load.
     std::vector<std::shared_ptr<const TextureAtlas>> UploadPrepared(int count);
     // Atlases held now, folders' and large images' alike.
     std::size_t LoadedAtlasCount() const { return atlases_.size(); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/net/http_client.h"
 #include "server/backend_server.h"
 
 namespace Harrowdel {
@@ -18,9 +19,12 @@ struct InProcessServer {
         settings.passwordIterations = 1000;
         backend = std::make_unique<server::BackendServer>(":memory:", settings);
         port = backend->Start();
+        // The driver's clock waits for every reply but those the faults hold back.
+        plat::HttpClient::SetWithheldReplies([faults = &backend->Faults()] { return faults->Withheld(); });
         if (prepare) prepare(*backend);
     }
     ~InProcessServer() {
+        plat::HttpClient::SetWithheldReplies(nullptr);
         backend->Faults().Clear();
         backend->Stop();
     }

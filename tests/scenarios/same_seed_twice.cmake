@@ -1,7 +1,8 @@
 # Plays one auto-played sweep once per entry of RATES (frames a second of the virtual clock), each in a fresh game,
 # and fails unless every game of a seed took the same course turn by turn: a rate given twice shows that a seed
-# repeats itself, different rates that the frame stepping decides nothing. Frame counts are left out: loading waits
-# on the stand-in server in real time.
+# repeats itself, different rates that the frame stepping decides nothing. Sweeps at the same rate must also print
+# the same lines, frame counts included: the virtual clock waits for the stand-in server's replies and for the art
+# decoded ahead, so a busy machine plays the same frames as a quiet one.
 #   cmake -DDRIVE=<harrowdel-drive> -DDATA=<data dir> "-DSWEEP=<arguments after sweep>" "-DRATES=60;60;15"
 #         -P same_seed_twice.cmake
 if(NOT DEFINED RATES)
@@ -28,6 +29,19 @@ foreach(rate IN LISTS RATES)
     string(REPLACE ";" "\n" actual "${courses}")
     message(FATAL_ERROR "the same seeds played differently:\nsweep 1 at ${firstRate} frames a second\n${expected}\n"
                         "sweep ${run} at ${rate} frames a second\n${actual}")
+  endif()
+  # Each game's line: its result, turns and frames.
+  string(REGEX MATCHALL "[^\n]* seed [0-9]+[^\n]*, [0-9]+ frames[^\n]*" results "${output}")
+  if(DEFINED results_${rate})
+    if(NOT results STREQUAL results_${rate})
+      string(REPLACE ";" "\n" expected "${results_${rate}}")
+      string(REPLACE ";" "\n" actual "${results}")
+      message(FATAL_ERROR "the same seeds took different frames at ${rate} frames a second:\n"
+                          "sweep ${run_${rate}}\n${expected}\nsweep ${run}\n${actual}")
+    endif()
+  else()
+    set(results_${rate} "${results}")
+    set(run_${rate} ${run})
   endif()
 endforeach()
 list(LENGTH RATES sweeps)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -139,6 +140,37 @@ TEST_F(ServerFixture, SilenceAnswersNothingAndChangesNothing) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
     backend->Faults().SetSilent(false);
     EXPECT_EQ(Get("/v1/sync/Player")->status, 404);
+}
+
+// The requests that faults hold back are counted while they are held, silenced, delayed or with their reply to be
+// lost, and stop counting the moment they are let go, before their threads have woken to answer.
+TEST_F(ServerFixture, WithheldRequestsAreCountedUntilTheyAreLetGo) {
+    server::Faults& faults = backend->Faults();
+    auto waitFor = [&](int count) {
+        for (int i = 0; i < 500 && faults.Withheld() != count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return faults.Withheld();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> hold;
+        std::function<void()> release;
+    };
+    const Case cases[] = {
+        {"silence", [&] { faults.SetSilent(true); }, [&] { faults.SetSilent(false); }},
+        {"a delay", [&] { faults.DelayRequests("/v1/ping"); }, [&] { faults.ReleaseDelayed(); }},
+        {"a lost reply", [&] { faults.LoseReplies(1, "/v1/ping"); }, [&] { faults.Clear(); }},
+    };
+    for (const Case& held : cases) {
+        SCOPED_TRACE(held.what);
+        EXPECT_EQ(faults.Withheld(), 0);
+        held.hold();
+        std::thread asking([&] { Client(3000).Get("/v1/ping?version=5.1.1"); });
+        EXPECT_EQ(waitFor(1), 1);
+        held.release();
+        EXPECT_EQ(faults.Withheld(), 0);
+        asking.join();
+    }
 }
 
 // A client that connects and only writes its request a while later (a game whose frame ran long under load) is

@@ -68,7 +68,8 @@ bool EnterGame(plat::Host& host, plat::Driver& driver, std::ostream& out) {
         "tap Login/Play\n";
     if (driver.RunScript(plat::ParseScript(script)) != 0) return false;
     plat::SceneManager& scenes = host.Engine().Scenes();
-    // The login waits on the server in real time: a busy machine gets a minute of it as well as a minute of frames.
+    // The frames wait for the server's replies, each for a while only: a slower server gets a minute of real time
+    // as well as a minute of frames.
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 3600 || std::chrono::steady_clock::now() - started < std::chrono::minutes(1); ++i) {
         if (scenes.IsLoaded("FirstTimeFlow") || scenes.IsLoaded("Meta")) {
@@ -481,7 +482,8 @@ bool TakeRevive(plat::Host& host, plat::Driver& driver) {
 // ended: the level's own end latch does, and the newest result says how.
 //
 // The level seeds its play from the game's seed when it starts, and the sweep's own touches keep to the level's
-// frames: how long the loading took, which waits on the stand-in server in real time, does not change the game.
+// frames; the virtual clock waits for the stand-in server and the art decoded ahead, so the loading takes the same
+// frames on a busy machine as on a quiet one, and so does the whole game.
 GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBinder& root, int stallFrames,
                       const plat::Ref<kestrel::context::SceneContext>& previous, const ReviveChoice& revive) {
     auto meta = root.GetInstance<IMetaRecorder>();
@@ -495,8 +497,8 @@ GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBin
     int stageRolls = 0;
     int levelFrames = 0;
     bool reviveOffered = false;
-    // The level's loading and its saves wait on the server in real time, which a busy machine may stretch far
-    // beyond the frames allowed: a game counts as stalled only after a minute of real time too.
+    // A server slower than the clock's patience for a reply (one given with --server) may stretch the loading and
+    // the saves beyond the frames allowed: a game counts as stalled only after a minute of real time too.
     const Clock::time_point began = Clock::now();
     for (; outcome.frames < stallFrames || SecondsSince(began) < 60.0; ++outcome.frames) {
         driver.Frame();

@@ -18,6 +18,7 @@
 #include "platform/device/data_directory.h"
 #include "platform/doc/json.h"
 #include "platform/drive/driver.h"
+#include "platform/net/http_client.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "server/backend_server.h"
@@ -81,6 +82,10 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     // Each line as it comes, in step with the game's log on the other stream.
     out << std::unitbuf;
     std::unique_ptr<server::BackendServer> backend;
+    // The clock asks the server's faults what they hold back for as long as the server lives.
+    struct ForgetWithheld {
+        ~ForgetWithheld() { plat::HttpClient::SetWithheldReplies(nullptr); }
+    } forgetWithheld;
     if (gameOptions.server.empty()) {
         server::ServerSettings settings;
         backend = std::make_unique<server::BackendServer>((plat::DataDirectory() / "server.db").string(), settings);
@@ -92,6 +97,8 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         // A silenced request is dropped after a few seconds rather than the server's minute, so that silence ends
         // with its fault and a held connection never outlives a run.
         backend->Faults().SetHoldLimit(std::chrono::seconds(5));
+        // The virtual clock waits for the server's replies, but not for those that a fault holds back.
+        plat::HttpClient::SetWithheldReplies([faults = &backend->Faults()] { return faults->Withheld(); });
         gameOptions.server = fmt::format("http://127.0.0.1:{}", port);
     } else if (options.serverFaultsPerMinute > 0) {
         out << "monkey: FAILED, server faults need the in-process server: leave out --server\n";

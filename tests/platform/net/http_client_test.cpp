@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/core/clock_waits.h"
 #include "platform/net/http_client.h"
 
 namespace plat {
@@ -62,6 +63,12 @@ class HttpClientTest : public testing::Test {
             for (int i = 0; i < 100 && !stopping_; ++i) std::this_thread::sleep_for(10ms);
             response.set_content("late", "text/plain");
         });
+        // Held unanswered until released, as a server's fault holds a request.
+        server_.Get("/held", [this](const httplib::Request&, httplib::Response& response) {
+            ++held_;
+            while (!released_ && !stopping_) std::this_thread::sleep_for(2ms);
+            response.set_content("released", "text/plain");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -95,6 +102,8 @@ class HttpClientTest : public testing::Test {
     httplib::Server server_;
     std::thread thread_;
     std::atomic<bool> stopping_ = false;
+    std::atomic<int> held_ = 0;
+    std::atomic<bool> released_ = false;
     int port_ = 0;
     std::unique_ptr<HttpClient> client_ = std::make_unique<HttpClient>();
     std::vector<HttpResponse> others_;
@@ -194,6 +203,53 @@ TEST_F(HttpClientTest, CancelledRequestsNeverFinishAndOthersCarryOn) {
     doomed->Send({.url = Url("/slow")});
     doomed->Poll();
     doomed.reset();
+}
+
+// On a clock that waits, the frame after a request finds its reply however slow the server is, never the frame that
+// sent it, and the replies of a frame come in the order of their requests. Replies that the server holds back on
+// purpose are not waited for, and no settle waits beyond its limit.
+TEST_F(HttpClientTest, AWaitingClockMeetsEachReplyInTheFrameAfterItsRequest) {
+    SetClockWaits(true);
+    struct Restore {
+        ~Restore() {
+            SetClockWaits(false);
+            HttpClient::SetWithheldReplies(nullptr);
+        }
+    } restore;
+
+    RequestId slow = client_->Send({.url = Url("/slow")});
+    RequestId quick = client_->Send({.url = Url("/hello")});
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(client_->Poll().empty()) << "a reply came in the frame that sent its request";
+    ASSERT_TRUE(SettleClockWaits());
+    std::vector<HttpResponse> replies = client_->Poll();
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[0].id, slow);
+    EXPECT_EQ(replies[0].body, "late");
+    EXPECT_EQ(replies[1].id, quick);
+    EXPECT_EQ(client_->PendingCount(), 0u);
+
+    // Those held count as withheld until released: the moment of the release, not of the reply.
+    HttpClient::SetWithheldReplies([this] { return released_ ? 0 : held_.load(); });
+    RequestId kept = client_->Send({.url = Url("/held")});
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(SettleClockWaits(5.0));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the clock waited for a withheld reply";
+    EXPECT_EQ(held_, 1);
+    EXPECT_TRUE(client_->Poll().empty());
+    // Released, it is waited for again and comes in the next frame.
+    released_ = true;
+    ASSERT_TRUE(SettleClockWaits());
+    replies = client_->Poll();
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].id, kept);
+    EXPECT_EQ(replies[0].body, "released");
+
+    RequestId late = client_->Send({.url = Url("/slow")});
+    started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SettleClockWaits(0.1));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 600ms);
+    EXPECT_TRUE(client_->Cancel(late));
 }
 
 TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/clock_waits.h"
 #include "platform/render/sprite_library.h"
 
 namespace plat::render {
@@ -110,6 +111,24 @@ TEST_F(SpriteLibraryTest, APreparedAtlasIsTheOneItsFirstUseFinds) {
     // Held already: preparing again does nothing.
     library_->Prepare("board");
     EXPECT_FALSE(library_->IsPrepared("board"));
+}
+
+// On a virtual clock that waits, an upload takes the preparations it is asked for whether the library's thread has
+// finished them yet or not, so that a run uploads the same atlases in the same frames on any machine.
+TEST_F(SpriteLibraryTest, OnAWaitingClockAnUploadWaitsForWhatItTakes) {
+    SetClockWaits(true);
+    struct Restore {
+        ~Restore() { SetClockWaits(false); }
+    } restore;
+    library_->Prepare("board");
+    library_->Prepare("board/backdrop");
+    std::vector<std::shared_ptr<const TextureAtlas>> uploaded = library_->UploadPrepared(1);
+    ASSERT_EQ(uploaded.size(), 1u);
+    uploaded = library_->UploadPrepared(5);
+    ASSERT_EQ(uploaded.size(), 1u);
+    EXPECT_EQ(library_->LoadedAtlasCount(), 2u);
+    EXPECT_FALSE(library_->IsPrepared("board"));
+    EXPECT_FALSE(library_->IsPrepared("backdrop"));
 }
 
 TEST_F(SpriteLibraryTest, AFirstUseWaitsForItsPreparationAndAReleaseDropsTheUnused) {

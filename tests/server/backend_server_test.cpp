@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -7,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -96,6 +99,11 @@ TEST_F(ServerFixture, RecordTagsGuardWrites) {
     EXPECT_EQ(loaded->status, 200);
     EXPECT_EQ(loaded->body, R"({"gold":2})");
     EXPECT_EQ(Get("/v1/sync/Player;DROP")->status, 404);
+
+    // A condition sent empty names no tag: it is refused, never taken for no condition at all.
+    for (const char* empty : {"", " "})
+        EXPECT_EQ(Post("/v1/sync/Player", R"({"gold":9})", {{"If-Match", empty}})->status, 400) << '"' << empty << '"';
+    EXPECT_EQ(Get("/v1/sync/Player")->body, R"({"gold":2})");
 }
 
 TEST_F(ServerFixture, InjectedStatusesCarryWhatTheClientReads) {
@@ -204,6 +212,105 @@ TEST_F(ServerFixture, ASlowFirstRequestIsAnsweredAndStoppingDoesNotWaitForIdleCo
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
+// A socket connected to the server that sends `bytes` and then nothing; -1 if it could not connect.
+int Connect(int port, const std::string& bytes = "") {
+    int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (sock < 0 || ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) {
+        if (sock >= 0) ::close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+// Connections that send nothing, or a request head that never ends, cost the server no worker: players are answered
+// at once however many of them are open, and beyond the connections it may hold the longest-waiting give way.
+TEST_F(ServerFixture, IdleConnectionsDoNotHoldUpOthers) {
+    ServerSettings settings = FastSettings();
+    settings.front.maxConnections = 60;
+    BackendServer small(":memory:", settings);
+    int smallPort = small.Start();
+    for (int serverPort : {port, smallPort}) {
+        std::vector<int> idle;
+        for (int i = 0; i < 100; ++i) idle.push_back(Connect(serverPort, i % 5 == 0 ? "GET /v1/ping?vers" : ""));
+        EXPECT_EQ(std::count(idle.begin(), idle.end(), -1), 0);
+        httplib::Client client("127.0.0.1", serverPort);
+        client.set_read_timeout(std::chrono::seconds(2));
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i) {
+            auto reply = client.Get("/v1/ping?version=5.1.1");
+            ASSERT_TRUE(reply) << serverPort;
+            EXPECT_EQ(reply->status, 200);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << serverPort;
+        for (int sock : idle)
+            if (sock >= 0) ::close(sock);
+    }
+}
+
+// Many players at once on one machine: every connection is held for the server however fast they come, and every
+// login, save and load is answered.
+TEST_F(ServerFixture, ACrowdOfPlayersIsServedWithoutRefusals) {
+    constexpr int kPlayers = 200;
+    std::vector<pollfd> burst;
+    for (int i = 0; i < kPlayers; ++i) {
+        int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        burst.push_back({sock, POLLOUT, 0});
+    }
+    // A connection the system could not hold waits a second for the retried handshake, or is reset.
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    int connected = 0;
+    for (pollfd& entry : burst) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (::poll(&entry, 1, static_cast<int>(std::max<std::int64_t>(0, left.count()))) == 1 &&
+            ::getsockopt(entry.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
+            ++connected;
+        ::close(entry.fd);
+    }
+    EXPECT_EQ(connected, kPlayers);
+
+    std::atomic<int> served{0};
+    std::vector<std::thread> players;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPlayers; ++i)
+        players.emplace_back([this, i, &served] {
+            std::string own = Login("crowd-" + std::to_string(i), "secret");
+            if (own.empty()) return;
+            std::string body = R"({"gold":)" + std::to_string(i) + "}";
+            auto saved = Client().Post("/v1/sync/Player", Bearer(own), body, "application/json");
+            auto loaded = Client().Get("/v1/sync/Player", Bearer(own));
+            if (saved && saved->status == 200 && loaded && loaded->body == body) ++served;
+        });
+    for (std::thread& player : players) player.join();
+    EXPECT_EQ(served, kPlayers);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// Checking a body takes time in proportion to its size, however many keys its objects hold.
+TEST_F(ServerFixture, AWideRecordIsCheckedQuickly) {
+    std::string wide = "{";
+    for (int i = 0; i < 100000; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    wide += "}";
+    ASSERT_LT(wide.size(), std::size_t{2} * 1024 * 1024);
+    auto start = std::chrono::steady_clock::now();
+    httplib::Client client = Client(3000);
+    auto reply = client.Post("/v1/sync/Player", Bearer(token), wide, "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+}
+
 TEST_F(ServerFixture, ALostReplyStillTookEffect) {
     auto first = Post("/v1/sync/Player", R"({"gold":1})");
     std::string tag = first->get_header_value("ETag");
@@ -262,13 +369,26 @@ TEST_F(ServerFixture, BodiesAreBoundedAndChecked) {
         std::string body;
         int status;
     };
-    for (const Case& c : {Case{R"({"gold":)", 400}, Case{"[1]", 400}, Case{"", 400},
-                          Case{std::string(100000, '['), 400}, Case{std::string(3 * 1024 * 1024, ' '), 413}})
+    // JSON has no place for a raw NUL byte, so a body that holds one is refused whole, not cut short at it.
+    for (const Case& c :
+         {Case{R"({"gold":)", 400}, Case{"[1]", 400}, Case{"", 400},
+          Case{std::string("{\"gold\":2}\0garbage", 17), 400}, Case{std::string("{\"gold\":\"2\0\"}", 13), 400},
+          Case{std::string(100000, '['), 400}, Case{std::string(3 * 1024 * 1024, ' '), 413}})
         EXPECT_EQ(Post("/v1/sync/Player", c.body)->status, c.status) << c.body.substr(0, 20);
     Json login{
         {"appId", "harrowdel-cn-android"}, {"userId", std::string(100, 'u')}, {"password", std::string(20000, 'p')}};
     EXPECT_EQ(Client().Post("/v1/auth/authenticate", login.dump(), "application/json")->status, 413);
     EXPECT_EQ(Get("/v1/sync/Player")->body, R"({"gold":1})");
+
+    // A purchase carries a record as large as a save may write, and no larger.
+    const std::size_t limit = FastSettings().maxRecordBytes;
+    auto purchase = [&](std::size_t recordBytes) {
+        Json body{{"data", {{"pad", std::string(recordBytes - 10, 'x')}}},
+                  {"receipt", {{"orderId", "order-9"}, {"playerId", "p"}, {"productId", "46877"}}}};
+        return Post("/v1/iap/Player", body.dump())->status;
+    };
+    EXPECT_EQ(purchase(limit), 200);
+    EXPECT_EQ(purchase(limit + 1), 413);
 }
 
 class PurchaseFixture : public ServerFixture {

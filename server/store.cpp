@@ -96,7 +96,11 @@ Store::Store(const std::string& path) {
         "CREATE TABLE IF NOT EXISTS record_sessions (player TEXT NOT NULL, name TEXT NOT NULL, session TEXT NOT NULL, "
         "  PRIMARY KEY (player, name));"
         // The session of a token that renewed an earlier one; a token without a row here is its own session.
-        "CREATE TABLE IF NOT EXISTS token_sessions (hash TEXT PRIMARY KEY, session TEXT NOT NULL);";
+        "CREATE TABLE IF NOT EXISTS token_sessions (hash TEXT PRIMARY KEY, session TEXT NOT NULL);"
+        // The last purchase granted into a record: the session that bought, the tag that session still holds, and
+        // the version the grant wrote, which that tag stands for in that session's next write.
+        "CREATE TABLE IF NOT EXISTS record_grants (player TEXT NOT NULL, name TEXT NOT NULL, session TEXT NOT NULL, "
+        "  tag TEXT NOT NULL, version INTEGER NOT NULL, PRIMARY KEY (player, name));";
     // Several servers may open one database at once (a test run starts many). Switching the journal mode and
     // creating the tables can then meet a lock that the busy wait does not cover, so the set-up is tried again.
     for (int attempt = 1;; ++attempt) {
@@ -271,10 +275,16 @@ std::optional<std::string> Store::Put(const std::string& player, const std::stri
         version = select.Int(0);
         stored = select.Text(1);
     }
-    if (ifMatch && !(version && (*ifMatch == "*" || *ifMatch == Tag(*version)))) {
+    std::optional<std::string> condition = ifMatch;
+    // The session that bought still holds the tag it had before the grant; from that session alone it names the
+    // version the grant wrote.
+    Statement grant(db_, "SELECT tag, version FROM record_grants WHERE player = ?1 AND name = ?2 AND session = ?3");
+    if (condition && grant.Bind(1, player).Bind(2, name).Bind(3, session).Step() && grant.Text(0) == *condition)
+        condition = Tag(grant.Int(1));
+    if (condition && !(version && (*condition == "*" || *condition == Tag(*version)))) {
         // A client that lost the answer to a committed write sends it again with the tag it had: the same body on
         // top of the version it matched is that write, already done, so it gets the tag it would have read.
-        bool repeated = version && *version > 1 && *ifMatch == Tag(*version - 1) && stored == body;
+        bool repeated = version && *version > 1 && *condition == Tag(*version - 1) && stored == body;
         if (!repeated) return std::nullopt;
         NoteSession(player, name, session);
         transaction.Commit();
@@ -337,14 +347,42 @@ Store::Claim Store::ClaimOrder(const std::string& orderId, const std::string& pr
                     "RETURNING id");
     if (claim.Bind(1, orderId).Bind(2, productId).Bind(3, nowMs).Step()) {
         claim.Run();
-        // The client reads no tag back from a verification, so the record keeps its tag.
-        Statement(db_,
-                  "INSERT INTO records (player, name, body, version) VALUES (?1, ?2, ?3, 1) "
-                  "ON CONFLICT (player, name) DO UPDATE SET body = excluded.body")
-            .Bind(1, player)
-            .Bind(2, recordName)
-            .Bind(3, data)
-            .Run();
+        // The grant is a new version, so that no copy read before it can be written over it. The buying session
+        // reads no tag back from a verification and goes on with the one it had: the tag of the version it last
+        // read or wrote, or, after a grant of its own since, the tag that grant let it keep.
+        Statement current(db_, "SELECT version FROM records WHERE player = ?1 AND name = ?2");
+        if (current.Bind(1, player).Bind(2, recordName).Step()) {
+            std::int64_t version = current.Int(0);
+            std::string held = Tag(version);
+            Statement earlier(db_,
+                              "SELECT tag FROM record_grants WHERE player = ?1 AND name = ?2 AND session = ?3 "
+                              "AND version = ?4");
+            if (earlier.Bind(1, player).Bind(2, recordName).Bind(3, session).Bind(4, version).Step())
+                held = earlier.Text(0);
+            Statement(db_, "UPDATE records SET body = ?3, version = ?4 WHERE player = ?1 AND name = ?2")
+                .Bind(1, player)
+                .Bind(2, recordName)
+                .Bind(3, data)
+                .Bind(4, version + 1)
+                .Run();
+            Statement(db_,
+                      "INSERT INTO record_grants (player, name, session, tag, version) VALUES (?1, ?2, ?3, ?4, ?5) "
+                      "ON CONFLICT (player, name) DO UPDATE SET session = excluded.session, tag = excluded.tag, "
+                      "version = excluded.version")
+                .Bind(1, player)
+                .Bind(2, recordName)
+                .Bind(3, session)
+                .Bind(4, held)
+                .Bind(5, version + 1)
+                .Run();
+        } else {
+            // No record yet: the buyer holds no tag and writes its next save unconditionally.
+            Statement(db_, "INSERT INTO records (player, name, body, version) VALUES (?1, ?2, ?3, 1)")
+                .Bind(1, player)
+                .Bind(2, recordName)
+                .Bind(3, data)
+                .Run();
+        }
         NoteSession(player, recordName, session);
         transaction.Commit();
         return Claim::Claimed;

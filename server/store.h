@@ -57,8 +57,8 @@ class Store {
     // Each load and each write of a record notes the session that made it, so that a purchase verification can tell
     // whether its session still holds the record as it stands.
     std::optional<Record> Get(const std::string& player, const std::string& name, const std::string& session);
-    // Writes when `ifMatch` is absent or names the current tag ("*": any existing record); gives the new tag, or
-    // nothing when the condition failed.
+    // Writes when `ifMatch` is absent or names the current tag ("*": any existing record; for the session that bought,
+    // the tag it held before a grant, see ClaimOrder); gives the new tag, or nothing when the condition failed.
     std::optional<std::string> Put(const std::string& player, const std::string& name, const std::string& body,
                                    const std::optional<std::string>& ifMatch, const std::string& session);
 
@@ -81,7 +81,9 @@ class Store {
         // Nothing changes; the order stays for a session that holds the record to claim.
         Superseded,
     };
-    // Claims the order and, on the first claim, stores `data` as the record without changing its tag.
+    // Claims the order and, on the first claim, stores `data` as a new version of the record. Until it writes again,
+    // the claiming session's tag from before the grant matches that version in its writes (Put), and in nobody
+    // else's: the buyer saves on without a refusal, and a copy another device read before the grant is refused.
     Claim ClaimOrder(const std::string& orderId, const std::string& productId, const std::string& player,
                      const std::string& recordName, const std::string& data, const std::string& session,
                      std::int64_t nowMs);

@@ -435,10 +435,10 @@ TEST_F(PurchaseFixture, PaidOrdersArePendingUntilVerified) {
     EXPECT_EQ(valid["status"], 0);
     EXPECT_EQ(valid["environment"], "Sandbox");
     EXPECT_TRUE(Pending().empty());
-    // The record holds the goods, under the tag the client still has.
+    // The record holds the goods as a new version; the tag the buyer still has opens it for the buyer's next save.
     auto loaded = Get("/v1/sync/Player");
     EXPECT_EQ(Json::parse(loaded->body), Json::parse(R"({"diamonds":60})"));
-    EXPECT_EQ(loaded->get_header_value("ETag"), tag);
+    EXPECT_NE(loaded->get_header_value("ETag"), tag);
     EXPECT_EQ(Post("/v1/sync/Player", R"({"diamonds":61})", {{"If-Match", tag}})->status, 200);
 
     // A repeat after a lost answer is answered alike, without rewriting the record; another product is refused.
@@ -480,6 +480,46 @@ TEST_F(PurchaseFixture, AVerificationOvertakenByANewSessionLeavesTheOrderToIt) {
     // The old session's repeat is answered alike and rewrites nothing.
     EXPECT_EQ(Verify("order-3", "diamonds_small", R"({"diamonds":60})")["status"], 0);
     EXPECT_EQ(Json::parse(Get("/v1/sync/Player")->body)["level"], 2);
+}
+
+// Two devices of one player hold the record under one tag; one of them buys. The other's older copy cannot be
+// written over the goods, and the buyer saves on under the tag it had, without a refusal.
+TEST_F(PurchaseFixture, AGrantOutlivesAnotherDevicesOlderCopy) {
+    ASSERT_EQ(Report({"order-5", playerId, "46877", 600}), 200);
+    std::string tag = Post("/v1/sync/Player", R"({"diamonds":0})")->get_header_value("ETag");
+    std::string other = Login("player-one", "secret-one");
+    ASSERT_EQ(Client().Get("/v1/sync/Player", Bearer(other))->get_header_value("ETag"), tag);
+    ASSERT_EQ(Get("/v1/sync/Player")->get_header_value("ETag"), tag);
+    ASSERT_EQ(Verify("order-5", "diamonds_small", R"({"diamonds":60})")["status"], 0);
+
+    auto stale = Client().Post("/v1/sync/Player", Bearer(other, {{"If-Match", tag}}), R"({"diamonds":0,"level":3})",
+                               "application/json");
+    EXPECT_EQ(stale->status, 412);
+    EXPECT_EQ(Json::parse(Get("/v1/sync/Player")->body)["diamonds"], 60);
+
+    auto saved = Post("/v1/sync/Player", R"({"diamonds":61})", {{"If-Match", tag}});
+    ASSERT_EQ(saved->status, 200);
+    // Its repeat, after a lost answer, is that same write.
+    auto repeated = Post("/v1/sync/Player", R"({"diamonds":61})", {{"If-Match", tag}});
+    EXPECT_EQ(repeated->status, 200);
+    EXPECT_EQ(repeated->get_header_value("ETag"), saved->get_header_value("ETag"));
+    EXPECT_EQ(Post("/v1/sync/Player", R"({"diamonds":62})", {{"If-Match", tag}})->status, 412);
+
+    // Two purchases in a row before the buyer saves: its tag still opens the record.
+    ASSERT_EQ(Report({"order-6", playerId, "46877", 600}), 200);
+    ASSERT_EQ(Report({"order-7", playerId, "46877", 600}), 200);
+    std::string now = saved->get_header_value("ETag");
+    ASSERT_EQ(Verify("order-6", "diamonds_small", R"({"diamonds":121})")["status"], 0);
+    ASSERT_EQ(Verify("order-7", "diamonds_small", R"({"diamonds":181})")["status"], 0);
+    EXPECT_EQ(Post("/v1/sync/Player", R"({"diamonds":182})", {{"If-Match", now}})->status, 200);
+
+    // The other device, once it has read the record again, saves as ever.
+    std::string fresh = Client().Get("/v1/sync/Player", Bearer(other))->get_header_value("ETag");
+    EXPECT_EQ(Client()
+                  .Post("/v1/sync/Player", Bearer(other, {{"If-Match", fresh}}), R"({"diamonds":182,"level":3})",
+                        "application/json")
+                  ->status,
+              200);
 }
 
 // A running game renews its token every so often. A verification sent with the new token, the record last saved with

@@ -260,17 +260,19 @@ struct BackendServer::State {
                 return account->playerId;
             }
             std::string playerId = RandomHex(16);
-            if (store.CreatePlayer(userId, HashPassword(password, settings.passwordIterations), playerId,
-                                   RandomRecoveryCode()))
+            if (store.CreatePlayer(userId, HashPassword(password, settings.passwordIterations), playerId))
                 return playerId;
             // Another request made this account meanwhile: check the password against it.
         }
         throw HttpError(500, "account creation raced");
     }
 
+    // A new code each time: the server keeps only what finds the player of a code, never the code itself.
     void RecoveryCode(const httplib::Request& request, httplib::Response& response) {
         std::string player = Authorize(request);
-        Reply(response, 200, {{"recoveryToken", FormatRecoveryCode(store.RecoveryCode(player))}});
+        std::string code = RandomRecoveryCode();
+        store.AddRecoveryCode(player, Sha256Hex(code));
+        Reply(response, 200, {{"recoveryToken", FormatRecoveryCode(code)}});
     }
 
     // Counts one attempt; gives the seconds to wait when the window is full.
@@ -299,7 +301,7 @@ struct BackendServer::State {
         std::string userId = Text(body, "userId");
         std::string password = Text(body, "password");
         std::string status = "invalid";
-        if (auto known = store.PlayerForRecoveryCode(code)) {
+        if (auto known = store.PlayerForRecoveryCode(Sha256Hex(code))) {
             bool added = store.AddLogin(userId, HashPassword(password, settings.passwordIterations), *known);
             status = added ? "connected" : "taken";
         }

@@ -83,7 +83,11 @@ Store::Store(const std::string& path) {
     }
     sqlite3_busy_timeout(db_, 5000);
     static constexpr const char* kSchema =
-        "CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY, recovery_code TEXT NOT NULL UNIQUE);"
+        "CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY);"
+        // The codes handed out for recovering each player, as hashes: enough to find the player of a typed code, and
+        // nothing to read one back from.
+        "CREATE TABLE IF NOT EXISTS recovery_codes (hash TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES "
+        "players(id));"
         "CREATE TABLE IF NOT EXISTS logins (user_id TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players(id), "
         "  salt TEXT NOT NULL, hash TEXT NOT NULL, iterations INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS services (player TEXT NOT NULL REFERENCES players(id), service TEXT NOT NULL, "
@@ -109,6 +113,7 @@ Store::Store(const std::string& path) {
             Execute("PRAGMA synchronous=FULL");
             Execute("PRAGMA foreign_keys=ON");
             Execute(kSchema);
+            HashStoredRecoveryCodes();
             break;
         } catch (const std::runtime_error&) {
             const int code = sqlite3_errcode(db_) & 0xff;
@@ -124,6 +129,42 @@ Store::Store(const std::string& path) {
 
 Store::~Store() {
     sqlite3_close(db_);
+}
+
+// Databases written before recovery codes were hashed keep each code in the clear beside its player. Each is moved
+// into the hashed table, where it opens its account as before, and the players table is built again without it;
+// the freed pages are overwritten, so the file keeps no copy of a code.
+void Store::HashStoredRecoveryCodes() {
+    auto clear = [this] {
+        Statement columns(db_, "SELECT 1 FROM pragma_table_info('players') WHERE name = 'recovery_code'");
+        return columns.Step();
+    };
+    if (!clear()) return;
+    // Foreign keys are switched off while the referenced table is swapped, which only works outside a transaction.
+    Execute("PRAGMA foreign_keys=OFF");
+    Execute("PRAGMA secure_delete=ON");
+    try {
+        Transaction transaction(db_);
+        if (clear()) {
+            Statement codes(db_, "SELECT id, recovery_code FROM players");
+            while (codes.Step())
+                Statement(db_, "INSERT OR IGNORE INTO recovery_codes (hash, player) VALUES (?1, ?2)")
+                    .Bind(1, Sha256Hex(codes.Text(1)))
+                    .Bind(2, codes.Text(0))
+                    .Run();
+            Execute(
+                "CREATE TABLE players_hashed (id TEXT PRIMARY KEY);"
+                "INSERT INTO players_hashed (id) SELECT id FROM players;"
+                "DROP TABLE players;"
+                "ALTER TABLE players_hashed RENAME TO players;");
+            transaction.Commit();
+        }
+    } catch (...) {
+        Execute("PRAGMA foreign_keys=ON");
+        throw;
+    }
+    Execute("PRAGMA foreign_keys=ON");
+    Execute("PRAGMA secure_delete=OFF");
 }
 
 void Store::Execute(const char* sql) {
@@ -143,15 +184,11 @@ std::optional<Store::Account> Store::FindAccount(const std::string& userId) {
     return Account{select.Text(0), {select.Text(1), select.Text(2), static_cast<int>(select.Int(3))}};
 }
 
-bool Store::CreatePlayer(const std::string& userId, const PasswordHash& password, const std::string& playerId,
-                         const std::string& recoveryCode) {
+bool Store::CreatePlayer(const std::string& userId, const PasswordHash& password, const std::string& playerId) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
     if (LoginTaken(userId)) return false;
-    Statement(db_, "INSERT INTO players (id, recovery_code) VALUES (?1, ?2)")
-        .Bind(1, playerId)
-        .Bind(2, recoveryCode)
-        .Run();
+    Statement(db_, "INSERT INTO players (id) VALUES (?1)").Bind(1, playerId).Run();
     InsertLogin(userId, password, playerId);
     transaction.Commit();
     return true;
@@ -198,16 +235,26 @@ bool Store::PlayerExists(const std::string& playerId) {
     return select.Bind(1, playerId).Step();
 }
 
-std::string Store::RecoveryCode(const std::string& playerId) {
+void Store::AddRecoveryCode(const std::string& playerId, const std::string& codeHash) {
     std::lock_guard lock(mutex_);
-    Statement select(db_, "SELECT recovery_code FROM players WHERE id = ?1");
-    return select.Bind(1, playerId).Step() ? select.Text(0) : "";
+    Transaction transaction(db_);
+    Statement(db_, "INSERT INTO recovery_codes (hash, player) VALUES (?1, ?2)")
+        .Bind(1, codeHash)
+        .Bind(2, playerId)
+        .Run();
+    Statement(db_,
+              "DELETE FROM recovery_codes WHERE player = ?1 AND rowid NOT IN "
+              "(SELECT rowid FROM recovery_codes WHERE player = ?1 ORDER BY rowid DESC LIMIT ?2)")
+        .Bind(1, playerId)
+        .Bind(2, std::int64_t{kRecoveryCodesKept})
+        .Run();
+    transaction.Commit();
 }
 
-std::optional<std::string> Store::PlayerForRecoveryCode(const std::string& code) {
+std::optional<std::string> Store::PlayerForRecoveryCode(const std::string& codeHash) {
     std::lock_guard lock(mutex_);
-    Statement select(db_, "SELECT id FROM players WHERE recovery_code = ?1");
-    if (!select.Bind(1, code).Step()) return std::nullopt;
+    Statement select(db_, "SELECT player FROM recovery_codes WHERE hash = ?1");
+    if (!select.Bind(1, codeHash).Step()) return std::nullopt;
     return select.Text(0);
 }
 

@@ -28,16 +28,19 @@ class Store {
         PasswordHash password;
     };
     std::optional<Account> FindAccount(const std::string& userId);
-    // Makes a player with its recovery code and the first login for it; false if the login name is taken.
-    bool CreatePlayer(const std::string& userId, const PasswordHash& password, const std::string& playerId,
-                      const std::string& recoveryCode);
+    // Makes a player and the first login for it; false if the login name is taken.
+    bool CreatePlayer(const std::string& userId, const PasswordHash& password, const std::string& playerId);
     // Adds a login for an existing player; false if the login name is taken.
     bool AddLogin(const std::string& userId, const PasswordHash& password, const std::string& playerId);
     void LinkService(const std::string& playerId, const std::string& service, const std::string& serviceUserId);
     bool PlayerExists(const std::string& playerId);
 
-    std::string RecoveryCode(const std::string& playerId);
-    std::optional<std::string> PlayerForRecoveryCode(const std::string& code);
+    // Recovery codes are kept as hashes only, so a code is shown once, when it is made. Each request for one makes a
+    // new code; the player's last `kRecoveryCodesKept` codes all open the account, so a code noted down still works
+    // after the game has shown another, and the older ones lapse.
+    static constexpr int kRecoveryCodesKept = 16;
+    void AddRecoveryCode(const std::string& playerId, const std::string& codeHash);
+    std::optional<std::string> PlayerForRecoveryCode(const std::string& codeHash);
 
     // Tokens are kept as hashes only; expired ones are dropped as new ones come. Each token belongs to a session: one
     // run of the game from its first login, which keeps its session through the logins that renew its token. A token
@@ -94,6 +97,7 @@ class Store {
 
   private:
     void Execute(const char* sql);
+    void HashStoredRecoveryCodes();
     void NoteSession(const std::string& player, const std::string& name, const std::string& session);
     // Both inside the caller's lock and transaction.
     bool LoginTaken(const std::string& userId);

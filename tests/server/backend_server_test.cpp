@@ -333,8 +333,10 @@ TEST_F(ServerFixture, ALostReplyStillTookEffect) {
 
 TEST_F(ServerFixture, RecoveryMovesTheAccountAndIsRateLimited) {
     auto owner = LoginReply("player-one", "secret-one");
+    // Each request makes a new code; the earlier ones still open the account.
     auto code = Json::parse(Get("/v1/auth/recovery")->body)["recoveryToken"].get<std::string>();
-    EXPECT_EQ(Json::parse(Get("/v1/auth/recovery")->body)["recoveryToken"], code);
+    auto later = Json::parse(Get("/v1/auth/recovery")->body)["recoveryToken"].get<std::string>();
+    EXPECT_NE(later, code);
 
     std::string newDevice = Login("new-device", "new-device-secret");
     auto recover = [&](const std::string& typed, const std::string& userId) {
@@ -360,7 +362,11 @@ TEST_F(ServerFixture, RecoveryMovesTheAccountAndIsRateLimited) {
     EXPECT_EQ(Client().Post("/v1/auth/recovery", Bearer(token), body.dump(), "application/json")->status, 200)
         << "the limit is per account";
     backend->Faults().Advance(std::chrono::seconds(wait));
-    EXPECT_EQ(Json::parse(recover(code, "fresh-6")->body)["status"], "connected");
+    EXPECT_EQ(Json::parse(recover(later, "fresh-6")->body)["status"], "connected");
+
+    // Only the last codes made stay valid.
+    for (int i = 0; i < 16; ++i) Get("/v1/auth/recovery");
+    EXPECT_EQ(Json::parse(recover(later, "fresh-7")->body)["status"], "invalid");
 }
 
 TEST_F(ServerFixture, BodiesAreBoundedAndChecked) {

@@ -140,7 +140,7 @@ struct BackendServer::State {
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
     // The largest body each route takes: a record for a save, a record and its receipt for a purchase, and a small
-    // one for every other route, whatever its method.
+    // one for every other route (a GET's body is never read).
     std::size_t BodyLimit(const httplib::Request& request) const {
         if (request.method == "POST" && request.path.starts_with("/v1/sync/")) return settings.maxRecordBytes;
         if (request.method == "POST" && request.path.starts_with("/v1/iap/"))

@@ -11,11 +11,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -45,6 +48,35 @@ std::size_t HeadEnd(std::string_view bytes) {
     std::size_t crlf = bytes.find("\r\n\r\n");
     std::size_t lf = bytes.find("\n\n");
     return std::min(crlf == std::string_view::npos ? crlf : crlf + 4, lf == std::string_view::npos ? lf : lf + 2);
+}
+
+// The length a request head states for its body; nullopt when it states none, sends its body in chunks, whose end
+// only the parser finds, or waits for a word before it sends it.
+std::optional<std::size_t> StatedLength(std::string_view head) {
+    std::optional<std::size_t> length;
+    std::size_t start = head.find('\n');
+    while (start != std::string_view::npos && start + 1 < head.size()) {
+        std::size_t end = head.find('\n', start + 1);
+        std::string_view line = head.substr(start + 1, end == std::string_view::npos ? end : end - start - 1);
+        start = end;
+        std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        auto named = [&](std::string_view name) {
+            return colon == name.size() && std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+                       return a == std::tolower(static_cast<unsigned char>(b));
+                   });
+        };
+        // A client that asks to be told to go on sends its body only once the worker has answered the head.
+        if (named("transfer-encoding") || named("expect")) return std::nullopt;
+        if (!named("content-length")) continue;
+        std::string_view digits = line.substr(colon + 1);
+        digits.remove_prefix(std::min(digits.find_first_not_of(" \t"), digits.size()));
+        std::size_t value = 0;
+        auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || at == digits.data()) return std::nullopt;
+        length = value;
+    }
+    return length;
 }
 
 // A header sent with an empty value is dropped by the parser, which would make an empty condition no condition at
@@ -148,16 +180,19 @@ class SocketStream : public httplib::Stream {
 struct HttpFront::State {
     explicit State(FrontSettings settings) : settings(settings) {}
 
-    // A connection whose request head is still coming.
+    // A connection whose request is still coming.
     struct Waiting {
         int fd;
         Clock::time_point deadline;
-        std::string head;
+        std::string bytes;
+        // Once the head is in: the length of the whole request, and the part of the buffer budget it holds.
+        std::size_t whole = std::string::npos;
+        std::size_t reserved = 0;
     };
-    // A connection whose head has come, for a worker.
+    // A connection whose request has come, for a worker: whole, or at least its head.
     struct Ready {
         int fd;
-        std::string head;
+        std::string bytes;
     };
 
     FrontSettings settings;
@@ -168,6 +203,8 @@ struct HttpFront::State {
     std::atomic<bool> stopping{false};
     // Connections accepted and not yet closed: waiting, ready or being answered.
     std::atomic<std::size_t> open{0};
+    // Bytes set aside for the bodies of waiting requests (the waiting room's thread alone uses it).
+    std::size_t buffered = 0;
 
     std::mutex mutex;
     std::condition_variable readyChanged;
@@ -190,8 +227,9 @@ struct HttpFront::State {
                 ready.pop_front();
             }
             {
-                SocketStream stream(next.fd, next.head, settings.ioWait);
-                routes.Answer(stream, [&next](httplib::Request& request) { KeepEmptyHeaders(next.head, request); });
+                std::string head = next.bytes.substr(0, HeadEnd(next.bytes));
+                SocketStream stream(next.fd, std::move(next.bytes), settings.ioWait);
+                routes.Answer(stream, [&head](httplib::Request& request) { KeepEmptyHeaders(head, request); });
             }
             CloseSocket(next.fd);
             // The acceptor stops taking connections while it holds as many as it may; tell it one has gone.
@@ -200,11 +238,17 @@ struct HttpFront::State {
     }
 
     void Dispatch(Waiting&& waiting) {
+        buffered -= waiting.reserved;
         {
             std::lock_guard lock(mutex);
-            ready.push_back({waiting.fd, std::move(waiting.head)});
+            ready.push_back({waiting.fd, std::move(waiting.bytes)});
         }
         readyChanged.notify_one();
+    }
+
+    void Drop(const Waiting& waiting) {
+        buffered -= waiting.reserved;
+        Drop(waiting.fd);
     }
 
     void Drop(int fd) {
@@ -212,26 +256,45 @@ struct HttpFront::State {
         open.fetch_sub(1);
     }
 
-    // Reads what has come of a waiting connection's head; false once the connection has left the waiting room.
+    // Reads what has come of a waiting request; false once its connection has left the waiting room. A request
+    // goes to a worker once it is whole. One whose length is not stated, or that would take more than the budget
+    // of buffered bodies, goes once its head is in, and the worker reads the rest.
     bool Receive(Waiting& waiting) {
-        char chunk[4096];
+        char chunk[16 * 1024];
         for (;;) {
             ssize_t got = ::recv(waiting.fd, chunk, sizeof chunk, MSG_DONTWAIT);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
             if (got <= 0) {
-                Drop(waiting.fd);
+                Drop(waiting);
                 return false;
             }
-            waiting.head.append(chunk, static_cast<std::size_t>(got));
-            if (HeadEnd(waiting.head) != std::string::npos || waiting.head.size() >= settings.maxHeadBytes) {
+            waiting.bytes.append(chunk, static_cast<std::size_t>(got));
+            if (waiting.whole == std::string::npos) {
+                std::size_t headEnd = HeadEnd(waiting.bytes);
+                if (headEnd == std::string::npos) {
+                    if (waiting.bytes.size() < settings.maxHeadBytes) continue;
+                    Dispatch(std::move(waiting));
+                    return false;
+                }
+                std::optional<std::size_t> length = StatedLength(std::string_view(waiting.bytes).substr(0, headEnd));
+                if (!length || *length > settings.maxBodyBytes || buffered + *length > settings.maxBufferedBytes) {
+                    Dispatch(std::move(waiting));
+                    return false;
+                }
+                waiting.whole = headEnd + *length;
+                waiting.reserved = *length;
+                buffered += *length;
+                waiting.deadline = Clock::now() + settings.bodyWait;
+            }
+            if (waiting.bytes.size() >= waiting.whole) {
                 Dispatch(std::move(waiting));
                 return false;
             }
         }
     }
 
-    // The waiting room: one poll over the listening socket and every connection whose head is still coming.
+    // The waiting room: one poll over the listening socket and every connection whose request is still coming.
     void Serve() {
         std::vector<Waiting> waiting;
         std::vector<pollfd> polled;
@@ -263,7 +326,7 @@ struct HttpFront::State {
                 Waiting& w = waiting[i];
                 if (polled[i + 2].revents != 0 && !Receive(w)) continue;
                 if (w.deadline <= now) {
-                    Drop(w.fd);
+                    Drop(w);
                     continue;
                 }
                 still.push_back(std::move(w));
@@ -272,7 +335,7 @@ struct HttpFront::State {
 
             if (polled[1].revents != 0) Accept(waiting);
         }
-        for (const Waiting& w : waiting) Drop(w.fd);
+        for (const Waiting& w : waiting) Drop(w);
     }
 
     void Accept(std::vector<Waiting>& waiting) {
@@ -280,7 +343,7 @@ struct HttpFront::State {
             if (open >= settings.maxConnections) {
                 if (waiting.empty()) return;
                 // The one that has waited longest without a whole request gives way.
-                Drop(waiting.front().fd);
+                Drop(waiting.front());
                 waiting.erase(waiting.begin());
             }
             int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);

@@ -227,8 +227,9 @@ int Connect(int port, const std::string& bytes = "") {
     return sock;
 }
 
-// Connections that send nothing, or a request head that never ends, cost the server no worker: players are answered
-// at once however many of them are open, and beyond the connections it may hold the longest-waiting give way.
+// Connections that send nothing, a request head that never ends or a body that stops short cost the server no
+// worker: players are answered at once however many of them are open, and beyond the connections it may hold the
+// longest-waiting give way.
 TEST_F(ServerFixture, IdleConnectionsDoNotHoldUpOthers) {
     ServerSettings settings = FastSettings();
     settings.front.maxConnections = 60;
@@ -236,7 +237,9 @@ TEST_F(ServerFixture, IdleConnectionsDoNotHoldUpOthers) {
     int smallPort = small.Start();
     for (int serverPort : {port, smallPort}) {
         std::vector<int> idle;
-        for (int i = 0; i < 100; ++i) idle.push_back(Connect(serverPort, i % 5 == 0 ? "GET /v1/ping?vers" : ""));
+        const std::string stalls[] = {"", "GET /v1/ping?vers",
+                                      "POST /v1/sync/Player HTTP/1.1\r\nContent-Length: 1000\r\n\r\n{\"gold\":"};
+        for (int i = 0; i < 100; ++i) idle.push_back(Connect(serverPort, stalls[i % 3]));
         EXPECT_EQ(std::count(idle.begin(), idle.end(), -1), 0);
         httplib::Client client("127.0.0.1", serverPort);
         client.set_read_timeout(std::chrono::seconds(2));

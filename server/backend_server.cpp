@@ -10,13 +10,17 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "server/http_front.h"
 #include "server/secrets.h"
 #include "server/store.h"
 
 namespace server {
 namespace {
 
+// Answers keep their keys in the order written; requests are read into maps, whose lookups stay fast however many
+// keys a body holds.
 using Json = nlohmann::ordered_json;
+using Body = nlohmann::json;
 
 // A request refused with a status and a short reason for the body.
 struct HttpError : std::runtime_error {
@@ -33,26 +37,55 @@ void Reply(httplib::Response& response, int status, const Json& body) {
     response.set_content(body.dump(), "application/json");
 }
 
-// Parses a JSON body; anything malformed, or nested beyond reason, is a 400.
-Json ParseBody(const httplib::Request& request) {
-    auto limit = [](int depth, Json::parse_event_t, Json&) {
-        if (depth > kMaxJsonDepth) throw HttpError(400, "JSON nested too deep");
-        return true;
-    };
-    try {
-        return Json::parse(request.body, limit);
-    } catch (const Json::exception&) {
-        throw HttpError(400, "malformed JSON");
+// Checks a JSON body in one pass without building it: well formed, an object, nested within reason. Anything else
+// is a 400. The reader would stop at a NUL byte as at the end of its input and take what follows for nothing, so a
+// body that holds one is refused: JSON has no place for a raw NUL.
+class BodyCheck : public nlohmann::json_sax<Body> {
+  public:
+    static void Object(const std::string& text) {
+        if (text.find('\0') != std::string::npos) throw HttpError(400, "malformed JSON");
+        BodyCheck check;
+        if (!Body::sax_parse(text, &check) || check.depth_ != 0) throw HttpError(400, "malformed JSON");
+        if (!check.object_) throw HttpError(400, "a JSON object was expected");
     }
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+  private:
+    bool Open(bool object) {
+        if (depth_ == 0 && !started_) object_ = object;
+        started_ = true;
+        if (++depth_ > kMaxJsonDepth) throw HttpError(400, "JSON nested too deep");
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+    int depth_ = 0;
+    bool started_ = false;
+    bool object_ = false;
+};
+
+// Reads a body that BodyCheck has passed.
+Body ParseObject(const httplib::Request& request) {
+    BodyCheck::Object(request.body);
+    return Body::parse(request.body);
 }
 
-Json ParseObject(const httplib::Request& request) {
-    Json body = ParseBody(request);
-    if (!body.is_object()) throw HttpError(400, "a JSON object was expected");
-    return body;
-}
-
-std::string Text(const Json& object, const char* key, bool required = true) {
+std::string Text(const Body& object, const char* key, bool required = true) {
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) {
         if (required) throw HttpError(400, std::string("missing ") + key);
@@ -92,22 +125,34 @@ void AbortConnection(httplib::Response& response) {
 }  // namespace
 
 struct BackendServer::State {
-    State(const std::string& path, ServerSettings settings) : settings(std::move(settings)), store(path) {}
+    State(const std::string& path, ServerSettings given)
+        : settings(std::move(given)), store(path), front(settings.front) {}
 
     ServerSettings settings;
     Store store;
     server::Faults faults;
-    httplib::Server http;
+    HttpFront front;
+    httplib::Server& http = front.Routes();
     int port = -1;
     std::mutex limiterMutex;
     std::map<std::string, std::deque<std::int64_t>> recoveryAttempts;
 
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
+    // The largest body each route takes: a record for a save, a record and its receipt for a purchase, and a small
+    // one for every other route (a GET's body is never read).
+    std::size_t BodyLimit(const httplib::Request& request) const {
+        if (request.method == "POST" && request.path.starts_with("/v1/sync/")) return settings.maxRecordBytes;
+        if (request.method == "POST" && request.path.starts_with("/v1/iap/"))
+            return settings.maxRecordBytes + settings.maxRequestBytes;
+        return settings.maxRequestBytes;
+    }
+
     // Runs a handler under the injected faults and turns refusals into their statuses.
     httplib::Server::Handler Route(Handler handler) {
         return [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
             try {
+                if (request.body.size() > BodyLimit(request)) throw HttpError(413, "request too large");
                 handler(request, response);
             } catch (const HttpError& error) {
                 Reply(response, error.status, {{"error", error.what()}});
@@ -162,10 +207,6 @@ struct BackendServer::State {
         return holder->playerId;
     }
 
-    void CheckSmallBody(const httplib::Request& request) {
-        if (request.body.size() > settings.maxRequestBytes) throw HttpError(413, "request too large");
-    }
-
     void Ping(const httplib::Request& request, httplib::Response& response) {
         if (!request.has_param("version")) throw HttpError(400, "missing version");
         std::string version = request.get_param_value("version");
@@ -178,8 +219,7 @@ struct BackendServer::State {
     }
 
     void Authenticate(const httplib::Request& request, httplib::Response& response) {
-        CheckSmallBody(request);
-        Json body = ParseObject(request);
+        Body body = ParseObject(request);
         if (Text(body, "appId", false) != settings.applicationId ||
             !ConstantTimeEquals(Text(body, "appToken", false), settings.applicationSecret))
             throw HttpError(403, "unknown application");
@@ -220,17 +260,19 @@ struct BackendServer::State {
                 return account->playerId;
             }
             std::string playerId = RandomHex(16);
-            if (store.CreatePlayer(userId, HashPassword(password, settings.passwordIterations), playerId,
-                                   RandomRecoveryCode()))
+            if (store.CreatePlayer(userId, HashPassword(password, settings.passwordIterations), playerId))
                 return playerId;
             // Another request made this account meanwhile: check the password against it.
         }
         throw HttpError(500, "account creation raced");
     }
 
+    // A new code each time: the server keeps only what finds the player of a code, never the code itself.
     void RecoveryCode(const httplib::Request& request, httplib::Response& response) {
         std::string player = Authorize(request);
-        Reply(response, 200, {{"recoveryToken", FormatRecoveryCode(store.RecoveryCode(player))}});
+        std::string code = RandomRecoveryCode();
+        store.AddRecoveryCode(player, Sha256Hex(code));
+        Reply(response, 200, {{"recoveryToken", FormatRecoveryCode(code)}});
     }
 
     // Counts one attempt; gives the seconds to wait when the window is full.
@@ -250,17 +292,16 @@ struct BackendServer::State {
 
     void Recover(const httplib::Request& request, httplib::Response& response) {
         std::string player = Authorize(request);
-        CheckSmallBody(request);
         if (auto wait = RecoveryLimited(player)) {
             response.set_header("Retry-After", std::to_string(*wait));
             throw HttpError(429, "too many recovery attempts");
         }
-        Json body = ParseObject(request);
+        Body body = ParseObject(request);
         std::string code = NormalizeRecoveryCode(Text(body, "recoveryToken"));
         std::string userId = Text(body, "userId");
         std::string password = Text(body, "password");
         std::string status = "invalid";
-        if (auto known = store.PlayerForRecoveryCode(code)) {
+        if (auto known = store.PlayerForRecoveryCode(Sha256Hex(code))) {
             bool added = store.AddLogin(userId, HashPassword(password, settings.passwordIterations), *known);
             status = added ? "connected" : "taken";
         }
@@ -285,9 +326,13 @@ struct BackendServer::State {
     void SaveRecord(const httplib::Request& request, httplib::Response& response) {
         std::string session;
         std::string player = Authorize(request, &session);
-        ParseObject(request);
+        BodyCheck::Object(request.body);
         std::optional<std::string> ifMatch;
-        if (request.has_header("If-Match")) ifMatch = request.get_header_value("If-Match");
+        if (request.has_header("If-Match")) {
+            ifMatch = request.get_header_value("If-Match");
+            // An empty condition names no tag; it is not the absence of one.
+            if (ifMatch->find_first_not_of(" \t") == std::string::npos) throw HttpError(400, "empty If-Match");
+        }
         // Answered only after the transaction has committed.
         auto tag = store.Put(player, request.matches[1], request.body, ifMatch, session);
         if (!tag) throw HttpError(412, "the record has changed");
@@ -298,7 +343,7 @@ struct BackendServer::State {
     void VerifyPurchase(const httplib::Request& request, httplib::Response& response) {
         std::string session;
         std::string player = Authorize(request, &session);
-        Json body = ParseObject(request);
+        Body body = ParseObject(request);
         auto data = body.find("data");
         auto receipt = body.find("receipt");
         if (data == body.end() || !data->is_object()) throw HttpError(400, "data must be an object");
@@ -306,6 +351,8 @@ struct BackendServer::State {
         std::string orderId = Text(*receipt, "orderId");
         std::string receiptPlayer = Text(*receipt, "playerId");
         std::string productId = Text(*receipt, "productId");
+        std::string record = data->dump();
+        if (record.size() > settings.maxRecordBytes) throw HttpError(413, "record too large");
 
         auto answer = [&](int status) { Reply(response, 200, {{"status", status}, {"environment", "Sandbox"}}); };
         if (auto forced = faults.PurchaseStatus()) return answer(*forced);
@@ -319,7 +366,7 @@ struct BackendServer::State {
         // A verification that arrives after another session has taken the record up (the game was stopped with it
         // on its way and started again) is not claimed: the new session may hold the record without these goods and
         // would write it back over them. The order stays pending for that session to grant and claim.
-        if (store.ClaimOrder(orderId, productId, player, request.matches[1], data->dump(), session, faults.NowMs()) ==
+        if (store.ClaimOrder(orderId, productId, player, request.matches[1], record, session, faults.NowMs()) ==
             Store::Claim::Superseded)
             return answer(-1);
         answer(0);
@@ -343,11 +390,10 @@ struct BackendServer::State {
 
     // The channel's report of a paid order, signed with the shared channel secret.
     void ChannelOrder(const httplib::Request& request, httplib::Response& response) {
-        CheckSmallBody(request);
         if (!ConstantTimeEquals(request.get_header_value("X-Channel-Signature"),
                                 HmacSha256Hex(settings.channelSecret, request.body)))
             throw HttpError(403, "bad signature");
-        Json body = ParseObject(request);
+        Body body = ParseObject(request);
         Store::Order order{Text(body, "orderId"), Text(body, "playerId"), Text(body, "productId"), 0, std::nullopt};
         if (auto amount = body.find("amount"); amount != body.end() && amount->is_number_integer())
             order.amount = amount->get<std::int64_t>();
@@ -358,13 +404,8 @@ struct BackendServer::State {
     }
 
     void Install() {
-        http.set_payload_max_length(settings.maxRecordBytes);
-        // The wait for a connection's request also covers its first one: a client that connects and writes a
-        // moment later (a game whose frame ran long on a busy machine) must still be heard, so the wait is long.
-        // Each connection then carries a single exchange and closes, so no idle kept-alive connection holds a
-        // worker that stopping would wait for.
-        http.set_keep_alive_timeout(10);
-        http.set_keep_alive_max_count(1);
+        // The largest body of any route; each route takes less (BodyLimit).
+        http.set_payload_max_length(settings.maxRecordBytes + settings.maxRequestBytes);
         http.set_pre_routing_handler(
             [this](const auto& request, auto& response) { return BeforeRouting(request, response); });
         auto bind = [this](void (State::*method)(const httplib::Request&, httplib::Response&)) {
@@ -400,26 +441,25 @@ BackendServer::~BackendServer() {
 }
 
 int BackendServer::Bind(const std::string& host, int port) {
-    state_->port =
-        port == 0 ? state_->http.bind_to_any_port(host) : (state_->http.bind_to_port(host, port) ? port : -1);
+    state_->port = state_->front.Bind(host, port);
     return state_->port;
 }
 
 void BackendServer::Serve() {
-    state_->http.listen_after_bind();
+    state_->front.Serve();
 }
 
 int BackendServer::Start(const std::string& host, int port) {
     int bound = Bind(host, port);
     if (bound < 0) return bound;
     thread_ = std::thread([this] { Serve(); });
-    while (!state_->http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!state_->front.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return bound;
 }
 
 void BackendServer::Stop() {
     state_->faults.Stop();
-    state_->http.stop();
+    state_->front.Stop();
     if (thread_.joinable()) thread_.join();
 }
 

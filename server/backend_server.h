@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "server/faults.h"
+#include "server/http_front.h"
 
 namespace server {
 
@@ -28,6 +29,8 @@ struct ServerSettings {
     std::chrono::minutes recoveryWindow{15};
     // One line per request: method, path and status, never a header or a body.
     bool logRequests = false;
+    // How connections are held and answered.
+    FrontSettings front;
 };
 
 class BackendServer {

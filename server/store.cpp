@@ -83,7 +83,11 @@ Store::Store(const std::string& path) {
     }
     sqlite3_busy_timeout(db_, 5000);
     static constexpr const char* kSchema =
-        "CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY, recovery_code TEXT NOT NULL UNIQUE);"
+        "CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY);"
+        // The codes handed out for recovering each player, as hashes: enough to find the player of a typed code, and
+        // nothing to read one back from.
+        "CREATE TABLE IF NOT EXISTS recovery_codes (hash TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES "
+        "players(id));"
         "CREATE TABLE IF NOT EXISTS logins (user_id TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players(id), "
         "  salt TEXT NOT NULL, hash TEXT NOT NULL, iterations INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS services (player TEXT NOT NULL REFERENCES players(id), service TEXT NOT NULL, "
@@ -96,7 +100,11 @@ Store::Store(const std::string& path) {
         "CREATE TABLE IF NOT EXISTS record_sessions (player TEXT NOT NULL, name TEXT NOT NULL, session TEXT NOT NULL, "
         "  PRIMARY KEY (player, name));"
         // The session of a token that renewed an earlier one; a token without a row here is its own session.
-        "CREATE TABLE IF NOT EXISTS token_sessions (hash TEXT PRIMARY KEY, session TEXT NOT NULL);";
+        "CREATE TABLE IF NOT EXISTS token_sessions (hash TEXT PRIMARY KEY, session TEXT NOT NULL);"
+        // The last purchase granted into a record: the session that bought, the tag that session still holds, and
+        // the version the grant wrote, which that tag stands for in that session's next write.
+        "CREATE TABLE IF NOT EXISTS record_grants (player TEXT NOT NULL, name TEXT NOT NULL, session TEXT NOT NULL, "
+        "  tag TEXT NOT NULL, version INTEGER NOT NULL, PRIMARY KEY (player, name));";
     // Several servers may open one database at once (a test run starts many). Switching the journal mode and
     // creating the tables can then meet a lock that the busy wait does not cover, so the set-up is tried again.
     for (int attempt = 1;; ++attempt) {
@@ -105,6 +113,7 @@ Store::Store(const std::string& path) {
             Execute("PRAGMA synchronous=FULL");
             Execute("PRAGMA foreign_keys=ON");
             Execute(kSchema);
+            HashStoredRecoveryCodes();
             break;
         } catch (const std::runtime_error&) {
             const int code = sqlite3_errcode(db_) & 0xff;
@@ -120,6 +129,42 @@ Store::Store(const std::string& path) {
 
 Store::~Store() {
     sqlite3_close(db_);
+}
+
+// Databases written before recovery codes were hashed keep each code in the clear beside its player. Each is moved
+// into the hashed table, where it opens its account as before, and the players table is built again without it;
+// the freed pages are overwritten, so the file keeps no copy of a code.
+void Store::HashStoredRecoveryCodes() {
+    auto clear = [this] {
+        Statement columns(db_, "SELECT 1 FROM pragma_table_info('players') WHERE name = 'recovery_code'");
+        return columns.Step();
+    };
+    if (!clear()) return;
+    // Foreign keys are switched off while the referenced table is swapped, which only works outside a transaction.
+    Execute("PRAGMA foreign_keys=OFF");
+    Execute("PRAGMA secure_delete=ON");
+    try {
+        Transaction transaction(db_);
+        if (clear()) {
+            Statement codes(db_, "SELECT id, recovery_code FROM players");
+            while (codes.Step())
+                Statement(db_, "INSERT OR IGNORE INTO recovery_codes (hash, player) VALUES (?1, ?2)")
+                    .Bind(1, Sha256Hex(codes.Text(1)))
+                    .Bind(2, codes.Text(0))
+                    .Run();
+            Execute(
+                "CREATE TABLE players_hashed (id TEXT PRIMARY KEY);"
+                "INSERT INTO players_hashed (id) SELECT id FROM players;"
+                "DROP TABLE players;"
+                "ALTER TABLE players_hashed RENAME TO players;");
+            transaction.Commit();
+        }
+    } catch (...) {
+        Execute("PRAGMA foreign_keys=ON");
+        throw;
+    }
+    Execute("PRAGMA foreign_keys=ON");
+    Execute("PRAGMA secure_delete=OFF");
 }
 
 void Store::Execute(const char* sql) {
@@ -139,15 +184,11 @@ std::optional<Store::Account> Store::FindAccount(const std::string& userId) {
     return Account{select.Text(0), {select.Text(1), select.Text(2), static_cast<int>(select.Int(3))}};
 }
 
-bool Store::CreatePlayer(const std::string& userId, const PasswordHash& password, const std::string& playerId,
-                         const std::string& recoveryCode) {
+bool Store::CreatePlayer(const std::string& userId, const PasswordHash& password, const std::string& playerId) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
     if (LoginTaken(userId)) return false;
-    Statement(db_, "INSERT INTO players (id, recovery_code) VALUES (?1, ?2)")
-        .Bind(1, playerId)
-        .Bind(2, recoveryCode)
-        .Run();
+    Statement(db_, "INSERT INTO players (id) VALUES (?1)").Bind(1, playerId).Run();
     InsertLogin(userId, password, playerId);
     transaction.Commit();
     return true;
@@ -194,16 +235,26 @@ bool Store::PlayerExists(const std::string& playerId) {
     return select.Bind(1, playerId).Step();
 }
 
-std::string Store::RecoveryCode(const std::string& playerId) {
+void Store::AddRecoveryCode(const std::string& playerId, const std::string& codeHash) {
     std::lock_guard lock(mutex_);
-    Statement select(db_, "SELECT recovery_code FROM players WHERE id = ?1");
-    return select.Bind(1, playerId).Step() ? select.Text(0) : "";
+    Transaction transaction(db_);
+    Statement(db_, "INSERT INTO recovery_codes (hash, player) VALUES (?1, ?2)")
+        .Bind(1, codeHash)
+        .Bind(2, playerId)
+        .Run();
+    Statement(db_,
+              "DELETE FROM recovery_codes WHERE player = ?1 AND rowid NOT IN "
+              "(SELECT rowid FROM recovery_codes WHERE player = ?1 ORDER BY rowid DESC LIMIT ?2)")
+        .Bind(1, playerId)
+        .Bind(2, std::int64_t{kRecoveryCodesKept})
+        .Run();
+    transaction.Commit();
 }
 
-std::optional<std::string> Store::PlayerForRecoveryCode(const std::string& code) {
+std::optional<std::string> Store::PlayerForRecoveryCode(const std::string& codeHash) {
     std::lock_guard lock(mutex_);
-    Statement select(db_, "SELECT id FROM players WHERE recovery_code = ?1");
-    if (!select.Bind(1, code).Step()) return std::nullopt;
+    Statement select(db_, "SELECT player FROM recovery_codes WHERE hash = ?1");
+    if (!select.Bind(1, codeHash).Step()) return std::nullopt;
     return select.Text(0);
 }
 
@@ -271,10 +322,16 @@ std::optional<std::string> Store::Put(const std::string& player, const std::stri
         version = select.Int(0);
         stored = select.Text(1);
     }
-    if (ifMatch && !(version && (*ifMatch == "*" || *ifMatch == Tag(*version)))) {
+    std::optional<std::string> condition = ifMatch;
+    // The session that bought still holds the tag it had before the grant; from that session alone it names the
+    // version the grant wrote.
+    Statement grant(db_, "SELECT tag, version FROM record_grants WHERE player = ?1 AND name = ?2 AND session = ?3");
+    if (condition && grant.Bind(1, player).Bind(2, name).Bind(3, session).Step() && grant.Text(0) == *condition)
+        condition = Tag(grant.Int(1));
+    if (condition && !(version && (*condition == "*" || *condition == Tag(*version)))) {
         // A client that lost the answer to a committed write sends it again with the tag it had: the same body on
         // top of the version it matched is that write, already done, so it gets the tag it would have read.
-        bool repeated = version && *version > 1 && *ifMatch == Tag(*version - 1) && stored == body;
+        bool repeated = version && *version > 1 && *condition == Tag(*version - 1) && stored == body;
         if (!repeated) return std::nullopt;
         NoteSession(player, name, session);
         transaction.Commit();
@@ -337,14 +394,42 @@ Store::Claim Store::ClaimOrder(const std::string& orderId, const std::string& pr
                     "RETURNING id");
     if (claim.Bind(1, orderId).Bind(2, productId).Bind(3, nowMs).Step()) {
         claim.Run();
-        // The client reads no tag back from a verification, so the record keeps its tag.
-        Statement(db_,
-                  "INSERT INTO records (player, name, body, version) VALUES (?1, ?2, ?3, 1) "
-                  "ON CONFLICT (player, name) DO UPDATE SET body = excluded.body")
-            .Bind(1, player)
-            .Bind(2, recordName)
-            .Bind(3, data)
-            .Run();
+        // The grant is a new version, so that no copy read before it can be written over it. The buying session
+        // reads no tag back from a verification and goes on with the one it had: the tag of the version it last
+        // read or wrote, or, after a grant of its own since, the tag that grant let it keep.
+        Statement current(db_, "SELECT version FROM records WHERE player = ?1 AND name = ?2");
+        if (current.Bind(1, player).Bind(2, recordName).Step()) {
+            std::int64_t version = current.Int(0);
+            std::string held = Tag(version);
+            Statement earlier(db_,
+                              "SELECT tag FROM record_grants WHERE player = ?1 AND name = ?2 AND session = ?3 "
+                              "AND version = ?4");
+            if (earlier.Bind(1, player).Bind(2, recordName).Bind(3, session).Bind(4, version).Step())
+                held = earlier.Text(0);
+            Statement(db_, "UPDATE records SET body = ?3, version = ?4 WHERE player = ?1 AND name = ?2")
+                .Bind(1, player)
+                .Bind(2, recordName)
+                .Bind(3, data)
+                .Bind(4, version + 1)
+                .Run();
+            Statement(db_,
+                      "INSERT INTO record_grants (player, name, session, tag, version) VALUES (?1, ?2, ?3, ?4, ?5) "
+                      "ON CONFLICT (player, name) DO UPDATE SET session = excluded.session, tag = excluded.tag, "
+                      "version = excluded.version")
+                .Bind(1, player)
+                .Bind(2, recordName)
+                .Bind(3, session)
+                .Bind(4, held)
+                .Bind(5, version + 1)
+                .Run();
+        } else {
+            // No record yet: the buyer holds no tag and writes its next save unconditionally.
+            Statement(db_, "INSERT INTO records (player, name, body, version) VALUES (?1, ?2, ?3, 1)")
+                .Bind(1, player)
+                .Bind(2, recordName)
+                .Bind(3, data)
+                .Run();
+        }
         NoteSession(player, recordName, session);
         transaction.Commit();
         return Claim::Claimed;

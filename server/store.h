@@ -28,16 +28,19 @@ class Store {
         PasswordHash password;
     };
     std::optional<Account> FindAccount(const std::string& userId);
-    // Makes a player with its recovery code and the first login for it; false if the login name is taken.
-    bool CreatePlayer(const std::string& userId, const PasswordHash& password, const std::string& playerId,
-                      const std::string& recoveryCode);
+    // Makes a player and the first login for it; false if the login name is taken.
+    bool CreatePlayer(const std::string& userId, const PasswordHash& password, const std::string& playerId);
     // Adds a login for an existing player; false if the login name is taken.
     bool AddLogin(const std::string& userId, const PasswordHash& password, const std::string& playerId);
     void LinkService(const std::string& playerId, const std::string& service, const std::string& serviceUserId);
     bool PlayerExists(const std::string& playerId);
 
-    std::string RecoveryCode(const std::string& playerId);
-    std::optional<std::string> PlayerForRecoveryCode(const std::string& code);
+    // Recovery codes are kept as hashes only, so a code is shown once, when it is made. Each request for one makes a
+    // new code; the player's last `kRecoveryCodesKept` codes all open the account, so a code noted down still works
+    // after the game has shown another, and the older ones lapse.
+    static constexpr int kRecoveryCodesKept = 16;
+    void AddRecoveryCode(const std::string& playerId, const std::string& codeHash);
+    std::optional<std::string> PlayerForRecoveryCode(const std::string& codeHash);
 
     // Tokens are kept as hashes only; expired ones are dropped as new ones come. Each token belongs to a session: one
     // run of the game from its first login, which keeps its session through the logins that renew its token. A token
@@ -57,8 +60,8 @@ class Store {
     // Each load and each write of a record notes the session that made it, so that a purchase verification can tell
     // whether its session still holds the record as it stands.
     std::optional<Record> Get(const std::string& player, const std::string& name, const std::string& session);
-    // Writes when `ifMatch` is absent or names the current tag ("*": any existing record); gives the new tag, or
-    // nothing when the condition failed.
+    // Writes when `ifMatch` is absent or names the current tag ("*": any existing record; for the session that bought,
+    // the tag it held before a grant, see ClaimOrder); gives the new tag, or nothing when the condition failed.
     std::optional<std::string> Put(const std::string& player, const std::string& name, const std::string& body,
                                    const std::optional<std::string>& ifMatch, const std::string& session);
 
@@ -81,7 +84,9 @@ class Store {
         // Nothing changes; the order stays for a session that holds the record to claim.
         Superseded,
     };
-    // Claims the order and, on the first claim, stores `data` as the record without changing its tag.
+    // Claims the order and, on the first claim, stores `data` as a new version of the record. Until it writes again,
+    // the claiming session's tag from before the grant matches that version in its writes (Put), and in nobody
+    // else's: the buyer saves on without a refusal, and a copy another device read before the grant is refused.
     Claim ClaimOrder(const std::string& orderId, const std::string& productId, const std::string& player,
                      const std::string& recordName, const std::string& data, const std::string& session,
                      std::int64_t nowMs);
@@ -92,6 +97,7 @@ class Store {
 
   private:
     void Execute(const char* sql);
+    void HashStoredRecoveryCodes();
     void NoteSession(const std::string& player, const std::string& name, const std::string& session);
     // Both inside the caller's lock and transaction.
     bool LoginTaken(const std::string& userId);

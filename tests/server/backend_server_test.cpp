@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -7,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -96,6 +99,11 @@ TEST_F(ServerFixture, RecordTagsGuardWrites) {
     EXPECT_EQ(loaded->status, 200);
     EXPECT_EQ(loaded->body, R"({"gold":2})");
     EXPECT_EQ(Get("/v1/sync/Player;DROP")->status, 404);
+
+    // A condition sent empty names no tag: it is refused, never taken for no condition at all.
+    for (const char* empty : {"", " "})
+        EXPECT_EQ(Post("/v1/sync/Player", R"({"gold":9})", {{"If-Match", empty}})->status, 400) << '"' << empty << '"';
+    EXPECT_EQ(Get("/v1/sync/Player")->body, R"({"gold":2})");
 }
 
 TEST_F(ServerFixture, InjectedStatusesCarryWhatTheClientReads) {
@@ -204,6 +212,108 @@ TEST_F(ServerFixture, ASlowFirstRequestIsAnsweredAndStoppingDoesNotWaitForIdleCo
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
+// A socket connected to the server that sends `bytes` and then nothing; -1 if it could not connect.
+int Connect(int port, const std::string& bytes = "") {
+    int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (sock < 0 || ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) {
+        if (sock >= 0) ::close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+// Connections that send nothing, a request head that never ends or a body that stops short cost the server no
+// worker: players are answered at once however many of them are open, and beyond the connections it may hold the
+// longest-waiting give way.
+TEST_F(ServerFixture, IdleConnectionsDoNotHoldUpOthers) {
+    ServerSettings settings = FastSettings();
+    settings.front.maxConnections = 60;
+    BackendServer small(":memory:", settings);
+    int smallPort = small.Start();
+    for (int serverPort : {port, smallPort}) {
+        std::vector<int> idle;
+        const std::string stalls[] = {"", "GET /v1/ping?vers",
+                                      "POST /v1/sync/Player HTTP/1.1\r\nContent-Length: 1000\r\n\r\n{\"gold\":"};
+        for (int i = 0; i < 100; ++i) idle.push_back(Connect(serverPort, stalls[i % 3]));
+        EXPECT_EQ(std::count(idle.begin(), idle.end(), -1), 0);
+        httplib::Client client("127.0.0.1", serverPort);
+        client.set_read_timeout(std::chrono::seconds(2));
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i) {
+            auto reply = client.Get("/v1/ping?version=5.1.1");
+            ASSERT_TRUE(reply) << serverPort;
+            EXPECT_EQ(reply->status, 200);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << serverPort;
+        for (int sock : idle)
+            if (sock >= 0) ::close(sock);
+    }
+}
+
+// Many players at once on one machine: every connection is held for the server however fast they come, and every
+// login, save and load is answered.
+TEST_F(ServerFixture, ACrowdOfPlayersIsServedWithoutRefusals) {
+    constexpr int kPlayers = 200;
+    std::vector<pollfd> burst;
+    for (int i = 0; i < kPlayers; ++i) {
+        int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        burst.push_back({sock, POLLOUT, 0});
+    }
+    // A connection the system could not hold waits a second for the retried handshake, or is reset.
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    int connected = 0;
+    for (pollfd& entry : burst) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (::poll(&entry, 1, static_cast<int>(std::max<std::int64_t>(0, left.count()))) == 1 &&
+            ::getsockopt(entry.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
+            ++connected;
+        ::close(entry.fd);
+    }
+    EXPECT_EQ(connected, kPlayers);
+
+    std::atomic<int> served{0};
+    std::vector<std::thread> players;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPlayers; ++i)
+        players.emplace_back([this, i, &served] {
+            std::string own = Login("crowd-" + std::to_string(i), "secret");
+            if (own.empty()) return;
+            std::string body = R"({"gold":)" + std::to_string(i) + "}";
+            auto saved = Client().Post("/v1/sync/Player", Bearer(own), body, "application/json");
+            auto loaded = Client().Get("/v1/sync/Player", Bearer(own));
+            if (saved && saved->status == 200 && loaded && loaded->body == body) ++served;
+        });
+    for (std::thread& player : players) player.join();
+    EXPECT_EQ(served, kPlayers);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// Checking a body takes time in proportion to its size, however many keys its objects hold.
+TEST_F(ServerFixture, AWideRecordIsCheckedQuickly) {
+    std::string wide = "{";
+    for (int i = 0; i < 100000; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    wide += "}";
+    ASSERT_LT(wide.size(), std::size_t{2} * 1024 * 1024);
+    auto start = std::chrono::steady_clock::now();
+    httplib::Client client = Client(3000);
+    auto reply = client.Post("/v1/sync/Player", Bearer(token), wide, "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+}
+
 TEST_F(ServerFixture, ALostReplyStillTookEffect) {
     auto first = Post("/v1/sync/Player", R"({"gold":1})");
     std::string tag = first->get_header_value("ETag");
@@ -226,8 +336,10 @@ TEST_F(ServerFixture, ALostReplyStillTookEffect) {
 
 TEST_F(ServerFixture, RecoveryMovesTheAccountAndIsRateLimited) {
     auto owner = LoginReply("player-one", "secret-one");
+    // Each request makes a new code; the earlier ones still open the account.
     auto code = Json::parse(Get("/v1/auth/recovery")->body)["recoveryToken"].get<std::string>();
-    EXPECT_EQ(Json::parse(Get("/v1/auth/recovery")->body)["recoveryToken"], code);
+    auto later = Json::parse(Get("/v1/auth/recovery")->body)["recoveryToken"].get<std::string>();
+    EXPECT_NE(later, code);
 
     std::string newDevice = Login("new-device", "new-device-secret");
     auto recover = [&](const std::string& typed, const std::string& userId) {
@@ -253,7 +365,11 @@ TEST_F(ServerFixture, RecoveryMovesTheAccountAndIsRateLimited) {
     EXPECT_EQ(Client().Post("/v1/auth/recovery", Bearer(token), body.dump(), "application/json")->status, 200)
         << "the limit is per account";
     backend->Faults().Advance(std::chrono::seconds(wait));
-    EXPECT_EQ(Json::parse(recover(code, "fresh-6")->body)["status"], "connected");
+    EXPECT_EQ(Json::parse(recover(later, "fresh-6")->body)["status"], "connected");
+
+    // Only the last codes made stay valid.
+    for (int i = 0; i < 16; ++i) Get("/v1/auth/recovery");
+    EXPECT_EQ(Json::parse(recover(later, "fresh-7")->body)["status"], "invalid");
 }
 
 TEST_F(ServerFixture, BodiesAreBoundedAndChecked) {
@@ -262,13 +378,26 @@ TEST_F(ServerFixture, BodiesAreBoundedAndChecked) {
         std::string body;
         int status;
     };
-    for (const Case& c : {Case{R"({"gold":)", 400}, Case{"[1]", 400}, Case{"", 400},
-                          Case{std::string(100000, '['), 400}, Case{std::string(3 * 1024 * 1024, ' '), 413}})
+    // JSON has no place for a raw NUL byte, so a body that holds one is refused whole, not cut short at it.
+    for (const Case& c :
+         {Case{R"({"gold":)", 400}, Case{"[1]", 400}, Case{"", 400},
+          Case{std::string("{\"gold\":2}\0garbage", 17), 400}, Case{std::string("{\"gold\":\"2\0\"}", 13), 400},
+          Case{std::string(100000, '['), 400}, Case{std::string(3 * 1024 * 1024, ' '), 413}})
         EXPECT_EQ(Post("/v1/sync/Player", c.body)->status, c.status) << c.body.substr(0, 20);
     Json login{
         {"appId", "harrowdel-cn-android"}, {"userId", std::string(100, 'u')}, {"password", std::string(20000, 'p')}};
     EXPECT_EQ(Client().Post("/v1/auth/authenticate", login.dump(), "application/json")->status, 413);
     EXPECT_EQ(Get("/v1/sync/Player")->body, R"({"gold":1})");
+
+    // A purchase carries a record as large as a save may write, and no larger.
+    const std::size_t limit = FastSettings().maxRecordBytes;
+    auto purchase = [&](std::size_t recordBytes) {
+        Json body{{"data", {{"pad", std::string(recordBytes - 10, 'x')}}},
+                  {"receipt", {{"orderId", "order-9"}, {"playerId", "p"}, {"productId", "46877"}}}};
+        return Post("/v1/iap/Player", body.dump())->status;
+    };
+    EXPECT_EQ(purchase(limit), 200);
+    EXPECT_EQ(purchase(limit + 1), 413);
 }
 
 class PurchaseFixture : public ServerFixture {
@@ -315,10 +444,10 @@ TEST_F(PurchaseFixture, PaidOrdersArePendingUntilVerified) {
     EXPECT_EQ(valid["status"], 0);
     EXPECT_EQ(valid["environment"], "Sandbox");
     EXPECT_TRUE(Pending().empty());
-    // The record holds the goods, under the tag the client still has.
+    // The record holds the goods as a new version; the tag the buyer still has opens it for the buyer's next save.
     auto loaded = Get("/v1/sync/Player");
     EXPECT_EQ(Json::parse(loaded->body), Json::parse(R"({"diamonds":60})"));
-    EXPECT_EQ(loaded->get_header_value("ETag"), tag);
+    EXPECT_NE(loaded->get_header_value("ETag"), tag);
     EXPECT_EQ(Post("/v1/sync/Player", R"({"diamonds":61})", {{"If-Match", tag}})->status, 200);
 
     // A repeat after a lost answer is answered alike, without rewriting the record; another product is refused.
@@ -360,6 +489,46 @@ TEST_F(PurchaseFixture, AVerificationOvertakenByANewSessionLeavesTheOrderToIt) {
     // The old session's repeat is answered alike and rewrites nothing.
     EXPECT_EQ(Verify("order-3", "diamonds_small", R"({"diamonds":60})")["status"], 0);
     EXPECT_EQ(Json::parse(Get("/v1/sync/Player")->body)["level"], 2);
+}
+
+// Two devices of one player hold the record under one tag; one of them buys. The other's older copy cannot be
+// written over the goods, and the buyer saves on under the tag it had, without a refusal.
+TEST_F(PurchaseFixture, AGrantOutlivesAnotherDevicesOlderCopy) {
+    ASSERT_EQ(Report({"order-5", playerId, "46877", 600}), 200);
+    std::string tag = Post("/v1/sync/Player", R"({"diamonds":0})")->get_header_value("ETag");
+    std::string other = Login("player-one", "secret-one");
+    ASSERT_EQ(Client().Get("/v1/sync/Player", Bearer(other))->get_header_value("ETag"), tag);
+    ASSERT_EQ(Get("/v1/sync/Player")->get_header_value("ETag"), tag);
+    ASSERT_EQ(Verify("order-5", "diamonds_small", R"({"diamonds":60})")["status"], 0);
+
+    auto stale = Client().Post("/v1/sync/Player", Bearer(other, {{"If-Match", tag}}), R"({"diamonds":0,"level":3})",
+                               "application/json");
+    EXPECT_EQ(stale->status, 412);
+    EXPECT_EQ(Json::parse(Get("/v1/sync/Player")->body)["diamonds"], 60);
+
+    auto saved = Post("/v1/sync/Player", R"({"diamonds":61})", {{"If-Match", tag}});
+    ASSERT_EQ(saved->status, 200);
+    // Its repeat, after a lost answer, is that same write.
+    auto repeated = Post("/v1/sync/Player", R"({"diamonds":61})", {{"If-Match", tag}});
+    EXPECT_EQ(repeated->status, 200);
+    EXPECT_EQ(repeated->get_header_value("ETag"), saved->get_header_value("ETag"));
+    EXPECT_EQ(Post("/v1/sync/Player", R"({"diamonds":62})", {{"If-Match", tag}})->status, 412);
+
+    // Two purchases in a row before the buyer saves: its tag still opens the record.
+    ASSERT_EQ(Report({"order-6", playerId, "46877", 600}), 200);
+    ASSERT_EQ(Report({"order-7", playerId, "46877", 600}), 200);
+    std::string now = saved->get_header_value("ETag");
+    ASSERT_EQ(Verify("order-6", "diamonds_small", R"({"diamonds":121})")["status"], 0);
+    ASSERT_EQ(Verify("order-7", "diamonds_small", R"({"diamonds":181})")["status"], 0);
+    EXPECT_EQ(Post("/v1/sync/Player", R"({"diamonds":182})", {{"If-Match", now}})->status, 200);
+
+    // The other device, once it has read the record again, saves as ever.
+    std::string fresh = Client().Get("/v1/sync/Player", Bearer(other))->get_header_value("ETag");
+    EXPECT_EQ(Client()
+                  .Post("/v1/sync/Player", Bearer(other, {{"If-Match", fresh}}), R"({"diamonds":182,"level":3})",
+                        "application/json")
+                  ->status,
+              200);
 }
 
 // A running game renews its token every so often. A verification sent with the new token, the record last saved with

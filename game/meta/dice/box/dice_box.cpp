@@ -84,6 +84,7 @@ void DiceBox::OnDestroy() {
             ui->addingOverlayItems.RemoveListener(this, &DiceBox::AddDiceItems);
     drawing_ = false;
     cachedDiceMaterials.clear();
+    diceRenderers_.clear();
     drawn_.clear();
     DirectOpenDialog<DiceBoxArgs>::OnDestroy();
 }
@@ -133,6 +134,15 @@ const std::vector<std::shared_ptr<plat::render::Material>>& DiceBox::CachedMater
     return cached.materials;
 }
 
+const std::vector<plat::Ref<plat::MeshRenderer>>& DiceBox::DiceRenderers(plat::Component& dice) {
+    auto& [keep, renderers] = diceRenderers_[&dice];
+    if (keep == plat::Ref<plat::Component>(&dice) && !renderers.empty()) return renderers;
+    // A die's body gets its renderer when it is first shown; until then there is nothing to keep.
+    keep = plat::Ref<plat::Component>(&dice);
+    renderers = dice.GameObject().GetComponentsInChildren<plat::MeshRenderer>(true);
+    return renderers;
+}
+
 void DiceBox::RefreshMaterial(plat::render::Material& material, glm::vec2 values) {
     if (diceShader && material.Custom() != diceShader && material.GetFloat("_Disable") < 0.5f)
         material.SetCustom(diceShader);
@@ -145,7 +155,7 @@ void DiceBox::RefreshMaterials(DiceBoxItem& item) {
     auto* component = dice ? dynamic_cast<plat::Component*>(plat::AsObject(dice.Get())) : nullptr;
     if (!component) return;
     glm::vec2 values = ShaderValues();
-    for (const auto& renderer : component->GameObject().GetComponentsInChildren<plat::MeshRenderer>(true))
+    for (const auto& renderer : DiceRenderers(*component))
         for (const auto& material : CachedMaterials(*renderer))
             if (material) RefreshMaterial(*material, values);
 }
@@ -153,7 +163,7 @@ void DiceBox::RefreshMaterials(DiceBoxItem& item) {
 void DiceBox::Examine(IDiceView& dice, bool examine) {
     auto* component = dynamic_cast<plat::Component*>(plat::AsObject(&dice));
     if (!component) return;
-    for (const auto& renderer : component->GameObject().GetComponentsInChildren<plat::MeshRenderer>(true))
+    for (const auto& renderer : DiceRenderers(*component))
         for (const auto& material : CachedMaterials(*renderer)) {
             if (!material) continue;
             material->SetFloat("_Disable", examine ? 1.0f : 0.0f);
@@ -202,7 +212,7 @@ void DiceBox::AddDiceItems(plat::render::DrawList& list) {
         float dieY = component->Transform().Position().y;
         float reach = std::max({diceScale.x, diceScale.y, diceScale.z}) * 2.0f;
         if (H > 0.0f && std::abs(dieY / H - band.x) * H > band.y * H + reach) continue;
-        for (const auto& renderer : component->GameObject().GetComponentsInChildren<plat::MeshRenderer>()) {
+        for (const auto& renderer : DiceRenderers(*component)) {
             if (!renderer->IsActiveAndEnabled()) continue;
             plat::Ref<plat::MeshFilter> filter = renderer->GameObject().GetComponent<plat::MeshFilter>();
             if (!filter || !filter->sharedMesh || filter->sharedMesh->vertices.empty()) continue;
@@ -218,6 +228,9 @@ void DiceBox::AddDiceItems(plat::render::DrawList& list) {
             mesh.mesh = filter->sharedMesh.get();
             mesh.transform = renderer->Transform().LocalToWorld();
             mesh.color = {renderer->color.r, renderer->color.g, renderer->color.b, renderer->color.a};
+            // A die the level does not allow is dimmed with its card.
+            if (!item->Allowed())
+                mesh.color = {mesh.color.x * 0.25f, mesh.color.y * 0.25f, mesh.color.z * 0.25f, mesh.color.w};
             list.AddMesh(mesh);
         }
     }

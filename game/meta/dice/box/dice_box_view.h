@@ -134,6 +134,8 @@ class DiceBox : public DirectOpenDialog<DiceBoxArgs>, public virtual IDiceBox {
     plat::Routine ActivateRoutine();
     void SetDialogHeight(float fraction);
     void RefreshMaterials(DiceBoxItem& item);
+    // The mesh renderers of a die, collected once it has any.
+    const std::vector<plat::Ref<plat::MeshRenderer>>& DiceRenderers(plat::Component& dice);
     void RefreshMaterial(plat::render::Material& material, glm::vec2 values);
     void AddDiceItems(plat::render::DrawList& list);
 
@@ -143,6 +145,8 @@ class DiceBox : public DirectOpenDialog<DiceBoxArgs>, public virtual IDiceBox {
         std::vector<std::shared_ptr<plat::render::Material>> materials;
     };
     std::map<plat::MeshRenderer*, std::pair<plat::Ref<plat::MeshRenderer>, CachedMaterialList>> cachedDiceMaterials;
+    std::map<plat::Component*, std::pair<plat::Ref<plat::Component>, std::vector<plat::Ref<plat::MeshRenderer>>>>
+        diceRenderers_;
     std::vector<std::vector<const plat::render::Material*>> drawn_;
     glm::vec2 shaderValues_{0.0f};
     long long shaderValuesFrame_ = -1;

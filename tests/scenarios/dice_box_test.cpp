@@ -1,6 +1,7 @@
 // The dice box in the real game against the stand-in server: the strip's dice entry counts the dice found and
 // opens the box; owned dice stand above the divider, the others below it; the sorting buttons re-sort and a second
-// tap reverses; a die whose shards are complete shows its Craft button; and a restart shows the same box.
+// tap reverses; a die whose shards are complete shows its Craft button; a die found stands live in its card, cut off
+// at the scrolling window's edge, and is lent to the dice info card; and a restart shows the same box.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,11 +25,14 @@
 #include "platform/device/data_directory.h"
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
+#include "platform/render/image.h"
+#include "platform/render/material.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
+#include "platform/world/mesh_renderer.h"
 #include "tests/scenarios/scenario_game.h"
 
 namespace {
@@ -227,9 +231,85 @@ TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnT
     OpenBox();
     const int gold = Record().resources.Gold();
 
+    // Every die found stands live in its card at the box's scale, turning; a die still to find is not shown.
+    plat::Ref<DiceBoxItem> griffin = Box()->FindByName("Griffin");
+    ASSERT_TRUE(griffin && griffin->Dice());
+    plat::GameObject& die = griffin->Dice()->GameObject();
+    EXPECT_TRUE(die.ActiveInHierarchy());
+    EXPECT_EQ(die.Transform().Parent(), griffin->DicePosition().Get());
+    EXPECT_EQ(die.Transform().LocalScale(), Box()->diceScale);
+    EXPECT_FALSE(Box()->FindByName("Harpy")->Dice()->GameObject().ActiveSelf());
+    plat::Ref<plat::MeshRenderer> body = die.GetComponentInChildren<plat::MeshRenderer>();
+    ASSERT_TRUE(body);
+    const glm::quat before = die.Transform().LocalRotation();
+    ASSERT_EQ(Play("frames 120\n"), 0);
+    EXPECT_LT(std::abs(glm::dot(before, die.Transform().LocalRotation())), 0.9999999f) << "the die turns";
+    // The box draws it with its own shader, cut off at the window's band of the screen.
+    const auto& materials = Box()->CachedMaterials(*body);
+    ASSERT_FALSE(materials.empty());
+    ASSERT_TRUE(Box()->diceShader);
+    const glm::vec2 band = Box()->ShaderValues();
+    EXPECT_GT(band.x, 0.0f);
+    EXPECT_LT(band.x, 1.0f);
+    EXPECT_GT(band.y, 0.2f);
+    for (const auto& material : materials) {
+        EXPECT_EQ(material->Custom(), Box()->diceShader);
+        EXPECT_FLOAT_EQ(material->GetFloat("_Center"), band.x);
+        EXPECT_FLOAT_EQ(material->GetFloat("_Size"), band.y);
+        EXPECT_FLOAT_EQ(material->GetFloat("_Disable"), 0.0f);
+    }
+    EXPECT_NE(body->SharedMaterials().front(), materials.front()) << "the die's own material stays as it was";
+
+    // Scrolled so that the die's middle meets the window's upper edge: above the edge the picture is the same with
+    // the die as without it, below it the die shows.
+    auto& viewport = *Box()->viewport;
+    const plat::Rect area = viewport.Rect();
+    const float top = (viewport.LocalToWorld() * glm::vec4(area.x, area.y + area.height, 0, 1)).y;
+    glm::vec2 content = Box()->box->AnchoredPosition();
+    Box()->box->SetAnchoredPosition({content.x, content.y + top - die.Transform().Position().y});
+    ASSERT_EQ(Play("frames 2\n"), 0);
+    const std::string withDie = (std::filesystem::temp_directory_path() / "dicebox-clip-die.png").string();
+    const std::string without = (std::filesystem::temp_directory_path() / "dicebox-clip-none.png").string();
+    ASSERT_EQ(Play("screenshot " + withDie + "\n"), 0);
+    Shot("dicebox-clipped");
+    const float dieX = die.Transform().Position().x;
+    die.SetActive(false);
+    ASSERT_EQ(Play("screenshot " + without + "\n"), 0);
+    die.SetActive(true);
+    Box()->box->SetAnchoredPosition(content);
+    {
+        plat::render::Image a = plat::render::Image::LoadPng(withDie);
+        plat::render::Image b = plat::render::Image::LoadPng(without);
+        ASSERT_EQ(a.Width(), b.Width());
+        // The overlay's world is the canvas, in reference units from its lower left corner.
+        auto canvasRect = dynamic_cast<plat::RectTransform*>(&Box()->Canvas()->Transform());
+        ASSERT_TRUE(canvasRect);
+        const float scale = static_cast<float>(a.Height()) / canvasRect->Size().y;
+        const int edgeRow = a.Height() - static_cast<int>(top * scale);
+        const int reach = static_cast<int>(Box()->diceScale.x * 1.5f * scale);
+        const int column = static_cast<int>(dieX * scale);
+        int changedAbove = 0, changedBelow = 0;
+        for (int y = std::max(0, edgeRow - reach); y < std::min(a.Height(), edgeRow + reach); ++y)
+            for (int x = std::max(0, column - reach); x < std::min(a.Width(), column + reach); ++x) {
+                plat::render::Color32 p = a.Pixel(x, y), q = b.Pixel(x, y);
+                bool differs = std::abs(p.x - q.x) + std::abs(p.y - q.y) + std::abs(p.z - q.z) > 6;
+                if (!differs) continue;
+                if (y < edgeRow - 2) ++changedAbove;
+                if (y > edgeRow + 2) ++changedBelow;
+            }
+        EXPECT_EQ(changedAbove, 0) << "the die shows above the window";
+        EXPECT_GT(changedBelow, reach * 4) << "the die's lower half is drawn";
+    }
+
     // A tap on the card's portrait opens the die's info; its level-up takes the gold.
     ASSERT_EQ(Play("tap Box/Griffin/Container/Portrait\nframes 90\n"), 0) << out_.str();
     Shot("dicebox-info");
+    // The card borrows the die, which draws there with its own shader, unclipped.
+    EXPECT_NE(die.Transform().Parent(), griffin->DicePosition().Get());
+    for (const auto& material : Box()->CachedMaterials(*body)) {
+        EXPECT_FALSE(material->Custom());
+        EXPECT_FLOAT_EQ(material->GetFloat("_Disable"), 1.0f);
+    }
     // The skill's texts come from the settings records, whose texts merge into the built-in ones at start-up.
     plat::Ref<DiceInfoDialog> card = Scenes().FindFirst<DiceInfoDialog>();
     ASSERT_TRUE(card);
@@ -239,6 +319,12 @@ TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnT
     EXPECT_EQ(Record().FindDice("Griffin", true)->Level(), 4);
     EXPECT_LT(Record().resources.Gold(), gold);
     EXPECT_EQ(Box()->FindByName("Griffin")->level->Content(), "4") << "the card shows the new level";
+    // Back in its card with the box's shader.
+    EXPECT_EQ(die.Transform().Parent(), griffin->DicePosition().Get());
+    for (const auto& material : Box()->CachedMaterials(*body)) {
+        EXPECT_EQ(material->Custom(), Box()->diceShader);
+        EXPECT_FLOAT_EQ(material->GetFloat("_Disable"), 0.0f);
+    }
 
     // Chosen for a team this time: the Harpy's shards are complete, Craft opens the summon view, and the summon
     // closes the box and opens it again on the new die; the choice made there reaches the caller.

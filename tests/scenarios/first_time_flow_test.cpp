@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "framework/core/context_view.h"
+#include "game/app/flows/book.h"
 #include "game/data/episode_list.h"
 #include "game/data/live_feature_service.h"
 #include "game/main/game_app.h"
@@ -93,9 +94,42 @@ TEST_F(FirstTimeFlow, TheBookOpensTurnsLeftOnlyAndLeadsIntoTheLevel) {
                    "\n"
                    "swipe Swiper right\n"
                    "frames 60\n"
-                   "expect StoryPage1\n"
-                   "swipe Swiper left\n"
-                   "frames 60\n"
+                   "expect StoryPage1\n"),
+              0)
+        << out_.str();
+    // The page folds over the next: its sheet turns edge-on about the spine while, past a third of the way, the
+    // bent paper of its edge runs in; then the new page is the active one and the old one is put away.
+    plat::Ref<Book> book = host_->Engine().Scenes().FindFirst<Book>();
+    ASSERT_TRUE(book);
+    plat::Ref<Page> leaving = book->ActivePage();
+    plat::Ref<Page> coming = book->InactivePage();
+    ASSERT_TRUE(leaving && coming && leaving->foldingPart && leaving->turningPage);
+    EXPECT_EQ(leaving->GameObject().Name(), "ActivePage");
+    ASSERT_EQ(Play("swipe Swiper left\n"), 0) << out_.str();
+    int turning = 0;
+    bool foldSeen = false, midShot = false;
+    float widest = 0.0f;
+    for (int i = 0; i < 120 && !(turning > 0 && !leaving->Turning()); ++i) {
+        ASSERT_EQ(Play("frames 1\n"), 0);
+        if (!leaving->Turning()) continue;
+        ++turning;
+        foldSeen = foldSeen || leaving->foldingPart->GameObject().ActiveSelf();
+        const glm::quat turn = leaving->turningPage->LocalRotation();
+        const float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(turn.w))));
+        widest = std::max(widest, angle);
+        if (angle > 50.0f && !midShot) {
+            midShot = true;
+            ASSERT_EQ(Play("screenshot " + Shot("en-mid-fold") + "\n"), 0);
+        }
+    }
+    EXPECT_NEAR(turning, 30, 3) << "half a second at sixty frames a second";
+    EXPECT_TRUE(foldSeen);
+    EXPECT_GT(widest, 80.0f);
+    EXPECT_EQ(book->ActivePage(), coming);
+    EXPECT_EQ(coming->GameObject().Name(), "ActivePage");
+    EXPECT_FALSE(leaving->GameObject().ActiveSelf());
+    EXPECT_FALSE(leaving->foldingPart->GameObject().ActiveSelf());
+    ASSERT_EQ(Play("frames 30\n"
                    "expect StoryPage2\n"
                    "screenshot " +
                    Shot("en-page2") +

@@ -23,6 +23,7 @@
 #include "game/level/dialogs/pause_menu_mediator.h"
 #include "platform/core/load_phases.h"
 #include "platform/drive/driver.h"
+#include "platform/drive/script.h"
 #include "platform/host/host.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture_census.h"
@@ -342,6 +343,18 @@ int Bench(plat::Host& host, plat::Driver& driver, std::ostream& out, const Bench
         std::ofstream(options.memoryMap) << smaps.rdbuf();
     }
     PrintMemory(out, "map_");
+
+    // The dice box over the map, fully open: every card made and shown, the dice drawn over them.
+    if (driver.RunScript(plat::ParseScript("tap Menu/Viewport/Content/Dice\nframes 300\n")) != 0) {
+        out << "bench: the dice box did not open\n";
+        return 1;
+    }
+    PrintFrames(out, "dice_box_", MeasureFrames(host, driver, options.frames, log, "dice_box"));
+    out << fmt::format("dice_box_memory_resident {:.1f} MiB\n", ResidentMebibytes());
+    if (driver.RunScript(plat::ParseScript("key escape\nframes 120\n")) != 0) {
+        out << "bench: the dice box did not close\n";
+        return 1;
+    }
 
     // The level with the most occupants is the fullest board; a map level before a tutorial one, whose lessons hold
     // the turns for the player's taps.

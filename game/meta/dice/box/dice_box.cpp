@@ -6,20 +6,235 @@
 #include "framework/engine/layers.h"
 #include "game/dice/dice_view.h"
 #include "game/dice/face_settings.h"
+#include "game/highlight/highlight_cameras.h"
 #include "game/level/dialogs/dice_positioners.h"
 #include "platform/core/reflect.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/material.h"
+#include "platform/render/shader_programs.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_kinds.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "platform/world/camera.h"
+#include "platform/world/mesh_renderer.h"
 
 namespace Harrowdel {
 
-PLAT_REGISTER(DiceBox, Dialog, scrollRect, box, viewport, diceItemPrefab, closeBox, openTweenDuration, lidClosedHeight,
-              mobileHeightMod, organizer);
+PLAT_REGISTER(DiceBox, Dialog, scrollRect, box, viewport, diceItemPrefab, diceScale, closeBox, openTween, diceCamera,
+              lidClosedHeight, diceViewport, screenHeight, mobileHeightMod, organizer);
+
+namespace {
+
+// The die's lit colour, cut off where the fragment leaves the window's band of the screen; a soft edge of a few
+// pixels keeps the cut from stepping as the grid scrolls.
+const char* kDiceBoxEffect = R"(
+uniform float _Center;
+uniform float _Size;
+uniform float _Disable;
+vec4 Effect(vec4 colour, vec2 uv) {
+    if (_Disable > 0.5) return colour;
+    float y = (gl_FragCoord.y - u_viewport.y) / u_viewport.w;
+    float outside = abs(y - _Center) - _Size;
+    float edge = 2.0 / u_viewport.w;
+    if (outside > edge) discard;
+    colour.a *= 1.0 - smoothstep(0.0, edge, outside);
+    return colour;
+}
+)";
+
+}  // namespace
+
+// The view's set-up and its dice's drawing.
+
+void DiceBox::Awake() {
+    DirectOpenDialog<DiceBoxArgs>::Awake();
+    if (plat::UiSystem* ui = plat::UiSystem::Current()) {
+        ui->addingOverlayItems.AddListener(this, &DiceBox::AddDiceItems);
+        drawing_ = true;
+    }
+}
+
+void DiceBox::Start() {
+    DirectOpenDialog<DiceBoxArgs>::Start();
+    if (!diceCamera) return;
+    // The dice are seen as the dialog is: from the overlay camera's place, drawn just after it.
+    if (OverlayCamera) {
+        plat::Transform& from = OverlayCamera->Camera().Transform();
+        plat::Transform& to = diceCamera->Transform();
+        to.SetLocalPosition(from.LocalPosition());
+        to.SetLocalRotation(from.LocalRotation());
+        to.SetLocalScale(from.LocalScale());
+        diceCamera->cullingMask = 1u << std::max(0, Layers::Dice().Index());
+        diceCamera->depth = OverlayCamera->TopCamera().depth + 0.5f;
+        diceCamera->SetEnabled(true);
+    } else {
+        diceCamera->SetEnabled(false);
+    }
+}
+
+void DiceBox::OnDestroy() {
+    if (drawing_)
+        if (plat::UiSystem* ui = plat::UiSystem::Current())
+            ui->addingOverlayItems.RemoveListener(this, &DiceBox::AddDiceItems);
+    drawing_ = false;
+    cachedDiceMaterials.clear();
+    diceRenderers_.clear();
+    drawn_.clear();
+    DirectOpenDialog<DiceBoxArgs>::OnDestroy();
+}
+
+glm::vec2 DiceBox::ShaderValues() {
+    const int frame = plat::Engine::Current().Time().FrameCount();
+    if (frame == shaderValuesFrame_) return shaderValues_;
+    float y = 0.0f;
+    float h = 0.0f;
+    if (diceViewport) {
+        plat::Rect rect = diceViewport->Rect();
+        glm::mat4 toWorld = diceViewport->LocalToWorld();
+        glm::vec4 bottom = toWorld * glm::vec4(rect.x, rect.y, 0.0f, 1.0f);
+        glm::vec4 top = toWorld * glm::vec4(rect.x, rect.y + rect.height, 0.0f, 1.0f);
+        y = (bottom.y + top.y) * 0.5f;
+        h = top.y - bottom.y;
+    }
+    // The overlay's world has its origin at the canvas's lower edge, so the window's centre over the canvas height
+    // is already its part of the screen.
+    float H = screenHeight;
+    if (auto canvas = Canvas())
+        if (auto* rect = dynamic_cast<plat::RectTransform*>(&canvas->Transform()))
+            if (rect->Size().y > 0.0f) H = rect->Size().y;
+    if (h <= 0.0f || H <= 0.0f) return {2.0f, 0.0f};
+    shaderValues_ = {y / H, h / H * 0.5f};
+    shaderValuesFrame_ = frame;
+    return shaderValues_;
+}
+
+const std::vector<std::shared_ptr<plat::render::Material>>& DiceBox::CachedMaterials(plat::MeshRenderer& renderer) {
+    auto& [keep, cached] = cachedDiceMaterials[&renderer];
+    std::span<const std::shared_ptr<plat::render::Material>> own = renderer.SharedMaterials();
+    bool same = keep == plat::Ref<plat::MeshRenderer>(&renderer) && cached.sources.size() == own.size();
+    for (std::size_t i = 0; same && i < own.size(); ++i) same = cached.sources[i] == own[i].get();
+    if (same) return cached.materials;
+    // The die's body was built anew (another tile or pictures): the copies follow it.
+    keep = plat::Ref<plat::MeshRenderer>(&renderer);
+    cached.sources.clear();
+    cached.materials.clear();
+    for (const auto& material : own) {
+        cached.sources.push_back(material.get());
+        cached.materials.push_back(material ? material->Clone() : nullptr);
+    }
+    glm::vec2 values = ShaderValues();
+    for (const auto& material : cached.materials)
+        if (material) RefreshMaterial(*material, values);
+    return cached.materials;
+}
+
+const std::vector<plat::Ref<plat::MeshRenderer>>& DiceBox::DiceRenderers(plat::Component& dice) {
+    auto& [keep, renderers] = diceRenderers_[&dice];
+    if (keep == plat::Ref<plat::Component>(&dice) && !renderers.empty()) return renderers;
+    // A die's body gets its renderer when it is first shown; until then there is nothing to keep.
+    keep = plat::Ref<plat::Component>(&dice);
+    renderers = dice.GameObject().GetComponentsInChildren<plat::MeshRenderer>(true);
+    return renderers;
+}
+
+void DiceBox::RefreshMaterial(plat::render::Material& material, glm::vec2 values) {
+    if (diceShader && material.Custom() != diceShader && material.GetFloat("_Disable") < 0.5f)
+        material.SetCustom(diceShader);
+    material.SetFloat("_Center", values.x);
+    material.SetFloat("_Size", values.y);
+}
+
+void DiceBox::RefreshMaterials(DiceBoxItem& item) {
+    plat::Ref<IDiceView> dice = item.Dice();
+    auto* component = dice ? dynamic_cast<plat::Component*>(plat::AsObject(dice.Get())) : nullptr;
+    if (!component) return;
+    glm::vec2 values = ShaderValues();
+    for (const auto& renderer : DiceRenderers(*component))
+        for (const auto& material : CachedMaterials(*renderer))
+            if (material) RefreshMaterial(*material, values);
+}
+
+void DiceBox::Examine(IDiceView& dice, bool examine) {
+    auto* component = dynamic_cast<plat::Component*>(plat::AsObject(&dice));
+    if (!component) return;
+    for (const auto& renderer : DiceRenderers(*component))
+        for (const auto& material : CachedMaterials(*renderer)) {
+            if (!material) continue;
+            material->SetFloat("_Disable", examine ? 1.0f : 0.0f);
+            // While the card borrows it the die draws with its own program; back in the box, with the box's.
+            if (examine) {
+                material->SetCustom(nullptr);
+                material->SetShader(dice.DefaultShader());
+            } else if (diceShader) {
+                material->SetCustom(diceShader);
+            }
+        }
+}
+
+void DiceBox::AddDiceItems(plat::render::DrawList& list) {
+    if (!IsActiveAndEnabled() || !IsOpen() || (diceCamera && diceCamera->IsActiveAndEnabled())) return;
+    if (!diceShader && !shaderFailed_) {
+        try {
+            diceShader = std::make_shared<const plat::render::CustomShader>("DiceBox", plat::render::ShaderKind::Lit,
+                                                                            kDiceBoxEffect);
+        } catch (const std::exception& error) {
+            shaderFailed_ = true;
+            kestrel::debug::Log::Error(std::string("[DiceBox] The dice shader does not compile: ") + error.what());
+        }
+        for (auto& [key, entry] : cachedDiceMaterials)
+            for (const auto& material : entry.second.materials)
+                if (material) RefreshMaterial(*material, ShaderValues());
+    }
+    if (!diceShader) return;
+    auto canvas = Canvas();
+    const int sortingLayer = canvas ? canvas->SortingOrder() : 0;
+    glm::vec2 band = ShaderValues();
+    float H = band.y > 0.0f && screenHeight > 0.0f ? screenHeight : 0.0f;
+    if (canvas)
+        if (auto* rect = dynamic_cast<plat::RectTransform*>(&canvas->Transform()))
+            if (rect->Size().y > 0.0f) H = rect->Size().y;
+    drawn_.clear();
+    drawn_.reserve(items_.size());
+    for (const auto& item : items_) {
+        plat::Ref<IDiceView> dice = item ? item->Dice() : plat::Ref<IDiceView>();
+        auto* component = dice ? dynamic_cast<plat::Component*>(plat::AsObject(dice.Get())) : nullptr;
+        // A die the dice info card holds is drawn by the card.
+        if (!component || !item->DicePosition() || !component->GameObject().ActiveInHierarchy() ||
+            component->Transform().Parent() != item->DicePosition().Get())
+            continue;
+        // Dice scrolled well past the window draw nothing at all.
+        float dieY = component->Transform().Position().y;
+        float reach = std::max({diceScale.x, diceScale.y, diceScale.z}) * 2.0f;
+        if (H > 0.0f && std::abs(dieY / H - band.x) * H > band.y * H + reach) continue;
+        for (const auto& renderer : DiceRenderers(*component)) {
+            if (!renderer->IsActiveAndEnabled()) continue;
+            plat::Ref<plat::MeshFilter> filter = renderer->GameObject().GetComponent<plat::MeshFilter>();
+            if (!filter || !filter->sharedMesh || filter->sharedMesh->vertices.empty()) continue;
+            auto& materials = drawn_.emplace_back();
+            for (const auto& material : CachedMaterials(*renderer)) materials.push_back(material.get());
+            plat::render::MeshItem mesh;
+            if (!materials.empty()) mesh.material = materials.front();
+            if (materials.size() > 1) mesh.materials = materials;
+            // Over the box's cards, under whatever dialog stands above the box.
+            mesh.sortingLayer = sortingLayer;
+            mesh.orderInLayer = 1 << 20;
+            mesh.layer = plat::kUiLayer;
+            mesh.mesh = filter->sharedMesh.get();
+            mesh.transform = renderer->Transform().LocalToWorld();
+            mesh.color = {renderer->color.r, renderer->color.g, renderer->color.b, renderer->color.a};
+            // A die the level does not allow is dimmed with its card.
+            if (!item->Allowed())
+                mesh.color = {mesh.color.x * 0.25f, mesh.color.y * 0.25f, mesh.color.z * 0.25f, mesh.color.w};
+            list.AddMesh(mesh);
+        }
+    }
+}
 
 // The arguments.
 
@@ -202,6 +417,14 @@ void DiceBox::Reopen(DiceBoxArgs args, CloseActionPromise answer) {
 void DiceBox::InitItem(DiceBoxItem& item, bool interactable, bool diceInUse) {
     item.ResetAllowState();
     item.GameObject().SetActive(true);
+    if (plat::Ref<IDiceView> shown = item.Dice())
+        if (auto* component = dynamic_cast<plat::Component*>(plat::AsObject(shown.Get()))) {
+            component->GameObject().SetActive(!item.Locked());
+            // In the middle of its card at the box's scale; it keeps the turn its slow spin has reached.
+            plat::Transform& transform = component->Transform();
+            transform.SetLocalPosition(glm::vec3(0.0f));
+            transform.SetLocalScale(diceScale);
+        }
     item.SetSelectMode(diceInUse);
     item.SetBackground(args_.Mode == DiceBoxMode::Select && !interactable);
     if (auto select = item.SelectButton())
@@ -231,17 +454,19 @@ plat::Ref<plat::Promise<>> DiceBox::OpenLid(bool instant) {
         Refresh(false);
         if (lid->IsPending()) lid->Resolve();
     };
-    if (instant || openTweenDuration <= 0) {
+    if (instant || openTween.TotalDuration() <= 0) {
         finish();
         return lid;
     }
-    plat::tween::Value(plat::Tweens(), this, 0.0f, 1.0f, openTweenDuration,
-                       [this](float p) {
-                           SetDialogHeight(p);
-                           Refresh(false);
-                           if (scrollRect) scrollRect->SetNormalizedPosition({0, 1});
-                       })
-        .SetEase(plat::Ease::OutQuad)
+    openTween
+        .Value(
+            GameObject(), this,
+            [this](float p) {
+                SetDialogHeight(p);
+                Refresh(false);
+                if (scrollRect) scrollRect->SetNormalizedPosition({0, 1});
+            },
+            0.0f, 1.0f)
         .OnComplete(this, finish);
     return lid;
 }
@@ -263,7 +488,12 @@ plat::Routine DiceBox::ActivateRoutine() {
 }
 
 void DiceBox::Refresh(bool forceSort) {
-    if (organizer) organizer->Refresh(forceSort);
+    if (!organizer) return;
+    organizer->Refresh(forceSort);
+    DiceBoxItems sorted;
+    organizer->GetSortedItems(sorted);
+    for (const auto& item : sorted)
+        if (auto card = plat::Cast<DiceBoxItem>(item)) RefreshMaterials(*card);
 }
 
 void DiceBox::ClearSortingCache(const plat::Ref<IDiceBoxItem>& item) {
@@ -418,6 +648,7 @@ void DiceBoxMediator::Select(plat::Ref<DiceBoxItem> item) {
 void DiceBoxMediator::AnnounceExamine(DiceBoxItem& item, bool examining) {
     view->RaiseExamine(item.Dice());
     if (view->closeBox) view->closeBox->GameObject().SetActive(!examining);
+    if (plat::Ref<IDiceView> dice = item.Dice()) view->Examine(*dice, examining);
     const Player* data = Data();
     if (data && data->FindDice(item.DiceNameKey(), false)) UpdateItem(item);
 }
@@ -428,10 +659,10 @@ void DiceBoxMediator::Examine(DiceBoxItem& item, bool craft, bool hunt, bool sel
     AnnounceExamine(item, true);
     plat::Ref<DiceBoxItem> card(&item);
     plat::Ref<IDiceView> dice = item.Dice();
+    if (dice) dice->GameObject().SetActive(true);
     CloseActionPromise answer;
     if (DiceInfoDialog && dice) {
         // The dialog borrows the card's die and gives it back to the card's die position.
-        dice->GameObject().SetActive(true);
         plat::Transform* parent = item.DicePosition().Get();
         int layer = Layers::Dice().Index();
         if (craft)
@@ -470,8 +701,6 @@ void DiceBoxMediator::AfterExamine(plat::Ref<DiceBoxItem> item, bool craft, bool
     if (!item.IsReadable() || !view) return;
     if (auto info = item->InfoButton()) info->SetInteractable(true);
     AnnounceExamine(*item, false);
-    // The card shows the die's portrait; its die rests switched off again.
-    if (auto dice = item->Dice()) dice->GameObject().SetActive(false);
     UpdateAllItems();
     const Player* data = Data();
     if (craft && data && data->HasDice(item->DiceNameKey())) {
@@ -487,6 +716,9 @@ void DiceBoxMediator::AfterExamine(plat::Ref<DiceBoxItem> item, bool craft, bool
         if (closed) closed->Then(this, [box, args, reopened](const std::string&) { box->Reopen(args, reopened); });
         return;
     }
+    // A die still to find goes back to its portrait.
+    if (craft || hunt)
+        if (auto dice = item->Dice()) dice->GameObject().SetActive(false);
     view->Refresh(true);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/engine/auto_rotate.h"
+#include "framework/util/random.h"
 #include "game/dice/dice_view.h"
 #include "game/localization/lang.h"
 #include "platform/core/reflect.h"
@@ -161,8 +163,9 @@ void DiceBoxItem::Init(plat::Ref<IDiceView> dice, plat::Ref<IStatCounter> statCo
 void DiceBoxItem::SetLocked(bool locked) {
     locked_ = locked;
     if (portrait) {
+        // A die found stands in its card itself; the clear portrait still takes the card's taps.
         portrait->GameObject().SetActive(true);
-        portrait->SetColour(locked ? unavailableColor : glm::vec4(1.0f));
+        portrait->SetColour(locked ? unavailableColor : glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
     }
     UpdateShardMeterVisibility();
     if (level) level->GameObject().SetActive(!locked);
@@ -289,6 +292,15 @@ void DiceBoxItemMediator::OnRegister() {
     DiceBoxItem& card = *view;
     plat::Ref<IDiceView> dice = card.Dice();
     if (!dice) return;
+    // The die turns slowly about its own axes from a pose of its own, in place.
+    if (auto* body = dynamic_cast<plat::Component*>(plat::AsObject(dice.Get()))) {
+        kestrel::util::RandomSource& random = kestrel::util::GlobalRandom();
+        glm::vec3 angles{random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f)};
+        body->Transform().SetLocalRotation(glm::quat(glm::radians(angles)));
+        plat::Ref<AutoRotate> spin = body->GameObject().GetOrAddComponent<AutoRotate>();
+        spin->rotateDegreesPerSecond.degrees = {random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f),
+                                                random.Range(-3.0f, 3.0f)};
+    }
     if (dice->Progression().Levels().size() > 1)
         if (auto badge = card.LevelUpNotification()) {
             badge->SetDiceName(card.DiceNameKey());

@@ -1,16 +1,23 @@
 // The dice box dialog: its view, mediator and proxy.
 //
 // The cards are made once, when the box is first loaded, one die per three frames; every opening waits until they
-// all exist and then fills them from the player record. A summon from the box closes it with "DiceSummoned" and
-// opens it again on the new die; in Select mode the caller receives the answer of that new opening.
+// all exist and then fills them from the player record. Each owned die stands live in its card, turning slowly: the
+// box draws the dice over its cards with a shader that cuts them off at the edges of the scrolling window, and hands
+// a die its own shader back while the dice info card borrows it. A summon from the box closes it with "DiceSummoned"
+// and opens it again on the new die; in Select mode the caller receives the answer of that new opening.
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "framework/core/coroutine_starter.h"
 #include "framework/io/resource_manager.h"
+#include "framework/util/tween_settings.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dice/dice_info_dialog.h"
@@ -24,8 +31,15 @@
 #include "game/social/social_service.h"
 
 namespace plat {
+class Camera;
+class MeshRenderer;
 class ScrollRect;
-}
+namespace render {
+class CustomShader;
+class DrawList;
+class Material;
+}  // namespace render
+}  // namespace plat
 
 namespace Harrowdel {
 
@@ -35,11 +49,27 @@ class DiceBox : public DirectOpenDialog<DiceBoxArgs>, public virtual IDiceBox {
     plat::Ref<plat::RectTransform> box;
     plat::Ref<plat::RectTransform> viewport;
     kestrel::io::PrefabHandle<> diceItemPrefab;
+    // The local scale of every die in its card: the body is two units across.
+    glm::vec3 diceScale{56.0f, 56.0f, 56.0f};
     plat::Ref<plat::Button> closeBox;
-    float openTweenDuration = 0.35f;
+    // The lid's opening: easing, duration and delay.
+    kestrel::util::Tween openTween{kestrel::util::EaseType::easeOutQuad, 0.35f};
+    // The camera that draws the Dice layer where the dialogs draw through an overlay camera; it takes that camera's
+    // place when the box starts. Where the dialogs are the screen's own overlay (the map) it stays off, and the box
+    // adds its dice to the overlay's drawing above its cards.
+    plat::Ref<plat::Camera> diceCamera;
     float lidClosedHeight = 0;
+    // The window whose place on the screen the dice shader clips to, and the screen height its values are measured
+    // against when the box's canvas gives none.
+    plat::Ref<plat::RectTransform> diceViewport;
+    float screenHeight = 1920;
     float mobileHeightMod = 0;
     plat::Ref<DiceBoxOrganizer> organizer;
+
+    // The program the dice draw with while they sit in the box: the die's own, cut off above and below the window
+    // ("_Center" and "_Size", parts of the screen's height), except while "_Disable" is 1. Made on the first frame
+    // the box draws.
+    std::shared_ptr<const plat::render::CustomShader> diceShader;
 
     plat::InjectOptional<IAvailableDice> AvailableDice;
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> SyncedPlayer;
@@ -73,6 +103,13 @@ class DiceBox : public DirectOpenDialog<DiceBoxArgs>, public virtual IDiceBox {
     void InitItem(DiceBoxItem& item, bool interactable, bool diceInUse);
     void CenterContentOn(DiceBoxItem& item, bool instant);
     void ClearSortingCache(const plat::Ref<IDiceBoxItem>& item);
+    // Marks a die as examined (its materials draw unclipped with the die's own shader) or back in the box.
+    void Examine(IDiceView& dice, bool examine);
+    // The materials the box draws a die's renderer with, made once per renderer from the die's own.
+    const std::vector<std::shared_ptr<plat::render::Material>>& CachedMaterials(plat::MeshRenderer& renderer);
+    // The window's centre and half height as parts of the screen's height, measured at most once a frame; a window
+    // of no height gives a centre off the screen and a size of 0.
+    glm::vec2 ShaderValues();
     void RaiseFullyOpen() { onFullyOpen_.Dispatch(); }
     void RaiseSelect(const plat::Ref<IDiceView>& dice) { onSelectDice_.Dispatch(dice); }
     void RaiseExamine(const plat::Ref<IDiceView>& dice) { onExamine_.Dispatch(dice); }
@@ -87,12 +124,34 @@ class DiceBox : public DirectOpenDialog<DiceBoxArgs>, public virtual IDiceBox {
     std::function<bool(plat::GameObject&)> SetLayerPredicate() override;
 
   protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
     void DoDirectOpen(DiceBoxArgs args) override;
 
   private:
     plat::Routine CreateRoutine();
     plat::Routine ActivateRoutine();
     void SetDialogHeight(float fraction);
+    void RefreshMaterials(DiceBoxItem& item);
+    // The mesh renderers of a die, collected once it has any.
+    const std::vector<plat::Ref<plat::MeshRenderer>>& DiceRenderers(plat::Component& dice);
+    void RefreshMaterial(plat::render::Material& material, glm::vec2 values);
+    void AddDiceItems(plat::render::DrawList& list);
+
+    // For each die's renderer: the die's materials it was made from and the box's copies of them.
+    struct CachedMaterialList {
+        std::vector<const plat::render::Material*> sources;
+        std::vector<std::shared_ptr<plat::render::Material>> materials;
+    };
+    std::map<plat::MeshRenderer*, std::pair<plat::Ref<plat::MeshRenderer>, CachedMaterialList>> cachedDiceMaterials;
+    std::map<plat::Component*, std::pair<plat::Ref<plat::Component>, std::vector<plat::Ref<plat::MeshRenderer>>>>
+        diceRenderers_;
+    std::vector<std::vector<const plat::render::Material*>> drawn_;
+    glm::vec2 shaderValues_{0.0f};
+    long long shaderValuesFrame_ = -1;
+    bool drawing_ = false;
+    bool shaderFailed_ = false;
 
     DiceBoxArgs args_;
     std::vector<plat::Ref<DiceBoxItem>> items_;

@@ -12,6 +12,7 @@
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_frame.h"
 #include "game/level/views/collapsing_monster_view.h"
+#include "game/level/views/health_bar_scaler.h"
 #include "game/level/views/monster_view.h"
 #include "game/level/views/simple_health_bar.h"
 #include "platform/particles/particle_system.h"
@@ -100,6 +101,11 @@ TEST_F(CrumbleTrial, TheGolemBreaksAndCrumblesTheLeechMendsByHalvesAndAStunnedGo
     EXPECT_FALSE(golem->BodyParts()->GetComponent<plat::SpriteRenderer>()->IsActiveAndEnabled())
         << "the body is hidden";
     Shot("crumble-broken");
+    // The player's bar was measured against its limiters once laid out, and clears the locks at full size.
+    auto bar = Scenes().FindFirst<HealthBarScaler>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->Refreshed());
+    EXPECT_FLOAT_EQ(bar->GameObject().Transform().LocalScale().x, 1.0f);
 
     // One sword on the leech, no shields: it sips from the player and mends half a heart, which its row shows as a
     // heart that is half full and half empty, its two parts meeting on the heart's place.

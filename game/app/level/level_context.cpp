@@ -201,7 +201,8 @@ void LevelContext::BindViews(LevelContextView& view) {
 void LevelContext::BindMediators() {
     // The HUD's mediators are mapped with the HUD.
     Mediation().Bind<MonsterCounter>().To<MonsterCounterMediator>();
-    // The dice and their faces hold their own state and need no mediators (game/dice).
+    // Dice, faces, tiles, the overlay and the resource counters have no mediators: each holds its own state, and the
+    // view framework injects each of them itself when it wakes, which is all their mediators would do.
     Mediation().Bind<GridView>().To<GridViewMediator>();
     Mediation().Bind<MonsterView>().To<MonsterViewMediator>();
     // TODO(titans): TitanView.

@@ -16,6 +16,7 @@
 #include "game/level/core/phase_kinds.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/level/core/touch_targeting.h"
+#include "game/level/views/hud/resource_counters.h"
 #include "platform/scene/engine.h"
 #include "tests/scenarios/level_scenario.h"
 
@@ -50,6 +51,10 @@ TEST_F(LevelBindings, TheLevelsServicesAreSharedOnesAndItsStrengthReadsTheTeamAs
     const std::vector<plat::Ref<plat::GameObject>>& stars =
         Level().GetInstance<std::vector<plat::Ref<plat::GameObject>>>("StunParticles");
     EXPECT_FALSE(stars.empty());
+    // The resource counters have no mediator: they are injected as views when they wake.
+    auto gold = plat::Cast<SingleResource>(Level().GetInstance<ISingleResource>(ResourceType::Gold));
+    ASSERT_TRUE(gold);
+    EXPECT_TRUE(gold->AudioPlayer) << "the counter's services reach it without a mediator";
     // The trial's parameters carry no strength: the level's strength asks the stat counter on each read, so it
     // counts the team the tray holds, not the empty list it was made with.
     auto strength = plat::Cast<LazyLevelStrength>(Get<ILevelStrength>());

@@ -95,6 +95,41 @@ TEST_F(Prelevel, TheTeamIsEditedPaidForOnceAndKept) {
     EXPECT_LT(Record().energy, energy);
 }
 
+TEST_F(Prelevel, SwappedDiceBendAwayFromEachOtherByTheSameMeasureNearOrFar) {
+    ReturnWithTeam();
+    OpenFirstLevel();
+    plat::Ref<PrelevelDialog> dialog = Dialog();
+    ASSERT_TRUE(dialog && dialog->IsOpen()) << out_.str();
+    // The widest distance of the first slot's portrait from the straight line of its swap, while it travels.
+    auto widest = [&](const char* to, int slot) {
+        auto slots = dialog->Slots();
+        const glm::vec2 across = glm::normalize(
+            glm::vec2(slots[slot]->Body()->Transform().Position() - slots[0]->Body()->Transform().Position()));
+        EXPECT_EQ(Play(std::string("drag Slot1 ") + to + " 0.2\n"), 0) << out_.str();
+        std::vector<glm::vec2> path;
+        for (int frame = 0; frame < 40; ++frame) {
+            EXPECT_EQ(Play("frames 1\n"), 0) << out_.str();
+            path.push_back(glm::vec2(slots[0]->Body()->Transform().Position()));
+            if (frame == 8 && slot == 2) Shot("prelevel-swap-midway");
+        }
+        float most = 0.0f;
+        for (const glm::vec2& at : path) {
+            const glm::vec2 off = at - path.front();
+            most = std::max(most, std::abs(off.x * across.y - off.y * across.x));
+        }
+        EXPECT_EQ(Play("frames 60\n"), 0) << out_.str();
+        return most;
+    };
+    const float die = dialog->Slots()[0]->Dice()->GameObject().Transform().LossyScale().x;
+    const float near = widest("Slot2", 1);
+    const float far = widest("Slot3", 2);
+    EXPECT_EQ(PositionOf("Orc"), 0) << "both swaps were made";
+    // Three quarters of a die to the side, a little more where the curve swings between its bends.
+    EXPECT_GT(near, 0.7f * die);
+    EXPECT_LT(near, 0.9f * die);
+    EXPECT_NEAR(far, near, 0.05f * die) << "twice as far apart, the same bend";
+}
+
 TEST_F(Prelevel, AnOwnedDieLeftOutBesideACritterAsksBeforePaying) {
     ReturnWithTeam(true);
     const int energy = Record().energy;

@@ -8,9 +8,11 @@
 #include "framework/engine/toucher.h"
 #include "framework/io/resource_manager.h"
 #include "framework/util/random.h"
+#include "game/app/bind_keys.h"
 #include "game/app/level/end_of_level_issue_listener.h"
 #include "game/app/level/level_ender.h"
 #include "game/app/level/level_start.h"
+#include "game/data/in_game_settings.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
 #include "game/data/tile_occupant_settings.h"
@@ -199,7 +201,8 @@ void LevelContext::BindViews(LevelContextView& view) {
 void LevelContext::BindMediators() {
     // The HUD's mediators are mapped with the HUD.
     Mediation().Bind<MonsterCounter>().To<MonsterCounterMediator>();
-    // The dice and their faces hold their own state and need no mediators (game/dice).
+    // Dice, faces, tiles, the overlay and the resource counters have no mediators: each holds its own state, and the
+    // view framework injects each of them itself when it wakes, which is all their mediators would do.
     Mediation().Bind<GridView>().To<GridViewMediator>();
     Mediation().Bind<MonsterView>().To<MonsterViewMediator>();
     // TODO(titans): TitanView.
@@ -267,8 +270,24 @@ void LevelContext::BindBattleServices() {
     Bind<IHighlighter>()
         .ToProvider([this] { return Injection().Inject(plat::New<Highlighter>(GetInstance<Cameras>())); })
         .ToSingleton();
-    // The phase start blockers are bound with the phases. The stun stars come with the monster template
-    // (templates/level/monster), so the settings' list is not cloned into the monsters as well.
+    // The phase start blockers are bound with the phases. The in-game settings' stun stars, one inactive copy each
+    // for the level: the monster mediator puts a copy of each into every monster's stun containers.
+    Bind<std::vector<plat::Ref<plat::GameObject>>>().ToValue(StunParticles()).ToName(BindKeys::StunParticles);
+}
+
+std::vector<plat::Ref<plat::GameObject>> LevelContext::StunParticles() {
+    std::vector<plat::Ref<plat::GameObject>> particles;
+    auto settings = TryGetInstance<IInGameSettings>();
+    auto resources = TryGetInstance<kestrel::io::IResourceManager>();
+    if (!settings || !resources) return particles;
+    plat::Ref<plat::GameObject> holder = plat::GameObject::Create("~StunParticles");
+    holder->SetActive(false);
+    for (const auto& handle : settings->StunParticlesPrefabs()) {
+        if (handle.Empty()) continue;
+        kestrel::io::PrefabHandle<> loaded = resources->LoadPrefab(handle.Path());
+        if (plat::Ref<plat::GameObject> copy = loaded.Get(true, &holder->Transform())) particles.push_back(copy);
+    }
+    return particles;
 }
 
 void LevelContext::BindEpisode() {

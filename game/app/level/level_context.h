@@ -113,6 +113,7 @@ class LevelContext : public AbstractSceneContext {
     void Publish();
     // Empty when no music suits the level.
     std::shared_ptr<kestrel::audio::Music> ChooseLevelMusic();
+    std::vector<plat::Ref<plat::GameObject>> StunParticles();
 
     LevelDiceList dice_ = std::make_shared<std::vector<Harrowdel::Dice>>();
     plat::Ref<plat::Promise<plat::Ref<IEpisode>>> episode_;

@@ -96,7 +96,8 @@ std::string OccupantInfoDialog::AttackText(int base, int current, plat::Color mo
 
 std::string OccupantInfoDialog::HeartsText(kestrel::ILangBase& lang, int current, int max, int heart) {
     if (heart <= 0) heart = 1;
-    int shown = current <= 0 ? 0 : (current + heart - 1) / heart;
+    // Whole hearts only: a heart partly lost no longer counts.
+    const int shown = static_cast<int>(std::trunc(static_cast<float>(current) / static_cast<float>(heart)));
     std::string text = lang.Get("OccupantInfoStat");
     auto fill = [&text](std::string_view name, int value) {
         for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name))

@@ -157,27 +157,26 @@ bool MonsterSkillPhaseExecutor::WaitForEffects(const std::vector<MonsterSkillExe
 
 plat::Routine MonsterSkillPhaseExecutor::InvokeHealthSkills(MonsterSkillExecution<IMonsterView> execution,
                                                             std::shared_ptr<Effectors> effectors) {
+    // The monsters' own skill fires, on the executor the collecting gave them; an invocation only says when, how
+    // long to wait and whether the drawing order is touched.
+    const plat::Ref<IMonsterSkillExecutor> executor = execution.executor;
     std::vector<const IHealthSkillInvocation*> invocations;
     for (const auto& monster : execution.occupants) {
         monster->GetHealthSkillInvocations(invocations);
         std::erase_if(invocations, [&](const IHealthSkillInvocation* i) { return !i || !CanInvoke(monster, *i); });
         for (const IHealthSkillInvocation* invocation : std::vector(invocations)) {
-            // The invocation fires its own skill, whether or not the monster's own skill is due.
             plat::Ref<IMonsterSkill> skill = invocation->Skill();
-            plat::Ref<IMonsterSkillExecutor> executor =
-                skill ? monsterSkillProvider->Executor(skill) : plat::Ref<IMonsterSkillExecutor>();
+            InvokeSkill(executor, execution.occupants);
             monster->Invoke(invocation);
-            if (!executor) continue;
-            InvokeSkill(executor, std::vector<plat::Ref<IMonsterView>>{monster});
-            const float delay = std::max(Phase()->SkillDelay(), skill->ActivationEffectDelay());
+            const float delay = std::max(Phase()->SkillDelay(), skill ? skill->ActivationEffectDelay() : 0.0f);
             if (delay > 0.0f) co_await plat::WaitSeconds(delay);
             plat::Ref<ITileOccupantView> view(monster);
             plat::Ref<IEffector> effector = executor->PlaySkillEffect(view);
             (*effectors)[view.Peek()] = effector;
-            if (!skill->SkipSort()) ReturnMonsterZ(effector, view);
-            co_await plat::WaitUntil(this, [executor] { return executor->Done(); });
+            if (!skill || !skill->SkipSort()) ReturnMonsterZ(effector, view);
         }
     }
+    co_await plat::WaitUntil(this, [executor] { return executor->Done(); });
 }
 
 plat::Routine MonsterSkillPhaseExecutor::DoStart(plat::Ref<IMonsterSkillPhase> phase) {
@@ -216,8 +215,7 @@ plat::Routine MonsterSkillPhaseExecutor::DoStart(plat::Ref<IMonsterSkillPhase> p
     std::sort(health.begin(), health.end(), [](const plat::Ref<IMonsterView>& a, const plat::Ref<IMonsterView>& b) {
         return PriorityOf(plat::Ref<ITileOccupantView>(a)) > PriorityOf(plat::Ref<ITileOccupantView>(b));
     });
-    for (const auto& monster : health)
-        co_await InvokeHealthSkills(MonsterSkillExecution<IMonsterView>{nullptr, {monster}}, effectors);
+    for (auto& execution : CollectExecutors(health)) co_await InvokeHealthSkills(std::move(execution), effectors);
     co_await plat::WaitWhile(this, [this, executions, effectors] { return WaitForEffects(executions, *effectors); });
     gameRecorder->SetDamageContext(saved);
 }

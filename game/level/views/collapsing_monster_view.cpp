@@ -37,24 +37,45 @@ void CollapsingMonsterView::SetUp() {
     spriteRenderer_ = body ? body->GetComponent<plat::SpriteRenderer>() : nullptr;
     if (!spriteRenderer_) return;
     const plat::render::Sprite* sprite = spriteRenderer_->Sprite();
-    glm::vec3 scale = spriteRenderer_->GameObject().Transform().LossyScale();
-    // The body is a flat sprite: its chunks are laid out over its width and height.
-    glm::vec2 size = sprite ? sprite->WorldSize() * glm::vec2(scale.x, scale.y) : glm::vec2(0.0f);
+    plat::Transform& bodyTransform = spriteRenderer_->GameObject().Transform();
     plat::Transform* parent = chunkParent ? chunkParent.Get() : &GameObject().Transform();
     if (offsetChunkParent && parent->Parent()) {
         parent->SetLocalScale(glm::vec3(2.0f));
         parent->SetLocalPosition(-parent->Parent()->LocalPosition());
     }
+    // The body is a flat sprite: its chunks are laid out over its width and height, measured in the chunk
+    // parent's own units and centred on the picture, so that together they cover it.
+    const glm::vec2 picture = sprite ? sprite->WorldSize() : glm::vec2(0.0f);
+    const glm::vec3 bodyScale = bodyTransform.LossyScale();
+    const glm::vec3 parentScale = parent->LossyScale();
+    const glm::vec2 size =
+        picture * glm::abs(glm::vec2(bodyScale)) / glm::max(glm::abs(glm::vec2(parentScale)), glm::vec2(0.00001f));
+    const glm::vec3 centre = sprite ? parent->InverseTransformPoint(bodyTransform.TransformPoint(
+                                          glm::vec3((glm::vec2(0.5f) - sprite->pivot) * picture, 0.0f)))
+                                    : glm::vec3(0.0f);
     if (chunkMaterial) {
         matInstance_ = std::make_shared<plat::render::Material>(*chunkMaterial);
     } else if (spriteRenderer_->SharedMaterial()) {
         matInstance_ = std::make_shared<plat::render::Material>(*spriteRenderer_->SharedMaterial());
+    } else {
+        // A body drawn with the default sprite material: the pieces draw their part of its picture the same way.
+        matInstance_ = plat::render::Material::Make(plat::render::ShaderKind::Sprite, "collapsing body");
     }
     // The chunks show the body's own picture through their shared copy of the material.
     if (matInstance_ && sprite) matInstance_->SetTexture("_MainTex", sprite->texture);
     if (chunk && FractureCreator.Get() && size.x > 0.0f && size.y > 0.0f) {
         FractureCreator.Get()->CreateObjects(size, chunkCount, chunk->GameObject(), *parent, nullptr, matInstance_,
                                              false, false, chunks_);
+        // The pieces are cut over the whole picture; the body's picture is one part of its atlas.
+        for (const auto& piece : chunks_) {
+            if (!piece) continue;
+            piece->Transform().SetLocalPosition(piece->Transform().LocalPosition() +
+                                                glm::vec3(centre.x, centre.y, 0.0f));
+            if (plat::Ref<FractureChunk> cut = piece->GetComponent<FractureChunk>(); cut && cut->mesh)
+                for (plat::render::Vertex& vertex : cut->mesh->vertices)
+                    vertex.uv = {sprite->uv.x + vertex.uv.x * sprite->uv.width,
+                                 sprite->uv.y + vertex.uv.y * sprite->uv.height};
+        }
     }
     if (shadow) {
         if (sprite) shadow->SetSprite(*sprite);

@@ -30,6 +30,13 @@ plat::render::Sprite Cut(const plat::render::Sprite& source, float u0, float u1)
     return piece;
 }
 
+// One half of an icon sheet that holds two icons side by side: an icon of its own, centred on its pivot.
+plat::render::Sprite Half(const plat::render::Sprite& sheet, float u0, float u1) {
+    plat::render::Sprite half = Cut(sheet, u0, u1);
+    half.pivot.x = 0.5f;
+    return half;
+}
+
 }  // namespace
 
 void SimpleHealthbar::SetValue(float value) {
@@ -134,9 +141,9 @@ void SimpleHealthbar::MakePartials() {
     hasPartialSprites_ = true;
     const plat::render::Sprite* full = Source(fullIcon);
     if (!full) return;
-    plat::render::Sprite fullSource = iconHalves ? Cut(*full, 0.0f, 0.5f) : *full;
+    plat::render::Sprite fullSource = iconHalves ? Half(*full, 0.0f, 0.5f) : *full;
     const plat::render::Sprite* bg = iconHalves ? full : Source(bgIcon.empty() ? emptyIcon : bgIcon);
-    plat::render::Sprite bgSource = iconHalves ? Cut(*full, 0.5f, 1.0f) : (bg ? *bg : fullSource);
+    plat::render::Sprite bgSource = iconHalves ? Half(*full, 0.5f, 1.0f) : (bg ? *bg : fullSource);
     float step = 1.0f / float(partialAccuracy + 1);
     for (int j = 1; j <= partialAccuracy; ++j) {
         float t = std::clamp(float(j) * step, 0.0f, 1.0f);
@@ -148,8 +155,8 @@ void SimpleHealthbar::MakePartials() {
 void SimpleHealthbar::Assign(plat::SpriteRenderer& renderer, int kind, int level) {
     if (iconHalves && !haveCuts_) {
         if (const plat::render::Sprite* sheet = Source(fullIcon)) {
-            fullCut_ = Cut(*sheet, 0.0f, 0.5f);
-            emptyCut_ = Cut(*sheet, 0.5f, 1.0f);
+            fullCut_ = Half(*sheet, 0.0f, 0.5f);
+            emptyCut_ = Half(*sheet, 0.5f, 1.0f);
             haveCuts_ = true;
         }
     }
@@ -218,6 +225,11 @@ void SimpleHealthbar::Redraw() {
             kind = 2 + level;
             partialB_->SetSprite(partialBSprites_[std::size_t(level)]);
             partialB_->GameObject().Transform().SetLocalPosition({x, 0.0f, 0.0f});
+            // It completes the icon it stands on, so it draws where that icon draws: it may have been hidden when
+            // the row's sorting was set.
+            partialB_->GameObject().SetLayer(renderer->GameObject().Layer());
+            partialB_->sortingLayerName = renderer->sortingLayerName;
+            partialB_->sortingOrder = renderer->sortingOrder;
         }
         if (setAll_ || assigned_[i] != kind) {
             Assign(*renderer, kind < 2 ? kind : 2, level);

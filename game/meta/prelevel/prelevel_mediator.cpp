@@ -612,17 +612,33 @@ void PrelevelDialogMediatorBase<V>::AnimateDiceSwap(PrelevelDiceSlot& a, Preleve
     }
     plat::GameObject& first = *a.Body();
     plat::GameObject& second = *b.Body();
-    const glm::vec3 A = first.Transform().Position();
-    const glm::vec3 B = second.Transform().Position();
+    // The path runs between the dice's resting places, its bend and rise measured in dice: one unit is one die as
+    // the slot shows it. Each portrait carries its die, so it travels the same path, shifted by where its die sits
+    // on it.
+    auto place = [](PrelevelDiceSlot& slot, plat::GameObject& body) {
+        plat::Ref<IDiceView> die = slot.Dice();
+        return die ? die->OriginalWorldPosition() : body.Transform().Position();
+    };
+    auto carried = [](PrelevelDiceSlot& slot, plat::GameObject& body) {
+        plat::Ref<IDiceView> die = slot.Dice();
+        return die ? die->GameObject().Transform().Position() - body.Transform().Position() : glm::vec3(0.0f);
+    };
+    const glm::vec3 A = place(a, first);
+    const glm::vec3 B = place(b, second);
+    plat::Ref<IDiceView> sizing = a.Dice() ? a.Dice() : b.Dice();
+    const float unit = sizing ? std::abs(sizing->GameObject().Transform().LossyScale().x) : 1.0f;
     const glm::vec3 d = B - A;
     const float length = glm::length(d);
     const glm::vec3 n = length <= 0.00001f ? glm::vec3(0.0f) : d / length;
-    // The two portraits pass each other on either side of the line between them, both raised a little.
-    const float sideScale = 0.75f * 0.25f * length;
-    const glm::vec3 side = sideScale * glm::vec3(n.y, -n.x, 0.0f);
-    const glm::vec3 up(0.0f, 0.0f, -1.0f);
+    // The two pass each other on either side of the line between them, both raised towards the viewer.
+    const glm::vec3 side = 0.75f * unit * glm::vec3(n.y, -n.x, 0.0f);
+    const glm::vec3 up = unit * glm::vec3(0.0f, 0.0f, -1.0f);
     std::vector<glm::vec3> pathA{A, A, A + 0.25f * d + side + up, A + 0.75f * d + side + up, B, B};
     std::vector<glm::vec3> pathB{B, B, A + 0.75f * d - side + up, A + 0.25f * d - side + up, A, A};
+    const glm::vec3 carriedA = carried(a, first);
+    const glm::vec3 carriedB = carried(b, second);
+    for (glm::vec3& point : pathA) point -= carriedA;
+    for (glm::vec3& point : pathB) point -= carriedB;
     plat::Tweens().Cancel(&first);
     plat::Tweens().Cancel(&second);
     V& dialog = Dialog();

@@ -145,6 +145,8 @@ void PrelevelDiceSlot::Add(plat::Transform& holder, plat::Ref<IDiceView> die, in
         transform.SetParent(dicePosition.Get(), false);
         transform.ResetToIdentity();
         transform.SetLocalScale(glm::vec3(diceScale));
+        // Its place is where it rests: a swap starts from there whatever place it had before.
+        die->SetOriginalPosition(glm::vec3(0.0f));
         // The slot shows the die's portrait; the die itself waits here, out of sight, for the info dialog.
         die->GameObject().SetActive(false);
     }

@@ -2,6 +2,8 @@
 // with its coloured modifier, the stats in hearts, the buffs, the skill, and the copy of the occupant it shows.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "dialog_fixture.h"
 #include "game/level/dialogs/occupant_info_dialog.h"
 #include "game/level/monsters/monster_skills.h"
@@ -89,23 +91,30 @@ TEST_F(OccupantInfoDialogTest, AMonsterWithoutStatsShowsOnlyItsTitleAndTexts) {
     EXPECT_FALSE(Shown(dialog->recipeRoots[0]));
 }
 
-TEST_F(OccupantInfoDialogTest, HealthAndArmorCountHeartsAndAPartlyLostHeartStillShows) {
+TEST_F(OccupantInfoTest, HeartsCountOnlyWholeHearts) {
+    for (auto [current, max, heart, shown] :
+         {std::tuple{7, 8, 2, "3/4"}, {8, 8, 2, "4/4"}, {1, 8, 2, "0/4"}, {0, 9, 3, "0/3"}, {5, 5, 0, "5/5"}})
+        EXPECT_EQ(OccupantInfoDialog::HeartsText(*context->lang, current, max, heart), shown)
+            << current << " of " << max << " at " << heart;
+}
+
+TEST_F(OccupantInfoDialogTest, HealthAndArmorCountWholeHeartsAPartlyLostOneNoLonger) {
     auto settings = Monster(0, 5, 0);
     settings->occupantInfoSettings.bannerColor = {0.9f, 0.2f, 0.1f, 1};
-    // Three points a heart: 13 of 15 points is five hearts, one of them hurt; 1 point is one heart, not none.
+    // Three points a heart: 13 of 15 points is four whole hearts of five; 1 point is no whole heart.
     auto dialog = Open(MakeMonster("Nobody", settings, 13, 0));
     EXPECT_EQ(dialog->titleLabel->Content(), "");
     EXPECT_TRUE(Shown(dialog->statRoots[0]));
     EXPECT_FALSE(dialog->attackStatRoot->GameObject().ActiveSelf());
-    EXPECT_EQ(dialog->health->Content(), "5/5");
+    EXPECT_EQ(dialog->health->Content(), "4/5");
     EXPECT_FALSE(dialog->armor->GameObject().ActiveSelf());
     EXPECT_FALSE(dialog->armorSpacer->ActiveSelf());
     EXPECT_EQ(dialog->titleLabel->Colour(), glm::vec4(0.9f, 0.2f, 0.1f, 1));
     Escape();
     Frames(3);
     dialog = Open(MakeMonster("Nobody", Monster(2, 4, 2), 1, 4));
-    EXPECT_EQ(dialog->health->Content(), "1/4");
-    EXPECT_EQ(dialog->armor->Content(), "2/2");
+    EXPECT_EQ(dialog->health->Content(), "0/4");
+    EXPECT_EQ(dialog->armor->Content(), "1/2");
     EXPECT_TRUE(dialog->armorSpacer->ActiveSelf());
     EXPECT_EQ(dialog->attack->Content(), "2");
 }
@@ -169,7 +178,7 @@ TEST_F(OccupantInfoDialogTest, TheCopyStandsInTheDialogWhileOpenAndIsReusedWithT
     EXPECT_EQ(dialog->CopyCount(), 1u);
     EXPECT_EQ(dialog->Occupant(), copy);
     EXPECT_EQ(copy->Health(), 4);
-    EXPECT_EQ(dialog->health->Content(), "2/4");
+    EXPECT_EQ(dialog->health->Content(), "1/4");  // 4 points at 3 a heart
     EXPECT_TRUE(dialog->Stunned());
     EXPECT_TRUE(copy->Stunned());
 }

@@ -55,12 +55,12 @@ class LevelContextView : public AbstractContextView {
     OutlineSettings* outlineSettings = nullptr;
     // Bound as IExecutionOrder: the phase objects of the turn, in the order it runs them.
     plat::Ref<ExecutionOrder> executionOrder;
-    plat::Camera* gridCamera = nullptr;
-    plat::Camera* diceCamera = nullptr;
+    plat::Ref<plat::Camera> gridCamera;
+    plat::Ref<plat::Camera> diceCamera;
     // Bound as IGraveyard, and its object under the name "~Graveyard".
     Graveyard* graveyard = nullptr;
     // The object that holds the animated texts.
-    plat::GameObject* texts = nullptr;
+    plat::Ref<plat::GameObject> texts;
     // The plane the dice are aimed along, wrapped in TargetingPlanes.
     HasPlane* dicePlane = nullptr;
     HighlighterDim* highlighterDim = nullptr;

@@ -44,16 +44,16 @@ class ResourceContainer;
 // The main menu's canvas: switched off, and scrolled to its left end, when it is made.
 class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMetaUICanvas {
   public:
-    plat::ScrollRect* scroll = nullptr;
-    plat::CanvasGroup* menu = nullptr;
-    plat::Selectable* options = nullptr;
+    plat::Ref<plat::ScrollRect> scroll;
+    plat::Ref<plat::CanvasGroup> menu;
+    plat::Ref<plat::Selectable> options;
     // The gold, energy and diamond bars, which take taps only while the menu does.
     ResourceContainer* resources = nullptr;
     // Normalised scroll positions per second.
     float scrollSpeed = 0.8f;
     // The entries, faded to that opacity over the strip's dark wood while the menu takes no taps; they come back to
     // full over the fade time.
-    plat::CanvasGroup* entries = nullptr;
+    plat::Ref<plat::CanvasGroup> entries;
     float inactiveAlpha = 0.55f;
     float fadeTime = 0.25f;
     // Seconds the background takes to cross to the picture of another episode as the map turns to it.

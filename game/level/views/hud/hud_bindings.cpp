@@ -76,7 +76,7 @@ void BindHud(kestrel::context::GameContext& context, const HudViews& views) {
     if (views.animatedTexts)
         if (plat::Ref<FloatingTextStock> stock = views.animatedTexts->GetComponent<FloatingTextStock>())
             if (auto resources = injection.TryGetInstance<kestrel::io::IResourceManager>())
-                stock->Fill(*resources, views.animatedTexts);
+                stock->Fill(*resources, views.animatedTexts.Peek());
 
     plat::MediationBinder& mediation = context.Mediation();
     mediation.Bind<HealthBar>().To<HealthBarMediator>();

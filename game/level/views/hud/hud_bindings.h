@@ -37,7 +37,7 @@ struct HudViews {
     TreasureCollection* treasureCollection = nullptr;
     EffectOverlay* effectOverlay = nullptr;
     // The holder of idle floating texts.
-    plat::GameObject* animatedTexts = nullptr;
+    plat::Ref<plat::GameObject> animatedTexts;
     // The plane effects from the dice tray are aimed along; the tray's own when not given.
     HasPlane* dicePlane = nullptr;
     // The gold and diamond counters with the experience bar; the bar may also stand on its own.

@@ -28,7 +28,7 @@ class BaseNode : public plat::Component {
     void Deactivate();
 
   private:
-    plat::Image* cachedImage_ = nullptr;
+    plat::Ref<plat::Image> cachedImage_;
     bool looked_ = false;
 };
 

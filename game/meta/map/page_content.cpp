@@ -35,7 +35,7 @@ PLAT_REGISTER(PageContent, plat::Component, ambients, minRandomDelay, maxRandomD
 
 namespace {
 
-void ShowSprite(plat::Image* image, const std::string& name) {
+void ShowSprite(const plat::Ref<plat::Image>& image, const std::string& name) {
     auto* library = plat::render::SpriteLibrary::Current();
     if (!image || !library || name.empty()) return;
     plat::render::SpriteRef sprite = library->Find(name);

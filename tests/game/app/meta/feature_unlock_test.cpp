@@ -108,7 +108,7 @@ TEST_F(FeatureUnlockTest, EachEntryFollowsItsRequirementAndANegativeLevelNeverOp
 }
 
 TEST_F(FeatureUnlockTest, EveryUnlockIsToldAndALockIsNot) {
-    UnlockableFeature* entry = context->menu->calendar;
+    plat::Ref<UnlockableFeature> entry = context->menu->calendar;
     int told = 0;
     entry->OnUnlocked().AddListener(root.Get(), [&told] { ++told; });
     entry->SetUnlocked(true, {0, ProgressionMode::Normal});

@@ -36,7 +36,7 @@ class CarouselItem : public kestrel::engine::EngineComponent {
     float scaleMultiplier = 1.0f;
     // The template of one piece of the broken icon (a MeshGraphic beside its FractureChunk), how many pieces the
     // icon breaks into, and what the pieces do once the icon has broken.
-    FractureChunk* chunk = nullptr;
+    plat::Ref<FractureChunk> chunk;
     int chunks = 8;
     EffectHandle destroyEffect;
 

@@ -236,7 +236,7 @@ void GachaDialogMediator::UpdateBackground() {
 }
 
 void GachaDialogMediator::StartPreviewCarousel() {
-    PreviewCarousel* ring = view->previewCarousel;
+    plat::Ref<PreviewCarousel> ring = view->previewCarousel;
     if (!ring || !rollInfo) return;
     const auto& teasers = GachaService->BoostPreviews();
     if (teasers.empty()) return;

@@ -77,11 +77,11 @@ class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
     std::vector<plat::Ref<plat::GameObject>> elementParticles;
     plat::Ref<plat::GameObject> preEventParticle;
     plat::Ref<plat::Text> favourText;
-    Carousel* carousel = nullptr;
+    plat::Ref<Carousel> carousel;
     plat::Ref<plat::GameObject> carouselFader;
     // The favoured dice circling behind the machine.
-    PreviewCarousel* previewCarousel = nullptr;
-    GachaBuyButton* buyButton = nullptr;
+    plat::Ref<PreviewCarousel> previewCarousel;
+    plat::Ref<GachaBuyButton> buyButton;
     plat::Ref<plat::Button> fullScreenButton;
     plat::Ref<plat::Button> infoButton;
     plat::Ref<plat::GameObject> tapToStopText;

@@ -52,7 +52,7 @@ bool ShardOdds::Populate(const std::map<int, int>& weights, float totalWeight) {
     if (oddsContainer)
         for (plat::Transform* child : oddsContainer->Children()) {
             plat::Ref<SingleShardOdds> row = child->GameObject().GetComponent<SingleShardOdds>();
-            if (!row || (oddsProto && row.Get() == oddsProto) || !child->GameObject().ActiveSelf()) continue;
+            if (!row || (oddsProto && row == oddsProto) || !child->GameObject().ActiveSelf()) continue;
             child->GameObject().SetActive(false);
             reusable.push_back(row);
         }

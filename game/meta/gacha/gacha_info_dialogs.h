@@ -53,7 +53,7 @@ class SingleShardOdds : public kestrel::engine::EngineComponent {
 // The chances of each pack size, smallest first.
 class ShardOdds : public kestrel::engine::EngineComponent {
   public:
-    SingleShardOdds* oddsProto = nullptr;
+    plat::Ref<SingleShardOdds> oddsProto;
     plat::Ref<plat::RectTransform> oddsContainer;
     std::vector<plat::Ref<SingleShardOdds>> sortedOdds;
 
@@ -91,9 +91,9 @@ class HuntInfoDialog : public DirectOpenDialog<std::shared_ptr<GachaRollInfo>>, 
     plat::Ref<plat::GameObject> scriptedContainer;
     plat::Ref<plat::GameObject> diceContainer;
     plat::Ref<plat::GameObject> shardsContainer;
-    DiceStarOdds* diceStarOdds = nullptr;
-    ShardOdds* shardOdds = nullptr;
-    DiceOdds* diceOddsProto = nullptr;
+    plat::Ref<DiceStarOdds> diceStarOdds;
+    plat::Ref<ShardOdds> shardOdds;
+    plat::Ref<DiceOdds> diceOddsProto;
     plat::InjectOptional<ILang> Lang;
 
     const std::shared_ptr<GachaRollInfo>& Roll() const { return roll_; }

@@ -70,7 +70,7 @@ class LevelButton : public kestrel::engine::EngineComponent {
     void SetNumberColor(const plat::Color& color);
     void OnPress();
 
-    BaseNode* node_ = nullptr;
+    plat::Ref<BaseNode> node_;
     plat::Ref<LevelMeta> levelMeta_;
     LevelNodeState state_ = LevelNodeState::Locked;
     PathColors colors_{};

@@ -35,7 +35,7 @@ class BaseNode : public plat::Component {
 class LevelNode;
 
 struct LevelNodeTriggerArgs {
-    LevelNode* node = nullptr;
+    plat::Ref<LevelNode> node;
     LevelNodeState state = LevelNodeState::Locked;
     bool instant = false;
 };

@@ -65,7 +65,7 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
     plat::Ref<plat::Button> nextPage;
     // The pages and the marker are laid out under this rectangle; the view's own when unset.
     plat::Ref<plat::RectTransform> pageArea;
-    FriendMarkerSpawner* friendSpawner = nullptr;
+    plat::Ref<FriendMarkerSpawner> friendSpawner;
     bool isInTestMode = false;
 
     struct PageEntry {

@@ -281,8 +281,8 @@ void PageMarker::Init(kestrel::io::IResourceManager& resources, IPageContentUtil
     element_->Transform().SetPosition(Transform().Position());
     element_->Transform().SetRotation(Transform().Rotation());
     if (elementIsFromPrefab_) element_->Transform().SetLocalScale(Transform().LocalScale());
-    Subscribe(appear.node);
-    Subscribe(special.node);
+    Subscribe(appear.node.Peek());
+    Subscribe(special.node.Peek());
     element_->PostInit();
     Hide();
 }

@@ -175,7 +175,7 @@ class AnimatedPageElement : public BasePageElement, public IAnimatedPageElement 
 class PageMarker : public plat::Component {
   public:
     struct EventDescr {
-        LevelNode* node = nullptr;
+        plat::Ref<LevelNode> node;
         LevelNodeState evt = LevelNodeState::Appear;
         float delay = 0.0f;
     };
@@ -207,7 +207,7 @@ class PageMarker : public plat::Component {
 class PageContent : public plat::Component, public IPageContentUtil {
   public:
     struct Ambients {
-        LevelNode* node = nullptr;
+        plat::Ref<LevelNode> node;
         std::vector<std::shared_ptr<kestrel::audio::SoundClip>> clips;
         float volume = 1.0f;
     };

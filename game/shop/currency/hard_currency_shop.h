@@ -75,7 +75,7 @@ class HardCurrencyShopDialog : public DirectOpenDialog<ShopTab>, public IHardCur
     std::vector<plat::Ref<plat::GameObject>> banners;
     std::vector<glm::vec4> frameColors;
     plat::Ref<plat::RectTransform> shopContent;
-    DialogTabButtons* tabButtons = nullptr;
+    plat::Ref<DialogTabButtons> tabButtons;
     std::vector<HardCurrencyItem*> hardCurrencyPacks;
     std::vector<SoftCurrencyItem*> softCurrencyPacks;
     plat::Ref<plat::GameObject> boosterPackRoot;
@@ -87,12 +87,12 @@ class HardCurrencyShopDialog : public DirectOpenDialog<ShopTab>, public IHardCur
     plat::Ref<plat::RectTransform> shardOfferContainer;
     plat::Ref<plat::GameObject> noShardOffersLabel;
     plat::Ref<plat::Text> shardOffersRefreshTime;
-    ShardMeter* shardMeter = nullptr;
+    plat::Ref<ShardMeter> shardMeter;
     plat::Ref<plat::Button> refreshButton;
     kestrel::util::Tween scrollTween;
-    ShopConfirmation* areYouSure = nullptr;
-    ShopConfirmation* diamondsMissingConfirmation = nullptr;
-    BuyToRemoveAdsBanner* buyToRemoveAds = nullptr;
+    plat::Ref<ShopConfirmation> areYouSure;
+    plat::Ref<ShopConfirmation> diamondsMissingConfirmation;
+    plat::Ref<BuyToRemoveAdsBanner> buyToRemoveAds;
 
     plat::Event<BoosterPackItem*> BoosterPackClicked;
     plat::Event<HardCurrencyItem*> HardPackClicked;

@@ -136,7 +136,7 @@ class MainMenuContents : public kestrel::engine::EngineComponent, public virtual
     plat::Ref<UnlockableFeature> bulletin;
     plat::Ref<UnlockableFeature> playerProfile;
     plat::Ref<UnlockableFeature> patrolDecoration;
-    std::vector<UnlockableFeature*> patrols;
+    std::vector<plat::Ref<UnlockableFeature>> patrols;
 
     IUnlockableFeature* CalendarButton() const override { return calendar.Peek(); }
     IUnlockableFeature* DiceMenuUI() const override { return dice.Peek(); }
@@ -151,7 +151,9 @@ class MainMenuContents : public kestrel::engine::EngineComponent, public virtual
     IUnlockableFeature* PlayerProfileButton() const override { return playerProfile.Peek(); }
     IUnlockableFeature* PatrolDecoration() const override { return patrolDecoration.Peek(); }
     int PatrolCount() const override { return static_cast<int>(patrols.size()); }
-    IUnlockableFeature* PatrolMenuUI(int index) const override { return patrols.at(static_cast<std::size_t>(index)); }
+    IUnlockableFeature* PatrolMenuUI(int index) const override {
+        return patrols.at(static_cast<std::size_t>(index)).Peek();
+    }
 };
 
 }  // namespace Harrowdel

@@ -99,7 +99,7 @@ TEST_F(FeatureUnlockTest, EachEntryFollowsItsRequirementAndANegativeLevelNeverOp
     EXPECT_FALSE(menu.shop->Unlocked());
     EXPECT_FALSE(menu.shop->button->Interactable());
     EXPECT_FALSE(menu.patrolDecoration->Unlocked());
-    for (auto* patrol : menu.patrols) EXPECT_FALSE(patrol->Unlocked());
+    for (const auto& patrol : menu.patrols) EXPECT_FALSE(patrol->Unlocked());
     EXPECT_TRUE(record->hasSeenFortuneTeller);
     // An entry whose screen is still to come opens its lock but takes no taps.
     menu.calendar->opensScreen = false;

@@ -201,7 +201,7 @@ class PageMarker : public plat::Component {
 
     plat::Ref<BasePageElement> element_;
     bool elementIsFromPrefab_ = false;
-    std::vector<LevelNode*> subscribed_;
+    std::vector<plat::Ref<LevelNode>> subscribed_;
 };
 
 class PageContent : public plat::Component, public IPageContentUtil {
@@ -214,7 +214,7 @@ class PageContent : public plat::Component, public IPageContentUtil {
     std::vector<Ambients> ambients;
     float minRandomDelay = 4.0f;
     float maxRandomDelay = 9.0f;
-    std::vector<PageMarker*> markers;
+    std::vector<plat::Ref<PageMarker>> markers;
 
     void Init(IMapView* mapView, kestrel::io::IResourceManager& resources, plat::Ref<IMapSoundPlayer> sounds,
               ILang* lang, ProgressionMode mode);

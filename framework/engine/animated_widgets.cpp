@@ -217,7 +217,7 @@ void ScaleByScreenPos::Awake() {
 }
 
 void ScaleByScreenPos::Update() {
-    if (!target || Transform().Parent() != originalParent_) return;
+    if (!target || Transform().Parent() != originalParent_.Peek()) return;
     plat::Rect r = target->Rect();
     glm::vec3 centre = glm::vec3(target->LocalToWorld() * glm::vec4(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0, 1));
     glm::vec3 v = CanvasViewportPoint(*target, centre);

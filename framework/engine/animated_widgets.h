@@ -168,7 +168,7 @@ class ScaleByScreenPos : public plat::Component {
 
   private:
     glm::vec2 startlocalp_{0.0f};
-    plat::Transform* originalParent_ = nullptr;
+    plat::Ref<plat::Transform> originalParent_;
 };
 
 // The viewport point (0..1 from the lower left) of a world point of a canvas's tree: through the canvas's camera,

@@ -113,7 +113,7 @@ class LoadingSpinner : public plat::Component {
   private:
     void Step(float angle);
 
-    plat::RectTransform* rt = nullptr;
+    plat::Ref<plat::RectTransform> rt;
     plat::TweenId tweenId;
     glm::vec2 anchored_{0.0f};
     bool positionChecked_ = false;

@@ -93,7 +93,7 @@ class PrefabHandlePooler {
     void Create(const kestrel::io::PrefabHandle<>& handle, int count) {
         auto& pool = PoolOf(handle, count < 5 ? 4 : count);
         for (int i = 0; i < count; ++i) {
-            auto object = handle.Instantiate(*assets_, false, container_);
+            auto object = handle.Instantiate(*assets_, false, container_.Peek());
             if (object) pool.Add(object->template GetComponent<T>());
         }
     }
@@ -152,8 +152,8 @@ class PrefabHandlePooler {
         instance->Transform().SetParent(container_, true);
     }
 
-    plat::AssetDatabase* assets_;  // the application's, which outlives every pooler
-    plat::Transform* container_;   // owned by the pooler's owner
+    plat::AssetDatabase* assets_;           // the application's, which outlives every pooler
+    plat::Ref<plat::Transform> container_;  // owned by the pooler's owner
     std::map<kestrel::io::PrefabHandle<>, kestrel::util::Pool<plat::Ref<T>>> pools_;
     std::map<const void*, std::pair<kestrel::io::PrefabHandle<>, plat::Ref<T>>> sources_;
 };

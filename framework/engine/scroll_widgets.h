@@ -66,7 +66,7 @@ class ScrollRect2 : public plat::ScrollRect {
 
 struct SnapStateEventData {
     ScrollRect2::SnapState state = ScrollRect2::SnapState::Start;
-    plat::RectTransform* target = nullptr;
+    plat::Ref<plat::RectTransform> target;
     float time = 0.0f;  // the snap's duration; 0 for an instant snap or a cancel
 };
 

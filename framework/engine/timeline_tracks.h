@@ -77,7 +77,7 @@ class TweenMixerBehaviour : public plat::TrackMixer {
   public:
     glm::vec3 startValue{0.0f};
     bool firstFrame = true;
-    plat::Transform* target = nullptr;
+    plat::Ref<plat::Transform> target;
     std::vector<TweenBehaviour> inputs;
 
     void MixAt(plat::Object* bound, float time, std::span<const plat::ActiveClip> clips) override;

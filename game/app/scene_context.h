@@ -54,9 +54,9 @@ class AbstractContextView : public kestrel::context::SceneContextView<AppRootCon
     DialogHandle prompt;
     // Registered by the splash scene.
     DialogHandle facebookDisconnection;
-    plat::Camera* dimCamera = nullptr;
-    plat::Camera* overlayCamera = nullptr;
-    plat::Camera* hudCamera = nullptr;
+    plat::Ref<plat::Camera> dimCamera;
+    plat::Ref<plat::Camera> overlayCamera;
+    plat::Ref<plat::Camera> hudCamera;
 };
 
 // The common bindings of the gameplay scenes (meta and level): their signals, dialogs, scene names, experience,

@@ -47,7 +47,7 @@ inline constexpr const char* Hunt = "hunt";
 struct DiceInfo {
     plat::Ref<IDiceView> dice;
     // Where the die returns on closing, and the render layer it gets back.
-    plat::Transform* originalParent = nullptr;
+    plat::Ref<plat::Transform> originalParent;
     int originalLayer = 0;
     glm::vec3 originalPosition{0.0f};
     // On closing the die turns back to the rotation it had when the dialog opened.

@@ -31,8 +31,8 @@ class DiceShadow : public SimpleShadow {
     void LateUpdate() override;
 
   private:
-    plat::Transform* tm = nullptr;
-    plat::Transform* die = nullptr;
+    plat::Ref<plat::Transform> tm;
+    plat::Ref<plat::Transform> die;
     plat::Ref<IDiceView> view;
     plat::Ref<plat::SpriteRenderer> spriteRenderer;
     glm::vec3 nearScale{1.0f};

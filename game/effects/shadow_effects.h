@@ -40,8 +40,8 @@ class SimpleShadow : public plat::Component {
     void LateUpdate() override;
 
   private:
-    plat::Transform* tm = nullptr;
-    plat::Transform* parentTm = nullptr;
+    plat::Ref<plat::Transform> tm;
+    plat::Ref<plat::Transform> parentTm;
     plat::Ref<plat::SpriteRenderer> spriteRenderer;
     float originalYOffset = 0.0f;
     glm::quat originalRotation{1.0f, 0.0f, 0.0f, 0.0f};

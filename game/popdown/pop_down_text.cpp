@@ -58,7 +58,7 @@ plat::Ref<PopDownTextPromise> PopDownText::Show(const std::vector<std::string>& 
     plat::Ref<PopDownTextContent> box = copy->GetComponent<PopDownTextContent>();
     const std::size_t rows = box->texts.size();
     // Surplus rows go at the end of the frame, so the indexes below do not shift meanwhile.
-    if (plat::RectTransform* rowsParent = box->content) {
+    if (plat::RectTransform* rowsParent = box->content.Peek()) {
         auto children = rowsParent->Children();
         for (std::size_t i = keys.size(); i < rows && i < children.size(); ++i) {
             // Put away at once, so that the box is laid out without it.

@@ -68,7 +68,7 @@ class PopDownTextContent : public kestrel::engine::EngineComponent,
                            public virtual IPopDownTextContent,
                            public plat::IPointerClickHandler {
   public:
-    plat::RectTransform* content = nullptr;
+    plat::Ref<plat::RectTransform> content;
     std::vector<plat::Ref<TextLocalizer>> texts;
     float minVisible = 0.5f;
     // Played as the box pops in; may be none.
@@ -78,7 +78,7 @@ class PopDownTextContent : public kestrel::engine::EngineComponent,
     plat::RectTransform* RectTransform() const override;
     const std::function<void()>& OnClick() const override { return onClick_; }
     void SetOnClick(std::function<void()> action) override { onClick_ = std::move(action); }
-    plat::RectTransform* Content() const override { return content; }
+    plat::RectTransform* Content() const override { return content.Peek(); }
     float MinVisible() const override { return minVisible; }
     void OnPointerClick(plat::PointerEventData& event) override;
     bool RequiresContext() const override { return false; }

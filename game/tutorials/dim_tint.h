@@ -14,7 +14,7 @@ namespace Harrowdel {
 class DimTint : public kestrel::engine::EngineComponent {
   public:
     // The graphic whose colour the highlighter fades.
-    plat::Graphic* source = nullptr;
+    plat::Ref<plat::Graphic> source;
     bool RequiresContext() const override { return false; }
 
   protected:

@@ -68,7 +68,7 @@ class MapLayout : public ScenarioGame, public ::testing::WithParamInterface<Scre
     Box TitleLetters() {
         const MapView::PageEntry* page = Map()->ActivePage();
         if (!page || !page->content) return {};
-        for (PageMarker* marker : page->content->markers) {
+        for (const plat::Ref<PageMarker>& marker : page->content->markers) {
             auto* title = dynamic_cast<TextPageElement*>(marker ? marker->Element() : nullptr);
             if (!title || !title->label || !title->GameObject().ActiveInHierarchy()) continue;
             const Box rect = OnScreen(title->GameObject());

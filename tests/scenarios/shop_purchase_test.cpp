@@ -26,7 +26,7 @@ class ShopPurchase : public InProcessServer, public ScenarioGame {
         return plugin->StandIn();
     }
     plat::Ref<HardCurrencyShopDialog> Dialog() { return Scenes().FindFirst<HardCurrencyShopDialog>(); }
-    bool Shown(plat::GameObject* object) { return object && object->ActiveInHierarchy(); }
+    bool Shown(const plat::Ref<plat::GameObject>& object) { return object && object->ActiveInHierarchy(); }
 };
 
 TEST_F(ShopPurchase, ADiamondPackIsPaidSavedThenVerifiedAndItsDiamondsArriveOnce) {

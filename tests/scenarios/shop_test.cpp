@@ -53,7 +53,7 @@ class Shop : public ScenarioGame {
         ASSERT_TRUE(Until([this] { return Open(); }, 600)) << out_.str();
         Frames(20);
     }
-    bool Showing(plat::GameObject* panel) { return panel && panel->ActiveInHierarchy(); }
+    bool Showing(const plat::Ref<plat::GameObject>& panel) { return panel && panel->ActiveInHierarchy(); }
     // Whether the section's list fills the shop's window, where the player sees it.
     bool InView(ShopTab tab) {
         auto& section = dynamic_cast<plat::RectTransform&>(

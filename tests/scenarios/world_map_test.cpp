@@ -238,7 +238,7 @@ TEST_F(WorldMap, APageBeyondTheOpenLevelStillShowsItsTitle) {
     auto title = [this] {
         const MapView::PageEntry* page = Map()->ActivePage();
         if (!page || !page->content) return std::string("no page");
-        for (PageMarker* marker : page->content->markers)
+        for (const plat::Ref<PageMarker>& marker : page->content->markers)
             if (auto* text = dynamic_cast<TextPageElement*>(marker ? marker->Element() : nullptr))
                 return text->label && text->GameObject().ActiveInHierarchy() ? text->label->Content() : std::string();
         return std::string("no title");
@@ -269,7 +269,7 @@ TEST_F(WorldMap, TheHardMapsPageNamesStandAndReadAsOnTheNormalMap) {
         Banner found;
         const MapView::PageEntry* page = Map()->ActivePage();
         if (!page || !page->content) return found;
-        for (PageMarker* marker : page->content->markers) {
+        for (const plat::Ref<PageMarker>& marker : page->content->markers) {
             auto* text = dynamic_cast<TextPageElement*>(marker ? marker->Element() : nullptr);
             if (!text) continue;
             found.title = text->Transform().Position();

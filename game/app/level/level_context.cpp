@@ -87,8 +87,8 @@ PLAT_REGISTER(LevelContextView, AbstractContextView, executionOrder, gridCamera,
 
 namespace {
 template <class C>
-plat::Ref<C> CameraAs(plat::Camera* camera) {
-    return camera ? plat::Cast<C>(plat::Ref<plat::Camera>(camera)) : plat::Ref<C>();
+plat::Ref<C> CameraAs(const plat::Ref<plat::Camera>& camera) {
+    return plat::Cast<C>(camera);
 }
 }  // namespace
 

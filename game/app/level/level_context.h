@@ -52,39 +52,39 @@ using LevelDiceList = std::shared_ptr<std::vector<Harrowdel::Dice>>;
 class LevelContextView : public AbstractContextView {
   public:
     // Bound as IOutlineSettings.
-    OutlineSettings* outlineSettings = nullptr;
+    plat::Ref<OutlineSettings> outlineSettings;
     // Bound as IExecutionOrder: the phase objects of the turn, in the order it runs them.
     plat::Ref<ExecutionOrder> executionOrder;
-    plat::Camera* gridCamera = nullptr;
-    plat::Camera* diceCamera = nullptr;
+    plat::Ref<plat::Camera> gridCamera;
+    plat::Ref<plat::Camera> diceCamera;
     // Bound as IGraveyard, and its object under the name "~Graveyard".
-    Graveyard* graveyard = nullptr;
+    plat::Ref<Graveyard> graveyard;
     // The object that holds the animated texts.
-    plat::GameObject* texts = nullptr;
+    plat::Ref<plat::GameObject> texts;
     // The plane the dice are aimed along, wrapped in TargetingPlanes.
-    HasPlane* dicePlane = nullptr;
-    HighlighterDim* highlighterDim = nullptr;
-    TreasureCollection* treasureCollection = nullptr;
-    PopDownText* popDownText = nullptr;
-    LocksView* locksView = nullptr;
-    DiceInfoButton* diceInfoButton = nullptr;
-    RecipeWave* recipeWave = nullptr;
-    HealthBar* healthBar = nullptr;
-    GridView* gridView = nullptr;
+    plat::Ref<HasPlane> dicePlane;
+    plat::Ref<HighlighterDim> highlighterDim;
+    plat::Ref<TreasureCollection> treasureCollection;
+    plat::Ref<PopDownText> popDownText;
+    plat::Ref<LocksView> locksView;
+    plat::Ref<DiceInfoButton> diceInfoButton;
+    plat::Ref<RecipeWave> recipeWave;
+    plat::Ref<HealthBar> healthBar;
+    plat::Ref<GridView> gridView;
     // Bound as IDiceContainer and IDiceOutliner, and as ISkillChargeIndicators.
-    DiceContainer* diceContainer = nullptr;
-    YourTurn* yourTurn = nullptr;
+    plat::Ref<DiceContainer> diceContainer;
+    plat::Ref<YourTurn> yourTurn;
     kestrel::touch::Toucher* toucher = nullptr;
     // The HUD's pause button (the Parts leave it to the HUD root; the scene names it here).
-    PauseButton* pauseButton = nullptr;
-    Hud* hud = nullptr;
-    Overlay* overlay = nullptr;
-    EffectOverlay* effectOverlay = nullptr;
+    plat::Ref<PauseButton> pauseButton;
+    plat::Ref<Hud> hud;
+    plat::Ref<Overlay> overlay;
+    plat::Ref<EffectOverlay> effectOverlay;
     // Bound as IResourceContainer; its gold and diamond displays as named resources.
-    ResourceContainer* resourceContainer = nullptr;
-    XpContainer* xpContainer = nullptr;
-    EnergyContainer* energyContainer = nullptr;
-    DiceInfoContainer* diceFaces = nullptr;
+    plat::Ref<ResourceContainer> resourceContainer;
+    plat::Ref<XpContainer> xpContainer;
+    plat::Ref<EnergyContainer> energyContainer;
+    plat::Ref<DiceInfoContainer> diceFaces;
 
   protected:
     plat::Ref<kestrel::context::SceneContext> CreateContext() override;

@@ -44,16 +44,16 @@ class ResourceContainer;
 // The main menu's canvas: switched off, and scrolled to its left end, when it is made.
 class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMetaUICanvas {
   public:
-    plat::ScrollRect* scroll = nullptr;
-    plat::CanvasGroup* menu = nullptr;
-    plat::Selectable* options = nullptr;
+    plat::Ref<plat::ScrollRect> scroll;
+    plat::Ref<plat::CanvasGroup> menu;
+    plat::Ref<plat::Selectable> options;
     // The gold, energy and diamond bars, which take taps only while the menu does.
-    ResourceContainer* resources = nullptr;
+    plat::Ref<ResourceContainer> resources;
     // Normalised scroll positions per second.
     float scrollSpeed = 0.8f;
     // The entries, faded to that opacity over the strip's dark wood while the menu takes no taps; they come back to
     // full over the fade time.
-    plat::CanvasGroup* entries = nullptr;
+    plat::Ref<plat::CanvasGroup> entries;
     float inactiveAlpha = 0.55f;
     float fadeTime = 0.25f;
     // Seconds the background takes to cross to the picture of another episode as the map turns to it.
@@ -124,34 +124,36 @@ class OptionsButtonMediator : public ViewMediator<OptionsButton> {
 
 class MainMenuContents : public kestrel::engine::EngineComponent, public virtual IMainMenuContents {
   public:
-    UnlockableFeature* calendar = nullptr;
-    UnlockableFeature* dice = nullptr;
-    UnlockableFeature* events = nullptr;
-    UnlockableFeature* adventure = nullptr;
-    UnlockableFeature* tournament = nullptr;
-    UnlockableFeature* fortuneTeller = nullptr;
-    UnlockableFeature* journal = nullptr;
-    UnlockableFeature* quests = nullptr;
-    UnlockableFeature* shop = nullptr;
-    UnlockableFeature* bulletin = nullptr;
-    UnlockableFeature* playerProfile = nullptr;
-    UnlockableFeature* patrolDecoration = nullptr;
-    std::vector<UnlockableFeature*> patrols;
+    plat::Ref<UnlockableFeature> calendar;
+    plat::Ref<UnlockableFeature> dice;
+    plat::Ref<UnlockableFeature> events;
+    plat::Ref<UnlockableFeature> adventure;
+    plat::Ref<UnlockableFeature> tournament;
+    plat::Ref<UnlockableFeature> fortuneTeller;
+    plat::Ref<UnlockableFeature> journal;
+    plat::Ref<UnlockableFeature> quests;
+    plat::Ref<UnlockableFeature> shop;
+    plat::Ref<UnlockableFeature> bulletin;
+    plat::Ref<UnlockableFeature> playerProfile;
+    plat::Ref<UnlockableFeature> patrolDecoration;
+    std::vector<plat::Ref<UnlockableFeature>> patrols;
 
-    IUnlockableFeature* CalendarButton() const override { return calendar; }
-    IUnlockableFeature* DiceMenuUI() const override { return dice; }
-    IUnlockableFeature* EventsMenuUI() const override { return events; }
-    IUnlockableFeature* AdventureMenuUI() const override { return adventure; }
-    IUnlockableFeature* Tournament() const override { return tournament; }
-    IUnlockableFeature* FortuneTeller() const override { return fortuneTeller; }
-    IUnlockableFeature* JournalButton() const override { return journal; }
-    IUnlockableFeature* QuestsMenuUI() const override { return quests; }
-    IUnlockableFeature* ShopMenuUI() const override { return shop; }
-    IUnlockableFeature* BulletinMenuUI() const override { return bulletin; }
-    IUnlockableFeature* PlayerProfileButton() const override { return playerProfile; }
-    IUnlockableFeature* PatrolDecoration() const override { return patrolDecoration; }
+    IUnlockableFeature* CalendarButton() const override { return calendar.Peek(); }
+    IUnlockableFeature* DiceMenuUI() const override { return dice.Peek(); }
+    IUnlockableFeature* EventsMenuUI() const override { return events.Peek(); }
+    IUnlockableFeature* AdventureMenuUI() const override { return adventure.Peek(); }
+    IUnlockableFeature* Tournament() const override { return tournament.Peek(); }
+    IUnlockableFeature* FortuneTeller() const override { return fortuneTeller.Peek(); }
+    IUnlockableFeature* JournalButton() const override { return journal.Peek(); }
+    IUnlockableFeature* QuestsMenuUI() const override { return quests.Peek(); }
+    IUnlockableFeature* ShopMenuUI() const override { return shop.Peek(); }
+    IUnlockableFeature* BulletinMenuUI() const override { return bulletin.Peek(); }
+    IUnlockableFeature* PlayerProfileButton() const override { return playerProfile.Peek(); }
+    IUnlockableFeature* PatrolDecoration() const override { return patrolDecoration.Peek(); }
     int PatrolCount() const override { return static_cast<int>(patrols.size()); }
-    IUnlockableFeature* PatrolMenuUI(int index) const override { return patrols.at(static_cast<std::size_t>(index)); }
+    IUnlockableFeature* PatrolMenuUI(int index) const override {
+        return patrols.at(static_cast<std::size_t>(index)).Peek();
+    }
 };
 
 }  // namespace Harrowdel

@@ -28,9 +28,9 @@ class IUnlockableFeature {
 
 class UnlockableFeature : public kestrel::engine::EngineComponent, public virtual IUnlockableFeature {
   public:
-    plat::Button* button = nullptr;
-    plat::GameObject* lockBadge = nullptr;
-    plat::Text* lockedText = nullptr;
+    plat::Ref<plat::Button> button;
+    plat::Ref<plat::GameObject> lockBadge;
+    plat::Ref<plat::Text> lockedText;
     // Whether a screen stands behind the entry. An entry whose screen is still to come keeps its place and its lock
     // but takes no taps, also once unlocked.
     bool opensScreen = false;
@@ -63,7 +63,7 @@ class IHudNotification {
 class HudNotification : public kestrel::engine::EngineComponent, public virtual IHudNotification {
   public:
     kestrel::util::TweenPulser pulser;
-    plat::GameObject* animationContainer = nullptr;
+    plat::Ref<plat::GameObject> animationContainer;
 
     bool NotificationActive() const { return notificationActive_; }
     void Notify(bool notify) override { Notify(notify, 0); }

@@ -106,7 +106,7 @@ void Carousel::CreateItems(int count) {
     if (!itemPrefab || !itemContainer) return;
     for (int i = itemContainer->ChildCount(); i < count; ++i) {
         plat::Ref<plat::GameObject> copy = itemPrefab->Clone();
-        copy->Transform().SetParent(itemContainer, false);
+        copy->Transform().SetParent(itemContainer.Peek(), false);
         copy->SetActive(false);
     }
 }
@@ -118,7 +118,7 @@ plat::Ref<CarouselItem> Carousel::CreateItem(const std::shared_ptr<GachaRewardIt
         object = &itemContainer->Child(at).GameObject();
     } else {
         object = itemPrefab->Clone();
-        object->Transform().SetParent(itemContainer, false);
+        object->Transform().SetParent(itemContainer.Peek(), false);
     }
     object->Transform().SetLocalPosition(glm::vec3(0.0f));
     object->Transform().SetLocalScale(glm::vec3(1.0f));

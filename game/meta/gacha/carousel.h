@@ -25,18 +25,18 @@ namespace Harrowdel {
 // One icon of the outcome strip: the die's badge with its stars, or a shard pack with its size.
 class CarouselItem : public kestrel::engine::EngineComponent {
   public:
-    plat::Image* icon = nullptr;
-    plat::GameObject* newDiceInfoBg = nullptr;
-    plat::GameObject* shardsInfoBg = nullptr;
-    plat::RectTransform* starsContainer = nullptr;
-    plat::Text* shardCountText = nullptr;
-    plat::Text* newDiceText = nullptr;
+    plat::Ref<plat::Image> icon;
+    plat::Ref<plat::GameObject> newDiceInfoBg;
+    plat::Ref<plat::GameObject> shardsInfoBg;
+    plat::Ref<plat::RectTransform> starsContainer;
+    plat::Ref<plat::Text> shardCountText;
+    plat::Ref<plat::Text> newDiceText;
     float fishEyeSharpness = 15.0f;
     float fishEyeWideness = 1600.0f;
     float scaleMultiplier = 1.0f;
     // The template of one piece of the broken icon (a MeshGraphic beside its FractureChunk), how many pieces the
     // icon breaks into, and what the pieces do once the icon has broken.
-    FractureChunk* chunk = nullptr;
+    plat::Ref<FractureChunk> chunk;
     int chunks = 8;
     EffectHandle destroyEffect;
 
@@ -69,8 +69,8 @@ class Carousel : public kestrel::engine::EngineComponent, public ICarousel {
   public:
     using ItemCallback = std::function<void(CarouselItem&)>;
 
-    plat::GameObject* itemPrefab = nullptr;
-    plat::RectTransform* itemContainer = nullptr;
+    plat::Ref<plat::GameObject> itemPrefab;
+    plat::Ref<plat::RectTransform> itemContainer;
     float itemSpacing = 500.0f;
     float baseRollSpeed = 1000.0f;
     float minCarouselSpeed = 300.0f;

@@ -42,11 +42,11 @@ void GachaButton::SetFreeGachaIndicator(bool available, bool elementsActive, int
     setDay_ = dayOfWeek;
     elementsActive_ = elementsActive;
     if (!gachaParticles_) {
-        plat::GameObject* model = freeGachaParticles;
+        plat::Ref<plat::GameObject> model = freeGachaParticles;
         if (elementsActive)
             model = dayOfWeek >= 0 && dayOfWeek < static_cast<int>(freeGachaParticlesElements.size())
                         ? freeGachaParticlesElements[static_cast<std::size_t>(dayOfWeek)]
-                        : nullptr;
+                        : plat::Ref<plat::GameObject>();
         if (model) {
             // Made where its model is authored and drawn first there, behind the plate, so that it neither hides
             // the icon nor pulses with it.

@@ -34,20 +34,20 @@ struct GachaButtonColors {
 
 class GachaButton : public kestrel::engine::EngineComponent, public IGachaButton {
   public:
-    plat::Button* button = nullptr;
-    plat::RectTransform* icon = nullptr;
+    plat::Ref<plat::Button> button;
+    plat::Ref<plat::RectTransform> icon;
     // Carries the menu's pulsing badge.
-    plat::GameObject* hudNotification = nullptr;
+    plat::Ref<plat::GameObject> hudNotification;
     // The free-roll effect before the element of the day is unlocked, and the one of each day of the week (Sunday
     // first) after; each an inactive model that is copied under the icon.
-    plat::GameObject* freeGachaParticles = nullptr;
-    std::vector<plat::GameObject*> freeGachaParticlesElements;
+    plat::Ref<plat::GameObject> freeGachaParticles;
+    std::vector<plat::Ref<plat::GameObject>> freeGachaParticlesElements;
     float freeGachaIconScale = 1.15f;
     float freeGachaIconPulse = 0.6f;
     // The parts that take the day's colours, and the look of each day (Sunday first).
-    plat::Image* buttonImage = nullptr;
-    plat::Image* buttonHighlight = nullptr;
-    plat::Image* elementIcon = nullptr;
+    plat::Ref<plat::Image> buttonImage;
+    plat::Ref<plat::Image> buttonHighlight;
+    plat::Ref<plat::Image> elementIcon;
     std::vector<GachaButtonColors> buttonColorsElements;
     plat::Inject<IGachaDialog> GachaDialog;
 

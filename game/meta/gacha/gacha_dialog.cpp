@@ -68,10 +68,10 @@ void GachaDialog::SetBackgroundNeutral() {
     if (elementBackground) elementBackground->SetColour(preEventBgColor);
 }
 
-void GachaDialog::PlaceBackgroundEffect(plat::GameObject* model) {
+void GachaDialog::PlaceBackgroundEffect(const plat::Ref<plat::GameObject>& model) {
     if (!model) return;
-    plat::Transform* parent =
-        elementParticleParent ? static_cast<plat::Transform*>(elementParticleParent) : model->Transform().Parent();
+    plat::Transform* parent = elementParticleParent ? static_cast<plat::Transform*>(elementParticleParent.Peek())
+                                                    : model->Transform().Parent();
     elementParticle_ = model->Clone({.parent = parent});
     elementParticle_->Transform().SetLocalPosition(glm::vec3(0.0f));
     elementParticle_->Transform().SetLocalEulerAngles(glm::vec3(0.0f));
@@ -236,7 +236,7 @@ void GachaDialogMediator::UpdateBackground() {
 }
 
 void GachaDialogMediator::StartPreviewCarousel() {
-    PreviewCarousel* ring = view->previewCarousel;
+    plat::Ref<PreviewCarousel> ring = view->previewCarousel;
     if (!ring || !rollInfo) return;
     const auto& teasers = GachaService->BoostPreviews();
     if (teasers.empty()) return;
@@ -254,7 +254,7 @@ void GachaDialogMediator::StartPreviewCarousel() {
             for (const auto& teaser : teasers) {
                 kestrel::io::PrefabHandle<> handle = teaser;
                 if (Resources && !handle.Loaded()) Resources->LoadPrefab(handle);
-                if (plat::Ref<plat::GameObject> copy = handle.Get(false, ring->rotator)) {
+                if (plat::Ref<plat::GameObject> copy = handle.Get(false, ring->rotator.Peek())) {
                     ring->carouselObjects.push_back(copy);
                     added = true;
                 }
@@ -452,7 +452,7 @@ void GachaDialogMediator::PresentPrize() {
     if (Resources) die->Load(*Resources, false, false, false, true);
     // The prize is shown on its card, not on a tray: it casts no shadow there.
     if (plat::Ref<plat::GameObject> shadow = die->Shadow()) shadow->SetActive(false);
-    plat::Transform* parent = view->diceContainer;
+    plat::Transform* parent = view->diceContainer.Peek();
     const int layer = die->GameObject().Layer();
     const bool claim = chosen->NewDice() && Player->Data()->dice.size() == 1;
     CloseActionPromise closed =

@@ -47,11 +47,11 @@ namespace Harrowdel {
 // The roll button: the free rolls left, or the diamond price.
 class GachaBuyButton : public kestrel::engine::EngineComponent, public IGachaBuyButton {
   public:
-    plat::Button* button = nullptr;
-    plat::GameObject* currencyPriceContainer = nullptr;
-    plat::Text* currencyPriceText = nullptr;
-    plat::GameObject* freePriceContainer = nullptr;
-    plat::Text* freePriceText = nullptr;
+    plat::Ref<plat::Button> button;
+    plat::Ref<plat::GameObject> currencyPriceContainer;
+    plat::Ref<plat::Text> currencyPriceText;
+    plat::Ref<plat::GameObject> freePriceContainer;
+    plat::Ref<plat::Text> freePriceText;
     plat::InjectOptional<ILang> Lang;
     // The texts when the button is not injected itself; set by the dialog.
     ILang* texts = nullptr;
@@ -62,36 +62,36 @@ class GachaBuyButton : public kestrel::engine::EngineComponent, public IGachaBuy
 
 class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
   public:
-    plat::RectTransform* diceContainer = nullptr;
+    plat::Ref<plat::RectTransform> diceContainer;
     // The orb that stands for the hidden prize, and the machine's glow behind it.
-    plat::Image* orb = nullptr;
-    plat::Image* orbGlow = nullptr;
-    plat::Image* prizeIcon = nullptr;
-    plat::GameObject* revealBurst = nullptr;
+    plat::Ref<plat::Image> orb;
+    plat::Ref<plat::Image> orbGlow;
+    plat::Ref<plat::Image> prizeIcon;
+    plat::Ref<plat::GameObject> revealBurst;
     std::vector<glm::vec4> backgroundColors;
     glm::vec4 preEventBgColor{1.0f};
-    plat::Image* elementBackground = nullptr;
+    plat::Ref<plat::Image> elementBackground;
     // Where the day's effect plays behind the machine; the effect of each day of the week (Sunday first) and the
     // neutral one before the element of the day is unlocked. Each is an inactive model that is copied.
-    plat::RectTransform* elementParticleParent = nullptr;
-    std::vector<plat::GameObject*> elementParticles;
-    plat::GameObject* preEventParticle = nullptr;
-    plat::Text* favourText = nullptr;
-    Carousel* carousel = nullptr;
-    plat::GameObject* carouselFader = nullptr;
+    plat::Ref<plat::RectTransform> elementParticleParent;
+    std::vector<plat::Ref<plat::GameObject>> elementParticles;
+    plat::Ref<plat::GameObject> preEventParticle;
+    plat::Ref<plat::Text> favourText;
+    plat::Ref<Carousel> carousel;
+    plat::Ref<plat::GameObject> carouselFader;
     // The favoured dice circling behind the machine.
-    PreviewCarousel* previewCarousel = nullptr;
-    GachaBuyButton* buyButton = nullptr;
-    plat::Button* fullScreenButton = nullptr;
-    plat::Button* infoButton = nullptr;
-    plat::GameObject* tapToStopText = nullptr;
-    plat::GameObject* rollInstruction = nullptr;
-    plat::GameObject* allGainedMessage = nullptr;
-    plat::GameObject* bonusContainer = nullptr;
-    plat::Text* bonusGoldAmount = nullptr;
-    plat::Text* bonusXpAmount = nullptr;
-    plat::Button* bonusClaimButton = nullptr;
-    plat::GameObject* gachaTitle = nullptr;
+    plat::Ref<PreviewCarousel> previewCarousel;
+    plat::Ref<GachaBuyButton> buyButton;
+    plat::Ref<plat::Button> fullScreenButton;
+    plat::Ref<plat::Button> infoButton;
+    plat::Ref<plat::GameObject> tapToStopText;
+    plat::Ref<plat::GameObject> rollInstruction;
+    plat::Ref<plat::GameObject> allGainedMessage;
+    plat::Ref<plat::GameObject> bonusContainer;
+    plat::Ref<plat::Text> bonusGoldAmount;
+    plat::Ref<plat::Text> bonusXpAmount;
+    plat::Ref<plat::Button> bonusClaimButton;
+    plat::Ref<plat::GameObject> gachaTitle;
     // Played on the strip's cards once it has stopped: on the prize, and on each of the others; a card breaks
     // when its effect ends.
     EffectHandle chosenItemEffect;
@@ -123,7 +123,7 @@ class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
     void SetBonusGoldAmount(int amount);
 
   private:
-    void PlaceBackgroundEffect(plat::GameObject* model);
+    void PlaceBackgroundEffect(const plat::Ref<plat::GameObject>& model);
     void ReplayBackgroundEffect();
 
     plat::Event<> onReset_;

@@ -31,12 +31,12 @@ PLAT_REGISTER(WyrdlotResultsDialogMediator, plat::Component);
 
 bool DiceStarOdds::Populate(const std::map<int, int>& weights, float totalWeight) {
     bool any = false;
-    plat::Text* texts[] = {oneStar, twoStar, threeStar};
-    plat::GameObject* containers[] = {oneStarContainer, twoStarContainer, threeStarContainer};
+    plat::Ref<plat::Text> texts[] = {oneStar, twoStar, threeStar};
+    plat::Ref<plat::GameObject> containers[] = {oneStarContainer, twoStarContainer, threeStarContainer};
     for (int evo = 1; evo <= 3; ++evo) {
         auto found = weights.find(evo);
         const float chance = found == weights.end() ? 0.0f : Chance(found->second, totalWeight);
-        plat::Text* text = texts[evo - 1];
+        plat::Ref<plat::Text> text = texts[evo - 1];
         if (text) text->SetText(PercentText(chance));
         SetShown(text, chance > 0.0f);
         SetShown(containers[evo - 1], chance > 0.0f);
@@ -52,7 +52,7 @@ bool ShardOdds::Populate(const std::map<int, int>& weights, float totalWeight) {
     if (oddsContainer)
         for (plat::Transform* child : oddsContainer->Children()) {
             plat::Ref<SingleShardOdds> row = child->GameObject().GetComponent<SingleShardOdds>();
-            if (!row || (oddsProto && row.Get() == oddsProto) || !child->GameObject().ActiveSelf()) continue;
+            if (!row || (oddsProto && row == oddsProto) || !child->GameObject().ActiveSelf()) continue;
             child->GameObject().SetActive(false);
             reusable.push_back(row);
         }
@@ -64,7 +64,7 @@ bool ShardOdds::Populate(const std::map<int, int>& weights, float totalWeight) {
             row = reusable[next++];
         } else if (oddsProto && oddsContainer) {
             row = oddsProto->GameObject().Clone<SingleShardOdds>();
-            row->GameObject().Transform().SetParent(oddsContainer, false);
+            row->GameObject().Transform().SetParent(oddsContainer.Peek(), false);
         }
         if (!row) continue;
         sortedOdds.push_back(row);
@@ -102,7 +102,7 @@ T* DiceOdds::CreateWeightInfo(const T& prototype) {
     }
     if (!found) {
         plat::Ref<T> copy = prototype.GameObject().template Clone<T>();
-        copy->GameObject().Transform().SetParent(oddsContainer, false);
+        copy->GameObject().Transform().SetParent(oddsContainer.Peek(), false);
         found = copy.Get();
     }
     found->GameObject().SetActive(true);
@@ -166,7 +166,7 @@ void HuntInfoDialog::Populate(const IAvailableDice& catalogue, IElements* elemen
                 row = diceOdds_[next];
             } else {
                 row = diceOddsProto->GameObject().Clone<DiceOdds>();
-                row->GameObject().Transform().SetParent(containers, false);
+                row->GameObject().Transform().SetParent(containers.Peek(), false);
                 diceOdds_.push_back(row);
             }
             ++next;

@@ -31,12 +31,12 @@ namespace Harrowdel {
 // The chances of one, two and three stars.
 class DiceStarOdds : public kestrel::engine::EngineComponent {
   public:
-    plat::Text* oneStar = nullptr;
-    plat::Text* twoStar = nullptr;
-    plat::Text* threeStar = nullptr;
-    plat::GameObject* oneStarContainer = nullptr;
-    plat::GameObject* twoStarContainer = nullptr;
-    plat::GameObject* threeStarContainer = nullptr;
+    plat::Ref<plat::Text> oneStar;
+    plat::Ref<plat::Text> twoStar;
+    plat::Ref<plat::Text> threeStar;
+    plat::Ref<plat::GameObject> oneStarContainer;
+    plat::Ref<plat::GameObject> twoStarContainer;
+    plat::Ref<plat::GameObject> threeStarContainer;
 
     // True when any chance is above 0.
     bool Populate(const std::map<int, int>& weights, float totalWeight);
@@ -44,17 +44,17 @@ class DiceStarOdds : public kestrel::engine::EngineComponent {
 
 class SingleShardOdds : public kestrel::engine::EngineComponent {
   public:
-    plat::Text* shardAmount = nullptr;
-    plat::Image* icon = nullptr;
-    plat::Text* odds = nullptr;
+    plat::Ref<plat::Text> shardAmount;
+    plat::Ref<plat::Image> icon;
+    plat::Ref<plat::Text> odds;
     int Amount = 0;
 };
 
 // The chances of each pack size, smallest first.
 class ShardOdds : public kestrel::engine::EngineComponent {
   public:
-    SingleShardOdds* oddsProto = nullptr;
-    plat::RectTransform* oddsContainer = nullptr;
+    plat::Ref<SingleShardOdds> oddsProto;
+    plat::Ref<plat::RectTransform> oddsContainer;
     std::vector<plat::Ref<SingleShardOdds>> sortedOdds;
 
     bool Populate(const std::map<int, int>& weights, float totalWeight);
@@ -63,10 +63,10 @@ class ShardOdds : public kestrel::engine::EngineComponent {
 // One die's row: its look and name, and either its star chances or its shard chances.
 class DiceOdds : public kestrel::engine::EngineComponent {
   public:
-    plat::Image* thumbnail = nullptr;
-    plat::Image* element = nullptr;
-    plat::Text* diceName = nullptr;
-    plat::RectTransform* oddsContainer = nullptr;
+    plat::Ref<plat::Image> thumbnail;
+    plat::Ref<plat::Image> element;
+    plat::Ref<plat::Text> diceName;
+    plat::Ref<plat::RectTransform> oddsContainer;
     std::map<int, int> weights;
     int MinEvo = 0;
     ElementType Element = ElementType::NoElement;
@@ -87,13 +87,13 @@ class DiceOdds : public kestrel::engine::EngineComponent {
 
 class HuntInfoDialog : public DirectOpenDialog<std::shared_ptr<GachaRollInfo>>, public IHuntInfoDialog {
   public:
-    plat::RectTransform* containers = nullptr;
-    plat::GameObject* scriptedContainer = nullptr;
-    plat::GameObject* diceContainer = nullptr;
-    plat::GameObject* shardsContainer = nullptr;
-    DiceStarOdds* diceStarOdds = nullptr;
-    ShardOdds* shardOdds = nullptr;
-    DiceOdds* diceOddsProto = nullptr;
+    plat::Ref<plat::RectTransform> containers;
+    plat::Ref<plat::GameObject> scriptedContainer;
+    plat::Ref<plat::GameObject> diceContainer;
+    plat::Ref<plat::GameObject> shardsContainer;
+    plat::Ref<DiceStarOdds> diceStarOdds;
+    plat::Ref<ShardOdds> shardOdds;
+    plat::Ref<DiceOdds> diceOddsProto;
     plat::InjectOptional<ILang> Lang;
 
     const std::shared_ptr<GachaRollInfo>& Roll() const { return roll_; }
@@ -124,16 +124,16 @@ class HuntInfoDialogProxy : public DialogProxyOf<HuntInfoDialog, std::shared_ptr
 // The haul of an interrupted roll: the die with its stars or the shards, and the bonus gold and experience.
 class WyrdlotResultsDialog : public DirectOpenDialog<Player::GachaOutput>, public IWyrdlotResultsDialog {
   public:
-    plat::Image* diceIcon = nullptr;
+    plat::Ref<plat::Image> diceIcon;
     // The prize's name, so that a badge that looks like its element's others is still told apart.
-    plat::Text* diceNameLabel = nullptr;
-    plat::GameObject* evoRoot = nullptr;
-    std::vector<plat::GameObject*> evoStars;
-    plat::GameObject* shardsRoot = nullptr;
-    plat::Text* shardsLabel = nullptr;
-    plat::Text* expLabel = nullptr;
-    plat::Text* goldLabel = nullptr;
-    plat::Button* claimButton = nullptr;
+    plat::Ref<plat::Text> diceNameLabel;
+    plat::Ref<plat::GameObject> evoRoot;
+    std::vector<plat::Ref<plat::GameObject>> evoStars;
+    plat::Ref<plat::GameObject> shardsRoot;
+    plat::Ref<plat::Text> shardsLabel;
+    plat::Ref<plat::Text> expLabel;
+    plat::Ref<plat::Text> goldLabel;
+    plat::Ref<plat::Button> claimButton;
 
     const Player::GachaOutput& Args() const { return args_; }
     plat::Ref<plat::Button> ClaimButton() { return claimButton; }

@@ -10,8 +10,13 @@
 
 namespace Harrowdel {
 
-inline void SetShown(plat::GameObject* object, bool shown) {
+inline void SetShown(const plat::Ref<plat::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
+}
+
+template <class C>
+void SetShown(const plat::Ref<C>& component, bool shown) {
+    if (component) component->GameObject().SetActive(shown);
 }
 
 template <class C>
@@ -20,7 +25,7 @@ void SetShown(C* component, bool shown) {
 }
 
 // Leaves the image as it is when the name is empty or no sprite library is current.
-inline void SetSprite(plat::Image* image, const std::string& sprite) {
+inline void SetSprite(const plat::Ref<plat::Image>& image, const std::string& sprite) {
     if (!image || sprite.empty()) return;
     if (plat::render::SpriteLibrary* sprites = plat::render::SpriteLibrary::Current())
         image->SetSprite(sprites->Find(sprite));

@@ -26,7 +26,7 @@ void PreviewCarousel::InitLists() {
     for (const auto& object : carouselObjects) {
         plat::Image* image = object ? object->GetComponentInChildren<plat::Image>(true).Get() : nullptr;
         carouselImages.push_back(image);
-        if (object && rotator) object->Transform().SetParent(rotator, false);
+        if (object && rotator) object->Transform().SetParent(rotator.Peek(), false);
         if (image) {
             glm::vec4 colour = image->Colour();
             colour.w = 0.0f;
@@ -110,7 +110,7 @@ void PreviewCarousel::Step(float dt) {
     }
 
     const float ringZ = GameObject().Transform().Position().z;
-    for (plat::Image* image : carouselImages) {
+    for (const plat::Ref<plat::Image>& image : carouselImages) {
         if (!image) continue;
         float depth = 0.0f;
         if (opaqueAt != startFadeIn) {

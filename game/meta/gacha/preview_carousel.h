@@ -20,10 +20,10 @@ class PreviewCarousel : public kestrel::engine::EngineComponent {
     // The teaser copies on the ring, and the picture of each (the first image inside it).
     std::vector<plat::Ref<plat::GameObject>> carouselObjects;
     ElementType boostedElement = ElementType::NoElement;
-    std::vector<plat::Image*> carouselImages;
+    std::vector<plat::Ref<plat::Image>> carouselImages;
     // Turned every frame, the parent of the teasers; the ring's rest orientation and its entry point.
-    plat::Transform* rotator = nullptr;
-    plat::Transform* rotatorRef = nullptr;
+    plat::Ref<plat::Transform> rotator;
+    plat::Ref<plat::Transform> rotatorRef;
     int carouselObjectSpacing = 45;
     float rotateSpeed = 20.0f;
     float radius = 400.0f;

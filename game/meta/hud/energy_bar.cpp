@@ -209,7 +209,7 @@ void EnergyContainer::CountUp(int amount) {
             });
     }
     plat::tween::Value<float>(
-        plat::Tweens(), valueLabel ? static_cast<plat::Object*>(valueLabel) : this, from, static_cast<float>(to),
+        plat::Tweens(), valueLabel ? static_cast<plat::Object*>(valueLabel.Get()) : this, from, static_cast<float>(to),
         countDuration,
         [this](float value) {
             if (valueLabel && !preventLabelChanges_)

@@ -98,9 +98,9 @@ class EnergyParticles : public kestrel::engine::EngineComponent, public ISingleR
 
 class EnergyContainer : public kestrel::engine::EngineComponent, public IEnergyContainer {
   public:
-    plat::Text* valueLabel = nullptr;
-    plat::GameObject* timeRoot = nullptr;
-    plat::Text* timeLabel = nullptr;
+    plat::Ref<plat::Text> valueLabel;
+    plat::Ref<plat::GameObject> timeRoot;
+    plat::Ref<plat::Text> timeLabel;
     // Opens the energy shop; its "+" shows while it takes taps.
     plat::Ref<plat::Button> button;
     plat::Ref<plat::GameObject> addPlus;

@@ -28,11 +28,11 @@ class ISocialProfile;
 
 class FriendMarker : public kestrel::engine::EngineComponent {
   public:
-    plat::Image* friendImage = nullptr;
-    plat::Image* frame = nullptr;
-    plat::RectTransform* content = nullptr;
+    plat::Ref<plat::Image> friendImage;
+    plat::Ref<plat::Image> frame;
+    plat::Ref<plat::RectTransform> content;
     std::vector<std::string> frameSprites;
-    plat::Button* profileButton = nullptr;
+    plat::Ref<plat::Button> profileButton;
 
     void Init(plat::Ref<ISocialProfile> profile, int styleIndex, plat::Transform* target);
     // Stands the marker at its node, moved by the offset in world units.
@@ -50,7 +50,7 @@ class FriendMarker : public kestrel::engine::EngineComponent {
     void MarkerClicked();
 
     plat::Ref<ISocialProfile> profile_;
-    plat::Transform* target_ = nullptr;
+    plat::Ref<plat::Transform> target_;
     bool visible_ = false;
     plat::Event<plat::Ref<ISocialProfile>> clicked_;
 };
@@ -97,7 +97,7 @@ class FriendMarkerSpawner : public kestrel::engine::EngineComponent {
   private:
     struct Spawn {
         std::vector<plat::Ref<FriendMarker>> markers;
-        plat::Transform* node = nullptr;
+        plat::Ref<plat::Transform> node;
         int progress = -1;
     };
     ProgressionMode Mode() const;

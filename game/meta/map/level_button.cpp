@@ -20,12 +20,12 @@ PLAT_REGISTER(LevelButton, kestrel::engine::EngineComponent, button, buttonImage
 
 namespace {
 
-void NativeSize(plat::Image* image) {
+void NativeSize(const plat::Ref<plat::Image>& image) {
     if (!image || !image->Sprite()) return;
     image->Rect().SetSizeDelta(image->Sprite()->PixelSize());
 }
 
-void SetActive(plat::Component* component, bool active) {
+void SetActive(const plat::Ref<plat::Component>& component, bool active) {
     if (component) component->GameObject().SetActive(active);
 }
 
@@ -252,7 +252,7 @@ LevelButtonPool::LevelButtonPool(kestrel::io::PrefabHandle<> buttonTemplate, pla
     pool_.SetDisabler([this](plat::Ref<LevelButton>& button) {
         if (!button) return;
         button->Hide();
-        button->GameObject().Transform().SetParent(container_, false);
+        button->GameObject().Transform().SetParent(container_.Peek(), false);
     });
     pool_.SetDestroyer([](plat::Ref<LevelButton>& button) {
         if (button) button->GameObject().Destroy();
@@ -262,7 +262,7 @@ LevelButtonPool::LevelButtonPool(kestrel::io::PrefabHandle<> buttonTemplate, pla
 LevelButtonPool::~LevelButtonPool() = default;
 
 plat::Ref<LevelButton> LevelButtonPool::Create() {
-    plat::Ref<plat::GameObject> made = template_.Get(false, container_);
+    plat::Ref<plat::GameObject> made = template_.Get(false, container_.Peek());
     plat::Ref<LevelButton> button = made ? made->GetComponent<LevelButton>() : plat::Ref<LevelButton>();
     if (!button) return button;
     button->GameObject().SetActive(false);

@@ -30,12 +30,12 @@ class LevelButton : public kestrel::engine::EngineComponent {
   public:
     plat::InjectOptional<kestrel::io::IResourceManager> Resources;
 
-    plat::Button* button = nullptr;
-    plat::Image* buttonImage = nullptr;
-    plat::Text* lockedLevelNumber = nullptr;
-    plat::RectTransform* contentRoot = nullptr;
-    plat::Image* background = nullptr;
-    plat::Text* contentLevelNumber = nullptr;
+    plat::Ref<plat::Button> button;
+    plat::Ref<plat::Image> buttonImage;
+    plat::Ref<plat::Text> lockedLevelNumber;
+    plat::Ref<plat::RectTransform> contentRoot;
+    plat::Ref<plat::Image> background;
+    plat::Ref<plat::Text> contentLevelNumber;
     kestrel::io::PrefabHandle<> storyIndicatorPrefab{};
     // The button's plate in hard mode; empty keeps the plate it was made with.
     std::string nightmareSprite;
@@ -70,7 +70,7 @@ class LevelButton : public kestrel::engine::EngineComponent {
     void SetNumberColor(const plat::Color& color);
     void OnPress();
 
-    BaseNode* node_ = nullptr;
+    plat::Ref<BaseNode> node_;
     plat::Ref<LevelMeta> levelMeta_;
     LevelNodeState state_ = LevelNodeState::Locked;
     PathColors colors_{};
@@ -101,7 +101,7 @@ class LevelButtonPool : public plat::Object {
     void OnButtonClicked(plat::Ref<LevelMeta> level);
 
     kestrel::io::PrefabHandle<> template_;
-    plat::Transform* container_ = nullptr;
+    plat::Ref<plat::Transform> container_;
     ClickCallback onClick_;
     kestrel::util::Pool<plat::Ref<LevelButton>> pool_{20};
 };

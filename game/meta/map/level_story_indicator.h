@@ -28,7 +28,7 @@ class LevelStoryIndicator : public kestrel::engine::EngineComponent {
   public:
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
 
-    plat::Image* image = nullptr;
+    plat::Ref<plat::Image> image;
 
     // The lift: a world offset, the rotation and the uniform scale it reaches.
     glm::vec2 liftDistance{0.0f};
@@ -48,7 +48,7 @@ class LevelStoryIndicator : public kestrel::engine::EngineComponent {
     float rotationChange = 0.0f;
     kestrel::util::Tween changeOutTween;
     kestrel::util::Tween changeInTween;
-    plat::ParticleSystem* ps = nullptr;
+    plat::Ref<plat::ParticleSystem> ps;
     std::shared_ptr<kestrel::audio::SoundClip> changeAudio;
     float changeAudioVolume = 1.0f;
 

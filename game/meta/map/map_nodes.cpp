@@ -18,7 +18,7 @@ plat::Image* BaseNode::Image() {
         looked_ = true;
         cachedImage_ = GameObject().GetComponentInChildren<plat::Image>(true).Get();
     }
-    return cachedImage_;
+    return cachedImage_.Peek();
 }
 
 void BaseNode::SetVisible(bool visible, bool instant) {

@@ -28,14 +28,14 @@ class BaseNode : public plat::Component {
     void Deactivate();
 
   private:
-    plat::Image* cachedImage_ = nullptr;
+    plat::Ref<plat::Image> cachedImage_;
     bool looked_ = false;
 };
 
 class LevelNode;
 
 struct LevelNodeTriggerArgs {
-    LevelNode* node = nullptr;
+    plat::Ref<LevelNode> node;
     LevelNodeState state = LevelNodeState::Locked;
     bool instant = false;
 };

@@ -382,8 +382,7 @@ plat::Routine MapView::ActivateRoutine(int index, int pageProgress, bool prevent
         plat::tween::Alpha(plat::Tweens(), turningPage->GameObject(), 1.0f, 0.2f * turnTime);
         plat::tween::Alpha(plat::Tweens(), turningPage->GameObject(), 0.0f, 0.25f * turnTime)
             .SetDelay(0.75f * turnTime);
-        plat::RectTransform* sheet = turningPage;
-        plat::tween::MoveLocal(plat::Tweens(), *turningPage, to, turnTime).OnComplete(this, [sheet] {
+        plat::tween::MoveLocal(plat::Tweens(), *turningPage, to, turnTime).OnComplete(this, [sheet = turningPage] {
             sheet->GameObject().SetActive(false);
         });
     }

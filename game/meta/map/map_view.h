@@ -59,13 +59,13 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
     static constexpr int kLevelsPerPage = 10;
 
     kestrel::io::PrefabHandle<> playerMarkerPrefab{};
-    plat::RectTransform* turningPage = nullptr;
-    plat::Canvas* canvas = nullptr;
-    plat::Button* prevPage = nullptr;
-    plat::Button* nextPage = nullptr;
+    plat::Ref<plat::RectTransform> turningPage;
+    plat::Ref<plat::Canvas> canvas;
+    plat::Ref<plat::Button> prevPage;
+    plat::Ref<plat::Button> nextPage;
     // The pages and the marker are laid out under this rectangle; the view's own when unset.
-    plat::RectTransform* pageArea = nullptr;
-    FriendMarkerSpawner* friendSpawner = nullptr;
+    plat::Ref<plat::RectTransform> pageArea;
+    plat::Ref<FriendMarkerSpawner> friendSpawner;
     bool isInTestMode = false;
 
     struct PageEntry {

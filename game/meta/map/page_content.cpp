@@ -35,7 +35,7 @@ PLAT_REGISTER(PageContent, plat::Component, ambients, minRandomDelay, maxRandomD
 
 namespace {
 
-void ShowSprite(plat::Image* image, const std::string& name) {
+void ShowSprite(const plat::Ref<plat::Image>& image, const std::string& name) {
     auto* library = plat::render::SpriteLibrary::Current();
     if (!image || !library || name.empty()) return;
     plat::render::SpriteRef sprite = library->Find(name);
@@ -281,8 +281,8 @@ void PageMarker::Init(kestrel::io::IResourceManager& resources, IPageContentUtil
     element_->Transform().SetPosition(Transform().Position());
     element_->Transform().SetRotation(Transform().Rotation());
     if (elementIsFromPrefab_) element_->Transform().SetLocalScale(Transform().LocalScale());
-    Subscribe(appear.node);
-    Subscribe(special.node);
+    Subscribe(appear.node.Peek());
+    Subscribe(special.node.Peek());
     element_->PostInit();
     Hide();
 }
@@ -303,14 +303,15 @@ void PageMarker::TurnBack() {
 }
 
 void PageMarker::Subscribe(LevelNode* node) {
-    if (!node || std::find(subscribed_.begin(), subscribed_.end(), node) != subscribed_.end()) return;
+    if (!node || std::find(subscribed_.begin(), subscribed_.end(), plat::Ref<LevelNode>(node)) != subscribed_.end())
+        return;
     node->OnTrigger().AddListener(this, &PageMarker::OnTrigger);
     subscribed_.push_back(node);
 }
 
 void PageMarker::OnDestroy() {
-    for (LevelNode* node : subscribed_)
-        if (node) node->OnTrigger().RemoveListener(this, &PageMarker::OnTrigger);
+    for (const plat::Ref<LevelNode>& node : subscribed_)
+        if (node.IsReadable()) node->OnTrigger().RemoveListener(this, &PageMarker::OnTrigger);
     subscribed_.clear();
     plat::Component::OnDestroy();
 }
@@ -357,9 +358,9 @@ void PageContent::Init(IMapView* mapView, kestrel::io::IResourceManager& resourc
     lang_ = lang;
     mode_ = mode;
     if (markers.empty())
-        for (auto& marker : GameObject().GetComponentsInChildren<PageMarker>(true)) markers.push_back(marker.Get());
+        for (auto& marker : GameObject().GetComponentsInChildren<PageMarker>(true)) markers.push_back(marker);
     animatedElements_.clear();
-    for (PageMarker* marker : markers) {
+    for (const plat::Ref<PageMarker>& marker : markers) {
         if (!marker) continue;
         marker->Init(resources, this);
         if (auto* animated = dynamic_cast<IAnimatedPageElement*>(marker->Element()))
@@ -372,7 +373,7 @@ void PageContent::CleanUp(bool destroyContent) {
     ambientHandle_ = kestrel::audio::SoundHandle::Invalid();
     if (randomAnims_) StopRoutine(randomAnims_);
     randomAnims_ = {};
-    for (PageMarker* marker : markers) {
+    for (const plat::Ref<PageMarker>& marker : markers) {
         if (!marker) continue;
         destroyContent ? marker->DestroyElement() : marker->Hide();
     }

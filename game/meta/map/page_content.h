@@ -72,7 +72,7 @@ class TempPageElement : public BasePageElement {};
 // A drawing that may swap to its special picture, or shrink away, when its special moment comes.
 class SimplePageElement : public BasePageElement {
   public:
-    plat::Image* image = nullptr;
+    plat::Ref<plat::Image> image;
     std::string specialSprite;
     bool scaleDownOnSpecial = false;
     std::vector<std::shared_ptr<kestrel::audio::SoundClip>> appearSounds;
@@ -90,7 +90,7 @@ class SimplePageElement : public BasePageElement {
 // A drawing that fills in over its fill time when it appears.
 class EnvironmentPageElement : public BasePageElement {
   public:
-    plat::Image* image = nullptr;
+    plat::Ref<plat::Image> image;
     float fillDuration = 0.5f;
 
   protected:
@@ -101,7 +101,7 @@ class EnvironmentPageElement : public BasePageElement {
 // A localized text on the page; it turns itself back when what it stands in is mirrored, as on a hard-mode page.
 class TextPageElement : public BasePageElement {
   public:
-    plat::Text* label = nullptr;
+    plat::Ref<plat::Text> label;
     std::string specialLocId;
 
     void PostInit() override;
@@ -132,7 +132,7 @@ class AnimatedPageElement : public BasePageElement, public IAnimatedPageElement 
         bool flipX = false;
         int loopCount = 1;
     };
-    plat::Animator* animator = nullptr;
+    plat::Ref<plat::Animator> animator;
     std::string appearState;
     std::string idleState;
     std::string specialState;
@@ -175,7 +175,7 @@ class AnimatedPageElement : public BasePageElement, public IAnimatedPageElement 
 class PageMarker : public plat::Component {
   public:
     struct EventDescr {
-        LevelNode* node = nullptr;
+        plat::Ref<LevelNode> node;
         LevelNodeState evt = LevelNodeState::Appear;
         float delay = 0.0f;
     };
@@ -201,20 +201,20 @@ class PageMarker : public plat::Component {
 
     plat::Ref<BasePageElement> element_;
     bool elementIsFromPrefab_ = false;
-    std::vector<LevelNode*> subscribed_;
+    std::vector<plat::Ref<LevelNode>> subscribed_;
 };
 
 class PageContent : public plat::Component, public IPageContentUtil {
   public:
     struct Ambients {
-        LevelNode* node = nullptr;
+        plat::Ref<LevelNode> node;
         std::vector<std::shared_ptr<kestrel::audio::SoundClip>> clips;
         float volume = 1.0f;
     };
     std::vector<Ambients> ambients;
     float minRandomDelay = 4.0f;
     float maxRandomDelay = 9.0f;
-    std::vector<PageMarker*> markers;
+    std::vector<plat::Ref<PageMarker>> markers;
 
     void Init(IMapView* mapView, kestrel::io::IResourceManager& resources, plat::Ref<IMapSoundPlayer> sounds,
               ILang* lang, ProgressionMode mode);

@@ -20,7 +20,7 @@ void PlayerMarker::Play(const std::shared_ptr<kestrel::audio::SoundClip>& clip) 
 }
 
 void PlayerMarker::Show(plat::Transform* target, bool instant) {
-    if (!target || target == target_) return;
+    if (!target || target == target_.Peek()) return;
     target_ = target;
     targetObject_ = plat::Ref<plat::GameObject>(&target->GameObject());
     GameObject().SetActive(true);

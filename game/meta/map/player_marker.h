@@ -23,11 +23,11 @@ class ISocialProfile;
 
 class PlayerMarker : public kestrel::engine::EngineComponent, public IPlayerMarker {
   public:
-    plat::GameObject* mask = nullptr;
-    plat::GameObject* holeBg = nullptr;
-    plat::Image* playerImage = nullptr;
-    plat::RectTransform* content = nullptr;
-    plat::RectTransform* shadow = nullptr;
+    plat::Ref<plat::GameObject> mask;
+    plat::Ref<plat::GameObject> holeBg;
+    plat::Ref<plat::Image> playerImage;
+    plat::Ref<plat::RectTransform> content;
+    plat::Ref<plat::RectTransform> shadow;
     std::shared_ptr<kestrel::audio::SoundClip> appearSound;
     std::shared_ptr<kestrel::audio::SoundClip> disappearSound;
     float hoverDuration = 0.9f;
@@ -38,7 +38,7 @@ class PlayerMarker : public kestrel::engine::EngineComponent, public IPlayerMark
     void Init(plat::Ref<IMapSoundPlayer> sounds) override { sounds_ = std::move(sounds); }
     void Show(plat::Transform* target, bool instant) override;
     void Hide(MarkerHideMode mode) override;
-    plat::Transform* Target() const override { return target_; }
+    plat::Transform* Target() const override { return target_.Peek(); }
     void SetPlayerImage(const plat::render::SpriteRef& sprite);
     void LateUpdate() override;
 
@@ -50,7 +50,7 @@ class PlayerMarker : public kestrel::engine::EngineComponent, public IPlayerMark
     void Play(const std::shared_ptr<kestrel::audio::SoundClip>& clip);
 
     plat::Ref<IMapSoundPlayer> sounds_;
-    plat::Transform* target_ = nullptr;
+    plat::Ref<plat::Transform> target_;
     // The target's object, which tells whether the target is still there.
     plat::Ref<plat::GameObject> targetObject_;
 };

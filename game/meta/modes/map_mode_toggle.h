@@ -40,14 +40,14 @@ class INormalModeToggle : public virtual IModeToggle {};
 
 class MapModeToggle : public kestrel::engine::EngineComponent, public IHardModeToggle, public INormalModeToggle {
   public:
-    plat::Canvas* mapCanvas = nullptr;
+    plat::Ref<plat::Canvas> mapCanvas;
     // The toggle shows while this object (the HUD) is on; always when unset.
-    plat::GameObject* hud = nullptr;
-    plat::CanvasGroup* canvasGroup = nullptr;
-    plat::Button* button = nullptr;
-    plat::GameObject* contents = nullptr;
-    plat::GameObject* lockRoot = nullptr;
-    plat::Text* levelRequirement = nullptr;
+    plat::Ref<plat::GameObject> hud;
+    plat::Ref<plat::CanvasGroup> canvasGroup;
+    plat::Ref<plat::Button> button;
+    plat::Ref<plat::GameObject> contents;
+    plat::Ref<plat::GameObject> lockRoot;
+    plat::Ref<plat::Text> levelRequirement;
     kestrel::io::PrefabHandle<> faderPrefab{};
     float fadeToBlackTime = 0.35f;
     float fadeFromBlackTime = 0.45f;
@@ -115,9 +115,9 @@ class VisibilityBasedOnMapMode : public kestrel::engine::EngineComponent, public
     ProgressionMode requiredMode = ProgressionMode::Normal;
     bool requireAnyModeExcept = false;
     // An object whose components know their own mode (an `IMapModeProvider`); without one, the player's mode counts.
-    plat::GameObject* askForModeFrom = nullptr;
+    plat::Ref<plat::GameObject> askForModeFrom;
     // Started while shown, stopped and cleared while hidden.
-    plat::ParticleSystem* particleSystem = nullptr;
+    plat::Ref<plat::ParticleSystem> particleSystem;
 
     void PostConstruct() override;
     void Refresh();

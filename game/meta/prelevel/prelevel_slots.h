@@ -38,7 +38,7 @@ class PrelevelBreakingLock : public kestrel::engine::EngineComponent {
     void OnDisable() override;
 
   private:
-    plat::Transform* positionAt_ = nullptr;
+    plat::Ref<plat::Transform> positionAt_;
     plat::Ref<plat::GameObject> followed_;
 };
 

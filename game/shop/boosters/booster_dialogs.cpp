@@ -21,7 +21,7 @@ namespace {
 // The channel edition on Android shows no ads and no value sticker.
 constexpr bool kChinaAndroid = GameSettings::IsChina && GameSettings::IsAndroid;
 
-void SetShown(plat::GameObject* object, bool shown) {
+void SetShown(const plat::Ref<plat::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -32,7 +32,7 @@ void SetContentHeight(Dialog& dialog, float height) {
 
 }  // namespace
 
-void TapDecoration(const std::vector<plat::RectTransform*>& decorations, int index) {
+void TapDecoration(const std::vector<plat::Ref<plat::RectTransform>>& decorations, int index) {
     if (index < 0 || index >= static_cast<int>(decorations.size()) || !decorations[index]) return;
     plat::RectTransform& decoration = *decorations[index];
     if (decoration.LocalScale().x <= 0.85f) return;
@@ -44,7 +44,7 @@ void TapDecoration(const std::vector<plat::RectTransform*>& decorations, int ind
         });
 }
 
-void ListenToDecorations(const std::vector<plat::RectTransform*>& decorations, plat::Object* owner) {
+void ListenToDecorations(const std::vector<plat::Ref<plat::RectTransform>>& decorations, plat::Object* owner) {
     for (std::size_t i = 0; i < decorations.size(); ++i) {
         if (!decorations[i]) continue;
         plat::Ref<plat::Button> button = decorations[i]->GameObject().GetComponent<plat::Button>();

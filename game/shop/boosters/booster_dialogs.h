@@ -20,18 +20,18 @@ namespace Harrowdel {
 
 // The pictures of a booster dialog that give a little squeeze when tapped: squeezed to 0.85 and sprung back; a tap is
 // ignored while one is squeezed, or when the index is out of range.
-void TapDecoration(const std::vector<plat::RectTransform*>& decorations, int index);
+void TapDecoration(const std::vector<plat::Ref<plat::RectTransform>>& decorations, int index);
 // Wires a tap on each decoration that has a button.
-void ListenToDecorations(const std::vector<plat::RectTransform*>& decorations, plat::Object* owner);
+void ListenToDecorations(const std::vector<plat::Ref<plat::RectTransform>>& decorations, plat::Object* owner);
 
 class BoosterDialog : public DirectOpenDialog<BoosterDialogArgs>, public IBoosterDialog {
   public:
-    std::vector<plat::RectTransform*> decorations;
-    plat::Text* subtitleLabel = nullptr;
-    plat::GameObject* subtitleRoot = nullptr;
-    plat::GameObject* adsDescriptionRoot = nullptr;
-    plat::GameObject* valueStickerRoot = nullptr;
-    plat::GameObject* bottomButtonRoot = nullptr;
+    std::vector<plat::Ref<plat::RectTransform>> decorations;
+    plat::Ref<plat::Text> subtitleLabel;
+    plat::Ref<plat::GameObject> subtitleRoot;
+    plat::Ref<plat::GameObject> adsDescriptionRoot;
+    plat::Ref<plat::GameObject> valueStickerRoot;
+    plat::Ref<plat::GameObject> bottomButtonRoot;
     float normalHeight = 1100;
     float noPurchaseHeight = 900;
     float chinaHeight = 1000;
@@ -100,8 +100,8 @@ class BoosterDialogProxy : public DialogProxyOf<BoosterDialog, BoosterDialogArgs
 
 class PermanentBoosterDialog : public DirectOpenDialog<>, public IPermanentBoosterDialog {
   public:
-    std::vector<plat::RectTransform*> decorations;
-    plat::GameObject* adsDescriptionRoot = nullptr;
+    std::vector<plat::Ref<plat::RectTransform>> decorations;
+    plat::Ref<plat::GameObject> adsDescriptionRoot;
     float normalHeight = 1100;
     float chinaHeight = 1000;
 

@@ -76,7 +76,7 @@ void BuyToRemoveAdsBannerMediator::Compute(bool animate) {
 
 void HardCurrencyShopDialog::Awake() {
     DirectOpenDialog::Awake();
-    for (plat::Button* button : {boosterPack, permanentBooster})
+    for (const plat::Ref<plat::Button>& button : {boosterPack, permanentBooster})
         if (button)
             if (plat::Ref<BoosterPackItem> item = button->GameObject().GetComponent<BoosterPackItem>())
                 button->onClick.AddListener(this, [this, item] { BoosterPackClicked.Dispatch(item.Get()); });
@@ -212,7 +212,7 @@ void HardCurrencyShopDialogMediator::OnToggleClicked(int index, bool instant) {
     // Back to the top by the list's own position: the scroll view's normalised position goes through world space,
     // which has no inverse while the dialog's pop-in starts it at scale 0.
     for (int i = 0; i < count; ++i)
-        if (plat::ScrollRect* section = dialog.shopSections[static_cast<std::size_t>(i)];
+        if (plat::Ref<plat::ScrollRect> section = dialog.shopSections[static_cast<std::size_t>(i)];
             section && i != currentSectionIndex_)
             if (plat::RectTransform* list = section->Content()) {
                 section->StopMovement();

@@ -71,28 +71,28 @@ class BuyToRemoveAdsBannerMediator : public ViewMediator<BuyToRemoveAdsBanner> {
 
 class HardCurrencyShopDialog : public DirectOpenDialog<ShopTab>, public IHardCurrencyShopDialog {
   public:
-    std::vector<plat::ScrollRect*> shopSections;
-    std::vector<plat::GameObject*> banners;
+    std::vector<plat::Ref<plat::ScrollRect>> shopSections;
+    std::vector<plat::Ref<plat::GameObject>> banners;
     std::vector<glm::vec4> frameColors;
-    plat::RectTransform* shopContent = nullptr;
-    DialogTabButtons* tabButtons = nullptr;
+    plat::Ref<plat::RectTransform> shopContent;
+    plat::Ref<DialogTabButtons> tabButtons;
     std::vector<HardCurrencyItem*> hardCurrencyPacks;
     std::vector<SoftCurrencyItem*> softCurrencyPacks;
-    plat::GameObject* boosterPackRoot = nullptr;
-    plat::Button* boosterPack = nullptr;
-    plat::GameObject* permanentBoosterRoot = nullptr;
-    plat::Button* permanentBooster = nullptr;
-    plat::RectTransform* specialOfferContainer = nullptr;
-    plat::GameObject* noOffersRoot = nullptr;
-    plat::RectTransform* shardOfferContainer = nullptr;
-    plat::GameObject* noShardOffersLabel = nullptr;
-    plat::Text* shardOffersRefreshTime = nullptr;
-    ShardMeter* shardMeter = nullptr;
-    plat::Button* refreshButton = nullptr;
+    plat::Ref<plat::GameObject> boosterPackRoot;
+    plat::Ref<plat::Button> boosterPack;
+    plat::Ref<plat::GameObject> permanentBoosterRoot;
+    plat::Ref<plat::Button> permanentBooster;
+    plat::Ref<plat::RectTransform> specialOfferContainer;
+    plat::Ref<plat::GameObject> noOffersRoot;
+    plat::Ref<plat::RectTransform> shardOfferContainer;
+    plat::Ref<plat::GameObject> noShardOffersLabel;
+    plat::Ref<plat::Text> shardOffersRefreshTime;
+    plat::Ref<ShardMeter> shardMeter;
+    plat::Ref<plat::Button> refreshButton;
     kestrel::util::Tween scrollTween;
-    ShopConfirmation* areYouSure = nullptr;
-    ShopConfirmation* diamondsMissingConfirmation = nullptr;
-    BuyToRemoveAdsBanner* buyToRemoveAds = nullptr;
+    plat::Ref<ShopConfirmation> areYouSure;
+    plat::Ref<ShopConfirmation> diamondsMissingConfirmation;
+    plat::Ref<BuyToRemoveAdsBanner> buyToRemoveAds;
 
     plat::Event<BoosterPackItem*> BoosterPackClicked;
     plat::Event<HardCurrencyItem*> HardPackClicked;

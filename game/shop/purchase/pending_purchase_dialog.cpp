@@ -24,14 +24,14 @@ PLAT_REGISTER(PendingPurchaseDialogMediator, plat::Component);
 
 namespace {
 
-void SetShown(plat::GameObject* object, bool shown) {
+void SetShown(const plat::Ref<plat::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 template <class C>
-void SetShown(C* component, bool shown) {
+void SetShown(const plat::Ref<C>& component, bool shown) {
     if (component) component->GameObject().SetActive(shown);
 }
-void SetText(plat::Text* label, const std::string& text) {
+void SetText(const plat::Ref<plat::Text>& label, const std::string& text) {
     if (label) label->SetText(text);
 }
 
@@ -80,7 +80,7 @@ void PendingPurchaseDialog::DoDirectOpen(PendingPurchaseDialogArgs args) {
     SetShown(supportLabel, false);
     SetShown(supportButtonRoot, false);
     SetShown(productNameLabel, false);
-    for (plat::GameObject* root :
+    for (const plat::Ref<plat::GameObject>& root :
          {resourcesRoot, goldRoot, diamondsRoot, wyrdlotsRoot, diceRoot, evolutionRoot, shardsRoot})
         SetShown(root, false);
 }

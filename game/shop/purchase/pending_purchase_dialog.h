@@ -60,7 +60,7 @@ struct PendingPurchaseKeys {
 
 class PendingPurchaseDialog : public DirectOpenDialog<PendingPurchaseDialogArgs>, public IPendingPurchaseDialog {
   public:
-    plat::Image* banner = nullptr;
+    plat::Ref<plat::Image> banner;
     plat::Color resolvedBannerColor;
     plat::Color pendingBannerColor;
     plat::Color failedBannerColor;
@@ -70,30 +70,30 @@ class PendingPurchaseDialog : public DirectOpenDialog<PendingPurchaseDialogArgs>
     std::string iapDataKey;
     PendingPurchaseKeys global;
     PendingPurchaseKeys china;
-    plat::Button* supportButton = nullptr;
-    plat::GameObject* supportButtonRoot = nullptr;
+    plat::Ref<plat::Button> supportButton;
+    plat::Ref<plat::GameObject> supportButtonRoot;
 
-    plat::Text* titleLabel = nullptr;
-    plat::Text* descriptionLabel = nullptr;
-    plat::Text* productNameLabel = nullptr;
-    plat::GameObject* purchaseDataRoot = nullptr;
-    plat::Text* purchaseDataLabel = nullptr;
-    plat::Button* copyButton = nullptr;
-    plat::Text* supportLabel = nullptr;
-    plat::GameObject* resourcesRoot = nullptr;
-    plat::GameObject* goldRoot = nullptr;
-    plat::Text* goldLabel = nullptr;
-    plat::GameObject* diamondsRoot = nullptr;
-    plat::Text* diamondsLabel = nullptr;
-    plat::GameObject* wyrdlotsRoot = nullptr;
-    plat::Text* wyrdlotsLabel = nullptr;
-    plat::GameObject* diceRoot = nullptr;
-    plat::Image* diceBadge = nullptr;
-    plat::GameObject* evolutionRoot = nullptr;
-    std::vector<plat::GameObject*> evolutionStars;
-    plat::GameObject* shardsRoot = nullptr;
-    plat::Text* shardsLabel = nullptr;
-    plat::Button* okButton = nullptr;
+    plat::Ref<plat::Text> titleLabel;
+    plat::Ref<plat::Text> descriptionLabel;
+    plat::Ref<plat::Text> productNameLabel;
+    plat::Ref<plat::GameObject> purchaseDataRoot;
+    plat::Ref<plat::Text> purchaseDataLabel;
+    plat::Ref<plat::Button> copyButton;
+    plat::Ref<plat::Text> supportLabel;
+    plat::Ref<plat::GameObject> resourcesRoot;
+    plat::Ref<plat::GameObject> goldRoot;
+    plat::Ref<plat::Text> goldLabel;
+    plat::Ref<plat::GameObject> diamondsRoot;
+    plat::Ref<plat::Text> diamondsLabel;
+    plat::Ref<plat::GameObject> wyrdlotsRoot;
+    plat::Ref<plat::Text> wyrdlotsLabel;
+    plat::Ref<plat::GameObject> diceRoot;
+    plat::Ref<plat::Image> diceBadge;
+    plat::Ref<plat::GameObject> evolutionRoot;
+    std::vector<plat::Ref<plat::GameObject>> evolutionStars;
+    plat::Ref<plat::GameObject> shardsRoot;
+    plat::Ref<plat::Text> shardsLabel;
+    plat::Ref<plat::Button> okButton;
 
     const PendingPurchaseDialogArgs& Args() const { return args_; }
     const PendingPurchaseKeys& Keys() const;

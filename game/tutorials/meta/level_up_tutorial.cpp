@@ -53,8 +53,9 @@ void LevelUpTutorialExecutor::Tutor() {
     handTarget_ = diceButton_ ? &diceButton_->GameObject() : ComponentObject(diceMenu);
     rotation_ = Tutorial()->HandRotation();
     ScrollMenuTo(*metaUICanvas, MenuEntryTransform(diceMenu))->Then(this, [this] {
-        Raise(*highlighter, Tutorial()->Dim(), {ObjectRef(handTarget_), PopDownObject(*popDownText)})
-            ->Then(this, [this] { Show(true); });
+        Raise(*highlighter, Tutorial()->Dim(), {handTarget_, PopDownObject(*popDownText)})->Then(this, [this] {
+            Show(true);
+        });
     });
 }
 

@@ -29,7 +29,7 @@ class LevelUpTutorialExecutor : public MetaTutorialExecutor<ILevelUpTutorial> {
     bool BlockStartup() const override { return true; }
     bool BackPressesLevelUp() const override { return true; }
     bool CanActivate() override { return true; }
-    plat::GameObject* HandTarget() override { return handTarget_; }
+    plat::GameObject* HandTarget() override { return handTarget_.Peek(); }
 
   protected:
     plat::Routine DoActivate() override;
@@ -48,7 +48,7 @@ class LevelUpTutorialExecutor : public MetaTutorialExecutor<ILevelUpTutorial> {
     void SetGachaInteractable(bool interactable);
     void ResetHand(plat::GameObject* target, const Layer* layer, bool wave);
 
-    plat::GameObject* handTarget_ = nullptr;
+    plat::Ref<plat::GameObject> handTarget_;
     plat::Ref<IDiceBoxItem> item_;  // the card the lesson leads to
     float rotation_ = 0.0f;
     plat::Ref<plat::Button> diceButton_;

@@ -22,7 +22,7 @@ void WyrdlotTutorialExecutor::OnHandCreated(const plat::Ref<ITutorialHand>& hand
     SetHandRotation(hand, handRotation_);
     // On the menu entry the hand points from high on the plate, clear of the entry's name.
     if (auto made = plat::Cast<TutorialHand>(hand);
-        made && handTarget_ && handTarget_ == ObjectOf(gachaButton->Button()))
+        made && handTarget_ && handTarget_.Peek() == ObjectOf(gachaButton->Button()))
         made->originOffset = glm::vec3(Tutorial()->GachaHandOffset(), 0.0f);
 }
 
@@ -57,8 +57,9 @@ void WyrdlotTutorialExecutor::OnGacha(const plat::Ref<IGachaDialog>& gacha) {
         return;
     }
     ScrollMenuTo(*metaCanvas, MenuEntryTransform(mainMenuContents->DiceMenuUI()))->Then(this, [this] {
-        Raise(*highlighter, Tutorial()->Dim(), {ObjectRef(handTarget_), PopDownObject(*popDownText)})
-            ->Then(this, [this] { Show(Tutorial()->PressGacha()); });
+        Raise(*highlighter, Tutorial()->Dim(), {handTarget_, PopDownObject(*popDownText)})->Then(this, [this] {
+            Show(Tutorial()->PressGacha());
+        });
         // The dialog's own controls exist once it is loaded; until the roll has reset it, it cannot be left.
         gacha_->LoadDialog(true)->Then(this, [this] { HoldGachaOpen(); });
         gacha_->OnOpen().AddListener(this, &WyrdlotTutorialExecutor::OnGachaOpen);
@@ -143,7 +144,7 @@ void WyrdlotTutorialExecutor::ReturnToMap() {
     ScrollMenuTo(*metaCanvas, buttonTransform)->Then(this, [this] {
         levelButton_->onClick.AddListener(this, &WyrdlotTutorialExecutor::OnLevelButton);
         handTarget_ = ObjectOf(levelButton_);
-        std::vector<plat::Ref<plat::GameObject>> raised{ObjectRef(handTarget_), PopDownObject(*popDownText)};
+        std::vector<plat::Ref<plat::GameObject>> raised{handTarget_, PopDownObject(*popDownText)};
         if (IPlayerMarker* marker = sagamap->PlayerMarker()) raised.push_back(ObjectRef(MarkerObject(marker)));
         Raise(*highlighter, Tutorial()->Dim(), raised)->Then(this, [this] {
             Show(Tutorial()->PlayLevel(), Tutorial()->PlayLevelInfoPos(), nullptr);

@@ -26,7 +26,7 @@ class WyrdlotTutorialExecutor : public MetaTutorialExecutor<IWyrdlotTutorial> {
 
     bool BlockResources() const override { return true; }
     bool BlockStartup() const override { return true; }
-    plat::GameObject* HandTarget() override { return handTarget_; }
+    plat::GameObject* HandTarget() override { return handTarget_.Peek(); }
 
   protected:
     plat::Routine DoActivate() override;
@@ -55,7 +55,7 @@ class WyrdlotTutorialExecutor : public MetaTutorialExecutor<IWyrdlotTutorial> {
     // The object behind a button, or null.
     static plat::GameObject* ObjectOf(const plat::Ref<plat::Button>& button);
 
-    plat::GameObject* handTarget_ = nullptr;
+    plat::Ref<plat::GameObject> handTarget_;
     float handRotation_ = 0.0f;
     bool gachaReady_ = false;
     bool pressTextGone_ = false;

@@ -77,7 +77,7 @@ TEST_F(ScrollWidgetsTest, ASnapGlidesToTheNearestTargetAndReportsStartThenEnd) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].state, ScrollRect2::SnapState::Start);
     ASSERT_NE(events[0].target, nullptr);
-    plat::RectTransform* target = events[0].target;
+    plat::Ref<plat::RectTransform> target = events[0].target;
     EXPECT_GT(events[0].time, 0.0f);
     EXPECT_LE(events[0].time, view->maxSnapTime);
     Seconds(0.5f);
@@ -105,7 +105,7 @@ TEST_F(ScrollWidgetsTest, ADragDuringASnapCancelsItAndAPullPastAnEndReportsTheEd
     EndDrag();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].state, ScrollRect2::SnapState::End);
-    EXPECT_EQ(events[0].target, &Rect(*targets.back()));
+    EXPECT_EQ(events[0].target.Peek(), &Rect(*targets.back()));
     EXPECT_EQ(events[0].time, 0.0f);
     EXPECT_FALSE(view->Snapping());
 

@@ -51,7 +51,7 @@ class AnimatedElementTest : public testing::Test {
 };
 
 TEST_F(AnimatedElementTest, AppearsOnceThenIdlesAndARandomPlayLastsItsLoops) {
-    EXPECT_EQ(element->animator, animator.Get()) << "the animator is found on the figure";
+    EXPECT_EQ(element->animator, animator) << "the animator is found on the figure";
     EXPECT_FALSE(element->CanPlayRandom()) << "hidden";
     element->TriggerAppear(true);
     EXPECT_EQ(State(), "Appear");

@@ -57,6 +57,50 @@ TEST(Scope, CollectFreesUnreferencedAndScopeEndBreaksCycles) {
     EXPECT_EQ(Scope::LiveCountAll(), before - 2);
 }
 
+// A part of a tree: its parent holds it by a Ref, as a transform holds its children.
+struct Part : Object {
+    explicit Part(bool& freed) : freed(freed) {}
+    ~Part() override { freed = true; }
+    bool& freed;
+    int value = 7;
+};
+struct Tree : Object {
+    std::vector<Ref<Part>> parts;
+};
+// A view over the tree's parts, one held raw and one by a Ref.
+struct PartView : Object {
+    Part* raw = nullptr;
+    Ref<Part> held;
+};
+
+TEST(Ref, KeepsAPartReadableWhereARawPointerDangles) {
+    Scope kept("kept");
+    Scope scene("scene");
+    Ref<PartView> view = NewIn<PartView>(kept);
+    bool rawFreed = false;
+    bool heldFreed = false;
+    {
+        Scope::Use use(scene);
+        Ref<Tree> tree = New<Tree>();
+        tree->parts = {New<Part>(rawFreed), New<Part>(heldFreed)};
+        view->raw = tree->parts[0].Peek();
+        view->held = tree->parts[1];
+        // The tree goes while something still holds the view: its parts are destroyed and dropped by their parent.
+        for (auto& part : tree->parts) part->Destroy();
+        tree->Destroy();
+    }
+    scene.Collect();
+    EXPECT_TRUE(rawFreed) << "the raw pointer now names freed memory";
+    EXPECT_FALSE(heldFreed);
+    EXPECT_FALSE(view->held);
+    EXPECT_EQ(view->held->value, 7);
+    // The part's scope ends: a read through the Ref throws instead of touching freed memory.
+    scene.FreeAll();
+    EXPECT_TRUE(heldFreed);
+    EXPECT_TRUE(view->held.IsFreed());
+    EXPECT_THROW(view->held->value++, StaleReference);
+}
+
 TEST(Event, DispatchSurvivesListenersThatRemoveAndDestroy) {
     Scope scope("test");
     Scope::Use use(scope);

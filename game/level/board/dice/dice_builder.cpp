@@ -46,7 +46,7 @@ plat::Ref<IDiceView> DiceBuilder::Create(const IDiceHandle& diceHandle, int leve
     auto cached = std::ranges::find_if(createdDice_, [&](const auto& entry) { return entry.first == key; });
     if (useCache && cached != createdDice_.end() && cached->second) {
         plat::Ref<IDiceView> view = cached->second;
-        if (temporaryParent_) view->GameObject().Transform().SetParent(temporaryParent_, false);
+        if (temporaryParent_) view->GameObject().Transform().SetParent(temporaryParent_.Peek(), false);
         view->SetLevel(level);
         view->SetEvolution(evolution);
         return view;
@@ -57,7 +57,7 @@ plat::Ref<IDiceView> DiceBuilder::Create(const IDiceHandle& diceHandle, int leve
     plat::Ref<plat::GameObject> prototypeObject = handle->PrototypeObject();
     plat::Ref<IDiceView> prototype =
         prototypeObject ? prototypeObject->GetComponent<IDiceView>() : plat::Ref<IDiceView>();
-    plat::Ref<plat::GameObject> object = handle->Get(true, temporaryParent_);
+    plat::Ref<plat::GameObject> object = handle->Get(true, temporaryParent_.Peek());
     plat::Ref<IDiceView> view = object ? object->GetComponent<IDiceView>() : plat::Ref<IDiceView>();
     if (!view) return {};
     if (prototype) view->SetLoadedResourcesFromPrototype(*prototype);

@@ -57,7 +57,7 @@ class DiceBuilder : public plat::Object, public IDiceBuilder, public IDiceFaceIm
     // Keyed by the resource name of the handle each was built from, in the order they were built.
     std::vector<std::pair<std::string, plat::Ref<IDiceView>>> createdDice_;
     std::vector<plat::Ref<IDiceView>> commonDice_;
-    plat::Transform* temporaryParent_ = nullptr;
+    plat::Ref<plat::Transform> temporaryParent_;
     bool faceTemplatesLoaded_ = false;
 };
 

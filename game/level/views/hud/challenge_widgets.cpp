@@ -25,14 +25,14 @@ glm::vec4 Vec(const plat::Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-void ApplyColor(plat::Text* text, const kestrel::engine::TextColor& colors) {
+void ApplyColor(const plat::Ref<plat::Text>& text, const kestrel::engine::TextColor& colors) {
     if (!text) return;
     text->SetColour(Vec(colors.Color()));
     text->SetShadowColour(Vec(colors.Shadow().Color()));
     text->SetOutlineColour(Vec(colors.Outline().Color()));
 }
 
-void RefreshSize(plat::Text* text) {
+void RefreshSize(const plat::Ref<plat::Text>& text) {
     if (!text) return;
     if (plat::Ref<IAutoElementSize> size = text->GameObject().GetComponent<IAutoElementSize>()) size->Refresh();
 }

@@ -23,15 +23,15 @@ class ITimeLeft : public virtual kestrel::engine::IComponent {};
 // A caption ("Starts in" or "Ends in") over the remaining time, coloured by whether the content already runs.
 class TimeLeft : public kestrel::engine::EngineComponent, public ITimeLeft {
   public:
-    plat::Text* changesIn = nullptr;
-    plat::Text* time = nullptr;
+    plat::Ref<plat::Text> changesIn;
+    plat::Ref<plat::Text> time;
     kestrel::engine::TextColor activeTimeColor;
     kestrel::engine::TextColor scheduledTimeColor;
     kestrel::engine::TextColor activeChangesInColor;
     kestrel::engine::TextColor scheduledChangesInColor;
 
-    plat::Text* ChangesIn() const { return changesIn; }
-    plat::Text* Time() const { return time; }
+    plat::Text* ChangesIn() const { return changesIn.Peek(); }
+    plat::Text* Time() const { return time.Peek(); }
     // While paused, time updates are ignored.
     bool Paused() const { return paused_; }
     void SetPaused(bool paused) { paused_ = paused; }
@@ -62,16 +62,16 @@ class IRankView : public virtual kestrel::engine::IComponent {
 
 class RankView : public kestrel::engine::EngineComponent, public IRankView {
   public:
-    plat::RectTransform* tierContainer = nullptr;
-    plat::Text* tier = nullptr;
-    plat::Text* score = nullptr;
-    plat::Button* button = nullptr;
+    plat::Ref<plat::RectTransform> tierContainer;
+    plat::Ref<plat::Text> tier;
+    plat::Ref<plat::Text> score;
+    plat::Ref<plat::Button> button;
 
     int Score() const override;
     void SetScore(int value) override;
     std::string Tier() const override;
     void SetTier(const std::string& value) override;
-    plat::Button* Button() const override { return button; }
+    plat::Button* Button() const override { return button.Peek(); }
 };
 
 }  // namespace Harrowdel

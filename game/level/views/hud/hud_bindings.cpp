@@ -55,7 +55,7 @@ void BindHud(kestrel::context::GameContext& context, const HudViews& views) {
         // Services that outlive the scene reach this panel from now on.
         ResourceContainer::SetBoundInstance(panel);
     }
-    XpContainer* xp = views.xpContainer;
+    plat::Ref<XpContainer> xp = views.xpContainer;
     if (!xp && views.resourceContainer) xp = views.resourceContainer->xpContainer.Get();
     if (xp) injection.Bind<IXpContainer>().ToValue(plat::Ref<IXpContainer>(plat::Ref<XpContainer>(xp)));
 
@@ -76,7 +76,7 @@ void BindHud(kestrel::context::GameContext& context, const HudViews& views) {
     if (views.animatedTexts)
         if (plat::Ref<FloatingTextStock> stock = views.animatedTexts->GetComponent<FloatingTextStock>())
             if (auto resources = injection.TryGetInstance<kestrel::io::IResourceManager>())
-                stock->Fill(*resources, views.animatedTexts);
+                stock->Fill(*resources, views.animatedTexts.Peek());
 
     plat::MediationBinder& mediation = context.Mediation();
     mediation.Bind<HealthBar>().To<HealthBarMediator>();

@@ -26,23 +26,23 @@ class YourTurn;
 
 // The HUD's views in the level scene; any of them may be missing.
 struct HudViews {
-    HealthBar* healthBar = nullptr;
-    LocksView* locksView = nullptr;
-    DiceContainer* diceContainer = nullptr;
-    YourTurn* yourTurn = nullptr;
-    Hud* hud = nullptr;
-    PauseButton* pauseButton = nullptr;
-    DiceInfoButton* diceInfoButton = nullptr;
-    RecipeWave* recipeWave = nullptr;
-    TreasureCollection* treasureCollection = nullptr;
-    EffectOverlay* effectOverlay = nullptr;
+    plat::Ref<HealthBar> healthBar;
+    plat::Ref<LocksView> locksView;
+    plat::Ref<DiceContainer> diceContainer;
+    plat::Ref<YourTurn> yourTurn;
+    plat::Ref<Hud> hud;
+    plat::Ref<PauseButton> pauseButton;
+    plat::Ref<DiceInfoButton> diceInfoButton;
+    plat::Ref<RecipeWave> recipeWave;
+    plat::Ref<TreasureCollection> treasureCollection;
+    plat::Ref<EffectOverlay> effectOverlay;
     // The holder of idle floating texts.
-    plat::GameObject* animatedTexts = nullptr;
+    plat::Ref<plat::GameObject> animatedTexts;
     // The plane effects from the dice tray are aimed along; the tray's own when not given.
-    HasPlane* dicePlane = nullptr;
+    plat::Ref<HasPlane> dicePlane;
     // The gold and diamond counters with the experience bar; the bar may also stand on its own.
-    ResourceContainer* resourceContainer = nullptr;
-    XpContainer* xpContainer = nullptr;
+    plat::Ref<ResourceContainer> resourceContainer;
+    plat::Ref<XpContainer> xpContainer;
 };
 
 // Call after the cameras (IGridCamera, IDiceCamera, IHudCamera, IOverlayCamera) are bound.

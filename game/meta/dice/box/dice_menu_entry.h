@@ -26,12 +26,12 @@ class DiceMenuUI : public BlurAware, public virtual IMainMenuElement {
   public:
     plat::Ref<plat::Button> button;
     plat::Ref<plat::Text> numcollected;
-    UnlockableFeature* unlockable = nullptr;
+    plat::Ref<UnlockableFeature> unlockable;
     plat::Ref<plat::RectTransform> tutorialHandTarget;
 
     plat::Ref<plat::Button> Button() const { return button; }
     plat::Ref<plat::RectTransform> TutorialHandTarget() const { return tutorialHandTarget; }
-    IUnlockableFeature* Unlockable() override { return unlockable; }
+    IUnlockableFeature* Unlockable() override { return unlockable.Peek(); }
     bool DoBlur(IDialog&) override { return true; }
     plat::Event<>& OnOpenBox() { return onOpen_; }
     void ReadyButton(bool ready);

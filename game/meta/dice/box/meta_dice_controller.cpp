@@ -47,7 +47,7 @@ void MetaDiceController::Update() {
 }
 
 plat::Ref<plat::Promise<>> MetaDiceController::Ready() {
-    if (toucher && parent) toucher->UnBlock(parent);
+    if (toucher && parent) toucher->UnBlock(parent.Peek());
     rollPromise = plat::MakePromise<>();
     if (roller) {
         for (const auto& die : roller->Rollables()) {

@@ -75,7 +75,7 @@ class MetaDiceController : public plat::Object, public IMetaDiceController {
     plat::Ref<DiceTargeter> targeter;
     plat::Ref<MetaDiceRoller> roller;
     bool multiroll = false;
-    plat::GameObject* parent = nullptr;
+    plat::Ref<plat::GameObject> parent;
     plat::Ref<plat::Promise<>> rollPromise;
     std::vector<plat::Ref<IDiceView>> listened;
 };

@@ -363,7 +363,7 @@ plat::Ref<plat::Promise<>> DiceInfoDialogMediator::ReturnDiceOnClosing() {
     const DiceInfo info = view->Info();
     const DiceInfoPositioner positioner = view->Positioner();
     plat::Transform& transform = dice->GameObject().Transform();
-    transform.SetParent(info.originalParent, true);
+    transform.SetParent(info.originalParent.Peek(), true);
     Effect* back = view->returnDice.Get();
     const float t = positioner.animateMove && back ? back->Duration() : 0.0f;
     plat::tween::Scale(plat::Tweens(), transform, originalScale, t);

@@ -99,7 +99,7 @@ TEST_F(FeatureUnlockTest, EachEntryFollowsItsRequirementAndANegativeLevelNeverOp
     EXPECT_FALSE(menu.shop->Unlocked());
     EXPECT_FALSE(menu.shop->button->Interactable());
     EXPECT_FALSE(menu.patrolDecoration->Unlocked());
-    for (auto* patrol : menu.patrols) EXPECT_FALSE(patrol->Unlocked());
+    for (const auto& patrol : menu.patrols) EXPECT_FALSE(patrol->Unlocked());
     EXPECT_TRUE(record->hasSeenFortuneTeller);
     // An entry whose screen is still to come opens its lock but takes no taps.
     menu.calendar->opensScreen = false;
@@ -108,7 +108,7 @@ TEST_F(FeatureUnlockTest, EachEntryFollowsItsRequirementAndANegativeLevelNeverOp
 }
 
 TEST_F(FeatureUnlockTest, EveryUnlockIsToldAndALockIsNot) {
-    UnlockableFeature* entry = context->menu->calendar;
+    plat::Ref<UnlockableFeature> entry = context->menu->calendar;
     int told = 0;
     entry->OnUnlocked().AddListener(root.Get(), [&told] { ++told; });
     entry->SetUnlocked(true, {0, ProgressionMode::Normal});

@@ -760,6 +760,8 @@ plat::Ref<plat::Promise<>> GachaDialogMediator::PresentPrize() {
             });
         return presented;
     }
+    // The meter wakes, and takes its services, as it is switched on: before it starts to count.
+    SetShown(view->shardMeter, true);
     plat::Ref<plat::Promise<>> collected =
         view->shardMeter ? view->shardMeter->Collect(name, chosen->Shards(), 0) : plat::ResolvedPromise();
     collected->Finally(this, [this, die, parent, layer, level, presented, removeParticles] {

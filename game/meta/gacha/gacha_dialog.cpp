@@ -270,13 +270,6 @@ plat::render::Color GachaDialogMediator::DiceTint() const {
     return gachaDiceMaterial.empty() ? plat::render::Color{1.0f} : gachaDiceMaterial.front()->GetColor("_Tint");
 }
 
-std::string GachaDialogMediator::BadgeOf(const std::string& diceName) const {
-    if (rollInfo)
-        for (const auto& item : rollInfo->AllChoices())
-            if (item->DiceName() == diceName) return item->Sprite();
-    return {};
-}
-
 void GachaDialogMediator::PrepareRoll() {
     GachaDialog& dialog = *view;
     const int minItems =
@@ -533,7 +526,6 @@ void GachaDialogMediator::Present() {
         if (plat::AudioClipPtr clip = dialog.backgroundLoop->Clip())
             backgroundLoop = AudioPlayer->PlayOnLoop(clip, "Sfx", 0.5f);
     PlayShowHide(dialog.gachaTitle, false, nullptr)->Then(this, [this] {
-        GachaDialog& shown = *view;
         auto lit = plat::MakePromise<>();
         if (dice) {
             plat::tween::Value(plat::Tweens(), &dice->GameObject(), 0.0f, 1.0f, 0.5f,
@@ -566,7 +558,6 @@ void GachaDialogMediator::Present() {
                 });
             });
         });
-        (void)shown;
     });
 }
 
@@ -791,7 +782,7 @@ plat::Ref<plat::Promise<>> GachaDialogMediator::RunBonus() {
     auto done = plat::MakePromise<>();
     plat::GameObject* panel = dialog.bonusContainer;
     PlayShowHide(dialog.bonus, true, panel)->Then(this, [this] { SetCanBackButtonClose(true); });
-    claimed->Then(this, [this, gold, xp, done, panel] {
+    claimed->Then(this, [this, gold, done, panel] {
         GachaDialog& claiming = *view;
         // The bonus gold flies from its icon into the counter while the panel's figure counts down.
         const int flying = std::exchange(heldGold_, 0);
@@ -803,12 +794,16 @@ plat::Ref<plat::Promise<>> GachaDialogMediator::RunBonus() {
                 else
                     counter->SetAmount(Player->Data()->resources.Gold());
             }
-        plat::tween::Value(plat::Tweens(), static_cast<plat::Object*>(this), static_cast<float>(gold), 0.0f, 1.0f,
-                           [this](float value) { view->SetBonusGoldAmount(static_cast<int>(std::floor(value))); })
-            .SetRealTime();
-        flown->Finally(this, [this, xp, done, panel] {
+        // The countdown belongs to the figure, so that ending it leaves the mediator's other tweens running.
+        plat::Ref<plat::GameObject> figure =
+            claiming.bonusGoldAmount ? plat::Ref<plat::GameObject>(&claiming.bonusGoldAmount->GameObject()) : nullptr;
+        if (figure)
+            plat::tween::Value(plat::Tweens(), figure.Get(), static_cast<float>(gold), 0.0f, 1.0f, [this](float value) {
+                view->SetBonusGoldAmount(static_cast<int>(std::floor(value)));
+            }).SetRealTime();
+        flown->Finally(this, [this, done, panel, figure] {
             GachaDialog& landed = *view;
-            plat::Tweens().Cancel(static_cast<plat::Object*>(this));
+            if (figure) plat::Tweens().Cancel(figure.Get());
             landed.SetBonusGoldAmount(0);
             if (ResourcesChanged) ResourcesChanged->Dispatch();
             plat::Ref<plat::Promise<>> counted = plat::ResolvedPromise();
@@ -819,7 +814,6 @@ plat::Ref<plat::Promise<>> GachaDialogMediator::RunBonus() {
                                                : glm::vec3(0.0f);
                     counted = bar->CollectHeld(xpModifier, from);
                 }
-            (void)xp;
             counted->Finally(this, [this, done, panel] {
                 GachaDialog& closing = *view;
                 xpModifier = {};

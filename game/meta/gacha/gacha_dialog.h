@@ -248,7 +248,6 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     // The line under the machine: how to roll, or why the last tap bought nothing.
     void SetInstruction(const std::string& text);
     void ResetInstruction();
-    std::string BadgeOf(const std::string& diceName) const;
     void PlaySound(const std::shared_ptr<kestrel::audio::SoundClip>& sound);
 
     plat::Ref<IMetaSettings> metaSettings;

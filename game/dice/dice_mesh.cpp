@@ -11,7 +11,7 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(DiceMesh, kestrel::engine::EngineComponent, halfSize, bevel, bevelSteps, tileSprite, pictureSize,
+PLAT_REGISTER(DiceMesh, kestrel::engine::EngineComponent, halfSize, bevel, bevelSteps, tileSprite, tint, pictureSize,
               pictureLift);
 
 namespace {
@@ -193,6 +193,9 @@ void DiceMesh::Rebuild() {
     std::vector<std::shared_ptr<plat::render::Material>> materials;
     for (const auto& texture : builder.textures) materials.push_back(MaterialFor(texture));
     renderer.SetSharedMaterials(std::move(materials));
+    // A tinted die draws with its own copies of the materials, which the other dice do not share.
+    if (tint != glm::vec4(1.0f))
+        for (const auto& material : renderer.Materials()) material->SetColor("_Tint", tint);
 }
 
 }  // namespace Harrowdel

@@ -35,6 +35,8 @@ class DiceMesh : public kestrel::engine::EngineComponent {
     int bevelSteps = 3;
     // The tile drawn on every face, under the face's picture.
     std::string tileSprite = "dice/die_neutral";
+    // Multiplies the whole body through its materials' "_Tint"; white keeps the materials shared with other dice.
+    glm::vec4 tint{1.0f};
     // The picture's half extent as a share of the half edge, and how far it stands off the face.
     float pictureSize = 0.62f;
     float pictureLift = 0.004f;

@@ -1,7 +1,7 @@
-// The Wyrdlot screen: the machine with its orb standing for the hidden prize, the price of a roll, the element of
-// the day, and the strip of outcomes. A paid roll is decided and saved before anything moves; then the orb spins,
-// the strip runs under it, a tap slows the strip onto the prize, the prize is revealed and presented, and the bonus
-// gold and experience are claimed.
+// The Wyrdlot screen: the machine with its 3D die standing for the hidden prize, the price of a roll, the element of
+// the day, and the strip of outcomes. A paid roll is decided and saved before anything moves; then the die hops up
+// and spins, the strip runs under it, a tap slows the strip onto the prize, the die turns into the prize's own die,
+// which is presented, and the bonus gold and experience are claimed.
 #pragma once
 
 #include <functional>
@@ -13,19 +13,25 @@
 #include "framework/engine/component.h"
 #include "framework/engine/loading_overlay.h"
 #include "framework/engine/sound_clip.h"
+#include "framework/engine/target_framerate.h"
 #include "framework/engine/toucher.h"
+#include "framework/util/tween_settings.h"
 #include "game/data/available_dice.h"
 #include "game/data/meta_settings.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/meta_ui_canvas.h"
 #include "game/dice/dice_info_dialog.h"
+#include "game/dice/dice_properties.h"
 #include "game/dice/dice_signals.h"
+#include "game/dice/dice_view.h"
 #include "game/effects/effect.h"
+#include "game/effects/effect_component.h"
 #include "game/effects/fracture_chunk.h"
 #include "game/gacha/gacha_service.h"
 #include "game/level/core/dice_builder.h"
 #include "game/localization/lang.h"
+#include "game/meta/dice/info/shard_meter.h"
 #include "game/meta/gacha/carousel.h"
 #include "game/meta/gacha/gacha_dialogs.h"
 #include "game/meta/gacha/gacha_service_impl.h"
@@ -33,7 +39,9 @@
 #include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
 #include "game/shop/hard_currency_shop_dialog.h"
+#include "platform/core/resolved_promise.h"
 #include "platform/inject/inject.h"
+#include "platform/render/material.h"
 #include "platform/tween/ease.h"
 
 namespace plat {
@@ -62,12 +70,27 @@ class GachaBuyButton : public kestrel::engine::EngineComponent, public IGachaBuy
 
 class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
   public:
+    // The die's place in the machine's glass; it draws the die among the dialog's widgets. Its placeholder child
+    // gives the die's scale.
     plat::Ref<plat::RectTransform> diceContainer;
-    // The orb that stands for the hidden prize, and the machine's glow behind it.
-    plat::Ref<plat::Image> orb;
-    plat::Ref<plat::Image> orbGlow;
-    plat::Ref<plat::Image> prizeIcon;
-    plat::Ref<plat::GameObject> revealBurst;
+    // Behind the die: the trail while it spins and the burst as it opens. Each effect is an inactive model that is
+    // copied.
+    plat::Ref<plat::RectTransform> diceBackground;
+    plat::Ref<plat::GameObject> rotatingParticles;
+    plat::Ref<plat::GameObject> restingParticles;
+    plat::Ref<plat::GameObject> revealParticles;
+    plat::Ref<plat::GameObject> diceReceivedParicles;
+    // Degrees a frame the trail turns about its swirl axis.
+    float trailParticleRotationAngleMultiplier = 0.0f;
+    glm::vec3 swirlRotateAxis{0.0f, 0.0f, 1.0f};
+    // The die's spin-down once it has hopped up: the spin slows to diceRotateSlowAmount while the die sinks to
+    // diceLowerAmount of its height and shrinks to diceScaleAmount of its size.
+    kestrel::util::Tween diceRotateSlowdown;
+    kestrel::util::Tween diceRotateLower;
+    kestrel::util::Tween diceScaleSmaller;
+    float diceRotateSlowAmount = 0.35f;
+    float diceLowerAmount = 1.0f;
+    float diceScaleAmount = 1.0f;
     std::vector<glm::vec4> backgroundColors;
     glm::vec4 preEventBgColor{1.0f};
     plat::Ref<plat::Image> elementBackground;
@@ -89,20 +112,29 @@ class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
     plat::Ref<plat::GameObject> allGainedMessage;
     plat::Ref<plat::GameObject> bonusContainer;
     plat::Ref<plat::Text> bonusGoldAmount;
+    plat::Ref<plat::Image> bonusGoldIcon;
     plat::Ref<plat::Text> bonusXpAmount;
     plat::Ref<plat::Button> bonusClaimButton;
-    plat::Ref<plat::GameObject> gachaTitle;
+    // The shard meter on which a shard prize is counted in before its die is presented.
+    plat::Ref<ShardMeter> shardMeter;
+    // The title, the prize's die and the bonus panel coming and going: each pair's effects play on the object
+    // given them (the title's and the panel's pairs stand on their own objects).
+    plat::Ref<ShowHide> gachaTitle;
+    plat::Ref<ShowHide> realDice;
+    plat::Ref<ShowHide> bonus;
     // Played on the strip's cards once it has stopped: on the prize, and on each of the others; a card breaks
     // when its effect ends.
     EffectHandle chosenItemEffect;
     EffectHandle discardedItemEffect;
-    // Degrees per second of the orb's spin at full speed, and the share of it kept once the spin has slowed.
-    float orbSpinSpeed = 720.0f;
-    float diceRotateSlowAmount = 0.35f;
-    float spinDownTime = 1.2f;
-    // The orb spinning up as the strip starts, the prize coming out, the bonus taken; each may be none.
-    std::shared_ptr<kestrel::audio::SoundClip> spinSound;
-    std::shared_ptr<kestrel::audio::SoundClip> revealSound;
+    // On the die as the tap stops it and as the prize comes near; on the strip's shade as it comes and goes.
+    EffectHandle diceTapEffect;
+    EffectHandle diceStopEffect;
+    EffectHandle carouselShaderFadeIn;
+    EffectHandle carouselShaderFadeOut;
+    // The hum under the whole roll, the die's hop and the whirl while it spins; the bonus taken. Each may be none.
+    std::shared_ptr<kestrel::audio::SoundClip> backgroundLoop;
+    std::shared_ptr<kestrel::audio::SoundClip> beginSound;
+    std::shared_ptr<kestrel::audio::SoundClip> rotationLoop;
     std::shared_ptr<kestrel::audio::SoundClip> claimSound;
 
     plat::Ref<IGachaBuyButton> BuyButton() override;
@@ -121,6 +153,11 @@ class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
     int BackgroundDay() const { return bgDay_; }
     int BonusGoldAmount() const;
     void SetBonusGoldAmount(int amount);
+    glm::vec3 BonusGoldPosition() const;
+    // Slows the die's spin down as it sinks and shrinks: the three tweens run at once, `update` hears the spin's
+    // factor, and the promise settles once all three have ended. The start speed is not used.
+    plat::Ref<plat::Promise<>> SlowDiceRotate(const plat::Ref<IDiceView>& die, float startSpeed,
+                                              std::function<void(float)> update);
 
   private:
     void PlaceBackgroundEffect(const plat::Ref<plat::GameObject>& model);
@@ -150,6 +187,7 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     plat::InjectOptional<DiceAvailabilitySignal> DiceAvailable;
     plat::InjectOptional<kestrel::audio::IAudioPlayer> AudioPlayer;
     plat::InjectOptional<kestrel::io::IResourceManager> Resources;
+    plat::InjectOptional<kestrel::performance::ITargetFramerate> TargetFramerate;
     // Where a roll that cannot be paid leads.
     plat::InjectOptional<IHardCurrencyShopDialog> Shop;
 
@@ -159,6 +197,15 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     void SlowDown();
     void Claim();
     const std::shared_ptr<GachaRollInfo>& RollInfo() const { return rollInfo; }
+    // The die that stands for the hidden prize, once made, and the prize's own die while it is shown.
+    plat::Ref<IDiceView> GachaDice() const { return dice; }
+    plat::Ref<IDiceView> RewardDice() const { return rewardDice; }
+    plat::Ref<plat::Promise<>> GachaDicePromise() const { return gachaDicePromise; }
+    bool Playbacking() const { return playbacking; }
+    float DicePlaybackSpeed() const { return dicePlaybackSpeed; }
+    // The die's tint while it waits.
+    plat::render::Color DisabledDiceColor() const { return disabledDiceColor; }
+    plat::render::Color DiceTint() const;
 
   protected:
     void OnOpen() override;
@@ -169,6 +216,17 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     void Update() override;
 
   private:
+    void CreateGachaDice();
+    void ResetDice();
+    void TintDice(const plat::render::Color& color);
+    // The die's hop: up and turning about the bounce's axis, and left up there.
+    plat::Ref<plat::Promise<>> BounceDice();
+    void SpinDown();
+    // The "Music" channel's volume tweened to a level in dB.
+    void TweenMusic(float to, float duration);
+    plat::Ref<plat::Promise<>> PlayEffect(const EffectHandle& effect, plat::GameObject* on);
+    plat::Ref<plat::Promise<>> PlayShowHide(const plat::Ref<ShowHide>& pair, bool show, plat::GameObject* on);
+    plat::Ref<plat::GameObject> PlaceParticles(plat::GameObject* model, plat::Transform* parent);
     void PrepareRoll();
     void UpdateBackground();
     // Builds the teaser ring from today's favoured dice when they changed, and starts it again.
@@ -178,8 +236,10 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     void Reveal(CarouselItem& prize);
     void StripDone(CarouselItem& prize);
     void StripCleared();
-    void PresentPrize();
-    void RunBonus();
+    void ShowRealDice();
+    plat::Ref<plat::Promise<>> PresentPrize();
+    plat::Ref<plat::Promise<>> RunBonus();
+    void FinishRoll();
     // Keeps the gold counter short of the roll's bonus gold, which the record holds already, until the claim flies
     // it in; a refresh of the wallet meanwhile is held back too.
     void ShowHeldGold();
@@ -188,15 +248,31 @@ class GachaDialogMediator : public DialogMediator<GachaDialog> {
     // The line under the machine: how to roll, or why the last tap bought nothing.
     void SetInstruction(const std::string& text);
     void ResetInstruction();
-    std::string BadgeOf(const std::string& diceName) const;
     void PlaySound(const std::shared_ptr<kestrel::audio::SoundClip>& sound);
 
     plat::Ref<IMetaSettings> metaSettings;
+    plat::Ref<IDiceView> dice;
+    plat::Ref<plat::Promise<>> gachaDicePromise = plat::MakePromise<>();
+    // The die's own materials, tinted through "_Tint".
+    std::vector<std::shared_ptr<plat::render::Material>> gachaDiceMaterial;
+    plat::render::Color disabledDiceColor{1.0f};
+    glm::vec3 diceScale{1.0f};
     std::shared_ptr<GachaRollInfo> rollInfo;
+    std::shared_ptr<HalfBounce> bounce;
     bool playbacking = false;
     float dicePlaybackSpeed = 1.0f;
-    float spinAngle = 0.0f;
-    bool bonusWaiting = false;
+    glm::vec3 rotateAxis{0.0f, 1.0f, 0.0f};
+    plat::Ref<plat::GameObject> rotateParticles;
+    plat::Ref<plat::GameObject> restParticles;
+    plat::Ref<plat::GameObject> revealEffect;
+    plat::Ref<IDiceView> rewardDice;
+    plat::Ref<plat::Promise<>> infoScreenClosePromise;
+    // Settles once the stopped strip has broken and been cleared.
+    plat::Ref<plat::Promise<>> stripCleared = plat::ResolvedPromise();
+    // The bonus experience that the experience bar holds back until the claim.
+    std::shared_ptr<XpModifier> xpModifier;
+    kestrel::audio::SoundHandle backgroundLoop;
+    kestrel::audio::SoundHandle rotationLoop;
     bool rolling = false;
     int heldGold_ = 0;
     // The roll whose save is awaited (0 for none), so that a late answer does not present it twice.

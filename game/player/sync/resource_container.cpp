@@ -17,4 +17,8 @@ plat::Ref<plat::Promise<>> IEnergyContainer::AddEnergy(int, glm::vec3, std::func
     return plat::ResolvedPromise();
 }
 
+plat::Ref<plat::Promise<>> IXpContainer::CollectHeld(std::shared_ptr<XpModifier>, glm::vec3) {
+    return plat::ResolvedPromise();
+}
+
 }  // namespace Harrowdel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <glm/glm.hpp>
 
@@ -12,6 +13,9 @@
 #include "platform/core/promise.h"
 
 namespace Harrowdel {
+
+// Experience an experience bar holds back from its display until a fill counts it in.
+struct XpModifier;
 
 class ISingleResource {
   public:
@@ -52,6 +56,12 @@ class IXpContainer {
     virtual int Xp() const = 0;
     virtual void SetXp(int xp) = 0;
     virtual plat::Ref<IExperience> Experience() const = 0;
+    // Holds experience that the record holds already back from the display until CollectHeld counts it in. A bar
+    // without a presentation holds nothing back.
+    virtual std::shared_ptr<XpModifier> HoldBack(int amount) { return nullptr; }
+    // Counts held experience into the display, flying in from a world point; settles once it has. A bar without a
+    // presentation settles at once.
+    virtual plat::Ref<plat::Promise<>> CollectHeld(std::shared_ptr<XpModifier> modifier, glm::vec3 origin);
 };
 
 class IResourceContainer {

@@ -176,6 +176,11 @@ plat::Ref<plat::Promise<>> XpContainer::Collect(const plat::Ref<XpSource>& sourc
     return done;
 }
 
+plat::Ref<plat::Promise<>> XpContainer::CollectHeld(std::shared_ptr<XpModifier> modifier, glm::vec3 origin) {
+    if (!modifier) return plat::ResolvedPromise();
+    return Collect(std::move(modifier), origin);
+}
+
 plat::Ref<plat::Promise<>> XpContainer::Collect(std::shared_ptr<XpModifier> modifier, glm::vec3 from) {
     Redraw();
     if (AudioPlayer && gainSound)

@@ -134,7 +134,7 @@ TEST_F(WyrdlotScenario, ARollWaitsForTheTitleSilencesTheMusicAndAShardPrizeFills
     ASSERT_TRUE(collects);
     collects->AddListener(watcher.Get(), [&](plat::Ref<ITutorialShardMeter> meter) {
         auto* shown = dynamic_cast<ShardMeter*>(meter.Get());
-        steps.push_back(shown == dialog->shardMeter ? "the Wyrdlot's meter" : "another meter");
+        steps.push_back(shown == dialog->shardMeter.Peek() ? "the Wyrdlot's meter" : "another meter");
         if (Open<DiceInfoDialog>()) steps.push_back("card");
     });
     float ignored = 0.0f;

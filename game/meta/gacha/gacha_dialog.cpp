@@ -231,7 +231,7 @@ void GachaDialogMediator::CreateGachaDice() {
     }
     if (Resources) dice->Load(*Resources, false, false, true, false);
     plat::GameObject& object = dice->GameObject();
-    object.Transform().SetParent(dialog.diceContainer, false);
+    object.Transform().SetParent(dialog.diceContainer.Peek(), false);
     object.SetLayer(dialog.diceContainer ? dialog.diceContainer->GameObject().Layer() : dialog.GameObject().Layer(),
                     true);
     object.SetActive(true);
@@ -511,8 +511,8 @@ void GachaDialogMediator::Present() {
     GachaDialog& dialog = *view;
     if (dialog.previewCarousel) dialog.previewCarousel->FadeOut();
     dialog.StopBackgroundParticle();
-    rotateParticles = PlaceParticles(dialog.rotatingParticles, dialog.diceBackground);
-    restParticles = dice ? PlaceParticles(dialog.restingParticles, &dice->GameObject().Transform()) : nullptr;
+    rotateParticles = PlaceParticles(dialog.rotatingParticles.Peek(), dialog.diceBackground.Peek());
+    restParticles = dice ? PlaceParticles(dialog.restingParticles.Peek(), &dice->GameObject().Transform()) : nullptr;
     SetShown(dialog.infoButton, false);
     if (auto close = dialog.CloseDialogButton()) close->GameObject().SetActive(false);
     SetShown(dialog.rollInstruction, false);
@@ -542,7 +542,7 @@ void GachaDialogMediator::Present() {
         lit->Then(this, [this] {
             GachaDialog& fading = *view;
             SetShown(fading.carouselFader, true);
-            PlayEffect(fading.carouselShaderFadeIn, fading.carouselFader)->Then(this, [this] {
+            PlayEffect(fading.carouselShaderFadeIn, fading.carouselFader.Peek())->Then(this, [this] {
                 PlaySound(view->beginSound);
                 BounceDice()->Then(this, [this] {
                     GachaDialog& spinning = *view;
@@ -626,7 +626,7 @@ void GachaDialogMediator::SlowDown() {
 void GachaDialogMediator::Reveal(CarouselItem&) {
     GachaDialog& dialog = *view;
     if (dice && dialog.revealParticles && dialog.diceBackground) {
-        revealEffect = PlaceParticles(dialog.revealParticles, dialog.diceBackground);
+        revealEffect = PlaceParticles(dialog.revealParticles.Peek(), dialog.diceBackground.Peek());
         plat::Transform& burst = revealEffect->Transform();
         plat::Transform& die = dice->GameObject().Transform();
         burst.SetPosition(die.Position());
@@ -667,7 +667,7 @@ void GachaDialogMediator::ShowRealDice() {
     }
     if (dice) dice->GameObject().SetActive(false);
     PlayShowHide(dialog.realDice, true, rewardDice ? &rewardDice->GameObject() : nullptr)->Then(this, [this] {
-        if (rewardDice) PlaceParticles(view->diceReceivedParicles, &rewardDice->GameObject().Transform());
+        if (rewardDice) PlaceParticles(view->diceReceivedParicles.Peek(), &rewardDice->GameObject().Transform());
         playbacking = false;
         // The card comes up once the strip has stopped and broken, so that it does not cover the strip's end.
         plat::Ref<plat::Promise<>> cleared = stripCleared;
@@ -780,8 +780,8 @@ plat::Ref<plat::Promise<>> GachaDialogMediator::RunBonus() {
     SetShown(dialog.bonusContainer, true);
     ShowHeldGold();
     auto done = plat::MakePromise<>();
-    plat::GameObject* panel = dialog.bonusContainer;
-    PlayShowHide(dialog.bonus, true, panel)->Then(this, [this] { SetCanBackButtonClose(true); });
+    plat::Ref<plat::GameObject> panel = dialog.bonusContainer;
+    PlayShowHide(dialog.bonus, true, panel.Peek())->Then(this, [this] { SetCanBackButtonClose(true); });
     claimed->Then(this, [this, gold, done, panel] {
         GachaDialog& claiming = *view;
         // The bonus gold flies from its icon into the counter while the panel's figure counts down.
@@ -818,8 +818,8 @@ plat::Ref<plat::Promise<>> GachaDialogMediator::RunBonus() {
                 GachaDialog& closing = *view;
                 xpModifier = {};
                 infoScreenClosePromise = nullptr;
-                PlayEffect(closing.carouselShaderFadeOut, closing.carouselFader);
-                PlayShowHide(closing.bonus, false, panel)->Then(this, [this, done] {
+                PlayEffect(closing.carouselShaderFadeOut, closing.carouselFader.Peek());
+                PlayShowHide(closing.bonus, false, panel.Peek())->Then(this, [this, done] {
                     SetShown(view->bonusContainer, false);
                     SetShown(view->carouselFader, false);
                     done->Resolve();
@@ -893,7 +893,7 @@ void GachaDialogMediator::ResetForNextRoll() {
 
 void GachaDialogMediator::OnBackButtonPressed() {
     GachaDialog& dialog = *view;
-    plat::Button* claim = dialog.bonusClaimButton;
+    plat::Ref<plat::Button> claim = dialog.bonusClaimButton;
     if (claim && dialog.State() == DialogState::Open && claim->GameObject().ActiveInHierarchy() && claim->Enabled() &&
         claim->Interactable()) {
         Claim();
@@ -906,7 +906,7 @@ void GachaDialogMediator::OnBackButtonPressed() {
 
 void GachaDialogMediator::OnBackButtonPressedTutorial() {
     GachaDialog& dialog = *view;
-    plat::Button* claim = dialog.bonusClaimButton;
+    plat::Ref<plat::Button> claim = dialog.bonusClaimButton;
     if (claim && dialog.State() == DialogState::Open && claim->GameObject().ActiveInHierarchy() && claim->Enabled() &&
         claim->Interactable())
         Claim();

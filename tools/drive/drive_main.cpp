@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "framework/util/random.h"
+#include "game/data/map_pages_check.h"
 #include "game/main/game_app.h"
 #include "platform/content/template_instance.h"
 #include "platform/core/log.h"
@@ -105,6 +106,11 @@ int Check(Harrowdel::GameApp& game, plat::Host& host) {
              plat::CheckContent(*bundle, [](const std::string&) { return true; }, roots))
             bundleProblems.push_back(fmt::format("{}{}/{}", bundles, key, problem.what()));
     }
+    // The map shows every level of its episodes, each on a page of its episode.
+    std::vector<std::string> keys;
+    for (auto& [key, bundle] : bundleFolders) keys.push_back(key);
+    for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckMapPages(assets, keys, roots.bundle))
+        bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
     int templates = 0;
     host.Engine().Scenes().Register("Check", [&](plat::Scene& scene) {
         for (const std::string& path : assets.Paths()) {

@@ -183,13 +183,19 @@ struct Codec<H> {
     static std::string Name() { return "a resource path"; }
     static void Read(const Doc& doc, H& value, ReadContext& context) {
         if (doc.IsNull()) return;
+        const Doc* path = &doc;
         if (doc.IsString()) {
             value.handle = doc.AsString();
-            return;
+        } else {
+            path = doc.Find("handle");
+            if (path) value.handle = path->AsString();
+            if (auto* found = doc.Find("assetBundle")) value.assetBundle = found->AsString();
+            if (auto* found = doc.Find("resourceHandleGuid")) value.resourceHandleGuid = found->AsString();
         }
-        if (auto* found = doc.Find("handle")) value.handle = found->AsString();
-        if (auto* found = doc.Find("assetBundle")) value.assetBundle = found->AsString();
-        if (auto* found = doc.Find("resourceHandleGuid")) value.resourceHandleGuid = found->AsString();
+        using Asset = typename H::AssetType;
+        if (context.checkHandle && !value.handle.empty())
+            context.checkHandle(path ? *path : doc, value.handle, value.assetBundle,
+                                std::is_same_v<Asset, kestrel::io::PrefabAsset> ? nullptr : &typeid(Asset));
     }
     static void Write(Doc& doc, const H& value, WriteContext&) {
         if (value.assetBundle.empty() && value.resourceHandleGuid.empty()) {

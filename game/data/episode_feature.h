@@ -15,6 +15,7 @@ class EpisodeFeature : public RunewardLiveFeature, public IEpisode, public ITuto
     bool IncludeIntoEpisodeList() const override { return includeIntoEpisodeList; }
     std::vector<plat::Ref<LevelMeta>> Levels() const override { return levels; }
     const kestrel::io::PrefabHandle<>& PagePrefab() const override { return pages.at(pageIndex); }
+    const std::vector<kestrel::io::PrefabHandle<>>& Pages() const override { return pages; }
     bool TutorialEpisode() const override { return tutorialEpisode; }
     bool Contains(const plat::Ref<LevelMeta>& level) const override;
     int EpisodeNum() const override { return episodeNum; }

@@ -50,7 +50,7 @@ PLAT_RECORD(Compensation310, issueStart, issueEnd, extraDays, compensateRewards,
 PLAT_REGISTER(BoosterFeature, RunewardLiveFeature, product, shopBannerPrefab, permaShopBannerPrefab, duration,
               autoOpenCooldown, iosGlobal, androidGlobal, iosChina, androidChina, permaBoostProduct);
 PLAT_REGISTER(JournalFeature, RunewardLiveFeature, storyPages);
-PLAT_REGISTER(MapFeature, RunewardLiveFeature, settings, levelButton, pages, tutorialPages);
+PLAT_REGISTER(MapFeature, RunewardLiveFeature, settings, levelButton, tutorialPages);
 PLAT_REGISTER(LangFeature, RunewardLiveFeature);
 PLAT_REGISTER(AssetFeature, RunewardLiveFeature);
 PLAT_REGISTER(DialogsFeature, RunewardLiveFeature, pendingPurchase, fbInvitePromo);

@@ -531,7 +531,7 @@ class IMapFeature {
     virtual ~IMapFeature() = default;
     virtual const IMapSettings& Settings() const = 0;
     virtual const kestrel::io::PrefabHandle<>& LevelButton() const = 0;
-    virtual const std::vector<kestrel::io::PrefabHandle<>>& Pages() const = 0;
+    // The tutorial map's pages, in order. Every other episode names its own pages (IEpisode::Pages).
     virtual const std::vector<kestrel::io::PrefabHandle<>>& TutorialPages() const = 0;
 };
 
@@ -539,12 +539,10 @@ class MapFeature : public RunewardLiveFeature, public IMapFeature {
   public:
     const IMapSettings& Settings() const override { return settings; }
     const kestrel::io::PrefabHandle<>& LevelButton() const override { return levelButton; }
-    const std::vector<kestrel::io::PrefabHandle<>>& Pages() const override { return pages; }
     const std::vector<kestrel::io::PrefabHandle<>>& TutorialPages() const override { return tutorialPages; }
 
     MapSettings settings{};
     kestrel::io::PrefabHandle<> levelButton{};
-    std::vector<kestrel::io::PrefabHandle<>> pages{};
     std::vector<kestrel::io::PrefabHandle<>> tutorialPages{};
 };
 

@@ -1,5 +1,7 @@
 #include "game/data/live_feature.h"
 
+#include <map>
+
 #include "game/data/game_settings.h"
 #include "game/data/runeward_live_feature.h"
 #include "platform/core/reflect.h"
@@ -39,3 +41,40 @@ bool RunewardLiveFeature::ServerOnly() const {
 }
 
 }  // namespace Harrowdel
+
+namespace plat {
+
+void Codec<std::vector<Harrowdel::TextKey>>::Read(const Doc& doc, std::vector<Harrowdel::TextKey>& value,
+                                                  ReadContext& context) {
+    value.clear();
+    if (doc.IsNull()) return;
+    std::map<std::string, SourcePlace> seen;
+    for (const Doc& item : doc.AsList()) {
+        Harrowdel::TextKey& text = value.emplace_back();
+        Codec<Harrowdel::TextKey>::Read(item, text, context);
+        const Doc* key = item.IsMap() ? item.Find("key") : nullptr;
+        const SourcePlace place = key ? key->Place() : item.Place();
+        auto [first, fresh] = seen.emplace(text.key, place);
+        if (!fresh)
+            throw DocError(
+                place, fmt::format("the text \"{}\" is written twice: first at line {}", text.key, first->second.line));
+    }
+}
+
+void Codec<std::vector<Harrowdel::TextKey>>::Write(Doc& doc, const std::vector<Harrowdel::TextKey>& value,
+                                                   WriteContext& context) {
+    doc = Doc::MakeList();
+    for (const Harrowdel::TextKey& text : value) {
+        Doc written;
+        Codec<Harrowdel::TextKey>::Write(written, text, context);
+        doc.Push(std::move(written));
+    }
+}
+
+void Codec<std::vector<Harrowdel::TextKey>>::Copy(std::vector<Harrowdel::TextKey>& to,
+                                                  const std::vector<Harrowdel::TextKey>& from, CloneContext& context) {
+    to.resize(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) Codec<Harrowdel::TextKey>::Copy(to[i], from[i], context);
+}
+
+}  // namespace plat

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/localization/live_translations.h"
+#include "platform/core/codec.h"
 
 namespace Harrowdel {
 
@@ -33,3 +34,18 @@ struct LiveLang : ILiveLang {
 };
 
 }  // namespace Harrowdel
+
+namespace plat {
+
+// The live texts are a list in which each key stands once: a key written again is an error at its place, where it
+// would otherwise replace the first without a word.
+template <>
+struct Codec<std::vector<Harrowdel::TextKey>> {
+    static std::string Name() { return "a list of texts, each key once"; }
+    static void Read(const Doc& doc, std::vector<Harrowdel::TextKey>& value, ReadContext& context);
+    static void Write(Doc& doc, const std::vector<Harrowdel::TextKey>& value, WriteContext& context);
+    static void Copy(std::vector<Harrowdel::TextKey>& to, const std::vector<Harrowdel::TextKey>& from,
+                     CloneContext& context);
+};
+
+}  // namespace plat

@@ -41,6 +41,12 @@ struct ReadContext {
     std::function<void(const Doc& doc, const std::type_info& wanted)> checkReference;
     // Finds the shared slot of an asset path; throws DocError when there is no such asset.
     std::function<std::shared_ptr<AssetSlot>(const Doc& doc, const std::type_info& wanted)> resolveAsset;
+    // When set, every resource handle read is looked up at once: the call throws DocError when the handle's path
+    // (in the named bundle, or in the packaged content when `bundle` is empty) holds no asset of the kind it loads,
+    // a template when `asset` is null. Handles are otherwise resolved only when loaded, in play; content checking
+    // sets it.
+    std::function<void(const Doc& doc, const std::string& path, const std::string& bundle, const std::type_info* asset)>
+        checkHandle;
 };
 
 struct WriteContext {

@@ -1,5 +1,6 @@
 #include "platform/doc/content_check.h"
 
+#include <map>
 #include <set>
 
 #include "platform/doc/asset_database.h"
@@ -8,9 +9,15 @@
 namespace plat {
 namespace {
 
+std::map<std::string, std::vector<ContentRule>>& Rules() {
+    static std::map<std::string, std::vector<ContentRule>> rules;
+    return rules;
+}
+
 class Checker {
   public:
-    explicit Checker(AssetDatabase& assets) : assets_(assets), scratch_("content check") {}
+    Checker(AssetDatabase& assets, const HandleRoots& roots)
+        : assets_(assets), roots_(roots), scratch_("content check") {}
 
     void CheckPath(const std::string& path) {
         Guard([&] {
@@ -19,6 +26,7 @@ class Checker {
                 CheckTemplate(path);
             } else {
                 ReadContext context = assets_.MakeReadContext();
+                context.checkHandle = HandleCheck();
                 CheckFields(*TypeRegistry::Find(typeName), assets_.Document(path), context);
             }
         });
@@ -76,11 +84,16 @@ class Checker {
                 ReadFields(type, one, self, context);
             });
         }
+        AssetDatabase& packaged = roots_.packaged ? *roots_.packaged : assets_;
+        for (const TypeInfo* at = &type; at; at = at->Base())
+            if (auto found = Rules().find(at->Name()); found != Rules().end())
+                for (const ContentRule& rule : found->second) Guard([&] { rule(doc, packaged); });
     }
 
     void CheckTemplate(const std::string& path) {
         Doc root = ResolveTemplate(assets_, path);
         ReadContext context = assets_.MakeReadContext();
+        context.checkHandle = HandleCheck();
         // No object exists yet: a reference is sound when it names an object of the tree or an asset.
         context.checkReference = [&](const Doc& reference, const std::type_info& wanted) {
             const std::string& target = reference.AsString();
@@ -90,6 +103,36 @@ class Checker {
             if (object) RejectTransformReference(*object, reference, wanted);
         };
         CheckObject(root, context);
+    }
+
+    // A handle is sound when its folder holds an asset at its path that the handle's kind can load: a template for
+    // a template handle, else a data asset of the handle's type (any data object for a handle of Object).
+    std::function<void(const Doc&, const std::string&, const std::string&, const std::type_info*)> HandleCheck() {
+        return
+            [this](const Doc& place, const std::string& path, const std::string& bundle, const std::type_info* asset) {
+                AssetDatabase* folder = roots_.packaged ? roots_.packaged : &assets_;
+                if (!bundle.empty()) {
+                    folder = roots_.bundle ? roots_.bundle(bundle) : nullptr;
+                    if (!folder)
+                        throw DocError(place.Place(),
+                                       fmt::format("there is no bundle \"{}\" to hold \"{}\"", bundle, path));
+                }
+                const bool wantsTemplate = !asset;
+                std::string where = bundle.empty() ? "" : fmt::format(" in the bundle \"{}\"", bundle);
+                if (!folder->Exists(path))
+                    throw DocError(place.Place(), fmt::format("there is no {} \"{}\"{}",
+                                                              wantsTemplate ? "template" : "asset", path, where));
+                if (wantsTemplate != folder->IsTemplate(path))
+                    throw DocError(place.Place(), fmt::format("\"{}\"{} is {}, not {}", path, where,
+                                                              wantsTemplate ? folder->TypeNameOf(path) : "a template",
+                                                              wantsTemplate ? "a template" : ShortTypeName(*asset)));
+                if (wantsTemplate) return;
+                const TypeInfo* want = TypeRegistry::Find(*asset);
+                const TypeInfo* have = TypeRegistry::Find(folder->TypeNameOf(path));
+                if (want && (!have || !have->IsA(*want)))
+                    throw DocError(place.Place(), fmt::format("\"{}\"{} is {}, not {}", path, where,
+                                                              folder->TypeNameOf(path), want->Name()));
+            };
     }
 
     // Loading takes the first of an object's components that fits a reference, the transform first; a reference
@@ -125,6 +168,7 @@ class Checker {
     }
 
     AssetDatabase& assets_;
+    HandleRoots roots_;
     Scope scratch_;
     std::vector<DocError> problems_;
     std::set<std::string> seen_;
@@ -133,12 +177,17 @@ class Checker {
 
 }  // namespace
 
+void AddContentRule(const std::string& typeName, ContentRule rule) {
+    Rules()[typeName].push_back(std::move(rule));
+}
+
 std::vector<DocError> CheckContent(AssetDatabase& assets) {
     return CheckContent(assets, [](const std::string&) { return true; });
 }
 
-std::vector<DocError> CheckContent(AssetDatabase& assets, const std::function<bool(const std::string&)>& include) {
-    Checker checker(assets);
+std::vector<DocError> CheckContent(AssetDatabase& assets, const std::function<bool(const std::string&)>& include,
+                                   const HandleRoots& roots) {
+    Checker checker(assets, roots);
     for (const std::string& path : assets.Paths())
         if (include(path)) checker.CheckPath(path);
     return checker.Take();

@@ -5,6 +5,7 @@
 
 #include "game/app/flows/book.h"
 #include "game/data/episode_list.h"
+#include "game/data/feature_records.h"
 #include "game/data/level_meta.h"
 #include "game/data/meta_recorder.h"
 #include "game/level/views/hud/resource_counters.h"
@@ -28,7 +29,7 @@ class WorldMap : public ScenarioGame {
         std::vector<S> states;
         const MapView::PageEntry* page = Map()->ActivePage();
         if (!page || !page->path) return states;
-        // Page i is drawn from template i, with one level node for each of the page's levels.
+        // Each page is drawn from its episode's template, with one level node for each of the page's levels.
         EXPECT_EQ(static_cast<std::size_t>(page->path->LevelCount()),
                   Map()->Creator(Map()->ActivePageIndex())->levels.size());
         for (LevelNode* node : page->path->levelNodes) states.push_back(node->State());
@@ -45,6 +46,44 @@ class WorldMap : public ScenarioGame {
     plat::Ref<ResourceContainer> Bars() {
         plat::Ref<plat::GameObject> meta = Scenes().Find("Meta");
         return meta ? meta->GetComponentInChildren<ResourceContainer>(true) : nullptr;
+    }
+    // The pages of a mode's map as the content lays them out: each episode's levels fill the pages it lists, so many
+    // to a page as the map's settings say. For each page, the index across the mode of its first level and its count.
+    struct Span {
+        int first = 0;
+        int count = 0;
+        std::string episode;
+    };
+    std::vector<Span> ContentPages(ProgressionMode mode) {
+        const int perPage = Root().GetInstance<IMapFeature>()->Settings().LevelsPerPage();
+        std::vector<Span> pages;
+        int sum = 0;
+        for (const auto& episode : Root().GetInstance<IEpisodeList>()->GetSlice(mode).Episodes()) {
+            const int count = static_cast<int>(episode->Levels().size());
+            for (int j = 0; j * perPage < count && j < static_cast<int>(episode->Pages().size()); ++j)
+                pages.push_back({sum + j * perPage, std::min(perPage, count - j * perPage), episode->SortingName()});
+            sum += count;
+        }
+        return pages;
+    }
+    // The page that shows the level of that index across the mode.
+    int PageOf(int level, ProgressionMode mode = ProgressionMode::Normal) {
+        const std::vector<Span> pages = ContentPages(mode);
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (level >= pages[i].first && level < pages[i].first + pages[i].count) return static_cast<int>(i);
+        ADD_FAILURE() << "no page shows the level of index " << level;
+        return -1;
+    }
+    int LevelsOn(int page, ProgressionMode mode = ProgressionMode::Normal) {
+        const std::vector<Span> pages = ContentPages(mode);
+        return page >= 0 && page < static_cast<int>(pages.size()) ? pages[static_cast<std::size_t>(page)].count : 0;
+    }
+    // The index across the normal mode of an episode's first level.
+    int FirstLevelOf(const std::string& episode) {
+        for (const Span& page : ContentPages(ProgressionMode::Normal))
+            if (page.episode == episode) return page.first;
+        ADD_FAILURE() << "no page of " << episode;
+        return 0;
     }
     // A page's level nodes: so many completed, then the open one, then the rest still to appear.
     static std::vector<S> Nodes(int completed, int total) {
@@ -105,16 +144,18 @@ TEST_F(WorldMap, TheBackgroundFollowsTheEpisodeAndTheBarsWaitForTheirLevel) {
 
 TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
-    ReturnWith(10);
+    // Back with the first episode won: the open level is the first of the second.
+    const int won = FirstLevelOf("E02");
+    ReturnWith(won);
     Shot("map-returning");
-    // The second page is the page of the open level, its first level.
+    // The page of the open level, its first level.
     EXPECT_EQ(Map()->Mode(), ProgressionMode::Normal);
-    EXPECT_EQ(Map()->ActivePageIndex(), 1);
-    EXPECT_EQ(States(), Nodes(0, 10));
+    EXPECT_EQ(Map()->ActivePageIndex(), PageOf(won));
+    EXPECT_EQ(States(), Nodes(0, LevelsOn(PageOf(won))));
 
     ASSERT_EQ(Play("tap Map/SafeArea/PrevPage\nframes 90\n"), 0) << out_.str();
-    EXPECT_EQ(Map()->ActivePageIndex(), 0);
-    EXPECT_EQ(States(), Nodes(10, 10));
+    EXPECT_EQ(Map()->ActivePageIndex(), PageOf(won - 1));
+    EXPECT_EQ(States(), Nodes(LevelsOn(PageOf(won - 1)), LevelsOn(PageOf(won - 1))));
     Shot("map-forest-ruin");
 
     ASSERT_EQ(Play("tap Map/SafeArea/HardModeToggle\nframes 150\n"), 0) << out_.str();
@@ -123,7 +164,7 @@ TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
     EXPECT_EQ(Map()->Mode(), ProgressionMode::Hard);
     EXPECT_EQ(Record().progression.GetTotalProgress(ProgressionMode::Hard), 0) << "hard mode entered";
     EXPECT_EQ(Map()->ActivePageIndex(), 0);
-    EXPECT_EQ(States(), Nodes(0, 10));
+    EXPECT_EQ(States(), Nodes(0, LevelsOn(0, ProgressionMode::Hard)));
     // The root serves hard mode, so a level scene shares the map's teams; every hard level admits some elements.
     EXPECT_TRUE(Root().TryGetInstance<IHardModeService>());
     for (const auto& episode : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Hard).Episodes())
@@ -142,7 +183,8 @@ TEST_F(WorldMap, AReturningPlayerTurnsBackAPageAndSwitchesToTheHardMap) {
 // the session's last level is on the other map, and the normal map opens at its own open level.
 TEST_F(WorldMap, TheMapOpensWhenTheLastLevelPlayedIsOnTheOtherMap) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
-    ReturnWith(10);
+    const int won = FirstLevelOf("E02");
+    ReturnWith(won);
     ASSERT_EQ(Play("tap Map/SafeArea/HardModeToggle\nframes 150\n"), 0) << out_.str();
     SettleOnMap();
     ASSERT_EQ(Map()->Mode(), ProgressionMode::Hard);
@@ -157,36 +199,38 @@ TEST_F(WorldMap, TheMapOpensWhenTheLastLevelPlayedIsOnTheOtherMap) {
     Scenes().LoadScene("Meta");
     SettleOnMap();
     EXPECT_EQ(Map()->Mode(), ProgressionMode::Normal);
-    EXPECT_EQ(Map()->ActivePageIndex(), 1);
-    EXPECT_EQ(States(), Nodes(0, 10));
+    EXPECT_EQ(Map()->ActivePageIndex(), PageOf(won));
+    EXPECT_EQ(States(), Nodes(0, LevelsOn(PageOf(won))));
 }
 
 // The switch rebuilds the map while the page turn's slide still runs: the slide lets the freed pages be (under the
 // sanitizers, a write into them fails the test) and the hard map opens on its first page.
 TEST_F(WorldMap, SwitchingModesDuringAPageTurnRebuildsTheMap) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
-    ReturnWith(10);
+    ReturnWith(FirstLevelOf("E02"));
     ASSERT_EQ(Play("tap Map/SafeArea/PrevPage\n"), 0) << out_.str();
     EXPECT_TRUE(Map()->IsAnimating()) << "the turn is under way";
     ASSERT_EQ(Play("tap Map/SafeArea/HardModeToggle\nframes 150\n"), 0) << out_.str();
     SettleOnMap();
     EXPECT_EQ(Map()->Mode(), ProgressionMode::Hard);
     EXPECT_EQ(Map()->ActivePageIndex(), 0);
-    EXPECT_EQ(States(), Nodes(0, 10));
+    EXPECT_EQ(States(), Nodes(0, LevelsOn(0, ProgressionMode::Hard)));
 }
 
 TEST_F(WorldMap, AdvancingPastAPagesLastLevelTurnsToTheNextPage) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
-    ReturnWith(9);
+    // Back with all but the first page's last level won.
+    const int onFirst = LevelsOn(0);
+    ReturnWith(onFirst - 1);
     ASSERT_EQ(Map()->ActivePageIndex(), 0);
-    ASSERT_EQ(States(), Nodes(9, 10));
+    ASSERT_EQ(States(), Nodes(onFirst - 1, onFirst));
     // What the map plays after the page's last level is won for the first time.
     Map()->Advance();
     SettleOnMap();
     Shot("map-turned");
-    EXPECT_EQ(Map()->TotalProgress(), 9);
+    EXPECT_EQ(Map()->TotalProgress(), onFirst - 1);
     EXPECT_EQ(Map()->ActivePageIndex(), 1) << "the map turned to the page of the next level";
-    EXPECT_EQ(States(), Nodes(0, 10));
+    EXPECT_EQ(States(), Nodes(0, LevelsOn(1)));
     const MapView::PageEntry* page = Map()->ActivePage();
     ASSERT_TRUE(page && Map()->PlayerMarker());
     EXPECT_EQ(Map()->PlayerMarker()->Target(), &page->path->levelNodes[0]->Transform());
@@ -201,7 +245,7 @@ TEST_F(WorldMap, AdvancingPastTheModesLastLevelStaysOnItsPage) {
     ReturnWith(total - 1);
     EXPECT_EQ(Map()->Mode(), ProgressionMode::Hard);
     EXPECT_EQ(Map()->ActivePageIndex(), 0);
-    EXPECT_EQ(States(), Nodes(0, 10));
+    EXPECT_EQ(States(), Nodes(0, LevelsOn(0, ProgressionMode::Hard)));
 
     CountThroughTutorials();
     Record().progression.SetProgress(ProgressionMode::Normal, total - 1);
@@ -224,17 +268,19 @@ TEST_F(WorldMap, AdvancingPastTheModesLastLevelStaysOnItsPage) {
 // A returning player past the coast opens the map on Reedwater Fen's first page, its first level open.
 TEST_F(WorldMap, AReturningPlayerOpensTheFensFirstPage) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
-    ReturnWith(20);
+    const int fen = FirstLevelOf("E03");
+    ReturnWith(fen);
     Shot("map-reedwater-fen");
-    EXPECT_EQ(Map()->ActivePageIndex(), 2);
-    EXPECT_EQ(States(), Nodes(0, 10));
+    EXPECT_EQ(Map()->ActivePageIndex(), PageOf(fen));
+    EXPECT_EQ(States(), Nodes(0, LevelsOn(PageOf(fen))));
 }
 
 // A page's banner carries its name even while every level on it is still locked: turning ahead from the fen to the
 // closed mine, and back, shows each page's title.
 TEST_F(WorldMap, APageBeyondTheOpenLevelStillShowsItsTitle) {
     ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
-    ReturnWith(20);
+    const int fen = FirstLevelOf("E03");
+    ReturnWith(fen);
     auto title = [this] {
         const MapView::PageEntry* page = Map()->ActivePage();
         if (!page || !page->content) return std::string("no page");
@@ -243,8 +289,11 @@ TEST_F(WorldMap, APageBeyondTheOpenLevelStillShowsItsTitle) {
                 return text->label && text->GameObject().ActiveInHierarchy() ? text->label->Content() : std::string();
         return std::string("no title");
     };
+    // The fen's pages, then the mine's first.
+    const int mine = PageOf(FirstLevelOf("E04"));
+    ASSERT_EQ(mine - PageOf(fen), 2) << "the fen has two pages";
     ASSERT_EQ(Play("tap Map/SafeArea/NextPage\nframes 90\ntap Map/SafeArea/NextPage\nframes 90\n"), 0) << out_.str();
-    ASSERT_EQ(Map()->ActivePageIndex(), 4);
+    ASSERT_EQ(Map()->ActivePageIndex(), mine);
     Shot("map-mine-mouth-ahead");
     EXPECT_EQ(title(), "Mine Mouth");
     ASSERT_EQ(Play("tap Map/SafeArea/PrevPage\nframes 90\n"), 0) << out_.str();

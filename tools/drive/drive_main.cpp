@@ -14,10 +14,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include "framework/util/random.h"
+#include "game/data/map_pages_check.h"
 #include "game/main/game_app.h"
 #include "platform/content/template_instance.h"
 #include "platform/core/log.h"
@@ -78,21 +81,36 @@ struct ScratchDataDirectory {
 int Check(Harrowdel::GameApp& game, plat::Host& host) {
     plat::AssetDatabase& assets = game.Assets();
     // Each live-feature bundle is a folder whose references are its own, as the bundle loader reads it.
+    // A bundle's key is its folder's name, and a handle with a key is looked up there; one without, in the
+    // packaged content.
     const std::string bundles = "LiveFeatures/";
+    std::map<std::string, std::unique_ptr<plat::AssetDatabase>> bundleFolders;
+    std::error_code noFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(assets.DataDir() / bundles, noFolder))
+        if (entry.is_directory())
+            bundleFolders.emplace(entry.path().filename().string(),
+                                  std::make_unique<plat::AssetDatabase>(entry.path()));
+    plat::HandleRoots roots{.packaged = &assets, .bundle = [&](const std::string& key) -> plat::AssetDatabase* {
+                                auto found = bundleFolders.find(key);
+                                return found == bundleFolders.end() ? nullptr : found->second.get();
+                            }};
     std::vector<plat::DocError> problems =
-        plat::CheckContent(assets, [&](const std::string& path) { return !path.starts_with(bundles); });
+        plat::CheckContent(assets, [&](const std::string& path) { return !path.starts_with(bundles); }, roots);
     std::vector<std::string> bundleProblems;
     std::size_t files = 0;
     for (const std::string& path : assets.Paths()) files += !path.starts_with(bundles);
-    std::error_code noFolder;
-    for (const auto& entry : std::filesystem::directory_iterator(assets.DataDir() / bundles, noFolder)) {
-        if (!entry.is_directory()) continue;
-        plat::AssetDatabase bundle(entry.path());
-        files += bundle.Paths().size();
+    for (auto& [key, bundle] : bundleFolders) {
+        files += bundle->Paths().size();
         // Told with the bundle's folder in front, so that the place reads as a path under the data folder.
-        for (const plat::DocError& problem : plat::CheckContent(bundle))
-            bundleProblems.push_back(fmt::format("{}{}/{}", bundles, entry.path().filename().string(), problem.what()));
+        for (const plat::DocError& problem :
+             plat::CheckContent(*bundle, [](const std::string&) { return true; }, roots))
+            bundleProblems.push_back(fmt::format("{}{}/{}", bundles, key, problem.what()));
     }
+    // The map shows every level of its episodes, each on a page of its episode.
+    std::vector<std::string> keys;
+    for (auto& [key, bundle] : bundleFolders) keys.push_back(key);
+    for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckMapPages(assets, keys, roots.bundle))
+        bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
     int templates = 0;
     host.Engine().Scenes().Register("Check", [&](plat::Scene& scene) {
         for (const std::string& path : assets.Paths()) {

@@ -533,7 +533,9 @@ int EconomyRun::Run() {
     const bool allWon = reached >= target;
     const bool energyKept = !ranOutAt_ || *ranOutAt_ >= options_.energyMinutes;
     // A touch that found nothing to press is the run's own fault, and would hide a screen that stopped answering.
-    const bool ok = allWon && !broken_ && energyKept && driver_.ErrorsLogged() == 0 && driver_.Failures() == 0;
+    // A run that played no game measured nothing.
+    const bool ok =
+        games_ > 0 && allWon && !broken_ && energyKept && driver_.ErrorsLogged() == 0 && driver_.Failures() == 0;
     out_ << fmt::format(
         "economy: {}, reached level {} of {}{}, {:.1f} min in all ({:.1f} played, {:.1f} waited in {} waits, the "
         "longest {:.1f}), energy first ran short {}, {} games, {} lost, {} revives, {} dice upgrades, {} Wyrdlot "

@@ -589,6 +589,12 @@ GameOutcome PlayToEnd(plat::Host& host, plat::Driver& driver, plat::InjectionBin
 int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets, std::ostream& out,
           const SweepOptions& options) {
     host.SetDrawing(false);
+    // A sweep that plays no game shows nothing about the levels; it fails rather than pass unseen.
+    if (options.firstSeed > options.seeds) {
+        out << fmt::format("sweep: FAILED, no game to play: the first seed {} is past the last, {}\n",
+                           options.firstSeed, options.seeds);
+        return 1;
+    }
     if (!EnterGame(host, driver, out)) return 1;
     plat::InjectionBinder& root = Root(host);
     std::vector<PlayableLevel> levels = MatchingLevels(root, options.levels);
@@ -624,10 +630,12 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
     int wins = 0;
     int losses = 0;
     int failed = 0;
+    int games = 0;
     for (int seed = options.firstSeed; seed <= options.seeds; ++seed) {
         for (std::size_t index = 0; index < levels.size(); ++index) {
             const PlayableLevel& playable = levels[index];
             int errorsBefore = driver.ErrorsLogged();
+            ++games;
             std::vector<Harrowdel::Dice> team = chosen;
             if (options.randomTeams) team = DrawTeam(catalogue, seed, index);
             // A tutorial plays the team it gives the player.
@@ -652,11 +660,10 @@ int Sweep(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& ass
             out << outcome.board;
         }
     }
-    out << fmt::format("sweep: {}, {} games, {} wins, {} losses, {} failed, {} errors logged\n",
-                       failed == 0 && driver.ErrorsLogged() == 0 ? "ok" : "FAILED",
-                       std::max(0, options.seeds - options.firstSeed + 1) * static_cast<int>(levels.size()), wins,
-                       losses, failed, driver.ErrorsLogged());
-    return failed == 0 && driver.ErrorsLogged() == 0 ? 0 : 1;
+    const bool ok = games > 0 && failed == 0 && driver.ErrorsLogged() == 0;
+    out << fmt::format("sweep: {}, {} games, {} wins, {} losses, {} failed, {} errors logged\n", ok ? "ok" : "FAILED",
+                       games, wins, losses, failed, driver.ErrorsLogged());
+    return ok ? 0 : 1;
 }
 
 }  // namespace Harrowdel::Drive

@@ -244,7 +244,8 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     }
     if (faults) faults->Clear();
     errors = plat::LoggedErrorCount() - errorsBefore;
-    const bool ok = findings == 0 && errors == 0;
+    // A run that played no frame tried nothing.
+    const bool ok = played > 0 && findings == 0 && errors == 0;
     out << fmt::format(
         "monkey: {}, {} frames, {} starts, {} levels entered, {} server faults ({} errors reported them), {} record "
         "checks, {} record tags, {} findings, {} errors logged\n",

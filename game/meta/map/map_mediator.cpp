@@ -50,7 +50,6 @@ MapView::InitArgs MapMediator::Args(int totalProgress, int lastLevelProgress, bo
     args.progression = Progression();
     args.preventReveal = preventReveal;
     if (MapFeature) {
-        args.pagePrefabs = MapFeature->Pages();
         args.tutorialPagePrefabs = MapFeature->TutorialPages();
         args.settings = &MapFeature->Settings();
     }

@@ -116,11 +116,9 @@ void MapView::Init(InitArgs args) {
     sounds_ = std::move(args.sounds);
     settings_ = args.settings ? args.settings : &defaultSettings_;
     progression_ = args.progression;
-    pagePrefabs_ = std::move(args.pagePrefabs);
     tutorialPagePrefabs_ = std::move(args.tutorialPagePrefabs);
     totalProgress_ = args.totalProgress;
     mode_ = progression_ ? progression_->GetMode() : ProgressionMode::Normal;
-    if (loader_) loader_->SetResources(mode_ == ProgressionMode::Tutorial ? tutorialPagePrefabs_ : pagePrefabs_);
 
     buttonPool_ = plat::New<LevelButtonPool>(args.buttonTemplate, &PageParent(),
                                              LevelButtonPool::ClickCallback(this, &MapView::OnButtonPressed));
@@ -176,7 +174,6 @@ void MapView::ReInitForModeChange(std::vector<plat::Ref<IEpisode>> episodes, int
         turningPage->GameObject().SetActive(false);
     }
     if (playerMarker_) playerMarker_->Hide(MarkerHideMode::Instant);
-    if (loader_) loader_->SetResources(mode_ == ProgressionMode::Tutorial ? tutorialPagePrefabs_ : pagePrefabs_);
     pages_.clear();
     creators_.clear();
     activePageIndex_ = -1;
@@ -193,45 +190,48 @@ void MapView::ReInitForModeChange(std::vector<plat::Ref<IEpisode>> episodes, int
 }
 
 void MapView::CreatePageEntries() {
-    int templates = loader_ ? loader_->Count() : 0;
-    std::size_t episodeIndex = 0;
-    plat::Ref<IEpisode> open;
-    std::vector<plat::Ref<LevelMeta>> levels;
-    int a = -1;
+    const int perPage = std::max(1, settings_->LevelsPerPage());
+    // The templates of the pages made, in page order: what the loader makes page i from.
+    std::vector<kestrel::io::PrefabHandle<>> templates;
+    std::size_t tutorialPage = 0;
     int sum = 0;
-    for (int i = 0; i < templates; ++i) {
-        if (!open || a + 1 >= static_cast<int>(levels.size())) {
-            if (open) sum += static_cast<int>(levels.size());
-            open = nullptr;
-            while (episodeIndex < episodes_.size() && !open) open = episodes_[episodeIndex++];
-            if (!open) break;
-            levels = open->Levels();
-            a = -1;
-            if (levels.empty()) {
-                --i;
-                continue;
+    for (const plat::Ref<IEpisode>& episode : episodes_) {
+        if (!episode) continue;
+        const std::vector<plat::Ref<LevelMeta>> levels = episode->Levels();
+        const int count = static_cast<int>(levels.size());
+        // An episode's levels fill its own pages; the tutorial's fill the tutorial map's pages, which run on across
+        // its episodes. Levels past the last page are on none (the content check tells of them).
+        for (int a = 0, j = 0; a < count; a += perPage, ++j) {
+            const kestrel::io::PrefabHandle<>* page = nullptr;
+            if (mode_ == ProgressionMode::Tutorial) {
+                if (tutorialPage < tutorialPagePrefabs_.size()) page = &tutorialPagePrefabs_[tutorialPage++];
+            } else if (j < static_cast<int>(episode->Pages().size())) {
+                page = &episode->Pages()[static_cast<std::size_t>(j)];
             }
+            if (!page) break;
+            plat::Ref<plat::GameObject> mask = plat::GameObject::CreateUi("Mask", &PageParent());
+            if (auto* rect = RectOf(mask)) {
+                rect->SetPivot({0.0f, 0.5f});
+                rect->ResetToIdentity();
+                Fill(*rect);
+            }
+            mask->AddComponent<plat::RectMask>();
+            const int n = std::min(a + perPage, count);
+            PageCreator creator;
+            creator.index = static_cast<int>(templates.size());
+            creator.root = mask;
+            creator.levels.assign(levels.begin() + a, levels.begin() + n);
+            creator.episode = episode;
+            creator.first = sum + a;
+            creator.last = sum + n - 1;
+            creators_.push_back(std::move(creator));
+            templates.push_back(*page);
+            pages_.emplace_back();
+            mask->SetActive(false);
         }
-        plat::Ref<plat::GameObject> mask = plat::GameObject::CreateUi("Mask", &PageParent());
-        if (auto* rect = RectOf(mask)) {
-            rect->SetPivot({0.0f, 0.5f});
-            rect->ResetToIdentity();
-            Fill(*rect);
-        }
-        mask->AddComponent<plat::RectMask>();
-        int n = std::min(a + kLevelsPerPage, static_cast<int>(levels.size()) - 1);
-        PageCreator creator;
-        creator.index = i;
-        creator.root = mask;
-        creator.levels.assign(levels.begin() + (a + 1), levels.begin() + (n + 1));
-        creator.episode = open;
-        creator.first = sum + a + 1;
-        creator.last = sum + n;
-        creators_.push_back(std::move(creator));
-        pages_.emplace_back();
-        mask->SetActive(false);
-        a = n;
+        sum += count;
     }
+    if (loader_) loader_->SetResources(std::move(templates));
     if (turningPage) turningPage->SetAsLastSibling();
 }
 

@@ -1,6 +1,7 @@
-// The world map: the episodes of the current mode cut into pages of at most ten levels, each page made from the page
-// template of its position when it is first shown, one page in view at a time, page turns that slide the pages'
-// masks, the player's marker on the open level, and the advance after a first win.
+// The world map: the episodes of the current mode on their pages, each episode's levels filling its own pages in
+// order (as many to a page as the map's settings say), each page made from its template when it is first shown, one
+// page in view at a time, page turns that slide the pages' masks, the player's marker on the open level, and the
+// advance after a first win.
 #pragma once
 
 #include <functional>
@@ -56,7 +57,6 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
   public:
     static constexpr int FIRST_LEVEL_OPEN = -1;
     static constexpr int NO_PROGRESS = -2;
-    static constexpr int kLevelsPerPage = 10;
 
     kestrel::io::PrefabHandle<> playerMarkerPrefab{};
     plat::Ref<plat::RectTransform> turningPage;
@@ -97,7 +97,7 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
         int lastLevelProgress = FIRST_LEVEL_OPEN;
         const Progression* progression = nullptr;
         bool preventReveal = true;
-        std::vector<kestrel::io::PrefabHandle<>> pagePrefabs;
+        // The tutorial map's pages; the other modes' pages are their episodes' own.
         std::vector<kestrel::io::PrefabHandle<>> tutorialPagePrefabs;
         const IMapSettings* settings = nullptr;
         kestrel::io::PrefabHandle<> buttonTemplate;
@@ -179,7 +179,6 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
     const IMapSettings* settings_ = nullptr;
     MapSettings defaultSettings_{};
     const Progression* progression_ = nullptr;
-    std::vector<kestrel::io::PrefabHandle<>> pagePrefabs_;
     std::vector<kestrel::io::PrefabHandle<>> tutorialPagePrefabs_;
     plat::Ref<LevelButtonPool> buttonPool_;
     plat::Ref<Harrowdel::PlayerMarker> playerMarker_;

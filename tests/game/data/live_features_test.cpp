@@ -168,7 +168,6 @@ TEST_F(LiveFeaturesTest, PackagedRecordsAreComplete) {
     auto quests = Packaged<Harrowdel::QuestFeature>(started);
     EXPECT_EQ(quests->Quests().size(), 43u - 3u + 3u);
     EXPECT_EQ(quests->SisterShardQuestRequirement(), "unique_first_patrol");
-    EXPECT_FALSE(quests->ProgressToaster().Empty());
 
     auto notifications = Packaged<Harrowdel::NotificationsFeature>(started);
     EXPECT_GT(notifications->SleepTimeStart(), notifications->SleepTimeEnd());

@@ -1,0 +1,29 @@
+// The map's pages checked against the levels they show, before anything is played: each episode on the map lists its
+// pages, which its levels fill in order, so many to a page (the map's settings); a level past its episode's last
+// page, or past the level nodes of its page, is on no page, and a page past the last level shows none.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/doc.h"
+
+namespace plat {
+class AssetDatabase;
+}
+
+namespace Harrowdel {
+
+// A problem in the bundle of the key, at its place in the bundle's folder.
+struct BundleProblem {
+    std::string bundle;
+    plat::DocError error;
+};
+
+// Every such problem, at the line of the level or page in its episode. `bundle` gives the folder of a live-feature
+// bundle by its key (null for none); `keys` are the keys of every bundle; page templates are looked up in `packaged`.
+std::vector<BundleProblem> CheckMapPages(plat::AssetDatabase& packaged, const std::vector<std::string>& keys,
+                                         const std::function<plat::AssetDatabase*(const std::string&)>& bundle);
+
+}  // namespace Harrowdel

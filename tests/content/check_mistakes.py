@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""The content check names the file and line of a designer's mistake.
+
+Each row of MISTAKES makes one mistake in a copy of the baked content, all in one copy: a misspelt handle of each
+kind, a level legend naming an occupant that does not exist, a text key written twice, a level that no map page shows
+and a page that shows no level. One `check` of the copy must fail and print, for each row, its file and the line of
+the mistake with the row's message. The content itself is never written to.
+
+Usage: check_mistakes.py path/to/harrowdel-drive DATA-DIR
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# (file under the data folder, text to replace, its replacement, what the check says there). The line expected is
+# the replacement's last line: where a line is added, the new line.
+MISTAKES = [
+    # A monster's skill, effects and loot.
+    ("LiveFeatures/occupants/blood_countess.yaml", "skillHandle: occupants/skills/blood_drain",
+     "skillHandle: occupants/skills/blood_drian", 'there is no asset "occupants/skills/blood_drian"'),
+    ("LiveFeatures/occupants/blood_countess.yaml", "effects: occupants/effects/blood_countess",
+     "effects: occupants/effects/blood_countes", 'there is no asset "occupants/effects/blood_countes"'),
+    ("LiveFeatures/occupants/blood_countess.yaml", "loot: loot/blood_countess_drops",
+     "loot: loot/blood_countess_drop", 'there is no asset "loot/blood_countess_drop"'),
+    # A monster's board view, a template.
+    ("LiveFeatures/occupants/goblin_raider.yaml", "prefab: templates/level/occupants/goblin_raider",
+     "prefab: templates/level/occupants/goblin_raidr", 'there is no template "templates/level/occupants/goblin_raidr"'),
+    # A die's skill, in a template.
+    ("dice/Griffin.yaml", "skillHandle: skills/Swoop", "skillHandle: skills/Swop", 'there is no asset "skills/Swop"'),
+    # A level legend naming an occupant that no bundle holds.
+    ("LiveFeatures/E01/layouts/Level01.yaml", "{handle: moss_slime, assetBundle: occupants}",
+     "{handle: moss_slim, assetBundle: occupants}", 'there is no asset "moss_slim" in the bundle "occupants"'),
+    # A level's stage picture and an episode's music.
+    ("LiveFeatures/E01/levels/Level02.yaml", "background: sprites/forest_ruin_stage",
+     "background: sprites/forest_ruin_stag", 'there is no asset "sprites/forest_ruin_stag"'),
+    ("LiveFeatures/E02/episode.yaml", "music: Audio/Music/saltwind-coast", "music: Audio/Music/saltwind_coast",
+     'there is no asset "Audio/Music/saltwind_coast"'),
+    # A level's layout in a bundle that does not exist.
+    ("LiveFeatures/E01/levels/Level03.yaml", "assetBundle: E01}", "assetBundle: E1}",
+     'there is no bundle "E1"'),
+    # Text fields that name a baked sound, a baked image and a sprite.
+    ("Audio/Sfx/button-general.yaml", "file: sound/sfx/button_press.ogg", "file: sound/sfx/button_pres.ogg",
+     'there is no baked sound "sound/sfx/button_pres.ogg"'),
+    ("sprites/forest_ruin_stage.yaml", "image: art/board/stage_forest_ruin", "image: art/board/stage_forest_ruins",
+     'there is no baked image "art/board/stage_forest_ruins"'),
+    ("dice/Griffin.yaml", "thumbnail: dice/portrait_griffin", "thumbnail: dice/portrait_grifin",
+     'there is no sprite "dice/portrait_grifin"'),
+    # A text key written twice: the name of a level to come, taken again.
+    ("LiveFeatures/lang/lang.yaml", "- {key: Level43,", "- {key: Level42,",
+     'the text "Level42" is written twice: first at line'),
+    # A level added to an episode whose one page has a node for one level only.
+    ("LiveFeatures/E04/episode.yaml", "levels: [levels/Level41]", "levels: [levels/Level41,\n         levels/Level42]",
+     'the level "levels/Level42" is on no map page: its page "templates/map/page_mine_mouth" has 1 level node(s)'),
+    # An eleventh level in an episode of one page.
+    ("LiveFeatures/E02/episode.yaml", "levels/Level18, levels/Level19, levels/Level20]",
+     "levels/Level18, levels/Level19, levels/Level20,\n         levels/Level20x]",
+     'the level "levels/Level20x" is on no map page: the episode\'s 1 page(s) hold 10 levels'),
+    # A page past the episode's levels.
+    ("LiveFeatures/E01/episode.yaml", "pages: [templates/map/page_forest_ruin]",
+     "pages: [templates/map/page_forest_ruin,\n        templates/map/page_saltwind_coast]",
+     'the map page "templates/map/page_saltwind_coast" shows no level'),
+]
+
+# Files the mistakes need, copied from another in the copy: (new file, the file it copies).
+ADDED = [
+    ("LiveFeatures/E04/levels/Level42.yaml", "LiveFeatures/E04/levels/Level41.yaml"),
+    ("LiveFeatures/E02/levels/Level20x.yaml", "LiveFeatures/E02/levels/Level19c.yaml"),
+]
+
+
+def own_copy(path):
+    """Breaks the hard link, so that writing the file leaves the content as it is."""
+    with open(path, "rb") as f:
+        data = f.read()
+    os.remove(path)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    drive, data = sys.argv[1], os.path.realpath(sys.argv[2])
+    work = tempfile.mkdtemp(prefix="harrowdel-mistakes-", dir=os.path.dirname(data))
+    try:
+        copy = os.path.join(work, "data")
+        shutil.copytree(data, copy, copy_function=os.link, ignore=shutil.ignore_patterns("server.db*"))
+        for new, old in ADDED:
+            # A new file: copying over one of the copy's would write through its link into the content.
+            if os.path.exists(os.path.join(copy, new)):
+                print(f"FAIL {new} is already in the content; the table needs mending")
+                return 1
+            shutil.copyfile(os.path.join(copy, old), os.path.join(copy, new))
+        expected = []
+        for name, old, new, message in MISTAKES:
+            path = os.path.join(copy, name)
+            own_copy(path)
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            if text.count(old) != 1:
+                print(f"FAIL {name}: \"{old}\" is not there once; the table needs mending")
+                return 1
+            at = text.index(old)
+            text = text.replace(old, new)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            line = text[: at + len(new)].count("\n") + 1
+            expected.append((name, line, message))
+        run = subprocess.run([drive, "--data-dir", copy, "check"], capture_output=True, text=True, timeout=600)
+        told = run.stdout.splitlines()
+        failed = 0
+        if run.returncode == 0:
+            print("FAIL the check passed the content with its mistakes")
+            failed += 1
+        for name, line, message in expected:
+            place = f"{name}:{line}:"
+            if not any(said.startswith(place) and message in said for said in told):
+                print(f"FAIL not told at {place} {message}")
+                failed += 1
+        if failed:
+            print("The check said:\n" + run.stdout + run.stderr)
+            return 1
+        print(f"check_mistakes: ok, {len(expected)} mistakes each told at its file and line")
+        return 0
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "game/dice/dice_info.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/phase.h"
 #include "game/level/core/phase_kinds.h"
 #include "game/level/core/swipe_roller.h"
 #include "platform/input/input.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "tests/scenarios/level_scenario.h"
 
 namespace Harrowdel {
@@ -112,6 +116,35 @@ TEST_F(TurnPace, ADragOfUpToHalfASecondAcrossTheTrayRolls) {
     CountRolls();
     Drag("Knight", "Orc", 0.4f);
     EXPECT_TRUE(Until([this] { return Rolled(); }, 10)) << "a drag of 0.4 s across the tray did not roll";
+}
+
+// Holding the dice button shows a card above every die with each of its faces; letting go hides them again.
+TEST_F(TurnPace, HoldingTheDiceButtonShowsEveryFaceOfEveryDie) {
+    Enter("E01/Level02");
+    plat::Ref<DiceInfoContainer> overlay = Scenes().FindFirst<DiceInfoContainer>();
+    ASSERT_TRUE(overlay) << "the level has no dice cards";
+    const auto dice = Level().GetInstance<ISwipeRoller>()->Rollables();
+    ASSERT_EQ(overlay->InfoLayers().size(), dice.size()) << "not every die has its card";
+    auto shown = [&] {
+        int faces = 0;
+        for (const auto& card : overlay->InfoLayers()) {
+            if (!card->infoGroup || card->infoGroup->Alpha() < 0.99f) return -1;
+            for (const auto& face : card->faces) faces += face && face->GameObject().ActiveInHierarchy() ? 1 : 0;
+        }
+        return faces;
+    };
+    EXPECT_EQ(shown(), -1) << "the cards show before the button is held";
+    auto button = driver_->Lookup().Find("Hud/DiceInfoButton");
+    ASSERT_TRUE(button && button->hasRect);
+    glm::vec2 at = button->screenRect.Center();
+    host_->Input().QueuePointerMove(at);
+    host_->Input().QueuePointerDown(at);
+    Frames(Rate());
+    Shot("dice_cards");
+    EXPECT_EQ(shown(), static_cast<int>(6 * dice.size())) << "every face of every die is not on show while held";
+    host_->Input().QueuePointerUp(at);
+    Frames(Rate());
+    EXPECT_EQ(shown(), -1) << "the cards stay after the button is let go";
 }
 
 }  // namespace

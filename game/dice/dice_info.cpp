@@ -65,7 +65,8 @@ void DiceInfoLayer::CancelTweens() {
 
 void DiceInfoLayer::Show(const InfoTween& infoTween, const InfoTween& characterTween) {
     CancelTweens();
-    if (skillCharge && skillIndicator)
+    // A die without a skill has no charge to tell.
+    if (skillCharge && skillIndicator && skillIndicator->Max() > 0)
         skillCharge->SetText(std::to_string(skillIndicator->Value()) + "/" + std::to_string(skillIndicator->Max()));
     if (infoGroup) infoTweenId = FadeTo(infoGroup->GameObject(), 1.0f, infoTween).Id();
     if (character) characterTweenId = ScaleTo(character->GameObject(), 1.0f, characterTween).Id();
@@ -93,20 +94,31 @@ void DiceInfoContainer::AddInfoLayer(IDiceFaceImages& builder, kestrel::ILangBas
     plat::Ref<DiceInfoLayer> card = dice->InstantiateInfoLayer(&GameObject().Transform());
     if (!card) return;
     infoLayers.push_back(card);
+    screenPositions.push_back(screenPosition);
     plat::Ref<IPlayerSkill> skill = dice->Skill();
     std::string skillName = skill ? skill->GetSkillName(lang) : std::string();
-    // The overlay's canvas camera, found on first use, turns the screen point into the card's place.
-    if (!canvasCam)
-        if (auto canvas = GameObject().GetComponentInParent<plat::Canvas>(true)) canvasCam = canvas->WorldCamera();
-    glm::vec3 world = canvasCam ? canvasCam->ScreenToWorldPoint(screenPosition) : screenPosition;
+    glm::vec3 world = WorldPoint(screenPosition);
     card->Init(builder, dice, indicator, skillName, world);
+}
+
+// The overlay's canvas camera, found on first use, turns a screen point into a card's place; on a canvas over the
+// screen, whose world is its own units, the canvas does.
+glm::vec3 DiceInfoContainer::WorldPoint(glm::vec3 screenPosition) {
+    plat::Canvas* canvas = plat::Canvas::Of(GameObject());
+    if (!canvasCam && canvas) canvasCam = canvas->WorldCamera();
+    if (canvasCam) return canvasCam->ScreenToWorldPoint(screenPosition);
+    return canvas ? glm::vec3(canvas->ScreenToCanvas(glm::vec2(screenPosition)), 0.0f) : screenPosition;
 }
 
 void DiceInfoContainer::Show(const plat::Ref<IHighlightable>& sourceButton) {
     activatedByPlayer = true;
     if (highlighter && sourceButton) highlighter->Highlight(dim, {sourceButton});
-    for (const auto& card : infoLayers)
-        if (card) card->Show(showInfoTween, showCharacterTween);
+    for (std::size_t i = 0; i < infoLayers.size(); ++i) {
+        const plat::Ref<DiceInfoLayer>& card = infoLayers[i];
+        if (!card) continue;
+        card->GameObject().Transform().SetPosition(WorldPoint(screenPositions[i]));
+        card->Show(showInfoTween, showCharacterTween);
+    }
     if (statInfoLayer) FadeTo(statInfoLayer->GameObject(), 1.0f, showInfoTween);
     shown = plat::MakePromise<>();
     plat::Ref<plat::Promise<>> pending = shown;

@@ -131,7 +131,13 @@ class DiceInfoContainer : public kestrel::engine::EngineComponent, public IDiceI
     void Awake() override;
 
   private:
+    // The card's place for a screen point, through the canvas camera or the canvas itself.
+    glm::vec3 WorldPoint(glm::vec3 screenPosition);
+
     std::vector<plat::Ref<DiceInfoLayer>> infoLayers;
+    // Where each card stands on the screen: the canvas may be fitted to the screen only after the tray placed the
+    // dice, so a card takes its place again at each show.
+    std::vector<glm::vec3> screenPositions;
     const plat::render::Camera* canvasCam = nullptr;
     float showDuration = 0.0f;
     plat::Ref<plat::Promise<>> shown;

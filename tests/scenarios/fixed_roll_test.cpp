@@ -640,8 +640,10 @@ TEST_F(FixedRolls, AHundredGoldOntoAHundredCountsUpAsItsFortyParticlesLand) {
     Turn("Sword Sword Sword Shield Shield Shield", "never", [&] {
         if (shown.back() != gold->label->Content()) shown.push_back(gold->label->Content());
     });
-    // The particles fly on after the turn has come back.
-    for (int frame = 0; frame < 600 && gold->label->Content() != std::to_string(gold->Amount()); ++frame) {
+    // The particles fly on after the turn has come back, and a quick turn may come back before the drop has reached
+    // the inventory.
+    for (int frame = 0;
+         frame < 600 && (gold->Amount() == 100 || gold->label->Content() != std::to_string(gold->Amount())); ++frame) {
         Frames(1);
         if (shown.back() != gold->label->Content()) shown.push_back(gold->label->Content());
         if (frame == 20) Shot("gold_purse");

@@ -45,13 +45,26 @@ void DiceExaminer::Press(plat::Ref<IDiceView> target) {
 // A tap that locks or unlocks the pressed die ends the examiner's interest in it.
 void DiceExaminer::OnDieState(plat::Ref<IDiceView> die, DiceState from, DiceState to) {
     if (die != targetDice_) return;
-    if (to == DiceState::Locked || (from == DiceState::Locked && to == DiceState::Ready)) {
-        die->DiceStateChange().RemoveListener(this, &DiceExaminer::OnDieState);
-        targetDice_ = {};
-        skillExecutor_ = {};
-        holdTime_ = examineTime_ = touchMovement_ = 0.0f;
-        touchStart_ = glm::vec2(0.0f);
+    if (to == DiceState::Locked || (from == DiceState::Locked && to == DiceState::Ready)) Forget();
+}
+
+void DiceExaminer::Forget() {
+    if (targetDice_) targetDice_->DiceStateChange().RemoveListener(this, &DiceExaminer::OnDieState);
+    targetDice_ = {};
+    skillExecutor_ = {};
+    holdTime_ = examineTime_ = touchMovement_ = 0.0f;
+    touchStart_ = glm::vec2(0.0f);
+}
+
+// A finger that leaves its die before the hold has lifted it is swiping across the tray: the press is the roller's,
+// and the time it spends travelling over the other dice is no hold of the die it began on. Once the die is up, the
+// finger roams freely to aim.
+void DiceExaminer::Move(plat::Ref<IDiceView> target) {
+    if (!active_ && targetDice_ && target != targetDice_) {
+        Forget();
+        return;
     }
+    HoldStep();
 }
 
 void DiceExaminer::Update(float deltaTime) {

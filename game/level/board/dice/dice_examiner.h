@@ -48,7 +48,7 @@ class DiceExaminer : public plat::Object, public IDiceExaminer {
 
     // The dice targeter's callbacks.
     void Press(plat::Ref<IDiceView> target) override;
-    void Move(plat::Ref<IDiceView> target) override { HoldStep(); }
+    void Move(plat::Ref<IDiceView> target) override;
     void Hold(plat::Ref<IDiceView> target, float) override { HoldStep(); }
     void Release(plat::Ref<IDiceView>, float) override {}
 
@@ -65,6 +65,7 @@ class DiceExaminer : public plat::Object, public IDiceExaminer {
     bool WithinDragLimit(const IDiceProperties& properties) const;
     bool Targeting(const IDiceView& die) const;
     void OnDieState(plat::Ref<IDiceView> die, DiceState from, DiceState to);
+    // Drops the pressed die and what was measured of its press.
     void Forget();
     plat::Ref<plat::Promise<>> Unhighlight(const plat::Ref<IDiceView>& die, bool clearArrow, bool skip);
     plat::Ref<plat::Promise<>> EndExamination(const plat::Ref<IDiceView>& die);

@@ -58,11 +58,13 @@ class PlayerLoader : public plat::Object, public IPlayerLoader {
     void Loaded(bool found, plat::Promise<>* promise);
     void Failed(const plat::Error& error, plat::Ref<plat::Promise<>> promise);
     void CreateNewPlayer();
+    void MendTutorialProgress(Player& record);
     void OnSaveError(const plat::Error& error);
     bool AllCompleted(ProgressionMode mode);
     plat::Routine RetryAfter(float seconds, plat::Ref<plat::Promise<>> promise);
 
     float retryDelay_ = 1.0f;
+    bool tutorialsMended_ = false;
 };
 
 }  // namespace Harrowdel

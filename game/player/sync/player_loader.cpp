@@ -30,6 +30,7 @@ void PlayerLoader::Attempt(plat::Ref<plat::Promise<>> promise) {
 }
 
 void PlayerLoader::Loaded(bool found, plat::Promise<>* promise) {
+    recordUnreadable_ = false;
     if (found) {
         if (player->Data()->clientVersion < GameSettings::MinimumSupportedVersion()) {
             CreateNewPlayer();
@@ -63,9 +64,27 @@ void PlayerLoader::MendTutorialProgress(Player& record) {
     if (progression.mode == ProgressionMode::Tutorial) progression.SetMode(ProgressionMode::Normal, false);
 }
 
+namespace {
+// A record that the server holds but this game cannot read, through every layer that wrapped the failure; a network
+// fault says nothing of the record. (A body answered with 200 that is not JSON at all fails in the client, under its
+// status.)
+bool IsUnreadableRecord(const plat::Error& error) {
+    const plat::Error* at = &error;
+    for (int depth = 0; depth < 8 && *at; ++depth) {
+        if (at->As<plat::DocError>()) return true;
+        auto* sync = at->As<SyncException>();
+        if (!sync) return false;
+        if (sync->InnerStatus() == std::optional(200)) return true;
+        at = &sync->InnerException();
+    }
+    return false;
+}
+}  // namespace
+
 void PlayerLoader::Failed(const plat::Error& error, plat::Ref<plat::Promise<>> promise) {
     Log::ErrorFormat("[PlayerLoader] Failed to load player state from server (error: {}).", error.What());
     auto* sync = error.As<SyncException>();
+    recordUnreadable_ = IsUnreadableRecord(error);
     if (sync && sync->State() == SyncState::ERROR_AUTHENTICATION) {
         // The game server has asked for the restart, which logs in again; another load with this token would be
         // refused again.

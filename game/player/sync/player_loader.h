@@ -29,6 +29,9 @@ class IPlayerLoader {
     virtual plat::Ref<plat::Promise<>> Load() = 0;
     // Publishes the record; called once, after Load has resolved.
     virtual void DispatchResults() = 0;
+    // True while the server's record could not be read on the last attempt: loading goes on trying, and the
+    // player is to be told why the start waits.
+    virtual bool RecordUnreadable() const = 0;
 };
 
 // The root's promises of the record and of the synced record, which the loader resolves.
@@ -38,6 +41,7 @@ class PlayerLoader : public plat::Object, public IPlayerLoader {
   public:
     plat::Ref<plat::Promise<>> Load() override;
     void DispatchResults() override;
+    bool RecordUnreadable() const override { return recordUnreadable_; }
 
     // The seconds before the next attempt after a failed load.
     float RetryDelay() const { return retryDelay_; }
@@ -65,6 +69,7 @@ class PlayerLoader : public plat::Object, public IPlayerLoader {
 
     float retryDelay_ = 1.0f;
     bool tutorialsMended_ = false;
+    bool recordUnreadable_ = false;
 };
 
 }  // namespace Harrowdel

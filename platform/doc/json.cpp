@@ -1,5 +1,7 @@
 #include "platform/doc/json.h"
 
+#include <unordered_set>
+
 #include <nlohmann/json.hpp>
 
 namespace plat {
@@ -119,7 +121,13 @@ class DocBuilder : public nlohmann::json_sax<Json> {
         return true;
     }
     bool key(string_t& value) override {
-        stack_.back().key = std::move(value);
+        // A key given twice leaves the reader to pick one of two values, so a record could say one thing to us and
+        // another to any other reader: such text is refused rather than read either way.
+        Frame& top = stack_.back();
+        if (!top.keys.insert(value).second)
+            throw DocError(SourcePlace{options_.file},
+                           fmt::format("malformed JSON: the key \"{}\" is repeated", value));
+        top.key = std::move(value);
         return true;
     }
     bool end_object() override { return Close(); }
@@ -142,6 +150,7 @@ class DocBuilder : public nlohmann::json_sax<Json> {
     struct Frame {
         Doc container;
         std::string key;
+        std::unordered_set<std::string> keys;  // a map's keys so far
     };
 
     bool Add(Doc value) {

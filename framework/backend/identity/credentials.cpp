@@ -80,33 +80,80 @@ void UserDataPersistor::Delete() {
 
 AuthDataPersistor::AuthDataPersistor(plat::Ref<IUserDataPersistor> file) : file_(std::move(file)) {}
 
+namespace {
+// A text field of the file when it holds a usable value: a string, not empty, of a sane length.
+std::optional<std::string> TextField(const plat::Doc& doc, std::string_view key) {
+    const plat::Doc* field = doc.Find(key);
+    if (!field || !field->IsString()) return std::nullopt;
+    const std::string& text = field->AsString();
+    if (text.empty() || text.size() > AuthDataPersistor::kMaxFieldLength) return std::nullopt;
+    return text;
+}
+}  // namespace
+
 std::shared_ptr<UserDataV1> AuthDataPersistor::Get() {
     auto text = file_->Get();
     if (!text) return nullptr;
-    auto record = std::make_shared<UserDataV1>();
-    bool readable = !text->empty();
-    if (readable) {
+    // The user id and the password are the account; the rest can be made afresh. So a file that still holds those
+    // two keeps them, whatever else in it is damaged.
+    std::optional<plat::Doc> doc;
+    try {
+        if (!text->empty()) doc = plat::ParseJson(*text, plat::RecordJsonReadOptions());
+    } catch (const std::exception&) {
+    }
+    std::optional<std::string> userId = doc && doc->IsMap() ? TextField(*doc, "userId") : std::nullopt;
+    std::optional<std::string> password = doc && doc->IsMap() ? TextField(*doc, "password") : std::nullopt;
+    if (userId && password) {
+        auto record = std::make_shared<UserDataV1>();
         try {
             plat::FromJson(*text, *record);
-            readable = !record->userId.empty() && !record->password.empty();
+            if (record->userId == *userId && record->password == *password && !record->deviceId.empty() &&
+                record->deviceId.size() <= kMaxFieldLength)
+                return record;
         } catch (const std::exception&) {
-            readable = false;
         }
+        debug::Log::Warning("[JsonPersistor] The credentials file is damaged; its user id and password are kept");
+        std::shared_ptr<UserDataV1> mended =
+            UserDataV1::NewUser(*userId, *password, plat::DateTime{}, TextField(*doc, "deviceId"));
+        // The mended file holds the same account, so the next start reads it whole.
+        try {
+            file_->Set(plat::ToJson(*mended));
+        } catch (const std::exception&) {
+        }
+        return mended;
     }
-    if (readable) return record;
     // The reader's message could quote the password, so only the fact is logged.
     debug::Log::Error("[JsonPersistor] Deserialization failed: the credentials file cannot be read");
-    if (auto* persistor = dynamic_cast<UserDataPersistor*>(file_.Get())) {
-        std::filesystem::path path = persistor->Path();
-        std::filesystem::path aside = path;
-        aside += ".unreadable";
-        std::error_code error;
-        std::filesystem::rename(path, aside, error);
-        if (error) file_->Delete();
-    } else {
-        file_->Delete();
-    }
+    SetAside(*text);
     return nullptr;
+}
+
+void AuthDataPersistor::SetAside(const std::string& text) {
+    foundUnreadable_ = true;
+    auto* persistor = dynamic_cast<UserDataPersistor*>(file_.Get());
+    if (!persistor) {
+        file_->Delete();
+        return;
+    }
+    // A file set aside before is never written over: each one gets the next free name.
+    std::filesystem::path path = persistor->Path();
+    std::error_code error;
+    for (int n = 1; n < 1000; ++n) {
+        std::filesystem::path aside = path;
+        aside += n == 1 ? std::string(".unreadable") : ".unreadable-" + std::to_string(n);
+        if (std::filesystem::exists(aside, error)) continue;
+        std::filesystem::rename(path, aside, error);
+        if (!error) return;
+        // A folder that refuses the move may still take a copy.
+        try {
+            plat::WriteFileAtomically(aside, text, true);
+            return;
+        } catch (const std::exception&) {
+        }
+        break;
+    }
+    debug::Log::ErrorFormat("[JsonPersistor] The unreadable credentials file could not be kept aside ({})",
+                            error.message());
 }
 
 void AuthDataPersistor::Set(const UserDataV1& record) {

@@ -70,12 +70,16 @@ class UserDataPersistor : public plat::Object, public IUserDataPersistor {
     std::string fileName_;
 };
 
-// The credentials record over that file. A file that cannot be read is moved aside, so that it is kept for a look
-// but no longer stands in the way of a login.
+// The credentials record over that file. A file whose user id and password still read keeps them, whatever else in
+// it is damaged. A file that cannot be read at all is moved aside under a name of its own, never written over, so
+// that it is kept for a look (and for support) but no longer stands in the way of a login.
 class IAuthDataPersistor {
   public:
     virtual ~IAuthDataPersistor() = default;
     virtual std::shared_ptr<UserDataV1> Get() = 0;
+    // True once this run found the file unreadable and moved it aside: the login that follows is a new player's,
+    // which the player must be told of.
+    virtual bool FoundUnreadable() const = 0;
     // Throws when the record cannot be stored, so that nobody goes on with credentials that the next start loses.
     virtual void Set(const UserDataV1& record) = 0;
     virtual bool Exists() const = 0;
@@ -86,12 +90,19 @@ class AuthDataPersistor : public plat::Object, public IAuthDataPersistor {
   public:
     explicit AuthDataPersistor(plat::Ref<IUserDataPersistor> file);
     std::shared_ptr<UserDataV1> Get() override;
+    bool FoundUnreadable() const override { return foundUnreadable_; }
     void Set(const UserDataV1& record) override;
     bool Exists() const override { return file_->Exists(); }
     void Delete() override { file_->Delete(); }
 
+    // The longest user id, password or device id taken from the file; the generated ones are far shorter.
+    static constexpr std::size_t kMaxFieldLength = 128;
+
   private:
+    void SetAside(const std::string& text);
+
     plat::Ref<IUserDataPersistor> file_;
+    bool foundUnreadable_ = false;
 };
 
 }  // namespace kestrel::network

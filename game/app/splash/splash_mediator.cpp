@@ -68,6 +68,10 @@ StartupFault ClassifyStartupFault(const plat::Error& error, kestrel::ILangBase* 
     if (error.As<kestrel::network::UpdateRequiredException>()) return {StartupFault::Kind::UpdateRequired, {}};
     if (auto* maintenance = error.As<kestrel::network::MaintenanceBreakException>())
         return {StartupFault::Kind::Maintenance, text("NetworkErrorMaintenance", {maintenance->Duration()})};
+    // The server refused what this device sends (its user id, password or device id): no lost connection.
+    if (auto* network = error.As<kestrel::network::NetworkException>();
+        network && (network->StatusCode() == 400 || network->StatusCode() == 413))
+        return {StartupFault::Kind::Retry, text("LoginRefused")};
     return {StartupFault::Kind::Retry, text("NetworkErrorRetrying")};
 }
 
@@ -134,7 +138,8 @@ void SplashMediator::OnMetaSettings(const plat::Ref<IMetaSettings>& settings) {
 
 void SplashMediator::ShowRetrying(const std::string& message) {
     if (!LoadingOverlay) return;
-    LoadingOverlay->Show(retryRequester_);
+    // The message goes with the request, so that the overlay shows its row rather than the spinner alone.
+    LoadingOverlay->Show(retryRequester_, false, message, std::nullopt, {});
     LoadingOverlay->SetMessage(message);
     LoadingOverlay->ShowSpinner(true);
 }
@@ -174,6 +179,7 @@ plat::Routine SplashMediator::Sequence() {
 
     co_await Authenticate();
     if (updateRequired_) co_return;
+    co_await TellOfUnreadableLogin();
     SendPlatformAnalytics();
 
     while (Boot::BootCount() > 0) co_await plat::NextFrame();
@@ -263,6 +269,29 @@ plat::Routine SplashMediator::Sequence() {
         plat::Engine::Current().Scenes().LoadScene(next, plat::LoadMode::Single);
 }
 
+// A login file that could not be read was set aside and a new player made: the player hears of it and may take the
+// recovery road at once.
+plat::Routine SplashMediator::TellOfUnreadableLogin() {
+    if (!AuthDataPersistor || !AuthDataPersistor->FoundUnreadable() || !PromptDialog || !Lang) co_return;
+    plat::Log(plat::LogLevel::Warning, "[SplashMediator] The stored login could not be read; telling the player.");
+    CloseActionPromise told =
+        PromptDialog->DirectOpen(PromptDialogArgs{.title = Lang->Get("UnreadableLoginTitle"),
+                                                  .body = Lang->Get("UnreadableLoginBody"),
+                                                  .primary = Lang->Get("Ok"),
+                                                  .secondary = Lang->Get("AccountRecoverySplashButton"),
+                                                  .defaultOption = PromptOption::Primary,
+                                                  .doNotShowResources = true,
+                                                  .disableRichText = true,
+                                                  .autoResize = true,
+                                                  .minSize = 40,
+                                                  .leftAlign = false});
+    while (told->IsPending()) co_await plat::NextFrame();
+    if (!told->IsResolved() || std::get<0>(told->Result()) != "1" || !AccountDialog) co_return;
+    // A recovery restarts the game onto the recovered account; closed otherwise, the start goes on.
+    CloseActionPromise account = AccountDialog->DirectOpen(AccountDialogArgs{.showPlayerId = true});
+    while (account->IsPending()) co_await plat::NextFrame();
+}
+
 plat::Routine SplashMediator::Authenticate() {
     ISplashProgressView& bar = View()->Progress();
     bar.SetVisibility(true);
@@ -294,8 +323,24 @@ plat::Routine SplashMediator::Authenticate() {
     if (AccessTokenProvider) AccessTokenProvider->Dispatch(token);
     bar.SetProgress(AUTHENTICATION, 0.75f);
     if (PlayerLoader) {
+        // The loader tries again by itself; a record that cannot be read says so while it does, with the player id
+        // that support needs.
         auto load = PlayerLoader->Load();
-        while (load->IsPending()) co_await plat::NextFrame();
+        bool told = false;
+        while (load->IsPending()) {
+            if (PlayerLoader->RecordUnreadable() != told) {
+                told = !told;
+                if (told) {
+                    std::string id = AuthenticationService ? AuthenticationService->DataBaseId().value_or("") : "";
+                    ShowRetrying(Lang ? Lang->Get("UnreadableRecord", kestrel::TextParams{id})
+                                      : std::string("UnreadableRecord"));
+                } else {
+                    HideRetrying();
+                }
+            }
+            co_await plat::NextFrame();
+        }
+        if (told) HideRetrying();
     }
     bar.SetProgress(AUTHENTICATION, 1.0f);
 }

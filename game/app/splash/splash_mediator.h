@@ -26,6 +26,7 @@
 #include "game/app/update/force_update_dialog.h"
 #include "game/data/live_feature_service.h"
 #include "game/data/meta_settings.h"
+#include "game/dialogs/account_dialogs.h"
 #include "game/dialogs/dialog_stack.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/localization/lang_base.h"
@@ -100,6 +101,7 @@ class SplashMediator : public ViewMediator<SplashView> {
     plat::InjectOptional<IRunewardEngineAnalytics> RunewardEngineAnalytics;
     plat::InjectOptional<IDialogStack> DialogStack;
     plat::InjectOptional<IPromptDialog> PromptDialog;
+    plat::InjectOptional<IAccountDialog> AccountDialog;
     plat::InjectOptional<plat::Promise<>> StartPromise{"StartPromise"};
     plat::InjectOptional<ILocalDeviceData> LocalDeviceData;
     plat::InjectOptional<plat::Promise<plat::Ref<IMetaSettings>>> MetaSettingsPromise;
@@ -125,6 +127,7 @@ class SplashMediator : public ViewMediator<SplashView> {
   private:
     plat::Routine Sequence();
     plat::Routine Authenticate();
+    plat::Routine TellOfUnreadableLogin();
     plat::Routine ChannelLogin();
     plat::Routine UpdateCheck();
     void OpenForcedUpdate();

@@ -101,7 +101,9 @@ plat::Ref<plat::Promise<bool>> CloudSyncStorage::Load(plat::Ref<ISyncableResult>
         try {
             data = syncable->ReadDataObject(body.doc);
         } catch (const std::exception& error) {
-            raw->ReportFail(SyncException(error.what(), SyncState::ERROR_UKNOWN, syncable.Get(), plat::Error(error)));
+            // The reader's own error is kept whole, so that a record that cannot be read is told from a network fault.
+            raw->ReportFail(SyncException(error.what(), SyncState::ERROR_UKNOWN, syncable.Get(),
+                                          plat::Error(std::current_exception())));
             return;
         }
         syncable->SetDataObject(std::move(data));

@@ -45,7 +45,7 @@ plat::Ref<plat::Promise<bool>> KeyValueSyncService::Load(plat::Ref<ISyncableResu
                                         plat::ParseJson(*text, plat::RecordJsonReadOptions())));
                                 } catch (const std::exception& error) {
                                     raw->ReportFail(SyncException(error.what(), SyncState::ERROR_UKNOWN, syncable.Get(),
-                                                                  plat::Error(error)));
+                                                                  plat::Error(std::current_exception())));
                                     return;
                                 }
                                 raw->Resolve(true);

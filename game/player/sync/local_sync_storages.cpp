@@ -107,8 +107,8 @@ plat::Ref<plat::Promise<bool>> AbstractLocalSyncStorage::Load(plat::Ref<ISyncabl
     } catch (const SyncException& error) {
         return PromiseUtil::Failure<bool>(plat::Error(error));
     } catch (const std::exception& error) {
-        return PromiseUtil::Failure<bool>(
-            SyncException(error.what(), SyncState::ERROR_UKNOWN, syncable.Get(), plat::Error(error)));
+        return PromiseUtil::Failure<bool>(SyncException(error.what(), SyncState::ERROR_UKNOWN, syncable.Get(),
+                                                        plat::Error(std::current_exception())));
     }
     return PromiseUtil::Success(true);
 }
@@ -120,8 +120,8 @@ plat::Ref<plat::Promise<>> AbstractLocalSyncStorage::Save(plat::Ref<ISyncableRes
     } catch (const SyncException& error) {
         return PromiseUtil::Failure<>(plat::Error(error));
     } catch (const std::exception& error) {
-        return PromiseUtil::Failure<>(
-            SyncException(error.what(), SyncState::ERROR_UKNOWN, syncable.Get(), plat::Error(error)));
+        return PromiseUtil::Failure<>(SyncException(error.what(), SyncState::ERROR_UKNOWN, syncable.Get(),
+                                                    plat::Error(std::current_exception())));
     }
     return PromiseUtil::Success();
 }

@@ -30,11 +30,13 @@ void PlayerLoader::Attempt(plat::Ref<plat::Promise<>> promise) {
 }
 
 void PlayerLoader::Loaded(bool found, plat::Promise<>* promise) {
+    recordUnreadable_ = false;
     if (found) {
         if (player->Data()->clientVersion < GameSettings::MinimumSupportedVersion()) {
             CreateNewPlayer();
         } else {
             player->Data()->Id = authenticationService->DataBaseId();
+            MendTutorialProgress(*player->Data());
         }
     } else {
         Log::Error("[PlayerLoader] Player state not found from server, creating new player.");
@@ -43,9 +45,46 @@ void PlayerLoader::Loaded(bool found, plat::Promise<>* promise) {
     promise->Resolve();
 }
 
+// A record whose tutorial counter is missing or null reads as 0, which would send a player who is well into the
+// map back to the story book. The rest of the record tells whether the tutorials lie behind the player: then the
+// counter is taken as complete.
+void PlayerLoader::MendTutorialProgress(Player& record) {
+    Progression& progression = record.progression;
+    if (progression.GetTotalProgress(ProgressionMode::Tutorial) > 0) return;
+    bool beyondTutorials =
+        progression.FirstTimeFlowCompleted || progression.GetTotalProgress(ProgressionMode::Normal) > 0 ||
+        progression.GetTotalProgress(ProgressionMode::Hard) > 0 || !record.completedTutorials.empty();
+    if (!beyondTutorials) return;
+    plat::Log(plat::LogLevel::Warning,
+              "[PlayerLoader] The record holds map progress but no tutorial progress; the tutorials count as done.");
+    // The tutorials' count is known once the episode list is; until then one level stands for them.
+    progression.SetProgress(ProgressionMode::Tutorial, 1);
+    progression.FirstTimeFlowCompleted = true;
+    tutorialsMended_ = true;
+    if (progression.mode == ProgressionMode::Tutorial) progression.SetMode(ProgressionMode::Normal, false);
+}
+
+namespace {
+// A record that the server holds but this game cannot read, through every layer that wrapped the failure; a network
+// fault says nothing of the record. (A body answered with 200 that is not JSON at all fails in the client, under its
+// status.)
+bool IsUnreadableRecord(const plat::Error& error) {
+    const plat::Error* at = &error;
+    for (int depth = 0; depth < 8 && *at; ++depth) {
+        if (at->As<plat::DocError>()) return true;
+        auto* sync = at->As<SyncException>();
+        if (!sync) return false;
+        if (sync->InnerStatus() == std::optional(200)) return true;
+        at = &sync->InnerException();
+    }
+    return false;
+}
+}  // namespace
+
 void PlayerLoader::Failed(const plat::Error& error, plat::Ref<plat::Promise<>> promise) {
     Log::ErrorFormat("[PlayerLoader] Failed to load player state from server (error: {}).", error.What());
     auto* sync = error.As<SyncException>();
+    recordUnreadable_ = IsUnreadableRecord(error);
     if (sync && sync->State() == SyncState::ERROR_AUTHENTICATION) {
         // The game server has asked for the restart, which logs in again; another load with this token would be
         // refused again.
@@ -99,6 +138,12 @@ void PlayerLoader::DispatchResults() {
     syncableResultPromise->Resolve(player.Get());
     episodeList->Ready()->Then(this, [this] {
         Progression& progression = player->Data()->progression;
+        if (tutorialsMended_) {
+            int tutorials = episodeList->GetSlice(ProgressionMode::Tutorial).GetLevelCount(true);
+            progression.SetProgress(ProgressionMode::Tutorial,
+                                    std::max(progression.GetTotalProgress(ProgressionMode::Tutorial), tutorials));
+            tutorialsMended_ = false;
+        }
         if (AllCompleted(ProgressionMode::Normal) && !AllCompleted(ProgressionMode::Hard)) {
             progression.SetMode(ProgressionMode::Hard, false);
             // At -1 no hard level is open.

@@ -29,6 +29,9 @@ class IPlayerLoader {
     virtual plat::Ref<plat::Promise<>> Load() = 0;
     // Publishes the record; called once, after Load has resolved.
     virtual void DispatchResults() = 0;
+    // True while the server's record could not be read on the last attempt: loading goes on trying, and the
+    // player is to be told why the start waits.
+    virtual bool RecordUnreadable() const = 0;
 };
 
 // The root's promises of the record and of the synced record, which the loader resolves.
@@ -38,6 +41,7 @@ class PlayerLoader : public plat::Object, public IPlayerLoader {
   public:
     plat::Ref<plat::Promise<>> Load() override;
     void DispatchResults() override;
+    bool RecordUnreadable() const override { return recordUnreadable_; }
 
     // The seconds before the next attempt after a failed load.
     float RetryDelay() const { return retryDelay_; }
@@ -58,11 +62,14 @@ class PlayerLoader : public plat::Object, public IPlayerLoader {
     void Loaded(bool found, plat::Promise<>* promise);
     void Failed(const plat::Error& error, plat::Ref<plat::Promise<>> promise);
     void CreateNewPlayer();
+    void MendTutorialProgress(Player& record);
     void OnSaveError(const plat::Error& error);
     bool AllCompleted(ProgressionMode mode);
     plat::Routine RetryAfter(float seconds, plat::Ref<plat::Promise<>> promise);
 
     float retryDelay_ = 1.0f;
+    bool tutorialsMended_ = false;
+    bool recordUnreadable_ = false;
 };
 
 }  // namespace Harrowdel

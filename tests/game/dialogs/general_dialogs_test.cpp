@@ -408,6 +408,7 @@ TEST_F(GeneralDialogsTest, RateRecordsTheProgressOfItsShowingAndTheRatingAndEver
 struct Credentials : plat::Object, kestrel::network::IAuthDataPersistor {
     int deletes = 0;
     std::shared_ptr<kestrel::network::UserDataV1> Get() override { return {}; }
+    bool FoundUnreadable() const override { return false; }
     void Set(const kestrel::network::UserDataV1&) override {}
     bool Exists() const override { return deletes == 0; }
     void Delete() override { ++deletes; }

@@ -77,6 +77,7 @@ struct Credentials : plat::Object, network::IAuthDataPersistor {
     std::shared_ptr<network::UserDataV1> Get() override {
         return stored ? std::make_shared<network::UserDataV1>(*stored) : nullptr;
     }
+    bool FoundUnreadable() const override { return false; }
     void Set(const network::UserDataV1& record) override {
         stored = std::make_shared<network::UserDataV1>(record);
         writes.push_back(record.externalAuth);

@@ -149,6 +149,18 @@ TEST(Json, MalformedTextIsAnErrorWithItsPlace) {
     EXPECT_THROW(ParseJson("{a: 1,, b: 2}", lenient), DocError);
 }
 
+TEST(Json, AKeyGivenTwiceIsRefused) {
+    // Two values for one key would let a record read one way here and another way elsewhere.
+    for (const char* text :
+         {R"({"a": null, "a": null})", R"({"a": 1, "b": 2, "a": 3})", R"([{"x": {"y": 1, "y": 1}}])"}) {
+        EXPECT_THROW(ParseJson(text), DocError) << text;
+        EXPECT_THROW(ParseJson(text, RecordJsonReadOptions()), DocError) << text;
+    }
+    EXPECT_THROW(ParseJson(R"({a: 1, "a": 2})", RecordJsonReadOptions()), DocError);
+    // The same key in sibling maps is no repeat.
+    EXPECT_NO_THROW(ParseJson(R"({"a": {"k": 1}, "b": {"k": 2}, "c": [{"k": 3}, {"k": 4}]})"));
+}
+
 TEST(Json, DeepNestingIsRefusedWithoutRecursion) {
     std::string deep(10'000, '[');
     EXPECT_THROW(ParseJson(deep + std::string(10'000, ']')), DocError);

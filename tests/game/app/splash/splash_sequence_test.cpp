@@ -85,6 +85,7 @@ struct Loader : plat::Object, IPlayerLoader {
         return plat::ResolvedPromise();
     }
     void DispatchResults() override { steps->push_back("dispatch player"); }
+    bool RecordUnreadable() const override { return false; }
 };
 
 // The bundle cache answers when the test says so.

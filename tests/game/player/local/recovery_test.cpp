@@ -27,6 +27,7 @@ using Harrowdel::RecoveryService;
 struct ForgetfulCredentials : plat::Object, network::IAuthDataPersistor {
     plat::Ref<network::IAuthDataPersistor> real;
     std::shared_ptr<network::UserDataV1> Get() override { return real->Get(); }
+    bool FoundUnreadable() const override { return real->FoundUnreadable(); }
     void Set(const network::UserDataV1&) override {}
     bool Exists() const override { return real->Exists(); }
     void Delete() override {}

@@ -72,8 +72,9 @@ bool PlayerProgressProperties::Read(const PublicProperties& properties, Data& da
     }
     auto found = properties.find(SocialProfile::PlayerProgressId);
     if (found == properties.end()) {
-        // Every local profile starts without properties, so this is a warning: an error would fail each start.
-        Log::Warning("[PlayerProgressProperties] Key did not exist");
+        // The local profile is made with no properties at all at every login: nothing is missing from it. Only a
+        // profile that came with properties but without its progress is worth a line.
+        if (!properties.empty()) Log::Warning("[PlayerProgressProperties] Key did not exist");
         data = Data();
         return false;
     }

@@ -1,6 +1,7 @@
 // Line breaking, alignment, overflow and quad generation for laid out text.
 #include "platform/text/text_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text/line_breaker.h"
@@ -81,6 +82,7 @@ class Layouter {
   private:
     void Prepare(float baseSize);
     void BreakLines(bool wrap, float maxWidth);
+    void KeepLastCharacterCompany(const std::vector<int>& segments, float maxWidth);
     void MeasureLines();
     void ApplyOverflow(TextLayout& out);
     void CutLineToWidth(Line& line, float maxWidth, bool ellipsis);
@@ -222,11 +224,13 @@ void Layouter::BreakLines(bool wrap, float maxWidth) {
     };
     int item = 0;
     const int count = static_cast<int>(items_.size());
+    std::vector<int> segments;  // the item each segment starts at, in order
     for (const LineBreak& br : breaks) {
         int segBegin = item;
         while (item < count && items_[item].start < br.offset) ++item;
         int segEnd = item;
         if (segEnd == segBegin && !br.hard) continue;
+        if (segEnd > segBegin) segments.push_back(segBegin);
         float content = ContentWidth(segBegin, segEnd);
         float total = 0;
         for (int i = segBegin; i < segEnd; ++i) total += items_[i].advance;
@@ -246,6 +250,41 @@ void Layouter::BreakLines(bool wrap, float maxWidth) {
         if (br.hard) close(segEnd, true);
     }
     if (item < count || lineBegin < count || lines_.empty() || lines_.back().hard) close(count, false);
+    if (limit) KeepLastCharacterCompany(segments, maxWidth);
+}
+
+// Chinese and Japanese break between any two characters, so a paragraph may end on a line that holds one character
+// and its punctuation alone. Such a line takes the character before it along, when the two fit.
+void Layouter::KeepLastCharacterCompany(const std::vector<int>& segments, float maxWidth) {
+    auto ideographAt = [&](int index) {
+        if (index >= static_cast<int>(items_.size()) || items_[index].kind != ItemKind::Glyphs) return false;
+        std::size_t at = items_[index].start;
+        char32_t cp = DecodeUtf8(rich_.text, at);
+        return (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+               (cp >= 0x20000 && cp <= 0x3FFFF);
+    };
+    for (std::size_t l = 1; l < lines_.size(); ++l) {
+        Line& prev = lines_[l - 1];
+        Line& last = lines_[l];
+        bool endsParagraph = last.hard || l + 1 == lines_.size();
+        if (prev.hard || !endsParagraph || !ideographAt(last.begin)) continue;
+        auto firstAfter = std::upper_bound(segments.begin(), segments.end(), last.begin);
+        if (firstAfter != segments.end() && *firstAfter < last.end) {
+            // More than one segment, unless the rest is the paragraph's newline.
+            bool onlyNewline = true;
+            for (int i = *firstAfter; i < last.end; ++i)
+                if (items_[i].kind != ItemKind::Newline) onlyNewline = false;
+            if (!onlyNewline) continue;
+        }
+        auto before = std::lower_bound(segments.begin(), segments.end(), last.begin);
+        if (before == segments.begin()) continue;
+        int moved = *std::prev(before);
+        // The line above keeps a segment of its own.
+        if (moved <= prev.begin || !ideographAt(moved)) continue;
+        if (ContentWidth(moved, last.end) > maxWidth + kFitSlack) continue;
+        prev.end = moved;
+        last.begin = moved;
+    }
 }
 
 void Layouter::MeasureLines() {

@@ -36,7 +36,11 @@ bool LocksPhaseExecutor::Intercept() {
 }
 
 plat::Routine LocksPhaseExecutor::DoStart(plat::Ref<ILocksPhase> phase) {
-    gameRecorder->UseLocks(-LocksToGive(), true, false);
+    // The turn's locks fill up to the maximum. A grant the maximum would refuse whole gave nothing and floated "+0"
+    // by the counter at every turn a die was still charging; a full counter now gets no grant and no number.
+    const int room = std::max(gameRecorder->MaxLocks() - gameRecorder->Locks(), 0);
+    const int give = std::min(LocksToGive(), room);
+    if (give > 0) gameRecorder->UseLocks(-give, true, false);
     for (const auto& die : UnchargedUnique(dice.Get())) {
         plat::Ref<ISkillChargeIndicator> indicator = skillChargeIndicators->GetIndicator(die);
         if (!indicator) continue;

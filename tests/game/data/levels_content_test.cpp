@@ -246,6 +246,36 @@ TEST_F(LevelsContentTest, SubLevelsBelongToTheirRootsEpisode) {
     EXPECT_EQ(normal.Next(gate)->LevelName(), "Level07");
 }
 
+// The map's first boards, up to the ruin gate, each hold a chest to break, and their monsters strike harder from
+// one level to the next, the gate hardest of all.
+TEST_F(LevelsContentTest, TheBoardsBeforeTheGateHoldAChestAndStrikeHarderEachLevel) {
+    auto list = StartEpisodes();
+    auto& normal = list->GetSlice(ProgressionMode::Normal);
+    float previous = 0;
+    int boards = 0;
+    for (int index = 0;; ++index) {
+        auto level = normal.LevelByIndex(index);
+        ASSERT_TRUE(level);
+        EXPECT_GE(level->ForceMultiplier(), previous) << level->LevelName();
+        previous = level->ForceMultiplier();
+        if (level->nextLevel) break;  // the gate
+        ++boards;
+        level->LoadLevelResources(*resources);
+        auto layout = level->Level().Layout();
+        ASSERT_TRUE(layout) << level->LevelName();
+        int chests = 0;
+        for (auto& placement : layout->Occupants()) {
+            placement.Load(*resources);
+            auto item = plat::Cast<ItemSettings>(placement.Settings());
+            if (item && item->Identity().find("chest") != std::string::npos && !item->Loots().empty()) ++chests;
+        }
+        EXPECT_GE(chests, 1) << level->LevelName();
+        level->Unload();
+    }
+    EXPECT_GE(boards, 3);
+    EXPECT_GT(previous, normal.LevelByIndex(0)->ForceMultiplier());
+}
+
 // Every occupant of the occupants bundle loads whole, and each identity is its asset's name.
 TEST_F(LevelsContentTest, EveryOccupantAndTheGameWideSettingsLoad) {
     service->StartLiveFeatures(true, false);

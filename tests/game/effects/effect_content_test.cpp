@@ -159,6 +159,25 @@ TEST_F(EffectContentTest, HeavyHitPlaysItsItemsInOrderAndShakesTheMonster) {
     Capture("heavy_hit_after.png");
 }
 
+// Whether an effect, or any effect within it, tints the whole view.
+bool Tints(const plat::Ref<IEffect>& effect) {
+    if (dynamic_cast<CameraTintEffect*>(effect.Peek()) || dynamic_cast<CameraTintEffectInline*>(effect.Peek()))
+        return true;
+    if (auto combo = plat::Cast<ComboEffect>(effect))
+        for (const ComboItem& item : combo->effects)
+            if (Tints(item.Effect())) return true;
+    return false;
+}
+
+// A blow that the shields take whole must not flash the view red: the monsters' strike only shakes it, and the red
+// flash is the health bar's, which plays it for a hit that lowers health.
+TEST_F(EffectContentTest, AMonstersStrikeShakesTheViewAndLeavesTheRedFlashToTheHealthBar) {
+    auto strike = assets.LoadObject<ComboEffect>("effects/occupant/monster_strike");
+    ASSERT_TRUE(strike);
+    EXPECT_FALSE(Tints(plat::Ref<IEffect>(strike)));
+    EXPECT_TRUE(Tints(plat::Ref<IEffect>(assets.LoadObject<CameraTintEffect>("effects/hurt_flash"))));
+}
+
 TEST_F(EffectContentTest, StoppedMidwayOrWithItsObjectDestroyedNothingStaysPending) {
     auto combo = assets.LoadObject<ComboEffect>("effects/heavy_hit");
     plat::Ref<IEffector> stopped = combo->Play(monster);

@@ -31,12 +31,34 @@ TEST(SocialProfileTest, OldFlatProgressReadsAndIsReplacedOnTheFirstWrite) {
     EXPECT_TRUE(second.Removed().empty());
 }
 
+// Warnings whose text holds needle, counted while the guard lives.
+class WarningCount {
+  public:
+    explicit WarningCount(std::string needle)
+        : id_(plat::AddLogSink([this, needle = std::move(needle)](const plat::LogRecord& record) {
+              if (record.level == plat::LogLevel::Warning && record.message.find(needle) != std::string::npos) ++seen_;
+          })) {}
+    ~WarningCount() { plat::RemoveLogSink(id_); }
+    int Seen() const { return seen_; }
+
+  private:
+    int seen_ = 0;
+    int id_;
+};
+
 TEST(SocialProfileTest, MissingOrBrokenProgressGivesANewRecordAndALogLine) {
     {
+        // The local profile of every login starts with no properties: a new record, and no line at each start.
+        WarningCount missing("[PlayerProgressProperties] Key did not exist");
         auto profile = FromProperties({});
         EXPECT_EQ(profile->PlayerLevel(), 0);
         EXPECT_EQ(profile->TitanDamage(), -1);
         EXPECT_FALSE(profile->IsUsingOldProgressFormat());
+        EXPECT_EQ(missing.Seen(), 0);
+        // Properties without the progress among them are another player's record that lacks it.
+        auto other = FromProperties({{"patron", "1"}});
+        EXPECT_EQ(other->PlayerLevel(), 0);
+        EXPECT_EQ(missing.Seen(), 1);
     }
     {
         plat::ExpectLoggedError expected("[PlayerProgressProperties] Deserialization failed (error: ");

@@ -74,6 +74,41 @@ TEST_F(TextLayoutTest, ChineseBreaksBetweenCharactersButNotBeforeClosingPunctuat
     EXPECT_GT(linesSeen, 50);
 }
 
+// A paragraph never ends on a line of one character and its punctuation (as "么！" or "物。" did), wherever the
+// greedy break would have left it; English keeps its greedy lines.
+TEST_F(TextLayoutTest, ChineseParagraphNeverEndsOnALoneCharacter) {
+    const std::string closing = "，。、！？）》”：；";
+    const std::vector<std::string> paragraphs{kChinese, "剑用来攻击，盾用来防守。缺什么就掷什么！",
+                                              "巡逻队回来了，看看他们找到了什么！\n打开宝箱，领取你的战利品。"};
+    int mended = 0;
+    for (const std::string& text : paragraphs) {
+        for (float width = 120; width <= 640; width += 13) {
+            TextStyle style = Style(40, width);
+            style.language = "zh-Hans";
+            TextLayout layout = LayoutText(Library(), text, style);
+            std::vector<std::string> texts = LineTexts(layout);
+            std::string joined;
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                joined += texts[i];
+                EXPECT_LE(layout.lines[i].rect.width, width + 0.01f) << texts[i];
+                bool endsParagraph = i + 1 == texts.size() || texts[i].back() == '\n';
+                if (i == 0 || !endsParagraph || texts[i - 1].back() == '\n') continue;
+                std::string line = texts[i];
+                if (line.back() == '\n') line.pop_back();
+                std::size_t at = 0;
+                DecodeUtf8(line, at);
+                std::string rest = line.substr(at);
+                bool lone = rest.empty() || closing.find(rest) != std::string::npos;
+                EXPECT_FALSE(lone) << "last line \"" << texts[i] << "\" after \"" << texts[i - 1] << "\" at width "
+                                   << width;
+                if (CodePointCount(line) == 2 || CodePointCount(line) == 3) ++mended;
+            }
+            EXPECT_EQ(joined, text);
+        }
+    }
+    EXPECT_GT(mended, 0);
+}
+
 TEST_F(TextLayoutTest, ChineseInLatinTextFallsBackPerCharacter) {
     const std::string text = "Dice 骰子, Кости, 주사위 \u318D!";
     ShapeSpan span{0, text.size(), 40, false};

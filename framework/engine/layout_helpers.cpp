@@ -140,6 +140,12 @@ plat::Rect SafeAreaRect::LocalSafeArea() {
 }
 
 void SafeAreaRect::LateUpdate() {
+    // The root canvas is fitted to the screen by its scaler in the frame's layout, after this. A canvas that came on
+    // in this frame still has its template's size then, and the area measured in it would hold for one frame: fit
+    // it now, which the layout finds already done.
+    if (Resolve() && canvas_->RenderMode() != plat::CanvasRenderMode::World)
+        if (plat::Ref<plat::CanvasScaler> scaler = canvas_->GameObject().GetComponent<plat::CanvasScaler>())
+            if (auto [screen, safe] = ScreenAndSafeArea(); screen.x > 0.0f && screen.y > 0.0f) scaler->Apply(screen);
     if (Resolve() && !updateRequired_ && Measured() != measured_) updateRequired_ = true;
     Adjust();
 }

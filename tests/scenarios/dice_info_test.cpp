@@ -170,14 +170,16 @@ TEST_F(DiceInfo, ALevelUpAndAnEvolutionArePaidOnceAndSurviveARestart) {
     EXPECT_EQ(Record().FindDice("Knight", false)->Shards(), 3);
     EXPECT_EQ(knight->Evolution(), 2);
     Shot("dice-info-evolved");
-    // The new step's badge names the step the track describes, and holds the card until it is tapped away.
+    // The new step's badge names the step the track describes, and holds the card until it is closed: the back key
+    // closes it as a tap on it does, and leaves the card open.
     ASSERT_TRUE(Card()->EvolutionBadgeShown());
     EXPECT_EQ(Card()->evolutionBadgeName->Content(), Card()->evolutionNameBs->Content());
     EXPECT_FALSE(Card()->evolutionBadgeName->Content().empty());
     Frames(40);
     Shot("dice-info-badge");
-    ASSERT_EQ(Play("tap Content/Badge\nframes 6\n"), 0) << out_.str();
+    ASSERT_EQ(Play("key Escape\nframes 6\n"), 0) << out_.str();
     Shot("dice-info-badge-closing");
+    EXPECT_TRUE(CardOpen()) << "the back key closed the card with the badge";
     EXPECT_TRUE(Card()->evolutionBadgeCloseParticles->IsAlive()) << "the badge sparkles as it goes";
     EXPECT_EQ(Card()->evolutionBadgeCloseParticles->GameObject().Layer(), plat::kUiLayer)
         << "the sparkle stays where the overlay camera sees it, whatever layer the card is on";

@@ -185,6 +185,43 @@ TEST_P(MapLayout, NamesButtonsAndMarkerKeepTheirPlaces) {
     ASSERT_NO_FATAL_FAILURE(CheckPage("the hard map's first page"));
 }
 
+// A returning player's start from the splash: the very first frame that shows the map has its bars where they stay,
+// the menu across the screen's width, and the map takes taps soon after it shows, once the menu's entrance has run.
+TEST_P(MapLayout, TheMapShowsItsBarsInPlaceFromItsFirstFrameAndSoonTakesTaps) {
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 3), "") << out_.str();
+    SettleOnMap();
+    const Box settledMenu = Named("Meta/SafeArea/Menu");
+    const Box settledResources = Named("Meta/SafeArea/Resources");
+    const Box settledGear = Named("Meta/SafeArea/Options");
+    Relaunch();
+    ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
+    auto shown = [this] {
+        plat::Ref<plat::GameObject> menu = Scenes().Find("Meta/SafeArea/Menu");
+        return menu && menu->ActiveInHierarchy();
+    };
+    // The scene comes in at the end of a frame; the next one is the first to draw it.
+    ASSERT_TRUE(Until(shown, 3000)) << out_.str();
+    driver_->Frame();
+    const float shownAt = host_->Engine().Time().UnscaledTime();
+    auto near = [](const Box& a, const Box& b) {
+        return glm::all(glm::lessThan(glm::abs(a.min - b.min), glm::vec2(1.5f))) &&
+               glm::all(glm::lessThan(glm::abs(a.max - b.max), glm::vec2(1.5f)));
+    };
+    const Box menu = Named("Meta/SafeArea/Menu");
+    EXPECT_TRUE(near(menu, settledMenu)) << "the menu shows at " << Describe(menu) << ", not at "
+                                         << Describe(settledMenu);
+    const Box resources = Named("Meta/SafeArea/Resources");
+    EXPECT_TRUE(near(resources, settledResources))
+        << "the top bar shows at " << Describe(resources) << ", not at " << Describe(settledResources);
+    const Box gear = Named("Meta/SafeArea/Options");
+    EXPECT_TRUE(near(gear, settledGear)) << "the gear shows at " << Describe(gear) << ", not at "
+                                         << Describe(settledGear);
+
+    ASSERT_TRUE(Until([this] { return Map() && Map()->CanOpenLevel(); }, 3000)) << out_.str();
+    const float waited = host_->Engine().Time().UnscaledTime() - shownAt;
+    EXPECT_LT(waited, 1.0f) << "the map took no taps for " << waited << " s after it showed";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MapLayout,
                          ::testing::Values(Screen{{540, 960}}, Screen{{450, 975}}, Screen{{540, 1260}},
                                            Screen{{768, 1024}}, Screen{{540, 1260}, {0.0f, 20.0f, 0.0f, 40.0f}},

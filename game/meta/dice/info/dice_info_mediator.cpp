@@ -411,6 +411,20 @@ void DiceInfoDialogMediator::OnBackButtonPressed() {
     }
 }
 
+void DiceInfoDialogMediator::Update() {
+    const plat::Ref<plat::Button>& badgeClose = view->evolutionBadgeCloseButton;
+    if (CanBackButtonClose() || !view->EvolutionBadgeShown() || !badgeClose) {
+        DialogMediator::Update();
+        return;
+    }
+    if (!Input || !Input->BackButtonUp() || view->State() != DialogState::Open) return;
+    if (LoadingOverlay && LoadingOverlay->IsVisible()) return;
+    plat::Ref<IDialog> top = DialogStack->Top();
+    if (!top || !top->Equals(view.Get())) return;
+    if (badgeClose->GameObject().ActiveInHierarchy() && badgeClose->Enabled() && badgeClose->Interactable())
+        badgeClose->onClick.Dispatch();
+}
+
 void DiceInfoDialogMediator::OnBackButtonPressedTutorial() {
     // Only the tutorial that teaches the level-up lets the back press spend gold; under any other it does nothing.
     if (view->State() != DialogState::Open || !TutorialState || !TutorialState->BackPressesLevelUp()) return;

@@ -84,6 +84,9 @@ class DiceInfoDialogMediator : public DialogMediator<DiceInfoDialog> {
     bool CraftScheduled() const { return craftScheduled != nullptr; }
 
   protected:
+    // While a new evolution's badge is shown the presentation refuses the back key, which would otherwise do nothing
+    // until the badge was tapped: the key closes the badge as its own button does, which ends the presentation.
+    void Update() override;
     void OnOpen() override;
     void OnBackButtonPressed() override;
     void OnBackButtonPressedTutorial() override;

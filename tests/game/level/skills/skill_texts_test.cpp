@@ -101,6 +101,17 @@ TEST(SkillTextsTest, EveryDieDescribesItsSkillAtEveryStageInBothLanguages) {
     static const std::regex dieLine(R"(^\s*DiceView:)");
     std::map<std::string, std::string> skillOfDie;
     std::set<std::string> dice;
+    // The Wyrdlot's die of question marks stands for a prize to come: it is no die of the collection.
+    std::string gachaDie;
+    {
+        static const std::regex gachaLine(R"(^\s*gachaDice:\s*"?dice/(\w+))");
+        std::ifstream catalogue(std::string(HARROWDEL_CONTENT_DIR) + "/LiveFeatures/dice/dice.yaml");
+        for (std::string line; std::getline(catalogue, line);) {
+            std::smatch match;
+            if (std::regex_search(line, match, gachaLine)) gachaDie = match[1];
+        }
+    }
+    ASSERT_FALSE(gachaDie.empty());
     for (const auto& entry : std::filesystem::directory_iterator(std::string(HARROWDEL_CONTENT_DIR) + "/dice")) {
         std::ifstream in(entry.path());
         bool isDie = false;
@@ -109,7 +120,8 @@ TEST(SkillTextsTest, EveryDieDescribesItsSkillAtEveryStageInBothLanguages) {
             isDie = isDie || std::regex_search(line, dieLine);
             if (std::regex_search(line, match, skillLine)) skillOfDie[entry.path().stem().string()] = match[1];
         }
-        if (isDie && entry.path().stem() != "die") dice.insert(entry.path().stem().string());
+        if (isDie && entry.path().stem() != "die" && entry.path().stem() != gachaDie)
+            dice.insert(entry.path().stem().string());
     }
     EXPECT_EQ(dice.size(), 31u);
     std::set<std::string> skills;

@@ -143,6 +143,7 @@ TEST_F(CatalogueTest, ElementListsOrderNamesAsWordsAreOrdered) {
 }
 
 TEST_F(CatalogueTest, ALevelLoadsItsTeamAndFillsItWithTheCommonDie) {
+    plat::render::SpriteLibrary sprites{HARROWDEL_DATA_DIR, false};  // each die's info card is made with its picture
     auto dice = Catalogue();
     std::vector<std::shared_ptr<Dice>> team;
     for (const char* name : {"Knight", "Knight", "Orc", "Wizard", "Yeti"})

@@ -127,7 +127,7 @@ std::string Describe(const plat::Ref<IEffect>& effect, L step) {
 
 TEST_F(EffectContentTest, HeavyHitPlaysItsItemsInOrderAndShakesTheMonster) {
     auto combo = assets.LoadObject<ComboEffect>("effects/heavy_hit");
-    EXPECT_NEAR(combo->Duration(), 1.0f, 1e-5f);  // shake 0-0.6, flash 0.1-0.6, rumble 0.6-1.0
+    EXPECT_NEAR(combo->Duration(), 1.0f, 1e-5f);  // shake 0-0.4, flash 0.1-0.6, then the rumble to 1.0
     auto log = plat::New<Log>();
     plat::Ref<IEffector> effector = combo->Play(monster);
     effector->ForEach(log.Get(), [&](const plat::Ref<IEffect>& effect, L step, const GameObjectRef&) {
@@ -147,9 +147,9 @@ TEST_F(EffectContentTest, HeavyHitPlaysItsItemsInOrderAndShakesTheMonster) {
     EXPECT_EQ(midway.Width(), 360);
 
     Frames(60);
-    EXPECT_EQ(log->lines, (std::vector<std::string>{"combo Start", "shake Start", "tint Start", "shake Start",
-                                                    "shake End", "tint End", "shake End", "combo End"}))
-        << "the rumble starts at 0.6 s in the frame the impact shake ends; the combo ends last";
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"combo Start", "shake Start", "tint Start", "shake End",
+                                                    "shake Start", "tint End", "shake End", "combo End"}))
+        << "the rumble starts once the impact shake has ended, while the flash still runs; the combo ends last";
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(effector->Promise()->IsResolved());
     EXPECT_EQ(monster->Transform().LocalPosition(), glm::vec3(0.0f)) << "the monster is back at rest";

@@ -29,6 +29,7 @@
 #include "game/tutorials/tutorial_hand.h"
 #include "platform/drive/scene_lookup.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
 #include "tests/scenarios/scenario_game.h"
 #include "tests/support/assert_filled.h"
 #include "tools/drive/tutorial_guide.h"
@@ -152,13 +153,28 @@ class RoadGame : public ScenarioGame {
         return !roller->Rolling() && !roller->RollBlocked() && !roller->Rollables().empty();
     }
 
+    // The path of a won treasure on the win's scroll that is still closed, if one shows.
+    std::optional<std::string> ClosedTreasure() {
+        for (int slot = 1; slot <= 3; ++slot) {
+            const std::string path =
+                "LevelWinDialog/Content/ScrollHolder/Scroll/Rows/Row1/Treasure" + std::to_string(slot);
+            if (std::optional<plat::FoundObject> found = driver_->Lookup().Find(path))
+                if (auto button = found->object->GetComponent<plat::Button>())
+                    if (button->Interactable()) return found->path;
+        }
+        return std::nullopt;
+    }
+
     // Plays the level in front to its end: its tutorial's texts and hands answered, rolls by swipes; then taps the
     // end's "tap to go on" and waits for the map.
     void PlayLevel(const std::function<bool()>& until = {}) {
         Drive::TutorialGuide guide(*host_, *driver_);
         int idle = 0;
+        // A win with treasure goes on once its treasures are opened and a level-up claimed, with no "tap to go on".
+        bool collected = false;
         for (int frame = 0; frame < 30000 && !Shows("TapToContinue"); ++frame) {
             if (until && until()) return;
+            if (collected && OnMap()) return;
             auto context = kestrel::context::GameContextView::ActiveSceneContext();
             if (!context || !InLevel()) {
                 driver_->Frame();
@@ -167,7 +183,18 @@ class RoadGame : public ScenarioGame {
             Inspect();
             if (guide.Step(context->Injection())) {
                 idle = 0;
-            } else if (++idle > 30 && RollAwaited()) {
+            } else if (++idle > 30 && ClosedTreasure()) {
+                // A won chest waits on the scroll to be opened before the win lets the player go on.
+                Note("open " + *ClosedTreasure());
+                collected = true;
+                ASSERT_EQ(Play("tap \"" + *ClosedTreasure() + "\"\nframes 60\n"), 0) << out_.str();
+                idle = 0;
+            } else if (idle > 30 && Shows("Hud/Overlay/LevelUpDialog/Content/Frame/Bottom")) {
+                // The treasure's experience raised the player: the level-up is claimed over the win.
+                Note("claim the level-up");
+                ASSERT_EQ(Play("tap \"Hud/Overlay/LevelUpDialog/Content/Frame/Bottom\"\nframes 60\n"), 0) << out_.str();
+                idle = 0;
+            } else if (idle > 30 && RollAwaited()) {
                 auto roller = SceneService<ISwipeRoller>();
                 for (const plat::Ref<IDiceView>& die : roller->Rollables())
                     if (die.IsReadable())

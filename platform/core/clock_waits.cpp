@@ -13,9 +13,10 @@ struct Waits {
     std::uint64_t frames = 0;
 };
 
+// Never destroyed: clients held by other statics leave it during the program's exit, in no fixed order.
 Waits& TheWaits() {
-    static Waits waits;
-    return waits;
+    static Waits* waits = new Waits;
+    return *waits;
 }
 
 }  // namespace

@@ -190,8 +190,9 @@ constexpr double kReplyWaitLimitSeconds = 10.0;
 class ReplyWaits : public ClockWait {
   public:
     static ReplyWaits& Shared() {
-        static ReplyWaits waits;
-        return waits;
+        // Never destroyed: a client held by a static leaves it during the exit, after any other static.
+        static ReplyWaits* waits = new ReplyWaits;
+        return *waits;
     }
 
     void Add(HttpClient::Impl& client) {

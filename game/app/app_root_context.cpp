@@ -663,7 +663,11 @@ void AppRootContext::BindLiveFeatures() {
     BindFeatureWithContents<ISkillFeature, SkillFeature>();
     BindFeatureWithContents<IDiceFeature, DiceFeature>();
     BindDiceCollection();
-    BindFeatureWithContents<IDailyLevelFeature, DailyLevelFeature>();
+    // The daily slots' gold ranges read the weekdays' gold loot, loaded once the record arrives.
+    BindFeatureWithContents<IDailyLevelFeature, DailyLevelFeature>(
+        plat::Callback<const plat::Ref<IDailyLevelFeature>&>(this, [this](const plat::Ref<IDailyLevelFeature>& record) {
+            if (record) record->Load(*GetInstance<kestrel::io::IRootResourceManager>());
+        }));
     BindFeature<ITutorialsFeature, TutorialsFeature>(features).CrossContext();
     // The tutorial catalogue of the loaded tutorials feature; none before it has loaded.
     Bind<IAvailableTutorials>()

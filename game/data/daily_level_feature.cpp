@@ -7,24 +7,31 @@
 namespace Harrowdel {
 
 PLAT_ENUM(DailyLevelPlayable, No, NotPlayedToday, OnCooldown, Yes);
-PLAT_REGISTER(DailyLevelConfiguration, plat::Object, slots, goldLoot);
+PLAT_ENUM(DailyLevelReward, Shards, Gold, Diamonds);
+PLAT_RECORD(DailyLevelSlot, energyCost, rewardType, minReward, maxReward, goldMultiplier, forceMultiplier,
+            teamRelativeForce);
+PLAT_REGISTER(DailyLevelConfiguration, plat::Object, defaultGoldLoot, dailyLevelSlots);
 PLAT_RECORD(DailyLevel, fortunesFavors, shards, config);
 PLAT_REGISTER(DailyLevelFeature, RunewardLiveFeature, levelPool, monday, tuesday, wednesday, thursday, friday, saturday,
               sunday, refreshTime);
 
 namespace {
-const std::vector<plat::Ref<LevelMeta>> kNoSlots;
+const std::vector<DailyLevelSlot> kNoSlots;
 }
 
 void DailyLevelConfiguration::Load(kestrel::io::IResourceManager& resources) {
-    if (!goldLoot.Empty()) resources.Load(goldLoot);
+    if (!defaultGoldLoot.Empty()) loaded_ = resources.Load(defaultGoldLoot);
 }
 
-const std::vector<plat::Ref<LevelMeta>>& DailyLevel::Slots() const {
+plat::Ref<OccupantLoot> DailyLevelConfiguration::GoldLoot() const {
+    return defaultGoldLoot.Loaded() ? loaded_ : plat::Ref<OccupantLoot>();
+}
+
+const std::vector<DailyLevelSlot>& DailyLevel::Slots() const {
     return config ? config->Slots() : kNoSlots;
 }
 
-plat::Ref<LevelMeta> DailyLevel::GetSlot(int progress) const {
+const DailyLevelSlot& DailyLevel::GetSlot(int progress) const {
     auto& slots = Slots();
     if (progress < 0 || progress >= static_cast<int>(slots.size()))
         throw std::out_of_range("no daily level slot " + std::to_string(progress));

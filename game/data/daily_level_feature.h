@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/io/resource_manager.h"
+#include "framework/util/rlist_wrapper.h"
 #include "framework/util/time_values.h"
 #include "game/data/board_records.h"
 #include "game/data/feature_records.h"
@@ -16,24 +17,69 @@ namespace Harrowdel {
 
 using kestrel::util::DayOfWeek;
 
-// The levels of a daily level by the player's progress, and the gold it pays by default.
+// What a daily slot pays on a win.
+enum class DailyLevelReward { Shards = 0, Gold = 1, Diamonds = 2 };
+
+// One difficulty of a daily level's ladder; its index in the list is the difficulty.
+class IDailyLevelSlot {
+  public:
+    virtual ~IDailyLevelSlot() = default;
+    virtual int EnergyCost() const = 0;
+    virtual DailyLevelReward RewardType() const = 0;
+    // The reward amount is drawn from MinReward inclusive to MaxReward exclusive.
+    virtual int MinReward() const = 0;
+    virtual int MaxReward() const = 0;
+    // The level's reward multiplier, and the factor of the gold range a badge shows.
+    virtual float GoldMultiplier() const = 0;
+    // The strength multiplier the level balancer is given.
+    virtual float ForceMultiplier() const = 0;
+    // The team-relative difficulty of the pre-level dialog; at 0 or below the day's favoured element applies.
+    virtual float TeamRelativeForce() const = 0;
+};
+
+struct DailyLevelSlot : IDailyLevelSlot {
+    int energyCost = 0;
+    DailyLevelReward rewardType = DailyLevelReward::Gold;
+    int minReward = 0;
+    int maxReward = 0;
+    float goldMultiplier = 1.0f;
+    float forceMultiplier = 1.0f;
+    float teamRelativeForce = 0.0f;
+
+    int EnergyCost() const override { return energyCost; }
+    DailyLevelReward RewardType() const override { return rewardType; }
+    int MinReward() const override { return minReward; }
+    int MaxReward() const override { return maxReward; }
+    float GoldMultiplier() const override { return goldMultiplier; }
+    float ForceMultiplier() const override { return forceMultiplier; }
+    float TeamRelativeForce() const override { return teamRelativeForce; }
+};
+
+using DailyLevelSlotWrapper = kestrel::util::RListWrapper<DailyLevelSlot>;
+using OccupantLootHandle = kestrel::io::ResourceHandle<OccupantLoot>;
+
+// The ladder of a daily level (or of a side mission's levels) and the gold loot a daily slot's range is read from.
 class IDailyLevelConfiguration {
   public:
     virtual ~IDailyLevelConfiguration() = default;
+    // Loads the gold loot, unless the handle is empty.
     virtual void Load(kestrel::io::IResourceManager& resources) = 0;
-    virtual const std::vector<plat::Ref<LevelMeta>>& Slots() const = 0;
-    virtual const LootHandle& GoldLoot() const = 0;
+    virtual const std::vector<DailyLevelSlot>& Slots() const = 0;
+    // The loaded gold loot; null while it is not loaded.
+    virtual plat::Ref<OccupantLoot> GoldLoot() const = 0;
 };
 
-// TODO(events): the daily-level configuration's own rules arrive with the timed meta features.
 class DailyLevelConfiguration : public plat::Object, public IDailyLevelConfiguration {
   public:
     void Load(kestrel::io::IResourceManager& resources) override;
-    const std::vector<plat::Ref<LevelMeta>>& Slots() const override { return slots; }
-    const LootHandle& GoldLoot() const override { return goldLoot; }
+    const std::vector<DailyLevelSlot>& Slots() const override { return dailyLevelSlots.list; }
+    plat::Ref<OccupantLoot> GoldLoot() const override;
 
-    std::vector<plat::Ref<LevelMeta>> slots;
-    LootHandle goldLoot;
+    OccupantLootHandle defaultGoldLoot;
+    DailyLevelSlotWrapper dailyLevelSlots;
+
+  private:
+    plat::Ref<OccupantLoot> loaded_;
 };
 
 enum class DailyLevelPlayable { No = 0, NotPlayedToday = 1, OnCooldown = 2, Yes = 3 };
@@ -46,8 +92,8 @@ class IDailyLevel {
     virtual plat::Ref<IDailyLevelConfiguration> Config() const = 0;
     virtual DayOfWeek GetDayOfWeek() const = 0;
     // Throws std::out_of_range outside the slot list.
-    virtual plat::Ref<LevelMeta> GetSlot(int progress) const = 0;
-    virtual const std::vector<plat::Ref<LevelMeta>>& Slots() const = 0;
+    virtual const DailyLevelSlot& GetSlot(int progress) const = 0;
+    virtual const std::vector<DailyLevelSlot>& Slots() const = 0;
     virtual DailyLevelPlayable Playable() const = 0;
     virtual void SetPlayable(DailyLevelPlayable playable) = 0;
 };
@@ -57,8 +103,8 @@ struct DailyLevel : IDailyLevel {
     ElementType Shards() const override { return shards; }
     plat::Ref<IDailyLevelConfiguration> Config() const override { return config; }
     DayOfWeek GetDayOfWeek() const override { return dayOfWeek; }
-    plat::Ref<LevelMeta> GetSlot(int progress) const override;
-    const std::vector<plat::Ref<LevelMeta>>& Slots() const override;
+    const DailyLevelSlot& GetSlot(int progress) const override;
+    const std::vector<DailyLevelSlot>& Slots() const override;
     DailyLevelPlayable Playable() const override { return playable; }
     void SetPlayable(DailyLevelPlayable value) override { playable = value; }
     void Load(kestrel::io::IResourceManager& resources) {
@@ -76,7 +122,7 @@ struct DailyLevel : IDailyLevel {
     DailyLevelPlayable playable = DailyLevelPlayable::No;
 };
 
-// Stored lists of the weekday entries and of elements; nothing reads them yet.
+// Stored lists of the weekday entries and of elements, as the special and recurring events hold their slots.
 using DailyLevelWrapper = kestrel::util::RListWrapper<DailyLevel>;
 using ElementTypeWrapper = kestrel::util::RListWrapper<ElementType>;
 

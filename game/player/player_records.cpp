@@ -113,6 +113,9 @@ DateTime FromUnixMilliseconds(std::int64_t milliseconds) {
 }
 
 DailyLevelAttempt& PlayerDailyLevel::GetLevel(int day) {
+    // Room for every weekday before the first record is handed out, so that adding a weekday later moves none of
+    // the records that callers hold.
+    if (levels_.capacity() < 7) levels_.reserve(7);
     for (auto& entry : levels_)
         if (entry.Day() == day) return entry;
     DailyLevelAttempt& added = levels_.emplace_back();

@@ -49,7 +49,7 @@ class PlayerDailyLevel {
     const std::vector<DailyLevelAttempt>& Levels() const { return levels_; }
     void SetLevels(std::vector<DailyLevelAttempt> levels) { levels_ = std::move(levels); }
 
-    // The day's entry, appended when the day has none.
+    // The day's entry, appended when the day has none. The seven weekdays' entries keep their places.
     DailyLevelAttempt& GetLevel(int day);
     void Start(int dayOfWeek, DateTime playTime, int level, int difficulty);
     // Counts a win when the played difficulty is the next one; the completion time is set either way.

@@ -1,5 +1,7 @@
 #include "game/app/level/level_context.h"
 
+#include <fmt/format.h>
+
 #include "framework/core/log.h"
 #include "framework/core/timer_service.h"
 #include "framework/engine/loading_overlay.h"
@@ -12,6 +14,7 @@
 #include "game/app/level/end_of_level_issue_listener.h"
 #include "game/app/level/level_ender.h"
 #include "game/app/level/level_start.h"
+#include "game/app/level/level_strategies.h"
 #include "game/data/in_game_settings.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
@@ -72,6 +75,7 @@
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "game/popdown/pop_down_text.h"
+#include "game/timed/daily/daily_level_service.h"
 #include "game/tutorials/level/level_tutorials.h"
 #include "game/tutorials/tutorial.h"
 #include "platform/core/reflect.h"
@@ -156,6 +160,14 @@ void LevelContext::DoMapBindings() {
     BindLevelDialogs(dialogBinder);
     Bind<IDiceInfoDependencies>().To<DiceInfoLevelDependencies>().ToSingleton();
     BindEpisode();
+    // Today's weekday and progress, for the level's start.
+    Bind<IDailyLevelStatus>()
+        .ToProvider([this] {
+            return plat::New<DailyLevelStatus>(GetInstance<SyncablePlayerPromise>(),
+                                               GetInstance<DailyLevelFeaturePromise>(),
+                                               GetInstance<ServerTimePromise>());
+        })
+        .ToSingleton();
     BindStrategies();
 }
 
@@ -299,22 +311,51 @@ void LevelContext::BindEpisode() {
     });
 }
 
+namespace {
+
+// The ordinary level's strategies. The dice builder, roller and looter of ordinary levels are those their areas bind.
+const bool kOrdinaryStrategies = [] {
+    RegisterLevelStrategy(LevelStrategyRole::StartCommand, "LevelSceneStartCommand", [](plat::Context& context) {
+        context.Commands().Bind<StartSignal>().To<LevelSceneStartCommand>();
+    });
+    RegisterLevelStrategy(LevelStrategyRole::LevelEnder, "LevelEnder", [](plat::Context& context) {
+        context.Injection().Bind<ILevelEnder>().To<LevelEnder>().ToSingleton();
+    });
+    RegisterLevelStrategy(LevelStrategyRole::LevelEnder, "MonkeyLevelEnder", [](plat::Context& context) {
+        context.Injection().Bind<ILevelEnder>().To<MonkeyLevelEnder>().ToSingleton();
+    });
+    RegisterLevelStrategy(LevelStrategyRole::DiceBuilder, "DiceBuilder", [](plat::Context&) {});
+    RegisterLevelStrategy(LevelStrategyRole::Looter, "Looter", [](plat::Context&) {});
+    RegisterLevelStrategy(LevelStrategyRole::DiceRoller, "SwipeRollerWithAutoPlay", [](plat::Context&) {});
+    return true;
+}();
+
+}  // namespace
+
 void LevelContext::BindStrategies() {
     plat::Ref<IMetaRecorder> recorder = GetInstance<IMetaRecorder>();
     plat::Ref<ILevelParameters> parameters = recorder->LevelParameters();
     Bind<plat::Color>().ToValue(parameters->TileColor()).ToName("Tile");
     // TODO(events): a provider of ISpecialEventFeature that gives nothing, which special-event levels replace.
-    // TODO(tournaments): the tournament's start command, when the parameters name it.
-    Commands().Bind<StartSignal>().To<LevelSceneStartCommand>();
-    // The dice builder and the rollers are bound with the dice.
-    // TODO(events, titans, tournaments): the special level types' enders, with their features.
-    if (parameters->LevelEnderType() == "MonkeyLevelEnder") {
-        Bind<ILevelEnder>().To<MonkeyLevelEnder>().ToSingleton();
-    } else {
-        Bind<ILevelEnder>().To<LevelEnder>().ToSingleton();
+    // The defaults were bound with their areas (the builder and roller with the dice, the looter with the
+    // monsters); the parameters' own strategies are bound over them.
+    const std::pair<LevelStrategyRole, std::string> strategies[] = {
+        {LevelStrategyRole::StartCommand, parameters->StartCommandType()},
+        {LevelStrategyRole::DiceBuilder, parameters->DiceBuilderType()},
+        {LevelStrategyRole::LevelEnder, parameters->LevelEnderType()},
+        {LevelStrategyRole::Looter, parameters->LooterType()},
+        {LevelStrategyRole::DiceRoller, parameters->DiceRollerType()},
+    };
+    for (const auto& [role, name] : strategies) {
+        if (BindLevelStrategy(role, name, *this)) continue;
+        kestrel::debug::Log::Error(
+            fmt::format("[LevelContext] No level strategy \"{}\": the ordinary one plays.", name));
+        if (role == LevelStrategyRole::StartCommand)
+            BindLevelStrategy(role, "LevelSceneStartCommand", *this);
+        else if (role == LevelStrategyRole::LevelEnder)
+            BindLevelStrategy(role, "LevelEnder", *this);
     }
     Bind<ILevelEnder>().ToName("Default").To<LevelEnder>().ToSingleton();
-    // The looter is bound with the monsters: every kind of level parameters names the one "Looter".
     Bind<ILevelParameters>().ToValue(parameters);
     Bind<ILevelChallenge>().ToValue(parameters->Challenge());
     plat::Ref<IDicePositioner> positioner = parameters->DicePositioner();

@@ -38,6 +38,7 @@
 #include "game/meta/prelevel/prelevel_bindings.h"
 #include "game/shop/currency/shop_bindings.h"
 #include "game/shop/missing_resources_dialog.h"
+#include "game/timed/daily/daily_level_service.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
@@ -80,6 +81,7 @@ void MetaContext::DoMapBindings() {
     BindDiceBox(*this, dialogBinder);
     BindMetaTutorials(*this);
     BindFortuneTeller();
+    BindDailyLevels();
     BindShellDialogs();
     BindStartupEvents();
 }
@@ -144,6 +146,24 @@ void MetaContext::BindFortuneTeller() {
         .BindDialog<IFortuneTellerDialog, FortuneTellerDialog, FortuneTellerDialogMediator, FortuneTellerDialogProxy>(
             "Dialogs/Meta/FortuneTellerDialog");
     Mediation().Bind<FortuneTellerButton>().To<FortuneTellerButtonMediator>();
+}
+
+// The daily levels of the scene, over the levels the player has completed.
+void MetaContext::BindDailyLevels() {
+    Bind<ICompletedLevelPicker>()
+        .ToProvider([this] {
+            return plat::New<CompletedLevelPicker>(GetInstance<IEpisodeList>(), GetInstance<SyncablePlayerPromise>());
+        })
+        .ToSingleton();
+    Bind<IDailyLevelService>()
+        .Bind<IDailyLevelStatus>()
+        .ToProvider([this] {
+            return plat::New<DailyLevelService>(
+                GetInstance<kestrel::util::ICountdownService>(), GetInstance<ICompletedLevelPicker>(),
+                GetInstance<IAvailableDice>(), GetInstance<SyncablePlayerPromise>(),
+                GetInstance<DailyLevelFeaturePromise>(), GetInstance<ServerTimePromise>());
+        })
+        .ToSingleton();
 }
 
 void MetaContext::BindMap() {

@@ -73,10 +73,31 @@ plat::Ref<ITileOccupantView> DefaultChallenger::ReplaceFor(const plat::Ref<ITile
     return LevelChallenger::ReplaceFor(occupant, coord);
 }
 
+namespace {
+
+std::vector<LevelChallengerMaker>& ChallengerMakers() {
+    static std::vector<LevelChallengerMaker> makers;
+    return makers;
+}
+
+}  // namespace
+
+bool RegisterLevelChallenger(LevelChallengerMaker maker) {
+    ChallengerMakers().push_back(maker);
+    return true;
+}
+
 plat::Ref<ILevelChallenger> CreateLevelChallenger(plat::InjectionBinder& binder,
                                                   const plat::Ref<ILevelChallenge>& challenge) {
-    // TODO(events): daily levels, tournaments and side missions pair their challenges with challengers of their own.
-    auto challenger = plat::New<DefaultChallenger>();
+    // TODO(tournaments): the tournaments' challenges register challengers of their own.
+    for (LevelChallengerMaker maker : ChallengerMakers()) {
+        if (plat::Ref<LevelChallenger> own = challenge ? maker(challenge) : plat::Ref<LevelChallenger>()) {
+            own->SetChallengeBase(challenge);
+            binder.Inject(*own);
+            return own;
+        }
+    }
+    plat::Ref<LevelChallenger> challenger = plat::New<DefaultChallenger>();
     challenger->SetChallengeBase(challenge);
     binder.Inject(*challenger);
     return challenger;

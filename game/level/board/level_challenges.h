@@ -57,7 +57,13 @@ class DefaultChallenger : public LevelChallenger {
     virtual bool Replace();
 };
 
-// The challenger of the level's challenge, injected from the binder.
+// Makes the challenger of one kind of challenge, not yet injected; null for a challenge of another kind. A kind of
+// level registers its maker from its own file.
+using LevelChallengerMaker = plat::Ref<LevelChallenger> (*)(const plat::Ref<ILevelChallenge>& challenge);
+bool RegisterLevelChallenger(LevelChallengerMaker maker);
+
+// The challenger of the level's challenge, injected from the binder: the first registered maker's that takes it,
+// else the default one.
 plat::Ref<ILevelChallenger> CreateLevelChallenger(plat::InjectionBinder& binder,
                                                   const plat::Ref<ILevelChallenge>& challenge);
 

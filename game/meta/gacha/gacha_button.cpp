@@ -112,8 +112,22 @@ int GachaButtonMediator::Today() const {
 }
 
 void GachaButtonMediator::ScheduleDayChange() {
-    if (!ServerTime || dayChange_.IsRunning()) return;
-    // TODO(daily level): count down with today's daily level instead of to the server's midnight.
+    if (!ServerTime || dayChange_.IsRunning() || dayCounter_) return;
+    if (DailyLevels && DailyLevels->Ready()->IsResolved() && !DailyLevels->SortedLevels().empty()) {
+        dayCounter_ = DailyLevels->RegisterCounter(*DailyLevels->SortedLevels().front());
+        // The completed counter is done with: the refresh asks for the next one, a second later.
+        dayCounter_->OnComplete(this, [this] {
+            dayCounter_ = nullptr;
+            dayChange_ = plat::Tweens()
+                             .DelayedCall(1.0f, this,
+                                          [this] {
+                                              dayChange_ = plat::Tween();
+                                              RefreshVisuals();
+                                          })
+                             .SetRealTime();
+        });
+        return;
+    }
     const std::int64_t ticks = ServerTime->CurrentTime().ticks;
     const std::int64_t left = plat::DateTime::TicksPerDay - ticks % plat::DateTime::TicksPerDay;
     // Whole seconds, and one more, so that the call comes just past midnight.

@@ -15,6 +15,7 @@
 #include "game/gacha/gacha_service.h"
 #include "game/meta/gacha/gacha_dialogs.h"
 #include "game/player/sync/syncable.h"
+#include "game/timed/daily/daily_level_service.h"
 #include "platform/inject/inject.h"
 #include "platform/tween/tween_engine.h"
 
@@ -76,6 +77,8 @@ class GachaButtonMediator : public ViewMediator<GachaButton> {
     plat::Inject<kestrel::sync::ISyncable<Player>> Player;
     plat::InjectOptional<plat::Promise<plat::Ref<IMetaSettings>>> MetaSettingsPromise;
     plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
+    // The day change comes with the countdown of the daily level to play next.
+    plat::InjectOptional<IDailyLevelService> DailyLevels;
 
     void OnRegister() override;
     void UpdateIndicator();
@@ -91,6 +94,7 @@ class GachaButtonMediator : public ViewMediator<GachaButton> {
     plat::Ref<IMetaSettings> metaSettings;
     bool gachaReady = false;
     plat::Tween dayChange_;
+    plat::Ref<kestrel::util::ICounter> dayCounter_;
 };
 
 }  // namespace Harrowdel

@@ -1,0 +1,172 @@
+#include "game/timed/daily/level/daily_level_run.h"
+
+#include <cmath>
+
+#include "framework/core/log.h"
+#include "framework/util/random.h"
+#include "game/app/level/level_strategies.h"
+#include "game/timed/daily_level_markers.h"
+#include "platform/inject/context.h"
+
+namespace Harrowdel {
+
+using kestrel::debug::Log;
+
+namespace {
+
+// Every factor 1.
+RewardModifiers Neutral() {
+    return RewardModifiers{};
+}
+
+const bool kStrategies = [] {
+    RegisterLevelStrategy(LevelStrategyRole::LevelEnder, "DailyLevelEnder", [](plat::Context& context) {
+        context.Injection().Bind<ILevelEnder>().To<DailyLevelEnder>().ToSingleton();
+    });
+    RegisterLevelChallenger([](const plat::Ref<ILevelChallenge>& challenge) -> plat::Ref<LevelChallenger> {
+        if (!dynamic_cast<const DailyLevelFeature*>(challenge.Get())) return {};
+        return plat::New<DailyLevelChallenger>();
+    });
+    return true;
+}();
+
+}  // namespace
+
+DailyLevelParameters::DailyLevelParameters(std::string title, int levelIndex, plat::Ref<ILevelChallenge> challenge,
+                                           IDailyLevel* dailyLevel, DailyLevelSlot levelSlot,
+                                           const DiceHandle* rewardDice, DateTime playTime)
+    : LevelParameters(std::move(challenge), levelSlot.GoldMultiplier(), false, Neutral(), Neutral()),
+      title(std::move(title)),
+      levelIndex(levelIndex),
+      levelSlot(levelSlot),
+      rewardDice(rewardDice ? std::optional<DiceHandle>(*rewardDice) : std::nullopt),
+      dailyLevel(dailyLevel),
+      playTime(playTime) {}
+
+void DailyLevelParameters::InjectExtra(plat::Context& sceneContext) {
+    sceneContext.Injection().Bind<DailyLevelParameters>().ToValue(plat::Ref<DailyLevelParameters>(this));
+    // The level's dialogs were mapped before the parameters are asked: this mapping replaces the ordinary one.
+    sceneContext.Mediation().Bind<LevelWinDialog>().To<DailyLevelWinDialogMediator>();
+}
+
+plat::Ref<ILevelStrength> DailyLevelBalancer::CalculateLevelStrength(const plat::Ref<LevelMeta>&,
+                                                                     const std::vector<plat::Ref<IDiceView>>& dice,
+                                                                     const std::vector<ElementType>* fortuneFavors,
+                                                                     float extraStrengthMultiplier,
+                                                                     float levelNormalizer) {
+    // The slot's force, not the level's own.
+    const float force = forceMultiplier * extraStrengthMultiplier;
+    const int total = static_cast<int>(std::ceil(force * static_cast<float>(IStatCounter::BaseStrength)));
+    plat::Ref<IConfigurableLevelStrength> strength =
+        StatCounter->GetLevelStrength(total, dice, fortuneFavors, force, normalized, levelNormalizer);
+    return strength;
+}
+
+std::optional<DicePosition> DailyLevelDicePositioner::TeamOf(ElementType element) {
+    switch (element) {
+        case ElementType::NoElement:
+            return DicePosition::Resource;
+        case ElementType::Fire:
+            return DicePosition::Fire;
+        case ElementType::Water:
+            return DicePosition::Water;
+        case ElementType::Earth:
+            return DicePosition::Earth;
+        case ElementType::Air:
+            return DicePosition::Air;
+        case ElementType::Chaos:
+            return DicePosition::Misfortune;
+    }
+    return std::nullopt;
+}
+
+int DailyLevelDicePositioner::GetPosition(const Dice& dice) const {
+    std::optional<DicePosition> team = TeamOf(fortunesFavor);
+    return team ? dice.GetPosition(*team) : -1;
+}
+
+void DailyLevelDicePositioner::SetPosition(Dice& dice, int slot) const {
+    if (std::optional<DicePosition> team = TeamOf(fortunesFavor)) dice.SetPosition(*team, slot);
+}
+
+DailyLevelFortunesFavor::DailyLevelFortunesFavor(ElementType element) {
+    if (element != ElementType::NoElement) elements.push_back(element);
+}
+
+bool DailyLevelFortunesFavor::IsActive(ElementType element) const {
+    return std::find(elements.begin(), elements.end(), element) != elements.end();
+}
+
+void DailyLevelEnder::EndLevel(bool win) {
+    if (EndOfLevelIssueTracker)
+        EndOfLevelIssueTracker->RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::DailyLevelEnderStart);
+    const int newProgress = levelParameters->LevelIndex() + 1;
+    DailyLevelEnderMarkers::QuestContextA = 0;
+    DailyLevelEnderMarkers::QuestContextB = 0;
+    // TODO(quests): when the quest service is ready, record "2dl-cont" and write the quest "dl" to the larger of
+    // newProgress and its progress; park it only when that fails.
+    if (EndOfLevelIssueTracker)
+        EndOfLevelIssueTracker->RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::DailyLevelEnderFail);
+    ParkProgress(newProgress);
+    if (EndOfLevelIssueTracker)
+        EndOfLevelIssueTracker->RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::DailyLevelEnderEnd);
+    LevelEnderDelegate::EndLevel(win);
+}
+
+void DailyLevelEnder::ParkProgress(int progress) {
+    Harrowdel::Player& record = *player->Data();
+    if (record.pendingDailyLevelQuestProgress >= progress) return;
+    record.pendingDailyLevelQuestProgress = progress;
+    player->SaveNow(nullptr);
+}
+
+DailyLevelReward DailyLevelWinDialogMediator::RewardKind(const DailyLevelParameters& parameters) {
+    DailyLevelReward kind = parameters.Slot().RewardType();
+    if (kind == DailyLevelReward::Shards && !parameters.RewardDice()) return DailyLevelReward::Gold;
+    return kind;
+}
+
+int DailyLevelWinDialogMediator::RollAmount(const DailyLevelParameters& parameters, float shardToGold) {
+    const DailyLevelSlot& slot = parameters.Slot();
+    int rolled = kestrel::util::GlobalRandom().Range(slot.MinReward(), slot.MaxReward());
+    if (slot.RewardType() == DailyLevelReward::Shards && !parameters.RewardDice())
+        rolled = static_cast<int>(static_cast<float>(rolled) * shardToGold);
+    return rolled;
+}
+
+plat::Ref<plat::Promise<>> DailyLevelWinDialogMediator::OnPreOpen(bool reshow) {
+    // A reshow of the same win pays nothing again.
+    if (reshow) return PreOpenWinDialog(reshow, false);
+    DailyLevelParameters& parameters = *DailyLevelParams;
+    Harrowdel::Player& record = *Player->Data();
+    if (IDailyLevel* level = parameters.Level())
+        record.dailyLevel.Progress(static_cast<int>(level->GetDayOfWeek()), parameters.PlayTime());
+    const DailyLevelReward kind = RewardKind(parameters);
+    amount = RollAmount(parameters, RewardSettings ? RewardSettings->ShardToGoldMultiplier() : 1.0f);
+    plat::Ref<plat::Promise<>> base = PreOpenWinDialog(reshow, false);
+    if (Inventory) {
+        switch (kind) {
+            case DailyLevelReward::Diamonds:
+                Inventory->Add(RewardType::Diamond, amount, ResourceSource::DAILYLEVEL);
+                break;
+            case DailyLevelReward::Gold:
+                Inventory->Add(RewardType::Gold, amount, ResourceSource::DAILYLEVEL);
+                break;
+            case DailyLevelReward::Shards:
+                Inventory->AddShardsToDice(parameters.RewardDice()->DiceName(), amount, ResourceSource::DAILYLEVEL);
+                break;
+        }
+    } else {
+        Log::Error("[DailyLevelWinDialog] No inventory: the daily reward is not paid.");
+    }
+    // The win and the reward are kept before the dialog goes on.
+    auto done = plat::MakePromise<>();
+    Player->SaveNow(kestrel::network::RetryPolicy::Always())->Finally(this, [done, base] {
+        base->Finally(done.Get(), [done] {
+            if (done->IsPending()) done->Resolve();
+        });
+    });
+    return done;
+}
+
+}  // namespace Harrowdel

@@ -39,6 +39,7 @@
 #include "game/shop/currency/shop_bindings.h"
 #include "game/shop/missing_resources_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
+#include "game/timed/hub/events_hub.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
@@ -164,6 +165,10 @@ void MetaContext::BindDailyLevels() {
                 GetInstance<DailyLevelFeaturePromise>(), GetInstance<ServerTimePromise>());
         })
         .ToSingleton();
+    Bind<IDailyLevelBalancer>().To<DailyLevelBalancer>().ToSingleton();
+    dialogBinder.BindDialog<IDailyLevelDialog, DailyLevelDialog, DailyLevelDialogMediator, DailyLevelDialogProxy>(
+        "Dialogs/Events/DailyLevelDialog");
+    Mediation().Bind<EventsMenuUI>().To<EventsMenuUIMediator>();
 }
 
 void MetaContext::BindMap() {

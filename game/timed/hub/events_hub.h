@@ -1,0 +1,163 @@
+// The events hub: the events list (today's or the next playable daily level and the day after it while today
+// lasts) and, for the pressed row, its difficulty slots, where a slot starts the pre-level dialog. The menu's events
+// entry opens it, and so does the meta start after a daily level.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "framework/engine/component.h"
+#include "framework/engine/pointer_widgets.h"
+#include "framework/engine/view_mediator.h"
+#include "framework/util/countdown.h"
+#include "game/data/meta_recorder.h"
+#include "game/dialogs/dialog_mediator.h"
+#include "game/dialogs/dialog_proxy.h"
+#include "game/localization/lang.h"
+#include "game/meta/prelevel/prelevel_dialog.h"
+#include "game/timed/daily/daily_level_service.h"
+#include "game/timed/daily/level/daily_level_run.h"
+
+namespace plat {
+class Text;
+class Image;
+}  // namespace plat
+
+namespace Harrowdel {
+
+namespace SideMissions {
+class ISideMission;
+}
+
+enum class DailyLevelDialogPage { Events = 0, EventLevels = 1, SideMissions = 2, SideMissionLevels = 3 };
+enum class DailyLevelEventsType { Special = 0, Recurring = 1, Daily = 2 };
+
+struct DailyLevelDialogArgs {
+    DailyLevelDialogPage page = DailyLevelDialogPage::Events;
+    DailyLevelEventsType evtType = DailyLevelEventsType::Special;
+    const SideMissions::ISideMission* mission = nullptr;
+};
+
+class IDailyLevelDialog : public virtual IDirectOpenDialog<DailyLevelDialogArgs> {};
+
+// One row of the events list.
+class DailyLevelEntry : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<plat::Text> title;
+    plat::Ref<plat::Text> timerTitle;
+    plat::Ref<plat::Text> timeLeft;
+    plat::Ref<Button2> playButton;
+    plat::Ref<plat::GameObject> disableLayer;
+
+    DailyLevelEventsType Type = DailyLevelEventsType::Daily;
+    DayOfWeek Day = DayOfWeek::Monday;
+    DailyLevelPlayable State = DailyLevelPlayable::No;
+
+    // Follows the countdown's text; the completion runs the action. A row follows one countdown at a time.
+    void Attach(plat::Ref<kestrel::util::ICounter> counter, std::function<void()> onComplete);
+    void Detach();
+    void OnTimeChanged(const std::string& text);
+
+  protected:
+    void OnDestroy() override { Detach(); }
+
+  private:
+    plat::Ref<kestrel::util::ICounter> counter_;
+    std::function<void()> onComplete_;
+};
+
+// One difficulty slot of a row.
+class PlayDailyLevel : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<Button2> playButton;
+    plat::Ref<plat::Text> levelNum;
+    plat::Ref<plat::Text> rewardAmount;
+    plat::Ref<plat::Image> rewardIcon;
+    plat::Ref<plat::Text> energyCost;
+    plat::Ref<plat::GameObject> disableLayer;
+    plat::Ref<plat::GameObject> completed;
+    plat::Ref<plat::GameObject> difficulty11th;
+    plat::Ref<plat::GameObject> specialFrame;
+    // The reward's icon by kind: shards, gold, diamonds.
+    std::vector<std::string> rewardSprites;
+
+    void Populate(const DailyLevelSlot& slot, int number, int goldMin, int goldMax);
+    void SetPlayable(bool playable);
+};
+
+class DailyLevelDialog : public DirectOpenDialog<DailyLevelDialogArgs>, public IDailyLevelDialog {
+  public:
+    // The pages by DailyLevelDialogPage; only the shown one is active.
+    std::vector<plat::Ref<plat::GameObject>> pages;
+    plat::Ref<plat::Transform> eventsContainer;
+    plat::Ref<plat::Transform> levelsContainer;
+    plat::Ref<plat::Text> levelsTitle;
+    plat::Ref<Button2> backButton;
+    // Inactive prototypes of a day row and of a slot badge.
+    plat::Ref<DailyLevelEntry> dayRowProto;
+    plat::Ref<PlayDailyLevel> slotProto;
+
+    const DailyLevelDialogArgs& Args() const { return args_; }
+
+  protected:
+    void DoDirectOpen(DailyLevelDialogArgs args) override { args_ = args; }
+
+  private:
+    DailyLevelDialogArgs args_;
+};
+
+class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
+  public:
+    plat::Inject<IDailyLevelService> DailyLevelService;
+    plat::Inject<IDailyLevelBalancer> LevelBalancer;
+    plat::Inject<IPrelevelDialog> PrelevelDialog;
+    plat::Inject<IMetaRecorder> MetaRecorder;
+    plat::InjectOptional<ILang> Lang;
+    // TODO(events): ISpecialEventService and IRecurringEventService, whose rows stand above and below the days.
+    // TODO(side missions): the side-missions tab and its two pages.
+
+    void OnRegister() override;
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+
+    DailyLevelDialogPage Current() const { return current_; }
+    void Select(DailyLevelDialogPage page);
+    // The rows shown, top to bottom, and the slots of the selected row.
+    const std::vector<plat::Ref<DailyLevelEntry>>& Rows() const { return rows_; }
+    const std::vector<plat::Ref<PlayDailyLevel>>& Slots() const { return slots_; }
+
+  protected:
+    void OnBackButtonPressed() override;
+
+  private:
+    void SortEntries();
+    void ShowSlots(const plat::Ref<DailyLevelEntry>& row);
+    void StartDailyLevel(const plat::Ref<PlayDailyLevel>& badge, int difficulty);
+    void OnDayChange();
+    std::string DayTitle(DayOfWeek day) const;
+
+    DailyLevelDialogPage current_ = DailyLevelDialogPage::Events;
+    std::vector<plat::Ref<DailyLevelEntry>> rows_;
+    std::vector<plat::Ref<PlayDailyLevel>> slots_;
+    plat::Ref<DailyLevelEntry> selected_;
+    plat::Tween dayChange_;
+};
+
+class DailyLevelDialogProxy : public DialogProxyOf<DailyLevelDialog, DailyLevelDialogArgs>, public IDailyLevelDialog {};
+
+// The menu's events entry: opens the hub on the events list.
+class EventsMenuUI : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<Button2> button;
+};
+
+class EventsMenuUIMediator : public ViewMediator<EventsMenuUI> {
+  public:
+    plat::InjectOptional<IDailyLevelDialog> EventDialog;
+
+    void OnRegister() override;
+
+  private:
+    void Open();
+};
+
+}  // namespace Harrowdel

@@ -7,6 +7,7 @@
 #include "framework/engine/music_settings.h"
 #include "framework/engine/target_framerate.h"
 #include "game/app/flows/book.h"
+#include "game/app/meta/daily_level_startup.h"
 #include "game/app/meta/dialog_startup_event.h"
 #include "game/app/meta/gacha_startup_events.h"
 #include "game/app/meta/meta_tutorial_bindings.h"
@@ -201,7 +202,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<ForceUpdateCheck>();
     startupBinder_.BindEvent<GachaRewardStartup>();
     startupBinder_.BindEvent<UnclaimedPurchasesStartup>();
-    // TODO(events): BindEvent<DailyLevelStartup>: back to the daily-level dialog after such a level.
+    startupBinder_.BindEvent<DailyLevelStartup>();
     startupBinder_.BindEvent<MetaScrollStartup>();
     startupBinder_.BindEvent<MapAnimationStartup>();
     startupBinder_.BindEvent<RatingStartup>();

@@ -1,0 +1,112 @@
+// The daily levels through the real game: a returning player wins the first slot of the day at 10:00 UTC from the
+// events hub, which opens again counting down the two-hour rest; past noon the second slot is open on the same
+// level, and at midnight the next weekday's ladder applies.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "framework/backend/identity/server_time.h"
+#include "game/level/core/swipe_roller.h"
+#include "game/timed/hub/events_hub.h"
+#include "platform/ui/ui_text.h"
+#include "tests/scenarios/scenario_game.h"
+
+namespace Harrowdel {
+namespace {
+
+class DailyLevels : public ScenarioGame {
+  protected:
+    DailyLevels() : ScenarioGame("daily-levels") {}
+
+    plat::DateTime Now() { return Root().GetInstance<kestrel::network::IServerTime>()->CurrentTime(); }
+    // Moves the clock on to the next time of day hour:minute (UTC).
+    void ClockTo(int hour, int minute) {
+        const std::int64_t day = plat::DateTime::TicksPerDay;
+        const std::int64_t target =
+            (static_cast<std::int64_t>(hour) * 3600 + minute * 60) * plat::DateTime::TicksPerSecond;
+        std::int64_t into = Now().ticks % day;
+        std::int64_t ahead = (target - into + day) % day;
+        ASSERT_EQ(Play(fmt::format("clock {}\nframes 90\n", ahead / plat::DateTime::TicksPerSecond)), 0) << out_.str();
+    }
+    plat::Ref<DailyLevelDialogMediator> Hub() {
+        plat::Ref<DailyLevelDialog> dialog = Open<DailyLevelDialog>();
+        return dialog ? dialog->GameObject().GetComponent<DailyLevelDialogMediator>() : nullptr;
+    }
+    plat::Ref<IDailyLevelService> Service() { return SceneService<IDailyLevelService>(); }
+    std::string RowName(DayOfWeek day) { return std::string("Day") + DayName(day); }
+    std::string TimerTitle(DayOfWeek day) {
+        for (const auto& row : Hub()->Rows())
+            if (row->Day == day && row->timerTitle) return row->timerTitle->Content();
+        return "(no row)";
+    }
+    DayOfWeek Today() { return kestrel::util::WeekDay(Now()); }
+};
+
+TEST_F(DailyLevels, AWonSlotRestsThenTheNextOpensOnTheSameLevelAndMidnightBringsTheNextDay) {
+    WaitForLogin();
+    ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
+    ASSERT_NO_FATAL_FAILURE(SettleOnMap());
+    CountThroughTutorials();
+    Record().progression.SetProgress(ProgressionMode::Normal, 12);
+    Save();
+    Restart();
+    ASSERT_NO_FATAL_FAILURE(ClockTo(10, 0));
+    const DayOfWeek day = Today();
+    const std::string row = RowName(day);
+    ASSERT_EQ(Play("tap Viewport/Content/Events\nwait " + row + "/Play\nframes 30\n"), 0) << out_.str();
+    ASSERT_TRUE(Hub());
+    EXPECT_EQ(TimerTitle(day), "Ends in");
+    ASSERT_EQ(Play("tap " + row +
+                   "/Play\nframes 30\ntap Slot1\nwait Play\nframes 30\ntap Play\ndismiss Yes\n"
+                   "wait Hud/HealthBar\n"),
+              0)
+        << out_.str();
+    auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(SceneService<ISwipeRoller>());
+    ASSERT_TRUE(roller);
+    roller->SetAutoPlayEnabled(true);
+    // The win's treasure, when the level dropped one, and a level-up, when the experience brings one.
+    ASSERT_EQ(Play("wait LevelWinDialog\nframes 200\ndismiss Rows/Row1/Treasure1\nframes 400\n"
+                   "dismiss TapToContinue Claim\nframes 200\ndismiss Claim " +
+                   row +
+                   "\nframes 300\n"
+                   "dismiss TapToContinue " +
+                   row + "\nwait " + row + "\nframes 60\n"),
+              0)
+        << out_.str();
+    Shot("daily_rest");
+    ASSERT_TRUE(Hub()) << "the hub opens again after the level";
+    EXPECT_EQ(TimerTitle(day), "Available in");
+    EXPECT_EQ(Record().dailyLevel.GetLevel(static_cast<int>(day)).Progress(), 1);
+    const int level = Record().dailyLevel.GetLevel(static_cast<int>(day)).Level();
+    ASSERT_GE(level, 1);
+
+    // Past noon the rest is over: the hub, opened again, counts to midnight and the second slot is open, on the
+    // day's level. (The clock jumps as a stalled device's would; the open rows' countdowns run on frame time.)
+    ASSERT_NO_FATAL_FAILURE(ClockTo(12, 1));
+    ASSERT_EQ(Play("key escape\nframes 60\ntap Viewport/Content/Events\nwait " + row + "/Play\nframes 30\n"), 0)
+        << out_.str();
+    EXPECT_EQ(TimerTitle(day), "Ends in");
+    ASSERT_EQ(Play("tap " + row + "/Play\nframes 30\n"), 0) << out_.str();
+    const auto& slots = Hub()->Slots();
+    ASSERT_GE(slots.size(), 3u);
+    EXPECT_TRUE(slots[1]->playButton->Interactable());
+    EXPECT_FALSE(slots[2]->playButton->Interactable());
+    EXPECT_EQ(Service()->GetLevel()->SagaMapNumber(), level) << "the day's level is the one it started";
+
+    // At midnight the next weekday's row leads, with its own ladder.
+    ASSERT_NO_FATAL_FAILURE(ClockTo(0, 0));
+    ASSERT_EQ(Play("tap Content/Back\nframes 30\nkey escape\nframes 60\ntap Viewport/Content/Events\nwait " +
+                   RowName(GetNext(day)) + "/Play\nframes 30\n"),
+              0)
+        << out_.str();
+    Shot("daily_next_day");
+    EXPECT_EQ(Hub()->Current(), DailyLevelDialogPage::Events);
+    ASSERT_FALSE(Hub()->Rows().empty());
+    EXPECT_EQ(Hub()->Rows().front()->Day, GetNext(day));
+    EXPECT_EQ(Service()->GetAttempt().Progress(),
+              Record().dailyLevel.GetLevel(static_cast<int>(GetNext(day))).Progress());
+    EXPECT_EQ(Service()->GetProgress(*Service()->DailyLevelFeature()->GetLevel(day)), 1) << "the week's climb stays";
+}
+
+}  // namespace
+}  // namespace Harrowdel

@@ -4,7 +4,7 @@
 
 namespace Harrowdel {
 
-// TODO(events): the daily-level ender resets these before each call and reports them with its errors.
+// The daily-level ender resets these before each call and reports them with its errors.
 struct DailyLevelEnderMarkers {
     static inline int QuestContextA = 0;
     static inline int QuestContextB = 0;

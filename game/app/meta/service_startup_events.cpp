@@ -95,10 +95,14 @@ plat::Routine NotificationsStartup::DoMetaStart() {
 }
 
 plat::Routine QuestStartup::DoMetaStart() {
+    // After a start whose requirements failed there may be no player or server time, and nothing to wait for that
+    // will come.
+    if (!player->Data() || (startPromise && startPromise->IsFailed())) co_return;
     StartIssueTracking("quests");
     co_await questFeature.Get();
     co_await questService->Ready();
     StopIssueTracking();
+    if (!questService->Ready()->IsResolved()) co_return;
     try {
         questService->Refresh();
         Harrowdel::Player& record = *player->Data();

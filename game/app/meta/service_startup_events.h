@@ -4,6 +4,7 @@
 #include "framework/backend/analytics/engine_analytics.h"
 #include "framework/backend/identity/server_time.h"
 #include "framework/engine/loading_overlay.h"
+#include "game/app/bind_keys.h"
 #include "game/app/meta/meta_startup.h"
 #include "game/data/meta_settings.h"
 #include "game/localization/lang.h"
@@ -76,6 +77,7 @@ class QuestStartup : public MetaStartupEvent {
     plat::Inject<IQuestService> questService;
     plat::Inject<plat::Promise<plat::Ref<IQuestFeature>>> questFeature;
     plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> player;
+    plat::InjectOptional<plat::Promise<>> startPromise{BindKeys::Start};
 
   protected:
     plat::Routine DoMetaStart() override;

@@ -22,7 +22,9 @@
 #include "framework/util/random.h"
 #include "game/data/map_pages_check.h"
 #include "game/data/short_ids_check.h"
+#include "game/localization/lang.h"
 #include "game/main/game_app.h"
+#include "game/quests/quest_check.h"
 #include "platform/content/template_instance.h"
 #include "platform/core/log.h"
 #include "platform/device/data_directory.h"
@@ -115,6 +117,11 @@ int Check(Harrowdel::GameApp& game, plat::Host& host) {
     for (Harrowdel::BundleProblem& problem : Harrowdel::CheckShortIds(keys, roots.bundle))
         crossProblems.push_back(std::move(problem));
     for (const Harrowdel::BundleProblem& problem : crossProblems)
+        bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
+    // The quest records' own rules, with the texts their titles are looked up in.
+    auto texts = plat::New<Harrowdel::Lang>();
+    auto hasText = [&texts](const std::string& key) { return texts->HasKey(key); };
+    for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckQuests(keys, roots.bundle, hasText))
         bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
     int templates = 0;
     host.Engine().Scenes().Register("Check", [&](plat::Scene& scene) {

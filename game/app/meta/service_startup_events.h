@@ -4,6 +4,7 @@
 #include "framework/backend/analytics/engine_analytics.h"
 #include "framework/backend/identity/server_time.h"
 #include "framework/engine/loading_overlay.h"
+#include "game/app/bind_keys.h"
 #include "game/app/meta/meta_startup.h"
 #include "game/data/meta_settings.h"
 #include "game/localization/lang.h"
@@ -11,6 +12,8 @@
 #include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/quests/quest_feature.h"
+#include "game/quests/quest_service.h"
 #include "game/social/social_service.h"
 
 namespace Harrowdel {
@@ -62,6 +65,19 @@ class AnalyticsStartup : public MetaStartupEvent {
 class NotificationsStartup : public MetaStartupEvent {
   public:
     plat::Inject<INotificationScheduler> notificationScheduler;
+
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// Refreshes the quests once the quest service is ready, then hands over the daily-level progress that a level end
+// could not store; a failure is logged and the start-up goes on.
+class QuestStartup : public MetaStartupEvent {
+  public:
+    plat::Inject<IQuestService> questService;
+    plat::Inject<plat::Promise<plat::Ref<IQuestFeature>>> questFeature;
+    plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> player;
+    plat::InjectOptional<plat::Promise<>> startPromise{BindKeys::Start};
 
   protected:
     plat::Routine DoMetaStart() override;

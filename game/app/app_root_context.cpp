@@ -57,7 +57,7 @@
 #include "game/data/live_feature_service.h"
 #include "game/data/meta_settings.h"
 #include "game/data/notifications_feature.h"
-#include "game/data/quest_feature.h"
+#include "game/quests/quest_feature.h"
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
 #include "game/data/side_missions_feature.h"

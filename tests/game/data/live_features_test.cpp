@@ -14,10 +14,10 @@
 #include "game/data/live_feature_service.h"
 #include "game/data/meta_settings.h"
 #include "game/data/notifications_feature.h"
-#include "game/data/quest_feature.h"
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
 #include "game/player/player.h"
+#include "game/quests/quest_feature.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/device/atomic_file.h"
@@ -166,7 +166,8 @@ TEST_F(LiveFeaturesTest, PackagedRecordsAreComplete) {
     EXPECT_EQ(daily->GetLevel(kestrel::util::DayOfWeek::Friday)->Shards(), Harrowdel::ElementType::Chaos);
 
     auto quests = Packaged<Harrowdel::QuestFeature>(started);
-    EXPECT_EQ(quests->Quests().size(), 43u - 3u + 3u);
+    // Every quest and the three unique ones, less the three switched off and the Discord quest of other editions.
+    EXPECT_EQ(quests->Quests().size(), 43u + 3u - 3u - 1u);
     EXPECT_EQ(quests->SisterShardQuestRequirement(), "unique_first_patrol");
 
     auto notifications = Packaged<Harrowdel::NotificationsFeature>(started);

@@ -6,9 +6,9 @@
 
 #include "game/data/episode_feature.h"
 #include "game/data/meta_settings.h"
-#include "game/data/quest_feature.h"
 #include "game/data/rewards.h"
 #include "game/player/player.h"
+#include "game/quests/quest_feature.h"
 #include "platform/core/resolved_promise.h"
 #include "platform/doc/asset_database.h"
 #include "tests/support/idle_dice_catalogue.h"
@@ -233,7 +233,8 @@ TEST(QuestFeatureTest, OrderAndInnerNumbers) {
     feature->patrolQuest = plat::New<PatrolQuest>();
     feature->defeatMonsters = plat::New<DefeatOccupantQuest>();
     feature->defeatItems = feature->defeatMonsters;  // one asset in two fields is listed once
-    feature->uniqueQuests = {UniqueQuestContainer{plat::New<Quest>()}, UniqueQuestContainer{plat::New<Quest>()}};
+    feature->uniqueQuests = {UniqueQuestContainer{plat::New<ClaimOthersQuest>()},
+                             UniqueQuestContainer{plat::New<ClaimOthersQuest>()}};
     feature->sistersEmpowerment = plat::New<SistersEmpowermentQuest>();
     feature->titanTierQuest = plat::New<TitanTierQuest>();
     feature->titanTierQuest->enabled = false;
@@ -242,8 +243,8 @@ TEST(QuestFeatureTest, OrderAndInnerNumbers) {
     feature->evolveDiceToFour = plat::New<EvolveDiceToRankQuest>();
     auto& quests = feature->Quests();
     ASSERT_EQ(quests.size(), 8u);
-    EXPECT_EQ(quests[0], feature->patrolQuest);
-    EXPECT_EQ(quests[1], feature->defeatMonsters);
+    EXPECT_EQ(quests[0], plat::Ref<Quest>(feature->patrolQuest));
+    EXPECT_EQ(quests[1], plat::Ref<Quest>(feature->defeatMonsters));
     EXPECT_EQ(quests[3]->InnerOrder(), 1);
     EXPECT_EQ(feature->sistersEmpowerment->InnerOrder(), 2);
     EXPECT_EQ(feature->titanTierQuest->InnerOrder(), 24);

@@ -8,20 +8,12 @@
 #include <vector>
 
 #include "framework/io/resource_handle.h"
-#include "game/data/quest_assets.h"
 #include "game/data/runeward_live_feature.h"
+#include "game/quests/quest_records.h"
 
 namespace Harrowdel {
 
 class IQuestFeature;
-
-// The template of a quest toast; two handles are equal when their paths are.
-class ToasterViewHandle : public kestrel::io::PrefabHandle<> {
-  public:
-    using PrefabHandle<>::PrefabHandle;
-    bool operator==(const ToasterViewHandle& other) const { return Path() == other.Path(); }
-    std::size_t Hash() const { return std::hash<std::string>()(Path()); }
-};
 
 class IQuestFeature {
   public:
@@ -103,6 +95,7 @@ class QuestFeature : public RunewardLiveFeature, public IQuestFeature {
     int numAdditionalQuests = 0;
     int numSisterShardRandomQuests = 0;
     UniqueQuestContainer sisterShardQuestRequirement;
+    // The unique quests; a quest's place here is its inner order.
     std::vector<UniqueQuestContainer> uniqueQuests;
     ToasterViewHandle dailyToaster;
     ToasterViewHandle repeatingToaster;
@@ -113,8 +106,3 @@ class QuestFeature : public RunewardLiveFeature, public IQuestFeature {
 };
 
 }  // namespace Harrowdel
-
-template <>
-struct std::hash<Harrowdel::ToasterViewHandle> {
-    std::size_t operator()(const Harrowdel::ToasterViewHandle& handle) const { return handle.Hash(); }
-};

@@ -1,44 +1,10 @@
-#include "game/data/quest_feature.h"
+#include "game/quests/quest_feature.h"
 
 #include <algorithm>
 
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
-
-PLAT_REGISTER(Quest, plat::Object, id, enabled);
-PLAT_REGISTER(PatrolQuest, Quest);
-PLAT_REGISTER(DailyLevelQuest, Quest);
-PLAT_REGISTER(FortuneTellerQuest, Quest);
-PLAT_REGISTER(TournamentQuest, Quest);
-PLAT_REGISTER(DailyTitanQuest, Quest);
-PLAT_REGISTER(DefeatOccupantQuest, Quest);
-PLAT_REGISTER(DefeatWithSkillsQuest, Quest);
-PLAT_REGISTER(CompleteLevelQuest, Quest);
-PLAT_REGISTER(PlayWithDiceQuest, Quest);
-PLAT_REGISTER(UseSkillsQuest, Quest);
-PLAT_REGISTER(CompleteEpisodeQuest, Quest);
-PLAT_REGISTER(CompleteHardEpisodeQuest, Quest);
-PLAT_REGISTER(CompleteFirstLevelQuest, Quest);
-PLAT_REGISTER(PlayerLevelQuest, Quest);
-PLAT_REGISTER(LevelUpDiceQuest, Quest);
-PLAT_REGISTER(EvolveDiceQuest, Quest);
-PLAT_REGISTER(DefeatMonstersProgressQuest, Quest);
-PLAT_REGISTER(DefeatTrapsProgressQuest, Quest);
-PLAT_REGISTER(TournamentTierQuest, Quest);
-PLAT_REGISTER(WinTournamentQuest, Quest);
-PLAT_REGISTER(FacebookVisitQuest, Quest);
-PLAT_REGISTER(DiscordVisitQuest, Quest);
-PLAT_REGISTER(FacebookQuest, Quest);
-PLAT_REGISTER(InviteFriendsQuest, Quest);
-PLAT_REGISTER(JoinGuildQuest, Quest);
-PLAT_REGISTER(TitanTierQuest, Quest);
-PLAT_REGISTER(PlayWithSisterQuest, Quest);
-PLAT_REGISTER(PlaySideMissionLevelQuest, Quest);
-PLAT_REGISTER(SistersEmpowermentQuest, Quest);
-PLAT_REGISTER(LevelUpDiceToLevelQuest, Quest);
-PLAT_REGISTER(EvolveDiceToRankQuest, Quest);
-PLAT_RECORD(UniqueQuestContainer, quest);
 
 PLAT_REGISTER(QuestFeature, RunewardLiveFeature, patrolQuest, dailyLevelQuest, fortuneTellerQuest, tournamentQuest,
               dailyTitanQuest, defeatMonsters, defeatItems, defeatEnemies, defeatNightmares, defeatScreamingBones,
@@ -92,7 +58,7 @@ const std::vector<plat::Ref<Quest>>& QuestFeature::Quests() {
     for (int i = 0; i < n; ++i) {
         auto& quest = uniqueQuests[static_cast<std::size_t>(i)].quest;
         add(quest);
-        if (quest) quest->SetInnerOrder(i);
+        if (quest) quest->innerOrder = i;
     }
     int order = n;
     for (const plat::Ref<Quest>& quest : {plat::Ref<Quest>(sistersEmpowerment),
@@ -119,7 +85,7 @@ const std::vector<plat::Ref<Quest>>& QuestFeature::Quests() {
                                           plat::Ref<Quest>(joinGuildQuest),
                                           plat::Ref<Quest>(titanTierQuest)}) {
         add(quest);
-        if (quest) quest->SetInnerOrder(order);
+        if (quest) quest->innerOrder = order;
         ++order;
     }
     return list;

@@ -1,0 +1,1 @@
+#include "game/quests/service/quest_controller_bases.h"

@@ -57,7 +57,6 @@
 #include "game/data/live_feature_service.h"
 #include "game/data/meta_settings.h"
 #include "game/data/notifications_feature.h"
-#include "game/quests/quest_feature.h"
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
 #include "game/data/side_missions_feature.h"
@@ -83,6 +82,8 @@
 #include "game/player/sync/player_modifications.h"
 #include "game/player/sync/player_state_bindings.h"
 #include "game/player/sync/resource_container.h"
+#include "game/quests/quest_feature.h"
+#include "game/quests/screens/quest_toasts.h"
 #include "game/shop/bindings/shop_bindings.h"
 #include "game/shop/offer_feature.h"
 #include "game/social/avatar_feature.h"
@@ -659,7 +660,11 @@ void AppRootContext::BindPlayer() {
 
 void AppRootContext::BindLiveFeatures() {
     ILiveFeatureService& features = *GetInstance<ILiveFeatureService>();
-    // TODO(quests): IQuestProgressDelta to QuestProgressDelta, eager.
+    // The snapshot of quest progress taken as the map is left, which the toasts after a level compare against.
+    BindEagerProvider<IQuestProgressDelta>([this] {
+        return plat::New<QuestProgressDelta>(GetInstance<SyncablePlayerPromise>(),
+                                             GetInstance<kestrel::engine::IEngineLevelLoader>());
+    }).CrossContext();
     BindFeatureWithContents<ISkillFeature, SkillFeature>();
     BindFeatureWithContents<IDiceFeature, DiceFeature>();
     BindDiceCollection();

@@ -38,6 +38,7 @@ class MetaContext : public AbstractSceneContext {
     // The Wyrdlot, its odds and results dialogs and its menu button.
     void BindGacha();
     void BindFortuneTeller();
+    void BindQuests();
     void BindResourceBars();
     // The options button, the credits it leads to, and the invitation that only an edition with a social network opens.
     void BindShellDialogs();

@@ -15,6 +15,7 @@
 #include "game/gacha/gacha_service.h"
 #include "game/meta/gacha/gacha_dialogs.h"
 #include "game/player/sync/syncable.h"
+#include "game/quests/screens/quests_menu_ui.h"
 #include "platform/inject/inject.h"
 #include "platform/tween/tween_engine.h"
 
@@ -76,6 +77,8 @@ class GachaButtonMediator : public ViewMediator<GachaButton> {
     plat::Inject<kestrel::sync::ISyncable<Player>> Player;
     plat::InjectOptional<plat::Promise<plat::Ref<IMetaSettings>>> MetaSettingsPromise;
     plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
+    // A claim there may bring free rolls; absent on a screen without the quest widget.
+    plat::InjectOptional<IQuestsMenuUI> QuestsMenu;
 
     void OnRegister() override;
     void UpdateIndicator();

@@ -231,7 +231,8 @@ plat::Ref<plat::Promise<>> QuestContainer::AnimateProgress(const QuestEntry& ent
 }
 
 plat::Ref<plat::Promise<>> QuestContainer::PlayEffect(const EffectHandle& effect, QuestComponent& row) {
-    Effect* played = effect.Get();
+    // A screen without effect players shows the row without its effect.
+    Effect* played = Effect::PlayerProvider() ? effect.Get() : nullptr;
     plat::Ref<IEffector> effector = played ? played->Play(plat::Ref<plat::GameObject>(&row.GameObject())) : nullptr;
     if (!effector) return plat::ResolvedPromise();
     auto done = plat::MakePromise<>();

@@ -67,7 +67,7 @@ void QuestDialogMediator::OnBackButtonPressed() {
 
 void QuestDialogMediator::Populate() {
     QuestDialog& dialog = *view;
-    if (!dialog.questContainer) return;
+    if (!dialog.questContainer || !QuestService) return;
     if (!firstTime_) dialog.questContainer->Clear();
     firstTime_ = false;
     std::vector<QuestEntry> entries = ActiveQuestEntries(*QuestService);
@@ -89,14 +89,14 @@ void QuestDialogMediator::BlockInput(bool block) {
 }
 
 void QuestDialogMediator::Refill(const plat::Ref<QuestComponent>& row) {
-    if (!row || !view || !view->questContainer || !row->Quest) return;
+    if (!row || !view || !view->questContainer || !row->Quest || !QuestService) return;
     plat::Ref<IQuest> base = QuestService->GetQuest(row->Quest->QuestId(), false);
     if (!base) return;
     view->questContainer->PopulateQuest(QuestService->CreateQuestEntry(base, row->Quest), *row);
 }
 
 void QuestDialogMediator::OnRowClicked(const plat::Ref<QuestComponent>& row) {
-    if (!row || !view || claiming_ || !row->Quest) return;
+    if (!row || !view || claiming_ || !row->Quest || !QuestService || !RewardCollector) return;
     plat::Ref<IQuest> quest = row->Quest;
     if (!QuestService->CanClaim(quest)) {
         // Not claimable: the shortcut, when the quest has one, and the row shows where it stands afterwards.

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "framework/io/resource_manager.h"
+#include "game/data/available_dice.h"
 #include "game/data/rewards.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/direct_open_dialog.h"
 #include "game/dialogs/meta_ui_canvas.h"
 #include "game/localization/lang.h"
+#include "game/player/sync/player_modifications.h"
+#include "game/quests/quest_service.h"
 #include "game/quests/screens/quest_container.h"
 #include "game/quests/screens/quest_reward_collector.h"
 #include "platform/inject/inject.h"
@@ -24,9 +27,6 @@ class VerticalLayoutGroup;
 
 namespace Harrowdel {
 
-class IAvailableDice;
-class IPlayerModificationController;
-class IQuestService;
 class ShardMeter;
 
 class IQuestDialog : public virtual IDirectOpenDialog<> {};
@@ -49,13 +49,14 @@ QuestRewardSpriteProvider QuestRewardSprites(plat::Ref<IAvailableDice> dice,
 
 class QuestDialogMediator : public DialogMediator<QuestDialog> {
   public:
-    plat::InjectOptional<kestrel::io::IRootResourceManager> Resources;
+    plat::InjectOptional<kestrel::io::IResourceManager> Resources;
     plat::InjectOptional<IRewardService> RewardService;
     plat::InjectOptional<IAvailableDice> AvailableDice;
-    plat::Inject<IQuestService> QuestService;
+    // Optional so that the map runs before quests are bound; the screens then stay empty.
+    plat::InjectOptional<IQuestService> QuestService;
     plat::InjectOptional<IPlayerModificationController> PlayerController;
     plat::InjectOptional<IMetaUICanvas> MetaCanvas;
-    plat::Inject<IQuestRewardCollector> RewardCollector;
+    plat::InjectOptional<IQuestRewardCollector> RewardCollector;
     plat::InjectOptional<ILang> Lang;
 
     void OnRegister() override;

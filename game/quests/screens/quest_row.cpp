@@ -79,7 +79,7 @@ std::vector<plat::Ref<QuestRewardComponent>> QuestComponent::Rewards() const {
 }
 
 void QuestComponent::SetButtonText(const std::string& text) {
-    if (!buttonLabel_ && claimButton) buttonLabel_ = claimButton->GameObject().GetComponentInChildren<plat::Text>();
+    if (!buttonLabel_ && claimButton) buttonLabel_ = claimButton->GameObject().GetComponentInChildren<plat::Text>(true);
     if (buttonLabel_) buttonLabel_->SetText(text);
 }
 

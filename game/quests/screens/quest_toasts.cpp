@@ -127,7 +127,7 @@ plat::Ref<plat::Promise<>> ToasterView::ShowProgress(const std::string& titleTex
         fill.OnComplete(this, [this, result, end, max] {
             if (!result->IsPending()) return;
             SetBar(static_cast<float>(end), max);
-            if (end >= max)
+            if (end >= max && Effect::PlayerProvider())
                 if (Effect* ding = dingEffect.Get()) (void)ding->Play(plat::Ref<plat::GameObject>(&GameObject()));
             // The filled banner stays for the fill's delay, then slides out.
             plat::Tweens().DelayedCall(fillTween.Delay(), this, [this, result] {
@@ -211,6 +211,7 @@ void ToasterContainerMediator::OnDestroy() {
 
 void ToasterContainerMediator::OnRequest(const QuestProgressMap& delta) {
     // The delta map is rewritten by the next snapshot: the request keeps its own copy while it waits.
+    if (!QuestService) return;
     QuestProgressMap copy = delta;
     // TODO(events): wait for the special event service's Ready as well, whose quests join the list.
     QuestService->Ready()->Then(this, [this, copy] { Show(ChooseToasts(copy)); });
@@ -219,7 +220,7 @@ void ToasterContainerMediator::OnRequest(const QuestProgressMap& delta) {
 std::vector<Harrowdel::Toast> ToasterContainerMediator::ChooseToasts(const QuestProgressMap& delta) {
     std::vector<Harrowdel::Toast> toasts;
     std::shared_ptr<Harrowdel::Player> record = Player ? Player->Data() : nullptr;
-    if (!record) return toasts;
+    if (!record || !QuestService) return toasts;
     QuestProgressMap& progress = record->quests.Progress;
     IQuestService& quests = *QuestService;
     for (const auto& [key, gained] : delta) {

@@ -159,8 +159,9 @@ class ToasterContainerMediator : public ViewMediator<ToasterContainer> {
     // The step marks whose crossing a step quest's toast needs, highest first.
     static constexpr float MILESTONES[] = {0.75f, 0.5f, 0.25f};
 
-    plat::Inject<IQuestService> QuestService;
-    plat::InjectOptional<kestrel::io::IRootResourceManager> ResourceManager;
+    // Optional so that the map runs before quests are bound; the screens then stay empty.
+    plat::InjectOptional<IQuestService> QuestService;
+    plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
     plat::Inject<IDialogStack> DialogStack;
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> Player;
 

@@ -26,6 +26,7 @@ void QuestsMenuUI::Clear() {
 
 void QuestsMenuUIMediator::OnRegister() {
     ViewMediator::OnRegister();
+    if (!QuestService || !RewardCollector) return;
     plat::Ref<plat::Promise<>> diceReady = AvailableDice ? AvailableDice->Ready() : plat::ResolvedPromise();
     diceReady->Then(this, [this] { QuestService->Ready()->Then(this, [this] { StartWidget(); }); });
 }
@@ -49,7 +50,7 @@ void QuestsMenuUIMediator::StartWidget() {
 }
 
 void QuestsMenuUIMediator::OnDestroy() {
-    if (subscribed_) {
+    if (subscribed_ && QuestService) {
         QuestService->NewClaimables().RemoveListener(this, &QuestsMenuUIMediator::UpdateQuestNoReset);
         QuestService->QuestsRefreshed().RemoveListener(this, &QuestsMenuUIMediator::UpdateQuestNoReset);
         subscribed_ = false;
@@ -58,7 +59,7 @@ void QuestsMenuUIMediator::OnDestroy() {
 }
 
 void QuestsMenuUIMediator::UpdateQuest(bool reset) {
-    if (!view || !view->questContainer) return;
+    if (!view || !view->questContainer || !QuestService) return;
     QuestsMenuUI& widget = *view;
     QuestContainer& container = *widget.questContainer;
     std::vector<QuestEntry> entries = ActiveQuestEntries(*QuestService);
@@ -95,14 +96,14 @@ void QuestsMenuUIMediator::OpenDialog() {
 }
 
 void QuestsMenuUIMediator::Refill(const plat::Ref<QuestComponent>& row) {
-    if (!row || !view || !view->questContainer || !row->Quest) return;
+    if (!row || !view || !view->questContainer || !row->Quest || !QuestService) return;
     plat::Ref<IQuest> base = QuestService->GetQuest(row->Quest->QuestId(), false);
     if (!base) return;
     view->questContainer->PopulateQuest(QuestService->CreateQuestEntry(base, row->Quest), *row);
 }
 
 void QuestsMenuUIMediator::OnRowClicked(const plat::Ref<QuestComponent>& row) {
-    if (!row || !view || claiming_ || !row->Quest) return;
+    if (!row || !view || claiming_ || !row->Quest || !QuestService || !RewardCollector) return;
     plat::Ref<IQuest> quest = row->Quest;
     if (!QuestService->CanClaim(quest)) {
         plat::Ref<plat::Promise<>> shortcut = QuestService->ExecuteLinkToAction(quest);

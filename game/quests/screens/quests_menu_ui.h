@@ -5,11 +5,14 @@
 
 #include "framework/engine/view_mediator.h"
 #include "framework/io/resource_manager.h"
+#include "game/data/available_dice.h"
 #include "game/data/rewards.h"
 #include "game/dialogs/background_dimming.h"
 #include "game/dialogs/meta_ui_canvas.h"
 #include "game/localization/lang.h"
 #include "game/meta/core/main_menu.h"
+#include "game/player/sync/player_modifications.h"
+#include "game/quests/quest_service.h"
 #include "game/quests/screens/quest_container.h"
 #include "game/quests/screens/quest_dialog.h"
 #include "game/quests/screens/quest_reward_collector.h"
@@ -22,9 +25,6 @@ class Button;
 
 namespace Harrowdel {
 
-class IAvailableDice;
-class IPlayerModificationController;
-class IQuestService;
 class ShardMeter;
 
 class IQuestsMenuUI {
@@ -65,12 +65,13 @@ class QuestsMenuUI : public BlurAware, public IQuestsMenuUI, public IMainMenuEle
 
 class QuestsMenuUIMediator : public ViewMediator<QuestsMenuUI> {
   public:
-    plat::InjectOptional<kestrel::io::IRootResourceManager> Resources;
+    plat::InjectOptional<kestrel::io::IResourceManager> Resources;
     plat::InjectOptional<ILang> Lang;
     plat::InjectOptional<IRewardService> RewardService;
     plat::InjectOptional<IAvailableDice> AvailableDice;
-    plat::Inject<IQuestService> QuestService;
-    plat::Inject<IQuestRewardCollector> RewardCollector;
+    // Optional so that the map runs before quests are bound; the screens then stay empty.
+    plat::InjectOptional<IQuestService> QuestService;
+    plat::InjectOptional<IQuestRewardCollector> RewardCollector;
     plat::InjectOptional<IMetaUICanvas> MetaCanvas;
     plat::InjectOptional<IPlayerModificationController> PlayerController;
     plat::InjectOptional<IQuestDialog> QuestDialog;

@@ -57,7 +57,6 @@
 #include "game/data/live_feature_service.h"
 #include "game/data/meta_settings.h"
 #include "game/data/notifications_feature.h"
-#include "game/quests/quest_feature.h"
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
 #include "game/data/side_missions_feature.h"
@@ -83,6 +82,9 @@
 #include "game/player/sync/player_modifications.h"
 #include "game/player/sync/player_state_bindings.h"
 #include "game/player/sync/resource_container.h"
+#include "game/quests/quest_feature.h"
+#include "game/quests/service/quest_binder.h"
+#include "game/quests/service/quest_progress_delta.h"
 #include "game/shop/bindings/shop_bindings.h"
 #include "game/shop/offer_feature.h"
 #include "game/social/avatar_feature.h"
@@ -240,7 +242,8 @@ void AppRootContext::DoMapBindings() {
         .ToName(BindKeys::Start)
         .ToValue(CombineStartRequirements(GetStartRequirements()))
         .CrossContext();
-    // TODO(quests): bind the cross-context quest services.
+    // The quest service and every quest type's controller, cross-context for the whole run.
+    QuestBinder::BindCrossContext(*this);
     OnAfterBindings();
     if (auto input = TryGetInstance<kestrel::engine::IInput>()) input->SetMultiTouchEnabled(false);
 }
@@ -659,7 +662,10 @@ void AppRootContext::BindPlayer() {
 
 void AppRootContext::BindLiveFeatures() {
     ILiveFeatureService& features = *GetInstance<ILiveFeatureService>();
-    // TODO(quests): IQuestProgressDelta to QuestProgressDelta, eager.
+    BindEagerProvider<IQuestProgressDelta>([this] {
+        return plat::New<QuestProgressDelta>(GetInstance<SyncablePlayerPromise>(),
+                                             GetInstance<kestrel::engine::IEngineLevelLoader>());
+    }).CrossContext();
     BindFeatureWithContents<ISkillFeature, SkillFeature>();
     BindFeatureWithContents<IDiceFeature, DiceFeature>();
     BindDiceCollection();

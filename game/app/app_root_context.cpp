@@ -83,7 +83,8 @@
 #include "game/player/sync/player_state_bindings.h"
 #include "game/player/sync/resource_container.h"
 #include "game/quests/quest_feature.h"
-#include "game/quests/screens/quest_toasts.h"
+#include "game/quests/service/quest_binder.h"
+#include "game/quests/service/quest_progress_delta.h"
 #include "game/shop/bindings/shop_bindings.h"
 #include "game/shop/offer_feature.h"
 #include "game/social/avatar_feature.h"
@@ -241,7 +242,8 @@ void AppRootContext::DoMapBindings() {
         .ToName(BindKeys::Start)
         .ToValue(CombineStartRequirements(GetStartRequirements()))
         .CrossContext();
-    // TODO(quests): bind the cross-context quest services.
+    // The quest service and every quest type's controller, cross-context for the whole run.
+    QuestBinder::BindCrossContext(*this);
     OnAfterBindings();
     if (auto input = TryGetInstance<kestrel::engine::IInput>()) input->SetMultiTouchEnabled(false);
 }
@@ -660,7 +662,6 @@ void AppRootContext::BindPlayer() {
 
 void AppRootContext::BindLiveFeatures() {
     ILiveFeatureService& features = *GetInstance<ILiveFeatureService>();
-    // The snapshot of quest progress taken as the map is left, which the toasts after a level compare against.
     BindEagerProvider<IQuestProgressDelta>([this] {
         return plat::New<QuestProgressDelta>(GetInstance<SyncablePlayerPromise>(),
                                              GetInstance<kestrel::engine::IEngineLevelLoader>());

@@ -72,6 +72,8 @@
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "game/popdown/pop_down_text.h"
+#include "game/quests/level/ingame_quests.h"
+#include "game/quests/service/quest_binder.h"
 #include "game/tutorials/level/level_tutorials.h"
 #include "game/tutorials/tutorial.h"
 #include "platform/core/reflect.h"
@@ -103,7 +105,8 @@ void LevelContext::DoMapBindings() {
     // Eager: the trail starts with the level line and hears the level from its first signal on.
     BindEagerSingleton<EndOfLevelIssueListener, EndOfLevelIssueListener>();
     Bind<LevelDiceList>().ToValue(dice_);
-    // TODO(quests): QuestBinder::BindLevelSpecific(*this), the in-level quest controllers.
+    // The in-level controllers of the quests counted as the level plays.
+    QuestBinder::BindLevelSpecific(*this);
     AbstractSceneContext::DoMapBindings();
     Bind<LevelCreator>().ToSingleton();
     BindFound<kestrel::timer::ITimerService, kestrel::timer::TimerService>();
@@ -129,7 +132,8 @@ void LevelContext::DoMapBindings() {
     BindSignals();
     BindBattleServices();
     // The challenge's executor is made in the strategies below (CreateLevelChallenger).
-    // TODO(quests): IIngameQuestService to an eager singleton IngameQuestService.
+    // Starts those controllers once the quest service is ready, and keeps them for the level's lifetime.
+    BindEagerSingleton<IIngameQuestService, IngameQuestService>();
     // No in-level tutorial claims the back button. The tutorial executors, their provider and the tutorial
     // runner; the result forcer is bound with the dice.
     Bind<ITutorialState>().To<DummyTutorialState>().ToSingleton();

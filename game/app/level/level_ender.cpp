@@ -2,6 +2,8 @@
 
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_view.h"
+#include "game/level/dialogs/dice_positioners.h"
+#include "game/quests/quest_records.h"
 #include "platform/core/reflect.h"
 #include "platform/core/type_name.h"
 
@@ -70,9 +72,9 @@ void LevelEnder::EndLevel(bool win) {
     UpdateQuests(false);
     Progress(win);
     const auto& selected = metaRecorder->SelectedLevel();
-    if (win && completedFirstTime_ && socialService && selected && selected->type == LevelType::Sagamap) {
-        // TODO(quests): IQuestService.Progress("cl"), the complete-levels quest, before the social progress.
-        socialService->UpdateProgress();
+    if (win && completedFirstTime_ && selected && selected->type == LevelType::Sagamap) {
+        if (questService) questService->Progress("cl");
+        if (socialService) socialService->UpdateProgress();
     }
     if (CollectStatistics() && player->Data() && selected)
         gameRecorder->Counters().CollectStatistics(StatisticsOf(*player->Data(), selected->type));
@@ -101,9 +103,27 @@ void LevelEnder::DispatchDialogSignal(bool win, plat::Ref<IEpisode>, int) {
 }
 
 bool LevelEnder::UpdateQuests(bool) {
-    // TODO(quests): progress every matching sub-quest of the active play-with-dice quests for the dice that played
-    // (the player's selected dice under the parameters' positioner); true when one progressed.
-    return false;
+    if (!questService || !player->Data()) return false;
+    plat::Ref<ILevelParameters> parameters = metaRecorder->LevelParameters();
+    plat::Ref<IDicePositioner> positioner = parameters ? parameters->DicePositioner() : nullptr;
+    if (!positioner) positioner = plat::Ref<IDicePositioner>(plat::New<DefaultDicePositioner>());
+    std::vector<std::string> team;
+    player->Data()->GetSelectedDiceNames(*positioner, team);
+    ActiveQuests active;
+    questService->GetActiveQuests(active);
+    bool progressed = false;
+    for (const auto& group : active) {
+        auto playWithDice = plat::Cast<IPlayWithDiceQuest>(group.baseQuest);
+        if (!playWithDice) continue;
+        for (const auto& quest : group.quests) {
+            auto sub = playWithDice->GetMatchingSubQuest(quest);
+            if (!sub || !sub->IsMatchingDiceUsed(team, availableDice ? availableDice.Get().Get() : nullptr)) continue;
+            int before = questService->GetProgress(quest->QuestId());
+            questService->Progress(quest->QuestId());
+            progressed = progressed || questService->GetProgress(quest->QuestId()) != before;
+        }
+    }
+    return progressed;
 }
 
 PlayerStatistics& StatisticsOf(Harrowdel::Player& player, LevelType type) {

@@ -14,6 +14,7 @@
 #include "game/level/core/level_signals.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/quests/quest_service.h"
 #include "game/social/social_service.h"
 #include "platform/inject/inject.h"
 
@@ -21,7 +22,8 @@ namespace Harrowdel {
 
 class LevelEnder : public plat::Object, public ILevelEnder {
   public:
-    // TODO(quests): IQuestService, which counts the complete-levels quest and the play-with-dice quests.
+    // Counts the complete-levels quest and, at every level's end, the play-with-dice quests.
+    plat::InjectOptional<IQuestService> questService;
     plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> player;
     plat::Inject<IGameRecorder> gameRecorder;
     plat::Inject<IMetaRecorder> metaRecorder;

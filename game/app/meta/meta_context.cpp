@@ -204,7 +204,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<RatingStartup>();
     // TODO(titans): BindEvent<TitanFightStartup>: follow up a titan fight.
     // TODO(guilds): BindEvent<GuildStartup>: tell the player of a kick from the guild.
-    // TODO(quests): BindEvent<QuestStartup>: refresh the quests, hand over pending daily-level progress.
+    startupBinder_.BindEvent<QuestStartup>();
     // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.
     // TODO(tournaments): BindEvent<TournamentRewardStartup>: show a tournament reward, then the signal above.
     // TODO(offers): BindEvent<OfferStartup>: promote offers.

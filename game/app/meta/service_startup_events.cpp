@@ -1,5 +1,7 @@
 #include "game/app/meta/service_startup_events.h"
 
+#include <algorithm>
+
 #include "framework/core/log.h"
 #include "game/app/meta/meta_startup.h"
 #include "platform/scene/engine.h"
@@ -90,6 +92,25 @@ void AnalyticsStartup::CountRetentionDay(Harrowdel::Player& record, plat::DateTi
 plat::Routine NotificationsStartup::DoMetaStart() {
     notificationScheduler->TryRegister();
     co_return;
+}
+
+plat::Routine QuestStartup::DoMetaStart() {
+    StartIssueTracking("quests");
+    co_await questFeature.Get();
+    co_await questService->Ready();
+    StopIssueTracking();
+    try {
+        questService->Refresh();
+        Harrowdel::Player& record = *player->Data();
+        if (record.pendingDailyLevelQuestProgress > 0) {
+            int progress = std::max(record.pendingDailyLevelQuestProgress, questService->GetProgress("dl"));
+            questService->SetProgress("dl", progress, false);
+            record.pendingDailyLevelQuestProgress = 0;
+            player->Save(nullptr);
+        }
+    } catch (const std::exception& error) {
+        plat::Log(plat::LogLevel::Error, "[QuestStartup] {}", error.what());
+    }
 }
 
 }  // namespace Harrowdel

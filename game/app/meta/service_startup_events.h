@@ -11,6 +11,8 @@
 #include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/quests/quest_feature.h"
+#include "game/quests/quest_service.h"
 #include "game/social/social_service.h"
 
 namespace Harrowdel {
@@ -62,6 +64,18 @@ class AnalyticsStartup : public MetaStartupEvent {
 class NotificationsStartup : public MetaStartupEvent {
   public:
     plat::Inject<INotificationScheduler> notificationScheduler;
+
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// Refreshes the quests once the quest service is ready, then hands over the daily-level progress that a level end
+// could not store; a failure is logged and the start-up goes on.
+class QuestStartup : public MetaStartupEvent {
+  public:
+    plat::Inject<IQuestService> questService;
+    plat::Inject<plat::Promise<plat::Ref<IQuestFeature>>> questFeature;
+    plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> player;
 
   protected:
     plat::Routine DoMetaStart() override;

@@ -23,44 +23,6 @@ PLAT_REGISTER(ToasterView, kestrel::engine::EngineComponent, title, description,
               fillTween, dingEffect);
 PLAT_REGISTER(ToasterContainer, kestrel::engine::EngineComponent, hidePosition, showPosition);
 
-QuestProgressDelta::QuestProgressDelta(plat::Ref<plat::Promise<plat::Ref<SyncablePlayer>>> playerPromise,
-                                       plat::Ref<kestrel::engine::IEngineLevelLoader> levelLoader)
-    : playerPromise_(std::move(playerPromise)), levelLoader_(std::move(levelLoader)) {
-    if (levelLoader_) levelLoader_->ExitScene().AddListener(this, &QuestProgressDelta::OnExitScene);
-}
-
-void QuestProgressDelta::OnExitScene(const std::string& scene) {
-    if (scene == "Meta") TakeSnapshot();
-}
-
-void QuestProgressDelta::TakeSnapshot() {
-    if (player_) {
-        Snapshot();
-        return;
-    }
-    if (!playerPromise_) return;
-    playerPromise_->Then(this, [this](const plat::Ref<SyncablePlayer>& player) {
-        player_ = player;
-        Snapshot();
-    });
-}
-
-void QuestProgressDelta::Snapshot() {
-    progress_.clear();
-    if (!player_ || !player_->Data()) return;
-    for (const auto& [key, value] : player_->Data()->quests.Progress) progress_[key] = value;
-}
-
-const QuestProgressMap& QuestProgressDelta::GetProgressDelta() {
-    delta_.clear();
-    if (progress_.empty() || !player_ || !player_->Data()) return delta_;
-    for (const auto& [key, value] : player_->Data()->quests.Progress) {
-        const int* before = progress_.Get(key);
-        delta_[key] = before ? value - *before : 0;
-    }
-    return delta_;
-}
-
 std::string ToasterView::ProgressText(float value, int max) {
     return fmt::format("{}/{}", static_cast<int>(std::nearbyint(value)), max);
 }

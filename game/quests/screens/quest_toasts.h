@@ -38,30 +38,6 @@ class Player;
 
 using QuestProgressMap = plat::OrderedMap<std::string, int>;
 
-// The snapshot of the quest progress and its delta: for each progress key held now, its gain since the snapshot, 0
-// for a key the snapshot lacks; empty without a snapshot. The same map is handed out on every call.
-class QuestProgressDelta : public plat::Object, public IQuestProgressDelta {
-  public:
-    using SyncablePlayer = kestrel::sync::ISyncable<Player>;
-
-    // A snapshot is taken whenever the map is left.
-    QuestProgressDelta(plat::Ref<plat::Promise<plat::Ref<SyncablePlayer>>> playerPromise,
-                       plat::Ref<kestrel::engine::IEngineLevelLoader> levelLoader);
-
-    const QuestProgressMap& GetProgressDelta() override;
-    void TakeSnapshot() override;
-
-  private:
-    void Snapshot();
-    void OnExitScene(const std::string& scene);
-
-    QuestProgressMap progress_;
-    QuestProgressMap delta_;
-    plat::Ref<plat::Promise<plat::Ref<SyncablePlayer>>> playerPromise_;
-    plat::Ref<SyncablePlayer> player_;
-    plat::Ref<kestrel::engine::IEngineLevelLoader> levelLoader_;
-};
-
 // One banner to show: its template, texts, and the bar's value before, after and when full.
 struct Toast {
     ToasterViewHandle handle;

@@ -176,15 +176,15 @@ void ToasterContainerMediator::OnRequest(const QuestProgressMap& delta) {
     if (!QuestService) return;
     QuestProgressMap copy = delta;
     // TODO(events): wait for the special event service's Ready as well, whose quests join the list.
-    QuestService->Ready()->Then(this, [this, copy] { Show(ChooseToasts(copy)); });
+    QuestService->Ready()->Then(this, [this, copy] {
+        std::shared_ptr<Harrowdel::Player> record = Player ? Player->Data() : nullptr;
+        if (record && QuestService) Show(ChooseQuestToasts(*QuestService, *record, copy));
+    });
 }
 
-std::vector<Harrowdel::Toast> ToasterContainerMediator::ChooseToasts(const QuestProgressMap& delta) {
-    std::vector<Harrowdel::Toast> toasts;
-    std::shared_ptr<Harrowdel::Player> record = Player ? Player->Data() : nullptr;
-    if (!record || !QuestService) return toasts;
-    QuestProgressMap& progress = record->quests.Progress;
-    IQuestService& quests = *QuestService;
+std::vector<Toast> ChooseQuestToasts(IQuestService& quests, Player& player, const QuestProgressMap& delta) {
+    std::vector<Toast> toasts;
+    QuestProgressMap& progress = player.quests.Progress;
     for (const auto& [key, gained] : delta) {
         if (gained == 0) continue;
         auto stored = progress.find(key);
@@ -206,7 +206,7 @@ std::vector<Harrowdel::Toast> ToasterContainerMediator::ChooseToasts(const Quest
         for (float milestone : MILESTONES)
             if (stepBefore < milestone && milestone <= stepAfter) toast = true;
         if (!toast) continue;
-        Harrowdel::Toast shown;
+        Toast shown;
         shown.handle = quests.GetToaster(quest);
         shown.title = std::move(title);
         shown.description = quests.GetDescription(quest);
@@ -224,7 +224,7 @@ void ToasterContainerMediator::Show(std::vector<Harrowdel::Toast> toasts) {
         if (ResourceManager && !toast.handle.Empty()) ResourceManager->LoadPrefab(toast.handle);
     plat::Ref<plat::Promise<>> last;
     view->Toast(toasts, cancel_, last);
-    if (!listening_) {
+    if (!listening_ && DialogStack) {
         DialogStack->DialogsChange().AddListener(this, &ToasterContainerMediator::OnDialogsChange);
         listening_ = true;
     }
@@ -232,12 +232,12 @@ void ToasterContainerMediator::Show(std::vector<Harrowdel::Toast> toasts) {
 }
 
 void ToasterContainerMediator::OnDialogsChange() {
-    if (!DialogStack->IsAnyDialogOpen() || !cancel_) return;
+    if (!DialogStack || !DialogStack->IsAnyDialogOpen() || !cancel_) return;
     if (cancel_->IsPending()) cancel_->Resolve();
 }
 
 void ToasterContainerMediator::StopListening() {
-    if (!listening_) return;
+    if (!listening_ || !DialogStack) return;
     DialogStack->DialogsChange().RemoveListener(this, &ToasterContainerMediator::OnDialogsChange);
     listening_ = false;
 }

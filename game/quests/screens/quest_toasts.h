@@ -13,6 +13,7 @@
 #include "framework/engine/view_mediator.h"
 #include "framework/io/resource_manager.h"
 #include "framework/util/tween_settings.h"
+#include "game/dialogs/dialog_stack.h"
 #include "game/effects/effect.h"
 #include "game/quests/quest_model.h"
 #include "game/quests/quest_service.h"
@@ -125,26 +126,24 @@ class ToasterContainer : public kestrel::engine::EngineComponent, public IToaste
     bool skip_ = false;
 };
 
-class IDialogStack;
-
 // Picks the toasts of a request: each quest with a bar that moved since the snapshot and was neither claimed nor
 // claimable before, when it has become claimable, is a daily quest, or is a step quest whose step crossed a quarter
 // mark. A dialog opened while they play stops them.
+// The step marks whose crossing a step quest's toast needs, highest first.
+inline constexpr float MILESTONES[] = {0.75f, 0.5f, 0.25f};
+
+// The toasts of a delta over the player's quest progress, in the delta's order; the record is left as it was found.
+std::vector<Toast> ChooseQuestToasts(IQuestService& quests, Player& player, const QuestProgressMap& delta);
+
 class ToasterContainerMediator : public ViewMediator<ToasterContainer> {
   public:
-    // The step marks whose crossing a step quest's toast needs, highest first.
-    static constexpr float MILESTONES[] = {0.75f, 0.5f, 0.25f};
-
     // Optional so that the map runs before quests are bound; the screens then stay empty.
     plat::InjectOptional<IQuestService> QuestService;
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
-    plat::Inject<IDialogStack> DialogStack;
+    plat::InjectOptional<IDialogStack> DialogStack;
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> Player;
 
     void OnRegister() override;
-
-    // The toasts of a delta, in its order; the progress record is left as it was found.
-    std::vector<Harrowdel::Toast> ChooseToasts(const QuestProgressMap& delta);
 
   protected:
     void OnDestroy() override;

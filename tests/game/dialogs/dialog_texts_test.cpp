@@ -143,7 +143,7 @@ DialogRow QuestWidget() {
                 auto& rect = dynamic_cast<plat::RectTransform&>(card->Transform());
                 rect.SetAnchorMin({0.5f, 0});
                 rect.SetAnchorMax({0.5f, 0});
-                rect.SetSizeDelta({512, 160});
+                rect.SetSizeDelta({512, 172});
                 rect.SetAnchoredPosition({0, 120});
                 auto container = card->AddComponent<QuestContainer>();
                 container->dailyQuestPrefab.SetPath("templates/quests/menu_row");

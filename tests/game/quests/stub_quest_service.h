@@ -11,6 +11,7 @@
 #include "game/player/player.h"
 #include "game/quests/quest_records.h"
 #include "game/quests/quest_service.h"
+#include "platform/core/resolved_promise.h"
 
 namespace Harrowdel::testing {
 

@@ -13,8 +13,11 @@ std::vector<QuestEntry> ActiveQuestEntries(IQuestService& service) {
     service.GetActiveQuests(active);
     for (const ActiveQuestGroup& group : active) {
         if (!plat::Cast<IDailyQuest>(group.baseQuest) && !plat::Cast<IProgressQuest>(group.baseQuest)) continue;
-        for (const plat::Ref<IQuest>& quest : group.quests)
+        for (const plat::Ref<IQuest>& quest : group.quests) {
+            // A quest whose step or tier cannot be resolved has nothing to show or pay: it is left out.
+            if (!service.GetRewardGroup(quest)) continue;
             entries.push_back(service.CreateQuestEntry(group.baseQuest, quest));
+        }
     }
     auto comparer = service.Comparer();
     // Equal quests keep the order they are offered in.
@@ -29,6 +32,16 @@ std::vector<QuestEntry> ActiveQuestEntries(IQuestService& service) {
     sorted.reserve(entries.size());
     for (std::size_t i : order) sorted.push_back(std::move(entries[i]));
     return sorted;
+}
+
+int ClaimableQuestCount(const std::vector<QuestEntry>& entries) {
+    std::vector<const IQuest*> counted;
+    for (const QuestEntry& entry : entries) {
+        const IQuest* base = entry.baseQuest ? entry.baseQuest.Get() : nullptr;
+        if (!entry.claimable || std::find(counted.begin(), counted.end(), base) != counted.end()) continue;
+        counted.push_back(base);
+    }
+    return static_cast<int>(counted.size());
 }
 
 }  // namespace Harrowdel

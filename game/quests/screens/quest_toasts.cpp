@@ -190,7 +190,8 @@ std::vector<Toast> ChooseQuestToasts(IQuestService& quests, Player& player, cons
         auto stored = progress.find(key);
         if (stored == progress.end()) continue;
         plat::Ref<IQuest> quest = quests.GetQuest(key, true);
-        if (!quest) continue;
+        // A quest without a step or tier to show has no bar to fill.
+        if (!quest || !quests.GetRewardGroup(quest)) continue;
         std::string title = quests.GetTitle(quest);
         // The quest as it stood before the gain: the stored value is lowered for these three questions only.
         const int now = stored->second;

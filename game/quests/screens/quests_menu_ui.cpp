@@ -76,8 +76,9 @@ void QuestsMenuUIMediator::UpdateQuest(bool reset) {
                                QuestRowClick(this, &QuestsMenuUIMediator::OnRowClicked));
         }
     }
-    // The row shows the first claimable quest; the badge tells of more.
-    if (widget.hudNotification) widget.hudNotification->Notify(QuestService->ClaimableCount() > 1);
+    // The row shows the first claimable quest; the badge tells of more (the service's claimable count, over the
+    // quests the widget can show).
+    if (widget.hudNotification) widget.hudNotification->Notify(ClaimableQuestCount(entries) > 1);
 }
 
 void QuestsMenuUIMediator::SetButtonsInteractable(bool interactable) {

@@ -123,12 +123,26 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
     EXPECT_FALSE(map->CanOpenLevel()) << "the map opened levels before the HUD was on";
 
     ASSERT_EQ(Play("frames 120\n"), 0) << out_.str();
-    EXPECT_EQ(steps_,
-              (std::vector<std::string>{
-                  "SocialStartup", "AnalyticsStartup", "DialogStartup", "ShardOfferStartup", "EnsureFirstTimeFlow",
-                  "FeatureUnlockStartup", "SceneActivationStartup", "SceneParamsStartup", "ForceUpdateCheck",
-                  "GachaRewardStartup", "UnclaimedPurchasesStartup", "MetaScrollStartup", "MapAnimationStartup",
-                  "RatingStartup", "MetaTutorialStartup", "NotificationsStartup", "HudOn", "completed"}));
+    EXPECT_EQ(steps_, (std::vector<std::string>{"SocialStartup",
+                                                "AnalyticsStartup",
+                                                "DialogStartup",
+                                                "ShardOfferStartup",
+                                                "EnsureFirstTimeFlow",
+                                                "FeatureUnlockStartup",
+                                                "SceneActivationStartup",
+                                                "SceneParamsStartup",
+                                                "ForceUpdateCheck",
+                                                "GachaRewardStartup",
+                                                "UnclaimedPurchasesStartup",
+                                                "MetaScrollStartup",
+                                                "MapAnimationStartup",
+                                                "RatingStartup",
+                                                "QuestStartup",
+                                                "MetaTutorialStartup",
+                                                "NotificationsStartup",
+                                                "HudOn",
+                                                "ToasterStartup",
+                                                "completed"}));
     EXPECT_TRUE(canvas->Interactable());
     EXPECT_TRUE(gearButton->Interactable());
     EXPECT_TRUE(bars->Interactable());

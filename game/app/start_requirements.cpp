@@ -14,6 +14,7 @@
 #include "game/data/side_missions_feature.h"
 #include "game/player/player.h"
 #include "game/player/sync/player_loader.h"
+#include "game/quests/quest_feature.h"
 #include "game/shop/offer_feature.h"
 #include "platform/inject/injection_binder.h"
 
@@ -63,6 +64,8 @@ std::vector<plat::Ref<plat::Promise<>>> StartRequirementsOf(plat::InjectionBinde
     requirements.push_back(Requirement<IEnabledFeature>(binder));
     requirements.push_back(Requirement<IDialogsFeature>(binder));
     requirements.push_back(Requirement<IChallengeModeFeature>(binder));
+    // The player-state migrations look quests up by id.
+    requirements.push_back(Requirement<IQuestFeature>(binder));
     return requirements;
 }
 

@@ -78,7 +78,12 @@ void SocialLinksDialogMediator::OnRegister() {
             std::string discord = settings ? settings->discordUrl : std::string();
             if (auto* clicks = view->DiscordLink())
                 clicks->AddListener(this, [this, discord] {
-                    if (!discord.empty()) urls_.Open(discord);
+                    if (discord.empty()) return;
+                    if (!QuestService) {
+                        urls_.Open(discord);
+                        return;
+                    }
+                    QuestService->ProgressSync(kDiscordQuest)->Then(this, [this, discord] { urls_.Open(discord); });
                 });
         });
 }

@@ -12,6 +12,7 @@
 #include "game/data/meta_settings.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
+#include "game/quests/quest_service.h"
 #include "platform/device/url_opener.h"
 
 namespace plat {
@@ -81,7 +82,8 @@ class SocialLinksDialogMediator : public DialogMediator<SocialLinksDialog> {
     static constexpr const char* kDiscordQuest = "dcv";
 
     plat::InjectOptional<plat::Promise<plat::Ref<MetaSettingsFeature>>> MetaSettingsPromise;
-    // TODO(quests): the Discord link first advances the quest "dcv" (ProgressSync) and opens the page once saved.
+    // The Discord link first counts the Discord quest and saves; the page opens once the save is through.
+    plat::InjectOptional<IQuestService> QuestService;
 
     void OnRegister() override;
 

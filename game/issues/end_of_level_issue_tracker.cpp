@@ -166,7 +166,13 @@ void EndOfLevelIssueTracker::WriteLog() {
     for (auto& entry : log_) sb_ += entry;
     log_.clear();
     sb_ += fmt::format(" ({},{},{}) (", SplashContextVisits, MetaContextVisits, LevelContextVisits);
-    // TODO(quests): the readiness characters of the quest service's ready promises, separated by ",".
+    if (questService) {
+        std::string ready = questService->GetDebugInfoOnReadyPromise();
+        for (std::size_t i = 0; i < ready.size(); ++i) {
+            if (i > 0) sb_ += ',';
+            sb_ += ready[i];
+        }
+    }
     sb_ += ')';
     localDeviceData->RecordEndOfLevelIssueLog(sb_);
 }

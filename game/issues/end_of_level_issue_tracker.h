@@ -10,6 +10,7 @@
 #include "framework/util/countdown.h"
 #include "game/data/meta_recorder.h"
 #include "game/player/local/local_device_data.h"
+#include "game/quests/quest_service.h"
 #include "platform/core/object.h"
 #include "platform/inject/inject.h"
 
@@ -75,6 +76,8 @@ class EndOfLevelIssueTracker : public plat::Object, public IEndOfLevelIssueTrack
     plat::Inject<kestrel::util::ICountdownService> countdownService;
     plat::Inject<ILocalDeviceData> localDeviceData;
     plat::Inject<IMetaRecorder> metaRecorder;
+    // Whose readiness the log tells, one character for each thing it waits on.
+    plat::InjectOptional<IQuestService> questService;
 
     EndOfLevelIssueTracker() = default;
     EndOfLevelIssueTracker(plat::Ref<kestrel::util::ICountdownService> countdownService,

@@ -21,7 +21,9 @@
 
 #include "framework/util/random.h"
 #include "game/data/map_pages_check.h"
+#include "game/localization/lang.h"
 #include "game/main/game_app.h"
+#include "game/quests/quest_check.h"
 #include "platform/content/template_instance.h"
 #include "platform/core/log.h"
 #include "platform/device/data_directory.h"
@@ -110,6 +112,11 @@ int Check(Harrowdel::GameApp& game, plat::Host& host) {
     std::vector<std::string> keys;
     for (auto& [key, bundle] : bundleFolders) keys.push_back(key);
     for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckMapPages(assets, keys, roots.bundle))
+        bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
+    // The quest records' own rules, with the texts their titles are looked up in.
+    auto texts = plat::New<Harrowdel::Lang>();
+    auto hasText = [&texts](const std::string& key) { return texts->HasKey(key); };
+    for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckQuests(keys, roots.bundle, hasText))
         bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
     int templates = 0;
     host.Engine().Scenes().Register("Check", [&](plat::Scene& scene) {

@@ -389,7 +389,6 @@ void FortuneTellerDialogMediator::OnAdWatched(bool didReallyWatchAd) {
     }
     GiveReward();
     state_ = State::Success;
-    // TODO(quests): progress for the quest "ft".
 }
 
 void FortuneTellerDialogMediator::GiveReward() {
@@ -401,6 +400,7 @@ void FortuneTellerDialogMediator::GiveReward() {
     data->lastFortuneTellerAdWatch = ServerTime->CurrentTime();
     Inventory->Add(reward.resources, ResourceSource::FORTUNETELLER);
     if (reward.energy > 0) Inventory->AddEnergy(reward.energy, ResourceSource::FORTUNETELLER);
+    if (QuestService) QuestService->Progress("ft");
     // Saved before any animation: leaving during the fly-in keeps the reward.
     Player->SaveNow(kestrel::network::RetryPolicy::Always());
     view->ActivateReward(reward.resources, reward.energy);

@@ -24,6 +24,7 @@
 #include "game/player/player.h"
 #include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
+#include "game/quests/quest_service.h"
 #include "game/shop/boosters/boosters.h"
 #include "platform/inject/inject.h"
 #include "platform/render/sprite_library.h"
@@ -164,6 +165,8 @@ class FortuneTellerDialogMediator : public DialogMediator<FortuneTellerDialog> {
     plat::InjectOptional<ISingleResource> DiamondResource{ResourceType::Diamond};
     plat::InjectOptional<ISingleResource> GoldResource{ResourceType::Gold};
     plat::InjectOptional<IPromptDialog> PromptDialog;
+    // Counts the fortune-teller quest each time the reward is granted.
+    plat::InjectOptional<IQuestService> QuestService;
 
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
     State CurrentState() const { return state_; }

@@ -9,6 +9,7 @@
 #include "game/localization/lang_base.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
+#include "game/quests/quest_service.h"
 #include "platform/core/resolved_promise.h"
 #include "platform/device/preferences.h"
 
@@ -53,6 +54,8 @@ class PlayerStateMigrationTo_2_3_0 : public StepBase<2, 3, 0> {
 
 class PlayerStateMigrationTo_2_5_0 : public StepBase<2, 5, 0> {
   public:
+    plat::InjectOptional<IQuestService> questService;
+
     void Migrate() override {
         auto& quests = Record().quests;
         std::vector<std::string> claimed;
@@ -72,7 +75,14 @@ class PlayerStateMigrationTo_2_5_0 : public StepBase<2, 5, 0> {
         }
         quests.Claimed = std::move(claimed);
         for (std::string& entry : quests.DailyClaimed) entry += "/0";
-        // TODO(quests): the progress keys of quests that are not progress quests take "/0", in place.
+        // A daily quest's progress key names its reward tier since this version: every key but a progress
+        // quest's (unknown ids too) takes the first tier, in place and with its value.
+        plat::OrderedMap<std::string, int> progress;
+        for (const auto& [key, value] : quests.Progress) {
+            plat::Ref<IQuest> quest = questService ? questService->GetQuest(key, true) : nullptr;
+            progress[plat::Cast<IProgressQuest>(quest) ? key : key + "/0"] = value;
+        }
+        quests.Progress = std::move(progress);
     }
 };
 

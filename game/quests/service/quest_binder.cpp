@@ -10,18 +10,15 @@ namespace Harrowdel {
 namespace {
 
 template <class I, class T>
-void BindSubQuestControllers(kestrel::context::GameContext& context) {
-    auto& binder = context.Injection();
+void BindSubQuestControllers(plat::InjectionBinder& binder) {
     binder.Bind<plat::Provider<I>>().ToValue(binder.template ProviderOf<I>()).CrossContext();
     binder.Bind<I>().template To<T>().CrossContext();
 }
 
 }  // namespace
 
-void QuestBinder::BindCrossContext(kestrel::context::GameContext& context) {
-    context.BindExecutor<IQuestController, IQuest>(true)
-        .CrossContext()
-        .To<PatrolQuestController>()
+void QuestBinder::BindControllers(kestrel::context::ExecutorBinding& binding, plat::InjectionBinder& binder) {
+    binding.To<PatrolQuestController>()
         .For<PatrolQuest>()
         .To<FortuneTellerQuestController>()
         .For<FortuneTellerQuest>()
@@ -105,8 +102,12 @@ void QuestBinder::BindCrossContext(kestrel::context::GameContext& context) {
         .For<PlaySideMissionLevelQuest>()
         .To<SistersEmpowermentQuestController>()
         .For<SistersEmpowermentQuest>();
-    BindSubQuestControllers<IDefeatOccupantSubQuestController, DefeatOccupantSubQuestController>(context);
-    BindSubQuestControllers<IPlayWithDiceSubQuestController, PlayWithDiceSubQuestController>(context);
+    BindSubQuestControllers<IDefeatOccupantSubQuestController, DefeatOccupantSubQuestController>(binder);
+    BindSubQuestControllers<IPlayWithDiceSubQuestController, PlayWithDiceSubQuestController>(binder);
+}
+
+void QuestBinder::BindCrossContext(kestrel::context::GameContext& context) {
+    BindControllers(context.BindExecutor<IQuestController, IQuest>(true).CrossContext(), context.Injection());
 
     context.Bind<IQuestService>()
         .ToProvider([&context]() -> plat::Ref<IQuestService> {

@@ -3,7 +3,12 @@
 #pragma once
 
 namespace kestrel::context {
+class ExecutorBinding;
 class GameContext;
+}  // namespace kestrel::context
+
+namespace plat {
+class InjectionBinder;
 }
 
 namespace Harrowdel {
@@ -14,6 +19,9 @@ class QuestBinder {
     static void BindCrossContext(kestrel::context::GameContext& context);
     // A level's context: the in-level controllers of the quest types counted inside levels (game/quests/level).
     static void BindLevelSpecific(kestrel::context::GameContext& context);
+    // Each quest type's controller on an executor binding of IQuestController over IQuest, and the providers of the
+    // sub-quest controllers in the binder.
+    static void BindControllers(kestrel::context::ExecutorBinding& binding, plat::InjectionBinder& binder);
 };
 
 }  // namespace Harrowdel

@@ -44,6 +44,7 @@ plat::Ref<IQuest> SelectSubQuest(const plat::Ref<IQuest>& parent, const std::vec
 
 // ---- Daily kinds.
 
+// TODO(patrols): the patrol reward dialog adds 1 to "pt" (Progress) once a patrol's collection has animated.
 bool PatrolQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->PatrolLevel());
 }
@@ -52,14 +53,17 @@ bool FortuneTellerQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->FortuneTellerLevel());
 }
 
+// TODO(events): the daily level's ender sets "dl" to the stage just played, or leaves it pending in the record.
 bool DailyLevelQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->DailyLevelLevel());
 }
 
+// TODO(tournaments): a finished run adds 1 to "t"; the daily reward sets "tt", "tt7" and, at position 1, "wt".
 bool TournamentQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->TournamentLevel());
 }
 
+// TODO(titans): a titan battle's start adds 1 to "dt"; a won battle sets "titi" to its stars.
 bool DailyTitanQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->GuildLevel());
 }
@@ -116,11 +120,12 @@ plat::Ref<IQuest> DefeatOccupantQuestController::SelectQuest() {
 }
 
 std::string PlayWithDiceSubQuestController::GetTitle(int, int) {
-    return lang->Get("PlayLevelsWithDiceQuestTitle", {lang->Get(Data()->dice.DiceName())});
+    return lang->PlayLevelsWithDiceQuestTitle(lang->Get(Data()->dice.DiceName()));
 }
 
 std::string PlayWithDiceSubQuestController::GetDescription(int, int size) {
-    return lang->Get("PlayLevelsWithDiceQuest", {size, lang->Get(Data()->dice.DiceName())});
+    // By name: the languages place the two in different orders.
+    return lang->PlayLevelsWithDiceQuest(size, lang->Get(Data()->dice.DiceName()));
 }
 
 bool PlayWithDiceSubQuestController::Open() {
@@ -335,6 +340,7 @@ std::string InviteFriendsQuestController::GetDescription(int step, int size) {
     return lang->Get("InviteFriendsQuest", {size});
 }
 
+// TODO(guilds): joining or creating a guild, or a fetched guild that lists the player, sets "jg" to 1.
 std::string TitanTierQuestController::GetTitle(int step, int) {
     if (step < 1 || step > 5) return {};
     return lang->Get(Stepped("TitanTierQuestTitle", step));

@@ -72,6 +72,11 @@ std::string QuestService::GetDebugInfoOnReadyPromise() const {
 }
 
 PlayerQuests& QuestService::Quests() const {
+    // Before the player is known every lookup sees an empty state, and nothing written to it is kept.
+    if (!player_ || !player_->Data()) {
+        noPlayer_ = PlayerQuests{};
+        return noPlayer_;
+    }
     return player_->Data()->quests;
 }
 
@@ -448,6 +453,7 @@ void QuestService::RemoveMissingQuests() {
 }
 
 bool QuestService::Refresh() {
+    if (!player_ || !player_->Data() || !serverTime_ || !questFeature_) return false;
     auto& state = Quests();
     std::vector<plat::Ref<IQuest>> quests = AllQuests();
     bool changed = RefreshProgressQuests(quests);

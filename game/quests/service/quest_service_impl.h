@@ -107,6 +107,7 @@ class QuestService : public plat::Object, public IQuestService {
     std::vector<plat::Ref<plat::Promise<>>> dependencyPromises_;
     plat::Ref<plat::Promise<>> ready_;
     plat::Ref<kestrel::util::ICounter> questRefreshCounter_;
+    mutable PlayerQuests noPlayer_;
 };
 
 // The screen order: claimable first, then the lower Order, then (when both quests compare by progress) the more

@@ -166,9 +166,9 @@ TEST_F(LiveFeaturesTest, PackagedRecordsAreComplete) {
     EXPECT_EQ(daily->GetLevel(kestrel::util::DayOfWeek::Friday)->Shards(), Harrowdel::ElementType::Chaos);
 
     auto quests = Packaged<Harrowdel::QuestFeature>(started);
-    // Every quest and the three unique ones, less the three switched off and the Discord quest of other editions.
-    EXPECT_EQ(quests->Quests().size(), 43u + 3u - 3u - 1u);
-    EXPECT_EQ(quests->SisterShardQuestRequirement(), "unique_first_patrol");
+    // Every quest and the eight unique ones, less the three switched off and the Discord quest of other editions.
+    EXPECT_EQ(quests->Quests().size(), 43u + 8u - 3u - 1u);
+    EXPECT_EQ(quests->SisterShardQuestRequirement(), "co1");
 
     auto notifications = Packaged<Harrowdel::NotificationsFeature>(started);
     EXPECT_GT(notifications->SleepTimeStart(), notifications->SleepTimeEnd());

@@ -1,8 +1,11 @@
 // Player-state migrations: which steps a stored version runs, in what order, what each changes, and when the run
 // stamps the record.
+#include "game/player/json_adapter.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/local/player_state_migrations.h"
 #include "game/player/player.h"
+#include "game/quests/quest_feature.h"
+#include "game/quests/service/quest_service_impl.h"
 #include "platform/device/preferences.h"
 #include "platform/inject/injection_binder.h"
 #include "tests/game/player/local/local_test_support.h"
@@ -31,6 +34,12 @@ class MigrationsTest : public persist_test::DataFolderTest {
         device->PostConstruct();
         binder->Bind<ILocalDeviceData>().ToValue(plat::Ref<ILocalDeviceData>(device));
         binder->Bind<std::shared_ptr<plat::Preferences>>().ToValue(preferences);
+        PlayerStateMigrations::Register(*binder, list, start);
+    }
+    // A fresh chain, as a new start of the splash makes it.
+    void Rebuild() {
+        list = plat::New<PlayerStateMigrations>();
+        start = plat::MakePromise<>();
         PlayerStateMigrations::Register(*binder, list, start);
     }
     // Runs the chain over the record as the splash does; gives whether the record is to be saved.
@@ -205,6 +214,50 @@ TEST_F(MigrationsTest, FiveOneZeroAtLevelFiveOnlyClearsTheGuildRequest) {
     EXPECT_FALSE(player.requestedGuild);
     EXPECT_EQ(player.dice[0]->Position(), 1);
     EXPECT_TRUE(player.completedTutorials.empty());
+}
+
+// Records stored by each older version: before 2.5.0 a daily quest's progress key had no reward tier, and every key
+// but a progress quest's (unknown ones too) takes the first; a record stored from 2.5.0 on keeps its keys.
+TEST_F(MigrationsTest, StoredQuestKeysTakeTheirRewardTierOnceAndKeepTheirClaims) {
+    auto feature = plat::New<QuestFeature>();
+    feature->dailyLevelQuest = plat::New<DailyLevelQuest>();
+    feature->playWithDice = plat::New<PlayWithDiceQuest>();
+    auto knight = plat::New<PlayWithDiceSubQuest>();
+    knight->id = "knight";
+    feature->playWithDice->subQuests = {knight};
+    feature->levelUpDiceQuest = plat::New<LevelUpDiceQuest>();
+    auto features = plat::MakePromise<plat::Ref<IQuestFeature>>();
+    auto service =
+        plat::New<QuestService>(nullptr, plat::MakePromise<plat::Ref<IMetaSettings>>(), features,
+                                plat::MakePromise<plat::Ref<kestrel::network::IServerTime>>(),
+                                plat::MakePromise<plat::Ref<kestrel::sync::ISyncable<Player>>>(), nullptr, nullptr);
+    features->Resolve(plat::Ref<IQuestFeature>(feature));
+    binder->Bind<IQuestService>().ToValue(plat::Ref<IQuestService>(service));
+
+    const std::string quests = R"("quests":{"n":false,"r":0,"c":["lud-3"],"dc":["dl"],)"
+                               R"("p":{"dl":1,"pwd/knight":2,"lud":12,"gone":3}})";
+    JsonLibJson json;
+    auto stored = [&](const std::string& version) {
+        return json.Deserialize<Player>(R"({"clientVersion":")" + version + R"(",)" + quests + "}");
+    };
+    for (const std::string version : {"2.0.0", "2.4.9"}) {
+        Player player = stored(version);
+        Rebuild();
+        Run(player);
+        EXPECT_EQ(player.quests.Claimed, std::vector<std::string>{"lud-2"}) << version;
+        EXPECT_EQ(player.quests.DailyClaimed, std::vector<std::string>{"dl/0"}) << version;
+        plat::OrderedMap<std::string, int> expected{{"dl/0", 1}, {"pwd/knight/0", 2}, {"lud", 12}, {"gone/0", 3}};
+        EXPECT_EQ(player.quests.Progress, expected) << version;
+    }
+    for (const std::string version : {"2.5.0", "2.6.1", "5.1.0"}) {
+        Player player = stored(version);
+        Rebuild();
+        Run(player);
+        EXPECT_EQ(player.quests.Claimed, std::vector<std::string>{"lud-3"}) << version;
+        EXPECT_EQ(player.quests.DailyClaimed, std::vector<std::string>{"dl"}) << version;
+        EXPECT_EQ(player.quests.Progress.size(), 4u) << version;
+        EXPECT_TRUE(player.quests.Progress.contains("pwd/knight")) << version;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+// Quests in the real game: a play-with-dice quest on offer counts a won level once, at the level's end, when its
+// die played in the team.
+#include <gtest/gtest.h>
+
+#include "game/level/core/health_bar.h"
+#include "game/level/core/swipe_roller.h"
+#include "game/level/dialogs/level_end_dialogs.h"
+#include "game/quests/quest_service.h"
+#include "tests/scenarios/scenario_game.h"
+#include "tools/drive/level_verbs.h"
+
+namespace Harrowdel {
+namespace {
+
+class QuestScenario : public ScenarioGame {
+  protected:
+    QuestScenario() : ScenarioGame("quests") { Play("allow \"[PlayerLoader] Player state not found from server\"\n"); }
+};
+
+TEST_F(QuestScenario, AWonLevelWithTheQuestsDieCountsOnceAtItsEnd) {
+    // A returning player at the quests' level, with the Knight in the first team.
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 4), "") << out_.str();
+    SettleOnMap();
+    auto quests = Root().GetInstance<IQuestService>();
+    ASSERT_TRUE(quests->Ready()->IsResolved());
+    // Today's play-with-dice quest asks for the Knight, one level of five already played.
+    auto& progress = Record().quests.Progress;
+    std::vector<std::string> others;
+    for (const auto& [key, value] : progress)
+        if (key.starts_with("pwd")) others.push_back(key);
+    for (const auto& key : others) progress.erase(key);
+    progress["pwd/knight/0"] = 1;
+    ActiveQuests active;
+    quests->GetActiveQuests(active);
+    bool offered = false;
+    for (const auto& group : active)
+        for (const auto& quest : group.quests) offered = offered || quest->QuestId() == "pwd/knight";
+    ASSERT_TRUE(offered) << "the Knight's quest is on offer";
+
+    // The next level from the map, with the player's own team.
+    ASSERT_EQ(Play("tap \"5\"\nwait PrelevelDialog\nframes 60\ntap Play\ndismiss Yes Hud/HealthBar\nwait "
+                   "Hud/HealthBar\nframes 300\n"),
+              0)
+        << out_.str();
+    auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(SceneService<ISwipeRoller>());
+    ASSERT_TRUE(roller);
+    roller->SetAutoPlayEnabled(true);
+    // Nothing is counted while the level plays.
+    Frames(600);
+    if (!Open<LevelWinDialog>()) EXPECT_EQ(quests->GetProgress("pwd/knight"), 1);
+    ASSERT_TRUE(Until([this] { return Open<LevelWinDialog>(); }, 12000)) << "the level was not won";
+    EXPECT_EQ(quests->GetProgress("pwd/knight"), 2);
+    // The win dialog counts nothing more.
+    Frames(600);
+    EXPECT_EQ(quests->GetProgress("pwd/knight"), 2);
+}
+
+}  // namespace
+}  // namespace Harrowdel

@@ -48,6 +48,9 @@ std::vector<BundleProblem> CheckMapPages(plat::AssetDatabase& packaged, const st
         std::string path;
     };
     std::vector<Episode> episodes;
+    // The tutorial map's pages, which the tutorial episodes' levels fill in turn, and the bundle that names them.
+    std::string tutorialKey;
+    const plat::Doc* tutorialPages = nullptr;
     for (const std::string& key : keys) {
         plat::AssetDatabase* folder = bundle(key);
         if (!folder) continue;
@@ -55,7 +58,12 @@ std::vector<BundleProblem> CheckMapPages(plat::AssetDatabase& packaged, const st
             const std::string type = folder->TypeNameOf(path);
             if (type == "EpisodeFeature") episodes.push_back({key, folder, path});
             if (type != "MapFeature") continue;
-            const plat::Doc* settings = folder->Document(path).Find("settings");
+            const plat::Doc& map = folder->Document(path);
+            if (const plat::Doc* pages = map.Find("tutorialPages"); pages && pages->IsList()) {
+                tutorialKey = key;
+                tutorialPages = pages;
+            }
+            const plat::Doc* settings = map.Find("settings");
             const plat::Doc* count = settings ? settings->Find("levelsPerPage") : nullptr;
             if (!count || !count->IsNumber()) continue;
             if (count->AsInt() < 1) {
@@ -65,22 +73,63 @@ std::vector<BundleProblem> CheckMapPages(plat::AssetDatabase& packaged, const st
             perPage = static_cast<int>(count->AsInt());
         }
     }
+    const std::size_t size = static_cast<std::size_t>(perPage);
+    auto levelName = [](const plat::Doc& level) { return level.IsString() ? level.AsString() : std::string(); };
+    // The levels [first, first + shown) of an episode on one page: each needs a level node of the page's path.
+    auto checkPage = [&](const std::string& key, const plat::Doc& page, const plat::Doc::List& levels,
+                         std::size_t first, std::size_t shown) {
+        const std::string path = PagePath(page);
+        if (path.empty() || !packaged.Exists(path) || !packaged.IsTemplate(path)) return;  // told elsewhere
+        std::optional<std::size_t> nodes;
+        try {
+            nodes = LevelNodes(plat::ResolveTemplate(packaged, path));
+        } catch (const plat::DocError&) {
+            return;  // the template's own fault, told where it is checked
+        }
+        for (std::size_t i = nodes.value_or(0); i < shown; ++i)
+            problems.push_back(
+                {key, plat::DocError(levels[first + i].Place(),
+                                     fmt::format("the level \"{}\" is on no map page: its page \"{}\" has {} level "
+                                                 "node(s) for the {} levels it shows",
+                                                 levelName(levels[first + i]), path, nodes.value_or(0), shown))});
+    };
+    // The tutorial episodes in the order the map shows them; each starts on the next page of the tutorial map.
+    std::sort(episodes.begin(), episodes.end(), [](const Episode& a, const Episode& b) { return a.key < b.key; });
+    static const plat::Doc::List none;
+    const plat::Doc::List& tutorialList = tutorialPages ? tutorialPages->AsList() : none;
+    std::size_t tutorialPage = 0;
     for (const Episode& episode : episodes) {
         const plat::Doc& doc = episode.folder->Document(episode.path);
         const plat::Doc* included = doc.Find("includeIntoEpisodeList");
-        // Episodes off the map (the trial boards) have no map pages, and a tutorial episode's pages are its book's.
-        // A flag of the wrong type is told where the episode's fields are checked.
+        // Episodes off the map (the trial boards) have no map pages. A flag of the wrong type is told where the
+        // episode's fields are checked.
         if (included && !included->IsNull() && (included->GetKind() != plat::Doc::Kind::Bool || !included->AsBool()))
             continue;
-        if (EndsWith(episode.key, "Tutorial")) continue;
         const plat::Doc* levelList = doc.Find("levels");
-        const plat::Doc* pageList = doc.Find("pages");
         if (!levelList || !levelList->IsList()) continue;
         const auto& levels = levelList->AsList();
-        static const plat::Doc::List none;
-        const auto& pages = pageList && pageList->IsList() ? pageList->AsList() : none;
         const std::size_t count = levels.size();
-        const std::size_t size = static_cast<std::size_t>(perPage);
+        if (EndsWith(episode.key, "Tutorial")) {
+            // A tutorial episode's own pages are its book's; its levels are on the tutorial map's pages.
+            for (std::size_t first = 0; first < count; first += size) {
+                const std::size_t shown = std::min(size, count - first);
+                if (tutorialPage < tutorialList.size()) {
+                    checkPage(episode.key, tutorialList[tutorialPage++], levels, first, shown);
+                    continue;
+                }
+                for (std::size_t i = first; i < count; ++i)
+                    problems.push_back(
+                        {episode.key,
+                         plat::DocError(levels[i].Place(),
+                                        fmt::format("the level \"{}\" is on no map page: the tutorial map's {} "
+                                                    "page(s) are taken; name another in the map's tutorialPages",
+                                                    levelName(levels[i]), tutorialList.size()))});
+                break;
+            }
+            continue;
+        }
+        const plat::Doc* pageList = doc.Find("pages");
+        const auto& pages = pageList && pageList->IsList() ? pageList->AsList() : none;
         const std::size_t needed = (count + size - 1) / size;
         for (std::size_t j = 0; j < pages.size(); ++j) {
             const plat::Doc& page = pages[j];
@@ -93,39 +142,22 @@ std::vector<BundleProblem> CheckMapPages(plat::AssetDatabase& packaged, const st
                                                 PagePath(page), count, needed, perPage))});
                 continue;
             }
-            const std::string path = PagePath(page);
-            if (path.empty() || !packaged.Exists(path) || !packaged.IsTemplate(path)) continue;  // told elsewhere
-            std::optional<std::size_t> nodes;
-            try {
-                nodes = LevelNodes(plat::ResolveTemplate(packaged, path));
-            } catch (const plat::DocError&) {
-                continue;  // the template's own fault, told where it is checked
-            }
-            const std::size_t first = j * size;
-            const std::size_t shown = std::min(size, count - first);
-            for (std::size_t i = nodes.value_or(0); i < shown; ++i) {
-                const plat::Doc& level = levels[first + i];
-                problems.push_back(
-                    {episode.key,
-                     plat::DocError(
-                         level.Place(),
-                         fmt::format("the level \"{}\" is on no map page: its page \"{}\" has {} level "
-                                     "node(s) for the {} levels it shows",
-                                     level.IsString() ? level.AsString() : "", path, nodes.value_or(0), shown))});
-            }
+            checkPage(episode.key, page, levels, j * size, std::min(size, count - j * size));
         }
-        for (std::size_t i = pages.size() * size; i < count; ++i) {
-            const plat::Doc& level = levels[i];
+        for (std::size_t i = pages.size() * size; i < count; ++i)
             problems.push_back(
                 {episode.key,
                  plat::DocError(
-                     level.Place(),
+                     levels[i].Place(),
                      fmt::format("the level \"{}\" is on no map page: the episode's {} page(s) hold {} levels, {} to a "
                                  "page; name another page in its pages",
-                                 level.IsString() ? level.AsString() : "", pages.size(), pages.size() * size,
-                                 perPage))});
-        }
+                                 levelName(levels[i]), pages.size(), pages.size() * size, perPage))});
     }
+    for (std::size_t j = tutorialPage; j < tutorialList.size(); ++j)
+        problems.push_back({tutorialKey, plat::DocError(tutorialList[j].Place(),
+                                                        fmt::format("the map page \"{}\" shows no level: the tutorial "
+                                                                    "episodes fill {} page(s)",
+                                                                    PagePath(tutorialList[j]), tutorialPage))});
     return problems;
 }
 

@@ -101,12 +101,12 @@ void DiceInfoContainer::AddInfoLayer(IDiceFaceImages& builder, kestrel::ILangBas
     card->Init(builder, dice, indicator, skillName, world);
 }
 
-// The overlay's canvas camera, found on first use, turns a screen point into a card's place; on a canvas over the
-// screen, whose world is its own units, the canvas does.
+// The overlay's canvas camera, asked at each use (a camera kept from an earlier show may be gone), turns a screen
+// point into a card's place; on a canvas over the screen, whose world is its own units, the canvas does.
 glm::vec3 DiceInfoContainer::WorldPoint(glm::vec3 screenPosition) {
     plat::Canvas* canvas = plat::Canvas::Of(GameObject());
-    if (!canvasCam && canvas) canvasCam = canvas->WorldCamera();
-    if (canvasCam) return canvasCam->ScreenToWorldPoint(screenPosition);
+    if (const plat::render::Camera* camera = canvas ? canvas->WorldCamera() : nullptr)
+        return camera->ScreenToWorldPoint(screenPosition);
     return canvas ? glm::vec3(canvas->ScreenToCanvas(glm::vec2(screenPosition)), 0.0f) : screenPosition;
 }
 

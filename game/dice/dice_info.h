@@ -138,7 +138,6 @@ class DiceInfoContainer : public kestrel::engine::EngineComponent, public IDiceI
     // Where each card stands on the screen: the canvas may be fitted to the screen only after the tray placed the
     // dice, so a card takes its place again at each show.
     std::vector<glm::vec3> screenPositions;
-    const plat::render::Camera* canvasCam = nullptr;
     float showDuration = 0.0f;
     plat::Ref<plat::Promise<>> shown;
     bool activatedByPlayer = false;

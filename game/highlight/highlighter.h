@@ -106,7 +106,7 @@ class HighlighterBase : public plat::Object, public IHighlighter {
     std::optional<Dim> dim_;  // the dim shown, while highlighting
 
   private:
-    const plat::Object* locker_ = nullptr;
+    const plat::Object* locker_ = nullptr;           // an identity only compared, never read
     std::vector<plat::Ref<plat::Promise<>>> fades_;  // the promises of the fades begun and not yet settled
 };
 

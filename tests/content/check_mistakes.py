@@ -3,8 +3,9 @@
 
 Each row of MISTAKES makes one mistake in a copy of the baked content, all in one copy: a misspelt handle of each
 kind, a level legend naming an occupant that does not exist, a text key written twice, a level that no map page shows
-and a page that shows no level. One `check` of the copy must fail and print, for each row, its file and the line of
-the mistake with the row's message. The content itself is never written to.
+(the tutorial map's too), a page that shows no level and two occupants of one short id. One `check` of the copy must
+fail and print, for each row, its file and the line of the mistake with the row's message, and nothing else but its
+verdict. The content itself is never written to.
 
 Usage: check_mistakes.py path/to/harrowdel-drive DATA-DIR
 """
@@ -57,6 +58,13 @@ MISTAKES = [
     ("LiveFeatures/E02/episode.yaml", "levels/Level18, levels/Level19, levels/Level20]",
      "levels/Level18, levels/Level19, levels/Level20,\n         levels/Level20x]",
      'the level "levels/Level20x" is on no map page: the episode\'s 1 page(s) hold 10 levels'),
+    # A sixth level in the tutorial episode, whose one page on the tutorial map has five level nodes.
+    ("LiveFeatures/E00Tutorial/episode.yaml", "levels/Tutorial04, levels/Tutorial05]",
+     "levels/Tutorial04, levels/Tutorial05,\n         levels/Tutorial06]",
+     'the level "levels/Tutorial06" is on no map page: its page "templates/map/page_first_roll" has 5 level node(s)'),
+    # Two occupants of one short id, which the board's counts would take for one.
+    ("LiveFeatures/occupants/goblin_raider.yaml", "shortId: GR", "shortId: CB",
+     'the short id "CB" is taken twice: first at occupants/cave_bat.yaml:4'),
     # A page past the episode's levels.
     ("LiveFeatures/E01/episode.yaml", "pages: [templates/map/page_forest_ruin]",
      "pages: [templates/map/page_forest_ruin,\n        templates/map/page_saltwind_coast]",
@@ -67,6 +75,7 @@ MISTAKES = [
 ADDED = [
     ("LiveFeatures/E04/levels/Level42.yaml", "LiveFeatures/E04/levels/Level41.yaml"),
     ("LiveFeatures/E02/levels/Level20x.yaml", "LiveFeatures/E02/levels/Level19c.yaml"),
+    ("LiveFeatures/E00Tutorial/levels/Tutorial06.yaml", "LiveFeatures/E00Tutorial/levels/Tutorial05.yaml"),
 ]
 
 
@@ -116,6 +125,12 @@ def main():
             place = f"{name}:{line}:"
             if not any(said.startswith(place) and message in said for said in told):
                 print(f"FAIL not told at {place} {message}")
+                failed += 1
+        # Nothing else is said: no warning of the check's own making hides among the mistakes, each at its place.
+        places = tuple(f"{name}:{line}:" for name, line, _ in expected)
+        for said in told + run.stderr.splitlines():
+            if not said.startswith(places) and not said.startswith("check: FAILED"):
+                print(f"FAIL said beside the mistakes: {said}")
                 failed += 1
         if failed:
             print("The check said:\n" + run.stdout + run.stderr)

@@ -133,7 +133,7 @@ class MapLayout : public ScenarioGame, public ::testing::WithParamInterface<Scre
         const MapView::PageEntry* page = Map()->ActivePage();
         ASSERT_TRUE(page && page->path && page->instance);
         std::vector<Box> nodes;
-        for (LevelNode* node : page->path->levelNodes) nodes.push_back(OnScreen(node->GameObject()));
+        for (const plat::Ref<LevelNode>& node : page->path->levelNodes) nodes.push_back(OnScreen(node->GameObject()));
         int buttons = 0;
         for (const plat::Ref<LevelButton>& button : page->instance->GetComponentsInChildren<LevelButton>()) {
             if (!button->GameObject().ActiveInHierarchy()) continue;

@@ -32,7 +32,7 @@ class WorldMap : public ScenarioGame {
         // Each page is drawn from its episode's template, with one level node for each of the page's levels.
         EXPECT_EQ(static_cast<std::size_t>(page->path->LevelCount()),
                   Map()->Creator(Map()->ActivePageIndex())->levels.size());
-        for (LevelNode* node : page->path->levelNodes) states.push_back(node->State());
+        for (const plat::Ref<LevelNode>& node : page->path->levelNodes) states.push_back(node->State());
         return states;
     }
     // The fixture of a returning player: the tutorial won and this many normal levels, kept on the server.

@@ -1,12 +1,14 @@
 // The Wyrdlot's dialog in the running game, through its mediator's order of steps: the dialog is ready only once its
 // title has come in, a roll silences the music under the machine's hum and gives it back once the prize has been
-// shown, a shard prize fills the dialog's own shard meter before the prize's card opens, and the back key on the
-// waiting bonus panel claims it as the claim button does.
+// shown, the machine stands behind the prize's card and takes the prize's die back into its glass, a shard prize fills
+// the dialog's own shard meter before the prize's card opens, the back key on the waiting bonus panel claims it as the
+// claim button does, and a bonus that raises the player shows the level-up once the bar has filled.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "framework/engine/audio_player.h"
+#include "game/level/dialogs/level_up_dialog.h"
 #include "game/meta/dice/info/dice_info_view.h"
 #include "game/meta/dice/info/shard_meter.h"
 #include "game/meta/gacha/gacha_dialog.h"
@@ -109,11 +111,28 @@ TEST_F(WyrdlotScenario, ARollWaitsForTheTitleSilencesTheMusicAndAShardPrizeFills
 
     // The free roll: the music is silent while the die spins, and comes back once the prize has been shown.
     const float music = Music();
+    const int dieLayer = mediator->GachaDice()->GameObject().Layer();
     float spinning = 0.0f;
     ASSERT_NO_FATAL_FAILURE(RollToThePrize(spinning));
     EXPECT_LE(spinning, -79.9f) << "the music is tweened down under the machine's hum";
     EXPECT_NE(mediator->DiceTint(), mediator->DisabledDiceColor()) << "the rolling die is lit";
+    // The prize's card stacks on the machine, which stands behind it as it was rather than hiding.
+    EXPECT_EQ(dialog->State(), DialogState::Open) << "the Wyrdlot hid under the card";
+    EXPECT_EQ(mediator->GachaDice()->GameObject().Layer(), dieLayer) << "going under the card moved the die's layer";
+    ASSERT_TRUE(dialog->Content());
+    EXPECT_EQ(dialog->Content()->LocalScale(), glm::vec3(1.0f));
     ASSERT_EQ(Play("tap DiceInfoDialog/Content/Frame/Close\nwait Claim\nframes 40\n"), 0) << out_.str();
+    // The card hands the prize's die back into the glass, on the layer of the machine's die: the Wyrdlot's own
+    // layer changes, as it went under the card and came back on top, leave its dice where they are.
+    plat::Ref<IDiceView> prize = mediator->RewardDice();
+    ASSERT_TRUE(prize) << "the prize's die stands in the glass until the next roll";
+    ASSERT_TRUE(mediator->GachaDice());
+    plat::Transform& machine = mediator->GachaDice()->GameObject().Transform();
+    plat::Transform& shown = prize->GameObject().Transform();
+    EXPECT_EQ(prize->GameObject().Layer(), mediator->GachaDice()->GameObject().Layer());
+    EXPECT_EQ(shown.Parent(), machine.Parent());
+    EXPECT_EQ(shown.LocalScale(), machine.LocalScale()) << "the die came back at the card's size";
+    EXPECT_EQ(shown.LocalPosition(), glm::vec3(0.0f)) << "the die came back off the glass";
     EXPECT_NEAR(Music(), NormalMusic(), 0.01f) << "the music comes back after the prize";
     EXPECT_NEAR(music, NormalMusic(), 0.01f);
     // The back key on the waiting panel claims the bonus: the stored roll is no longer pending.
@@ -137,11 +156,23 @@ TEST_F(WyrdlotScenario, ARollWaitsForTheTitleSilencesTheMusicAndAShardPrizeFills
         steps.push_back(shown == dialog->shardMeter.Peek() ? "the Wyrdlot's meter" : "another meter");
         if (Open<DiceInfoDialog>()) steps.push_back("card");
     });
+    // ...and its bonus experience is just enough for the next level, which the filled bar then shows.
+    ASSERT_TRUE(roll->Bonus);
+    const int bonusXp = roll->Bonus->Xp();
+    ASSERT_GT(bonusXp, 0);
+    plat::Ref<IExperience> experience = SceneService<IExperience>();
+    ASSERT_TRUE(experience);
+    Record().experience = experience->GetXpRequiredForLevel(Record().playerLevel + 1) - bonusXp;
+    const int levelBefore = Record().playerLevel;
     float ignored = 0.0f;
     ASSERT_NO_FATAL_FAILURE(RollToThePrize(ignored));
     steps.push_back("card");
 
     EXPECT_EQ(steps, (std::vector<std::string>{"the Wyrdlot's meter", "card"}));
+    ASSERT_EQ(Record().playerLevel, levelBefore + 1) << "the roll's bonus raises the player";
+    ASSERT_EQ(Play("tap DiceInfoDialog/Content/Frame/Close\nwait Claim\nframes 40\ntap Claim\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return static_cast<bool>(Open<LevelUpDialog>()); }, 900))
+        << "the bar filled without the level-up it brought";
     watcher->Destroy();
 }
 

@@ -21,6 +21,7 @@
 
 #include "framework/util/random.h"
 #include "game/data/map_pages_check.h"
+#include "game/data/short_ids_check.h"
 #include "game/localization/lang.h"
 #include "game/main/game_app.h"
 #include "game/quests/quest_check.h"
@@ -111,7 +112,11 @@ int Check(Harrowdel::GameApp& game, plat::Host& host) {
     // The map shows every level of its episodes, each on a page of its episode.
     std::vector<std::string> keys;
     for (auto& [key, bundle] : bundleFolders) keys.push_back(key);
-    for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckMapPages(assets, keys, roots.bundle))
+    // ...and counts the occupants of a board by short id, one id to an occupant.
+    std::vector<Harrowdel::BundleProblem> crossProblems = Harrowdel::CheckMapPages(assets, keys, roots.bundle);
+    for (Harrowdel::BundleProblem& problem : Harrowdel::CheckShortIds(keys, roots.bundle))
+        crossProblems.push_back(std::move(problem));
+    for (const Harrowdel::BundleProblem& problem : crossProblems)
         bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
     // The quest records' own rules, with the texts their titles are looked up in.
     auto texts = plat::New<Harrowdel::Lang>();
@@ -304,6 +309,9 @@ int main(int argc, char** argv) try {
             }
             return Harrowdel::Drive::Monkey(hostOptions, options, monkeyOptions, std::cout);
         }
+        // A check tells its problems, warnings and errors, and on sound content its verdict alone: the start-up's
+        // notes (where the stand-in server listens) are left out.
+        if (check->parsed()) plat::SetLogLevel(plat::LogLevel::Warning);
         plat::Host host(hostOptions);
         Harrowdel::GameApp game(options, host);
         if (check->parsed()) return Check(game, host);

@@ -136,20 +136,27 @@ void BookMediator::OnRegister() {
     // The pages load their content through the scene's resources.
     for (const auto& page : book.pages)
         if (page && Resources) page->Resources = Resources.Get();
-    plat::Ref<ITutorialEpisode> episode = EpisodeProvider();
-    if (!episode) {
-        // Only a book made before any episode has loaded (the content check instantiates every template) gets here.
-        kestrel::debug::Log::Warning("[BookMediator] No tutorial episode to show.");
-    } else {
-        episode->InitFirstPage();
-        if (book.ActivePage()) book.ActivePage()->Setup(*episode);
-    }
+    if (Episodes && Episodes->Ready()->IsPending())
+        Episodes->Ready()->Then(this, [this] { SetUpFirstPage(); });
+    else
+        SetUpFirstPage();
     if (book.ActivePage()) book.ActivePage()->GameObject().Transform().SetAsLastSibling();
     if (book.InactivePage()) {
         book.InactivePage()->GameObject().Transform().SetAsFirstSibling();
         book.InactivePage()->GameObject().SetActive(false);
     }
     PageTurn->AddListener(this, &BookMediator::OnPageTurn);
+}
+
+void BookMediator::SetUpFirstPage() {
+    if (IsDestroyed() || !View()) return;
+    plat::Ref<ITutorialEpisode> episode = EpisodeProvider();
+    if (!episode) {
+        kestrel::debug::Log::Warning("[BookMediator] No tutorial episode to show.");
+        return;
+    }
+    episode->InitFirstPage();
+    if (const plat::Ref<Page>& page = View()->ActivePage()) page->Setup(*episode);
 }
 
 void BookMediator::OnRemove() {

@@ -20,6 +20,7 @@
 #include "framework/engine/view_mediator.h"
 #include "framework/io/resource_manager.h"
 #include "game/data/episode.h"
+#include "game/data/episode_list.h"
 #include "game/dialogs/meta_background_canvas.h"
 #include "platform/core/promise.h"
 #include "platform/ui/canvas.h"
@@ -136,6 +137,9 @@ class Book : public kestrel::engine::EngineComponent {
 class BookMediator : public ViewMediator<Book> {
   public:
     plat::Inject<plat::Provider<ITutorialEpisode>> EpisodeProvider;
+    // The episodes still loading when the book is made (a check of the content makes it first) hold its first page
+    // back.
+    plat::InjectOptional<IEpisodeList> Episodes;
     plat::Inject<PageTurnSignal> PageTurn;
     plat::Inject<PageTurnAnimationCompleted> TurnCompleted;
     plat::Inject<kestrel::io::IResourceManager> Resources;
@@ -156,6 +160,7 @@ class BookMediator : public ViewMediator<Book> {
     plat::Routine Turn(plat::Ref<BookMediator> self, ITutorialEpisode* next, bool forward);
     void TurnComplete();
     void SendPrologueStep();
+    void SetUpFirstPage();
 
     int ftuePageIndex = 0;
 };

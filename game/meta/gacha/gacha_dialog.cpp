@@ -137,6 +137,33 @@ glm::vec3 GachaDialog::BonusGoldPosition() const {
     return bonusGoldAmount ? bonusGoldAmount->GameObject().Transform().Position() : glm::vec3(0.0f);
 }
 
+void GachaDialog::SetLayer(bool top) {
+    DirectOpenDialog<>::SetLayer(top);
+    if (!top) return;
+    // The day's effect and the teasers draw with the dice, on the layer the dice keep.
+    const int layer = DiceLayer();
+    if (layer < 0) return;
+    if (elementParticleParent) elementParticleParent->GameObject().SetLayer(layer, true);
+    if (previewCarousel) previewCarousel->GameObject().SetLayer(layer, true);
+}
+
+int GachaDialog::DiceLayer() const {
+    for (const auto& die : GameObject().GetComponentsInChildren<DiceView>(true))
+        if (!die->GameObject().IsDestroyed()) return die->GameObject().Layer();
+    return -1;
+}
+
+std::function<bool(plat::GameObject&)> GachaDialog::SetLayerPredicate() {
+    return [](plat::GameObject& object) { return !object.GetComponent<DiceView>(); };
+}
+
+plat::Ref<plat::Promise<>> GachaDialog::Hide(bool toStack, plat::Ref<plat::GameObject> content) {
+    // A dialog stacked on top during a roll (the prize's card) leaves the machine standing behind it, as it was. Out
+    // of a roll (the shop that a roll too dear opens) it is put away: the shop's masked lists do not show over it.
+    if (toStack && standUnderStack_) return plat::ResolvedPromise();
+    return DirectOpenDialog<>::Hide(toStack, std::move(content));
+}
+
 plat::Ref<plat::Promise<>> GachaDialog::SlowDiceRotate(const plat::Ref<IDiceView>& die, float,
                                                        std::function<void(float)> update) {
     auto done = plat::MakePromise<>();
@@ -461,6 +488,7 @@ void GachaDialogMediator::Roll() {
         if (GachaService->FreeRolls() < 1 && missing > 0 && Lang) SetInstruction(Lang->MissingDiamonds(missing));
         return;
     }
+    dialog.SetStandUnderStack(true);
     // The outcome is granted; it is stored as pending and saved before anything of it is shown, so that a roll cut
     // short is shown again at the next start and never granted twice. Its gold shows only as it is claimed.
     heldGold_ = rollInfo->Bonus ? rollInfo->Bonus->Gold() : 0;
@@ -744,7 +772,17 @@ plat::Ref<plat::Promise<>> GachaDialogMediator::PresentPrize() {
                 const bool claim = Player->Data()->dice.size() == 1;
                 CloseActionPromise closed = claim ? DiceInfoDialog->OpenClaim(die, parent, layer)
                                                   : DiceInfoDialog->OpenInfo(die, parent, layer, level);
-                closed->Finally(this, [this, name, presented] {
+                closed->Finally(this, [this, die, name, presented] {
+                    // The card hands the die back at the size and place it showed it; it stands in the glass again
+                    // until the next roll.
+                    if (die.IsReadable() && !die->GameObject().IsDestroyed()) {
+                        // Its way back may still be running; it ends here.
+                        plat::Tweens().Cancel(&die->GameObject());
+                        plat::Transform& back = die->GameObject().Transform();
+                        back.SetLocalPosition(glm::vec3(0.0f));
+                        back.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                        back.SetLocalScale(diceScale);
+                    }
                     if (DiceAvailable) DiceAvailable->Dispatch(name, true);
                     presented->Resolve();
                 });
@@ -812,7 +850,10 @@ plat::Ref<plat::Promise<>> GachaDialogMediator::RunBonus() {
                     const glm::vec3 from = landed.bonusXpAmount
                                                ? landed.bonusXpAmount->GameObject().Transform().Position()
                                                : glm::vec3(0.0f);
-                    counted = bar->CollectHeld(xpModifier, from);
+                    // The roll's level-up, if its bonus brought one, opens once the bar has filled.
+                    const std::shared_ptr<GachaRewardItem> chosen = rollInfo ? rollInfo->Chosen : nullptr;
+                    counted =
+                        bar->CollectHeld(xpModifier, from, chosen ? chosen->LevelUpInfo() : ExperienceLevelUpInfo{});
                 }
             counted->Finally(this, [this, done, panel] {
                 GachaDialog& closing = *view;
@@ -883,6 +924,7 @@ void GachaDialogMediator::ResetForNextRoll() {
     if (TargetFramerate) TargetFramerate->RequestHighLimit(plat::Ref<plat::Object>(this), false);
     playbacking = false;
     rolling = false;
+    dialog.SetStandUnderStack(false);
     ResetInstruction();
     SetShown(dialog.rollInstruction, any);
     dialog.OnReset().Dispatch();

@@ -139,6 +139,18 @@ class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
 
     plat::Ref<IGachaBuyButton> BuyButton() override;
     plat::Event<>& OnReset() override { return onReset_; }
+    // The base's change of layer, which leaves every die on its own; on top the day's effect and the teasers take
+    // the dice's layer.
+    using DirectOpenDialog<>::SetLayer;
+    void SetLayer(bool top) override;
+    std::function<bool(plat::GameObject&)> SetLayerPredicate() override;
+    // The layer of the dialog's dice; -1 while there is none.
+    int DiceLayer() const;
+    // While a roll plays out, stays as it is under a dialog stacked on top (the prize's card, the level-up); the
+    // base's hide otherwise.
+    using DirectOpenDialog<>::Hide;
+    plat::Ref<plat::Promise<>> Hide(bool toStack, plat::Ref<plat::GameObject> content) override;
+    void SetStandUnderStack(bool stand) { standUnderStack_ = stand; }
     plat::Event<>& OnReady() override { return onReady_; }
 
     void ShowAllGainedMessage(bool show);
@@ -167,6 +179,7 @@ class GachaDialog : public DirectOpenDialog<>, public IGachaDialog {
     plat::Event<> onReady_;
     plat::Ref<plat::GameObject> elementParticle_;
     int bgDay_ = -1;
+    bool standUnderStack_ = false;
 };
 
 class GachaDialogMediator : public DialogMediator<GachaDialog> {

@@ -364,7 +364,7 @@ void PageContent::Init(IMapView* mapView, kestrel::io::IResourceManager& resourc
         if (!marker) continue;
         marker->Init(resources, this);
         if (auto* animated = dynamic_cast<IAnimatedPageElement*>(marker->Element()))
-            animatedElements_.push_back(animated);
+            animatedElements_.emplace_back(animated);
     }
 }
 
@@ -400,17 +400,18 @@ void PageContent::OnDestroy() {
 }
 
 plat::Routine PageContent::RandomAnimations() {
-    IAnimatedPageElement* previous = nullptr;
+    plat::Ref<IAnimatedPageElement> previous;
     for (;;) {
-        std::vector<IAnimatedPageElement*> candidates;
-        for (IAnimatedPageElement* element : animatedElements_)
+        std::vector<plat::Ref<IAnimatedPageElement>> candidates;
+        for (const plat::Ref<IAnimatedPageElement>& element : animatedElements_)
             if (element && element != previous && element->CanPlayRandom()) candidates.push_back(element);
         if (!candidates.empty()) {
-            IAnimatedPageElement* pick = candidates[static_cast<std::size_t>(
+            plat::Ref<IAnimatedPageElement> pick = candidates[static_cast<std::size_t>(
                 kestrel::util::GlobalRandom().Range(0, static_cast<int>(candidates.size())))];
             float length = pick->PlayRandom();
             if (length > 0.0f) co_await plat::WaitSeconds(length);
-            pick->ReturnAfterRandom();
+            // An element destroyed while it played has nothing to return to.
+            if (pick) pick->ReturnAfterRandom();
             previous = pick;
         }
         co_await plat::WaitSeconds(kestrel::util::GlobalRandom().Range(minRandomDelay, maxRandomDelay));

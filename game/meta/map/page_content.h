@@ -233,11 +233,11 @@ class PageContent : public plat::Component, public IPageContentUtil {
     void OnNodeTrigger(const LevelNodeTriggerArgs& args);
     plat::Routine RandomAnimations();
 
-    IMapView* mapView_ = nullptr;
+    plat::Ref<IMapView> mapView_;
     plat::Ref<IMapSoundPlayer> sounds_;
     ILang* lang_ = nullptr;
     ProgressionMode mode_ = ProgressionMode::Normal;
-    std::vector<IAnimatedPageElement*> animatedElements_;
+    std::vector<plat::Ref<IAnimatedPageElement>> animatedElements_;
     kestrel::audio::SoundHandle ambientHandle_ = kestrel::audio::SoundHandle::Invalid();
     kestrel::audio::SoundHandle soundHandle_ = kestrel::audio::SoundHandle::Invalid();
     plat::RoutineHandle randomAnims_;

@@ -39,8 +39,8 @@ void PagePath::LoadButtons(bool isLastPage) {
         bool forceLock = checkLock && normalProgress_ < level->SagaMapNumber();
         plat::Ref<LevelButton> button = pool_->Acquire();
         if (!button) continue;
-        button->Init(levelNodes[static_cast<std::size_t>(i)], siblingIndex, level, !level->IsPlayDisabled(), colors_,
-                     mode_, forceLock);
+        button->Init(levelNodes[static_cast<std::size_t>(i)].Get(), siblingIndex, level, !level->IsPlayDisabled(),
+                     colors_, mode_, forceLock);
         levelButtons_.push_back(button);
     }
 }
@@ -53,8 +53,14 @@ void PagePath::CleanUp() {
 }
 
 int PagePath::IndexInAll(const BaseNode* node) const {
-    auto found = std::find(allNodes.begin(), allNodes.end(), node);
-    return found == allNodes.end() ? -1 : static_cast<int>(found - allNodes.begin());
+    auto found = std::find_if(allNodes.begin(), allNodes.end(), [node](const auto& at) { return at.Peek() == node; });
+    return !node || found == allNodes.end() ? -1 : static_cast<int>(found - allNodes.begin());
+}
+
+int PagePath::IndexInLevels(const BaseNode* node) const {
+    auto found =
+        std::find_if(levelNodes.begin(), levelNodes.end(), [node](const auto& at) { return at.Peek() == node; });
+    return !node || found == levelNodes.end() ? -1 : static_cast<int>(found - levelNodes.begin());
 }
 
 LevelNodeState PagePath::GetLevelNodeState(int index, int lastRevealed, int progress) const {
@@ -64,8 +70,8 @@ LevelNodeState PagePath::GetLevelNodeState(int index, int lastRevealed, int prog
         return LevelNodeState::Locked;
     if (progress >= index) return LevelNodeState::Completed;
     if (progress + 1 == index) return LevelNodeState::Opened;
-    return lastRevealed >= IndexInAll(levelNodes[static_cast<std::size_t>(index)]) ? LevelNodeState::Appear
-                                                                                   : LevelNodeState::Locked;
+    return lastRevealed >= IndexInAll(levelNodes[static_cast<std::size_t>(index)].Peek()) ? LevelNodeState::Appear
+                                                                                          : LevelNodeState::Locked;
 }
 
 void PagePath::SetPathColor(LevelNodeState next, PathNode& node, bool instant) {
@@ -114,34 +120,34 @@ plat::Routine PagePath::SetProgressRoutine(int progress, bool allowReveal, plat:
     if (progress == -2) {
         lastRevealed = -1;
     } else if (blockerNode) {
-        auto found = std::find(levelNodes.begin(), levelNodes.end(), blockerNode);
-        int b = found == levelNodes.end() ? -1 : static_cast<int>(found - levelNodes.begin());
-        if (b > 0 && progress < b) lastRevealed = IndexInAll(blockerNode);
+        int b = IndexInLevels(blockerNode.Peek());
+        if (b > 0 && progress < b) lastRevealed = IndexInAll(blockerNode.Peek());
     }
-    for (LevelNode* node : levelNodes)
+    for (const plat::Ref<LevelNode>& node : levelNodes)
         if (node) node->Trigger(LevelNodeState::Locked, true);
     if (allowReveal && !animatedFirstReveal_ && progress == -1) {
         if (animationBlock) co_await animationBlock;
         co_await Reveal(0, lastRevealed);
         co_await plat::WaitSeconds(0.1f);
-        for (BaseNode* node : allNodes) {
-            if (!node || dynamic_cast<LevelNode*>(node)) break;
-            if (auto* path = dynamic_cast<PathNode*>(node)) path->SetColor(colors_.completedPath, false);
+        for (std::size_t i = 0; i < allNodes.size(); ++i) {
+            plat::Ref<BaseNode> node = allNodes[i];
+            if (!node || plat::Cast<LevelNode>(node)) break;
+            if (plat::Ref<PathNode> path = plat::Cast<PathNode>(node)) path->SetColor(colors_.completedPath, false);
             co_await plat::WaitSeconds(settings_->AdvancePathTime() + 0.05f);
         }
         SetLevelButtonState(0, LevelNodeState::Opened, false);
-        levelNodes.front()->Trigger(LevelNodeState::Opened, false);
+        if (const plat::Ref<LevelNode>& first = levelNodes.front()) first->Trigger(LevelNodeState::Opened, false);
         co_await plat::WaitSeconds(settings_->AdvanceOpenTime() + 0.1f);
     } else {
         LevelNodeState next = GetLevelNodeState(0, lastRevealed, progress);
         int idx = 0;
-        for (BaseNode* node : allNodes) {
+        for (const plat::Ref<BaseNode>& node : allNodes) {
             if (!node) continue;
-            if (auto* path = dynamic_cast<PathNode*>(node)) {
+            if (auto* path = dynamic_cast<PathNode*>(node.Get())) {
                 SetPathColor(next, *path, true);
                 continue;
             }
-            auto* level = dynamic_cast<LevelNode*>(node);
+            auto* level = dynamic_cast<LevelNode*>(node.Get());
             if (!level) continue;
             for (int s = static_cast<int>(LevelNodeState::Locked); s <= static_cast<int>(next); ++s) {
                 SetLevelButtonState(idx, static_cast<LevelNodeState>(s), true);
@@ -163,14 +169,13 @@ plat::Routine PagePath::Reveal(int from, int to) {
     co_await plat::NextFrame();
     if (sounds_) sounds_->PlayBackgroundScribble(0.0f);
     for (int i = std::max(from, 0); i <= to && i < static_cast<int>(allNodes.size()); ++i) {
-        BaseNode* node = allNodes[static_cast<std::size_t>(i)];
-        if (auto* level = dynamic_cast<LevelNode*>(node)) {
+        plat::Ref<BaseNode> node = allNodes[static_cast<std::size_t>(i)];
+        if (!node) continue;
+        if (auto* level = dynamic_cast<LevelNode*>(node.Get())) {
             level->Trigger(LevelNodeState::Appear, false);
-            auto found = std::find(levelNodes.begin(), levelNodes.end(), level);
-            if (found != levelNodes.end())
-                SetLevelButtonState(static_cast<int>(found - levelNodes.begin()), LevelNodeState::Appear, false);
+            SetLevelButtonState(IndexInLevels(level), LevelNodeState::Appear, false);
             co_await plat::WaitSeconds(settings_->RevealAppearTime());
-        } else if (auto* path = dynamic_cast<PathNode*>(node)) {
+        } else if (auto* path = dynamic_cast<PathNode*>(node.Get())) {
             path->SetColor(colors_.revealedPath, false);
             co_await plat::WaitSeconds(settings_->RevealPathTime());
         }
@@ -190,21 +195,27 @@ void PagePath::Advance(IPlayerMarker* marker, std::function<void()> onComplete) 
 plat::Routine PagePath::AdvanceRoutine(IPlayerMarker* marker, std::function<void()> onComplete) {
     ++currentProgress_;
     int completedIndex = currentProgress_;
-    LevelNode* completed = levelNodes[static_cast<std::size_t>(completedIndex)];
+    plat::Ref<LevelNode> completed = levelNodes[static_cast<std::size_t>(completedIndex)];
     SetLevelButtonState(completedIndex, LevelNodeState::Completed, false);
-    completed->Trigger(LevelNodeState::Completed, false);
+    if (completed) completed->Trigger(LevelNodeState::Completed, false);
     co_await plat::WaitSeconds(settings_->CompleteTime());
     if (marker) marker->Hide(MarkerHideMode::Normal);
     co_await plat::WaitSeconds(0.25f);
-    int start = IndexInAll(completed) + 1;
+    // A node gone meanwhile ends the advance where it stands.
+    if (!completed) {
+        if (onComplete) onComplete();
+        co_return;
+    }
+    int start = IndexInAll(completed.Peek()) + 1;
     int nextIndex = completedIndex + 1;
-    LevelNode* next = nextIndex < LevelCount() ? levelNodes[static_cast<std::size_t>(nextIndex)] : nullptr;
+    plat::Ref<LevelNode> next = nextIndex < LevelCount() ? levelNodes[static_cast<std::size_t>(nextIndex)] : nullptr;
     if (completed == blockerNode && completedIndex > 0 && next) {
         // Past the blocker the rest of the page is revealed before the next level opens.
         co_await plat::WaitSeconds(0.1f);
-        int nextAt = IndexInAll(next);
+        int nextAt = IndexInAll(next.Peek());
         for (int i = start; i < nextAt; ++i) {
-            if (auto* path = dynamic_cast<PathNode*>(allNodes[static_cast<std::size_t>(i)])) {
+            plat::Ref<BaseNode> node = allNodes[static_cast<std::size_t>(i)];
+            if (auto* path = node ? dynamic_cast<PathNode*>(node.Get()) : nullptr) {
                 path->SetColor(colors_.completedPath, false);
                 if (sounds_) sounds_->PlayPathLine(0.0f);
                 co_await plat::WaitSeconds(settings_->AdvancePathTime() + 0.15f);
@@ -213,16 +224,17 @@ plat::Routine PagePath::AdvanceRoutine(IPlayerMarker* marker, std::function<void
         co_await Reveal(nextAt, static_cast<int>(allNodes.size()) - 1);
         co_await plat::WaitSeconds(0.6f);
         SetLevelButtonState(nextIndex, LevelNodeState::Opened, false);
-        next->Trigger(LevelNodeState::Opened, false);
+        if (next) next->Trigger(LevelNodeState::Opened, false);
         co_await plat::WaitSeconds(settings_->AdvanceOpenTime() + 0.15f);
     } else {
         for (int i = start; i < static_cast<int>(allNodes.size()); ++i) {
-            BaseNode* node = allNodes[static_cast<std::size_t>(i)];
-            if (auto* path = dynamic_cast<PathNode*>(node)) {
+            plat::Ref<BaseNode> node = allNodes[static_cast<std::size_t>(i)];
+            if (!node) continue;
+            if (auto* path = dynamic_cast<PathNode*>(node.Get())) {
                 path->SetColor(colors_.completedPath, false);
                 if (sounds_) sounds_->PlayPathLine(0.0f);
                 co_await plat::WaitSeconds(settings_->AdvancePathTime());
-            } else if (auto* level = dynamic_cast<LevelNode*>(node)) {
+            } else if (auto* level = dynamic_cast<LevelNode*>(node.Get())) {
                 SetLevelButtonState(nextIndex, LevelNodeState::Opened, false);
                 level->Trigger(LevelNodeState::Opened, false);
                 co_await plat::WaitSeconds(settings_->AdvanceOpenTime());
@@ -257,7 +269,7 @@ plat::Transform* PagePath::GetOpenNodeTransform() const {
 
 plat::Transform* PagePath::GetLastCompletedNodeTransform(int offset) const {
     int wanted = static_cast<int>(LevelNodeState::Completed) + offset;
-    for (LevelNode* node : levelNodes)
+    for (const plat::Ref<LevelNode>& node : levelNodes)
         if (node && static_cast<int>(node->State()) == wanted) return &node->Transform();
     return nullptr;
 }
@@ -271,7 +283,7 @@ void PagePath::ReplaceNodeSprites(const std::string& sprite) {
     if (!library) return;
     plat::render::SpriteRef found = library->Find(sprite);
     if (!found) return;
-    for (LevelNode* node : levelNodes) {
+    for (const plat::Ref<LevelNode>& node : levelNodes) {
         if (!node || !node->Image()) continue;
         node->Image()->SetSprite(found);
         node->Image()->Rect().SetSizeDelta(found.sprite->PixelSize());

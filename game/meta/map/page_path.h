@@ -20,12 +20,12 @@ class PagePath : public plat::Component {
   public:
     // Every node of the path in path order; the level nodes among them, in the same order: level node i stands for
     // the page's level i.
-    std::vector<BaseNode*> allNodes;
-    std::vector<LevelNode*> levelNodes;
+    std::vector<plat::Ref<BaseNode>> allNodes;
+    std::vector<plat::Ref<LevelNode>> levelNodes;
     // The page is revealed up to this level node until its level is won; never the page's last level node.
-    LevelNode* blockerNode = nullptr;
+    plat::Ref<LevelNode> blockerNode;
     // Stands for the levels of a page that has none; switched off at set-up.
-    LevelNode* dummyNode = nullptr;
+    plat::Ref<LevelNode> dummyNode;
     PathColors normalColors{};
 
     void Init(const IMapSettings& settings, std::vector<plat::Ref<LevelMeta>> levels, plat::Ref<IMapSoundPlayer> sounds,
@@ -56,6 +56,8 @@ class PagePath : public plat::Component {
 
   private:
     int IndexInAll(const BaseNode* node) const;
+    // The index of the level node among the page's level nodes; -1 when it is none of them.
+    int IndexInLevels(const BaseNode* node) const;
     void SetLevelButtonState(int index, LevelNodeState state, bool instant);
     void SetPathColor(LevelNodeState next, PathNode& node, bool instant);
     plat::Routine SetProgressRoutine(int progress, bool allowReveal, plat::Ref<plat::Promise<>> animationBlock,

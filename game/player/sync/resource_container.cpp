@@ -17,7 +17,7 @@ plat::Ref<plat::Promise<>> IEnergyContainer::AddEnergy(int, glm::vec3, std::func
     return plat::ResolvedPromise();
 }
 
-plat::Ref<plat::Promise<>> IXpContainer::CollectHeld(std::shared_ptr<XpModifier>, glm::vec3) {
+plat::Ref<plat::Promise<>> IXpContainer::CollectHeld(std::shared_ptr<XpModifier>, glm::vec3, ExperienceLevelUpInfo) {
     return plat::ResolvedPromise();
 }
 

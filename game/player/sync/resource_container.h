@@ -59,9 +59,10 @@ class IXpContainer {
     // Holds experience that the record holds already back from the display until CollectHeld counts it in. A bar
     // without a presentation holds nothing back.
     virtual std::shared_ptr<XpModifier> HoldBack(int amount) { return nullptr; }
-    // Counts held experience into the display, flying in from a world point; settles once it has. A bar without a
-    // presentation settles at once.
-    virtual plat::Ref<plat::Promise<>> CollectHeld(std::shared_ptr<XpModifier> modifier, glm::vec3 origin);
+    // Counts held experience into the display, flying in from a world point, then shows the level-up that the
+    // experience brought, if any; settles once it has. A bar without a presentation settles at once.
+    virtual plat::Ref<plat::Promise<>> CollectHeld(std::shared_ptr<XpModifier> modifier, glm::vec3 origin,
+                                                   ExperienceLevelUpInfo levelUp);
 };
 
 class IResourceContainer {

@@ -54,7 +54,7 @@ class PagePathTest : public testing::Test {
     }
     std::vector<S> States() const {
         std::vector<S> states;
-        for (LevelNode* node : path->levelNodes) states.push_back(node->State());
+        for (const plat::Ref<LevelNode>& node : path->levelNodes) states.push_back(node->State());
         return states;
     }
     std::vector<plat::Color> StepColors() const {
@@ -143,6 +143,21 @@ TEST_F(PagePathTest, AnAdvanceCompletesTheLevelAndOpensTheNext) {
     EXPECT_TRUE(advanced);
     EXPECT_EQ(path->CurrentProgress(), -2);
     EXPECT_EQ(States(), (std::vector<S>{S::Locked, S::Locked, S::Locked}));
+}
+
+// The path holds its nodes by reference: a level node destroyed while the advance waits on its completion tests as
+// gone when the advance goes on, which then ends there rather than opening the next level from a dead node.
+TEST_F(PagePathTest, ANodeDestroyedDuringTheAdvanceEndsItWhereItStands) {
+    SetProgress(0);
+    bool advanced = false;
+    path->Advance(nullptr, [&] { advanced = true; });
+    Frames(1);
+    path->levelNodes[1]->Destroy();
+    Frames(80);
+    EXPECT_TRUE(advanced) << "the advance still answers";
+    EXPECT_EQ(path->levelNodes[2]->State(), S::Appear) << "the next level was opened past a destroyed node";
+    EXPECT_EQ(path->GetLastCompletedNodeTransform(0), &path->levelNodes[0]->Transform())
+        << "a destroyed node is none of the page's";
 }
 
 }  // namespace

@@ -176,9 +176,17 @@ plat::Ref<plat::Promise<>> XpContainer::Collect(const plat::Ref<XpSource>& sourc
     return done;
 }
 
-plat::Ref<plat::Promise<>> XpContainer::CollectHeld(std::shared_ptr<XpModifier> modifier, glm::vec3 origin) {
-    if (!modifier) return plat::ResolvedPromise();
-    return Collect(std::move(modifier), origin);
+plat::Ref<plat::Promise<>> XpContainer::CollectHeld(std::shared_ptr<XpModifier> modifier, glm::vec3 origin,
+                                                    ExperienceLevelUpInfo levelUp) {
+    plat::Ref<plat::Promise<>> filled = modifier ? Collect(std::move(modifier), origin) : plat::ResolvedPromise();
+    if (!levelUp.didLevelUp() || !LevelUpDialog) return filled;
+    auto done = plat::MakePromise<>();
+    filled->Then(this, [this, levelUp, done] {
+        LevelUpDialog->DirectOpen(LevelUpDialogArgs{levelUp, false})->Finally(this, [done] {
+            if (done->IsPending()) done->Resolve();
+        });
+    });
+    return done;
 }
 
 plat::Ref<plat::Promise<>> XpContainer::Collect(std::shared_ptr<XpModifier> modifier, glm::vec3 from) {

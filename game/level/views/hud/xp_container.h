@@ -91,7 +91,9 @@ class XpContainer : public BlurAware, public IXpContainer {
     // Held back from the display until a fill counts it down; no redraw.
     std::shared_ptr<XpModifier> CreateModifier(int amount);
     std::shared_ptr<XpModifier> HoldBack(int amount) override { return CreateModifier(amount); }
-    plat::Ref<plat::Promise<>> CollectHeld(std::shared_ptr<XpModifier> modifier, glm::vec3 origin) override;
+    // The bar stays where it is, shown.
+    plat::Ref<plat::Promise<>> CollectHeld(std::shared_ptr<XpModifier> modifier, glm::vec3 origin,
+                                           ExperienceLevelUpInfo levelUp) override;
     bool Visible() const { return visibility_; }
     // Slides the bar in or out; the promise settles once it stands, or once a later slide takes over.
     plat::Ref<plat::Promise<>> SetVisibility(bool visibility, bool instant);

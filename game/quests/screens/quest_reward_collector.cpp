@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/level/views/hud/xp_container.h"
 #include "game/meta/dice/info/shard_meter.h"
 #include "game/player/inventory.h"
 #include "game/player/sync/player_modifications.h"
@@ -100,12 +99,9 @@ plat::Ref<plat::Promise<>> QuestRewardCollector::AnimateOne(const PaidQuestRewar
             break;
         case RewardType::Experience:
             if (bars)
-                if (plat::Ref<IXpContainer> bar = bars->XpContainer()) {
-                    // The bar of the map flies the experience from the icon's source and shows a level-up it brings.
-                    if (auto full = plat::Cast<XpContainer>(bar); full && icon && icon->XpSource())
-                        return full->Collect(icon->XpSource(), paid.xpModifier, paid.levelUp, false);
-                    return bar->CollectHeld(paid.xpModifier, origin);
-                }
+                // The bar counts the experience in from the icon and shows a level-up it brings.
+                if (plat::Ref<IXpContainer> bar = bars->XpContainer())
+                    return bar->CollectHeld(paid.xpModifier, origin, paid.levelUp);
             break;
         case RewardType::StoryPage:
         case RewardType::None:

@@ -142,6 +142,7 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
                                                 "MetaTutorialStartup",
                                                 "NotificationsStartup",
                                                 "HudOn",
+                                                "ToasterStartup",
                                                 "completed"}));
     EXPECT_TRUE(canvas->Interactable());
     EXPECT_TRUE(gearButton->Interactable());

@@ -17,6 +17,7 @@
 #include "game/app/meta/reward_startup_events.h"
 #include "game/app/meta/scene_startup_events.h"
 #include "game/app/meta/service_startup_events.h"
+#include "game/app/meta/toaster_startup.h"
 #include "game/app/meta/tutorial_startup_event.h"
 #include "game/app/meta/unlock_startup_events.h"
 #include "game/data/game_settings.h"
@@ -37,6 +38,9 @@
 #include "game/meta/modes/hard_mode.h"
 #include "game/meta/modes/map_mode_toggle.h"
 #include "game/meta/prelevel/prelevel_bindings.h"
+#include "game/quests/screens/quest_dialog.h"
+#include "game/quests/screens/quest_toasts.h"
+#include "game/quests/screens/quests_menu_ui.h"
 #include "game/shop/currency/shop_bindings.h"
 #include "game/shop/missing_resources_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
@@ -84,6 +88,7 @@ void MetaContext::DoMapBindings() {
     BindMetaTutorials(*this);
     BindFortuneTeller();
     BindDailyLevels();
+    BindQuests();
     BindShellDialogs();
     BindStartupEvents();
 }
@@ -131,6 +136,23 @@ void MetaContext::BindResourceBars() {
     Mediation().Bind<EnergyContainer>().To<EnergyContainerMediator>();
     Mediation().Bind<ResourceContainer>().To<ResourceContainerMediator>();
     Mediation().Bind<XpContainer>().To<XpContainerMediator>();
+}
+
+// The quest screens: the dialog, the main menu's widget, the collector that pays their claims into the bars, and the
+// toasts over the map.
+void MetaContext::BindQuests() {
+    Bind<IQuestRewardCollector>()
+        .ToProvider([this] {
+            return plat::New<QuestRewardCollector>(GetInstance<IPlayerModificationController>(),
+                                                   TryGetInstance<IResourceContainer>());
+        })
+        .ToSingleton();
+    dialogBinder.BindDialog<IQuestDialog, QuestDialog, QuestDialogMediator, QuestDialogProxy>(
+        "Dialogs/Quests/QuestDialog");
+    BindFromHierarchy<IQuestsMenuUI, QuestsMenuUI>();
+    Mediation().Bind<QuestsMenuUI>().To<QuestsMenuUIMediator>();
+    BindFromHierarchy<IToasterContainer, ToasterContainer>();
+    Mediation().Bind<ToasterContainer>().To<ToasterContainerMediator>();
 }
 
 // The world map, its sounds and marker, and the two toggles of its modes.
@@ -217,7 +239,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<MetaTutorialStartup>();
     startupBinder_.BindEvent<NotificationsStartup>();
     startupBinder_.BindEvent<HudOn>();
-    // TODO(quests): BindEvent<ToasterStartup>: quest toasts once quests are unlocked.
+    startupBinder_.BindEvent<ToasterStartup>();
 }
 
 void MetaContext::DoLaunch() {

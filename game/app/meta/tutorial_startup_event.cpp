@@ -18,6 +18,7 @@ plat::Routine MetaTutorialStartup::DoMetaStart() {
     if (active && active->TutorialBase())
         kestrel::debug::Log::Info("[MetaTutorialStartup] active: " + active->TutorialBase()->TutorialName());
     if (active) {
+        if (toasterContainer) toasterContainer->SetSkip(true);
         metaUICanvas->SetInteractable(true);
         BlockResources(active->BlockResources());
         metaUICanvas->SetOptionsInteractable(false);

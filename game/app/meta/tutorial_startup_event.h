@@ -5,6 +5,7 @@
 #include "game/app/meta/meta_startup.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/dialogs/dialog_stack.h"
+#include "game/quests/screens/quest_toasts.h"
 #include "game/tutorials/meta/meta_tutorial_controller.h"
 
 namespace Harrowdel {
@@ -15,7 +16,8 @@ class MetaTutorialStartup : public MetaStartupEvent {
     plat::Inject<IMetaUICanvas> metaUICanvas;
     plat::Inject<IMapView> map;
     plat::Inject<IDialogStack> dialogStack;
-    // TODO(quests): the toaster (IToasterContainer), whose toasts an admitted tutorial suppresses.
+    // The toasts wait while a lesson has the map; absent in a scene without the toaster.
+    plat::InjectOptional<IToasterContainer> toasterContainer;
 
   protected:
     plat::Routine DoMetaStart() override;

@@ -82,7 +82,7 @@ void GachaButton::ApplyDayLook(int dayOfWeek) {
 void GachaButtonMediator::OnRegister() {
     ViewMediator::OnRegister();
     if (view->button) view->button->onClick.AddListener(this, [this] { Open(); });
-    // TODO(quests): check the indicator again after every claim in the quests widget.
+    if (QuestsMenu) QuestsMenu->OnClaimed().AddListener(this, [this] { RefreshVisuals(); });
     DialogStack->DialogsChange().AddListener(this, [this] { RefreshVisuals(); });
     auto ready = [this] {
         GachaService->Ready()->Then(this, [this] {

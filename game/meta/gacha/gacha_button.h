@@ -15,6 +15,7 @@
 #include "game/gacha/gacha_service.h"
 #include "game/meta/gacha/gacha_dialogs.h"
 #include "game/player/sync/syncable.h"
+#include "game/quests/screens/quests_menu_ui.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "platform/inject/inject.h"
 #include "platform/tween/tween_engine.h"
@@ -79,6 +80,8 @@ class GachaButtonMediator : public ViewMediator<GachaButton> {
     plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
     // The day change comes with the countdown of the daily level to play next.
     plat::InjectOptional<IDailyLevelService> DailyLevels;
+    // A claim there may bring free rolls; absent on a screen without the quest widget.
+    plat::InjectOptional<IQuestsMenuUI> QuestsMenu;
 
     void OnRegister() override;
     void UpdateIndicator();

@@ -42,9 +42,12 @@ std::filesystem::path AssembleAssets() {
     std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "sprites", dir / "sprites",
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(dir / "templates");
-    for (const char* folder : {"templates/diceinfo", "templates/shop"})
+    for (const char* folder : {"templates/diceinfo", "templates/shop", "templates/quests"})
         std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / folder, dir / folder,
                               std::filesystem::copy_options::recursive);
+    // The effects that quest rows play.
+    std::filesystem::create_directories(dir / "effects");
+    std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "effects/pop.yaml", dir / "effects");
     std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "Integration-China-Android.yaml", dir);
     std::filesystem::copy(std::filesystem::path(DIALOG_TEST_DATA), dir, std::filesystem::copy_options::recursive);
     return dir;
@@ -83,6 +86,7 @@ void DialogsContext::DoMapBindings() {
     BindDiceDialogs();
     BindShopDialogs();
     BindLevelEndDialogs();
+    BindQuestDialogs();
 }
 
 DialogFixture::DialogFixture(glm::ivec2 window, std::string language) {

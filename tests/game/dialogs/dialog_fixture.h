@@ -39,6 +39,9 @@
 
 namespace Harrowdel::testing {
 
+class StubQuestService;
+class RecordingPlayerChanges;
+
 // The probe: a title, a body text given by key when opened, a bottom button.
 class IProbeDialog : public virtual IDirectOpenDialog<std::string> {};
 class ProbeDialog : public DirectOpenDialog<std::string>, public virtual IProbeDialog {
@@ -161,6 +164,9 @@ struct DialogsContext : kestrel::context::GameContext {
     plat::Ref<kestrel::integration::IIntegration> integration;
     plat::Ref<plat::GameObject> shopServices;
     plat::Ref<plat::GameObject> levelServices;
+    // The quest screens' services (dialog_fixture_quests.cpp).
+    plat::Ref<StubQuestService> quests;
+    plat::Ref<RecordingPlayerChanges> playerChanges;
 
   public:
     // What the revive offer needs of the level, bound only where it opens (the occupant info reads the rules when
@@ -183,6 +189,8 @@ struct DialogsContext : kestrel::context::GameContext {
     // The dialogs of a level that found nothing, as the level scene registers them, with the services its win and
     // fail dialogs read.
     void BindLevelEndDialogs();
+    // The quest dialog over a few quests on offer, and the collector that pays into a recorded record.
+    void BindQuestDialogs();
     // The two boosters with their channel prices, for sale to a player past the calendar; a store that knows only
     // them, and a purchase handler that the layouts never call.
     void BindBoosters(const plat::Ref<kestrel::sync::ISyncable<Player>>& player,

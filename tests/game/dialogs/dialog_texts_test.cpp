@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "dialog_fixture_quests.h"
 #include "game/app/update/force_update_dialog.h"
 #include "game/data/feature_records.h"
 #include "game/dialogs/account_dialog.h"
@@ -28,6 +29,8 @@
 #include "game/meta/dice/box/dice_box_view.h"
 #include "game/meta/dice/info/dice_info_mediator.h"
 #include "game/meta/invite/invite_promotion_dialog.h"
+#include "game/quests/screens/quest_dialog.h"
+#include "game/quests/screens/quest_entries.h"
 #include "game/shop/boosters/booster_dialogs.h"
 #include "game/shop/currency/hard_currency_shop.h"
 #include "game/shop/energy/energy_shop.h"
@@ -124,6 +127,38 @@ MetaMessage CompletedMessage() {
     return message;
 }
 
+// The main menu's quest widget as the strip holds it: the plate's card at the foot of the screen with the quest that
+// sorts first in its one row.
+DialogRow QuestWidget() {
+    auto built = std::make_shared<plat::Ref<plat::GameObject>>();
+    return {"quest widget",
+            [built](DialogFixture& f) -> CloseActionPromise {
+                auto canvas = plat::GameObject::CreateUi("QuestWidget");
+                canvas->AddComponent<plat::Canvas>();
+                canvas->AddComponent<plat::CanvasScaler>();
+                auto& screen = dynamic_cast<plat::RectTransform&>(canvas->Transform());
+                screen.SetAnchorMin({0, 0});
+                screen.SetAnchorMax({1, 1});
+                auto card = plat::GameObject::CreateUi("Card", &canvas->Transform());
+                auto& rect = dynamic_cast<plat::RectTransform&>(card->Transform());
+                rect.SetAnchorMin({0.5f, 0});
+                rect.SetAnchorMax({0.5f, 0});
+                rect.SetSizeDelta({512, 172});
+                rect.SetAnchoredPosition({0, 120});
+                auto container = card->AddComponent<QuestContainer>();
+                container->dailyQuestPrefab.SetPath("templates/quests/menu_row");
+                container->gold.SetPath("templates/quests/reward_gold");
+                container->experience.SetPath("templates/quests/reward_experience");
+                container->Init(f.context->resources.Get(), f.Get<ILang>(), nullptr, nullptr);
+                std::vector<QuestEntry> entries = ActiveQuestEntries(*f.context->quests);
+                container->AddQuest(entries.front(), kestrel::io::PrefabHandle<>(),
+                                    QuestRowClick(container.Get(), [](const plat::Ref<QuestComponent>&) {}));
+                *built = canvas;
+                return plat::MakePromise<std::string>();
+            },
+            [built](DialogFixture&) -> plat::GameObject* { return *built ? built->Get() : nullptr; }};
+}
+
 const std::vector<DialogRow>& Dialogs() {
     static const std::vector<DialogRow> rows{
         Row<IProbeDialog, ProbeProxy>("probe", std::string("ExitGameText")),
@@ -144,6 +179,9 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IDiceInfoDialog, DiceInfoDialogProxy>("dice info", Harrowdel::DiceInfo()),
         Row<IOptionsDialog, OptionsDialogProxy>("options"),
         Row<IRateDialog, RateDialogProxy>("rate"),
+        // The quest list with a claimable daily quest, one of the day's draws and a step quest, and the widget.
+        Row<IQuestDialog, QuestDialogProxy>("quests"),
+        QuestWidget(),
         Row<ICreditsDialog, CreditsDialogProxy>("credits"),
         Row<IFacebookInvitePromotionDialog, FacebookInvitePromotionDialogProxy>("invite promotion"),
         Row<IMessageEventDialog, MessageEventDialogProxy>("message event", CompletedMessage()),

@@ -44,6 +44,10 @@ plat::Ref<EngineCamera> HighlightCamera::CloneHighlightCamera() {
         object->Transform().SetLocalScale(source.LocalScale());
         int twin = layer_->Highlight() ? layer_->Highlight()->Index() : layer_->Index();
         copy->cullingMask = 1u << (((twin % 32) + 32) % 32);
+        // It draws the raised objects over the dimmed picture: a camera that clears first (the grid's, which paints
+        // the backdrop's colour) would wipe the dimmed board and the dim itself, leaving the raised tile alone on
+        // black.
+        if (copy->clearFlags == plat::render::ClearFlags::Color) copy->clearFlags = plat::render::ClearFlags::DepthOnly;
     }
     copy->GameObject().SetActive(true);
     return copy;

@@ -180,6 +180,20 @@ TEST_F(LevelEnd, WonTreasuresOpenOnceAndTheLevelUpShowsOverTheWin) {
     // The win dialog stays shown below the level-up.
     EXPECT_TRUE(win->GameObject().ActiveInHierarchy());
     ASSERT_EQ(Play("frames 30\n" + Snap("level_up.png")), 0);
+    {
+        plat::Ref<LevelUpDialog> up = Open<LevelUpDialog>();
+        // Each row shown is a gain, and the dice level it promises is the one the dice box then allows: a die
+        // levels up with gold to the player's level.
+        for (const auto& item : {up->maxEnergy, up->energy, up->maxDiceLevel}) {
+            ASSERT_TRUE(item);
+            if (!item->GameObject().ActiveInHierarchy()) continue;
+            EXPECT_NE(item->from->Content(), item->to->Content())
+                << item->GameObject().Name() << " lists " << item->from->Content() << " -> " << item->to->Content();
+        }
+        if (up->maxDiceLevel->GameObject().ActiveInHierarchy())
+            EXPECT_EQ(up->maxDiceLevel->to->Content(), std::to_string(Record().playerLevel))
+                << "the dialog's dice level cap is not the dice box's";
+    }
     int announced = 0;
     Level<PlayerLevelSignal>()->AddListener(win.Get(), [&announced](int) { ++announced; });
     auto claim = Open<LevelUpDialog>()->BottomButton();

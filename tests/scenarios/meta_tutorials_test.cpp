@@ -372,6 +372,9 @@ TEST_P(MetaTutorials, AfterTheFirstMapWinTheDiceBoxLessonLevelsTheTeamsDie) {
         record.completedTutorials.push_back("PlayLevelTutorial");
         record.completedTutorials.push_back("WyrdlotTutorial");
         record.dice.push_back(std::make_shared<Dice>("Hellhound", 1, 1, -1));
+        // Every die of the team but the lesson's own is at the player's level already, and cannot level up now.
+        for (const auto& die : record.dice)
+            if (die->Selected() && die->Type() != "Knight") die->SetLevel(2);
     }));
 
     // On the map the dice button, the first owned die, its info and its level-up.
@@ -383,8 +386,10 @@ TEST_P(MetaTutorials, AfterTheFirstMapWinTheDiceBoxLessonLevelsTheTeamsDie) {
     Box()->GetItems(owned, true);
     ASSERT_FALSE(owned.empty());
     EXPECT_EQ(owned.front()->Name(), "Hellhound");
-    // The lesson levels the first die of the team.
-    auto inTeam = std::ranges::find_if(owned, [](const plat::Ref<IDiceBoxItem>& card) { return card->DiceInUse(); });
+    // The lesson levels the first die of the team that the player's level lets level up.
+    auto inTeam = std::ranges::find_if(owned, [this](const plat::Ref<IDiceBoxItem>& card) {
+        return card->DiceInUse() && card->Dice()->Level() < Record().playerLevel;
+    });
     ASSERT_NE(inTeam, owned.end());
     const std::string first = (*inTeam)->Name();
     EXPECT_TRUE(Record().FindDice(first, true)->Selected());

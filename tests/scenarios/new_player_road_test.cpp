@@ -124,11 +124,18 @@ class RoadGame : public ScenarioGame {
         }
         lostBox_ = boxUp && !boxSeen ? lostBox_ + 1 : 0;
         bool handLost = false;
-        for (const auto& [hand, origin] : Hands(visible))
+        const auto hands = Hands(visible);
+        for (const auto& [hand, origin] : hands)
             if (!Place(*origin)) handLost = true;
         lostHand_ = handLost ? lostHand_ + 1 : 0;
+        // One thing to do at a time: never two hands, and none while the dice tumble.
+        twoHands_ = hands.size() > 1 ? twoHands_ + 1 : 0;
+        auto roller = SceneService<ISwipeRoller>();
+        handWhileRolling_ = !hands.empty() && roller && roller->Rolling() ? handWhileRolling_ + 1 : 0;
         if (lostBox_ == 60) ADD_FAILURE() << "a text box is up but not on screen\n" << driver_->Lookup().Tree();
         if (lostHand_ == 60) ADD_FAILURE() << "a hand points at nothing on screen\n" << driver_->Lookup().Tree();
+        if (twoHands_ == 60) ADD_FAILURE() << "two hands point at once\n" << driver_->Lookup().Tree();
+        if (handWhileRolling_ == 60) ADD_FAILURE() << "a hand waves while the dice roll\n" << driver_->Lookup().Tree();
     }
 
     // A tap where the object shows.
@@ -328,6 +335,8 @@ class RoadGame : public ScenarioGame {
     std::string log_;
     int lostBox_ = 0;
     int lostHand_ = 0;
+    int twoHands_ = 0;
+    int handWhileRolling_ = 0;
     int shots_ = 0;
 };
 

@@ -24,7 +24,10 @@
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_frame.h"
 #include "game/level/core/targeting.h"
+#include "platform/drive/scene_lookup.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/world/line_renderer.h"
 #include "tests/scenarios/level_scenario.h"
 
 namespace Harrowdel {
@@ -221,6 +224,63 @@ TEST_P(SkillsByTouch, TheCastChangesWhatItsSkillDoesAndHandsTheTurnBack) {
             break;
     }
 }
+
+// A charged die held and dragged towards a monster draws its aim from the die itself: the line's first point stands
+// by the die on the screen, the last under the finger, and every point between shows on the screen.
+class AimLine : public SkillsByTouch {};
+
+TEST_P(AimLine, TheAimRisesFromTheDieToTheFingerOnTheScreen) {
+    const SkillCase& c = GetParam();
+    ASSERT_EQ(Play(fmt::format("level Trials/{} {}:{}\nwait Hud/HealthBar\nframes 240\n", c.board, c.die, c.evolution)),
+              0)
+        << out_.str();
+    ASSERT_TRUE(Until([this] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
+    plat::Ref<IDiceView> die = Die(c.die);
+    ASSERT_TRUE(die && die->Charged());
+    auto targeting = Level().GetInstance<ITargeting>();
+    ASSERT_TRUE(targeting && targeting->DiceCamera());
+    kestrel::engine::ICamera& camera = *targeting->DiceCamera();
+    const glm::vec2 screen(targeting->DiceCamera()->Camera().TargetSize());
+    const glm::vec2 pressed(kestrel::engine::ScreenPointOf(camera, die->GameObject()));
+    std::optional<plat::FoundObject> tile = plat::SceneLookup(Scenes()).Find(fmt::format("Main/Board/Rows/{}", c.tile));
+    ASSERT_TRUE(tile);
+    const glm::vec2 to = tile->screenRect.Center();
+
+    plat::Input& input = host_->Input();
+    input.QueuePointerMove(pressed);
+    input.QueuePointerDown(pressed);
+    Frames(36);
+    for (int i = 1; i <= 20; ++i) {
+        input.QueuePointerMove(glm::mix(pressed, to, float(i) / 20.0f));
+        Frames(1);
+    }
+    Frames(6);
+    Shot(fmt::format("aim_{}", c.die));
+    // The held die stands lifted above the tray.
+    const glm::vec2 from(kestrel::engine::ScreenPointOf(camera, die->GameObject()));
+    plat::Ref<plat::LineRenderer> line = die->ArrowRenderer();
+    ASSERT_TRUE(line && line->PositionCount() > 1) << "no aim is drawn";
+    std::vector<glm::vec2> points;
+    for (int i = 0; i < line->PositionCount(); ++i) {
+        glm::vec3 at = line->GetPosition(i);
+        if (!line->useWorldSpace) at = line->Transform().TransformPoint(at);
+        points.emplace_back(camera.WorldToScreenPoint(at));
+    }
+    EXPECT_LT(glm::distance(points.front(), from), 0.12f * screen.x)
+        << "the aim starts at " << points.front().x << ", " << points.front().y << ", the die shows at " << from.x
+        << ", " << from.y;
+    EXPECT_LT(glm::distance(points.back(), to), 0.08f * screen.x)
+        << "the aim ends at " << points.back().x << ", " << points.back().y << ", the finger is at " << to.x << ", "
+        << to.y;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_TRUE(points[i].x >= 0.0f && points[i].y >= 0.0f && points[i].x <= screen.x && points[i].y <= screen.y)
+            << "point " << i << " of the aim is off the screen at " << points[i].x << ", " << points[i].y;
+    input.QueuePointerUp(to);
+    Frames(240);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dice, AimLine, ::testing::Values(SkillCase{"Cyclops", 1, Shows::Hurt}),
+                         [](const auto& info) { return std::string(info.param.die); });
 
 // A skill whose effect is launched among the dice at a counter on the HUD: the naga's coil at the locks counter, the
 // phoenix's feather at the health bar. Every frame of its flight the effect shows on the screen, and it ends where

@@ -44,9 +44,15 @@ plat::Ref<plat::Promise<>> LevelUpDialogMediator::OnPreOpen(bool reshow) {
     const PlayerLevel& before = PlayerLevels->GetLevel(dialog.Args().levelUp.fromLevel);
     const PlayerLevel& after = PlayerLevels->GetLevel(current);
     const int originalEnergy = dialog.Args().levelUp.originalEnergy;
-    if (dialog.maxEnergy) dialog.maxEnergy->SetValues(before.MaxEnergy(), after.MaxEnergy());
-    if (dialog.energy) dialog.energy->SetValues(originalEnergy, originalEnergy + after.EnergyIncrease());
-    if (dialog.maxDiceLevel) dialog.maxDiceLevel->SetValues(before.MaxDiceLevel(), after.MaxDiceLevel());
+    // A row lists a gain: one whose figure stays as it was is left out rather than shown as "30 -> 30".
+    auto row = [](const plat::Ref<LevelUpStatIncreaseItem>& item, int from, int to) {
+        if (!item) return;
+        item->GameObject().SetActive(from != to);
+        item->SetValues(from, to);
+    };
+    row(dialog.maxEnergy, before.MaxEnergy(), after.MaxEnergy());
+    row(dialog.energy, originalEnergy, originalEnergy + after.EnergyIncrease());
+    row(dialog.maxDiceLevel, before.MaxDiceLevel(), after.MaxDiceLevel());
     if (dialog.newDiceSlot) dialog.newDiceSlot->SetActive(before.DiceSlots() < after.DiceSlots());
     if (dialog.freeRolls) {
         dialog.freeRolls->GameObject().SetActive(after.FreeGachaRolls() > 0);

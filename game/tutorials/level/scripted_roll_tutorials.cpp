@@ -91,6 +91,9 @@ void LockingTutorialExecutor::StopListening() {
 
 void LockingTutorialExecutor::OnDiceState(plat::Ref<IDiceView> die, DiceState, DiceState to) {
     if (to == DiceState::Rolling) {
+        // The roll the hand asked for has begun: no hand goes on waving over the tumbling dice.
+        ClearRollHand();
+        ClearHand();
         StopListening();
         return;
     }
@@ -205,12 +208,15 @@ void RecipeTutorialExecutor::OnDiceState(plat::Ref<IDiceView>, DiceState from, D
     if (from == DiceState::Locked || to == DiceState::Locked) {
         ClearRollHand();
         ClearHand();
-        if (plat::GameObject* target = HandTarget(); target && CurrentRoll())
+        // The executor's own hand, so that the next clear takes it away: an untracked copy went on waving beside the
+        // roll hand, and over the dice once they rolled.
+        if (HandTarget() && CurrentRoll())
             if (plat::Ref<TutorialHand> prefab = tutorial_detail::RollHandTemplate(*CurrentRoll()))
-                if (plat::Ref<ITutorialHand> hand = CreateHand(prefab, target, nullptr))
-                    hand->Wave(*target, CurrentRoll()->HandDelay());
+                CreateAndWaveHand(prefab, nullptr);
     }
     if (to == DiceState::Rolling) {
+        ClearRollHand();
+        ClearHand();
         Listen(false);
         tutored_ = false;
     } else if (to == DiceState::Locked && MatchingSymbolsLocked()) {

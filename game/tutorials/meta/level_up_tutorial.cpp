@@ -88,12 +88,20 @@ void LevelUpTutorialExecutor::OnBoxFullyOpen() {
     // The die levelled is one the player takes into the next level, where the level-up shows: the first card of the
     // team in the box's order. The first card overall may be a die the player has just swapped out (the Wyrdlot's
     // lesson puts the won die in the first slot), and which one that is depends on the die the roll gave.
-    plat::Ref<IDiceBoxItem> item = owned.front();
-    for (const plat::Ref<IDiceBoxItem>& card : owned)
-        if (card && card->DiceInUse()) {
-            item = card;
-            break;
-        }
+    // Of the team, the first die the player's level lets level up: the hand never points at a card whose level-up
+    // button would then say the die waits for the next player level.
+    std::shared_ptr<Player> player = PlayerData();
+    auto levelable = [&player](const plat::Ref<IDiceBoxItem>& card) {
+        plat::Ref<IDiceView> die = card->Dice();
+        return !player || !die || die->Level() < player->playerLevel;
+    };
+    plat::Ref<IDiceBoxItem> inTeam, ready;
+    for (const plat::Ref<IDiceBoxItem>& card : owned) {
+        if (!card || !card->DiceInUse()) continue;
+        if (!inTeam) inTeam = card;
+        if (!ready && levelable(card)) ready = card;
+    }
+    plat::Ref<IDiceBoxItem> item = ready ? ready : inTeam ? inTeam : owned.front();
     item_ = item;
     Raise(*highlighter, Tutorial()->Dim(), {ObjectRef(&item->GameObject())})->Then(this, [this, item] {
         // The card opens the die's info from its portrait alone: the hand points there, not at the card's middle

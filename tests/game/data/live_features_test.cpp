@@ -145,10 +145,14 @@ TEST_F(LiveFeaturesTest, PackagedRecordsAreComplete) {
 
     auto levels = Packaged<Harrowdel::PlayerLevelsFeature>(started);
     ASSERT_GE(levels->LevelCount(), 1);
+    int number = 0;
     for (auto& level : levels->levels) {
+        ++number;
         EXPECT_GT(level.MaxEnergy(), 0);
         // Energy comes back over minutes, not seconds: the level's energy cost is a wait, not a formality.
         EXPECT_GE(level.EnergyRefreshSpeed(), 60);
+        // The level-up names the dice level the dice box then allows: a die levels up with gold to the player's level.
+        EXPECT_EQ(level.MaxDiceLevel(), number) << "player level " << number;
     }
     auto rewards = Packaged<Harrowdel::RewardSettings>(started);
     EXPECT_FALSE(rewards->ResourceRewards().empty());

@@ -48,6 +48,9 @@ TEST_F(CamerasTest, RaisingMovesTheWholeSubtreeToTheTwinAndReturnsEachToItsOwnLa
     EXPECT_EQ(copy->GameObject().Transform().Parent(), nullptr);
     EXPECT_EQ(copy->cullingMask, 1u << twin);
     EXPECT_EQ(copy->depth, 1.0f);
+    // The grid's camera paints its backdrop first; its copy must not, or it wipes the dimmed board around the piece.
+    ASSERT_EQ(gridCamera->clearFlags, plat::render::ClearFlags::Color);
+    EXPECT_EQ(copy->clearFlags, plat::render::ClearFlags::DepthOnly);
 
     gridCamera->Unhighlight();
     for (auto& object : {piece, a, b}) EXPECT_EQ(object->Layer(), Layers::Grid().Index()) << object->Name();

@@ -183,10 +183,13 @@ void DiceExaminer::OnTouchMove(kestrel::touch::TouchInput input) {
     plat::Ref<plat::LineRenderer> line = targetDice_->ArrowRenderer();
     plat::Ref<IDiceCamera> camera = targeting->DiceCamera();
     if (!arrow || !line || !camera || !dices) return;
-    glm::vec3 eye = camera->Transform()->Position();
-    glm::vec3 through = camera->ScreenToWorldPoint(glm::vec3(input.position, 1.0f));
-    Plane plane = dices->DicePlane().GetOffsetPlane(glm::vec3(0.0f, targetDice_->ArrowOffset(), 0.0f));
-    if (std::optional<glm::vec3> hit = plane.Raycast(eye, glm::normalize(through - eye)))
+    // The camera's own ray through the finger: the dice camera is orthographic, so a ray from its position through
+    // the finger's point would meet the plane far off to the side, magnified by the plane's depth.
+    plat::Ray ray = camera->ScreenPointToRay(glm::vec3(input.position, 0.0f));
+    // Raised off the tray towards the camera, along the plane's own normal.
+    const IHasPlane& dicePlane = dices->DicePlane();
+    Plane plane = dicePlane.GetOffsetPlane(dicePlane.GetPlane().normal * targetDice_->ArrowOffset());
+    if (std::optional<glm::vec3> hit = plane.Raycast(ray.origin, ray.direction))
         arrow->SetPoints(*line, targetDice_->GameObject().Transform().Position(), *hit);
 }
 

@@ -515,6 +515,12 @@ void DiceInfoDialogMediator::InitEvolveButton() {
     SetShown(view->levelUpShardsText, !state.evolveLabel);
     SetActive(view->craftingCost, state.craftPriceShown);
     SetText(view->craftingCostText, std::to_string(state.craftPrice));
+    // A disabled button says what it waits for, as the level-up button names the player level it needs.
+    SetActive(view->shardsNeeded, state.shardsMissing > 0 || state.playerLevelNeeded > 0);
+    if (view->Lang && state.shardsMissing > 0)
+        SetText(view->shardsNeededText, view->Lang->ShardsToEvolve(state.shardsMissing));
+    else if (view->Lang && state.playerLevelNeeded > 0)
+        SetText(view->shardsNeededText, view->Lang->PlayerLevelRequired(state.playerLevelNeeded));
 }
 
 void DiceInfoDialogMediator::UpdateShardsMeter() {

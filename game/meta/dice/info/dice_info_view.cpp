@@ -38,7 +38,7 @@ PLAT_REGISTER(DiceInfoDialog, Dialog, cam, dicePositionContainer, newDicePositio
               levelIndicator, levelUpText, evolveText, levelUpShardsText, titleBanner, elementIndicator,
               skillBackground, skillChargeBg, skillIcon, levelBackground, levelUpDiamondIndicator, stars, faces,
               portraitPosition, skillReducedCharge, playerLevelCap, playerLevelCapText, coinCost, coinCostText,
-              craftingCost, craftingCostText, shards, evolveParticles);
+              craftingCost, craftingCostText, shards, evolveParticles, shardsNeeded, shardsNeededText);
 PLAT_REGISTER(DiceInfoDialog, Dialog, backsideContent, diceNameBs, diceStoryBs, nextLevelBs, nextEvolutionBs,
               nextBonusMultiplierBs, powerLabelBs, powerValueBs, statsRootBs, starsBs, starPulse, backsidePointer,
               evoNotMaxRootBs, evoMaxRootBs, bonusValueCurrentBs, bonusValueNextBs, evoMaxBonusBs, nextEvoNameBs,

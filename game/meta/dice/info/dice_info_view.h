@@ -138,6 +138,9 @@ class DiceInfoDialog : public DirectOpenDialog<DiceInfo>, public virtual IDiceIn
     plat::Ref<plat::Text> coinCostText;
     plat::Ref<plat::GameObject> craftingCost;
     plat::Ref<plat::Text> craftingCostText;
+    // Under a disabled evolve button: how many shards are still to gather, or the player level it waits for.
+    plat::Ref<plat::GameObject> shardsNeeded;
+    plat::Ref<plat::Text> shardsNeededText;
     plat::Ref<ShardMeter> shards;
     plat::Ref<plat::GameObject> evolveParticles;
 

@@ -1,5 +1,6 @@
 #include "game/meta/dice/info/dice_upgrade_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/data/dice_record.h"
@@ -88,6 +89,14 @@ EvolveButton EvolveButtonState(const IDiceView& dice, DiceInfoMode mode, const D
                   (!owned && state.canEvolve && mode == DiceInfoMode::Craft);
     if (!state.shown) return state;
     state.interactable = state.canEvolve || state.canLevelWithShards;
+    if (!state.interactable && mode != DiceInfoMode::Craft) {
+        if (nextEvo)
+            state.shardsMissing = std::max(0, dice.GetShardCostToNextEvo(owned) - shards);
+        else if (nextLevel && shards < nextLevel->ShardCost())
+            state.shardsMissing = nextLevel->ShardCost() - shards;
+        else if (nextLevel)
+            state.playerLevelNeeded = playerLevel + 1;
+    }
     state.evolveLabel = !owned || nextEvo;
     state.craftLabel = state.evolveLabel && mode == DiceInfoMode::Craft;
     state.craftPriceShown = mode == DiceInfoMode::Craft;

@@ -76,6 +76,10 @@ struct EvolveButton {
     bool craftLabel = false;
     bool craftPriceShown = false;
     int craftPrice = 0;
+    // The shards still to gather before the button does something, when shards are what holds it back; 0 otherwise.
+    int shardsMissing = 0;
+    // The player level a fully evolved die waits for when its shards would level it up; 0 otherwise.
+    int playerLevelNeeded = 0;
 };
 
 EvolveButton EvolveButtonState(const IDiceView& dice, DiceInfoMode mode, const Dice* record, int playerLevel,

@@ -149,8 +149,22 @@ TEST_F(UpgradeRules, TheEvolveButtonEvolvesSummonsOrLevelsUpWithShards) {
     EXPECT_TRUE(full.interactable);
     EXPECT_FALSE(full.evolveLabel);
     EXPECT_EQ(Rules::ShardMeterTarget(*knight, DiceInfoMode::Info), knight->Progression().FindLevel(3)->ShardCost());
-    // At the player's level the shards cannot level it either.
-    EXPECT_FALSE(Rules::EvolveButtonState(*knight, DiceInfoMode::Info, &owned, 2, 0).interactable);
+    EXPECT_EQ(full.shardsMissing + full.playerLevelNeeded, 0) << "an enabled button names no want";
+    // At the player's level the shards cannot level it either, and the button says which level it waits for.
+    Rules::EvolveButton capped = Rules::EvolveButtonState(*knight, DiceInfoMode::Info, &owned, 2, 0);
+    EXPECT_FALSE(capped.interactable);
+    EXPECT_EQ(capped.playerLevelNeeded, 3);
+    EXPECT_EQ(capped.shardsMissing, 0);
+    // Short of shards, for the next level or the next evolution, it says how many are still to gather.
+    owned.SetShards(owned.Shards() - 4);
+    EXPECT_EQ(Rules::EvolveButtonState(*knight, DiceInfoMode::Info, &owned, 10, 0).shardsMissing, 4);
+    knight->SetEvolution(2);
+    owned.SetShards(knight->Progression().FindEvolution(3)->ShardCost() - 7);
+    Rules::EvolveButton short_ = Rules::EvolveButtonState(*knight, DiceInfoMode::Info, &owned, 10, 0);
+    EXPECT_TRUE(short_.shown && !short_.interactable);
+    EXPECT_EQ(short_.shardsMissing, 7);
+    knight->SetEvolution(5);
+    owned.SetShards(knight->Progression().FindLevel(3)->ShardCost());
     EXPECT_EQ(Rules::EvolveClick(*knight, DiceInfoMode::Info, true), Rules::EvolveAction::LevelUpWithShards);
     knight->SetLevel(static_cast<int>(knight->Progression().Levels().size()));
     EXPECT_EQ(Rules::ShardMeterTarget(*knight, DiceInfoMode::Info), 0);

@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/plain_label.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
@@ -159,7 +160,7 @@ void AccountDialogMediator::ShowPlayerId() {
     if (!view->userIdLabel || view->userIdLabel->GameObject().GetComponent<UserIdField>()) return;
     std::optional<std::string> id;
     if (PlayerId) id = PlayerId->Data();
-    view->userIdLabel->SetText(id && !id->empty() ? *id : std::string("---"));
+    plat::SetPlainText(*view->userIdLabel, id && !id->empty() ? *id : std::string("---"));
 }
 
 void AccountDialogMediator::RefreshBlock() {

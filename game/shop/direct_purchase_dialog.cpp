@@ -7,6 +7,7 @@
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_kinds.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/plain_label.h"
 
 namespace Harrowdel {
 
@@ -91,7 +92,8 @@ void DirectPurchaseDialog::ShowBuyButtons(const std::string& title, int diamonds
     Measure();
     buyShown_ = true;
     ShowButtonObjects(true, offerAd);
-    if (iapBundleName) iapBundleName->SetText(title);
+    // The bundle's title is the store's.
+    if (iapBundleName) plat::SetPlainText(*iapBundleName, title);
     if (diamondAmountLabel) diamondAmountLabel->SetText(std::to_string(diamonds));
     if (iapPriceLabel) iapPriceLabel->SetText(price);
     if (buyButton) buyButton->SetInteractable(true);

@@ -89,16 +89,29 @@ void SocialService::OnLoggedIn() {
     const Player& player = *PlayerRecord->Data();
     std::string name = player.playerName.value_or("");
     std::string avatarId = player.avatarId.value_or("");
+    std::optional<std::int64_t> anonymous;
     if (name.empty()) {
-        std::int64_t n = AnonymousNumber(id);
-        avatarId = Avatars->RandomAvatarId(static_cast<int>(n % 0x7FFFFFFF));
-        name = AnonymousName(n);
+        anonymous = AnonymousNumber(id);
+        avatarId = Avatars->RandomAvatarId(static_cast<int>(*anonymous % 0x7FFFFFFF));
+        name = AnonymousName(*anonymous);
     }
     auto profile = plat::New<SocialProfile>(id, id, name, avatarId, PublicProperties{});
     profile->UpdatePlayerLevel(player.playerLevel, nullptr);
     playerProfile_ = profile;
     ProfileRef shown = profile;
-    Avatars->LoadAvatar(shown, [this](const ProfileRef& loaded) { playerProfileProvider_->Dispatch(loaded); });
+    Avatars->LoadAvatar(shown, [this, anonymous](const ProfileRef& loaded) {
+        // Before the collection arrived the pick from the id could not be made, and the loaded avatar is the
+        // collection's first: the pick is made now, so that the player shows one portrait however the start-up's
+        // loads fell.
+        std::string picked =
+            anonymous && loaded->AvatarUrl().empty() ? Avatars->RandomAvatarId(int(*anonymous % 0x7FFFFFFF)) : "";
+        if (picked.empty() || !playerProfile_ || playerProfile_.Get() != loaded.Get()) {
+            playerProfileProvider_->Dispatch(loaded);
+            return;
+        }
+        playerProfile_->SetAvatarUrl(picked, std::nullopt);
+        Avatars->LoadAvatar(loaded, [this](const ProfileRef& again) { playerProfileProvider_->Dispatch(again); });
+    });
     userCache_[id] = shown;
     playerProfileProvider_->Dispatch(shown);
     ready_->Resolve();

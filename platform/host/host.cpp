@@ -381,8 +381,26 @@ void Host::LoadFonts(const std::filesystem::path& folder) {
         fonts_->AddFamily(fonts_->MakeFamily(family, regular, bold));
     };
     std::vector<std::string> bold = existing({"Vollkorn-Bold.ttf"});
-    add("Vollkorn", existing({"Vollkorn-Regular.ttf", "LXGWWenKai-Regular.ttf", "NotoSansCJK-Regular.ttc"}), bold);
-    add("WenKai", existing({"LXGWWenKai-Regular.ttf", "NotoSansCJK-Regular.ttc"}), {});
+    std::vector<std::string> latin =
+        existing({"Vollkorn-Regular.ttf", "LXGWWenKai-Regular.ttf", "NotoSansCJK-Regular.ttc"});
+    std::vector<std::string> chinese = existing({"LXGWWenKai-Regular.ttf", "NotoSansCJK-Regular.ttc"});
+    // Every other face of the folder stands behind both chains, in the order of its file names: the scripts and
+    // emoji that only players write, so that a name or an id never draws as missing-glyph boxes.
+    std::vector<std::string> fallbacks;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string path = entry.path().string();
+        std::string extension = entry.path().extension().string();
+        if (extension != ".ttf" && extension != ".otf" && extension != ".ttc") continue;
+        bool used = std::find(latin.begin(), latin.end(), path) != latin.end() ||
+                    std::find(bold.begin(), bold.end(), path) != bold.end();
+        if (!used) fallbacks.push_back(path);
+    }
+    std::sort(fallbacks.begin(), fallbacks.end());
+    latin.insert(latin.end(), fallbacks.begin(), fallbacks.end());
+    chinese.insert(chinese.end(), fallbacks.begin(), fallbacks.end());
+    add("Vollkorn", latin, bold);
+    add("WenKai", chinese, {});
 }
 
 void Host::Present() {

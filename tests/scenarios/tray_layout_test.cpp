@@ -13,8 +13,11 @@
 #include "game/level/core/hud_views.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/level/core/targeting.h"
+#include "game/level/views/hud/level_stats.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/text/text_layout.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_text.h"
 #include "tests/scenarios/scenario_game.h"
 #include "tools/drive/level_play.h"
 #include "tools/drive/level_verbs.h"
@@ -78,6 +81,38 @@ TEST_P(TrayLayout, TheCountersAroundTheTrayCoverNoDie) {
                 << " to " << face.max.x << ", " << face.max.y;
     }
     EXPECT_EQ(dice, 6);
+}
+
+// The team's critical chance and defence in the top strip: each figure stands under a caption that names it, whole,
+// at the body size, on its plate and clear of the figure.
+TEST_P(TrayLayout, TheTopStripsFiguresSayWhatTheyAre) {
+    ASSERT_EQ(Play("level Trials/AreaSkills Critter:1 Cyclops:1 EvilEye:1\nwait Hud/HealthBar\nframes 120\n"), 0)
+        << out_.str();
+    auto check = [&](const char* what, plat::GameObject& view, const plat::Ref<plat::Text>& value) {
+        ASSERT_TRUE(value) << what;
+        const Box plate = OnScreen(view);
+        const Box figure = OnScreen(value->GameObject());
+        int captions = 0;
+        for (const auto& text : view.GetComponentsInChildren<plat::Text>()) {
+            if (text.Get() == value.Get() || text->VisibleText().empty()) continue;
+            ++captions;
+            const plat::TextLayout* layout = text->Layout();
+            ASSERT_TRUE(layout) << what;
+            EXPECT_FALSE(layout->truncated) << what << ": \"" << text->VisibleText() << "\" is cut";
+            EXPECT_GE(layout->fontSize, 34.0f) << what;
+            const Box caption = OnScreen(text->GameObject());
+            EXPECT_FALSE(caption.Overlaps(figure)) << what << ": the caption stands over the figure";
+            EXPECT_TRUE(caption.min.x >= plate.min.x - 1 && caption.max.x <= plate.max.x + 1 &&
+                        caption.min.y >= plate.min.y - 1 && caption.max.y <= plate.max.y + 1)
+                << what << ": the caption leaves its plate";
+        }
+        EXPECT_EQ(captions, 1) << what << " names nowhere what its figure is";
+    };
+    plat::Ref<CritChanceView> crit = Scenes().FindFirst<CritChanceView>();
+    plat::Ref<DefenceView> defence = Scenes().FindFirst<DefenceView>();
+    ASSERT_TRUE(crit && defence);
+    check("the critical chance", crit->GameObject(), crit->label);
+    check("the defence", defence->GameObject(), defence->label);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TrayLayout, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(450, 975)),

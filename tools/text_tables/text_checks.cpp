@@ -123,6 +123,27 @@ std::string Joined(const std::set<std::string>& names) {
     return out.empty() ? "none" : out;
 }
 
+// Chinese is set with full-width punctuation: a half-width mark after a Chinese character stands out as a typo.
+void CheckChinesePunctuation(const TextFile& file, const Entry& entry, std::vector<Problem>& problems) {
+    if (file.code != "zh") return;
+    auto chinese = [](char32_t c) {
+        return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+    };
+    static const std::map<char32_t, const char*> fullWidth{
+        {U'!', "！"}, {U'?', "？"}, {U',', "，"}, {U';', "；"}, {U':', "："}};
+    char32_t previous = 0;
+    for (char32_t c : DecodeUtf8(entry.text)) {
+        auto mark = fullWidth.find(c);
+        if (mark != fullWidth.end() && chinese(previous)) {
+            problems.push_back({file.path, entry.line,
+                                entry.key + ": a half-width '" + std::string(1, static_cast<char>(c)) +
+                                    "' in Chinese; write '" + mark->second + "'"});
+            return;
+        }
+        previous = c;
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> Placeholders(const std::string& text) {
@@ -146,6 +167,7 @@ void CheckFile(const TextFile& file, const TextFile* english, std::vector<Proble
         CheckMarkup(file, entry, problems);
         CheckVersionNotice(file, entry, problems);
         CheckSpelledOut(file, entry, problems);
+        CheckChinesePunctuation(file, entry, problems);
         auto names = Placeholders(entry.text);
         std::set<std::string> own(names.begin(), names.end());
         if (!english) {

@@ -29,6 +29,7 @@
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/engine.h"
+#include "platform/text/outside_text.h"
 #include "platform/ui/ui_system.h"
 
 namespace Harrowdel::Splash {
@@ -332,6 +333,8 @@ plat::Routine SplashMediator::Authenticate() {
                 told = !told;
                 if (told) {
                     std::string id = AuthenticationService ? AuthenticationService->DataBaseId().value_or("") : "";
+                    // The id is the server's: plain inside the message.
+                    id = plat::EscapeMarkup(plat::PlainOutsideText(id));
                     ShowRetrying(Lang ? Lang->Get("UnreadableRecord", kestrel::TextParams{id})
                                       : std::string("UnreadableRecord"));
                 } else {

@@ -5,6 +5,7 @@
 #include "platform/core/reflect.h"
 #include "platform/device/clipboard.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/plain_label.h"
 #include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
@@ -44,11 +45,12 @@ void UserIdField::ShowId(const Player& player) {
     id = player.Id.value_or(std::string());
     // A player without an id keeps the label's placeholder.
     if (!id.empty()) {
+        // The id is the server's: it is shown as plain text, whatever it holds, and only then broken.
+        plat::SetPlainText(*label, id);
         try {
-            label->SetText(BrokenId(id, lineBreak));
+            if (lineBreak > 0) label->SetText(BrokenId(label->Content(), lineBreak));
         } catch (const std::exception& error) {
             kestrel::debug::Log::ErrorFormat("[UserIdField] Unable to add linebreak (error: {0})", error.what());
-            label->SetText(id);
         }
     }
     if (autoEnable && !GameObject().ActiveSelf()) GameObject().SetActive(true);

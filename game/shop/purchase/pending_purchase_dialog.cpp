@@ -7,7 +7,9 @@
 #include "game/dice/dice_badge.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
+#include "platform/text/outside_text.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/plain_label.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
@@ -125,13 +127,16 @@ plat::Ref<plat::Promise<>> PendingPurchaseDialogMediator::OnPreOpen(bool reshow)
     if (args.name.empty() || (args.status == PendingPurchaseStatus::Failed && !keys.showContentsWhenFail)) {
         description = keys.unknownDescKey;
     } else {
-        SetText(dialog.productNameLabel, args.name);
+        if (dialog.productNameLabel) plat::SetPlainText(*dialog.productNameLabel, args.name);
         SetShown(dialog.productNameLabel, true);
     }
     SetText(dialog.descriptionLabel, text(description));
 
     if (args.status == PendingPurchaseStatus::Failed) {
-        SetText(dialog.purchaseDataLabel, text(dialog.iapDataKey, {args.productId, args.transactionId}));
+        // The order's ids are the store's: plain inside the localised line.
+        auto outside = [](const std::string& value) { return plat::EscapeMarkup(plat::PlainOutsideText(value)); };
+        SetText(dialog.purchaseDataLabel,
+                text(dialog.iapDataKey, {outside(args.productId), outside(args.transactionId)}));
         SetShown(dialog.purchaseDataRoot, true);
         if (!GameSettings::IsChina) {
             SetText(dialog.supportLabel, text(keys.supportKey));

@@ -59,6 +59,8 @@ TEST(TextFile, RefusesBadTextsAtTheirLines) {
         {"Nope = 无\n", 1, "not in en.txt"},
         {"  | 孤行\n", 1, "continues no text"},
         {"Ok: 好\n", 1, "expected \" = \""},
+        {"\nOk = 好了!\n", 2, "half-width '!'"},
+        {"Ok = 真的?\n", 1, "half-width '?'"},
     };
     std::vector<Problem> none;
     TextFile en = Parse("en.txt", kEnglish, none);

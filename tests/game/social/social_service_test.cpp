@@ -95,6 +95,26 @@ TEST_F(SocialServiceTest, TheLoggedInIdMakesAnAnonymousProfileThatIsTheSameEachR
     EXPECT_EQ(again->PlayerProfile().Data()->AvatarId(), profile->AvatarId());
 }
 
+// The map's marker of a player who never chose a portrait: the one picked from the id, also when the collection
+// arrives after the login, as it may on a slow start.
+TEST_F(SocialServiceTest, ThePortraitPickedFromTheIdIsTheSameWhenTheCollectionArrivesLate) {
+    auto early = Make();
+    early->Init();
+    ProfileRef expected = early->PlayerProfile().Data();
+    ASSERT_TRUE(expected && expected->Avatar());
+
+    AvatarFeaturePromise later = plat::MakePromise<plat::Ref<IAvatarFeature>>();
+    auto service = Make();
+    service->Avatars.Set(plat::New<AvatarService>(later, plat::New<OfflineFriendImageFetcher>(), nullptr));
+    service->Init();
+    plat::render::SpriteRef shown;
+    service->PlayerProfile().AddListener(service.Get(), [&](const ProfileRef& p) { shown = p->Avatar(); });
+    EXPECT_FALSE(shown);
+    later->Resolve(feature);
+    EXPECT_EQ(service->PlayerProfile().Data()->AvatarId(), expected->AvatarId());
+    EXPECT_EQ(shown, expected->Avatar());
+}
+
 TEST_F(SocialServiceTest, AStoredNameAndAvatarAreShownAndChangedOnlyWhenTheyDiffer) {
     Data().playerName = "Mira";
     Data().avatarId = "a2";

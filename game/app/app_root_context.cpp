@@ -82,6 +82,7 @@
 #include "game/player/sync/player_modifications.h"
 #include "game/player/sync/player_state_bindings.h"
 #include "game/player/sync/resource_container.h"
+#include "game/quests/journal/journal_service.h"
 #include "game/quests/quest_feature.h"
 #include "game/quests/service/quest_binder.h"
 #include "game/quests/service/quest_progress_delta.h"
@@ -607,7 +608,13 @@ void AppRootContext::BindGameplay() {
         })
         .ToSingleton()
         .CrossContext();
-    // TODO(journal): IJournalService to JournalService.
+    Bind<IJournalService>()
+        .ToProvider([this] {
+            return plat::New<JournalService>(GetInstance<ILang>(), GetInstance<SyncablePlayerPromise>(),
+                                             GetInstance<plat::Promise<plat::Ref<IJournalFeature>>>());
+        })
+        .ToSingleton()
+        .CrossContext();
     // TODO(patrols): IPatrolService to PatrolService.
     // TODO(events): ISideMissionsService to SideMissionsService.
 }

@@ -68,6 +68,7 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, "Main", "scenes/main");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, "LoadingScreen", "scenes/loading_screen");
     plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, "FirstTimeFlow", "scenes/first_time_flow");
+    plat::RegisterTemplateScene(host_.Engine().Scenes(), *assets_, "EndFlow", "scenes/end_flow");
 }
 
 GameApp::~GameApp() {

@@ -69,6 +69,9 @@ MISTAKES = [
     ("LiveFeatures/E01/episode.yaml", "pages: [templates/map/page_forest_ruin]",
      "pages: [templates/map/page_forest_ruin,\n        templates/map/page_saltwind_coast]",
      'the map page "templates/map/page_saltwind_coast" shows no level'),
+    # A story page of the journal on a level past the map's last.
+    ("LiveFeatures/journal/journal.yaml", "{level: 41, page: 8}", "{level: 142, page: 8}",
+     "the story page is on level 142, which the map does not have"),
 ]
 
 # Files the mistakes need, copied from another in the copy: (new file, the file it copies).

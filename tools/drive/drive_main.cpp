@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "framework/util/random.h"
+#include "game/data/journal_pages_check.h"
 #include "game/data/map_pages_check.h"
 #include "game/data/short_ids_check.h"
 #include "game/localization/lang.h"
@@ -122,6 +123,9 @@ int Check(Harrowdel::GameApp& game, plat::Host& host) {
     auto texts = plat::New<Harrowdel::Lang>();
     auto hasText = [&texts](const std::string& key) { return texts->HasKey(key); };
     for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckQuests(keys, roots.bundle, hasText))
+        bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
+    // The journal's story pages lie on the normal map's levels.
+    for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckJournalPages(keys, roots.bundle))
         bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
     int templates = 0;
     host.Engine().Scenes().Register("Check", [&](plat::Scene& scene) {

@@ -89,6 +89,7 @@ void MetaContext::DoMapBindings() {
     BindFortuneTeller();
     BindDailyLevels();
     BindQuests();
+    BindJournal();
     BindShellDialogs();
     BindStartupEvents();
 }
@@ -234,7 +235,7 @@ void MetaContext::BindStartupEvents() {
     // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.
     // TODO(tournaments): BindEvent<TournamentRewardStartup>: show a tournament reward, then the signal above.
     // TODO(offers): BindEvent<OfferStartup>: promote offers.
-    // TODO(journal): BindEvent<JournalStartup>: refresh the journal's story pages.
+    startupBinder_.BindEvent<JournalStartup>();
     // No Facebook invite promotion: the social network is switched off in this edition.
     startupBinder_.BindEvent<MetaTutorialStartup>();
     startupBinder_.BindEvent<NotificationsStartup>();

@@ -37,6 +37,7 @@ class MetaContext : public AbstractSceneContext {
     void BindMap();
     // The Wyrdlot, its odds and results dialogs and its menu button.
     void BindGacha();
+    void BindJournal();
     void BindFortuneTeller();
     void BindDailyLevels();
     void BindQuests();

@@ -117,4 +117,12 @@ plat::Routine QuestStartup::DoMetaStart() {
     }
 }
 
+plat::Routine JournalStartup::DoMetaStart() {
+    // The claimed pages first, then the count of all, as the quest service gives them.
+    std::vector<int> pages = questService->GetClaimedStoryPages();
+    const int total = questService->GetTotalStoryPageCount();
+    journalService->Refresh(pages, total);
+    co_return;
+}
+
 }  // namespace Harrowdel

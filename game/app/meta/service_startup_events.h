@@ -12,6 +12,7 @@
 #include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/quests/journal/journal_service.h"
 #include "game/quests/quest_feature.h"
 #include "game/quests/quest_service.h"
 #include "game/social/social_service.h"
@@ -78,6 +79,17 @@ class QuestStartup : public MetaStartupEvent {
     plat::Inject<plat::Promise<plat::Ref<IQuestFeature>>> questFeature;
     plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> player;
     plat::InjectOptional<plat::Promise<>> startPromise{BindKeys::Start};
+
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// Brings the journal's found pages up to the player's progress on the map and to the story pages that claimed quest
+// steps gave, at every entry to the map.
+class JournalStartup : public MetaStartupEvent {
+  public:
+    plat::Inject<IJournalService> journalService;
+    plat::Inject<IQuestService> questService;
 
   protected:
     plat::Routine DoMetaStart() override;

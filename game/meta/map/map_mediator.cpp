@@ -54,6 +54,15 @@ MapView::InitArgs MapMediator::Args(int totalProgress, int lastLevelProgress, bo
         args.settings = &MapFeature->Settings();
     }
     args.buttonTemplate = buttonTemplate_;
+    if (Journal) args.journal = Journal.Get();
+    if (JournalButton) {
+        plat::Ref<IJournalButton> button = JournalButton.Get();
+        args.storyTarget = [button]() -> plat::Transform* {
+            auto* component = dynamic_cast<plat::Component*>(button.Get());
+            return component && component->GameObject().ActiveInHierarchy() ? &component->GameObject().Transform()
+                                                                            : nullptr;
+        };
+    }
     return args;
 }
 

@@ -17,6 +17,7 @@
 #include "game/meta/map/map_view.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/quests/journal/journal_dialog.h"
 
 namespace Harrowdel {
 
@@ -44,6 +45,9 @@ class MapMediator : public ViewMediator<MapView> {
     plat::InjectOptional<MapModeChangedSignal> ModeChanged;
     plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
     plat::InjectOptional<IMapLevelStarter> LevelStarter;
+    plat::InjectOptional<IJournalService> Journal;
+    // The main menu's journal button, where a found story page flies to.
+    plat::InjectOptional<IJournalButton> JournalButton;
 
     void OnRegister() override;
     // The mode's total progress less one: -1 before its first win.

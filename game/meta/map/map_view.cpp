@@ -117,6 +117,8 @@ void MapView::Init(InitArgs args) {
     settings_ = args.settings ? args.settings : &defaultSettings_;
     progression_ = args.progression;
     tutorialPagePrefabs_ = std::move(args.tutorialPagePrefabs);
+    journal_ = std::move(args.journal);
+    storyTarget_ = std::move(args.storyTarget);
     totalProgress_ = args.totalProgress;
     mode_ = progression_ ? progression_->GetMode() : ProgressionMode::Normal;
 
@@ -279,6 +281,7 @@ MapView::PageEntry& MapView::GetPageEntry(int index) {
     }
     if (entry.path && progression_) {
         entry.path->Init(*settings_, creator.levels, sounds_, buttonPool_, *progression_);
+        entry.path->SetJournal(journal_, storyTarget_);
         const std::string& sprite = settings_->NightmareNodeSprite();
         if (mode_ == ProgressionMode::Hard && !sprite.empty() && entry.episode &&
             entry.episode->Name().rfind("Last", 0) != 0)

@@ -101,6 +101,9 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
         std::vector<kestrel::io::PrefabHandle<>> tutorialPagePrefabs;
         const IMapSettings* settings = nullptr;
         kestrel::io::PrefabHandle<> buttonTemplate;
+        // The journal of the pages that normal levels carry, and where a found page flies to.
+        plat::Ref<IJournalService> journal;
+        std::function<plat::Transform*()> storyTarget;
     };
 
     // IMapView
@@ -180,6 +183,8 @@ class MapView : public kestrel::engine::EngineComponent, public IMapView {
     MapSettings defaultSettings_{};
     const Progression* progression_ = nullptr;
     std::vector<kestrel::io::PrefabHandle<>> tutorialPagePrefabs_;
+    plat::Ref<IJournalService> journal_;
+    std::function<plat::Transform*()> storyTarget_;
     plat::Ref<LevelButtonPool> buttonPool_;
     plat::Ref<Harrowdel::PlayerMarker> playerMarker_;
     std::vector<std::optional<PageEntry>> pages_;

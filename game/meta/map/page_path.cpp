@@ -26,6 +26,11 @@ void PagePath::Init(const IMapSettings& settings, std::vector<plat::Ref<LevelMet
     if (dummyNode) dummyNode->GameObject().SetActive(false);
 }
 
+void PagePath::SetJournal(plat::Ref<IJournalService> journal, std::function<plat::Transform*()> storyTarget) {
+    journal_ = std::move(journal);
+    storyTarget_ = std::move(storyTarget);
+}
+
 void PagePath::LoadButtons(bool isLastPage) {
     CleanUp();
     if (!pool_) return;
@@ -94,9 +99,19 @@ void PagePath::SetLevelButtonState(int index, LevelNodeState state, bool instant
     const plat::Ref<LevelButton>& button = levelButtons_[static_cast<std::size_t>(index)];
     if (!button) return;
     button->SetState(state, instant);
-    // TODO(journal): in normal mode show the level's unfound story page (SetStoryIndicator) and, when it opens,
-    // CollectStory to the journal button.
-    button->SetStoryIndicator(false);
+    // A page not found yet shows on its level; the story's last page stays there also once its level is won.
+    int page = mode_ == ProgressionMode::Normal && journal_ && button->Level()
+                   ? journal_->GetStoryPageIndexForLevel(button->Level()->SagaMapNumber())
+                   : -1;
+    bool show = page >= 0 && journal_->GetStoryPageState(page) == JournalEntryState::NotFound &&
+                (state != LevelNodeState::Completed || journal_->IsLastStoryPage(page));
+    button->SetStoryIndicator(show);
+    if (!show || state != LevelNodeState::Opened || instant) return;
+    plat::Transform* target = storyTarget_ ? storyTarget_() : nullptr;
+    if (!target) return;
+    button->CollectStory(*target, [journal = journal_, page] {
+        if (journal) journal->SetStoryPageState(page, JournalEntryState::Found);
+    });
 }
 
 void PagePath::SetProgress(int progress, bool allowReveal, plat::Ref<plat::Promise<>> animationBlock,

@@ -11,6 +11,7 @@
 #include "game/meta/core/map_types.h"
 #include "game/meta/map/level_button.h"
 #include "game/meta/map/map_nodes.h"
+#include "game/quests/journal/journal_service.h"
 #include "platform/scene/component.h"
 #include "platform/scene/routine.h"
 
@@ -30,6 +31,8 @@ class PagePath : public plat::Component {
 
     void Init(const IMapSettings& settings, std::vector<plat::Ref<LevelMeta>> levels, plat::Ref<IMapSoundPlayer> sounds,
               plat::Ref<LevelButtonPool> buttonPool, const Progression& progression);
+    // The journal whose pages the normal map's levels carry, and where a found page flies to (may give none).
+    void SetJournal(plat::Ref<IJournalService> journal, std::function<plat::Transform*()> storyTarget);
     void LoadButtons(bool isLastPage);
     void CleanUp();
     // The page progress: -2 beyond the open level, -1 when its first level is open, k when its level k is the last
@@ -69,6 +72,8 @@ class PagePath : public plat::Component {
     std::vector<plat::Ref<LevelMeta>> levels_;
     plat::Ref<IMapSoundPlayer> sounds_;
     plat::Ref<LevelButtonPool> pool_;
+    plat::Ref<IJournalService> journal_;
+    std::function<plat::Transform*()> storyTarget_;
     ProgressionMode mode_ = ProgressionMode::Normal;
     int normalProgress_ = 0;
     PathColors colors_{};

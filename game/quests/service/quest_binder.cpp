@@ -2,6 +2,7 @@
 
 #include "framework/core/game_context.h"
 #include "game/player/sync/player_loader.h"
+#include "game/quests/journal/journal_service.h"
 #include "game/quests/service/quest_controllers.h"
 #include "game/quests/service/quest_service_impl.h"
 
@@ -112,13 +113,16 @@ void QuestBinder::BindCrossContext(kestrel::context::GameContext& context) {
     context.Bind<IQuestService>()
         .ToProvider([&context]() -> plat::Ref<IQuestService> {
             auto& binder = context.Injection();
-            return plat::New<QuestService>(
+            auto service = plat::New<QuestService>(
                 binder.GetInstance<QuestControllerProvider>(),
                 binder.GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>(),
                 binder.GetInstance<plat::Promise<plat::Ref<IQuestFeature>>>(),
                 binder.GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>(),
                 binder.GetInstance<SyncablePlayerPromise>(), binder.TryGetInstance<kestrel::analytics::IAnalytics>(),
                 binder.TryGetInstance<kestrel::util::ICountdownService>());
+            // A claimed step's story pages reach the journal at once.
+            service->UseJournal(binder.TryGetInstance<IJournalService>());
+            return service;
         })
         .ToSingleton()
         .CrossContext();

@@ -224,7 +224,10 @@ bool QuestService::Claim(const plat::Ref<IQuest>& quest) {
     if (!CanClaim(quest)) return false;
     if (AsProgress(quest)) {
         RecordProgressClaim(*quest, GetNextStep(quest));
-        // TODO(journal): IJournalService.Refresh(GetClaimedStoryPages(), GetTotalStoryPageCount()).
+        if (journal_) {
+            std::vector<int> pages = GetClaimedStoryPages();
+            journal_->Refresh(pages, GetTotalStoryPageCount());
+        }
     } else if (IsDaily(quest)) {
         Quests().DailyClaimed.push_back(Quests().GetFullQuestId(quest->QuestId()));
     }

@@ -14,6 +14,7 @@
 #include "game/data/meta_settings.h"
 #include "game/player/player.h"
 #include "game/player/syncable_interfaces.h"
+#include "game/quests/journal/journal_service.h"
 #include "game/quests/quest_controller.h"
 #include "game/quests/quest_feature.h"
 #include "game/quests/quest_service.h"
@@ -35,6 +36,8 @@ class QuestService : public plat::Object, public IQuestService {
     std::string GetDebugInfoOnReadyPromise() const override;
     bool Refresh() override;
     plat::Ref<plat::Promise<>> Ready() const override { return ready_; }
+    // The journal that hears of the story pages of each claimed step; none where no journal runs.
+    void UseJournal(plat::Ref<IJournalService> journal) { journal_ = std::move(journal); }
     bool SisterShardQuestsUnlocked() override;
     QuestEntry CreateQuestEntry(const plat::Ref<IQuest>& baseQuest, const plat::Ref<IQuest>& subQuest) override;
     bool CanClaim(const plat::Ref<IQuest>& quest) override;
@@ -101,6 +104,7 @@ class QuestService : public plat::Object, public IQuestService {
     plat::Ref<SyncedPlayer> player_;
     plat::Ref<kestrel::analytics::IAnalytics> analytics_;
     plat::Ref<kestrel::util::ICountdownService> countdownService_;
+    plat::Ref<IJournalService> journal_;
     plat::Event<> questsRefreshed_;
     plat::Event<> newClaimables_;
     plat::Event<const plat::Ref<IQuest>&> questClaimed_;

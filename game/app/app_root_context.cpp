@@ -47,6 +47,7 @@
 #include "game/data/analytics_flags_feature.h"
 #include "game/data/blacklist_feature.h"
 #include "game/data/bundle_loader.h"
+#include "game/data/calendar_feature.h"
 #include "game/data/daily_level_feature.h"
 #include "game/data/episode_feature.h"
 #include "game/data/episode_list.h"
@@ -754,7 +755,30 @@ void AppRootContext::BindLiveFeatures() {
     GetInstance<plat::Promise<plat::Ref<IOfferFeatureContainer>>>()->Fail(
         offers.Get(), [raw = offers.Get()](const plat::Error& error) { raw->ReportFail(error); });
     BindGacha();
+    BindRewards();
     // TODO(events): IRecurringEventService and ISpecialEventService.
+}
+
+// The amounts and dice of the timed features' rewards, for the whole run.
+void AppRootContext::BindRewards() {
+    Bind<IRewardService>()
+        .ToProvider([this] {
+            auto facts = plat::MakePromise<std::shared_ptr<const IPlayerFacts>>();
+            GetInstance<SyncablePlayerPromise>()->Then(
+                facts.Get(), [raw = facts.Get()](const plat::Ref<kestrel::sync::ISyncable<Player>>& record) {
+                    raw->Resolve(std::shared_ptr<const IPlayerFacts>(record->Data()));
+                });
+            // The catalogue lives as long as this root; the service only reads it.
+            plat::Ref<IAvailableDice> catalogue = GetInstance<IAvailableDice>();
+            auto dice = plat::MakePromise<std::shared_ptr<const IAvailableDice>>();
+            catalogue->Ready()->Then(dice.Get(), [raw = dice.Get(), catalogue] {
+                raw->Resolve(
+                    std::shared_ptr<const IAvailableDice>(catalogue.Get(), [catalogue](const IAvailableDice*) {}));
+            });
+            return plat::New<RewardService>(GetInstance<IEpisodeList>(), facts, dice);
+        })
+        .ToSingleton()
+        .CrossContext();
 }
 
 // The Wyrdlot is made per request, so each scene's copy holds that scene's diamond shop; the shard shop is one for

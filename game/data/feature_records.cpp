@@ -37,7 +37,6 @@ PLAT_REGISTER(TutorialsFeature, RunewardLiveFeature, tutorials, ftueLevelCount, 
               maxLevelFailTipsShown, tipShowsForHide);
 PLAT_REGISTER(EnabledFeature, RunewardLiveFeature, settings);
 PLAT_REGISTER(PlayerLevelsFeature, RunewardLiveFeature, energyToXpRatio, levels);
-PLAT_REGISTER(CalendarFeature, RunewardLiveFeature);
 PLAT_REGISTER(EnergySettings, RunewardLiveFeature, refillPrice, increaseAmount, increasePrice, adCooldown);
 PLAT_REGISTER(OccupantsFeature, RunewardLiveFeature);
 PLAT_REGISTER(GachaSettingsFeature, RunewardLiveFeature, global, china, tournament);

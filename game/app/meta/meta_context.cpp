@@ -39,6 +39,7 @@
 #include "game/meta/prelevel/prelevel_bindings.h"
 #include "game/shop/currency/shop_bindings.h"
 #include "game/shop/missing_resources_dialog.h"
+#include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
 #include "platform/core/reflect.h"
@@ -84,6 +85,7 @@ void MetaContext::DoMapBindings() {
     BindMetaTutorials(*this);
     BindFortuneTeller();
     BindDailyLevels();
+    BindCalendar();
     BindShellDialogs();
     BindStartupEvents();
 }
@@ -133,7 +135,23 @@ void MetaContext::BindResourceBars() {
     Mediation().Bind<XpContainer>().To<XpContainerMediator>();
 }
 
-// The world map, its sounds and marker, and the two toggles of its modes.
+// The reward calendar: the progress calendar, its dialog and its menu entry.
+void MetaContext::BindCalendar() {
+    Bind<ICalendarService>()
+        .ToProvider([this] {
+            return plat::New<ProgressCalendarService>(
+                GetInstance<plat::Promise<plat::Ref<ICalendarFeature>>>(),
+                GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>(),
+                GetInstance<plat::Promise<plat::Ref<kestrel::sync::ISyncable<Player>>>>(),
+                GetInstance<IRewardService>(), GetInstance<IBoosterService>(),
+                GetInstance<IPlayerModificationController>(), GetInstance<kestrel::util::ICountdownService>());
+        })
+        .ToSingleton();
+    dialogBinder.BindDialog<ICalendarDialog, CalendarDialog, CalendarDialogMediator, CalendarDialogProxy>(
+        "Dialogs/Meta/CalendarDialog");
+    Mediation().Bind<CalendarButton>().To<CalendarButtonMediator>();
+}
+
 void MetaContext::BindFortuneTeller() {
     Bind<IRewardRandomizer>()
         .ToProvider([this] {

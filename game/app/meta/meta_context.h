@@ -39,6 +39,7 @@ class MetaContext : public AbstractSceneContext {
     void BindGacha();
     void BindFortuneTeller();
     void BindDailyLevels();
+    void BindCalendar();
     void BindResourceBars();
     // The options button, the credits it leads to, and the invitation that only an edition with a social network opens.
     void BindShellDialogs();

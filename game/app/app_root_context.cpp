@@ -91,6 +91,7 @@
 #include "game/social/avatar_feature.h"
 #include "game/social/external_login_flows.h"
 #include "game/social/social_bindings.h"
+#include "game/timed/patrols/patrol_service.h"
 #include "platform/audio/mixer.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
@@ -609,7 +610,6 @@ void AppRootContext::BindGameplay() {
         .ToSingleton()
         .CrossContext();
     // TODO(journal): IJournalService to JournalService.
-    // TODO(patrols): IPatrolService to PatrolService.
     // TODO(events): ISideMissionsService to SideMissionsService.
 }
 
@@ -756,7 +756,29 @@ void AppRootContext::BindLiveFeatures() {
         offers.Get(), [raw = offers.Get()](const plat::Error& error) { raw->ReportFail(error); });
     BindGacha();
     BindRewards();
+    BindPatrols();
     // TODO(events): IRecurringEventService and ISpecialEventService.
+}
+
+// The patrol slots, for the whole run: they read the booster and pay into the inventory.
+void AppRootContext::BindPatrols() {
+    Bind<IPatrolService>()
+        .ToProvider([this] {
+            std::shared_ptr<const IUnitTexts> units;
+            // The texts hold the language service while the patrols name their durations with it.
+            if (plat::Ref<ILang> lang = TryGetInstance<ILang>())
+                units = std::shared_ptr<const IUnitTexts>(new LangUnitTexts(*lang),
+                                                          [lang](const IUnitTexts* texts) { delete texts; });
+            return plat::New<PatrolService>(
+                GetInstance<plat::Promise<plat::Ref<IPatrolFeature>>>(), GetInstance<SyncablePlayerPromise>(),
+                GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>(), GetInstance<IAvailableDice>(),
+                GetInstance<kestrel::analytics::IAnalytics>(), GetInstance<IInventoryController>(),
+                GetInstance<IBoosterService>(), GetInstance<kestrel::util::ICountdownService>(),
+                GetInstance<kestrel::util::IRandomWeighted>(), plat::New<kestrel::util::Randomizer>(),
+                GetInstance<IRewardService>(), units);
+        })
+        .ToSingleton()
+        .CrossContext();
 }
 
 // The amounts and dice of the timed features' rewards, for the whole run.
@@ -899,6 +921,7 @@ void AppRootContext::BindNotifications() {
         inputs.serverTime = GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>();
         inputs.metaSettings = GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>();
         inputs.enabledFeature = GetInstance<plat::Promise<plat::Ref<IEnabledFeature>>>();
+        inputs.patrols = GetInstance<IPatrolService>();
         return plat::New<NotificationScheduler>(std::move(inputs));
     }).CrossContext();
 }

@@ -77,6 +77,7 @@ class AppRootContext : public kestrel::context::RootContext {
     virtual void BindLiveFeatures();
     void BindGacha();
     void BindRewards();
+    void BindPatrols();
     void BindDiceCollection();
     virtual void BindAudio();
     virtual void BindOnlineGameplay();

@@ -53,7 +53,6 @@ PLAT_REGISTER(MapFeature, RunewardLiveFeature, settings, levelButton, tutorialPa
 PLAT_REGISTER(LangFeature, RunewardLiveFeature);
 PLAT_REGISTER(AssetFeature, RunewardLiveFeature);
 PLAT_REGISTER(DialogsFeature, RunewardLiveFeature, pendingPurchase, fbInvitePromo);
-PLAT_REGISTER(PatrolFeature, RunewardLiveFeature);
 PLAT_REGISTER(AutoPlayFeature, RunewardLiveFeature, specialActivationProb, progressRequirement, autoPlayBlocked,
               doubleSpeedBlocked, doubleSpeedMultiplier);
 PLAT_REGISTER(ChallengeModeFeature, RunewardLiveFeature, challengeStartLevel, challengeMultiplier, prompt1TitleKey,

@@ -568,15 +568,7 @@ class DialogsFeature : public RunewardLiveFeature, public IDialogsFeature {
     kestrel::io::PrefabHandle<> fbInvitePromo{};
 };
 
-class IPatrolFeature {
-  public:
-    virtual ~IPatrolFeature() = default;
-    // TODO(patrols): the operations of this record arrive with its area.
-};
-
-class PatrolFeature : public RunewardLiveFeature, public IPatrolFeature {
-  public:
-};
+// The patrols' record is in game/timed/patrols/patrol_feature.h.
 
 class IAutoPlayFeature {
   public:

@@ -47,6 +47,7 @@
 #include "game/data/analytics_flags_feature.h"
 #include "game/data/blacklist_feature.h"
 #include "game/data/bundle_loader.h"
+#include "game/data/calendar_feature.h"
 #include "game/data/daily_level_feature.h"
 #include "game/data/episode_feature.h"
 #include "game/data/episode_list.h"
@@ -91,6 +92,7 @@
 #include "game/social/avatar_feature.h"
 #include "game/social/external_login_flows.h"
 #include "game/social/social_bindings.h"
+#include "game/timed/patrols/patrol_service.h"
 #include "platform/audio/mixer.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
@@ -615,7 +617,6 @@ void AppRootContext::BindGameplay() {
         })
         .ToSingleton()
         .CrossContext();
-    // TODO(patrols): IPatrolService to PatrolService.
     // TODO(events): ISideMissionsService to SideMissionsService.
 }
 
@@ -761,7 +762,52 @@ void AppRootContext::BindLiveFeatures() {
     GetInstance<plat::Promise<plat::Ref<IOfferFeatureContainer>>>()->Fail(
         offers.Get(), [raw = offers.Get()](const plat::Error& error) { raw->ReportFail(error); });
     BindGacha();
+    BindRewards();
+    BindPatrols();
     // TODO(events): IRecurringEventService and ISpecialEventService.
+}
+
+// The patrol slots, for the whole run: they read the booster and pay into the inventory.
+void AppRootContext::BindPatrols() {
+    Bind<IPatrolService>()
+        .ToProvider([this] {
+            std::shared_ptr<const IUnitTexts> units;
+            // The texts hold the language service while the patrols name their durations with it.
+            if (plat::Ref<ILang> lang = TryGetInstance<ILang>())
+                units = std::shared_ptr<const IUnitTexts>(new LangUnitTexts(*lang),
+                                                          [lang](const IUnitTexts* texts) { delete texts; });
+            return plat::New<PatrolService>(
+                GetInstance<plat::Promise<plat::Ref<IPatrolFeature>>>(), GetInstance<SyncablePlayerPromise>(),
+                GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>(), GetInstance<IAvailableDice>(),
+                GetInstance<kestrel::analytics::IAnalytics>(), GetInstance<IInventoryController>(),
+                GetInstance<IBoosterService>(), GetInstance<kestrel::util::ICountdownService>(),
+                GetInstance<kestrel::util::IRandomWeighted>(), plat::New<kestrel::util::Randomizer>(),
+                GetInstance<IRewardService>(), units);
+        })
+        .ToSingleton()
+        .CrossContext();
+}
+
+// The amounts and dice of the timed features' rewards, for the whole run.
+void AppRootContext::BindRewards() {
+    Bind<IRewardService>()
+        .ToProvider([this] {
+            auto facts = plat::MakePromise<std::shared_ptr<const IPlayerFacts>>();
+            GetInstance<SyncablePlayerPromise>()->Then(
+                facts.Get(), [raw = facts.Get()](const plat::Ref<kestrel::sync::ISyncable<Player>>& record) {
+                    raw->Resolve(std::shared_ptr<const IPlayerFacts>(record->Data()));
+                });
+            // The catalogue lives as long as this root; the service only reads it.
+            plat::Ref<IAvailableDice> catalogue = GetInstance<IAvailableDice>();
+            auto dice = plat::MakePromise<std::shared_ptr<const IAvailableDice>>();
+            catalogue->Ready()->Then(dice.Get(), [raw = dice.Get(), catalogue] {
+                raw->Resolve(
+                    std::shared_ptr<const IAvailableDice>(catalogue.Get(), [catalogue](const IAvailableDice*) {}));
+            });
+            return plat::New<RewardService>(GetInstance<IEpisodeList>(), facts, dice);
+        })
+        .ToSingleton()
+        .CrossContext();
 }
 
 // The Wyrdlot is made per request, so each scene's copy holds that scene's diamond shop; the shard shop is one for
@@ -882,6 +928,7 @@ void AppRootContext::BindNotifications() {
         inputs.serverTime = GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>();
         inputs.metaSettings = GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>();
         inputs.enabledFeature = GetInstance<plat::Promise<plat::Ref<IEnabledFeature>>>();
+        inputs.patrols = GetInstance<IPatrolService>();
         return plat::New<NotificationScheduler>(std::move(inputs));
     }).CrossContext();
 }

@@ -76,6 +76,8 @@ class AppRootContext : public kestrel::context::RootContext {
     virtual void BindServerTime();
     virtual void BindLiveFeatures();
     void BindGacha();
+    void BindRewards();
+    void BindPatrols();
     void BindDiceCollection();
     virtual void BindAudio();
     virtual void BindOnlineGameplay();

@@ -37,7 +37,6 @@ PLAT_REGISTER(TutorialsFeature, RunewardLiveFeature, tutorials, ftueLevelCount, 
               maxLevelFailTipsShown, tipShowsForHide);
 PLAT_REGISTER(EnabledFeature, RunewardLiveFeature, settings);
 PLAT_REGISTER(PlayerLevelsFeature, RunewardLiveFeature, energyToXpRatio, levels);
-PLAT_REGISTER(CalendarFeature, RunewardLiveFeature);
 PLAT_REGISTER(EnergySettings, RunewardLiveFeature, refillPrice, increaseAmount, increasePrice, adCooldown);
 PLAT_REGISTER(OccupantsFeature, RunewardLiveFeature);
 PLAT_REGISTER(GachaSettingsFeature, RunewardLiveFeature, global, china, tournament);
@@ -54,7 +53,6 @@ PLAT_REGISTER(MapFeature, RunewardLiveFeature, settings, levelButton, tutorialPa
 PLAT_REGISTER(LangFeature, RunewardLiveFeature);
 PLAT_REGISTER(AssetFeature, RunewardLiveFeature);
 PLAT_REGISTER(DialogsFeature, RunewardLiveFeature, pendingPurchase, fbInvitePromo);
-PLAT_REGISTER(PatrolFeature, RunewardLiveFeature);
 PLAT_REGISTER(AutoPlayFeature, RunewardLiveFeature, specialActivationProb, progressRequirement, autoPlayBlocked,
               doubleSpeedBlocked, doubleSpeedMultiplier);
 PLAT_REGISTER(ChallengeModeFeature, RunewardLiveFeature, challengeStartLevel, challengeMultiplier, prompt1TitleKey,

@@ -232,15 +232,7 @@ class PlayerLevelsFeature : public RunewardLiveFeature, public IPlayerLevelsFeat
     std::vector<PlayerLevel> levels{};
 };
 
-class ICalendarFeature {
-  public:
-    virtual ~ICalendarFeature() = default;
-    // TODO(events): the operations of this record arrive with its area.
-};
-
-class CalendarFeature : public RunewardLiveFeature, public ICalendarFeature {
-  public:
-};
+// The reward calendar's records are in game/data/calendar_feature.h.
 
 class IEnergySettings {
   public:
@@ -576,15 +568,7 @@ class DialogsFeature : public RunewardLiveFeature, public IDialogsFeature {
     kestrel::io::PrefabHandle<> fbInvitePromo{};
 };
 
-class IPatrolFeature {
-  public:
-    virtual ~IPatrolFeature() = default;
-    // TODO(patrols): the operations of this record arrive with its area.
-};
-
-class PatrolFeature : public RunewardLiveFeature, public IPatrolFeature {
-  public:
-};
+// The patrols' record is in game/timed/patrols/patrol_feature.h.
 
 class IAutoPlayFeature {
   public:

@@ -9,6 +9,7 @@
 #include "game/localization/lang.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
+#include "game/timed/patrols/patrol_service.h"
 
 namespace Harrowdel {
 
@@ -97,7 +98,7 @@ void NotificationScheduler::ScheduleNotifications() {
     int progress = MaxProgress();
     if (progress < feature_->RequiredLevel()) return;
     ScheduleDailyReward(progress);
-    // TODO(patrols): a notification for each active patrol slot, when its patrol ends.
+    SchedulePatrols();
     ScheduleEnergy();
     // TODO(titans): the next titan fight and the recharged attempts, for a player in a guild, then the session's
     // attempt count back to 0.
@@ -172,6 +173,18 @@ kestrel::util::TimeSpan NotificationScheduler::TimeToRefillEnergy() const {
         lastRefill = current;
     }
     return total;
+}
+
+void NotificationScheduler::SchedulePatrols() {
+    NotificationDef& definition = feature_->PatrolNotification();
+    if (!definition.Enabled() || !in_.patrols || !in_.patrols->Ready()->IsResolved()) return;
+    const DateTime now = serverTime_->CurrentTime();
+    for (int slot = 0; slot < in_.patrols->SlotCount(); ++slot) {
+        if (!in_.patrols->IsActive(slot)) continue;
+        kestrel::util::TimeSpan left = in_.patrols->GetState(slot).Ends(now);
+        if (left <= minutes(1)) continue;
+        Schedule(definition, slot, in_.clock->Now() + duration_cast<NotificationClock::duration>(left), true);
+    }
 }
 
 void NotificationScheduler::ScheduleEnergy() {

@@ -16,6 +16,8 @@
 
 namespace Harrowdel {
 
+class IPatrolService;
+
 class ILang;
 class ILocalDeviceData;
 
@@ -60,7 +62,8 @@ struct NotificationSchedulerInputs {
     RecordPromise<IMetaSettings> metaSettings;
     RecordPromise<IEnabledFeature> enabledFeature;
     plat::Ref<ILocalClock> clock;  // the system's when empty
-    // TODO(patrols): the patrol service, whose active slots each notify when their patrol ends.
+    // The patrol slots, each of whose running patrols notifies when it ends; none schedules no such notification.
+    plat::Ref<IPatrolService> patrols;
     // TODO(guilds): the guild service; titan notifications go only to a player in a guild.
     // TODO(titans): the titans service, with the next-fight and attempt-recharge counters.
 };
@@ -90,6 +93,7 @@ class NotificationScheduler : public plat::Object, public INotificationScheduler
     int MaxProgress() const;
     void Schedule(NotificationDef& definition, int badge, NotificationClock::time_point trigger, bool adjustForSleep);
     void ScheduleDailyReward(int progress);
+    void SchedulePatrols();
     void ScheduleEnergy();
     void ScheduleRetention();
     NotificationClock::time_point NextLocalMidnight() const;

@@ -75,7 +75,7 @@ class PatrolEvent : public BaseDesignEvent {
   public:
     enum class Action { Start = 0, Reroll = 1, Claim = 2 };
     PatrolEvent() : BaseDesignEvent({"category", "action"}) {}
-    // TODO(patrols): take the patrol category itself once it exists; its name is what is sent.
+    // The category goes by its name, "Short", "Medium" or "Long", as the game names its patrol categories.
     void Send(const std::string& category, Action action);
 };
 

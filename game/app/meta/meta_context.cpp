@@ -43,6 +43,7 @@
 #include "game/quests/screens/quests_menu_ui.h"
 #include "game/shop/currency/shop_bindings.h"
 #include "game/shop/missing_resources_dialog.h"
+#include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
 #include "platform/core/reflect.h"
@@ -90,6 +91,7 @@ void MetaContext::DoMapBindings() {
     BindDailyLevels();
     BindQuests();
     BindJournal();
+    BindCalendar();
     BindShellDialogs();
     BindStartupEvents();
 }
@@ -137,6 +139,23 @@ void MetaContext::BindResourceBars() {
     Mediation().Bind<EnergyContainer>().To<EnergyContainerMediator>();
     Mediation().Bind<ResourceContainer>().To<ResourceContainerMediator>();
     Mediation().Bind<XpContainer>().To<XpContainerMediator>();
+}
+
+// The reward calendar: the progress calendar, its dialog and its menu entry.
+void MetaContext::BindCalendar() {
+    Bind<ICalendarService>()
+        .ToProvider([this] {
+            return plat::New<ProgressCalendarService>(
+                GetInstance<plat::Promise<plat::Ref<ICalendarFeature>>>(),
+                GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>(),
+                GetInstance<plat::Promise<plat::Ref<kestrel::sync::ISyncable<Player>>>>(),
+                GetInstance<IRewardService>(), GetInstance<IBoosterService>(),
+                GetInstance<IPlayerModificationController>(), GetInstance<kestrel::util::ICountdownService>());
+        })
+        .ToSingleton();
+    dialogBinder.BindDialog<ICalendarDialog, CalendarDialog, CalendarDialogMediator, CalendarDialogProxy>(
+        "Dialogs/Meta/CalendarDialog");
+    Mediation().Bind<CalendarButton>().To<CalendarButtonMediator>();
 }
 
 // The quest screens: the dialog, the main menu's widget, the collector that pays their claims into the bars, and the

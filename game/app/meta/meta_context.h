@@ -41,6 +41,7 @@ class MetaContext : public AbstractSceneContext {
     void BindFortuneTeller();
     void BindDailyLevels();
     void BindQuests();
+    void BindCalendar();
     void BindResourceBars();
     // The options button, the credits it leads to, and the invitation that only an edition with a social network opens.
     void BindShellDialogs();

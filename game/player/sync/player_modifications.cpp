@@ -151,6 +151,45 @@ void FreeWyrdlotModification::Revert(Player& player) {
     player.freeGachaRolls = std::max(0, player.freeGachaRolls - mod);
 }
 
+namespace {
+std::int64_t UnixMillis(kestrel::util::DateTime time) {
+    return (time.ticks - plat::DateTime::UnixEpochDays * plat::DateTime::TicksPerDay) / 10'000;
+}
+bool SameMonth(kestrel::util::DateTime a, kestrel::util::DateTime b) {
+    auto ca = a.ToCivil();
+    auto cb = b.ToCivil();
+    return ca.year == cb.year && ca.month == cb.month;
+}
+}  // namespace
+
+bool CollectDailyRewardModification::Apply(Player& player) {
+    DailyRewardCollected& record = player.dailyReward;
+    saved = record;
+    if (!SameMonth(collectTime, record.CollectedDate())) record.Days.clear();
+    if (std::find(record.Days.begin(), record.Days.end(), day) != record.Days.end()) return false;
+    record.Collected = UnixMillis(collectTime);
+    record.Days.push_back(day);
+    ++record.CollectedCount;
+    return true;
+}
+
+void CollectDailyRewardModification::Revert(Player& player) {
+    if (saved) player.dailyReward = *saved;
+}
+
+bool ProgressDailyRewardModification::Apply(Player& player) {
+    DailyRewardCollected& record = player.dailyReward;
+    saved = record;
+    record.Days.clear();
+    record.Collected = UnixMillis(collectTime);
+    ++record.CollectedCount;
+    return true;
+}
+
+void ProgressDailyRewardModification::Revert(Player& player) {
+    if (saved) player.dailyReward = *saved;
+}
+
 void EnergyModification::ShowEnergy(const Player& player) {
     if (energyContainer) energyContainer->SetEnergy(player.energy);
 }
@@ -238,8 +277,9 @@ void PlayerModificationController::AddFreeHunts(int hunts) {
     Apply(modification);
 }
 
-void PlayerModificationController::CollectDailyReward(kestrel::util::DateTime, int) {
-    // TODO(events): apply the calendar's collect modification.
+void PlayerModificationController::CollectDailyReward(kestrel::util::DateTime collectTime, int day) {
+    CollectDailyRewardModification modification(collectTime, day);
+    Apply(modification);
 }
 
 void PlayerModificationController::AddEnergy(int energy, ResourceSource source) {

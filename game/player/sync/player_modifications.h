@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/util/time_values.h"
@@ -130,6 +131,32 @@ class FreeWyrdlotModification : public IPlayerModification {
 
   private:
     int mod;
+};
+
+// The month calendar's collection of a day: the days start again in a new month, and a day already collected
+// changes nothing.
+class CollectDailyRewardModification : public IPlayerModification {
+  public:
+    CollectDailyRewardModification(kestrel::util::DateTime collectTime, int day) : collectTime(collectTime), day(day) {}
+    bool Apply(Player& player) override;
+    void Revert(Player& player) override;
+
+  private:
+    kestrel::util::DateTime collectTime;
+    int day;
+    std::optional<DailyRewardCollected> saved;
+};
+
+// The progress calendar's collection: one more in the row, whatever the day.
+class ProgressDailyRewardModification : public IPlayerModification {
+  public:
+    explicit ProgressDailyRewardModification(kestrel::util::DateTime collectTime) : collectTime(collectTime) {}
+    bool Apply(Player& player) override;
+    void Revert(Player& player) override;
+
+  private:
+    kestrel::util::DateTime collectTime;
+    std::optional<DailyRewardCollected> saved;
 };
 
 class EnergyModification : public IPlayerModification {

@@ -17,8 +17,27 @@
 #include "game/shop/missing_resources_dialog.h"
 #include "game/shop/purchase/pending_purchase_dialog.h"
 #include "game/shop/purchase/purchase_handler.h"
+#include "game/timed/calendar/calendar_dialog.h"
+#include "platform/core/resolved_promise.h"
 
 namespace Harrowdel::testing {
+
+namespace {
+// The calendar's amounts as given, and a die for its shards.
+struct CalendarAmounts : plat::Object, IRewardService {
+    int GetAmount(RewardType, int baseAmount, bool) const override { return baseAmount; }
+    int GetQuestAmount(RewardType, int baseAmount, bool) const override { return baseAmount; }
+    plat::Ref<plat::Promise<>> Ready() const override { return plat::ResolvedPromise(); }
+    std::optional<std::string> GetRewardDice(const IDiceHandle*, bool) const override { return "Phoenix"; }
+};
+
+template <class T>
+plat::Ref<plat::Promise<plat::Ref<T>>> ResolvedWith(plat::Ref<T> value) {
+    auto promise = plat::MakePromise<plat::Ref<T>>();
+    promise->Resolve(value);
+    return promise;
+}
+}  // namespace
 
 void DialogsContext::BindShopDialogs() {
     BindShopServices();
@@ -28,6 +47,8 @@ void DialogsContext::BindShopDialogs() {
                        MissingResourcesDialogProxy>("Dialogs/Shop/MissingResourcesDialog");
     BindHardCurrencyShop(*this, dialogs);
     BindPurchaseDialogs(dialogs);
+    dialogs.BindDialog<ICalendarDialog, CalendarDialog, CalendarDialogMediator, CalendarDialogProxy>(
+        "Dialogs/Meta/CalendarDialog");
 }
 
 void DialogsContext::BindBoosters(const plat::Ref<kestrel::sync::ISyncable<Player>>& player,
@@ -94,6 +115,32 @@ void DialogsContext::BindShopServices() {
     Injection().Bind<IHardCurrencyPriceSettings>().ToValue(plat::Ref<IHardCurrencyPriceSettings>(prices));
     Injection().Bind<EnergyChangedSignal>().ToSingleton();
     BindBoosters(player, clock);
+    // A week of rewards, the first day taken.
+    auto week = plat::New<Calendar>();
+    for (auto [type, amount] : {std::pair{RewardType::Gold, 100},
+                                {RewardType::Energy, 10},
+                                {RewardType::Diamond, 5},
+                                {RewardType::Gold, 250},
+                                {RewardType::Shard, 5},
+                                {RewardType::Diamond, 10},
+                                {RewardType::Wyrdlot, 1}}) {
+        DailyReward& reward = week->rewards.emplace_back();
+        reward.rewardType = type;
+        reward.amount = amount;
+    }
+    auto calendarFeature = plat::New<CalendarFeature>();
+    calendarFeature->defaultCalendar = week;
+    player->Data()->dailyReward.CollectedCount = 1;
+    player->Data()->dailyReward.Collected = clock->CurrentMillis();
+    auto modifications = plat::New<PlayerModificationController>(
+        plat::Ref<IInventoryController>(inventory),
+        plat::Provider<IResourceContainer>([] { return plat::Ref<IResourceContainer>(); }),
+        ResolvedWith<kestrel::sync::ISyncable<Player>>(plat::Ref<kestrel::sync::ISyncable<Player>>(player)));
+    Injection().Bind<ICalendarService>().ToValue(plat::Ref<ICalendarService>(plat::New<ProgressCalendarService>(
+        ResolvedWith<ICalendarFeature>(calendarFeature), ResolvedWith<kestrel::network::IServerTime>(clock),
+        ResolvedWith<kestrel::sync::ISyncable<Player>>(plat::Ref<kestrel::sync::ISyncable<Player>>(player)),
+        plat::New<CalendarAmounts>(), Injection().GetInstance<IBoosterService>(), modifications,
+        plat::New<kestrel::util::CountdownService>())));
 }
 
 }  // namespace Harrowdel::testing

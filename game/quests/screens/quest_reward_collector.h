@@ -10,6 +10,7 @@
 #include "game/data/rewards.h"
 #include "game/player/sync/resource_container.h"
 #include "game/quests/screens/quest_row.h"
+#include "game/timed/free_roll/free_hunt_reward.h"
 #include "platform/core/object.h"
 #include "platform/core/promise.h"
 
@@ -18,13 +19,6 @@ namespace Harrowdel {
 class IPlayerModificationController;
 class IResourceContainer;
 class IShardMeter;
-
-// Where free rolls of the Wyrdlot fly to; a screen without one shows none arriving.
-class IFreeHuntReward {
-  public:
-    virtual ~IFreeHuntReward() = default;
-    virtual plat::Ref<plat::Promise<>> Collect(int amount) = 0;
-};
 
 // One reward of a row as the record took it, for its animation.
 struct PaidQuestReward {

@@ -74,10 +74,9 @@ bool SelectFromTimedSet(const Dependencies& dependencies, int& timedSetIndex, Re
         if (set.id.empty() || !set.IsEnabled()) return true;
         if (set.oneShot && std::ranges::find(data.usedSets, set.id) != data.usedSets.end()) return true;
         // Only the first current entry from the set counts: while it is visible, the set has its offer.
-        auto current = std::ranges::find_if(data.currentOffers, [&](const Player::OfferData::OfferEntry& entry) {
-            return entry.sourceSet && *entry.sourceSet == set.id;
-        });
-        return current != data.currentOffers.end() && !current->hasBeenPurchased && !current->hidden;
+        auto current = std::ranges::find_if(
+            data.currentOffers, [&](const auto& entry) { return entry->sourceSet && *entry->sourceSet == set.id; });
+        return current != data.currentOffers.end() && !(*current)->hasBeenPurchased && !(*current)->hidden;
     };
     while (timedSetIndex < static_cast<int>(sets.size()) && skipped(*sets[timedSetIndex])) ++timedSetIndex;
     if (timedSetIndex >= static_cast<int>(sets.size())) return false;
@@ -138,8 +137,8 @@ bool SelectFromPool(const Dependencies& dependencies, Result& result) {
 
 bool Validate(const Dependencies& dependencies, const Result& result) {
     const Offer& offer = *result.offer;
-    const std::vector<Player::OfferData::OfferEntry>& current = dependencies.offerData->currentOffers;
-    if (std::ranges::any_of(current, [&](const auto& entry) { return entry.offerId && *entry.offerId == offer.id; }))
+    const auto& current = dependencies.offerData->currentOffers;
+    if (std::ranges::any_of(current, [&](const auto& entry) { return entry->offerId && *entry->offerId == offer.id; }))
         return false;
     if (!result.dice.empty()) {
         std::shared_ptr<const IOfferContents> contents =

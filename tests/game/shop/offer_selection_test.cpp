@@ -71,9 +71,9 @@ struct Selection : ::testing::Test {
         return {&player, &player.offers, &*feature, cache.get(), &logics, &*time, limits};
     }
     void AddCurrent(const std::string& offerId, const char* sourceSet = nullptr) {
-        Player::OfferData::OfferEntry entry;
-        entry.offerId = offerId;
-        if (sourceSet) entry.sourceSet = sourceSet;
+        auto entry = std::make_shared<Player::OfferData::OfferEntry>();
+        entry->offerId = offerId;
+        if (sourceSet) entry->sourceSet = sourceSet;
         player.offers.currentOffers.push_back(entry);
     }
 };
@@ -120,14 +120,14 @@ TEST_F(Selection, ATimedSetWithAVisibleOfferIsSkippedAndOneShotSetsServeOnce) {
     player.offers.usedSets = {"once"};
     // The first current entry from the set decides: it is bought, so the visible later one does not count.
     AddCurrent("shards", "spring");
-    player.offers.currentOffers.back().hasBeenPurchased = true;
+    player.offers.currentOffers.back()->hasBeenPurchased = true;
     AddCurrent("gold_big", "spring");
     Result result;
     int index = 0;
     ASSERT_TRUE(SelectFromTimedSet(Make(), index, result));
     EXPECT_EQ(index, 1);
     EXPECT_EQ(result.offer->id, "gold_small");
-    player.offers.currentOffers.front().hasBeenPurchased = false;
+    player.offers.currentOffers.front()->hasBeenPurchased = false;
     index = 0;
     EXPECT_FALSE(SelectFromTimedSet(Make(), index, result));
 }

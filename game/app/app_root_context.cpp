@@ -88,7 +88,7 @@
 #include "game/quests/service/quest_binder.h"
 #include "game/quests/service/quest_progress_delta.h"
 #include "game/shop/bindings/shop_bindings.h"
-#include "game/shop/offer_feature.h"
+#include "game/shop/offers/offer_feature.h"
 #include "game/social/avatar_feature.h"
 #include "game/social/external_login_flows.h"
 #include "game/social/social_bindings.h"

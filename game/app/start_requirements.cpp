@@ -15,7 +15,7 @@
 #include "game/player/player.h"
 #include "game/player/sync/player_loader.h"
 #include "game/quests/quest_feature.h"
-#include "game/shop/offer_feature.h"
+#include "game/shop/offers/offer_feature.h"
 #include "platform/inject/injection_binder.h"
 
 namespace Harrowdel {

@@ -87,7 +87,8 @@ class Player : public IPlayerFacts {
         bool hasHadOffersBefore = false;
         int firstTimeSetIndex = -1;
         DateTime poolBlockedUntil;
-        std::vector<OfferEntry> currentOffers;
+        // Shared: an instance and an undo action hold their entry by identity after it leaves the list.
+        std::vector<std::shared_ptr<OfferEntry>> currentOffers;
         std::vector<OfferCooldown> cooldowns;
         std::vector<std::string> purchased;
         std::vector<std::string> usedSets;

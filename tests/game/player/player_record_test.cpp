@@ -99,8 +99,15 @@ TEST(PlayerRecordTest, AFilledRecordReadsBackUnchanged) {
     player.tournamentProgress.StartLevel(true, 3, 100);
     player.tournamentProgress.CurrentEvidence().Add(ScoreEventType::Kill, "a1");
     player.CompletedTempTutorials = {"temporary"};
+    auto offer = std::make_shared<Player::OfferData::OfferEntry>();
+    offer->source = OfferSource::TimedSet;
+    offer->sourceSet = "spring";
+    offer->offerId = "gold_small";
+    offer->hasBeenPurchased = true;
+    player.offers.currentOffers = {offer};
 
     std::string text = Write(player);
+    EXPECT_NE(text.find(R"("currentOffers":[{"source":"TimedSet","sourceSet":"spring",)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("timeOfCreation":"2024-03-05T07:08:09Z")"), std::string::npos);
     EXPECT_NE(text.find(R"("p":{"dl/2":5,"a":1})"), std::string::npos) << "quest progress keeps insertion order";
     EXPECT_NE(text.find(R"("readNotes":["Elements","Titan"])"), std::string::npos);
@@ -113,6 +120,9 @@ TEST(PlayerRecordTest, AFilledRecordReadsBackUnchanged) {
     EXPECT_EQ(text.find("temporary"), std::string::npos);
 
     Player back = Read(text);
+    ASSERT_EQ(back.offers.currentOffers.size(), 1u);
+    EXPECT_EQ(back.offers.currentOffers[0]->offerId, "gold_small");
+    EXPECT_TRUE(back.offers.currentOffers[0]->hasBeenPurchased);
     EXPECT_EQ(back.timeOfCreation.ticks, DateTime::FromCivil(2024, 3, 5, 7, 8, 9).ticks);
     EXPECT_EQ(back.quests.GetProgress("dl"), 5);
     EXPECT_TRUE(back.IsPostClaimed("post"));

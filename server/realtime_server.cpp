@@ -150,6 +150,7 @@ struct RealtimeServer::State::Session : std::enable_shared_from_this<Session> {
     }
 
     void Read() {
+        if (broken) return;
         if (server.stalled) return Later([](Session& self) { self.Read(); });
         stream.async_read(incoming, [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (error) return self->Break();
@@ -158,6 +159,7 @@ struct RealtimeServer::State::Session : std::enable_shared_from_this<Session> {
     }
 
     void Received() {
+        if (broken) return;
         // A message that came as the server stalled waits until it goes on.
         if (server.stalled) return Later([](Session& self) { self.Received(); });
         if (stream.got_binary()) {
@@ -188,50 +190,56 @@ struct RealtimeServer::State::Session : std::enable_shared_from_this<Session> {
     }
 
     void Queue(Kind kind, std::vector<std::uint8_t> bytes) {
+        if (broken) return;
         outbox.push_back({kind, std::move(bytes)});
-        if (!writing) Write();
+        Write();
     }
 
+    // Messages go out one after another, each written whole on the server's thread: loopback takes them at once,
+    // and no write is ever in flight when a read fails, which the stream's own bookkeeping does not survive.
     void Write() {
-        if (outbox.empty()) {
-            writing = false;
-            return;
-        }
-        writing = true;
+        // Once the connection is broken the stream takes no new operation.
+        if (broken) return;
         if (server.stalled) {
+            if (writing || outbox.empty()) return;
+            writing = true;
             auto self = shared_from_this();
             writeTimer = std::make_unique<asio::steady_timer>(*server.io, std::chrono::milliseconds(10));
             writeTimer->async_wait([self](beast::error_code error) {
+                self->writing = false;
                 if (!error) self->Write();
             });
             return;
         }
-        Outgoing& next = outbox.front();
-        auto done = [self = shared_from_this()](beast::error_code error, std::size_t = 0) {
-            if (error) return self->Break();
-            self->outbox.pop_front();
-            self->Write();
-        };
-        switch (next.kind) {
-            case Kind::Binary:
-                stream.binary(true);
-                stream.async_write(asio::buffer(next.bytes), done);
-                break;
-            case Kind::Text:
-                stream.text(true);
-                stream.async_write(asio::buffer(next.bytes), done);
-                break;
-            case Kind::Raw:
-                asio::async_write(stream.next_layer(), asio::buffer(next.bytes), done);
-                break;
-            case Kind::Close:
-                stream.async_close(ws::close_code::normal, [done](beast::error_code error) { done(error); });
-                break;
+        while (!outbox.empty() && !broken && !writing) {
+            Outgoing next = std::move(outbox.front());
+            outbox.pop_front();
+            beast::error_code error;
+            switch (next.kind) {
+                case Kind::Binary:
+                    stream.binary(true);
+                    stream.write(asio::buffer(next.bytes), error);
+                    break;
+                case Kind::Text:
+                    stream.text(true);
+                    stream.write(asio::buffer(next.bytes), error);
+                    break;
+                case Kind::Raw:
+                    asio::write(stream.next_layer(), asio::buffer(next.bytes), error);
+                    break;
+                case Kind::Close:
+                    writing = true;
+                    stream.async_close(ws::close_code::normal,
+                                       [self = shared_from_this()](beast::error_code) { self->Break(); });
+                    return;
+            }
+            if (error) return Break();
         }
     }
 
     // Ends the connection at once, without a close message.
     void Break() {
+        broken = true;
         beast::error_code ignored;
         stream.next_layer().shutdown(tcp::socket::shutdown_both, ignored);
         stream.next_layer().close(ignored);
@@ -249,6 +257,7 @@ struct RealtimeServer::State::Session : std::enable_shared_from_this<Session> {
     std::deque<Outgoing> outbox;
     bool writing = false;
     bool counted = false;
+    bool broken = false;
 };
 
 void RealtimeServer::State::Accept() {

@@ -2,7 +2,12 @@
 // on loopback, logged in with the server's own tokens, through cut connections, a stalled peer, garbage, oversized
 // messages, a restart of the server and a peer killed at random moments.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/sha.h>
+#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -424,7 +429,8 @@ TEST_F(WebsocketSessionTest, ASessionIsConfirmedExchangesTypedMessagesAndReports
         EXPECT_GE(value, 0);
         EXPECT_LT(value, 1000);
     }
-    EXPECT_GE(std::count(realtime->ReceivedTypes().begin(), realtime->ReceivedTypes().end(), 13), 2);
+    std::vector<std::uint8_t> received = realtime->ReceivedTypes();
+    EXPECT_GE(std::count(received.begin(), received.end(), 13), 2);
     EXPECT_EQ(watcher->afterDispose, 0);
 }
 
@@ -609,6 +615,77 @@ TEST_F(WebsocketSessionTest, OpeningsCarryTheSessionsHeaders) {
     EXPECT_EQ(reasons, (std::vector<DisconnectReason>{DisconnectReason::Connection}));
     EXPECT_EQ(socket->ConnectionStatus(), GameWebsocketConnectionStatus::Closed);
     socket->Dispose();
+}
+
+// A self-signed certificate for 127.0.0.1, written as PEM files.
+void WriteSelfSignedCertificate(const fs::path& certificate, const fs::path& key) {
+    EVP_PKEY* pkey = EVP_EC_gen("P-256");
+    X509* x509 = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(x509), 1);
+    X509_gmtime_adj(X509_getm_notBefore(x509), 0);
+    X509_gmtime_adj(X509_getm_notAfter(x509), 3600);
+    X509_set_pubkey(x509, pkey);
+    X509_NAME* name = X509_get_subject_name(x509);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(x509, name);
+    X509_sign(x509, pkey, EVP_sha256());
+    FILE* out = std::fopen(certificate.c_str(), "w");
+    PEM_write_X509(out, x509);
+    std::fclose(out);
+    out = std::fopen(key.c_str(), "w");
+    PEM_write_PrivateKey(out, pkey, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(out);
+    X509_free(x509);
+    EVP_PKEY_free(pkey);
+}
+
+TEST_F(WebsocketSessionTest, AnOpeningOverTlsNeedsAServerThatProvesWhoItIs) {
+    fs::create_directories(folder);
+    WriteSelfSignedCertificate(folder / "cert.pem", folder / "key.pem");
+    httplib::SSLServer secure((folder / "cert.pem").c_str(), (folder / "key.pem").c_str());
+    ASSERT_TRUE(secure.is_valid());
+    std::mutex mutex;
+    std::vector<std::string> seen;
+    // Answers the opening as a WebSocket server would, and then says nothing.
+    secure.Get("/realtime", [&](const httplib::Request& request, httplib::Response& response) {
+        std::string accept = request.get_header_value("Sec-WebSocket-Key") + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+        unsigned char digest[SHA_DIGEST_LENGTH];
+        SHA1(reinterpret_cast<const unsigned char*>(accept.data()), accept.size(), digest);
+        unsigned char encoded[64] = {};
+        EVP_EncodeBlock(encoded, digest, sizeof(digest));
+        response.status = 101;
+        response.set_header("Upgrade", "websocket");
+        response.set_header("Connection", "Upgrade");
+        response.set_header("Sec-WebSocket-Accept", reinterpret_cast<const char*>(encoded));
+        std::lock_guard lock(mutex);
+        seen.push_back(request.get_header_value("Authorization") + " " + request.get_header_value("X-Session"));
+    });
+    int securePort = secure.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { secure.listen_after_bind(); });
+    auto options = std::make_shared<WebsocketOptions>(fmt::format("wss://127.0.0.1:{}/realtime", securePort), "s1");
+
+    for (bool verify : {true, false}) {
+        SCOPED_TRACE(verify);
+        options->VerifyCertificates = verify;
+        auto socket = plat::New<Websocket2>(options, std::string("tok"));
+        int opened = 0;
+        socket->OnConnect().AddListener(watcher.Get(), [&] { ++opened; });
+        auto done = socket->Connect();
+        ASSERT_TRUE(RunUntil([&] { return opened == 1 || !done->IsPending(); }));
+        std::lock_guard lock(mutex);
+        if (verify) {
+            EXPECT_EQ(opened, 0);
+            EXPECT_EQ(socket->State(), ClientSocketState::Aborted);
+            EXPECT_TRUE(seen.empty()) << "nothing is sent before the server is trusted";
+        } else {
+            EXPECT_EQ(opened, 1);
+            EXPECT_EQ(seen, (std::vector<std::string>{"Bearer tok s1"}));
+        }
+        socket->Dispose();
+    }
+    secure.stop();
+    serving.join();
 }
 
 TEST_F(WebsocketSessionTest, APeerKilledAtRandomMomentsLeavesNothingRunningAfterDispose) {

@@ -56,18 +56,27 @@ class LatencyChecker {
     std::int64_t latency_ = 0;
 };
 
-class LatencyAwareWebsocket : public SerializingWebsocket {
+class ILatencyAwareWebsocket : public virtual ISerializingWebsocket {
+  public:
+    virtual plat::Event<std::int64_t>& OnLatency() = 0;
+    virtual void Pause() = 0;
+    // Only while connected.
+    virtual void Resume() = 0;
+    // Only while connected: a new connection at once.
+    virtual plat::Ref<plat::Promise<>> LoseConnection(bool fromSocket) = 0;
+    // A new connection, whatever the status.
+    virtual plat::Ref<plat::Promise<>> ReportTooHighLatency() = 0;
+};
+
+class LatencyAwareWebsocket : public SerializingWebsocket, public virtual ILatencyAwareWebsocket {
   public:
     LatencyAwareWebsocket(OptionsPtr options, std::optional<std::string> accessToken);
 
-    plat::Event<std::int64_t>& OnLatency() { return onLatency_; }
-    void Pause();
-    // Only while connected.
-    void Resume();
-    // Only while connected: a new connection at once.
-    plat::Ref<plat::Promise<>> LoseConnection(bool fromSocket);
-    // A new connection, whatever the status.
-    plat::Ref<plat::Promise<>> ReportTooHighLatency();
+    plat::Event<std::int64_t>& OnLatency() override { return onLatency_; }
+    void Pause() override;
+    void Resume() override;
+    plat::Ref<plat::Promise<>> LoseConnection(bool fromSocket) override;
+    plat::Ref<plat::Promise<>> ReportTooHighLatency() override;
     void Dispose() override;
 
     LatencyChecker& Checker() { return *checker_; }

@@ -242,7 +242,15 @@ class Emitter : public plat::Object, public IEmitter {
     SerializerPtr<T> ser;
 };
 
-class SerializingWebsocket : public ReconnectingWebsocket {
+// What a serializing socket adds that can be called through an interface; its typed operations (Register, Emit, On
+// and Off) are templates of the class.
+class ISerializingWebsocket : public virtual IReconnectingWebsocket {
+  public:
+    // Removes every listener of the session's events and of every message type.
+    virtual void ClearAllListeners() = 0;
+};
+
+class SerializingWebsocket : public ReconnectingWebsocket, public virtual ISerializingWebsocket {
   public:
     SerializingWebsocket(OptionsPtr options, std::optional<std::string> accessToken);
 

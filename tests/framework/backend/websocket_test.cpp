@@ -555,6 +555,15 @@ TEST_F(WebsocketSessionTest, GarbageAndOversizedMessagesAreDroppedAndTheSessionG
         if (!c.logged) EXPECT_TRUE(logs.empty()) << logs.front();
         EXPECT_EQ(watcher->losses, 0);
     }
+    // A message too long for one block is not sent at all, and the session goes on.
+    std::size_t receivedBefore = realtime->ReceivedTypes().size();
+    logs.clear();
+    service->Emit(ChatLine{std::string(3000, 'y'), 100});
+    service->Emit(ChatLine{"short", 101});
+    ASSERT_TRUE(RunUntil([&] { return watcher->lines.back().seq == 101; }));
+    EXPECT_EQ(realtime->ReceivedTypes().size(), receivedBefore + 1);
+    EXPECT_TRUE(LogHas("Could not send a ChatLine"));
+
     // Bytes that are no WebSocket frame end the connection; the session reconnects.
     realtime->SendRawToAll({0xFF, 0xFF, 0xFF, 0xFF});
     ASSERT_TRUE(RunUntil([&] { return watcher->reconfirms == 1; }));

@@ -471,4 +471,10 @@ server::Faults& BackendServer::Faults() {
     return state_->faults;
 }
 
+std::optional<std::string> BackendServer::PlayerOfToken(const std::string& token) {
+    auto holder = state_->store.HolderOfToken(Sha256Hex(token), state_->faults.NowMs());
+    if (!holder) return std::nullopt;
+    return holder->playerId;
+}
+
 }  // namespace server

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -51,6 +52,9 @@ class BackendServer {
 
     // The clock and the faults, for tests in this process.
     server::Faults& Faults();
+
+    // The player of a valid access token, for the realtime endpoint (server/realtime_server.h). Any thread.
+    std::optional<std::string> PlayerOfToken(const std::string& token);
 
   private:
     struct State;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "server/backend_server.h"
+#include "server/realtime_server.h"
 
 int main(int argc, char** argv) try {
     CLI::App app{"Harrowdel stand-in server"};
@@ -24,6 +25,10 @@ int main(int argc, char** argv) try {
     int tokenSeconds = static_cast<int>(std::chrono::seconds(settings.tokenLifetime).count());
     app.add_option("--token-lifetime", tokenSeconds, "seconds an access token lasts")->check(CLI::PositiveNumber);
     app.add_flag("!--quiet", settings.logRequests, "log no requests");
+    int realtimePort = -1;
+    app.add_option("--realtime-port", realtimePort,
+                   "port of the realtime endpoint; 0 picks a free one, none serves none")
+        ->check(CLI::Range(0, 65535));
     CLI11_PARSE(app, argc, argv);
     settings.tokenLifetime = std::chrono::seconds(tokenSeconds);
 
@@ -35,6 +40,16 @@ int main(int argc, char** argv) try {
     }
     // The game reads this line to learn the port.
     std::printf("listening on %s:%d\n", host.c_str(), bound);
+    server::RealtimeServer realtime([&backend](const std::string& token) { return backend.PlayerOfToken(token); });
+    if (realtimePort >= 0) {
+        int realtimeBound = realtime.Start(host, realtimePort);
+        if (realtimeBound < 0) {
+            std::fprintf(stderr, "harrowdel-server: cannot listen for realtime sessions on %s:%d\n", host.c_str(),
+                         realtimePort);
+            return 1;
+        }
+        std::printf("realtime sessions on %s:%d\n", host.c_str(), realtimeBound);
+    }
     std::fflush(stdout);
     backend.Serve();
     return 0;

@@ -577,6 +577,10 @@ int BackendServer::Port() const {
     return state_->port;
 }
 
+const TournamentBuckets& BackendServer::Tournaments() const {
+    return state_->tournaments;
+}
+
 server::Faults& BackendServer::Faults() {
     return state_->faults;
 }

@@ -55,6 +55,7 @@ class BackendServer {
 
     // The clock and the faults, for tests in this process.
     server::Faults& Faults();
+    const TournamentBuckets& Tournaments() const;
 
     // The player of a valid access token, for the realtime endpoint (server/realtime_server.h). Any thread.
     std::optional<std::string> PlayerOfToken(const std::string& token);

@@ -79,6 +79,7 @@ std::vector<std::string> EvidenceOf(const nlohmann::json& progress) {
 std::optional<std::string> TournamentBuckets::Join(const std::string& player, const std::string& clientId,
                                                    std::int64_t endSeconds, int size, std::int64_t nowMs) {
     std::lock_guard lock(mutex_);
+    seen_.push_back("join " + clientId);
     if (auto known = joined_.find({player, clientId}); known != joined_.end()) return known->second;
     const std::int64_t endMs = endSeconds * 1000;
     if (size < 1 || endMs <= nowMs) return std::nullopt;
@@ -162,6 +163,7 @@ TournamentBuckets::Outcome TournamentBuckets::Leaderboard(const std::string& pla
                                                           int amount, const std::vector<double>& percentiles,
                                                           std::int64_t nowMs, std::vector<Rank>& listed, Rank& own) {
     std::lock_guard lock(mutex_);
+    seen_.push_back("read " + bucketId + " amount=" + std::to_string(amount));
     Bucket* bucket = Find(bucketId);
     if (!bucket || !MemberOf(*bucket, player)) return Outcome::NotFound;
     if (nowMs >= bucket->endMs) return Outcome::Ended;
@@ -276,6 +278,11 @@ int TournamentBuckets::DailyScoresBefore(const std::string& player, std::int64_t
             if (!member.rival && member.playerId == player) sum += member.score;
     }
     return sum;
+}
+
+std::vector<std::string> TournamentBuckets::Seen() const {
+    std::lock_guard lock(mutex_);
+    return seen_;
 }
 
 void TournamentBuckets::NoteRecord(const std::string& player, const std::string& record) {

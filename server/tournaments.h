@@ -67,6 +67,9 @@ class TournamentBuckets {
     // Keeps the evidence of the daily run that a saved record holds: a run lost is reset before the record is saved
     // again, and its score is then checked against what was seen of it.
     void NoteRecord(const std::string& player, const std::string& record);
+    // What has come in, for tests: "join {clientId}" for each join and "read {bucket} amount={n}" for each
+    // leaderboard read, in order.
+    std::vector<std::string> Seen() const;
 
   private:
     struct Member {
@@ -101,7 +104,8 @@ class TournamentBuckets {
     int DailyScoresBefore(const std::string& player, std::int64_t endMs, const std::string& except) const;
 
     TournamentLimits limits_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> seen_;
     std::map<std::string, Bucket> buckets_;
     // (player, client id) -> bucket id, so that a join repeated by a retry lands in the same bucket.
     std::map<std::pair<std::string, std::string>, std::string> joined_;

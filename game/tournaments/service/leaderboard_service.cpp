@@ -10,10 +10,11 @@
 namespace Harrowdel {
 
 namespace {
-// A score the server refuses outright (a bad body, an ended bucket) is not sent again.
+// A score the server refuses outright (a bad body, an ended bucket, a score its saved run does not back) is not
+// sent again.
 network::RetryPolicyPtr AlwaysUnlessRefused() {
     static const network::RetryPolicyPtr policy = std::make_shared<network::RetryPolicy>(
-        "AlwaysUnlessRefused", 7, network::RetryPolicy::Inf, 1, false, std::vector<int>{400, 404});
+        "AlwaysUnlessRefused", 7, network::RetryPolicy::Inf, 1, false, std::vector<int>{400, 404, 409});
     return policy;
 }
 }  // namespace

@@ -50,6 +50,24 @@ LeaderboardSection::LeaderboardSection(const ITier& tier, Reward reward, int tie
     }
 }
 
+std::vector<ITier*> GetTiersWithScores(ITournament& tournament, const ILeaderboardData& leaderboard) {
+    std::vector<ITier*> tiers = tournament.GetTiersWithPositions(leaderboard.PlayerCount());
+    for (ITier* tier : tiers) {
+        auto* stored = dynamic_cast<Tier*>(tier);
+        if (!stored) continue;
+        stored->bestScore = 0;
+        stored->worstScore = 0;
+        bool any = false;
+        for (const RankPtr& rank : leaderboard.Leaderboard()) {
+            if (!tier->IsWithin(rank->Position())) continue;
+            stored->bestScore = any ? std::max(stored->bestScore, rank->Score()) : rank->Score();
+            stored->worstScore = any ? std::min(stored->worstScore, rank->Score()) : rank->Score();
+            any = true;
+        }
+    }
+    return tiers;
+}
+
 TournamentService::TournamentService(plat::Ref<kestrel::util::ICountdownService> countdown, PlayerPromise player,
                                      ServerTimePromise serverTime, FeaturePromise feature, BlacklistPromise blacklist,
                                      plat::Ref<IInventoryController> inventory)

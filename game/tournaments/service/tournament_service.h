@@ -20,6 +20,10 @@
 
 namespace Harrowdel {
 
+// The tiers with their ranges for the leaderboard's player count, each with the highest and lowest score of the
+// listed ranks within its range (both 0 for a range without one).
+std::vector<ITier*> GetTiersWithScores(ITournament& tournament, const ILeaderboardData& leaderboard);
+
 class ITournamentService {
   public:
     virtual ~ITournamentService() = default;

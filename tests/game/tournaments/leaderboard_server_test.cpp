@@ -149,3 +149,24 @@ TEST_F(LeaderboardServerTest, ASavedRunsScoreCountsAndTheNextDayItsTierIsOffered
 
 }  // namespace
 }  // namespace Harrowdel::testing
+
+namespace Harrowdel::testing {
+namespace {
+
+TEST_F(LeaderboardServerTest, TheProfileKeepsTheDaysAndTheWeeksScoresOfTheCurrentTournamentsOnly) {
+    ASSERT_TRUE(social->AddTournamentScores("OldDaily", 3, 90, 14, "OldWeekly", 0, 90, 14)->IsResolved());
+    ASSERT_TRUE(social->AddTournamentScores("Daily", 15, 400, 2, "Weekly", 2, 400, 14)->IsResolved());
+    ASSERT_TRUE(social->AddTournamentScores("Daily", 16, 500, 2, "Weekly", 2, 900, 14)->IsResolved());
+    ASSERT_TRUE(social->AddTournamentScores("Daily", 17, 300, 2, "Weekly", 2, 1200, 14)->IsResolved());
+    ProfileRef profile = social->PlayerProfile().Data();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->GetTournamentScore("Daily", 15), -1) << "the day's list keeps its last two";
+    EXPECT_EQ(profile->GetTournamentScore("Daily", 16), 500);
+    EXPECT_EQ(profile->GetTournamentScore("Daily", 17), 300);
+    EXPECT_EQ(profile->GetTournamentScore("Weekly", 2), 1200);
+    EXPECT_EQ(profile->GetTournamentScore("OldDaily", 3), -1);
+    EXPECT_EQ(profile->GetTournamentScores("OldWeekly"), nullptr);
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing

@@ -196,6 +196,11 @@ TEST_F(TournamentFixture, SectionsFollowTheTiersAndKeepTheirRangesAfterLaterLook
     EXPECT_EQ(sections[1].WorstPosition(), 10);
     EXPECT_EQ(sections[2].LocalPlayerIndex(), 1);
     EXPECT_EQ(sections[0].RewardInfo().Resources().Gold(), 300);
+    std::vector<ITier*> scored = GetTiersWithScores(*tournament, *board);
+    EXPECT_EQ(scored[0]->BestScore(), 900);
+    EXPECT_EQ(scored[0]->WorstScore(), 800);
+    EXPECT_EQ(scored[1]->BestScore(), 0) << "no listed rank in the range";
+    EXPECT_EQ(scored[2]->WorstScore(), 200);
     tournament->GetTiersWithPositions(5);
     EXPECT_EQ(sections[1].TierInfo().Best(), 3) << "a section keeps the range it was made with";
     EXPECT_EQ(sections[2].TierInfo().Worst(), 40);

@@ -1,6 +1,7 @@
 #include "game/tournaments/service/friends_leaderboard.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Harrowdel {
 
@@ -44,6 +45,21 @@ RankPtr NewRank(const ProfileRef& profile, int score, int playerCount) {
 }
 }  // namespace
 
+namespace {
+struct FirstProfile : plat::Object {
+    std::function<void(const ProfileRef&)> build;
+    // The social service's provider, which outlives the wait.
+    kestrel::util::IDataProvider<ProfileRef>* provider = nullptr;
+    void OnProfile(const ProfileRef& value) {
+        if (!value || !build) return;
+        auto run = std::move(build);
+        build = nullptr;
+        provider->RemoveListener(this, &FirstProfile::OnProfile);
+        run(value);
+    }
+};
+}  // namespace
+
 plat::Ref<plat::Promise<FriendsLeaderboardPtr>> FriendsLeaderboardService::GetLeaderboard(
     const TournamentInstanceInfo& info, int score, const LeaderboardPtr& global) {
     auto result = plat::MakePromise<FriendsLeaderboardPtr>();
@@ -73,13 +89,12 @@ plat::Ref<plat::Promise<FriendsLeaderboardPtr>> FriendsLeaderboardService::GetLe
             build(profile.Data());
             return;
         }
-        // The first profile value only: the listener takes itself out once it has run.
-        auto done = std::make_shared<bool>(false);
-        profile.AddListener(this, [build, done](const ProfileRef& value) {
-            if (*done || !value) return;
-            *done = true;
-            build(value);
-        });
+        // The first profile value only: the listener takes itself out once it has run. Each wait has an owner of
+        // its own, so that taking one out leaves the others.
+        auto waiter = plat::New<FirstProfile>();
+        waiter->build = build;
+        waiter->provider = &profile;
+        profile.AddListener(waiter.Get(), &FirstProfile::OnProfile);
     });
     return result;
 }

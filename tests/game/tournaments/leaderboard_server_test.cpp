@@ -4,6 +4,7 @@
 
 #include "game/level/board/dice/stat_counter.h"
 #include "game/social/social_service_impl.h"
+#include "game/tournaments/service/friends_leaderboard.h"
 #include "game/tournaments/service/leaderboard_service.h"
 #include "platform/core/resolved_promise.h"
 #include "tests/game/player/sync/sync_fixture.h"
@@ -166,6 +167,28 @@ TEST_F(LeaderboardServerTest, TheProfileKeepsTheDaysAndTheWeeksScoresOfTheCurren
     EXPECT_EQ(profile->GetTournamentScore("Weekly", 2), 1200);
     EXPECT_EQ(profile->GetTournamentScore("OldDaily", 3), -1);
     EXPECT_EQ(profile->GetTournamentScores("OldWeekly"), nullptr);
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing
+
+namespace Harrowdel::testing {
+namespace {
+
+TEST_F(LeaderboardServerTest, WithoutFriendsThePlayerLeadsTheFriendsBoardAlone) {
+    auto friends = plat::New<FriendsLeaderboardService>(social);
+    InstancePtr instance = tournaments->Tournament();
+    auto board = friends->GetLeaderboard(*instance->Single(), 700, nullptr);
+    ASSERT_TRUE(board->IsResolved());
+    FriendsLeaderboardPtr data = std::get<0>(board->Result());
+    ASSERT_EQ(data->Entries().size(), 1u);
+    EXPECT_EQ(data->LocalPlayerIndex(), 0);
+    EXPECT_EQ(data->LocalPlayer().rank->Position(), 1);
+    EXPECT_EQ(data->LocalPlayer().rank->PlayerCount(), 1);
+    EXPECT_EQ(data->Tournament(), "Daily");
+    FriendsLeaderboardPtr raised = friends->CreateLeaderboard(*data, 900);
+    EXPECT_EQ(raised->LocalPlayer().rank->Score(), 900);
+    EXPECT_EQ(data->LocalPlayer().rank->Score(), 700) << "the given board keeps its own entry";
 }
 
 }  // namespace

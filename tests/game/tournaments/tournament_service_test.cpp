@@ -2,6 +2,8 @@
 // position estimates and leaderboard sections.
 #include <gtest/gtest.h>
 
+#include "game/tournaments/service/leaderboard_service.h"
+#include "game/tournaments/service/offline_tournament_services.h"
 #include "tests/game/tournaments/tournament_fixture.h"
 
 namespace Harrowdel::testing {
@@ -204,6 +206,27 @@ TEST_F(TournamentFixture, SectionsFollowTheTiersAndKeepTheirRangesAfterLaterLook
     tournament->GetTiersWithPositions(5);
     EXPECT_EQ(sections[1].TierInfo().Best(), 3) << "a section keeps the range it was made with";
     EXPECT_EQ(sections[2].TierInfo().Worst(), 40);
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing
+
+namespace Harrowdel::testing {
+namespace {
+
+TEST(TournamentsOffline, NoTournamentIsEverAvailableAndTheRestIsRefused) {
+    auto tournaments = plat::New<OfflineTournamentService>();
+    EXPECT_FALSE(tournaments->Available());
+    EXPECT_TRUE(tournaments->WaitUntilAvailable()->IsFailed());
+    EXPECT_THROW(tournaments->Tournament(), std::logic_error);
+    EXPECT_THROW(tournaments->GetTournament("Daily", 0), std::logic_error);
+    auto leaderboards = plat::New<OfflineLeaderboardService>();
+    EXPECT_THROW(leaderboards->GetResult("bucket"), std::logic_error);
+    EXPECT_THROW(leaderboards->Resource(), std::logic_error);
+}
+
+TEST(LeaderboardPercentiles, TheTiersMaximaAreSentInTheirShortestForm) {
+    EXPECT_EQ(LeaderboardService::Percentiles(*MakeTournament(0, {125, 333, 1000})), "12.5,33.3,100");
 }
 
 }  // namespace

@@ -177,11 +177,16 @@ InstancePtr TournamentService::CreateInstance(TournamentDef& definition, int per
     return std::make_shared<TournamentInstance>(tournament, feature_, definition, single, spanning, spanningIndex);
 }
 
-InstancePtr TournamentService::GetTournament(const std::optional<std::string>& name, int period) {
+TournamentDef* TournamentService::FindDefinition(const std::optional<std::string>& name) const {
     if (!name) return nullptr;
     for (TournamentDef* definition : feature_->Tournaments())
-        if (definition->Name() == *name) return CreateInstance(*definition, period);
+        if (definition->Name() == *name) return definition;
     return nullptr;
+}
+
+InstancePtr TournamentService::GetTournament(const std::optional<std::string>& name, int period) {
+    TournamentDef* definition = FindDefinition(name);
+    return definition ? CreateInstance(*definition, period) : nullptr;
 }
 
 Reward TournamentService::GetReward(ITournament& tournament, int position, int numPlayers, bool single) {
@@ -277,9 +282,10 @@ InstancePtr TournamentService::GetRewardTournament(const ITournamentInstance& in
     if (SpanningRewardAvailable(instance)) {
         // The weekly period counts weekly blocks: the block's first daily period finds the rotation entry whose
         // tiers the weekly reward pays.
-        InstancePtr definition = GetTournament(spanning.SingleName, spanning.SinglePeriod);
-        const int span = definition ? definition->TournamentDef().Span() : 0;
-        return GetTournament(spanning.SingleName, span > 0 ? spanning.Period * span : spanning.Period);
+        TournamentDef* definition = FindDefinition(spanning.SingleName);
+        if (!definition) return nullptr;
+        const int span = definition->Span();
+        return CreateInstance(*definition, span > 0 ? spanning.Period * span : spanning.Period);
     }
     return nullptr;
 }

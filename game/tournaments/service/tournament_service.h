@@ -92,6 +92,8 @@ class TournamentService : public plat::Object, public ITournamentService {
     Player& Record() const;
     // The first definition running now, its blacklist flag set anew; none when none runs.
     TournamentDef* ActiveDefinition();
+    // The first definition whose current name is the name.
+    TournamentDef* FindDefinition(const std::optional<std::string>& name) const;
 
     plat::Ref<kestrel::util::ICountdownService> countdown_;
     plat::Ref<IInventoryController> inventory_;

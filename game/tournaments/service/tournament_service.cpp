@@ -205,9 +205,10 @@ std::vector<LeaderboardSection> TournamentService::ToSections(const ILeaderboard
     // The rewards look the tiers up again, which rewrites their ranges: take every range first.
     std::vector<std::pair<int, int>> ranges;
     for (ITier* tier : tiers) ranges.emplace_back(tier->Best(), tier->Worst());
-    std::vector<Tier> copies;
+    std::vector<std::optional<Tier>> copies;
     for (ITier* tier : tiers) {
-        if (auto* stored = dynamic_cast<Tier*>(tier)) copies.push_back(*stored);
+        auto* stored = dynamic_cast<Tier*>(tier);
+        copies.push_back(stored ? std::optional<Tier>(*stored) : std::nullopt);
     }
     for (std::size_t number = 0; number < tiers.size(); ++number) {
         const auto [best, worst] = ranges[number];
@@ -227,10 +228,10 @@ std::vector<LeaderboardSection> TournamentService::ToSections(const ILeaderboard
                     break;
                 }
         Reward reward = GetReward(tournament, best, playerCount, single);
-        if (number < copies.size()) {
-            copies[number].best = best;
-            copies[number].worst = worst;
-            sections.emplace_back(copies[number], reward, static_cast<int>(number), best, worst, std::move(entries),
+        if (copies[number]) {
+            copies[number]->best = best;
+            copies[number]->worst = worst;
+            sections.emplace_back(*copies[number], reward, static_cast<int>(number), best, worst, std::move(entries),
                                   local);
         } else {
             sections.emplace_back(*tiers[number], reward, static_cast<int>(number), best, worst, std::move(entries),

@@ -37,6 +37,7 @@ constexpr std::size_t kMaxSharedUsers = 500;
 constexpr std::int64_t kMaxBucketSize = 100000;
 // The record that holds the player's tournament runs.
 constexpr const char* kPlayerRecord = "Player";
+constexpr const char* kTournamentState = "tournaments";
 
 void Reply(httplib::Response& response, int status, const Json& body) {
     response.status = status;
@@ -132,7 +133,12 @@ void AbortConnection(httplib::Response& response) {
 
 struct BackendServer::State {
     State(const std::string& path, ServerSettings given)
-        : settings(std::move(given)), store(path), front(settings.front), tournaments(settings.tournaments) {}
+        : settings(std::move(given)), store(path), front(settings.front), tournaments(settings.tournaments) {
+        if (auto saved = store.GetState(kTournamentState)) tournaments.Load(*saved);
+    }
+
+    // Keeps the buckets with the records, after each change.
+    void SaveTournaments() { store.PutState(kTournamentState, tournaments.Save()); }
 
     ServerSettings settings;
     Store store;
@@ -343,7 +349,10 @@ struct BackendServer::State {
         // Answered only after the transaction has committed.
         auto tag = store.Put(player, request.matches[1], request.body, ifMatch, session);
         if (!tag) throw HttpError(412, "the record has changed");
-        if (request.matches[1] == kPlayerRecord) tournaments.NoteRecord(player, request.body);
+        if (request.matches[1] == kPlayerRecord) {
+            tournaments.NoteRecord(player, request.body);
+            SaveTournaments();
+        }
         response.set_header("ETag", *tag);
         Reply(response, 200, Json::object());
     }
@@ -446,6 +455,7 @@ struct BackendServer::State {
         if (players < 1 || players > kMaxBucketSize) throw HttpError(400, "size out of range");
         auto bucket = tournaments.Join(player, clientId, endTime, static_cast<int>(players), faults.NowMs());
         if (!bucket) throw HttpError(400, "the tournament has already ended");
+        SaveTournaments();
         Reply(response, 200, {{"tournamentId", *bucket}});
     }
 
@@ -498,6 +508,7 @@ struct BackendServer::State {
         Refuse(tournaments.PostScore(player, request.matches[1], static_cast<int>(value), record ? record->body : "{}",
                                      faults.NowMs(), reason),
                reason);
+        SaveTournaments();
         TournamentBuckets::Rank own;
         Refuse(tournaments.PlayerRank(player, request.matches[1], faults.NowMs(), own));
         Reply(response, 200, Json::array({RankJson(own)}));

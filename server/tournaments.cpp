@@ -280,6 +280,56 @@ int TournamentBuckets::DailyScoresBefore(const std::string& player, std::int64_t
     return sum;
 }
 
+std::string TournamentBuckets::Save() const {
+    std::lock_guard lock(mutex_);
+    nlohmann::json state{{"next", nextBucket_},
+                         {"buckets", nlohmann::json::array()},
+                         {"joined", nlohmann::json::array()},
+                         {"evidence", nlohmann::json::array()}};
+    for (const auto& [id, bucket] : buckets_) {
+        nlohmann::json members = nlohmann::json::array();
+        for (const Member& member : bucket.members)
+            members.push_back({member.playerId, member.score, member.order, member.rival, member.target, member.start});
+        state["buckets"].push_back({{"id", id},
+                                    {"clientId", bucket.clientId},
+                                    {"created", bucket.createdMs},
+                                    {"end", bucket.endMs},
+                                    {"size", bucket.size},
+                                    {"daily", bucket.daily},
+                                    {"members", members}});
+    }
+    for (const auto& [key, id] : joined_) state["joined"].push_back({key.first, key.second, id});
+    for (const auto& [key, evidences] : seenEvidence_) state["evidence"].push_back({key.first, key.second, evidences});
+    return state.dump();
+}
+
+void TournamentBuckets::Load(const std::string& text) {
+    nlohmann::json state = nlohmann::json::parse(text, nullptr, false);
+    if (!state.is_object()) return;
+    std::lock_guard lock(mutex_);
+    nextBucket_ = state.value("next", 1);
+    for (const auto& saved : state.value("buckets", nlohmann::json::array())) {
+        Bucket bucket;
+        bucket.id = saved.at("id").get<std::string>();
+        bucket.clientId = saved.at("clientId").get<std::string>();
+        bucket.createdMs = saved.at("created").get<std::int64_t>();
+        bucket.endMs = saved.at("end").get<std::int64_t>();
+        bucket.size = saved.at("size").get<int>();
+        bucket.daily = saved.at("daily").get<bool>();
+        for (const auto& member : saved.at("members"))
+            bucket.members.push_back({member.at(0).get<std::string>(), member.at(1).get<int>(), member.at(2).get<int>(),
+                                      member.at(3).get<bool>(), member.at(4).get<int>(), member.at(5).get<double>()});
+        byClientId_[bucket.clientId].push_back(bucket.id);
+        std::string id = bucket.id;
+        buckets_.emplace(id, std::move(bucket));
+    }
+    for (const auto& entry : state.value("joined", nlohmann::json::array()))
+        joined_[{entry.at(0).get<std::string>(), entry.at(1).get<std::string>()}] = entry.at(2).get<std::string>();
+    for (const auto& entry : state.value("evidence", nlohmann::json::array()))
+        seenEvidence_[{entry.at(0).get<std::string>(), entry.at(1).get<std::string>()}] =
+            entry.at(2).get<std::vector<std::string>>();
+}
+
 std::vector<std::string> TournamentBuckets::Seen() const {
     std::lock_guard lock(mutex_);
     return seen_;

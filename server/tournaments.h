@@ -70,6 +70,10 @@ class TournamentBuckets {
     // What has come in, for tests: "join {clientId}" for each join and "read {bucket} amount={n}" for each
     // leaderboard read, in order.
     std::vector<std::string> Seen() const;
+    // The buckets, their members and what is kept of runs, as JSON, and back: so that a restarted server goes on
+    // with the tournaments it had.
+    std::string Save() const;
+    void Load(const std::string& text);
 
   private:
     struct Member {

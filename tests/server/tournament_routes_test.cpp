@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "tests/server/server_fixture.h"
@@ -186,6 +187,36 @@ TEST_F(TournamentRoutes, AWeeklyScoreIsTheSumOfTheWeeksCountedDailyScores) {
     SaveRecord(token, Record(day2, 300, Json::array({kClearedLevel}), 0, week, 800));
     EXPECT_EQ(PostScore(token, week, 800), 200);
     EXPECT_EQ(OwnScore(token, week), 800);
+}
+
+TEST_F(TournamentRoutes, ARestartedServerGoesOnWithItsTournaments) {
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("tournaments_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                  "_" + std::to_string(port) + ".db");
+    auto removeFiles = [&] {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    };
+    removeFiles();
+    int rankBefore = 0;
+    std::string bucket;
+    for (int run = 0; run < 2; ++run) {
+        backend->Stop();
+        backend = std::make_unique<BackendServer>(file.string(), FastSettings());
+        port = backend->Start();
+        backend->Faults().SetNow(100 * kDayMs + run * 60 * 60 * 1000);
+        token = Login("player-one", "secret-one");
+        if (run == 0) {
+            bucket = Join(token, "Daily-5", EndSeconds());
+            SaveRecord(token, Record(bucket, 500, Json::array({kClearedLevel})));
+            ASSERT_EQ(PostScore(token, bucket, 500), 200);
+            rankBefore = Board(token, bucket)["rank"]["players"].get<int>();
+        }
+    }
+    EXPECT_EQ(Join(token, "Daily-5", EndSeconds()), bucket) << "the join is remembered";
+    EXPECT_EQ(OwnScore(token, bucket), 500);
+    EXPECT_EQ(Board(token, bucket)["rank"]["players"].get<int>(), rankBefore) << "the same rivals";
+    backend->Stop();
+    removeFiles();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The stand-in's tournament buckets: players join a bucket of a daily or weekly tournament by the game's id for it,
 // beside seeded rivals whose scores rise as the tournament runs, and post scores that must match the run the
-// player's saved record holds and that its evidence can yield. Kept in memory: a restart of the server begins
-// every tournament afresh.
+// player's saved record holds and that its evidence can yield. The server keeps the whole state in its database
+// after each change (Save, Load).
 #pragma once
 
 #include <cstdint>

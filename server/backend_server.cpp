@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "server/http_front.h"
 #include "server/secrets.h"
 #include "server/store.h"
+#include "server/tournaments.h"
 
 namespace server {
 namespace {
@@ -31,6 +34,10 @@ struct HttpError : std::runtime_error {
 constexpr int kMaxJsonDepth = 64;
 constexpr std::size_t kMaxTextField = 256;
 constexpr std::size_t kMaxSharedUsers = 500;
+constexpr std::int64_t kMaxBucketSize = 100000;
+// The record that holds the player's tournament runs.
+constexpr const char* kPlayerRecord = "Player";
+constexpr const char* kTournamentState = "tournaments";
 
 void Reply(httplib::Response& response, int status, const Json& body) {
     response.status = status;
@@ -126,7 +133,12 @@ void AbortConnection(httplib::Response& response) {
 
 struct BackendServer::State {
     State(const std::string& path, ServerSettings given)
-        : settings(std::move(given)), store(path), front(settings.front) {}
+        : settings(std::move(given)), store(path), front(settings.front), tournaments(settings.tournaments) {
+        if (auto saved = store.GetState(kTournamentState)) tournaments.Load(*saved);
+    }
+
+    // Keeps the buckets with the records, after each change.
+    void SaveTournaments() { store.PutState(kTournamentState, tournaments.Save()); }
 
     ServerSettings settings;
     Store store;
@@ -134,6 +146,7 @@ struct BackendServer::State {
     HttpFront front;
     httplib::Server& http = front.Routes();
     int port = -1;
+    TournamentBuckets tournaments;
     std::mutex limiterMutex;
     std::map<std::string, std::deque<std::int64_t>> recoveryAttempts;
 
@@ -336,6 +349,10 @@ struct BackendServer::State {
         // Answered only after the transaction has committed.
         auto tag = store.Put(player, request.matches[1], request.body, ifMatch, session);
         if (!tag) throw HttpError(412, "the record has changed");
+        if (request.matches[1] == kPlayerRecord) {
+            tournaments.NoteRecord(player, request.body);
+            SaveTournaments();
+        }
         response.set_header("ETag", *tag);
         Reply(response, 200, Json::object());
     }
@@ -403,6 +420,107 @@ struct BackendServer::State {
         Reply(response, 200, {{"status", "ok"}});
     }
 
+    static Json RankJson(const TournamentBuckets::Rank& rank) {
+        return {{"playerId", rank.playerId},
+                {"fbId", rank.fbId},
+                {"score", rank.score},
+                {"rank", rank.rank},
+                {"players", rank.players}};
+    }
+
+    static void Refuse(TournamentBuckets::Outcome outcome, const std::string& reason = "") {
+        switch (outcome) {
+            case TournamentBuckets::Outcome::Ok:
+                return;
+            case TournamentBuckets::Outcome::NotFound:
+                throw HttpError(404, "no such tournament of this player");
+            case TournamentBuckets::Outcome::Ended:
+                throw HttpError(404, "the tournament has ended");
+            case TournamentBuckets::Outcome::Refused:
+                throw HttpError(409, reason);
+        }
+    }
+
+    // Joins the player's bucket of a tournament; a repeated join gives the same bucket.
+    void JoinTournament(const httplib::Request& request, httplib::Response& response) {
+        std::string player = Authorize(request);
+        Body body = ParseObject(request);
+        std::string clientId = Text(body, "clientId");
+        auto end = body.find("endTime");
+        auto size = body.find("size");
+        if (end == body.end() || !end->is_number_integer()) throw HttpError(400, "endTime must be a whole number");
+        if (size == body.end() || !size->is_number_integer()) throw HttpError(400, "size must be a whole number");
+        const std::int64_t endTime = end->get<std::int64_t>();
+        const std::int64_t players = size->get<std::int64_t>();
+        if (players < 1 || players > kMaxBucketSize) throw HttpError(400, "size out of range");
+        auto bucket = tournaments.Join(player, clientId, endTime, static_cast<int>(players), faults.NowMs());
+        if (!bucket) throw HttpError(400, "the tournament has already ended");
+        SaveTournaments();
+        Reply(response, 200, {{"tournamentId", *bucket}});
+    }
+
+    void TournamentLeaderboard(const httplib::Request& request, httplib::Response& response) {
+        std::string player = Authorize(request);
+        int amount = 7;
+        if (request.has_param("amount")) {
+            amount = std::atoi(request.get_param_value("amount").c_str());
+            if (amount < 1 || amount > 100) throw HttpError(400, "amount out of range");
+        }
+        std::vector<double> percentiles;
+        if (request.has_param("percentiles")) {
+            std::stringstream list(request.get_param_value("percentiles"));
+            std::string item;
+            while (std::getline(list, item, ',')) {
+                char* end = nullptr;
+                double percent = std::strtod(item.c_str(), &end);
+                if (item.empty() || end != item.c_str() + item.size() || !(percent >= 0.0 && percent <= 100.0) ||
+                    percentiles.size() >= 32)
+                    throw HttpError(400, "bad percentiles");
+                percentiles.push_back(percent);
+            }
+        }
+        std::vector<TournamentBuckets::Rank> listed;
+        TournamentBuckets::Rank own;
+        Refuse(tournaments.Leaderboard(player, request.matches[1], amount, percentiles, faults.NowMs(), listed, own));
+        Json board = Json::array();
+        for (const auto& rank : listed) board.push_back(RankJson(rank));
+        Reply(response, 200, {{"leaderboard", board}, {"rank", RankJson(own)}});
+    }
+
+    void TournamentRank(const httplib::Request& request, httplib::Response& response) {
+        std::string player = Authorize(request);
+        TournamentBuckets::Rank own;
+        Refuse(tournaments.PlayerRank(player, request.matches[1], faults.NowMs(), own));
+        Reply(response, 200, RankJson(own));
+    }
+
+    // A score counts only when the player's saved record holds the run it comes from and its evidence adds up.
+    void TournamentScore(const httplib::Request& request, httplib::Response& response) {
+        std::string session;
+        std::string player = Authorize(request, &session);
+        Body body = ParseObject(request);
+        auto score = body.find("score");
+        if (score == body.end() || !score->is_number_integer()) throw HttpError(400, "score must be a whole number");
+        const std::int64_t value = score->get<std::int64_t>();
+        if (value < 0 || value > std::numeric_limits<int>::max()) throw HttpError(400, "score out of range");
+        auto record = store.Get(player, kPlayerRecord, session);
+        std::string reason;
+        Refuse(tournaments.PostScore(player, request.matches[1], static_cast<int>(value), record ? record->body : "{}",
+                                     faults.NowMs(), reason),
+               reason);
+        SaveTournaments();
+        TournamentBuckets::Rank own;
+        Refuse(tournaments.PlayerRank(player, request.matches[1], faults.NowMs(), own));
+        Reply(response, 200, Json::array({RankJson(own)}));
+    }
+
+    void TournamentResult(const httplib::Request& request, httplib::Response& response) {
+        std::string player = Authorize(request);
+        TournamentBuckets::Result result;
+        Refuse(tournaments.PlayerResult(player, request.matches[1], faults.NowMs(), result));
+        Reply(response, 200, {{"players", result.players}, {"rank", result.rank}, {"score", result.score}});
+    }
+
     void Install() {
         // The largest body of any route; each route takes less (BodyLimit).
         http.set_payload_max_length(settings.maxRecordBytes + settings.maxRequestBytes);
@@ -421,8 +539,11 @@ struct BackendServer::State {
         http.Get("/v1/products/pending", bind(&State::PendingPurchases));
         http.Get(R"(/v1/share/([A-Za-z][A-Za-z0-9_]{0,63}))", bind(&State::SharedRecords));
         http.Post("/v1/channel/orders", bind(&State::ChannelOrder));
-        // TODO(tournaments): POST /v1/tournament/, GET and POST /v1/tournament/{id}/score, GET
-        // /v1/tournament/{id}/result, GET /v1/tournament/{id}.
+        http.Post("/v1/tournament/", bind(&State::JoinTournament));
+        http.Get(R"(/v1/tournament/([A-Za-z0-9_-]{1,64}))", bind(&State::TournamentLeaderboard));
+        http.Get(R"(/v1/tournament/([A-Za-z0-9_-]{1,64})/score)", bind(&State::TournamentRank));
+        http.Post(R"(/v1/tournament/([A-Za-z0-9_-]{1,64})/score)", bind(&State::TournamentScore));
+        http.Get(R"(/v1/tournament/([A-Za-z0-9_-]{1,64})/result)", bind(&State::TournamentResult));
         if (settings.logRequests)
             http.set_logger([](const httplib::Request& request, const httplib::Response& response) {
                 // The path only: bodies and headers carry passwords and tokens.
@@ -465,6 +586,10 @@ void BackendServer::Stop() {
 
 int BackendServer::Port() const {
     return state_->port;
+}
+
+const TournamentBuckets& BackendServer::Tournaments() const {
+    return state_->tournaments;
 }
 
 server::Faults& BackendServer::Faults() {

@@ -10,6 +10,7 @@
 
 #include "server/faults.h"
 #include "server/http_front.h"
+#include "server/tournaments.h"
 
 namespace server {
 
@@ -32,6 +33,8 @@ struct ServerSettings {
     bool logRequests = false;
     // How connections are held and answered.
     FrontSettings front;
+    // What a tournament level can score at most, and the rivals of a bucket.
+    TournamentLimits tournaments;
 };
 
 class BackendServer {
@@ -52,6 +55,7 @@ class BackendServer {
 
     // The clock and the faults, for tests in this process.
     server::Faults& Faults();
+    const TournamentBuckets& Tournaments() const;
 
     // The player of a valid access token, for the realtime endpoint (server/realtime_server.h). Any thread.
     std::optional<std::string> PlayerOfToken(const std::string& token);

@@ -104,7 +104,8 @@ Store::Store(const std::string& path) {
         // The last purchase granted into a record: the session that bought, the tag that session still holds, and
         // the version the grant wrote, which that tag stands for in that session's next write.
         "CREATE TABLE IF NOT EXISTS record_grants (player TEXT NOT NULL, name TEXT NOT NULL, session TEXT NOT NULL, "
-        "  tag TEXT NOT NULL, version INTEGER NOT NULL, PRIMARY KEY (player, name));";
+        "  tag TEXT NOT NULL, version INTEGER NOT NULL, PRIMARY KEY (player, name));"
+        "CREATE TABLE IF NOT EXISTS server_state (name TEXT PRIMARY KEY, body TEXT NOT NULL);";
     // Several servers may open one database at once (a test run starts many). Switching the journal mode and
     // creating the tables can then meet a lock that the busy wait does not cover, so the set-up is tried again.
     for (int attempt = 1;; ++attempt) {
@@ -296,6 +297,21 @@ void Store::NoteSession(const std::string& player, const std::string& name, cons
         .Bind(1, player)
         .Bind(2, name)
         .Bind(3, session)
+        .Run();
+}
+
+std::optional<std::string> Store::GetState(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT body FROM server_state WHERE name = ?1");
+    if (!select.Bind(1, name).Step()) return std::nullopt;
+    return select.Text(0);
+}
+
+void Store::PutState(const std::string& name, const std::string& body) {
+    std::lock_guard lock(mutex_);
+    Statement(db_, "INSERT INTO server_state (name, body) VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET body = ?2")
+        .Bind(1, name)
+        .Bind(2, body)
         .Run();
 }
 

@@ -92,6 +92,10 @@ class Store {
                      std::int64_t nowMs);
     std::vector<Order> PendingOrders(const std::string& playerId);
 
+    // A part of the server's own state kept as one text under a name, such as the tournament buckets.
+    std::optional<std::string> GetState(const std::string& name);
+    void PutState(const std::string& name, const std::string& body);
+
     // True when SQLite finds the file sound.
     bool IntegrityOk();
 

@@ -93,6 +93,10 @@
 #include "game/social/external_login_flows.h"
 #include "game/social/social_bindings.h"
 #include "game/timed/patrols/patrol_service.h"
+#include "game/tournaments/service/friends_leaderboard.h"
+#include "game/tournaments/service/leaderboard_service.h"
+#include "game/tournaments/service/offline_tournament_services.h"
+#include "game/tournaments/service/tournament_service.h"
 #include "platform/audio/mixer.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
@@ -457,7 +461,16 @@ void AppRootContext::BindSocial(const plat::Ref<kestrel::integration::IIntegrati
     BindOfflineSocial();
     BindSocialServices(Injection());
     // TODO(guilds): the guild service, its server settings and network stand-ins.
-    // TODO(tournaments): the friends' tournament results.
+    Bind<IFriendTournamentResults>()
+        .ToProvider([this] {
+            auto results = plat::New<FriendTournamentResults>(
+                GetInstance<ISocialService>(), GetInstance<plat::Promise<plat::Ref<ITournamentFeature>>>(),
+                GetInstance<kestrel::network::IServerTime>());
+            results->PostConstruct();
+            return results;
+        })
+        .ToSingleton()
+        .CrossContext();
     // TODO(titans): the titans service's stand-in.
 }
 
@@ -538,7 +551,20 @@ void AppRootContext::BindAnalytics() {
 }
 
 void AppRootContext::BindOnlineGameplay() {
-    // TODO(tournaments): ITournamentService to TournamentService.
+    if (!GameSettings::Online) {
+        Bind<ITournamentService>().To<OfflineTournamentService>().ToSingleton().CrossContext();
+    } else {
+        Bind<ITournamentService>()
+            .ToProvider([this] {
+                return plat::New<TournamentService>(
+                    GetInstance<kestrel::util::ICountdownService>(), GetInstance<SyncablePlayerPromise>(),
+                    GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>(),
+                    GetInstance<plat::Promise<plat::Ref<ITournamentFeature>>>(),
+                    GetInstance<plat::Promise<plat::Ref<IBlacklistFeature>>>(), GetInstance<IInventoryController>());
+            })
+            .ToSingleton()
+            .CrossContext();
+    }
     Bind<IFriendDataProvider>()
         .ToProvider([this] { return plat::New<GameFriendDataProvider>(GetInstance<IGameServer>()); })
         .ToSingleton()
@@ -647,10 +673,19 @@ void AppRootContext::BindGameServer() {
         })
         .ToSingleton()
         .CrossContext();
-    // TODO(tournaments): ILeaderboardService to LeaderboardService.
+    Bind<ILeaderboardService>()
+        .ToProvider([this] {
+            return plat::New<LeaderboardService>(
+                GetInstance<IGameServer>(), GetInstance<ISocialService>(), GetInstance<kestrel::network::IServerTime>(),
+                GetInstance<IStatCounter>(), GetInstance<plat::Promise<plat::Ref<IPlayerLevelsFeature>>>());
+        })
+        .ToSingleton()
+        .CrossContext();
 }
 
-void AppRootContext::BindOfflineGameServer() {}
+void AppRootContext::BindOfflineGameServer() {
+    Bind<ILeaderboardService>().To<OfflineLeaderboardService>().ToSingleton().CrossContext();
+}
 
 void AppRootContext::BindPayments() {
     BindPurchases(Injection());

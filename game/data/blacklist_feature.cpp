@@ -10,7 +10,7 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(BlacklistFeature, RunewardLiveFeature, blacklistedNamesGlobal, blacklistedNamesChina);
+PLAT_REGISTER(BlacklistFeature, RunewardLiveFeature, blacklistedNamesGlobal, blacklistedNamesChina, blacklistedPlayers);
 
 namespace {
 
@@ -82,6 +82,11 @@ std::string BlacklistFeature::Censor(const std::string& name, const std::vector<
         }
     }
     return m1 ? Mask(typed, *m1) : name;
+}
+
+bool BlacklistFeature::IsBlacklisted(const std::string& playerId) const {
+    return !playerId.empty() &&
+           std::find(blacklistedPlayers.begin(), blacklistedPlayers.end(), playerId) != blacklistedPlayers.end();
 }
 
 }  // namespace Harrowdel

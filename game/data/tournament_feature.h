@@ -230,8 +230,8 @@ class ITournament {
     virtual std::vector<ITier*> Tiers() = 0;
     // The tiers with their position ranges in a leaderboard of that many players.
     virtual std::vector<ITier*> GetTiersWithPositions(int numPlayers) = 0;
-    // TODO(tournaments): GetTiersWithScores(leaderboard) also fills each tier's best and worst score from the
-    // leaderboard's listed ranks within its range (0 for a range without one).
+    // The tiers with their scores in a leaderboard are GetTiersWithScores of the tournament service's header, which
+    // knows the leaderboard.
     virtual const std::vector<OccupantOverride>& OccupantOverrides() const = 0;
     virtual const kestrel::io::SpriteHandle& Background() const = 0;
     virtual const kestrel::io::SpriteHandle& BackgroundBlurred() const = 0;

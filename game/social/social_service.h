@@ -39,8 +39,11 @@ class ISocialService {
     virtual DonePromise UpdateTotalPower() = 0;
     virtual DonePromise UpdatePatronStatus() = 0;
     virtual DonePromise UpdateGuild(const std::string& guildId) = 0;
-    // TODO(tournaments): AddTournamentScores(daily instance, score, maxSize, weekly instance, score, maxSize) takes
-    // the instances of the tournament service; it records each through SocialProfile::AddTournamentScores.
+    // Keeps the day's and the week's scores in the public profile, each list at most its size, and drops the scores
+    // of other tournaments. The tournaments are named by name and period, as their instances give them.
+    virtual DonePromise AddTournamentScores(const std::string& tournament, int period, int score, int maxSize,
+                                            const std::string& spanningTournament, int spanningPeriod,
+                                            int spanningScore, int spanningMaxSize) = 0;
     virtual DonePromise UpdateTitanScore(int titanDamage, const std::string& titanBattleId) = 0;
     // Records the time of the last activity, at most every 15 minutes.
     virtual DonePromise UpdateActivity() = 0;

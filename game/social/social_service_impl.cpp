@@ -207,6 +207,18 @@ DonePromise SocialService::UpdateGuild(const std::string&) {
     return plat::ResolvedPromise();
 }
 
+DonePromise SocialService::AddTournamentScores(const std::string& tournament, int period, int score, int maxSize,
+                                               const std::string& spanningTournament, int spanningPeriod,
+                                               int spanningScore, int spanningMaxSize) {
+    DonePromise failed;
+    auto profile = ProfileOrFail(failed);
+    if (!profile) return failed;
+    profile->AddTournamentScores(tournament, period, score, maxSize);
+    profile->AddTournamentScores(spanningTournament, spanningPeriod, spanningScore, spanningMaxSize);
+    profile->RemoveOldTournamentScores(tournament, spanningTournament);
+    return plat::ResolvedPromise();
+}
+
 DonePromise SocialService::UpdateTitanScore(int titanDamage, const std::string& titanBattleId) {
     DonePromise failed;
     auto profile = ProfileOrFail(failed);

@@ -57,6 +57,9 @@ class SocialService : public plat::Object, public ISocialService {
     DonePromise UpdateTotalPower() override;
     DonePromise UpdatePatronStatus() override;
     DonePromise UpdateGuild(const std::string& guildId) override;
+    DonePromise AddTournamentScores(const std::string& tournament, int period, int score, int maxSize,
+                                    const std::string& spanningTournament, int spanningPeriod, int spanningScore,
+                                    int spanningMaxSize) override;
     DonePromise UpdateTitanScore(int titanDamage, const std::string& titanBattleId) override;
     DonePromise UpdateActivity() override;
     kestrel::util::IDataProvider<int>& UnreadChatMessages() override { return *unreadChat_; }

@@ -102,7 +102,7 @@ FriendDataPromise<T> IFriendDataProvider::Get(const std::vector<UserInfo>& frien
                                                                      kestrel::network::RetryPolicy::OnceSilently());
 }
 
-// TODO(tournaments): OfflineLeaderboardService and OfflineTournamentService stand in for the leaderboard and
-// tournament services once their interfaces exist; every member throws or refuses as not supported or implemented.
+// The stand-ins of the leaderboard and tournament services live with those services, in the game's tournaments
+// (game/tournaments/service/offline_tournament_services.h).
 
 }  // namespace Harrowdel

@@ -46,6 +46,7 @@
 #include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
+#include "game/tournaments/service/friends_leaderboard.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
@@ -92,6 +93,10 @@ void MetaContext::DoMapBindings() {
     BindQuests();
     BindJournal();
     BindCalendar();
+    // Leaderboards among friends, built from their profiles.
+    Bind<IFriendsLeaderboardService>()
+        .ToProvider([this] { return plat::New<FriendsLeaderboardService>(GetInstance<ISocialService>()); })
+        .ToSingleton();
     BindShellDialogs();
     BindStartupEvents();
 }

@@ -72,7 +72,10 @@ TEST_F(QuestScenario, TheQuestLessonPointsAtTheClaimButtonAndKeepsTheDialogClose
     ASSERT_TRUE(widget && widget->ClaimButton());
     EXPECT_FALSE(widget->QuestButton()->Enabled()) << "the quest dialog opens only after the lesson";
     const std::string claim = widget->ClaimButton()->GameObject().Path();
+    const int gold = Record().resources.Gold();
     ASSERT_EQ(Play("tap \"" + claim + "\"\nframes 240\n"), 0) << out_.str();
+    Shot("quest-lesson-claimed-en");
+    EXPECT_EQ(Record().resources.Gold(), gold + 100) << "the first quest pays its gold once";
     const auto& done = Record().completedTutorials;
     EXPECT_NE(std::ranges::find(done, std::string("QuestTutorial")), done.end());
     EXPECT_TRUE(widget->QuestButton()->Enabled());

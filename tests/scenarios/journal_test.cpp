@@ -4,6 +4,7 @@
 // the credits and the way back to the map.
 #include <gtest/gtest.h>
 
+#include "game/meta/credits/credits_dialog.h"
 #include "game/quests/journal/campfire_dialog.h"
 #include "game/quests/journal/journal_dialog.h"
 #include "platform/scene/game_object.h"
@@ -140,8 +141,24 @@ TEST_P(Journal, TheLastStoryPageOpensTheEndOfTheStory) {
         << out_.str();
     Shot("journal-end-last-" + language_);
     EXPECT_EQ(Record().lastReadStoryPage, 7) << "the last page is read only once the book has closed";
-    // Still to be played through here: the last page's button closing the book, the credits rolling, and the
-    // loading screen leads back to the map with the last page read.
+
+    // The last page's button closes the book; the last story page is read and the credits roll.
+    ASSERT_EQ(Play("tap " + close + "\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Shown<CreditsDialog>() != nullptr; }, 600)) << "the credits do not roll";
+    EXPECT_EQ(Record().lastReadStoryPage, 8);
+    ASSERT_TRUE(Until([this] { return Shown<CreditsDialog>()->State() == DialogState::Open; }, 120));
+    Frames(120);
+    Shot("journal-end-credits-" + language_);
+    // Back closes the credits, and the loading screen leads to the map.
+    ASSERT_EQ(Play("key escape\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("LoadingScreen"); }, 300)) << "no way back to the map";
+    ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("Meta") && !Scenes().IsLoaded("EndFlow"); }, 1800))
+        << "the loading screen does not lead to the map";
+    SettleOnMap();
+    EXPECT_EQ(Count(), "9 / 9");
+    EXPECT_EQ(Record().lastReadStoryPage, 8);
+    Frames(300);  // the map's art decoded again after the end of the story
+    Shot("journal-end-map-" + language_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Journal, ::testing::Values("en", "zh"));

@@ -6,6 +6,9 @@
 #include "game/level/core/swipe_roller.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/quests/quest_service.h"
+#include "game/quests/screens/quests_menu_ui.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/selectable.h"
 #include "tests/scenarios/scenario_game.h"
 #include "tools/drive/level_verbs.h"
 
@@ -53,6 +56,29 @@ TEST_F(QuestScenario, AWonLevelWithTheQuestsDieCountsOnceAtItsEnd) {
     // The win dialog counts nothing more.
     Frames(600);
     EXPECT_EQ(quests->GetProgress("pwd/knight"), 2);
+}
+
+TEST_F(QuestScenario, TheQuestLessonPointsAtTheClaimButtonAndKeepsTheDialogClosedUntilItIsPressed) {
+    // A returning player at the quests' level who has not had the lesson yet.
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 4), "") << out_.str();
+    SettleOnMap();
+    std::erase(Record().completedTutorials, std::string("QuestTutorial"));
+    Save();
+    Restart();
+    // The text is up and the hand waves over the claim button once the menu has scrolled to the widget.
+    ASSERT_EQ(Play("frames 600\n"), 0) << out_.str();
+    Shot("quest-lesson-en");
+    auto widget = SceneService<IQuestsMenuUI>();
+    ASSERT_TRUE(widget && widget->ClaimButton());
+    EXPECT_FALSE(widget->QuestButton()->Enabled()) << "the quest dialog opens only after the lesson";
+    const std::string claim = widget->ClaimButton()->GameObject().Path();
+    const int gold = Record().resources.Gold();
+    ASSERT_EQ(Play("tap \"" + claim + "\"\nframes 240\n"), 0) << out_.str();
+    Shot("quest-lesson-claimed-en");
+    EXPECT_EQ(Record().resources.Gold(), gold + 100) << "the first quest pays its gold once";
+    const auto& done = Record().completedTutorials;
+    EXPECT_NE(std::ranges::find(done, std::string("QuestTutorial")), done.end());
+    EXPECT_TRUE(widget->QuestButton()->Enabled());
 }
 
 }  // namespace

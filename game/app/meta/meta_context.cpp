@@ -39,6 +39,7 @@
 #include "game/meta/modes/map_mode_toggle.h"
 #include "game/meta/prelevel/prelevel_bindings.h"
 #include "game/quests/screens/quest_dialog.h"
+#include "game/quests/screens/quest_sniffer.h"
 #include "game/quests/screens/quest_toasts.h"
 #include "game/quests/screens/quests_menu_ui.h"
 #include "game/shop/currency/shop_bindings.h"
@@ -178,6 +179,13 @@ void MetaContext::BindQuests() {
     Mediation().Bind<QuestsMenuUI>().To<QuestsMenuUIMediator>();
     BindFromHierarchy<IToasterContainer, ToasterContainer>();
     Mediation().Bind<ToasterContainer>().To<ToasterContainerMediator>();
+    // Refreshes the quests on the map's dice and level-ups, and toasts what moved once the dialogs have closed.
+    BindEagerProvider<IQuestSniffer>([this] {
+        return plat::New<MetaQuestSniffer>(GetInstance<DiceSignals>(), GetInstance<PlayerLevelSignal>(),
+                                           GetInstance<IDialogStack>(), TryGetInstance<IToasterContainer>(),
+                                           GetInstance<IQuestProgressDelta>(), GetInstance<IQuestService>(),
+                                           GetInstance<kestrel::engine::IEngineLevelLoader>());
+    });
 }
 
 // The world map, its sounds and marker, and the two toggles of its modes.

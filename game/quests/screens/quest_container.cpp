@@ -7,6 +7,7 @@
 #include "game/effects/effector.h"
 #include "game/localization/lang.h"
 #include "game/quests/quest_model.h"
+#include "game/quests/quest_service.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
@@ -287,6 +288,26 @@ void QuestContainer::OnDisable() {
     plat::Tweens().DelayedCall(0.01f, this, [this] {
         if (!GameObject().ActiveInHierarchy()) ReleasePools();
     });
+}
+
+void RefillQuestRow(IQuestService& quests, QuestContainer& container, QuestComponent& row) {
+    if (!row.Quest) return;
+    plat::Ref<IQuest> base = quests.GetQuest(row.Quest->QuestId(), false);
+    if (base) container.PopulateQuest(quests.CreateQuestEntry(base, row.Quest), row);
+}
+
+bool FollowUnclaimableRow(const plat::Ref<IQuestService>& quests, const plat::Ref<QuestContainer>& container,
+                          const plat::Ref<QuestComponent>& row) {
+    if (quests->CanClaim(row->Quest)) return false;
+    plat::Ref<plat::Promise<>> shortcut = quests->ExecuteLinkToAction(row->Quest);
+    if (!shortcut) {
+        RefillQuestRow(*quests, *container, *row);
+        return true;
+    }
+    shortcut->Finally(container.Peek(), [quests, container, row] {
+        if (container && row) RefillQuestRow(*quests, *container, *row);
+    });
+    return true;
 }
 
 }  // namespace Harrowdel

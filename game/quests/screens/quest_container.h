@@ -118,4 +118,13 @@ class QuestContainer : public kestrel::engine::EngineComponent, public IQuestCon
     QuestRewardSpriteProvider rewardSpriteProvider_;
 };
 
+class IQuestService;
+
+// The row again from a fresh entry of its quest: where the quest stands now.
+void RefillQuestRow(IQuestService& quests, QuestContainer& container, QuestComponent& row);
+// A press on a row whose quest cannot be claimed runs the quest's shortcut, when it has one, and the row shows where
+// the quest stands once the shortcut has settled. False for a claimable quest, which the caller claims.
+bool FollowUnclaimableRow(const plat::Ref<IQuestService>& quests, const plat::Ref<QuestContainer>& container,
+                          const plat::Ref<QuestComponent>& row);
+
 }  // namespace Harrowdel

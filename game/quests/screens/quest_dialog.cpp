@@ -89,25 +89,13 @@ void QuestDialogMediator::BlockInput(bool block) {
 }
 
 void QuestDialogMediator::Refill(const plat::Ref<QuestComponent>& row) {
-    if (!row || !view || !view->questContainer || !row->Quest || !QuestService) return;
-    plat::Ref<IQuest> base = QuestService->GetQuest(row->Quest->QuestId(), false);
-    if (!base) return;
-    view->questContainer->PopulateQuest(QuestService->CreateQuestEntry(base, row->Quest), *row);
+    if (row && view && view->questContainer && QuestService) RefillQuestRow(*QuestService, *view->questContainer, *row);
 }
 
 void QuestDialogMediator::OnRowClicked(const plat::Ref<QuestComponent>& row) {
-    if (!row || !view || claiming_ || !row->Quest || !QuestService || !RewardCollector) return;
-    plat::Ref<IQuest> quest = row->Quest;
-    if (!QuestService->CanClaim(quest)) {
-        // Not claimable: the shortcut, when the quest has one, and the row shows where it stands afterwards.
-        plat::Ref<plat::Promise<>> shortcut = QuestService->ExecuteLinkToAction(quest);
-        plat::Ref<QuestComponent> shown = row;
-        if (shortcut)
-            shortcut->Finally(this, [this, shown] { Refill(shown); });
-        else
-            Refill(row);
-        return;
-    }
+    if (!row || !view || !view->questContainer || claiming_ || !row->Quest || !QuestService || !RewardCollector) return;
+    // Not claimable: the shortcut, when the quest has one, and the row shows where it stands afterwards.
+    if (FollowUnclaimableRow(QuestService.Get(), view->questContainer, row)) return;
     Claim(row);
 }
 

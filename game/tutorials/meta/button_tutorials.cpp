@@ -1,5 +1,7 @@
 #include "game/tutorials/meta/button_tutorials.h"
 
+#include "game/tutorials/meta/meta_tutorial_helpers.h"
+
 namespace Harrowdel {
 
 ProgressRequirement FortuneTellerTutorialExecutor::RequireLevel() {
@@ -9,6 +11,41 @@ ProgressRequirement FortuneTellerTutorialExecutor::RequireLevel() {
 
 plat::Ref<plat::Button> FortuneTellerTutorialExecutor::TutorialButton() {
     return MenuEntryButton(menuContents->FortuneTeller());
+}
+
+ProgressRequirement QuestTutorialExecutor::RequireLevel() {
+    return metaSettings.Get() ? metaSettings->QuestsLevel() : ProgressRequirement{-1, ProgressionMode::Normal};
+}
+
+// The claim button the widget shows when the lesson starts, not the one it showed when the lesson was made.
+plat::Ref<plat::Button> QuestTutorialExecutor::TutorialButton() {
+    return claimButton_;
+}
+
+plat::Transform* QuestTutorialExecutor::ScrollToObject() {
+    plat::Ref<plat::Transform> target = questsMenu.Get() ? questsMenu->ScrollTarget() : nullptr;
+    return target.Peek();
+}
+
+plat::GameObject* QuestTutorialExecutor::HighlightObject() {
+    return questsMenu.Get() ? ComponentObject(questsMenu.Get()) : nullptr;
+}
+
+plat::GameObject* QuestTutorialExecutor::HandTarget() {
+    return claimButton_ ? &claimButton_->GameObject() : HighlightObject();
+}
+
+plat::Routine QuestTutorialExecutor::DoActivate() {
+    claimButton_ = questsMenu->ClaimButton();
+    if (plat::Ref<plat::Button> dialogButton = questsMenu->QuestButton()) dialogButton->SetEnabled(false);
+    Tutor();
+    co_return;
+}
+
+void QuestTutorialExecutor::Complete() {
+    if (questsMenu.Get())
+        if (plat::Ref<plat::Button> dialogButton = questsMenu->QuestButton()) dialogButton->SetEnabled(true);
+    MetaButtonTutorialExecutor<IQuestTutorial>::Complete();
 }
 
 }  // namespace Harrowdel

@@ -22,5 +22,8 @@ PLAT_REGISTER(LoweredTeamPowerTutorial, MetaTutorial);
 PLAT_REGISTER(NightmarePrelevelTutorial, MetaTutorial);
 PLAT_REGISTER(RemovedBestDiceTutorial, MetaTutorial);
 PLAT_REGISTER(ShardTutorial, MetaTutorial);
+PLAT_REGISTER(QuestTutorial, MetaTutorial);
+PLAT_REGISTER(SisterDieTutorial, MetaTutorial);
+PLAT_REGISTER(SisterDieShardTutorial, MetaTutorial, quest);
 
 }  // namespace Harrowdel

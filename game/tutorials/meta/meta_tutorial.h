@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "game/data/board_records.h"
+#include "game/quests/quest_records.h"
 #include "game/tutorials/tutorial.h"
 
 namespace Harrowdel {
@@ -150,7 +151,21 @@ HARROWDEL_PLAIN_META_TUTORIAL(LoweredTeamPowerTutorial)
 HARROWDEL_PLAIN_META_TUTORIAL(NightmarePrelevelTutorial)
 HARROWDEL_PLAIN_META_TUTORIAL(RemovedBestDiceTutorial)
 HARROWDEL_PLAIN_META_TUTORIAL(ShardTutorial)
+HARROWDEL_PLAIN_META_TUTORIAL(QuestTutorial)
+HARROWDEL_PLAIN_META_TUTORIAL(SisterDieTutorial)
 
 #undef HARROWDEL_PLAIN_META_TUTORIAL
+
+// The sister die's shards, explained once the quest that opens the Sisters' quests is claimed.
+class ISisterDieShardTutorial : public virtual IMetaTutorial {
+  public:
+    virtual std::string QuestId() const = 0;
+};
+
+class SisterDieShardTutorial : public MetaTutorial, public virtual ISisterDieShardTutorial {
+  public:
+    UniqueQuestContainer quest;
+    std::string QuestId() const override { return quest.QuestId(); }
+};
 
 }  // namespace Harrowdel

@@ -21,7 +21,7 @@ void BindMetaTutorialExecutors(plat::InjectionBinder& binder) {
     // TODO(tournaments): TournamentTutorial to TournamentTutorialExecutor.
     // TODO(events): DailyLevelTutorial to DailyLevelTutorialExecutor.
     // TODO(events): CalendarTutorial to CalendarTutorialExecutor.
-    // TODO(quests): QuestTutorial to QuestTutorialExecutor.
+    binder.Bind(typeid(QuestTutorial)).To<QuestTutorialExecutor>();
     // TODO(events): SideMissionsButtonTutorial to SideMissionsButtonTutorialExecutor.
     binder.Bind(typeid(NightmareUnlockedTutorial)).To<NightmareUnlockedTutorialExecutor>();
     binder.Bind(typeid(NormalUnlockedTutorial)).To<NormalUnlockedTutorialExecutor>();
@@ -35,7 +35,8 @@ void BindMetaTutorialExecutors(plat::InjectionBinder& binder) {
     binder.Bind(typeid(LoweredTeamPowerTutorial)).To<LoweredTeamPowerTutorialExecutor>();
     binder.Bind(typeid(FFNotMatchingTutorial)).To<FFNotMatchingTutorialExecutor>();
     binder.Bind(typeid(TeamPowerTutorial)).To<TeamPowerTutorialExecutor>();
-    // TODO(quests): SisterDieTutorial and SisterDieShardTutorial to their executors.
+    binder.Bind(typeid(SisterDieTutorial)).To<SisterDieTutorialExecutor>();
+    binder.Bind(typeid(SisterDieShardTutorial)).To<SisterDieShardTutorialExecutor>();
     // TODO(events): RemovedDiceTutorial and ReturnedDiceTutorial to their executors.
 }
 

@@ -33,4 +33,68 @@ void ShardTutorialExecutor::OnDimClicked() {
     });
 }
 
+ProgressRequirement SisterDieTutorialExecutor::RequireLevel() {
+    return metaSettings.Get() ? metaSettings->SisterDieLevel() : ProgressRequirement{-1, ProgressionMode::Normal};
+}
+
+::Harrowdel::RequireProgress SisterDieTutorialExecutor::RequireProgress() const {
+    ProgressRequirement level = const_cast<SisterDieTutorialExecutor*>(this)->RequireLevel();
+    return ::Harrowdel::RequireProgress(false, level.level, level.mode);
+}
+
+plat::Ref<plat::Promise<>> SisterDieTutorialExecutor::Scroll() {
+    return metaCanvas->ScrollToPosition(0.0f, plat::Ease::InOutCubic);
+}
+
+void SisterDieTutorialExecutor::DoComplete() {
+    MetaButtonTutorialExecutor<ISisterDieTutorial>::DoComplete();
+    if (playerPromise.Get()) playerPromise->Then(this, &SisterDieTutorialExecutor::GiveSisterDie);
+}
+
+void SisterDieTutorialExecutor::GiveSisterDie(const SyncedPlayer& synced) {
+    const std::string& name = availableDice->ZadozevaDiceHandle().DiceName();
+    if (!synced || !synced->Data() || name.empty() || synced->Data()->HasDice(name)) return;
+    playerModifications->AddDice(name, 1, 0);
+    if (socialService.Get()) socialService->UpdateTotalPower();
+    questService->Refresh();
+}
+
+::Harrowdel::RequireProgress SisterDieShardTutorialExecutor::RequireProgress() const {
+    ProgressRequirement level =
+        metaSettings.Get() ? metaSettings->SisterDieLevel() : ProgressRequirement{-1, ProgressionMode::Normal};
+    return ::Harrowdel::RequireProgress(false, level.level, level.mode);
+}
+
+plat::Routine SisterDieShardTutorialExecutor::DoActivate() {
+    changingScene->AddListener(this, &SisterDieShardTutorialExecutor::OnSceneChange);
+    questService->QuestClaimed().AddListener(this, &SisterDieShardTutorialExecutor::OnQuestClaimed);
+    co_return;
+}
+
+void SisterDieShardTutorialExecutor::OnQuestClaimed(const plat::Ref<IQuest>& quest) {
+    if (!quest || quest->QuestId() != Tutorial()->QuestId() || !Trigger()) return;
+    StopListening();
+    shown_ = true;
+    // The tap may end it as soon as the dim is up.
+    highlighter->AddClickListener(this, [this] { OnDimClicked(); });
+    popDownText->SetOnClick([self = plat::Ref<SisterDieShardTutorialExecutor>(this)] { self->OnDimClicked(); });
+    Raise(*highlighter, Tutorial()->Dim(), {PopDownObject(*popDownText)})->Then(this, [this] { Show(true); });
+}
+
+void SisterDieShardTutorialExecutor::OnSceneChange() {
+    StopListening();
+}
+
+void SisterDieShardTutorialExecutor::StopListening() {
+    changingScene->RemoveListener(this, &SisterDieShardTutorialExecutor::OnSceneChange);
+    questService->QuestClaimed().RemoveListener(this, &SisterDieShardTutorialExecutor::OnQuestClaimed);
+}
+
+void SisterDieShardTutorialExecutor::OnDimClicked() {
+    if (!shown_) return;
+    shown_ = false;
+    popDownText->SetOnClick({});
+    highlighter->Unhighlight()->Then(this, [this] { HideAndComplete(); });
+}
+
 }  // namespace Harrowdel

@@ -42,7 +42,7 @@ std::filesystem::path AssembleAssets() {
     std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "sprites", dir / "sprites",
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(dir / "templates");
-    for (const char* folder : {"templates/diceinfo", "templates/shop", "templates/quests"})
+    for (const char* folder : {"templates/diceinfo", "templates/shop", "templates/quests", "templates/journal"})
         std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / folder, dir / folder,
                               std::filesystem::copy_options::recursive);
     // The effects that quest rows play.
@@ -87,6 +87,7 @@ void DialogsContext::DoMapBindings() {
     BindShopDialogs();
     BindLevelEndDialogs();
     BindQuestDialogs();
+    BindJournalDialogs();
 }
 
 DialogFixture::DialogFixture(glm::ivec2 window, std::string language) {

@@ -191,6 +191,8 @@ struct DialogsContext : kestrel::context::GameContext {
     void BindLevelEndDialogs();
     // The quest dialog over a few quests on offer, and the collector that pays into a recorded record.
     void BindQuestDialogs();
+    // The journal and its campfire reader over a story whose pages 0 to 4 are found and 0 and 1 read.
+    void BindJournalDialogs();
     // The two boosters with their channel prices, for sale to a player past the calendar; a store that knows only
     // them, and a purchase handler that the layouts never call.
     void BindBoosters(const plat::Ref<kestrel::sync::ISyncable<Player>>& player,

@@ -29,6 +29,8 @@
 #include "game/meta/dice/box/dice_box_view.h"
 #include "game/meta/dice/info/dice_info_mediator.h"
 #include "game/meta/invite/invite_promotion_dialog.h"
+#include "game/quests/journal/campfire_dialog.h"
+#include "game/quests/journal/journal_dialog.h"
 #include "game/quests/screens/quest_dialog.h"
 #include "game/quests/screens/quest_entries.h"
 #include "game/shop/boosters/booster_dialogs.h"
@@ -183,6 +185,10 @@ const std::vector<DialogRow>& Dialogs() {
         // The quest list with a claimable daily quest, one of the day's draws and a step quest, and the widget.
         Row<IQuestDialog, QuestDialogProxy>("quests"),
         QuestWidget(),
+        // The journal on its diary, and the campfire reader on a story page and on a note.
+        Row<IJournalDialog, JournalDialogProxy>("journal", JournalDialogTabType::Diary),
+        Row<ICampfireDialog, CampfireDialogProxy>("campfire story page", CampfireDialogArgs{2, true}),
+        Row<ICampfireDialog, CampfireDialogProxy>("campfire note", CampfireDialogArgs{2, false}),
         Row<ICreditsDialog, CreditsDialogProxy>("credits"),
         Row<IFacebookInvitePromotionDialog, FacebookInvitePromotionDialogProxy>("invite promotion"),
         Row<IMessageEventDialog, MessageEventDialogProxy>("message event", CompletedMessage()),

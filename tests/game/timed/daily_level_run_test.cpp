@@ -4,18 +4,21 @@
 #include <set>
 
 #include "framework/util/random.h"
+#include "game/player/sync/syncable.h"
 #include "game/timed/daily/level/daily_level_run.h"
+#include "platform/core/log.h"
+#include "tests/game/quests/stub_quest_service.h"
 
 namespace Harrowdel::testing {
 namespace {
 
-plat::Ref<DailyLevelParameters> Params(DailyLevelReward kind, int min, int max, const DiceHandle* die) {
+plat::Ref<DailyLevelParameters> Params(DailyLevelReward kind, int min, int max, const DiceHandle* die, int index = 3) {
     DailyLevelSlot slot;
     slot.rewardType = kind;
     slot.minReward = min;
     slot.maxReward = max;
     slot.goldMultiplier = 1.4f;
-    return plat::New<DailyLevelParameters>("Monday", 3, nullptr, nullptr, slot, die, plat::DateTime{});
+    return plat::New<DailyLevelParameters>("Monday", index, nullptr, nullptr, slot, die, plat::DateTime{});
 }
 
 std::set<int> Rolls(const DailyLevelParameters& parameters, float shardToGold) {
@@ -75,6 +78,97 @@ TEST(DailyLevelRunTest, EachFavouredElementKeepsItsOwnTeam) {
     EXPECT_TRUE(water.Enabled());
     EXPECT_TRUE(water.IsActive(ElementType::Water));
     EXPECT_FALSE(water.IsActive(ElementType::Fire));
+}
+
+// The plain ender behind the daily one: it only remembers that the level's end reached it.
+class EndsOnly : public plat::Object, public ILevelEnder {
+  public:
+    std::vector<bool> ends;
+
+    bool End() override { return false; }
+    bool Victory() override { return false; }
+    bool Failure() override { return false; }
+    bool SupportRevive() override { return false; }
+    bool ForceEnded() override { return false; }
+    bool CollectStatistics() override { return false; }
+    plat::Ref<IMetaRecorder> MetaRecorder() override { return {}; }
+    Harrowdel::Progression* Progression() override { return nullptr; }
+    plat::Ref<LevelMeta> Level() override { return {}; }
+    plat::Ref<IGameRecorder> GameRecorder() override { return {}; }
+    plat::Ref<kestrel::sync::ISyncable<Harrowdel::Player>> Player() override { return {}; }
+    bool CompletedFirstTime() override { return false; }
+    void SetCompletedFirstTime(bool) override {}
+    bool BlockVictory() override { return false; }
+    void SetBlockVictory(bool) override {}
+    void EndLevel(bool win) override { ends.push_back(win); }
+    void ForceEnd(bool) override {}
+    void DispatchDialogSignal(bool, plat::Ref<IEpisode>, int) override {}
+    bool UpdateQuests(bool) override { return false; }
+};
+
+// Quests whose readiness and writes the test decides.
+class DailyQuests : public StubQuestService {
+  public:
+    plat::Ref<plat::Promise<>> ready = plat::ResolvedPromise();
+    bool throwOnWrite = false;
+
+    plat::Ref<plat::Promise<>> Ready() const override { return ready; }
+    bool SetProgress(const std::string& questId, int progress, bool rel) override {
+        if (throwOnWrite) throw std::runtime_error("the record is locked");
+        EXPECT_FALSE(rel);
+        player->quests.Progress[questId] = progress;
+        return true;
+    }
+};
+
+// A record that counts its saves at once.
+class CountedSaves : public kestrel::sync::Syncable<Harrowdel::Player> {
+  public:
+    int saves = 0;
+    plat::Ref<plat::Promise<>> SaveNow(kestrel::network::RetryPolicyPtr) override {
+        ++saves;
+        return plat::ResolvedPromise();
+    }
+};
+
+struct EnderRun {
+    int slot, stored, pending;
+    bool ready, throws;
+    int quest, parked;  // "dl" and the pending progress afterwards
+};
+
+TEST(DailyLevelRunTest, TheEndCountsTheSlotIntoTheQuestOrParksItInTheRecord) {
+    const EnderRun runs[] = {
+        {3, 0, 0, true, false, 4, 0},   // slot 4 played, won or lost
+        {1, 5, 0, true, false, 5, 0},   // the highest slot stays
+        {3, 0, 0, false, false, 0, 4},  // the quests not ready: parked
+        {1, 0, 5, false, false, 0, 5},  // a higher number already parked stays
+        {3, 2, 0, true, true, 2, 4},    // the write fails: parked
+    };
+    for (const EnderRun& run : runs) {
+        auto quests = plat::New<DailyQuests>();
+        auto record = std::make_shared<Harrowdel::Player>();
+        record->quests.Progress["dl"] = run.stored;
+        record->pendingDailyLevelQuestProgress = run.pending;
+        quests->player = record;
+        if (!run.ready) quests->ready = plat::MakePromise<>();
+        quests->throwOnWrite = run.throws;
+        auto synced = plat::New<CountedSaves>();
+        synced->Initialize(record);
+        auto inner = plat::New<EndsOnly>();
+        auto ender = plat::New<DailyLevelEnder>();
+        ender->levelParameters.Set(Params(DailyLevelReward::Gold, 1, 2, nullptr, run.slot));
+        ender->player.Set(synced);
+        ender->questService.Set(quests);
+        ender->Ender.Set(inner);
+        ender->EndLevel(false);
+        EXPECT_EQ(plat::LoggedErrorCount(), run.throws ? 1 : 0) << "a failed write is logged";
+        plat::ResetErrorCount();
+        EXPECT_EQ(record->quests.Progress["dl"], run.quest) << "slot index " << run.slot;
+        EXPECT_EQ(record->pendingDailyLevelQuestProgress, run.parked) << "slot index " << run.slot;
+        EXPECT_EQ(synced->saves, run.parked > run.pending ? 1 : 0) << "a parked number is saved at once";
+        EXPECT_EQ(inner->ends, std::vector<bool>{false}) << "the level ends as an ordinary one";
+    }
 }
 
 }  // namespace

@@ -88,6 +88,11 @@ std::shared_ptr<XpModifier> XpContainer::CreateModifier(int amount) {
     return modifier;
 }
 
+std::shared_ptr<XpModifier> XpContainer::HoldBack(int amount) {
+    if (ExperienceService) xp_ = ExperienceService->TotalExperience();
+    return CreateModifier(amount);
+}
+
 void XpContainer::Redraw() {
     if (!ExperienceService) return;
     int shown = ShownXp();

@@ -90,7 +90,9 @@ class XpContainer : public BlurAware, public IXpContainer {
     plat::Ref<IExperience> Experience() const override { return ExperienceService.Get(); }
     // Held back from the display until a fill counts it down; no redraw.
     std::shared_ptr<XpModifier> CreateModifier(int amount);
-    std::shared_ptr<XpModifier> HoldBack(int amount) override { return CreateModifier(amount); }
+    // The record has the amount already: the bar takes the record's total first, so that it reads what it read
+    // before, not its old total less the amount.
+    std::shared_ptr<XpModifier> HoldBack(int amount) override;
     // The bar stays where it is, shown.
     plat::Ref<plat::Promise<>> CollectHeld(std::shared_ptr<XpModifier> modifier, glm::vec3 origin,
                                            ExperienceLevelUpInfo levelUp) override;

@@ -1,6 +1,9 @@
 #include "game/timed/daily/level/daily_level_run.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "framework/core/log.h"
 #include "framework/util/random.h"
@@ -101,16 +104,50 @@ void DailyLevelEnder::EndLevel(bool win) {
     if (EndOfLevelIssueTracker)
         EndOfLevelIssueTracker->RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::DailyLevelEnderStart);
     const int newProgress = levelParameters->LevelIndex() + 1;
-    DailyLevelEnderMarkers::QuestContextA = 0;
-    DailyLevelEnderMarkers::QuestContextB = 0;
-    // TODO(quests): when the quest service is ready, record "2dl-cont" and write the quest "dl" to the larger of
-    // newProgress and its progress; park it only when that fails.
-    if (EndOfLevelIssueTracker)
-        EndOfLevelIssueTracker->RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::DailyLevelEnderFail);
-    ParkProgress(newProgress);
+    if (!CountQuest(newProgress)) ParkProgress(newProgress);
     if (EndOfLevelIssueTracker)
         EndOfLevelIssueTracker->RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::DailyLevelEnderEnd);
     LevelEnderDelegate::EndLevel(win);
+}
+
+// The quest "dl" goes to the larger of the slot number and its progress. False when the quests could not take it:
+// the markers and the error stay in the issue tracker's trail.
+bool DailyLevelEnder::CountQuest(int newProgress) {
+    auto& tracker = EndOfLevelIssueTracker;
+    auto ready = questService->Ready();
+    if (!ready || !ready->IsResolved()) {
+        if (tracker) {
+            tracker->RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::DailyLevelEnderFail);
+            tracker->ForceWriteLog();
+        }
+        return false;
+    }
+    if (tracker) tracker->RecordWinPhase(Debugging::EndOfLevelIssueWinPhase::DailyLevelEnderContinue);
+    int progress = 0;
+    try {
+        DailyLevelEnderMarkers::QuestContextA = 0;
+        progress = questService->GetProgress("dl");
+    } catch (const std::exception& e) {
+        if (tracker) {
+            tracker->RecordError(fmt::format("getqp[{}|?>{}]", DailyLevelEnderMarkers::QuestContextA, newProgress), e);
+            tracker->ForceWriteLog();
+        }
+        kestrel::debug::Log::Error(e.what());
+        return false;
+    }
+    try {
+        DailyLevelEnderMarkers::QuestContextB = 0;
+        questService->SetProgress("dl", std::max(newProgress, progress), false);
+    } catch (const std::exception& e) {
+        if (tracker) {
+            tracker->RecordError(
+                fmt::format("setqp[{}|{}>{}]", DailyLevelEnderMarkers::QuestContextB, progress, newProgress), e);
+            tracker->ForceWriteLog();
+        }
+        kestrel::debug::Log::Error(e.what());
+        return false;
+    }
+    return true;
 }
 
 void DailyLevelEnder::ParkProgress(int progress) {

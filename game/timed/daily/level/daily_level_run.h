@@ -12,6 +12,7 @@
 #include "game/level/core/level_balancer.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/player/inventory.h"
+#include "game/quests/quest_service.h"
 
 namespace Harrowdel {
 
@@ -112,11 +113,13 @@ class DailyLevelEnder : public LevelEnderDelegate {
   public:
     plat::Inject<ILevelParameters> levelParameters;
     plat::Inject<kestrel::sync::ISyncable<Harrowdel::Player>> player;
-    // TODO(quests): IQuestService, whose quest "dl" takes the highest slot number played.
+    // Its quest "dl" takes the highest slot number played.
+    plat::Inject<IQuestService> questService;
 
     void EndLevel(bool win) override;
 
   private:
+    bool CountQuest(int newProgress);
     void ParkProgress(int progress);
 };
 

@@ -46,7 +46,7 @@ class LevelTable : public plat::Object, public IExperience {
     bool IsMaxLevelReached() const override { return false; }
     std::vector<int> DiceSlotLevels() const override { return {}; }
     bool IsDiceSlotOpenForLevel(int, int) const override { return true; }
-    int TotalExperience() const override { return 0; }
+    int TotalExperience() const override { return total; }
     int GetTotalXpRequiredForLevel(int level) const override { return kStart[level]; }
     int GetXpRequiredForLevel(int level) const override { return kStart[level] - kStart[level - 1]; }
     int GetLevelForTotalXp(int xp) const override {
@@ -57,6 +57,8 @@ class LevelTable : public plat::Object, public IExperience {
     bool IsMaxLevelForTotalXp(int xp) const override { return GetLevelForTotalXp(xp) == 5; }
     int GetXpRemainder(int xp) const override { return xp - kStart[GetLevelForTotalXp(xp)]; }
     void LevelChanged(int, int) override {}
+
+    int total = 0;  // the record's
 };
 
 class ResourceCountersTest : public plat::test::TweenSceneFixture {
@@ -205,6 +207,28 @@ TEST_F(ResourceCountersTest, TheFillRunsThroughALevelUpAndLetsGoOfItsModifier) {
     EXPECT_TRUE(filled->IsResolved());
     EXPECT_EQ(bar->experienceText->Content(), "30/200 XP");
     EXPECT_EQ(bar->ShownXp(), 230);
+}
+
+// A reward the record has already, held back from a bar that still shows the experience of before: the bar reads
+// what it read, never the old total less the reward, and counts the reward in across the level-up it brings.
+TEST_F(ResourceCountersTest, ExperienceHeldBackReadsAsBeforeAndCountsInAcrossALevelUp) {
+    auto bar = MakeBar();
+    auto table = plat::Cast<LevelTable>(bar->Experience());
+    bar->SetXp(0);
+    bar->Redraw();
+    table->total = 54;  // four past the second level's start
+    auto held = bar->HoldBack(54);
+    bar->Redraw();
+    EXPECT_EQ(bar->levelNumberText->Content(), "1");
+    EXPECT_EQ(bar->experienceText->Content(), "0/50 XP");
+    plat::Ref<plat::Promise<>> filled = bar->CollectHeld(held, glm::vec3(0.0f), {});
+    for (int i = 0; i < 90 && filled->IsPending(); ++i) {
+        Frames(1);
+        ASSERT_EQ(bar->experienceText->Content().front() == '-', false) << bar->experienceText->Content();
+    }
+    EXPECT_TRUE(filled->IsResolved());
+    EXPECT_EQ(bar->levelNumberText->Content(), "2");
+    EXPECT_EQ(bar->experienceText->Content(), "4/50 XP");
 }
 
 TEST_F(ResourceCountersTest, TheBarShowsMaxAtTheLastLevelAndHoldsBackEveryModifier) {

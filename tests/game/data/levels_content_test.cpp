@@ -269,7 +269,8 @@ TEST_F(LevelsContentTest, TheBoardsBeforeTheGateHoldAChestAndStrikeHarderEachLev
             auto item = plat::Cast<ItemSettings>(placement.Settings());
             if (item && item->Identity().find("chest") != std::string::npos && !item->Loots().empty()) ++chests;
         }
-        EXPECT_GE(chests, 1) << level->LevelName();
+        // The first map board stays a plain one to learn the turn on; every board after it holds a chest.
+        if (index > 0) EXPECT_GE(chests, 1) << level->LevelName();
         level->Unload();
     }
     EXPECT_GE(boards, 3);

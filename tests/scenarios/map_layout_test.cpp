@@ -15,6 +15,7 @@
 #include "game/meta/map/page_path.h"
 #include "game/meta/map/player_marker.h"
 #include "game/meta/modes/map_mode_toggle.h"
+#include "platform/render/image.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_text.h"
@@ -220,6 +221,34 @@ TEST_P(MapLayout, TheMapShowsItsBarsInPlaceFromItsFirstFrameAndSoonTakesTaps) {
     ASSERT_TRUE(Until([this] { return Map() && Map()->CanOpenLevel(); }, 3000)) << out_.str();
     const float waited = host_->Engine().Time().UnscaledTime() - shownAt;
     EXPECT_LT(waited, 1.0f) << "the map took no taps for " << waited << " s after it showed";
+}
+
+// On a screen squatter than the page, the page stands whole in the middle and the map goes on beside it, softened:
+// the bands at its sides are about as light as the page, not the night's dark.
+TEST_P(MapLayout, TheSidesOfASquatScreenContinueThePage) {
+    if (window_.x * 16 <= window_.y * 9) GTEST_SKIP() << "the page fills the width";
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 3), "") << out_.str();
+    SettleOnMap();
+    const std::filesystem::path file = folder_ / "squat-sides.png";
+    ASSERT_EQ(Play("screenshot " + file.string() + "\n"), 0) << out_.str();
+    const plat::render::Image shot = plat::render::Image::LoadPng(file.string());
+    // The mean of the channels over the rows from 35 % to 65 % of the height, between the columns given in
+    // hundredths of the width.
+    auto brightness = [&shot](int from, int to) {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = shot.Height() * 35 / 100; y < shot.Height() * 65 / 100; ++y)
+            for (int x = shot.Width() * from / 100; x < shot.Width() * to / 100; ++x) {
+                const auto pixel = shot.Pixel(x, y);
+                sum += (pixel.x + pixel.y + pixel.z) / 3.0;
+                ++count;
+            }
+        return count ? sum / count : 0.0;
+    };
+    const double page = brightness(30, 70), left = brightness(0, 5), right = brightness(95, 100);
+    ASSERT_GT(page, 20.0) << "the map is drawn";
+    EXPECT_GT(left, 0.6 * page) << "left " << left << " beside a page of " << page;
+    EXPECT_GT(right, 0.6 * page) << "right " << right << " beside a page of " << page;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MapLayout,

@@ -6,6 +6,7 @@
 #include "game/data/available_dice.h"
 #include "game/data/episode_list.h"
 #include "game/data/meta_recorder.h"
+#include "game/data/meta_settings.h"
 #include "game/level/dialogs/dice_positioners.h"
 #include "game/meta/prelevel/prelevel_view.h"
 #include "platform/text/text_layout.h"
@@ -210,6 +211,49 @@ TEST_F(Prelevel, FourDigitPowersStandOnOneLine) {
         if (holder == "Difficulty") EXPECT_GE(text->Content().size(), 4u) << "a four-digit recommendation";
     }
     EXPECT_EQ(checked, 2);
+}
+
+// A player who plays on comes to the first episode's levels with the first three dice one level up and, once the
+// player level opens the fourth slot, the sea serpent beside them: each of its levels recommends no more power than
+// that team brings (so that the dialog does not warn every time), and from the third level on at least half of it.
+TEST_F(Prelevel, TheFirstEpisodeRecommendsWhatAPlayerWhoPlaysOnBrings) {
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 10), "") << out_.str();
+    SettleOnMap();
+    Player& record = Record();
+    record.playerLevel = 3;
+    for (const char* name : {"Knight", "Wizard", "Orc"})
+        if (auto die = record.FindDice(name, true)) die->SetLevel(2);
+    if (auto serpent = record.FindDice("SeaSerpent", false)) {
+        serpent->SetEvolution(1);
+        serpent->SetPositions({3});
+    }
+    Save();
+    Restart();
+    SettleOnMap();
+    const float limit =
+        std::get<0>(Root().GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>()->Result())->UnderpoweredTeamLimit();
+    ASSERT_GT(limit, 0.0f);
+    plat::Ref<IEpisode> episode;
+    for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal).Episodes())
+        if (each && !episode) episode = plat::Ref<IEpisode>(each);
+    ASSERT_TRUE(episode);
+    int index = 0;
+    for (const plat::Ref<LevelMeta>& level : episode->Levels()) {
+        ++index;
+        Root().GetInstance<IMetaRecorder>()->SelectLevel(LevelType::Sagamap, level, nullptr, 0, episode);
+        PrelevelOptions options(std::to_string(index), level, plat::New<DefaultDicePositioner>(), nullptr,
+                                LevelType::Sagamap, ResourceSink::PLAY, std::shared_ptr<const IFortunesFavor>());
+        SceneService<IPrelevelDialog>()->DirectOpen(options);
+        ASSERT_EQ(Play("wait PrelevelDialog\nframes 60\n"), 0) << out_.str();
+        plat::Ref<LevelDifficultySelector> selected = Dialog() ? Dialog()->SelectedDifficulty() : nullptr;
+        ASSERT_TRUE(selected) << level->LevelName();
+        const int team = selected->TeamPower(), recommended = selected->Recommended();
+        EXPECT_GE(static_cast<float>(team), limit * static_cast<float>(recommended))
+            << level->LevelName() << ": a team of " << team << " is warned against " << recommended;
+        if (index >= 3) EXPECT_GE(2 * recommended, team) << level->LevelName() << " recommends " << recommended;
+        ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
+    }
+    EXPECT_GE(index, 10);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "framework/util/random.h"
 #include "game/data/level_parameters.h"
 #include "game/data/media_assets.h"
+#include "game/localization/icon_tokens.h"
 #include "platform/core/load_phases.h"
 #include "platform/core/reflect.h"
 #include "platform/doc/asset_database.h"
@@ -63,7 +64,8 @@ std::string FormatTip(std::string tip, const std::string& language) {
             out += tip[i];
         }
     }
-    return out;
+    // The tips name the faces by their tokens, as the skill texts do: the card shows the faces themselves.
+    return ExpandIconTokens(out);
 }
 
 bool LoadingScreenMediator::IsEnteringLevel() const {

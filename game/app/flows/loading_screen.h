@@ -132,8 +132,8 @@ class LoadingScreenMediator : public ViewMediator<LoadingScreenView> {
     std::vector<std::shared_ptr<const plat::render::TextureAtlas>> prepared_;
 };
 
-// What a tip text becomes on screen: "\n" written out turns into a line break, and in Japanese every "[" gets a
-// space before it.
+// What a tip text becomes on screen: "\n" written out turns into a line break, in Japanese every "[" gets a space
+// before it, and a face's token ("[a]") turns into the face's picture.
 std::string FormatTip(std::string tip, const std::string& language);
 
 }  // namespace Harrowdel

@@ -87,7 +87,8 @@ TEST(TipsTest, TutorialTipsByLevelNumber) {
     plat::ResetErrorCount();
 }
 
-// The loading screen's tip text: a written "\\n" breaks the line, and Japanese takes a space before each bracket.
+// The loading screen's tip text: a written "\\n" breaks the line, Japanese takes a space before each bracket, and a
+// face's token shows the face.
 TEST(TipsTest, TheLoadingScreenBreaksLinesAndSpacesJapaneseBrackets) {
     struct Case {
         const char* tip;
@@ -101,6 +102,8 @@ TEST(TipsTest, TheLoadingScreenBreaksLinesAndSpacesJapaneseBrackets) {
         {"[Die]\u3068[Gold]", "ja", " [Die]\u3068 [Gold]"},
         {"[Die]", "JA", " [Die]"},
         {R"([x]\ny)", "ja", " [x]\ny"},
+        {"Lock dice showing [a].", "en", "Lock dice showing <sprite name=dice/face_sword>."},
+        {"[l] and [s]", "ja", " <sprite name=dice/face_lightning> and  <sprite name=dice/face_star>"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatTip(c.tip, c.language), c.shown) << c.tip << " in " << c.language;
 }

@@ -19,9 +19,7 @@ void RunSceneExtensions(const std::string& scene, AbstractSceneContext& context,
 
 // Registers an extension when the program starts.
 struct SceneExtensionRegistrar {
-    SceneExtensionRegistrar(const std::string& scene, SceneExtension extension) {
-        AddSceneExtension(scene, extension);
-    }
+    SceneExtensionRegistrar(const std::string& scene, SceneExtension extension) { AddSceneExtension(scene, extension); }
 };
 
 }  // namespace Harrowdel

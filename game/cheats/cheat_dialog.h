@@ -16,7 +16,6 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
-
 namespace Harrowdel::Cheat {
 
 class CheatDialog;
@@ -106,8 +105,7 @@ class CheatDialogSignal : public DialogSignal<std::string, CheatList, std::funct
     }
 };
 
-class CheatDialogCommand
-    : public DialogCommand<ICheatDialog, std::string, CheatList, std::function<void()>, bool> {
+class CheatDialogCommand : public DialogCommand<ICheatDialog, std::string, CheatList, std::function<void()>, bool> {
   protected:
     void OnShow(ICheatDialog& dialog) override;
 };
@@ -176,7 +174,8 @@ class CheatTextButton : public AbstractCheatItem<P> {
     CheatTextButton(std::string actionName, typename AbstractCheatItem<P>::Action action, P payload,
                     bool enabled = true, bool closeOnAction = true)
         : AbstractCheatItem<P>(std::move(action), std::move(payload), closeOnAction),
-          actionName_(std::move(actionName)), enabled_(enabled) {}
+          actionName_(std::move(actionName)),
+          enabled_(enabled) {}
 
   protected:
     plat::Ref<plat::GameObject> DoInit(CheatDialog& dialog, plat::Transform& parent) override;

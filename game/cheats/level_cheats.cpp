@@ -1,7 +1,7 @@
 #include "game/cheats/level_cheats.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "framework/engine/pointer_widgets.h"
 #include "framework/engine/ui_toggler.h"
@@ -157,8 +157,7 @@ void GridViewCheatMediator::OpenMenu(plat::Ref<ITileOccupantView> occupant) {
     CheatList damage;
     for (int number : numbers) {
         damage.push_back(std::make_shared<CheatMiniTextButton<Target>>(
-            std::to_string(number),
-            action([this, number](Target target, Cheat::CheatDialog&) {
+            std::to_string(number), action([this, number](Target target, Cheat::CheatDialog&) {
                 if (!target.IsReadable()) return;
                 if (number < 0) {
                     Hit(target, -number * target->SingleHeartDamage(), true);
@@ -170,11 +169,11 @@ void GridViewCheatMediator::OpenMenu(plat::Ref<ITileOccupantView> occupant) {
     }
     items.push_back(std::make_shared<CheatButtonGroup>("Damage", std::move(damage)));
     auto button = [&](std::string name, std::function<void(Target)> fn) {
-        items.push_back(std::make_shared<CheatTextButton<Target>>(
-            std::move(name), action([fn](Target target, Cheat::CheatDialog&) {
-                if (target.IsReadable()) fn(target);
-            }),
-            occupant));
+        items.push_back(std::make_shared<CheatTextButton<Target>>(std::move(name),
+                                                                  action([fn](Target target, Cheat::CheatDialog&) {
+                                                                      if (target.IsReadable()) fn(target);
+                                                                  }),
+                                                                  occupant));
     };
     auto groupWhere = [this](auto keep) {
         std::vector<Target> group;
@@ -250,18 +249,17 @@ void HealthBarCheatMediator::ModifyHealth(int value, Cheat::CheatDialog& dialog)
 
 void HealthBarCheatMediator::OpenMenu() {
     CheatList items;
-    items.push_back(NumberButtons<int>("Mods", {-500, -100, -10, -1, 1, 10, 100, 500},
-                                       [this](int value, Cheat::CheatDialog& dialog) { ModifyHealth(value, dialog); },
-                                       true));
-    items.push_back(std::make_shared<CheatButton>(
-        fmt::format("Regenerate {}", view->Regenerate() ? "Off" : "On"),
-        [this](Cheat::CheatDialog&) { view->SetRegenerate(!view->Regenerate()); }));
+    items.push_back(NumberButtons<int>(
+        "Mods", {-500, -100, -10, -1, 1, 10, 100, 500},
+        [this](int value, Cheat::CheatDialog& dialog) { ModifyHealth(value, dialog); }, true));
+    items.push_back(
+        std::make_shared<CheatButton>(fmt::format("Regenerate {}", view->Regenerate() ? "Off" : "On"),
+                                      [this](Cheat::CheatDialog&) { view->SetRegenerate(!view->Regenerate()); }));
     items.push_back(std::make_shared<CheatButton>("Win Now", [this](Cheat::CheatDialog&) {
         LevelEnder->ForceEnd(true);
         PhaseYield->Dispatch(plat::Ref<IPhase>(WinPhase.Get()));
     }));
-    items.push_back(
-        std::make_shared<CheatButton>("Win", [this](Cheat::CheatDialog&) { LevelEndCheater->Win(2.0f); }));
+    items.push_back(std::make_shared<CheatButton>("Win", [this](Cheat::CheatDialog&) { LevelEndCheater->Win(2.0f); }));
     items.push_back(std::make_shared<CheatButton>("Lose", [this](Cheat::CheatDialog&) {
         Damaged->Dispatch(view->NumShields() + view->Health(), plat::Ref<ITileOccupantView>(), true);
         PhaseYield->Dispatch(plat::Ref<IPhase>(LosePhase.Get()));
@@ -291,8 +289,8 @@ void LocksCheatMediator::OpenMenu() {
     CheatList items;
     auto locks = [this](std::string name, int amount) {
         return std::make_shared<CheatButton>(
-            std::move(name), [this, amount](Cheat::CheatDialog&) { GameRecorder->UseLocks(amount, true, true); },
-            true, false);
+            std::move(name), [this, amount](Cheat::CheatDialog&) { GameRecorder->UseLocks(amount, true, true); }, true,
+            false);
     };
     items.push_back(locks("Add Lock", -1));
     items.push_back(locks("Remove Lock", 1));

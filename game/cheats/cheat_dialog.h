@@ -249,7 +249,11 @@ template <class P>
 plat::Ref<plat::GameObject> CheatTextButton<P>::DoInit(CheatDialog& dialog, plat::Transform& parent) {
     auto object = PlaceCopy(dialog.TextButton(), parent, actionName_);
     if (!object) return object;
-    if (auto label = LabelOf(*object)) label->SetText(actionName_);
+    if (auto label = LabelOf(*object)) {
+        label->SetText(actionName_);
+        // A disabled button shows, faded.
+        if (!enabled_) label->SetTweenAlpha(0.4f);
+    }
     if (auto button = object->template GetComponent<plat::Button>()) this->EnableButton(*button, enabled_);
     return object;
 }

@@ -1,6 +1,7 @@
-// A development build's clock menu on the events hub, through the real game: a long press on the hub opens it; its
-// hour buttons move the daily levels' clock back and leave the menu open, a day button closes it, and "Unstart" makes
-// today's level count as not started.
+// A development build's cheat menus on the map, through the real game. The clock menu on the events hub: a long press
+// on the hub opens it; its hour buttons move the daily levels' clock back and leave the menu open, a day button closes
+// it, and "Unstart" makes today's level count as not started. The Wyrdlot button's menu: free rolls up and down, never
+// below none.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -15,9 +16,9 @@
 namespace Harrowdel {
 namespace {
 
-class DailyLevelCheats : public ScenarioGame {
+class MapCheats : public ScenarioGame {
   protected:
-    DailyLevelCheats() : ScenarioGame("daily-level-cheats") {}
+    MapCheats() : ScenarioGame("map-cheats") {}
 
     void SetUp() override {
         if (!plat::TypeRegistry::Find("Harrowdel::Cheat::CheatDialog")) GTEST_SKIP() << "a build without the cheats";
@@ -29,10 +30,14 @@ class DailyLevelCheats : public ScenarioGame {
         return static_cast<double>(Service()->Now().ticks - server.ticks) / (3600.0 * plat::DateTime::TicksPerSecond);
     }
     int OpenDialogs() { return SceneService<IDialogStack>()->DialogCount(); }
-    // A returning player with twelve levels won, on the events hub.
-    void EnterHub() {
+    // A returning player with twelve levels won, on the map.
+    void EnterMap() {
         ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 12), "") << out_.str();
         SettleOnMap();
+    }
+    // The same, on the events hub.
+    void EnterHub() {
+        ASSERT_NO_FATAL_FAILURE(EnterMap());
         ASSERT_EQ(Play("tap Viewport/Content/Events\nframes 60\n"), 0) << out_.str();
     }
     void OpenMenu() {
@@ -41,7 +46,7 @@ class DailyLevelCheats : public ScenarioGame {
     }
 };
 
-TEST_F(DailyLevelCheats, TheClockMenuMovesTheDailyLevelsClockBack) {
+TEST_F(MapCheats, TheClockMenuMovesTheDailyLevelsClockBack) {
     ASSERT_NO_FATAL_FAILURE(EnterHub());
     ASSERT_NEAR(ShiftHours(), 0.0, 0.01);
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
@@ -54,13 +59,24 @@ TEST_F(DailyLevelCheats, TheClockMenuMovesTheDailyLevelsClockBack) {
     EXPECT_LT(OpenDialogs(), open) << "the day button left the menu open";
 }
 
-TEST_F(DailyLevelCheats, UnstartMakesTodaysLevelNotStartedToday) {
+TEST_F(MapCheats, UnstartMakesTodaysLevelNotStartedToday) {
     ASSERT_NO_FATAL_FAILURE(EnterHub());
     auto server = Root().GetInstance<kestrel::network::IServerTime>()->CurrentTime();
     Record().dailyLevel.SetStarted(server);
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
     ASSERT_EQ(Play("tap Unstart\nframes 60\n"), 0) << out_.str();
     EXPECT_NE(kestrel::util::DateOf(Record().dailyLevel.Started()), kestrel::util::DateOf(server));
+}
+
+TEST_F(MapCheats, FreeRollsGoUpAndDownButNeverBelowNone) {
+    ASSERT_NO_FATAL_FAILURE(EnterMap());
+    Record().freeGachaRolls = 0;
+    ASSERT_EQ(Play("hold Menu/Viewport/Content/Gacha 0.8\nframes 30\nexpect Gacha\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap \"Free Rolls/Buttons/-1\"\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(Record().freeGachaRolls, 0);
+    ASSERT_EQ(Play("tap \"Free Rolls/Buttons/1\"\nframes 30\ntap \"Free Rolls/Buttons/1\"\nframes 30\n"), 0)
+        << out_.str();
+    EXPECT_EQ(Record().freeGachaRolls, 2);
 }
 
 }  // namespace

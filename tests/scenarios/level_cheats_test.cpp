@@ -6,8 +6,13 @@
 #include <fmt/format.h>
 
 #include "game/dialogs/dialog_stack.h"
+#include "game/level/core/grid_controller.h"
+#include "game/level/core/grid_view.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/hud_views.h"
+#include "game/level/core/monster_view.h"
+#include "game/level/views/grid_view.h"
+#include "game/level/views/grid_view_mediator.h"
 #include "platform/core/reflect.h"
 #include "tests/scenarios/level_scenario.h"
 
@@ -26,6 +31,26 @@ class LevelCheats : public LevelScenario {
         ASSERT_TRUE(Until([this] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
     }
     IHealthBar& Health() { return *Level().GetInstance<IHealthBar>(); }
+    // A front-row monster's tile, and the board's mediator that hears the touches on it.
+    plat::Ref<ITileView> MonsterTile() {
+        plat::Ref<IMonsterView> found;
+        auto& grid = *Level().GetInstance<IGridController>();
+        grid.ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+            if (!found && !monster->Dead() && grid.IsOnFrontRow(monster)) found = monster;
+        });
+        return found ? Level().GetInstance<IGridView>()->TileAt(found->Location()) : plat::Ref<ITileView>();
+    }
+    plat::Ref<GridViewMediator> Board() {
+        auto view = Scenes().FindFirst<GridView>();
+        return view ? view->GameObject().GetComponent<GridViewMediator>() : plat::Ref<GridViewMediator>();
+    }
+    // A tap held for `hold` frames, then `after` frames before the next touch; frames are a sixtieth of a second.
+    void Tap(const plat::Ref<ITileView>& tile, int hold, int after) {
+        Board()->Press(tile);
+        Frames(hold);
+        Board()->Release(tile, 0.0f);
+        Frames(after);
+    }
     bool MenuOpen() { return Level().GetInstance<IDialogStack>()->IsAnyDialogOpen(); }
 };
 
@@ -47,6 +72,34 @@ TEST_F(LevelCheats, HealthBarMenuChangesHealthWithinItsMaximum) {
     // Healing stops at the maximum.
     ASSERT_EQ(Play("hold Hud/HealthBar 0.8\nframes 30\ntap 500\nframes 90\n"), 0) << out_.str();
     EXPECT_EQ(Health().Health(), max);
+}
+
+TEST_F(LevelCheats, TwoQuickTapsOnAMonsterOpenTheBoardMenu) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    plat::Ref<ITileView> tile = MonsterTile();
+    ASSERT_TRUE(tile && Board());
+    // Releases 0.35 s apart are two single taps; a third quick one makes the pair.
+    Tap(tile, 9, 12);
+    Tap(tile, 9, 3);
+    EXPECT_FALSE(MenuOpen()) << "taps 0.35 s apart opened the menu";
+    Tap(tile, 9, 30);
+    EXPECT_TRUE(MenuOpen()) << "two taps 0.2 s apart did not open the menu";
+    ASSERT_EQ(Play("expect Destroy\ntap \"Destroy All Except\"\nframes 240\n"), 0) << out_.str();
+    EXPECT_FALSE(MenuOpen());
+    // Every other occupant went; the tapped one stays.
+    int alive = 0;
+    for (const auto& occupant : Level().GetInstance<IGridController>()->Occupants())
+        if (occupant.IsReadable() && !occupant->Dead()) ++alive;
+    EXPECT_EQ(alive, 1);
+}
+
+TEST_F(LevelCheats, APressHeldTooLongIsNoTap) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    plat::Ref<ITileView> tile = MonsterTile();
+    ASSERT_TRUE(tile && Board());
+    Tap(tile, 15, 3);
+    Tap(tile, 9, 30);
+    EXPECT_FALSE(MenuOpen()) << "a press of 0.25 s counted as a tap";
 }
 
 TEST_F(LevelCheats, LocksMenuAddsAndRemovesLocksAndStaysOpen) {

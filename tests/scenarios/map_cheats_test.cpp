@@ -79,5 +79,20 @@ TEST_F(MapCheats, FreeRollsGoUpAndDownButNeverBelowNone) {
     EXPECT_EQ(Record().freeGachaRolls, 2);
 }
 
+TEST_F(MapCheats, EnergyModsStopAtNoneAndAFullBarRefillsFromNow) {
+    ASSERT_NO_FATAL_FAILURE(EnterMap());
+    Record().energy = 4;
+    Record().lastEnergyUpdate = Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis();
+    ASSERT_EQ(Play("hold Resources/Energy 0.8\nframes 30\nexpect \"Set energy to zero\"\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Mods/Buttons/-10\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(Record().energy, 0);
+    ASSERT_EQ(Play("tap Mods/Buttons/9999\nframes 30\n"), 0) << out_.str();
+    const std::int64_t stamp = Record().lastEnergyUpdate;
+    ASSERT_EQ(Play("clock 600\nframes 30\ntap Mods/Buttons/1\nframes 30\n"), 0) << out_.str();
+    auto now = Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis();
+    EXPECT_GT(static_cast<std::int64_t>(Record().lastEnergyUpdate), stamp) << "a full bar kept its old refill time";
+    EXPECT_NEAR(static_cast<double>(Record().lastEnergyUpdate), static_cast<double>(now), 2000.0);
+}
+
 }  // namespace
 }  // namespace Harrowdel

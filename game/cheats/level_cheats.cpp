@@ -8,6 +8,7 @@
 #include "game/app/scene_context.h"
 #include "game/app/scene_extensions.h"
 #include "game/dialogs/dialog_binder.h"
+#include "game/level/board/dice/dice_results.h"
 #include "game/level/core/occupant_frame.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/engine.h"
@@ -37,6 +38,7 @@ void BindLevelCheats(AbstractSceneContext& context, DialogBinder& dialogs) {
     game.Mediation().Bind<GridView>().To<GridViewCheatMediator>();
     game.Mediation().Bind<HealthBar>().To<HealthBarCheatMediator>();
     game.Mediation().Bind<LocksView>().To<LocksCheatMediator>();
+    game.BindEagerSingleton<DiceCheatController, DiceCheatController>();
 }
 
 SceneExtensionRegistrar levelCheats("Main", &BindLevelCheats);
@@ -296,6 +298,69 @@ void LocksCheatMediator::OpenMenu() {
     items.push_back(locks("Remove Lock", 1));
     items.push_back(locks("Too many locks", -1000));
     CheatDialog->Dispatch("Locks", std::move(items), {});
+}
+
+// ---- The dice ----
+
+float DiceCheatController::Now() const {
+    return Time ? Time->RealtimeSinceStartup() : plat::Engine::Current().Time().RealtimeSinceStartup();
+}
+
+void DiceCheatController::Init() {
+    if (registered_) return;
+    registered_ = true;
+    DiceTargeter->Add(plat::Ref<ITouchCallback<IDiceView>>(static_cast<IOnTouchBegin<IDiceView>*>(this)));
+}
+
+void DiceCheatController::Press(plat::Ref<IDiceView> die) {
+    if (!die.IsReadable()) return;
+    const float now = Now();
+    if (die == target_ && now - firstTap_ < TapWindow) {
+        ++taps_;
+        return;
+    }
+    target_ = die;
+    taps_ = 0;
+    firstTap_ = now;
+}
+
+void DiceCheatController::Release(plat::Ref<IDiceView> die, float) {
+    if (die.IsReadable() && die == target_ && taps_ > 2) OpenMenu(die);
+}
+
+void DiceCheatController::OpenMenu(plat::Ref<IDiceView> die) {
+    using Target = plat::Ref<IDiceView>;
+    CheatList items;
+    items.push_back(std::make_shared<CheatTextButton<Target>>(
+        "Lock Result",
+        [](Target target, Cheat::CheatDialog&) {
+            if (target.IsReadable())
+                target->SetResult(plat::New<DecidedDiceResult>(target->Result() ? target->Result()->Result() : 0));
+        },
+        die));
+    items.push_back(std::make_shared<CheatTextButton<Target>>(
+        "Unlock Result",
+        [](Target target, Cheat::CheatDialog&) {
+            if (target.IsReadable())
+                target->SetResult(plat::New<RandomDiceResult>(target->Result() ? target->Result()->Result() : 0));
+        },
+        die));
+    // One button per face, in face order: the result is decided on that face.
+    CheatList faces;
+    for (int face = 1; face <= 6; ++face)
+        faces.push_back(std::make_shared<CheatMiniTextButton<Target>>(
+            std::to_string(face),
+            [face](Target target, Cheat::CheatDialog&) {
+                if (target.IsReadable()) target->SetResult(plat::New<DecidedDiceResult>(face));
+            },
+            die, true, false));
+    items.push_back(std::make_shared<CheatButtonGroup>("Faces", std::move(faces)));
+    DiceTargeter->SetBlocked(true);
+    std::string title = "Die";
+    if (auto component = plat::Cast<kestrel::engine::IComponent>(die)) title = component->Name();
+    plat::Ref<DiceCheatController> self(this);
+    if (!CheatDialog->Dispatch(title, std::move(items), [self] { self->DiceTargeter->SetBlocked(false); }))
+        DiceTargeter->SetBlocked(false);
 }
 
 }  // namespace Harrowdel::Cheat

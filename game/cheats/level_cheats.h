@@ -14,6 +14,7 @@
 #include "game/level/core/level_ender.h"
 #include "game/level/core/phase_kinds.h"
 #include "game/level/core/time_scale.h"
+#include "game/level/core/touch_targeting.h"
 #include "game/level/views/grid_view_mediator.h"
 #include "game/level/views/hud/locks_view.h"
 #include "game/level/views/hud/player_health_bar.h"
@@ -84,6 +85,31 @@ class HealthBarCheatMediator : public HealthBarMediator {
   private:
     void OpenMenu();
     std::string Title() const;
+};
+
+// Four taps on the same die within a second open its menu: its result locked or let loose, or decided on a face.
+class DiceCheatController : public plat::Object, public IOnTouchBegin<IDiceView>, public IOnTouchEnd<IDiceView> {
+  public:
+    static constexpr float TapWindow = 1.0f;
+
+    plat::Inject<IDiceTargeter> DiceTargeter;
+    plat::Inject<CheatDialogSignal> CheatDialog;
+    plat::InjectOptional<kestrel::engine::ITime> Time;
+    plat::Listen<LevelStartSignal> LevelStart{this, &DiceCheatController::Init};
+
+    // Hears the touches of every die of the level.
+    void Init();
+    void Press(plat::Ref<IDiceView> die) override;
+    void Release(plat::Ref<IDiceView> die, float distance) override;
+
+  private:
+    float Now() const;
+    void OpenMenu(plat::Ref<IDiceView> die);
+
+    plat::Ref<IDiceView> target_;
+    int taps_ = 0;
+    float firstTap_ = -1000.0f;
+    bool registered_ = false;
 };
 
 class LocksCheatMediator : public LocksMediator {

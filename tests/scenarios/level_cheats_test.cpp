@@ -6,11 +6,13 @@
 #include <fmt/format.h>
 
 #include "game/dialogs/dialog_stack.h"
+#include "game/dice/dice_result.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/grid_view.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/hud_views.h"
 #include "game/level/core/monster_view.h"
+#include "game/level/core/touch_targeting.h"
 #include "game/level/views/grid_view.h"
 #include "game/level/views/grid_view_mediator.h"
 #include "platform/core/reflect.h"
@@ -100,6 +102,21 @@ TEST_F(LevelCheats, APressHeldTooLongIsNoTap) {
     Tap(tile, 15, 3);
     Tap(tile, 9, 30);
     EXPECT_FALSE(MenuOpen()) << "a press of 0.25 s counted as a tap";
+}
+
+TEST_F(LevelCheats, TheFourthTapOnADieOpensItsMenuWhichDecidesItsFace) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_EQ(Play("tap Knight\ntap Knight\ntap Knight\nframes 10\n"), 0) << out_.str();
+    EXPECT_FALSE(MenuOpen()) << "three taps opened the die's menu";
+    ASSERT_EQ(Play("tap Knight\nframes 30\nexpect Faces\n"), 0) << out_.str();
+    auto targeter = Level().GetInstance<IDiceTargeter>();
+    EXPECT_TRUE(targeter->Blocked()) << "the dice took touches under the menu";
+    ASSERT_EQ(Play("tap Faces/Buttons/3\nframes 30\n"), 0) << out_.str();
+    ASSERT_TRUE(Die("Knight"));
+    EXPECT_EQ(Die("Knight")->Result()->Roll(), 3) << "the face is not decided";
+    ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
+    EXPECT_FALSE(MenuOpen());
+    EXPECT_FALSE(targeter->Blocked()) << "closing the menu left the dice blocked";
 }
 
 TEST_F(LevelCheats, LocksMenuAddsAndRemovesLocksAndStaysOpen) {

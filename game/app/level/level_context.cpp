@@ -15,6 +15,7 @@
 #include "game/app/level/level_ender.h"
 #include "game/app/level/level_start.h"
 #include "game/app/level/level_strategies.h"
+#include "game/app/scene_extensions.h"
 #include "game/data/in_game_settings.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
@@ -173,6 +174,7 @@ void LevelContext::DoMapBindings() {
         })
         .ToSingleton();
     BindStrategies();
+    RunSceneExtensions("Main", *this, dialogBinder);
 }
 
 void LevelContext::BindCameras(LevelContextView& view) {

@@ -20,6 +20,7 @@
 #include "game/app/meta/toaster_startup.h"
 #include "game/app/meta/tutorial_startup_event.h"
 #include "game/app/meta/unlock_startup_events.h"
+#include "game/app/scene_extensions.h"
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
 #include "game/dialogs/overlay.h"
@@ -100,6 +101,7 @@ void MetaContext::DoMapBindings() {
         .ToSingleton();
     BindShellDialogs();
     BindStartupEvents();
+    RunSceneExtensions("Meta", *this, dialogBinder);
 }
 
 // The blurred picture of the episode in view, behind the map; the dim behind a dialog shows it too.

@@ -127,9 +127,10 @@ class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
 
   protected:
     void OnBackButtonPressed() override;
+    // Builds the rows again from the service's order.
+    void SortEntries();
 
   private:
-    void SortEntries();
     void ShowSlots(const plat::Ref<DailyLevelEntry>& row);
     void StartDailyLevel(const plat::Ref<PlayDailyLevel>& badge, int difficulty);
     void OnDayChange();

@@ -1,0 +1,98 @@
+// A development build's cheat menus on the map, through the real game. The clock menu on the events hub: a long press
+// on the hub opens it; its hour buttons move the daily levels' clock back and leave the menu open, a day button closes
+// it, and "Unstart" makes today's level count as not started. The Wyrdlot button's menu: free rolls up and down, never
+// below none.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "framework/backend/identity/server_time.h"
+#include "game/dialogs/dialog_stack.h"
+#include "game/timed/daily/daily_level_service.h"
+#include "platform/core/reflect.h"
+#include "tests/scenarios/scenario_game.h"
+#include "tools/drive/level_verbs.h"
+
+namespace Harrowdel {
+namespace {
+
+class MapCheats : public ScenarioGame {
+  protected:
+    MapCheats() : ScenarioGame("map-cheats") {}
+
+    void SetUp() override {
+        if (!plat::TypeRegistry::Find("Harrowdel::Cheat::CheatDialog")) GTEST_SKIP() << "a build without the cheats";
+    }
+    plat::Ref<IDailyLevelService> Service() { return SceneService<IDailyLevelService>(); }
+    // How far the daily levels' clock stands from the server's, in hours.
+    double ShiftHours() {
+        auto server = Root().GetInstance<kestrel::network::IServerTime>()->CurrentTime();
+        return static_cast<double>(Service()->Now().ticks - server.ticks) / (3600.0 * plat::DateTime::TicksPerSecond);
+    }
+    int OpenDialogs() { return SceneService<IDialogStack>()->DialogCount(); }
+    // A returning player with twelve levels won, on the map.
+    void EnterMap() {
+        ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 12), "") << out_.str();
+        SettleOnMap();
+    }
+    // The same, on the events hub.
+    void EnterHub() {
+        ASSERT_NO_FATAL_FAILURE(EnterMap());
+        ASSERT_EQ(Play("tap Viewport/Content/Events\nframes 60\n"), 0) << out_.str();
+    }
+    void OpenMenu() {
+        ASSERT_EQ(Play("hold DailyLevelDialog/Content/Frame 0.8\nframes 30\nexpect \"Change Time\"\n"), 0)
+            << out_.str();
+    }
+};
+
+TEST_F(MapCheats, TheClockMenuMovesTheDailyLevelsClockBack) {
+    ASSERT_NO_FATAL_FAILURE(EnterHub());
+    ASSERT_NEAR(ShiftHours(), 0.0, 0.01);
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    const int open = OpenDialogs();
+    ASSERT_EQ(Play("tap Hours/Buttons/5\nframes 30\ntap Hours/Buttons/5\nframes 30\n"), 0) << out_.str();
+    EXPECT_NEAR(ShiftHours(), -10.0, 0.01);
+    EXPECT_EQ(OpenDialogs(), open) << "an hour button closed the menu";
+    ASSERT_EQ(Play("tap Days/Buttons/1\nframes 60\n"), 0) << out_.str();
+    EXPECT_NEAR(ShiftHours(), -34.0, 0.01);
+    EXPECT_LT(OpenDialogs(), open) << "the day button left the menu open";
+}
+
+TEST_F(MapCheats, UnstartMakesTodaysLevelNotStartedToday) {
+    ASSERT_NO_FATAL_FAILURE(EnterHub());
+    auto server = Root().GetInstance<kestrel::network::IServerTime>()->CurrentTime();
+    Record().dailyLevel.SetStarted(server);
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    ASSERT_EQ(Play("tap Unstart\nframes 60\n"), 0) << out_.str();
+    EXPECT_NE(kestrel::util::DateOf(Record().dailyLevel.Started()), kestrel::util::DateOf(server));
+}
+
+TEST_F(MapCheats, FreeRollsGoUpAndDownButNeverBelowNone) {
+    ASSERT_NO_FATAL_FAILURE(EnterMap());
+    Record().freeGachaRolls = 0;
+    ASSERT_EQ(Play("hold Menu/Viewport/Content/Gacha 0.8\nframes 30\nexpect Gacha\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap \"Free Rolls/Buttons/-1\"\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(Record().freeGachaRolls, 0);
+    ASSERT_EQ(Play("tap \"Free Rolls/Buttons/1\"\nframes 30\ntap \"Free Rolls/Buttons/1\"\nframes 30\n"), 0)
+        << out_.str();
+    EXPECT_EQ(Record().freeGachaRolls, 2);
+}
+
+TEST_F(MapCheats, EnergyModsStopAtNoneAndAFullBarRefillsFromNow) {
+    ASSERT_NO_FATAL_FAILURE(EnterMap());
+    Record().energy = 4;
+    Record().lastEnergyUpdate = Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis();
+    ASSERT_EQ(Play("hold Resources/Energy 0.8\nframes 30\nexpect \"Set energy to zero\"\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Mods/Buttons/-10\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(Record().energy, 0);
+    ASSERT_EQ(Play("tap Mods/Buttons/9999\nframes 30\n"), 0) << out_.str();
+    const std::int64_t stamp = Record().lastEnergyUpdate;
+    ASSERT_EQ(Play("clock 600\nframes 30\ntap Mods/Buttons/1\nframes 30\n"), 0) << out_.str();
+    auto now = Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis();
+    EXPECT_GT(static_cast<std::int64_t>(Record().lastEnergyUpdate), stamp) << "a full bar kept its old refill time";
+    EXPECT_NEAR(static_cast<double>(Record().lastEnergyUpdate), static_cast<double>(now), 2000.0);
+}
+
+}  // namespace
+}  // namespace Harrowdel

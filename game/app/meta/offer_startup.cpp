@@ -116,7 +116,12 @@ void OfferStartup::SetPromotionCooldowns(const OfferInstances& promotable, const
 
 plat::Routine OfferStartup::DoMetaStart() {
     if (!OfferService || !ServerTime) co_return;
-    while (!OfferService->IsReady()) co_await plat::NextFrame();
+    // A service whose readiness failed, or that waits for a player the start never loaded, never becomes ready:
+    // the start-up goes on without offers.
+    while (!OfferService->IsReady() && OfferService->WaitUntilReady()->IsPending() &&
+           !(StartPromise && StartPromise->IsFailed()))
+        co_await plat::NextFrame();
+    if (!OfferService->IsReady()) co_return;
     std::string failureGroup;
     try {
         failureGroup = ProcessFailOffers();

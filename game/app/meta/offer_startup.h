@@ -7,6 +7,7 @@
 
 #include "framework/backend/identity/server_time.h"
 #include "framework/engine/audio_player.h"
+#include "game/app/bind_keys.h"
 #include "game/app/meta/meta_startup.h"
 #include "game/data/meta_recorder.h"
 #include "game/shop/offers/offer_feature.h"
@@ -23,6 +24,7 @@ class OfferStartup : public MetaStartupEvent {
     plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
     plat::InjectOptional<IOfferFeature> OfferFeature;
     plat::InjectOptional<IMetaRecorder> MetaRecorder;
+    plat::InjectOptional<plat::Promise<>> StartPromise{BindKeys::Start};
 
     // The group whose offer is promoted for the lost levels, or empty; stamps the failure trigger when there is one.
     std::string ProcessFailOffers();

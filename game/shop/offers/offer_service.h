@@ -127,6 +127,10 @@ class OfferService : public plat::Object, public IOfferService {
 
     // The player record and the configuration have arrived: the cache is built and the offers refreshed once.
     void Start(Player& player, plat::Ref<IOfferFeature> feature);
+    // What the service waits for failed to arrive: it stays unready, and its readiness fails.
+    void FailToStart(const plat::Error& error) {
+        if (ready_->IsPending()) ready_->ReportFail(error);
+    }
     plat::Ref<plat::Promise<>> WaitUntilReady() const override { return ready_; }
     bool IsReady() const override { return player != nullptr; }
     bool CanShowValueStickers() const override;

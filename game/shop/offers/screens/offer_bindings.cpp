@@ -27,11 +27,13 @@ void StartWhenReady(kestrel::context::GameContext& context, const plat::Ref<Offe
     if (auto dice = Optional<IAvailableDice>(context)) waits.push_back(dice->Ready());
     if (auto boosters = Optional<IBoosterService>(context)) waits.push_back(boosters->Ready());
     OfferService* raw = service.Get();
-    kestrel::promise::PromiseUtil::All(waits)->Then(raw, [raw, player, feature] {
+    auto all = kestrel::promise::PromiseUtil::All(waits);
+    all->Then(raw, [raw, player, feature] {
         const auto& record = std::get<0>(player->Result())->Data();
         if (!record) return;
         raw->Start(*record, std::get<0>(feature->Result()));
     });
+    all->Fail(raw, [raw](const plat::Error& error) { raw->FailToStart(error); });
 }
 
 }  // namespace

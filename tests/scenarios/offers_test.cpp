@@ -3,6 +3,7 @@
 // section until it ends, and a purchase whose grant arrives once whatever fails on the way.
 #include <gtest/gtest.h>
 
+#include "framework/backend/identity/server_time.h"
 #include "framework/backend/platform/one_sdk_plugin.h"
 #include "game/data/meta_recorder.h"
 #include "game/shop/currency/hard_currency_shop.h"
@@ -111,6 +112,30 @@ TEST_F(OfferRoads, TheFailureOfferListsInTheSpecialSectionWithItsCountdown) {
     EXPECT_FALSE(item->timerLabel->Content().empty()) << "its countdown";
     EXPECT_FALSE(shop->noOffersRoot->ActiveInHierarchy());
     Shot("offer-special-section");
+}
+
+// The Panda offered to a player who lacks it: its dialog opens at the next map start with the die turning over it.
+TEST_F(OfferRoads, TheDiceOfferTurnsItsDieOverTheDialog) {
+    Return();
+    auto entry = std::make_shared<Player::OfferData::OfferEntry>();
+    entry->source = OfferSource::Pool;
+    entry->groupId = "panda";
+    entry->offerId = "panda_die";
+    entry->dice = "Panda";
+    entry->endsAt = kestrel::util::DateOf(Root().GetInstance<kestrel::network::IServerTime>()->CurrentTime());
+    Record().offers.currentOffers.push_back(entry);
+    EnterMap();
+    plat::Ref<OfferDialog> opened = OpenOfferDialog();
+    auto dialog = plat::Cast<Offers::DiceOfferDialog>(opened);
+    ASSERT_TRUE(dialog) << out_.str();
+    ASSERT_TRUE(dialog->DiceObject()) << "no die over the dialog";
+    EXPECT_EQ(dialog->DiceBuiltFor(), "Panda");
+    EXPECT_TRUE(dialog->newDiceRoot->ActiveInHierarchy());
+    const glm::quat before = dialog->DiceObject()->Transform().LocalRotation();
+    Frames(30);
+    const glm::quat after = dialog->DiceObject()->Transform().LocalRotation();
+    EXPECT_GT(std::abs(glm::dot(before, after) - 1.0f), 1e-4f) << "the die stands still";
+    Shot("offer-dice-dialog");
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ class IAvailableDice {
     // The shards still needed to max the die's level and evolution, less those held.
     virtual int ShardsToMaxAll(const std::string& diceName, int level, int evolution, int shards) const = 0;
     virtual int CostOfEvo(const std::string& diceName, int evo) const = 0;
+    // The evolution at which the catalogue's die of that name is first granted; 0 for a name it does not hold.
+    virtual int StartEvolution(const std::string&) const { return 0; }
     virtual int ShardsToNextEvo(const std::string& diceName, int nextEvo, int shards) const = 0;
     virtual int ShardsToSummon(const std::string& diceName, int shards) const = 0;
     // Evolution 1 to 5 of the die's table, else null.

@@ -195,6 +195,11 @@ int AvailableDice::CostOfEvo(const std::string& diceName, int evo) const {
     return evolution ? std::max(evolution->ShardCost(), 0) : 0;
 }
 
+int AvailableDice::StartEvolution(const std::string& diceName) const {
+    const IDiceView* die = Template(diceName);
+    return die ? die->StartEvolution() : 0;
+}
+
 int AvailableDice::ShardsToNextEvo(const std::string& diceName, int nextEvo, int shards) const {
     const IDiceEvolution* evolution = GetDiceEvolution(diceName, nextEvo);
     return evolution ? std::max(evolution->ShardCost() - shards, 0) : 0;

@@ -59,6 +59,7 @@ class AvailableDice : public plat::Object,
     int ShardsToMaxLevel(const std::string& diceName, int currentLevel, int shards) const override;
     int ShardsToMaxAll(const std::string& diceName, int level, int evolution, int shards) const override;
     int CostOfEvo(const std::string& diceName, int evo) const override;
+    int StartEvolution(const std::string& diceName) const override;
     int ShardsToNextEvo(const std::string& diceName, int nextEvo, int shards) const override;
     int ShardsToSummon(const std::string& diceName, int shards) const override;
     const IDiceEvolution* GetDiceEvolution(const std::string& diceName, int evo) const override;

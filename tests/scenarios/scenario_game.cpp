@@ -141,6 +141,15 @@ void ScenarioGame::CountThroughTutorials() {
     for (const auto& tutorial : meta)
         if (tutorial && !Record().IsTutorialCompleted(tutorial->TutorialName()))
             Record().completedTutorials.push_back(tutorial->TutorialName());
+    // A returning player of these games has seen the first offers and meets no new one, so that no offer dialog
+    // opens over the map at its next start; the offers' own games open them again (AllowOffers).
+    Record().offers.hasHadOffersBefore = true;
+    Record().offers.firstTimeSetIndex = 9999;
+    Record().offers.poolBlockedUntil = {kestrel::util::kTicksPerDay * 800000, plat::DateTime::Kind::Utc};
+}
+
+void ScenarioGame::AllowOffers() {
+    Record().offers = Player::OfferData{};
 }
 
 void ScenarioGame::Save() {

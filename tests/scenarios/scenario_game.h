@@ -81,6 +81,8 @@ class ScenarioGame : public ::testing::Test {
     // Counts the player as through the first-time flow and every tutorial level, in the normal mode, and as having
     // seen every map tutorial: a returning player, whom no tutorial leads any more.
     void CountThroughTutorials();
+    // A player who meets offers as a new one does.
+    void AllowOffers();
     // Saves the player on the server now and waits for the answer.
     void Save();
     // Restarts the game as the resume controller does, then settles on the map.

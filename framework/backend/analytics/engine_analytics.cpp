@@ -108,6 +108,31 @@ void RunewardEngineAnalytics::FacebookInvitePressed(bool fromPromo) {
     SendCustomEvent("Custom.FacebookInvitePressed", true);
 }
 
+void RunewardEngineAnalytics::OfferReceived(const IOfferFacts& offer) {
+    data_.clear();
+    data_["GroupId"] = offer.GroupId();
+    data_["OfferId"] = offer.OfferId();
+    SendCustomEvent("Custom.OfferReceived", true);
+}
+
+void RunewardEngineAnalytics::OfferShown(const IOfferFacts& offer) {
+    data_.clear();
+    data_["GroupId"] = offer.GroupId();
+    data_["OfferId"] = offer.OfferId();
+    SendCustomEvent("Custom.OfferShown", true);
+}
+
+void RunewardEngineAnalytics::OfferPurchased(const IOfferFacts& offer, OfferPurchasePath path) {
+    data_.clear();
+    data_["GroupId"] = offer.GroupId();
+    data_["OfferId"] = offer.OfferId();
+    data_["Dice"] = offer.DiceName().empty() ? std::string("NONE") : offer.DiceName();
+    SendCustomEvent("Custom.OfferPurchased", true);
+    data_.clear();
+    data_["Path"] = NameOf(path);
+    SendCustomEvent("Custom.OfferPurchasePath", true);
+}
+
 void RunewardEngineAnalytics::MetaButtonPressed(MetaButtonType button) {
     if (!pressedMetaButtons_.insert(button).second) return;
     data_.clear();

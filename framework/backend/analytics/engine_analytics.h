@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "framework/backend/analytics/game_events.h"
 #include "framework/engine/level_kinds.h"
 #include "framework/engine/level_loader.h"
 #include "platform/core/object.h"
@@ -52,7 +53,9 @@ class IRunewardEngineAnalytics {
     // A first win of a tutorial level moves the first-time flow on, or ends it after the last tutorial level.
     virtual void LevelCompleted(LevelType type, int mapNumber, bool hasNextLevel, bool firstTime) = 0;
     virtual void PurchaseCompleted(const kestrel::payments::Product& product) = 0;
-    // TODO(offers): OfferReceived, OfferShown and OfferPurchased take the offer instances.
+    virtual void OfferReceived(const IOfferFacts& offer) = 0;
+    virtual void OfferShown(const IOfferFacts& offer) = 0;
+    virtual void OfferPurchased(const IOfferFacts& offer, OfferPurchasePath path) = 0;
     virtual void FacebookInvitePressed(bool fromPromo) = 0;
     virtual void MetaButtonPressed(MetaButtonType button) = 0;
     virtual void OSVersion(int version) = 0;
@@ -74,6 +77,9 @@ class RunewardEngineAnalytics : public plat::Object, public IRunewardEngineAnaly
     void LevelFailed(LevelType type, int mapNumber) override;
     void LevelCompleted(LevelType type, int mapNumber, bool hasNextLevel, bool firstTime) override;
     void PurchaseCompleted(const kestrel::payments::Product& product) override;
+    void OfferReceived(const IOfferFacts& offer) override;
+    void OfferShown(const IOfferFacts& offer) override;
+    void OfferPurchased(const IOfferFacts& offer, OfferPurchasePath path) override;
     void FacebookInvitePressed(bool fromPromo) override;
     void MetaButtonPressed(MetaButtonType button) override;
     void OSVersion(int version) override;

@@ -103,6 +103,27 @@ void QuestClaimed::Send(const std::string& progressType, int progression) {
 }
 
 namespace {
+std::string DiceOrNone(const IOfferFacts& offer) {
+    return offer.DiceName().empty() ? "NONE" : offer.DiceName();
+}
+}  // namespace
+
+void OfferReceived::Send(const IOfferFacts& offer) {
+    SetParam("offerGroup", offer.GroupId());
+    SetParam("offerId", offer.OfferId());
+    SetParam("dice", DiceOrNone(offer));
+    Dispatch();
+}
+
+void OfferShown::Send(const IOfferFacts& offer, OfferPurchasePath path) {
+    SetParam("offerGroup", offer.GroupId());
+    SetParam("offerId", offer.OfferId());
+    SetParam("path", NameOf(path));
+    SetParam("dice", DiceOrNone(offer));
+    Dispatch();
+}
+
+namespace {
 // Real time of the last funnel event of the run; none yet means the run's start.
 std::optional<double>& LastFunnelTime() {
     static std::optional<double> last;

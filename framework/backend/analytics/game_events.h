@@ -40,6 +40,15 @@ std::string NameOf(IAPSource source);
 std::string NameOf(AdPlacement placement);
 std::string NameOf(OfferPurchasePath path);
 
+// What the analytics read of one current offer: its group, its offer and its die (empty for none).
+class IOfferFacts {
+  public:
+    virtual ~IOfferFacts() = default;
+    virtual const std::string& GroupId() const = 0;
+    virtual const std::string& OfferId() const = 0;
+    virtual const std::string& DiceName() const = 0;
+};
+
 // A design event with its keys given at construction; "EP" carries a level key.
 class BaseDesignEvent : public analytics::BaseEvent {
   public:
@@ -91,6 +100,24 @@ class QuestClaimed : public BaseDesignEvent {
     QuestClaimed() : BaseDesignEvent({"progressType", "progress"}) {}
     void Send(const std::string& progressType, int progression);
 };
+
+// An offer joined the player's current offers.
+class OfferReceived : public BaseDesignEvent {
+  public:
+    OfferReceived() : BaseDesignEvent({"offerGroup", "offerId", "dice"}) {}
+    // The die goes as "NONE" when the offer has none.
+    void Send(const IOfferFacts& offer);
+};
+
+// An offer's dialog is about to open (not when it shows again over a closed dialog).
+class OfferShown : public BaseDesignEvent {
+  public:
+    OfferShown() : BaseDesignEvent({"offerGroup", "offerId", "path", "dice"}) {}
+    void Send(const IOfferFacts& offer, OfferPurchasePath path);
+};
+
+// An offer was bought from its dialog.
+class OfferPurchased : public OfferShown {};
 
 class TutorialCompleted : public BaseDesignEvent {
   public:

@@ -12,6 +12,7 @@
 #include "game/app/meta/gacha_startup_events.h"
 #include "game/app/meta/meta_tutorial_bindings.h"
 #include "game/app/meta/meta_ui.h"
+#include "game/app/meta/offer_startup.h"
 #include "game/app/meta/purchase_bindings.h"
 #include "game/app/meta/purchase_startup_events.h"
 #include "game/app/meta/reward_startup_events.h"
@@ -45,6 +46,7 @@
 #include "game/quests/screens/quests_menu_ui.h"
 #include "game/shop/currency/shop_bindings.h"
 #include "game/shop/missing_resources_dialog.h"
+#include "game/shop/offers/screens/offer_bindings.h"
 #include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
@@ -76,6 +78,7 @@ void MetaContext::DoMapBindings() {
     BindResourceBars();
     BindGacha();
     BindHardCurrencyShop(*this, dialogBinder);
+    BindOffers(*this);
     BindPurchaseDialogs(dialogBinder);
     BindFromHierarchy<IMainMenuContents, MainMenuContents>();
     // The dice signals the collection's screens dispatch, and the dice info dialog's meta services.
@@ -268,7 +271,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<QuestStartup>();
     // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.
     // TODO(tournaments): BindEvent<TournamentRewardStartup>: show a tournament reward, then the signal above.
-    // TODO(offers): BindEvent<OfferStartup>: promote offers.
+    startupBinder_.BindEvent<OfferStartup>();
     startupBinder_.BindEvent<JournalStartup>();
     // No Facebook invite promotion: the social network is switched off in this edition.
     startupBinder_.BindEvent<MetaTutorialStartup>();

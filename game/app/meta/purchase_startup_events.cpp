@@ -35,6 +35,31 @@ std::optional<UnclaimedPurchasesStartup::Data> UnclaimedPurchasesStartup::Resolv
     return std::nullopt;
 }
 
+std::optional<UnclaimedPurchasesStartup::Data> UnclaimedPurchasesStartup::ResolveOffer(
+    const std::string& ingameId) const {
+    if (!ingameId.starts_with("offer.") || !OfferService || !OfferService->IsReady()) return std::nullopt;
+    std::shared_ptr<const Offers::Offer> offer;
+    std::string dice;
+    if (!OfferService->TryResolvePendingPurchase(ingameId, offer, dice)) return std::nullopt;
+    Data data;
+    data.iapType = IAPType::SpecialOffer;
+    data.iapSource = IAPSource::Unknown;
+    plat::Ref<IOfferService> service(OfferService.Get());
+    data.addToInventory = [service, offer, dice] { return service->AddOfferToInventory(*offer, dice); };
+    std::string subtitle;
+    offer->GetSubtitle(subtitle);
+    data.localizedName = subtitle.empty() ? std::string() : Text(subtitle, {dice.empty() ? "" : Text(dice)});
+    const Offers::OfferContents& contents = offer->contents;
+    data.gold = contents.gold;
+    data.diamonds = contents.diamonds;
+    data.wyrdlots = contents.wyrdlots;
+    data.evolution = contents.evolution;
+    data.shards = contents.shards;
+    data.permanentBooster = contents.permanentBooster;
+    data.diceName = dice;
+    return data;
+}
+
 std::optional<UnclaimedPurchasesStartup::Data> UnclaimedPurchasesStartup::ResolveBooster(
     const std::string& ingameId) const {
     if (!BoosterService || !BoosterService->Feature()) return std::nullopt;
@@ -66,16 +91,14 @@ std::optional<UnclaimedPurchasesStartup::Data> UnclaimedPurchasesStartup::Resolv
     if (!purchase.product) return std::nullopt;
     const std::string& id = purchase.product->ingameId;
     if (auto pack = ResolveDiamondPack(id)) return pack;
-    // TODO(offers): an id starting with "offer." resolves through IOfferService.TryResolvePendingPurchase and is
-    // granted by AddOfferToInventory.
+    if (auto offer = ResolveOffer(id)) return offer;
     return ResolveBooster(id);
 }
 
 plat::Routine UnclaimedPurchasesStartup::DoMetaStart() {
     if (!Store || !Store->IsReady() || !BoosterService || !BoosterService->IsReady() || !PurchaseHandler ||
-        !PriceSettings || !PriceSettings->IsResolved())
+        !PriceSettings || !PriceSettings->IsResolved() || !OfferService || !OfferService->IsReady())
         co_return;
-    // TODO(offers): wait for nothing, but end here too while IOfferService is not ready.
     const std::vector<kestrel::payments::Purchase> purchases = Store->AllPendingPurchases();
     if (purchases.empty()) co_return;
 

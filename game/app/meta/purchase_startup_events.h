@@ -16,6 +16,7 @@
 #include "game/player/local/local_device_data.h"
 #include "game/player/sync/resource_container.h"
 #include "game/shop/boosters/boosters.h"
+#include "game/shop/offers/offer_service.h"
 #include "game/shop/purchase/pending_purchase_dialog.h"
 #include "game/shop/purchase/purchase.h"
 
@@ -43,7 +44,7 @@ class UnclaimedPurchasesStartup : public MetaStartupEvent {
     plat::InjectOptional<IAppResumeController> AppResume;
     plat::InjectOptional<ILang> Lang;
     plat::InjectOptional<ILocalDeviceData> LocalDeviceData;
-    // TODO(offers): IOfferService, which resolves and grants the offers' products.
+    plat::InjectOptional<IOfferService> OfferService;
     plat::InjectOptional<ResourcesChangedSignal> ResourcesChanged;
     plat::InjectOptional<IDiceUpgradeService> DiceUpgrade;
     plat::InjectOptional<IPendingPurchaseDialog> PendingPurchaseDialog;
@@ -57,6 +58,7 @@ class UnclaimedPurchasesStartup : public MetaStartupEvent {
 
   private:
     std::optional<Data> ResolveDiamondPack(const std::string& ingameId) const;
+    std::optional<Data> ResolveOffer(const std::string& ingameId) const;
     std::optional<Data> ResolveBooster(const std::string& ingameId) const;
     std::string Text(const std::string& key, const kestrel::TextParams& params = {}) const;
 };

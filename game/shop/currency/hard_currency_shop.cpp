@@ -109,6 +109,48 @@ void HardCurrencyShopDialog::GetShardOffers(std::vector<plat::Ref<ShardShopOffer
         if (plat::Ref<ShardShopOffer> row = child->GameObject().GetComponent<ShardShopOffer>()) offers.push_back(row);
 }
 
+void HardCurrencyShopDialog::AddSpecialOffer(plat::Ref<IOfferInstance> instance,
+                                             plat::Ref<kestrel::util::ICounter> counter) {
+    if (!OfferPrefabProvider || !specialOfferContainer) return;
+    plat::Ref<Offers::BaseOfferListItem> item;
+    try {
+        item = OfferPrefabProvider->GetListItem(instance->Offer()->id);
+    } catch (const std::exception& e) {
+        // An offer without a list item is left out of the section.
+        kestrel::debug::Log::Error(e.what());
+        return;
+    }
+    plat::Ref<IOfferPrefabProvider> provider(OfferPrefabProvider.Get());
+    item->Init(instance, std::move(counter), [provider](plat::Ref<IOfferInstance> shown) {
+        try {
+            provider->GetDialog(shown->Offer()->id)->DirectOpen(OfferDialogArgs{shown, OfferPurchasePath::Shop});
+        } catch (const std::exception& e) {
+            kestrel::debug::Log::Error(e.what());
+        }
+    });
+    plat::Transform& transform = item->GameObject().Transform();
+    transform.SetParent(specialOfferContainer.Get(), false);
+    transform.SetLocalScale(glm::vec3(1.0f));
+    item->GameObject().SetActive(true);
+    offerItems_.push_back(item);
+}
+
+void HardCurrencyShopDialog::HideSpecialOffer(const Offers::Offer& offer) {
+    auto found = std::ranges::find_if(
+        offerItems_, [&](const auto& item) { return item->Arg() && item->Arg()->Offer().get() == &offer; });
+    if (found == offerItems_.end()) return;
+    plat::Ref<Offers::BaseOfferListItem> item = *found;
+    offerItems_.erase(found);
+    if (OfferPrefabProvider) OfferPrefabProvider->ReturnListItem(*item);
+}
+
+void HardCurrencyShopDialog::HideAllSpecialOffers() {
+    std::vector<plat::Ref<Offers::BaseOfferListItem>> items = std::move(offerItems_);
+    offerItems_.clear();
+    for (const auto& item : items)
+        if (item && OfferPrefabProvider) OfferPrefabProvider->ReturnListItem(*item);
+}
+
 void HardCurrencyShopDialog::SetNoOffersMessageVisibility(bool visible) {
     noOffersSet_ = true;
     if (noOffersRoot) noOffersRoot->SetActive(visible);
@@ -158,7 +200,7 @@ void HardCurrencyShopDialogMediator::OnDestroy() {
 }
 
 plat::Ref<plat::Promise<>> HardCurrencyShopDialogMediator::OnPreOpen(bool reshow) {
-    // TODO(offers): clear every open offer dialog from the stack (IDialogStack::ClearAllOfType of IOfferDialog).
+    if (Dialogs) Dialogs->ClearAllOfType<IOfferDialog>();
     UpdateBoosterVisibility();
     SetInput(false);
     InitSpecialOffers();
@@ -245,14 +287,45 @@ void HardCurrencyShopDialogMediator::UpdateBoosterVisibility() {
     HardCurrencyShopDialog& dialog = *view;
     const bool purchasable = BoosterService && BoosterService->IsReady() && BoosterService->IsPurchasable();
     if (dialog.boosterPackRoot) dialog.boosterPackRoot->SetActive(purchasable);
-    // TODO(offers): also hidden while a shown special offer contains the permanent booster.
-    if (dialog.permanentBoosterRoot) dialog.permanentBoosterRoot->SetActive(purchasable);
+    const bool offered = std::ranges::any_of(dialog.OfferItems(), [](const auto& item) {
+        return item->Arg() && item->Arg()->Offer()->contents.permanentBooster;
+    });
+    if (dialog.permanentBoosterRoot) dialog.permanentBoosterRoot->SetActive(purchasable && !offered);
 }
 
 void HardCurrencyShopDialogMediator::InitSpecialOffers() {
     if (destroyed_ || !view) return;
-    // TODO(offers): list the current offers that can be shown, by order, each with the countdown to its end.
-    view->SetNoOffersMessageVisibility(true);
+    HardCurrencyShopDialog& dialog = *view;
+    dialog.HideAllSpecialOffers();
+    dialog.SetNoOffersMessageVisibility(false);
+    if (!OfferService || !OfferService->IsReady()) {
+        if (OfferService && !waitingForOffers_) {
+            waitingForOffers_ = true;
+            OfferService->WaitUntilReady()->Then(this, [this] { InitSpecialOffers(); });
+        }
+        dialog.SetNoOffersMessageVisibility(true);
+        return;
+    }
+    Offers::OfferInstances offers;
+    OfferService->GetCurrentOffers(offers);
+    for (std::size_t i = offers.size(); i-- > 0;)
+        if (!offers[i]->CanBeShown()) offers.erase(offers.begin() + static_cast<std::ptrdiff_t>(i));
+    auto orderOf = [](const plat::Ref<IOfferInstance>& instance) {
+        int order = 0;
+        if (!instance->Offer()->GetOrder(order)) instance->Group()->GetOrder(order);
+        return order;
+    };
+    std::ranges::sort(offers, {}, orderOf);
+    bool added = false;
+    for (const auto& instance : offers) {
+        plat::Ref<kestrel::util::ICounter> counter =
+            CountdownService ? CountdownService->Countdown(instance->TimeLeft()) : plat::Ref<kestrel::util::ICounter>();
+        const std::size_t before = dialog.OfferItems().size();
+        dialog.AddSpecialOffer(instance, counter);
+        added |= dialog.OfferItems().size() > before;
+    }
+    UpdateBoosterVisibility();
+    if (!added) dialog.SetNoOffersMessageVisibility(true);
 }
 
 void HardCurrencyShopDialogMediator::OnBoosterClicked(BoosterPackItem* item) {

@@ -27,6 +27,8 @@
 #include "game/shop/currency/currency_items.h"
 #include "game/shop/direct_purchase_dialog.h"
 #include "game/shop/hard_currency_shop_dialog.h"
+#include "game/shop/offers/offer_service.h"
+#include "game/shop/offers/screens/offer_dialogs.h"
 #include "game/shop/purchase/purchase.h"
 #include "game/shop/purchase/spending.h"
 #include "platform/ui/canvas.h"
@@ -104,7 +106,13 @@ class HardCurrencyShopDialog : public DirectOpenDialog<ShopTab>, public IHardCur
     // Every shard row below the container, inactive ones included.
     void GetShardOffers(std::vector<plat::Ref<ShardShopOffer>>& offers) const;
     void SetNoOffersMessageVisibility(bool visible);
-    // TODO(offers): AddSpecialOffer, HideSpecialOffer and HideAllSpecialOffers with the offers' list items.
+    plat::InjectOptional<IOfferPrefabProvider> OfferPrefabProvider;
+
+    // Shows the instance's list item in the special section, counting down to its end.
+    void AddSpecialOffer(plat::Ref<IOfferInstance> instance, plat::Ref<kestrel::util::ICounter> counter);
+    void HideSpecialOffer(const Offers::Offer& offer);
+    void HideAllSpecialOffers();
+    const std::vector<plat::Ref<Offers::BaseOfferListItem>>& OfferItems() const { return offerItems_; }
 
   protected:
     void Awake() override;
@@ -112,6 +120,7 @@ class HardCurrencyShopDialog : public DirectOpenDialog<ShopTab>, public IHardCur
 
   private:
     bool noOffersSet_ = false;
+    std::vector<plat::Ref<Offers::BaseOfferListItem>> offerItems_;
 };
 
 class HardCurrencyShopDialogMediator : public DialogMediator<HardCurrencyShopDialog> {
@@ -133,7 +142,8 @@ class HardCurrencyShopDialogMediator : public DialogMediator<HardCurrencyShopDia
     plat::InjectOptional<kestrel::util::ICountdownService> CountdownService;
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
     plat::InjectOptional<ILang> Lang;
-    // TODO(offers): IOfferService and IOfferPrefabProvider fill the special section.
+    plat::InjectOptional<IOfferService> OfferService;
+    plat::InjectOptional<IDialogStack> Dialogs;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
@@ -172,6 +182,7 @@ class HardCurrencyShopDialogMediator : public DialogMediator<HardCurrencyShopDia
 
     int currentSectionIndex_ = 0;
     bool shardsPopulated_ = false;
+    bool waitingForOffers_ = false;
     bool destroyed_ = false;
     plat::Ref<kestrel::util::ICounter> shardOfferRefreshCounter_;
     plat::TweenId slide_{};

@@ -1,5 +1,7 @@
 #include "game/shop/currency/shop_menu.h"
 
+#include "framework/core/log.h"
+#include "framework/util/random.h"
 #include "game/dice/dice_view.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
@@ -151,7 +153,7 @@ void ShopMenuUI::Click() {
 
 void ShopMenuUIMediator::AwakeAndRegistered() {
     std::vector<plat::Ref<plat::Promise<>>> ready;
-    // TODO(offers): also IOfferService.WaitUntilReady.
+    if (OfferService) ready.push_back(OfferService->WaitUntilReady());
     if (BoosterService) ready.push_back(BoosterService->Ready());
     if (ShardShopService) ready.push_back(ShardShopService->Ready());
     // One population once all have settled.
@@ -166,14 +168,14 @@ void ShopMenuUIMediator::AwakeAndRegistered() {
 
 void ShopMenuUIMediator::OnDestroy() {
     destroyed_ = true;
+    CleanUp();
     if (DialogCount) DialogCount->RemoveListener(this, &ShopMenuUIMediator::OnDialogCount);
     ViewMediator::OnDestroy();
 }
 
 void ShopMenuUIMediator::OnDialogCount(int count, bool opened, plat::Ref<IDialog> dialog) {
-    // TODO(offers): an offer dialog closing last rebuilds the showcase too.
     if (opened || count != 0 || !dialog) return;
-    if (plat::Cast<IHardCurrencyShopDialog>(dialog)) Populate();
+    if (plat::Cast<IHardCurrencyShopDialog>(dialog) || plat::Cast<IOfferDialog>(dialog)) Populate();
 }
 
 plat::Ref<plat::GameObject> ShopMenuUIMediator::Make(plat::Ref<plat::GameObject>& made,
@@ -190,15 +192,70 @@ void ShopMenuUIMediator::OpenShop(ShopTab tab) {
     if (ShopDialog) ShopDialog->DirectOpen(tab);
 }
 
+void ShopMenuUIMediator::CleanUp() {
+    // Dropped before it is cancelled: this may run inside the counter's own completion.
+    plat::Ref<kestrel::util::ICounter> counter = offerCounter_;
+    offerCounter_ = {};
+    if (counter) counter->Cancel();
+    if (currentOffer_) currentOffer_->PossiblyChanged.RemoveListener(this, &ShopMenuUIMediator::Populate);
+    currentOffer_ = {};
+}
+
+plat::Ref<IOfferInstance> ShopMenuUIMediator::FindOfferInstance() const {
+    if (!OfferService || !OfferService->IsReady()) return {};
+    Offers::OfferInstances offers;
+    OfferService->GetCurrentOffers(offers);
+    while (!offers.empty()) {
+        int index = kestrel::util::GlobalRandom().Range(0, static_cast<int>(offers.size()));
+        if (offers[index] && offers[index]->CanBeShown()) return offers[index];
+        offers.erase(offers.begin() + index);
+    }
+    return {};
+}
+
+void ShopMenuUIMediator::AddOfferBanner(ShopMenuUI& menu) {
+    currentOffer_ = FindOfferInstance();
+    if (!currentOffer_ || !OfferPrefabProvider || !menu.showcaseContainer) return;
+    plat::Transform* parent = menu.showcaseContainer->Container();
+    plat::Ref<Offers::OfferShopBanner> banner =
+        parent ? OfferPrefabProvider->GetBanner(*currentOffer_, *parent) : plat::Ref<Offers::OfferShopBanner>();
+    if (!banner) return;
+    currentOffer_->PossiblyChanged.AddListener(this, &ShopMenuUIMediator::Populate);
+    if (CountdownService) {
+        offerCounter_ = CountdownService->Countdown(currentOffer_->TimeLeft());
+        offerCounter_->OnRemainingTimeChanged(banner.Get(), &Offers::OfferShopBanner::SetRemainingTime);
+        // The completion rebuilds, which drops this counter without cancelling it while it completes.
+        offerCounter_->OnComplete(this, [this] {
+            offerCounter_ = {};
+            Populate();
+        });
+    }
+    plat::Ref<IOfferInstance> instance = currentOffer_;
+    menu.AddShowcaseBanner(banner->GameObject(), [this, instance] {
+        OpenShop(ShopTab::Special);
+        if (!OfferPrefabProvider) return;
+        try {
+            OfferPrefabProvider->GetDialog(instance->Offer()->id)
+                ->DirectOpen(OfferDialogArgs{instance, OfferPurchasePath::Map});
+        } catch (const std::exception& e) {
+            kestrel::debug::Log::Error(e.what());
+        }
+    });
+}
+
 void ShopMenuUIMediator::Populate() {
     if (destroyed_ || !View()) return;
     ShopMenuUI& menu = *View();
+    CleanUp();
     menu.Init();
-    // TODO(offers): the banner of a current special offer comes first, and stands in for the booster's.
+    const int before = menu.ActionCount();
+    AddOfferBanner(menu);
+    const bool offerBanner = menu.ActionCount() > before;
+    const bool offersPermanent = currentOffer_ && currentOffer_->Offer()->contents.permanentBooster;
     const bool boosters = BoosterService && BoosterService->IsReady() && BoosterService->IsPurchasable();
     plat::Ref<IBoosterFeature> booster = boosters ? BoosterService->Feature() : nullptr;
 
-    if (booster)
+    if (booster && !offerBanner)
         if (plat::Ref<plat::GameObject> banner = Make(boosterBanner_, booster->ShopBannerPrefab())) {
             if (auto view = banner->GetComponent<BoosterShopBanner>(); view && Lang)
                 view->Init(Lang->BoosterDialogTitle(booster->DurationInDays()));
@@ -238,8 +295,7 @@ void ShopMenuUIMediator::Populate() {
     if (menu.currencyShopBanner)
         menu.AddShowcaseBanner(*menu.currencyShopBanner, [this] { OpenShop(ShopTab::Diamond); });
 
-    // TODO(offers): skipped while the current offer's contents include the permanent booster.
-    if (booster)
+    if (booster && !offersPermanent)
         if (plat::Ref<plat::GameObject> banner = Make(permanentBoosterBanner_, booster->PermaShopBannerPrefab())) {
             if (auto view = banner->GetComponent<BoosterShopBanner>(); view && Lang)
                 view->Init(Lang->Get("PermanentBoosterTitle"));

@@ -10,6 +10,7 @@
 #include "framework/engine/component.h"
 #include "framework/engine/view_mediator.h"
 #include "framework/io/resource_manager.h"
+#include "framework/util/countdown.h"
 #include "framework/util/tween_settings.h"
 #include "game/data/available_dice.h"
 #include "game/dialogs/dialog_stack.h"
@@ -19,6 +20,8 @@
 #include "game/player/sync/syncable.h"
 #include "game/shop/boosters/boosters.h"
 #include "game/shop/hard_currency_shop_dialog.h"
+#include "game/shop/offers/offer_service.h"
+#include "game/shop/offers/screens/offer_dialogs.h"
 #include "platform/tween/tween_engine.h"
 
 namespace plat {
@@ -43,8 +46,6 @@ class FreeShardsShopBanner : public kestrel::engine::EngineComponent {
     plat::Ref<plat::Image> badge;
     void SetBadge(const std::string& sprite);
 };
-
-// TODO(offers): OfferShopBanner and DiceOfferShopBanner, the banners of the current special offer.
 
 class IShowcaseContainer {
   public:
@@ -127,7 +128,12 @@ class ShopMenuUIMediator : public ViewMediator<ShopMenuUI> {
     plat::InjectOptional<ILang> Lang;
     plat::InjectOptional<DialogCountSignal> DialogCount;
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
-    // TODO(offers): IOfferService and IOfferPrefabProvider give the banner of the current special offer.
+    plat::InjectOptional<IOfferService> OfferService;
+    plat::InjectOptional<IOfferPrefabProvider> OfferPrefabProvider;
+    plat::InjectOptional<kestrel::util::ICountdownService> CountdownService;
+
+    // The offer the showcase shows; empty without one.
+    const plat::Ref<IOfferInstance>& CurrentOffer() const { return currentOffer_; }
 
     // Rebuilds the showcase from scratch.
     void Populate();
@@ -140,11 +146,16 @@ class ShopMenuUIMediator : public ViewMediator<ShopMenuUI> {
     void OnDialogCount(int count, bool opened, plat::Ref<IDialog> dialog);
     plat::Ref<plat::GameObject> Make(plat::Ref<plat::GameObject>& made, const kestrel::io::PrefabHandle<>& prefab);
     void OpenShop(ShopTab tab);
+    void CleanUp();
+    plat::Ref<IOfferInstance> FindOfferInstance() const;
+    void AddOfferBanner(ShopMenuUI& menu);
 
     plat::Ref<plat::GameObject> boosterBanner_;
     plat::Ref<plat::GameObject> permanentBoosterBanner_;
     plat::Ref<plat::GameObject> freeShardsBanner_;
     plat::Ref<plat::GameObject> shardShopBanner_;
+    plat::Ref<IOfferInstance> currentOffer_;
+    plat::Ref<kestrel::util::ICounter> offerCounter_;
     bool destroyed_ = false;
 };
 

@@ -12,16 +12,18 @@ PLAT_ENUM(OfferSpenderStatus, NonSpendersOnly, SpendersOnly);
 PLAT_ENUM(OfferPromoSelectionMode, Random, OrderAscending, OrderDescending);
 PLAT_ENUM(OfferPromoCooldownMode, ApplyToPromoted, ApplyToAll);
 PLAT_RECORD(OfferContents, gold, diamonds, wyrdlots, dice, shards, evolution, permanentBooster);
-PLAT_RECORD(Offer, enabled, id, iap, optionalSettings, contents, hidden, weight, playerLevel, cooldown, title,
-            description, subtitle, duration, order, region, sticker, spenderStatus, mapLevel, spendAmount);
-PLAT_RECORD(OfferGroup, id, optionalSettings, offers, weight, playerLevel, cooldown, title, description, subtitle,
-            duration, order, sticker, spenderStatus);
+PLAT_RECORD(Offer, enabled, id, iap, optionalSettings, contents, hidden, logic, weight, playerLevel, cooldown,
+            shopEntry, shopBanner, dialog, title, description, subtitle, duration, order, region, sticker,
+            spenderStatus, mapLevel, spendAmount);
+PLAT_RECORD(OfferGroup, id, optionalSettings, offers, logic, weight, playerLevel, cooldown, shopEntry, shopBanner,
+            dialog, title, description, subtitle, duration, order, sticker, spenderStatus);
 PLAT_RECORD(OfferSet, id, oneShot, startsAt, target, triggerCooldown, blockPool, entries, durations);
 PLAT_RECORD(DiceWeight, diceName, weight);
 PLAT_RECORD(FailureSettings, enabled, cooldown, existing, onCooldown, maxCooldown);
 PLAT_REGISTER(OfferFeature, plat::Object, requiredProgress, minFirstOfferTime, discardThreshold, promoSelectionMode,
-              promoMaxCount, promoCooldownMode, promoCooldown, failureSettings, stickerVisibility, defaultGroupCooldown,
-              defaultGroupWeight, defaultOfferWeight, diceWeights, groups, firstTimeSet, timedSets);
+              promoMaxCount, promoCooldownMode, promoCooldown, failureSettings, defaultGroupLogic, defaultOfferLogic,
+              newOfferSound, stickerVisibility, defaultGroupCooldown, defaultGroupWeight, defaultOfferWeight,
+              diceWeights, groups, firstTimeSet, timedSets);
 PLAT_REGISTER(OfferFeatureContainer, RunewardLiveFeature, global, china);
 
 bool IsSettingListed(const std::vector<std::string>& optionalSettings, std::string_view key) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/engine/sound_clip.h"
 #include "framework/util/time_values.h"
 #include "game/data/runeward_live_feature.h"
 #include "game/shop/offers/offer_records.h"
@@ -23,7 +24,11 @@ class IOfferFeature {
     virtual OfferPromoCooldownMode PromotionCooldownMode() const = 0;
     virtual kestrel::util::TimeSpan PromotionCooldown() const = 0;
     virtual const IFailureSettings& GetFailureSettings() const = 0;
-    // TODO(offers): the default logics and the promotion sound arrive with the offer logics and the promotion.
+    // The logics of groups and offers that name none.
+    virtual const GroupLogicHandle& DefaultGroupLogic() const = 0;
+    virtual const OfferLogicHandle& DefaultOfferLogic() const = 0;
+    // Played when a dialog is promoted at meta start; may be empty.
+    virtual std::shared_ptr<kestrel::audio::SoundClip> NewOfferSound() const = 0;
     // The platforms and regions on which value stickers are shown.
     virtual PlatformRegionVar StickerVisibility() const = 0;
     virtual kestrel::util::TimeSpan DefaultGroupCooldown() const = 0;
@@ -49,6 +54,9 @@ class OfferFeature : public plat::Object, public IOfferFeature {
     OfferPromoCooldownMode PromotionCooldownMode() const override { return promoCooldownMode; }
     kestrel::util::TimeSpan PromotionCooldown() const override { return promoCooldown; }
     const IFailureSettings& GetFailureSettings() const override { return failureSettings; }
+    const GroupLogicHandle& DefaultGroupLogic() const override { return defaultGroupLogic; }
+    const OfferLogicHandle& DefaultOfferLogic() const override { return defaultOfferLogic; }
+    std::shared_ptr<kestrel::audio::SoundClip> NewOfferSound() const override { return newOfferSound; }
     PlatformRegionVar StickerVisibility() const override { return stickerVisibility; }
     kestrel::util::TimeSpan DefaultGroupCooldown() const override { return defaultGroupCooldown; }
     int DefaultGroupWeight() const override { return defaultGroupWeight; }
@@ -67,6 +75,9 @@ class OfferFeature : public plat::Object, public IOfferFeature {
     OfferPromoCooldownMode promoCooldownMode = OfferPromoCooldownMode::ApplyToPromoted;
     kestrel::util::TimeSpanVar promoCooldown;
     FailureSettings failureSettings;
+    GroupLogicHandle defaultGroupLogic;
+    OfferLogicHandle defaultOfferLogic;
+    std::shared_ptr<kestrel::audio::SoundClip> newOfferSound;
     PlatformRegionVar stickerVisibility;
     kestrel::util::TimeSpanVar defaultGroupCooldown;
     int defaultGroupWeight = 1;

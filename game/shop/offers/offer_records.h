@@ -9,10 +9,19 @@
 #include <vector>
 
 #include "framework/engine/platform_region.h"
+#include "framework/io/resource_handle.h"
 #include "framework/util/time_values.h"
 #include "game/data/shop_catalogue.h"
 
 namespace Harrowdel::Offers {
+
+// The logic assets a group or an offer names: the classes of offer_logics.h derive from these.
+class GroupLogicAsset : public plat::Object {};
+class OfferLogicAsset : public plat::Object {};
+using GroupLogicHandle = kestrel::io::ResourceHandle<GroupLogicAsset>;
+using OfferLogicHandle = kestrel::io::ResourceHandle<OfferLogicAsset>;
+// An offer's dialog, shop list item and menu banner templates.
+using OfferPrefabHandle = kestrel::io::PrefabHandle<>;
 
 enum class OfferSticker { Off = 0, X2 = 1, X5 = 2 };
 enum class OfferSpenderStatus { NonSpendersOnly = 0, SpendersOnly = 1 };
@@ -81,6 +90,9 @@ class OfferSettingsOf {
     bool GetOrder(int& value) const { return Take(value, Self_().order, "order"); }
     bool GetSticker(OfferSticker& value) const { return Take(value, Self_().sticker, "sticker"); }
     // NonSpendersOnly is the enum's zero, so it reads as not set even when listed.
+    bool GetShopEntry(OfferPrefabHandle& value) const { return Take(value, Self_().shopEntry, "shopEntry"); }
+    bool GetShopBanner(OfferPrefabHandle& value) const { return Take(value, Self_().shopBanner, "shopBanner"); }
+    bool GetDialog(OfferPrefabHandle& value) const { return Take(value, Self_().dialog, "dialog"); }
     bool GetSpenderStatus(OfferSpenderStatus& value) const {
         return Take(value, Self_().spenderStatus, "spenderStatus") && value != OfferSpenderStatus::NonSpendersOnly;
     }
@@ -100,6 +112,7 @@ class OfferSettingsOf {
 
 struct Offer : OfferSettingsOf<Offer> {
     bool GetHidden(bool& value) const { return Take(value, hidden, "hidden"); }
+    bool GetLogic(OfferLogicHandle& value) const { return Take(value, logic, "logic"); }
     // Every platform and region when not listed.
     bool GetRegion(PlatformRegionVar& value) const;
     bool GetMapLevel(int& value) const { return Take(value, mapLevel, "mapLevel"); }
@@ -112,10 +125,13 @@ struct Offer : OfferSettingsOf<Offer> {
     std::vector<std::string> optionalSettings;
     OfferContents contents;
     bool hidden = false;
-    // TODO(offers): the offer logic, dialog, shop entry and banner handles arrive with the logics and dialogs.
+    OfferLogicHandle logic;
     int weight = 0;
     int playerLevel = 0;
     kestrel::util::TimeSpanVar cooldown;
+    OfferPrefabHandle shopEntry;
+    OfferPrefabHandle shopBanner;
+    OfferPrefabHandle dialog;
     std::string title;
     std::string description;
     std::string subtitle;
@@ -132,14 +148,18 @@ struct OfferGroup : OfferSettingsOf<OfferGroup> {
     int OfferCount() const { return static_cast<int>(offers.size()); }
     // Clears the list and adds the offers that have a product, in authored order; the disabled ones too when asked.
     void GetOffers(std::vector<std::shared_ptr<const Offer>>& result, bool includeDisabled) const;
+    bool GetLogic(GroupLogicHandle& value) const { return Take(value, logic, "logic"); }
 
     std::string id;
     std::vector<std::string> optionalSettings;
     std::vector<std::shared_ptr<Offer>> offers;
-    // TODO(offers): the group logic, dialog, shop entry and banner handles arrive with the logics and dialogs.
+    GroupLogicHandle logic;
     int weight = 0;
     int playerLevel = 0;
     kestrel::util::TimeSpanVar cooldown;
+    OfferPrefabHandle shopEntry;
+    OfferPrefabHandle shopBanner;
+    OfferPrefabHandle dialog;
     std::string title;
     std::string description;
     std::string subtitle;

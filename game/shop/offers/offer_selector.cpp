@@ -14,12 +14,25 @@ using kestrel::util::TimeSpan;
 
 enum class Mode { FirstTimeSet, TimedSet };
 
+// The die of an offer from its logic. A selector that finds no die is logged and the offer skipped, so that one
+// offer without candidates never stops the others.
+bool DiceOf(const Dependencies& dependencies, const Offer& offer, const char* source, std::string& dice) {
+    try {
+        dice = dependencies.logicProvider->Get(offer).GetDice(offer);
+        return true;
+    } catch (const std::exception& e) {
+        Log::ErrorFormat("[OfferSelector ({0})] {1}", source, e.what());
+        return false;
+    }
+}
+
 // An entry names an offer or a group. A group's logic gives its selectable offers and their die (its own test of
 // the group is not asked for a set's entry); the first-time set takes the first of them, a dated set any of them.
 enum class Resolved { None, Offer, Group };
 Resolved Resolve(const Dependencies& dependencies, const std::string& id, Mode mode, Result& result) {
     if (dependencies.cache->TryGetOffer(id, false, result.group, result.offer)) {
-        result.dice = dependencies.logicProvider->Get(*result.offer).GetDice(*result.offer);
+        if (!DiceOf(dependencies, *result.offer, mode == Mode::FirstTimeSet ? "FirstTimeSet" : "TimedSet", result.dice))
+            return Resolved::None;
         return Resolved::Offer;
     }
     std::shared_ptr<const OfferGroup> group;
@@ -121,7 +134,7 @@ bool SelectFromPool(const Dependencies& dependencies, Result& result) {
         logic.GetSelectableOffers(*group, offers, dice);
         if (offers.empty()) continue;
         std::shared_ptr<const Offer> offer = offers[RandomPicker::PickRandomIndex(offers, offerWeight)];
-        if (dice.empty()) dice = dependencies.logicProvider->Get(*offer).GetDice(*offer);
+        if (dice.empty() && !DiceOf(dependencies, *offer, "Pool", dice)) continue;
         Result candidate = result;
         candidate.group = group;
         candidate.offer = offer;

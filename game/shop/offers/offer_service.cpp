@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "framework/core/log.h"
+#include "platform/core/codec.h"
+#include "platform/doc/json.h"
+
 namespace Harrowdel::Offers {
 namespace {
 
@@ -18,6 +22,8 @@ DateTime AddDays(DateTime value, std::int64_t days) {
 }
 
 }  // namespace
+
+PLAT_RECORD(OfferPurchaseAttempt, offerId, diceName);
 
 void OfferInstance::Init(const std::shared_ptr<OfferEntry>& entry, const OfferCache& cache) {
     data = entry;
@@ -51,6 +57,15 @@ void OfferService::Start(Player& loaded, plat::Ref<IOfferFeature> configuration)
     cache = std::make_unique<OfferCache>(*feature);
     player = &loaded;
     Refresh();
+    ready_->Resolve();
+}
+
+void OfferService::SetReporting(plat::Ref<kestrel::analytics::IAnalytics> analytics,
+                                plat::Ref<IRunewardEngineAnalytics> engineAnalytics,
+                                plat::Ref<ILocalDeviceData> deviceData) {
+    analytics_ = std::move(analytics);
+    engineAnalytics_ = std::move(engineAnalytics);
+    deviceData_ = std::move(deviceData);
 }
 
 void OfferService::RequireReady() const {
@@ -94,18 +109,87 @@ bool OfferService::ManualOfferTrigger(const std::string& groupId) {
     return selected;
 }
 
-void OfferService::GetCurrentOffers(std::vector<plat::Ref<OfferInstance>>& result) {
+void OfferService::GetCurrentOffers(OfferInstances& result) {
     RequireReady();
     CleanUp();
-    result = instances;
+    result.assign(instances.begin(), instances.end());
 }
 
-bool OfferService::TryGetCurrentOffer(const std::string& offerId, plat::Ref<OfferInstance>& instance) {
+bool OfferService::TryGetCurrentOffer(const std::string& offerId, plat::Ref<IOfferInstance>& instance) {
     RequireReady();
     CleanUp();
     auto found = std::ranges::find_if(instances, [&](const auto& each) { return each->Offer()->id == offerId; });
-    instance = found == instances.end() ? nullptr : *found;
-    return instance != nullptr;
+    instance = found == instances.end() ? plat::Ref<IOfferInstance>() : plat::Ref<IOfferInstance>(*found);
+    return static_cast<bool>(instance);
+}
+
+void OfferService::ClearPromotion(const IOfferInstance& instance) {
+    for (const plat::Ref<OfferInstance>& each : instances)
+        if (static_cast<const IOfferInstance*>(each.Get()) == &instance) each->ClearPromotion();
+}
+
+bool OfferService::TryResolvePendingPurchase(const std::string& ingameId, std::shared_ptr<const Offer>& offer,
+                                             std::string& dice) {
+    offer.reset();
+    dice.clear();
+    try {
+        RequireReady();
+        OfferPurchaseAttempt attempt;
+        std::optional<std::string> stored;
+        if (deviceData_ && deviceData_->TryGetPurchaseAttempt(ingameId, stored) && stored && !stored->empty())
+            plat::FromJson(*stored, attempt);
+        std::shared_ptr<const OfferGroup> group;
+        std::shared_ptr<const Offer> found;
+        bool known = attempt.offerId.empty() ? cache->TryGetOfferByIapid(ingameId, true, group, found)
+                                             : cache->TryGetOffer(attempt.offerId, true, group, found);
+        if (!known || !found) return false;
+        const std::string& selector = found->contents.dice;
+        const bool needsDice = !selector.empty() && selector != DICE_NONE;
+        if (needsDice != !attempt.diceName.empty()) return false;
+        offer = found;
+        dice = attempt.diceName;
+        return true;
+    } catch (const std::exception& e) {
+        kestrel::debug::Log::Error(std::string("[OfferService] Unable to resolve pending purchase: ") + e.what());
+        offer.reset();
+        dice.clear();
+        return false;
+    }
+}
+
+void OfferService::GetAllDialogsAndListItems(OfferTemplates& dialogs, OfferTemplates& listItems,
+                                             OfferTemplates& banners) const {
+    RequireReady();
+    dialogs.clear();
+    listItems.clear();
+    banners.clear();
+    std::vector<std::shared_ptr<const OfferGroup>> groups;
+    feature->GetGroups(groups);
+    std::vector<std::shared_ptr<const Offer>> offers;
+    for (const std::shared_ptr<const OfferGroup>& group : groups) {
+        OfferPrefabHandle groupDialog;
+        OfferPrefabHandle groupEntry;
+        OfferPrefabHandle groupBanner;
+        bool hasDialog = group->GetDialog(groupDialog);
+        bool hasEntry = group->GetShopEntry(groupEntry);
+        bool hasBanner = group->GetShopBanner(groupBanner);
+        group->GetOffers(offers, false);
+        for (const std::shared_ptr<const Offer>& offer : offers) {
+            OfferPrefabHandle own;
+            if (offer->GetDialog(own))
+                dialogs[offer->id] = own;
+            else if (hasDialog)
+                dialogs[offer->id] = groupDialog;
+            if (offer->GetShopEntry(own))
+                listItems[offer->id] = own;
+            else if (hasEntry)
+                listItems[offer->id] = groupEntry;
+            if (offer->GetShopBanner(own))
+                banners[offer->id] = own;
+            else if (hasBanner)
+                banners[offer->id] = groupBanner;
+        }
+    }
 }
 
 std::function<void()> OfferService::AddOfferToInventory(const Offer& offer, const std::string& dice) {
@@ -192,7 +276,8 @@ void OfferService::AddToCurrentOffers(OfferSource source, const OfferSelector::R
     auto instance = plat::New<OfferInstance>(serverTime, *player);
     instance->Init(entry, *cache);
     instances.push_back(instance);
-    // TODO(offers): report the instance through the OfferReceived analytics event.
+    if (analytics_) analytics_->Get<OfferReceived>()->Send(*instance);
+    if (engineAnalytics_) engineAnalytics_->OfferReceived(*instance);
 }
 
 void OfferService::PutOnCooldown(const std::string& id, TimeSpan span) {

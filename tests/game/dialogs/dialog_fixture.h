@@ -30,6 +30,7 @@
 #include "game/localization/lang.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/shop/offers/screens/offer_dialogs.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
 #include "platform/host/host.h"

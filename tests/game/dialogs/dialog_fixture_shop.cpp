@@ -15,6 +15,7 @@
 #include "game/shop/currency/shop_bindings.h"
 #include "game/shop/energy/energy_shop.h"
 #include "game/shop/missing_resources_dialog.h"
+#include "game/shop/offers/screens/offer_dialogs.h"
 #include "game/shop/purchase/pending_purchase_dialog.h"
 #include "game/shop/purchase/purchase_handler.h"
 #include "game/timed/calendar/calendar_dialog.h"
@@ -49,6 +50,9 @@ void DialogsContext::BindShopDialogs() {
     BindPurchaseDialogs(dialogs);
     dialogs.BindDialog<ICalendarDialog, CalendarDialog, CalendarDialogMediator, CalendarDialogProxy>(
         "Dialogs/Meta/CalendarDialog");
+    Mediation().Bind<Offers::GoldOfferDialog>().To<Offers::GoldOfferDialogMediator>();
+    Mediation().Bind<Offers::SpecialOfferDialog>().To<Offers::SpecialOfferDialogMediator>();
+    Mediation().Bind<Offers::DiceOfferDialog>().To<Offers::DiceOfferDialogMediator>();
 }
 
 void DialogsContext::BindBoosters(const plat::Ref<kestrel::sync::ISyncable<Player>>& player,

@@ -67,6 +67,74 @@ DialogRow Row(const char* name, A... arguments) {
             }};
 }
 
+// A current offer with the longest texts of the Chinese offers: the failure bundle, the spring gold or the Panda.
+class ProbeOffer : public plat::Object, public IOfferInstance {
+  public:
+    ProbeOffer(const std::string& title, const std::string& subtitle, const std::string& description,
+               Offers::OfferContents contents, std::string dice)
+        : dice_(std::move(dice)) {
+        auto group = std::make_shared<Offers::OfferGroup>();
+        group->id = "probe";
+        group->title = title;
+        group->subtitle = subtitle;
+        group->description = description;
+        group->optionalSettings = {"title", "subtitle", "description"};
+        auto offer = std::make_shared<Offers::Offer>();
+        offer->id = "probe_offer";
+        offer->iap = std::make_shared<IAPInfo>();
+        offer->iap->ingameId = "offer.probe";
+        offer->contents = std::move(contents);
+        group_ = group;
+        offer_ = offer;
+    }
+    const std::shared_ptr<const Offers::OfferGroup>& Group() const override { return group_; }
+    const std::shared_ptr<const Offers::Offer>& Offer() const override { return offer_; }
+    const std::string& Dice() const override { return dice_; }
+    kestrel::util::DateTime LastPromotedAt() const override { return {}; }
+    bool CanBeShown() const override { return true; }
+    kestrel::util::TimeSpan TimeLeft() const override {
+        return kestrel::util::TimeSpan(kestrel::util::kTicksPerDay + kestrel::util::kTicksPerDay / 4);
+    }
+    void SetAsPromoted() override {}
+    const std::string& GroupId() const override { return group_->id; }
+    const std::string& OfferId() const override { return offer_->id; }
+    const std::string& DiceName() const override { return dice_; }
+
+  private:
+    std::shared_ptr<const Offers::OfferGroup> group_;
+    std::shared_ptr<const Offers::Offer> offer_;
+    std::string dice_;
+};
+
+// An offer dialog made from its template as the offers' provider makes it: under the overlay, injected, then opened.
+DialogRow OfferRow(const char* name, std::string path, OfferDialogArgs args) {
+    auto made = std::make_shared<plat::Ref<Offers::OfferDialog>>();
+    return {name,
+            [made, path, args](DialogFixture& f) {
+                if (!*made) {
+                    kestrel::io::PrefabHandle<> handle = f.context->resources->LoadPrefab(path);
+                    plat::Scope::Use use(f.context->overlay->OverlayTransform().OwnerScope());
+                    plat::Ref<plat::GameObject> object = handle.Get(false, &f.context->overlay->OverlayTransform());
+                    *made = object ? object->GetComponent<Offers::OfferDialog>() : plat::Ref<Offers::OfferDialog>();
+                    if (*made) f.context->Injection().Inject(**made);
+                }
+                return *made ? (*made)->DirectOpen(args) : StandaloneRefused(path);
+            },
+            [made](DialogFixture&) -> plat::GameObject* { return *made ? &(*made)->GameObject() : nullptr; }};
+}
+
+OfferDialogArgs ProbeArgs(const std::string& title, const std::string& subtitle, const std::string& description,
+                          int gold, int diamonds, int rolls, const std::string& dice, int shards, int evolution) {
+    Offers::OfferContents contents;
+    contents.gold = gold;
+    contents.diamonds = diamonds;
+    contents.wyrdlots = rolls;
+    contents.dice = dice.empty() ? Offers::DICE_NONE : dice;
+    contents.shards = shards;
+    contents.evolution = evolution;
+    return {plat::New<ProbeOffer>(title, subtitle, description, contents, dice), OfferPurchasePath::Promo};
+}
+
 // A purchase given up at start-up, with its order's details and the most it can hold.
 PendingPurchaseDialogArgs FailedPurchase() {
     PendingPurchaseDialogArgs args;
@@ -229,6 +297,18 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IBoosterDialog, BoosterDialogProxy>("booster as a gift", BoosterDialogArgs{false}),
         Row<IPermanentBoosterDialog, PermanentBoosterDialogProxy>("permanent booster"),
         Row<ICalendarDialog, CalendarDialogProxy>("calendar", false),
+        OfferRow(
+            "gold offer", "Dialogs/Offers/GoldOfferDialog",
+            ProbeArgs("OfferWeeklyTitle", "OfferSpringGoldSubtitle", "OfferWeeklyDescription", 8000, 0, 0, "", 0, 0)),
+        OfferRow(
+            "special offer", "Dialogs/Offers/SpecialOfferDialog",
+            ProbeArgs("OfferFailureTitle", "OfferFailureSubtitle", "OfferFailureDescription", 2500, 120, 2, "", 0, 0)),
+        OfferRow(
+            "dice offer", "Dialogs/Offers/DiceOfferDialog",
+            ProbeArgs("OfferPandaTitle", "OfferPandaSubtitle", "OfferPandaDescription", 2000, 0, 0, "Panda", 0, 2)),
+        OfferRow("dice shard offer", "Dialogs/Offers/DiceOfferDialog",
+                 ProbeArgs("OfferPandaShardsTitle", "OfferPandaShardsSubtitle", "OfferPandaDescription", 1000, 40, 0,
+                           "Panda", 60, 0)),
         // The level's end, opened to stay: a win and a loss that found no treasure, and the revive offer.
         Row<ILevelWinDialog, LevelWinDialogProxy>("level win", false),
         Row<ILevelFailDialog, LevelFailDialogProxy>("level fail", false),

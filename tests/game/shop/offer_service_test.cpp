@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -12,12 +13,16 @@ namespace {
 using kestrel::util::kTicksPerDay;
 using kestrel::util::TimeSpan;
 
-// Every enabled offer of a group is selectable; a grant counts itself and its undo.
+// Every enabled offer of a group off cooldown is selectable; a grant counts itself and its undo.
 struct CountingLogics : IOfferLogicProvider, IGroupLogic, IOfferLogic {
     int granted = 0;
+    const Player* player = nullptr;
     IGroupLogic& Get(const OfferGroup&) override { return *this; }
     IOfferLogic& Get(const Offer&) override { return *this; }
-    bool IsSelectable(const OfferGroup&) override { return true; }
+    bool IsSelectable(const OfferGroup& group) override {
+        return !player || std::ranges::none_of(player->offers.cooldowns,
+                                               [&](const auto& each) { return each.id && *each.id == group.id; });
+    }
     void GetSelectableOffers(const OfferGroup& group, std::vector<std::shared_ptr<const Offer>>& result,
                              std::string& dice) override {
         group.GetOffers(result, false);
@@ -61,13 +66,16 @@ struct Service : ::testing::Test {
     CountingLogics logics;
     int frame = 0;
     int saves = 0;
-    OfferService service{*time, logics, [this] { return frame; }, [this] { ++saves; }};
+    plat::Ref<OfferService> made =
+        plat::New<OfferService>(*time, logics, [this] { return frame; }, [this] { ++saves; });
+    OfferService& service = *made;
 
     void SetUp() override {
         feature->requiredProgress = 12;
         feature->discardThreshold = TimeSpan(3600 * kestrel::util::kTicksPerSecond);
         feature->groups = {Group("gold", "gold_small"), Group("dice", "shards")};
         player.progression.SetProgress(ProgressionMode::Normal, 12);
+        logics.player = &player;
     }
     void Start() { service.Start(player, plat::Ref<IOfferFeature>(feature)); }
 };
@@ -86,7 +94,7 @@ TEST_F(Service, ATimedSetSeenOnItsThirdDayShowsItsFirstEntryUntilTheEndOfTheFift
     player.offers.hasHadOffersBefore = true;
     time->now = At(kDayD + 2, 12);
     Start();
-    std::vector<plat::Ref<OfferInstance>> offers;
+    OfferInstances offers;
     service.GetCurrentOffers(offers);
     ASSERT_EQ(offers.size(), 1u);
     EXPECT_EQ(offers[0]->Offer()->id, "gold_small");
@@ -129,7 +137,7 @@ TEST_F(Service, UndoingARepeatPurchaseKeepsTheFirstInTheBoughtList) {
     player.offers.hasHadOffersBefore = true;
     Start();
     ASSERT_EQ(player.offers.currentOffers.size(), 1u);
-    std::vector<plat::Ref<OfferInstance>> offers;
+    OfferInstances offers;
     service.GetCurrentOffers(offers);
     std::shared_ptr<const Offer> offer = offers.front()->Offer();
     std::function<void()> first = service.AddOfferToInventory(*offer, "");
@@ -175,7 +183,7 @@ TEST_F(Service, CooldownsShorterThanADayAreNotKeptAndLongerOnesEndAfterTheirLast
 }
 
 TEST_F(Service, NothingIsAnsweredBeforeTheServiceIsReady) {
-    std::vector<plat::Ref<OfferInstance>> offers;
+    OfferInstances offers;
     EXPECT_THROW(service.GetCurrentOffers(offers), std::logic_error);
     EXPECT_THROW(service.Refresh(), std::logic_error);
 }

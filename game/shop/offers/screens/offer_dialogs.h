@@ -1,0 +1,380 @@
+// The offers as the player sees them: each offer's own dialog (a gold offer, a special offer of free rolls, diamonds
+// and gold, or a dice offer that turns its die over the dialog), its list item in the shop's special section, and
+// its banner on the shop's menu entry. One mediator, generic over the dialog's kind, runs the countdown, shows the
+// price once the store knows the product, buys through the purchase handler and plays the kind's reward.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/backend/analytics/engine_analytics.h"
+#include "framework/engine/component.h"
+#include "framework/io/resource_manager.h"
+#include "framework/util/countdown.h"
+#include "game/data/available_dice.h"
+#include "game/dialogs/dialog_proxy.h"
+#include "game/dialogs/direct_open_dialog.h"
+#include "game/dice/dice_signals.h"
+#include "game/dice/dice_view.h"
+#include "game/localization/lang.h"
+#include "game/player/device_data.h"
+#include "game/player/sync/resource_container.h"
+#include "game/shop/offers/offer_service.h"
+#include "game/shop/purchase/shop_dialog_mediator.h"
+
+namespace plat::render {
+class DrawList;
+class Material;
+}  // namespace plat::render
+
+namespace plat {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+class Transform;
+}  // namespace plat
+
+namespace Harrowdel {
+
+class IOverlay;
+class IDiceBuilder;
+
+namespace Offers {
+
+// How the player came to an offer's dialog, and which instance it shows.
+struct OfferDialogArgs {
+    plat::Ref<IOfferInstance> offerInstance;
+    OfferPurchasePath path = OfferPurchasePath::Map;
+};
+
+class IOfferDialog : public virtual IDirectOpenDialog<OfferDialogArgs> {};
+
+// The title, description and subtitle of an offer, from its own keys or else its group's.
+std::string OfferTitle(const ILang* lang, const IOfferInstance& instance);
+std::string OfferSubtitle(const ILang* lang, const IOfferInstance& instance, bool withDice);
+
+class OfferDialog : public DirectOpenDialog<OfferDialogArgs>, public IOfferDialog {
+  public:
+    plat::InjectOptional<ILang> Lang;
+
+    plat::Ref<plat::Text> timeLabel;
+    plat::Ref<plat::Text> descriptionLabel;
+    // Shown with its text for a value sticker; may be absent.
+    plat::Ref<plat::GameObject> valueSticker;
+
+    const OfferDialogArgs& Args() const { return args_; }
+    std::shared_ptr<const IOfferContents> FixedContents;
+    plat::Event<> PurchaseClicked;
+
+    // Fills the labels for the instance and its fixed contents; each kind adds its own after the base's.
+    virtual void Init();
+    virtual void CleanUp() {}
+    virtual plat::Ref<plat::Text> SubtitleLabel() const { return {}; }
+    void SetPrice(const std::string& price, bool interactable);
+    void SetTime(const std::string& time);
+    void SetSticker(OfferSticker sticker);
+
+  protected:
+    void Awake() override;
+    void DoDirectOpen(OfferDialogArgs args) override { args_ = std::move(args); }
+    std::string Text(const std::string& key, const kestrel::TextParams& params = {}) const;
+
+  private:
+    OfferDialogArgs args_;
+    plat::Ref<plat::Text> stickerText_;
+};
+
+// Gold for money.
+class GoldOfferDialog : public OfferDialog {
+  public:
+    plat::Ref<plat::Text> subtitleLabel;
+    plat::Ref<plat::Text> goldLabel;
+
+    void Init() override;
+    plat::Ref<plat::Text> SubtitleLabel() const override { return subtitleLabel; }
+};
+
+// Free Wyrdlot rolls, diamonds and gold for money.
+class SpecialOfferDialog : public OfferDialog {
+  public:
+    plat::Ref<plat::Text> subtitleLabel;
+    plat::Ref<plat::Text> wyrdlotsLabel;
+    plat::Ref<plat::Text> diamondsLabel;
+    plat::Ref<plat::Text> goldLabel;
+
+    void Init() override;
+    plat::Ref<plat::Text> SubtitleLabel() const override { return subtitleLabel; }
+};
+
+// A die for money: a new die with its evolution stars and gold, or shards of one the player owns with gold and the
+// diamonds paid for shards it cannot use. The die turns in 3D over the dialog, drawn by the dialog's own camera.
+class DiceOfferDialog : public OfferDialog {
+  public:
+    plat::InjectOptional<IAvailableDice> AvailableDice;
+    plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> Player;
+    plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
+    plat::InjectOptional<IDiceBuilder> DiceBuilder;
+
+    // One per element: Earth, Fire, Water, Chaos, Air (also for a die without an element).
+    plat::Ref<plat::GameObject> earthBg;
+    plat::Ref<plat::GameObject> fireBg;
+    plat::Ref<plat::GameObject> waterBg;
+    plat::Ref<plat::GameObject> misfortuneBg;
+    plat::Ref<plat::GameObject> airBg;
+    // Where the 3D die stands, and how fast it turns (degrees a second).
+    plat::Ref<plat::RectTransform> diceContainer;
+    float turnSpeed = 40.0f;
+    float diceScale = 1.0f;
+    // The new-die panel.
+    plat::Ref<plat::GameObject> newDiceRoot;
+    plat::Ref<plat::Text> newDiceName;
+    std::vector<plat::Ref<plat::GameObject>> stars;
+    plat::Ref<plat::Text> newDiceGold;
+    // The shard panel.
+    plat::Ref<plat::GameObject> shardsRoot;
+    plat::Ref<plat::Text> shardsName;
+    plat::Ref<plat::Text> shardsLabel;
+    plat::Ref<plat::GameObject> diamondsRoot;
+    plat::Ref<plat::Text> diamondsLabel;
+    plat::Ref<plat::Text> shardsGold;
+    // Shown when shards the die cannot use were turned into diamonds.
+    plat::Ref<plat::GameObject> excessLabel;
+
+    void Init() override;
+    void CleanUp() override;
+    plat::Ref<plat::Text> SubtitleLabel() const override;
+    bool IsShardOffer() const { return FixedContents && FixedContents->Shards() > 0; }
+    // The die shown, for the checks; empty until it was built.
+    plat::Ref<plat::GameObject> DiceObject() const { return diceObject_; }
+    const std::string& DiceBuiltFor() const { return diceCreatedFrom_; }
+    plat::Ref<plat::Text> GoldLabel() const { return IsShardOffer() ? shardsGold : newDiceGold; }
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+  private:
+    void BuildDice(const std::string& name);
+    void AddDiceItems(plat::render::DrawList& list);
+
+    plat::Ref<plat::GameObject> diceObject_;
+    std::string diceCreatedFrom_;
+    bool drawing_ = false;
+    // The materials of the items handed to this frame's draw list, kept until the next.
+    std::vector<std::vector<const plat::render::Material*>> drawn_;
+};
+
+// The work of every offer dialog; D is the kind's view.
+template <class D>
+class OfferDialogMediator : public ShopDialogMediator<D> {
+  public:
+    plat::InjectOptional<kestrel::util::ICountdownService> CountdownService;
+    plat::InjectOptional<IOfferService> OfferService;
+    plat::InjectOptional<IOfferLogicProvider> LogicProvider;
+    plat::InjectOptional<ILocalDeviceData> LocalDeviceData;
+    plat::InjectOptional<IRunewardEngineAnalytics> EngineAnalytics;
+    plat::InjectOptional<ResourcesChangedSignal> ResourcesChanged;
+    plat::InjectOptional<ISingleResource> Diamonds{ResourceType::Diamond};
+    plat::InjectOptional<ISingleResource> Gold{ResourceType::Gold};
+
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+    void OnPurchaseClicked();
+    bool IsPurchasing() const { return isPurchasing_; }
+
+  protected:
+    void OnOpen() override;
+    void DoClose() override;
+    void OnDisable() override;
+    virtual bool CanBePurchased() const { return true; }
+    virtual IAPType Type() const { return IAPType::SpecialOffer; }
+    virtual IAPSource Source() const { return IAPSource::SpecialOffer; }
+    virtual void AfterViewInit() {}
+    // The kind's reward presentation, after the goods were granted for good.
+    virtual plat::Ref<plat::Promise<>> OnPurchaseCompleted() = 0;
+    // A counter's fly-in of an amount from a label, then nothing more; resolves at once without the counter.
+    plat::Ref<plat::Promise<>> FlyIn(ISingleResource* counter, int amount, const plat::Ref<plat::Text>& from,
+                                     float delay);
+
+  private:
+    void OnStoreReady();
+    void OnExpired();
+    void DropCounter();
+    void SetInteractable(bool interactable);
+
+    bool isPurchasing_ = false;
+    bool listening_ = false;
+    plat::Ref<kestrel::util::ICounter> counter_;
+    std::shared_ptr<kestrel::util::ICounterFormatter> formatter_;
+};
+
+class GoldOfferDialogMediator : public OfferDialogMediator<GoldOfferDialog> {
+  protected:
+    plat::Ref<plat::Promise<>> OnPurchaseCompleted() override;
+};
+
+class SpecialOfferDialogMediator : public OfferDialogMediator<SpecialOfferDialog> {
+  protected:
+    plat::Ref<plat::Promise<>> OnPurchaseCompleted() override;
+};
+
+class DiceOfferDialogMediator : public OfferDialogMediator<DiceOfferDialog> {
+  public:
+    plat::InjectOptional<DiceAvailabilitySignal> DiceAvailability;
+    plat::InjectOptional<DiceShardsChangedSignal> DiceShardsChanged;
+
+  protected:
+    plat::Ref<plat::Promise<>> OnPurchaseCompleted() override;
+};
+
+// An offer's entry in the shop's special section: its title, its amounts, its price and the time it has left. A tap
+// opens its dialog over the shop.
+class BaseOfferListItem : public kestrel::engine::EngineComponent {
+  public:
+    plat::InjectOptional<ILang> Lang;
+    plat::InjectOptional<kestrel::payments::IStore> Store;
+    plat::InjectOptional<IOfferLogicProvider> LogicProvider;
+    plat::InjectOptional<IRunewardEngineAnalytics> EngineAnalytics;
+
+    plat::Ref<plat::Text> priceLabel;
+    plat::Ref<plat::Text> timerLabel;
+    plat::Ref<plat::Button> button;
+    plat::Ref<plat::Text> titleLabel;
+    plat::Ref<plat::Text> wyrdlotsLabel;
+    plat::Ref<plat::Text> diamondsLabel;
+    plat::Ref<plat::Text> goldLabel;
+    plat::Ref<plat::Text> shardsLabel;
+    plat::Ref<plat::Image> icon;
+    std::vector<plat::Ref<plat::GameObject>> stars;
+
+    // Shows the instance, counting down with the counter to its end. The opener opens the offer's dialog.
+    void Init(plat::Ref<IOfferInstance> instance, plat::Ref<kestrel::util::ICounter> counter,
+              std::function<void(plat::Ref<IOfferInstance>)> opener);
+    const plat::Ref<IOfferInstance>& Arg() const { return arg_; }
+    std::shared_ptr<const IOfferContents> FixedContents;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    void Fill();
+    void OnPossiblyChanged();
+    void OnExpired();
+    void OnTime(const std::string& text);
+    void Click();
+
+    plat::Ref<IOfferInstance> arg_;
+    plat::Ref<kestrel::util::ICounter> counter_;
+    std::function<void(plat::Ref<IOfferInstance>)> opener_;
+};
+
+// An offer's banner on the shop's menu entry: its title, amounts, the stars of a new die and the time left.
+class IOfferShopBanner {
+  public:
+    virtual ~IOfferShopBanner() = default;
+    virtual plat::GameObject& BannerObject() = 0;
+    virtual void Init(const IOfferContents& contents, const std::string& title, ElementType element) = 0;
+    virtual void SetRemainingTime(const std::string& text) = 0;
+};
+
+class OfferShopBanner : public kestrel::engine::EngineComponent, public IOfferShopBanner {
+  public:
+    plat::Ref<plat::Text> title;
+    plat::Ref<plat::Text> remainingTime;
+    plat::Ref<plat::Text> wyrdlots;
+    plat::Ref<plat::Text> diamonds;
+    plat::Ref<plat::Text> gold;
+    plat::Ref<plat::Text> shards;
+    plat::Ref<plat::GameObject> starsRoot;
+    std::vector<plat::Ref<plat::GameObject>> stars;
+
+    plat::GameObject& BannerObject() override { return GameObject(); }
+    void Init(const IOfferContents& contents, const std::string& title, ElementType element) override;
+    void SetRemainingTime(const std::string& text) override;
+};
+
+// The banner of a dice offer: the groups shown by the offer's kind and the die's element.
+class DiceOfferShopBanner : public OfferShopBanner {
+  public:
+    std::vector<plat::Ref<plat::GameObject>> shardOfferObjects;
+    std::vector<plat::Ref<plat::GameObject>> diceOfferObjects;
+    std::vector<plat::Ref<plat::GameObject>> fireObjects;
+    std::vector<plat::Ref<plat::GameObject>> waterObjects;
+    std::vector<plat::Ref<plat::GameObject>> earthObjects;
+    std::vector<plat::Ref<plat::GameObject>> airObjects;
+    std::vector<plat::Ref<plat::GameObject>> misfortuneObjects;
+
+    void Init(const IOfferContents& contents, const std::string& title, ElementType element) override;
+};
+
+// Makes and keeps the offers' pieces: one dialog per offer, pooled list items per offer and one banner per offer
+// and die, from the templates the offer service names.
+class IOfferPrefabProvider {
+  public:
+    virtual ~IOfferPrefabProvider() = default;
+    // Throws for an offer without a dialog.
+    virtual plat::Ref<IOfferDialog> GetDialog(const std::string& offerId) = 0;
+    // Throws for an offer without a list item.
+    virtual plat::Ref<BaseOfferListItem> GetListItem(const std::string& offerId) = 0;
+    virtual void ReturnListItem(BaseOfferListItem& item) = 0;
+    // Empty when no banner can be made for the offer and its die.
+    virtual plat::Ref<OfferShopBanner> GetBanner(const IOfferInstance& instance, plat::Transform& parent) = 0;
+};
+
+class OfferPrefabProvider : public plat::Object, public IOfferPrefabProvider {
+  public:
+    OfferPrefabProvider(plat::Ref<kestrel::io::IResourceManager> resourceManager, plat::Ref<IOverlay> overlay,
+                        plat::Ref<IOfferService> offerService, plat::Ref<IAvailableDice> availableDice,
+                        plat::Ref<ILang> lang, std::function<void(plat::Object&)> injector);
+
+    plat::Ref<IOfferDialog> GetDialog(const std::string& offerId) override;
+    plat::Ref<BaseOfferListItem> GetListItem(const std::string& offerId) override;
+    void ReturnListItem(BaseOfferListItem& item) override;
+    plat::Ref<OfferShopBanner> GetBanner(const IOfferInstance& instance, plat::Transform& parent) override;
+
+  private:
+    struct DialogEntry {
+        std::string id;
+        OfferPrefabHandle handle;
+        plat::Ref<IOfferDialog> instance;
+    };
+    struct ListItemEntry {
+        std::string id;
+        OfferPrefabHandle handle;
+        std::vector<plat::Ref<BaseOfferListItem>> free;
+        std::vector<plat::Ref<BaseOfferListItem>> instances;
+    };
+    struct BannerEntry {
+        std::string id;
+        std::string diceId;
+        OfferPrefabHandle handle;
+        plat::Ref<OfferShopBanner> instance;
+    };
+
+    void Fill();
+    plat::Ref<plat::GameObject> Make(OfferPrefabHandle& handle, plat::Transform* parent, bool active);
+    void InitBanner(OfferShopBanner& banner, const IOfferInstance& instance, ElementType element);
+
+    plat::Ref<kestrel::io::IResourceManager> resourceManager;
+    plat::Ref<IOverlay> overlay;
+    plat::Ref<IOfferService> offerService;
+    plat::Ref<IAvailableDice> availableDice;
+    plat::Ref<ILang> lang;
+    std::function<void(plat::Object&)> injector;
+    std::vector<DialogEntry> dialogs;
+    std::vector<ListItemEntry> listItems;
+    std::vector<BannerEntry> banners;
+};
+
+}  // namespace Offers
+
+using Offers::IOfferDialog;
+using Offers::IOfferPrefabProvider;
+using Offers::OfferDialogArgs;
+
+}  // namespace Harrowdel

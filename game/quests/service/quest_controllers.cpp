@@ -44,7 +44,6 @@ plat::Ref<IQuest> SelectSubQuest(const plat::Ref<IQuest>& parent, const std::vec
 
 // ---- Daily kinds.
 
-// TODO(patrols): the patrol reward dialog adds 1 to "pt" (Progress) once a patrol's collection has animated.
 bool PatrolQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->PatrolLevel());
 }

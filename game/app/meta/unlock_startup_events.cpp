@@ -1,6 +1,7 @@
 #include "game/app/meta/unlock_startup_events.h"
 
 #include "framework/core/log.h"
+#include "framework/core/promise_wait.h"
 
 namespace Harrowdel {
 
@@ -53,6 +54,15 @@ plat::Routine FeatureUnlockStartup::DoMetaStart() {
     Apply(menu.PlayerProfileButton(), profile, settings.PlayerProfileLevel());
     Apply(menu.PatrolDecoration(), patrol, settings.PatrolLevel());
     for (int i = 0; i < menu.PatrolCount(); ++i) Apply(menu.PatrolMenuUI(i), patrol, settings.PatrolLevel());
+    if (sideMissions) {
+        co_await kestrel::promise::Yield(sideMissions->Ready());
+        std::vector<const SideMissions::ISideMission*> missions;
+        sideMissions->GetMissions(false, missions);
+        if (!missions.empty()) {
+            const ProgressRequirement first = sideMissions->FirstUnlockLevel();
+            Apply(menu.AdventureMenuUI(), meets(first), first);
+        }
+    }
     co_await plat::NextFrame();
 }
 

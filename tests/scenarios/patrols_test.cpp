@@ -12,6 +12,7 @@
 #include "game/timed/patrols/screens/patrol_menu.h"
 #include "game/timed/patrols/screens/patrol_reward_dialog.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/selectable.h"
 #include "tests/scenarios/scenario_game.h"
 
 namespace {
@@ -136,6 +137,37 @@ TEST_F(PatrolRoad, ARestartBetweenTheChestsPaysNothingAgain) {
     EXPECT_EQ(Record().resources.Diamonds(), diamonds);
     EXPECT_EQ(Record().experience, xp);
     EXPECT_EQ(QuestProgress(), quest);
+}
+
+TEST_F(PatrolRoad, ARerollChangesTheLengthOnceABoughtSlotOpensAndABoosterSlotWaitsForItsBooster) {
+    ReturnWithPatrol();
+    // A reroll date far ahead keeps the reroll on whatever the day of the month.
+    (*Record().patrolState)[0].rerollTime = plat::DateTime::MaxTicks;
+    Record().resources.SetDiamonds(200);
+    Save();
+    Restart();
+    SettleOnMap();
+    ToPatrols();
+    plat::Ref<PatrolMenuUI> panel = Panel()->View();
+    ASSERT_TRUE(panel->rerollButton && panel->rerollButton->Interactable());
+    ASSERT_EQ(Play("tap Patrol1/Available/Reroll\nframes 30\n"), 0) << out_.str();
+    EXPECT_NE((*Record().patrolState)[0].category, PatrolCategory::Short) << "a reroll draws another length";
+    EXPECT_FALSE(panel->rerollButton->Interactable()) << "one reroll until the panel is built again";
+
+    ASSERT_EQ(Play("swipe Menu left\nframes 60\nwait Patrol2/Purchasable/Buy\n"), 0) << out_.str();
+    Shot("patrol_menu_locked");
+    ASSERT_EQ(Play("tap Patrol2/Purchasable/Buy\nwait Patrol2/Confirm/Yes\nframes 10\n"), 0) << out_.str();
+    Shot("patrol_menu_confirm");
+    ASSERT_EQ(Play("tap Patrol2/Confirm/Yes\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(Record().resources.Diamonds(), 50);
+    ASSERT_TRUE(Record().unlockedPatrolSlots && Record().unlockedPatrolSlots->size() == 3u);
+    EXPECT_TRUE((*Record().unlockedPatrolSlots)[1]);
+    EXPECT_TRUE(Scenes().Find("Patrol2/Available/Foot")) << "the bought slot shows its patrol";
+
+    // The third slot costs nothing but opens only while a booster runs: it names the booster and sells nothing.
+    plat::Ref<plat::GameObject> booster = Scenes().Find("Patrol3/Purchasable/Booster");
+    EXPECT_TRUE(booster);
+    EXPECT_FALSE(Scenes().Find("Patrol3/Purchasable/Buy"));
 }
 
 }  // namespace

@@ -48,8 +48,8 @@
 #include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
-#include "game/tournaments/service/friends_leaderboard.h"
 #include "game/timed/patrols/screens/patrol_menu.h"
+#include "game/tournaments/service/friends_leaderboard.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {

@@ -25,7 +25,9 @@ class PatrolRoad : public ScenarioGame {
 
     // Past the patrols' level with a fire and a water die, and the first slot holding a short patrol of three chests
     // that want fire, fire and water.
-    void ReturnWithPatrol() {
+    void ReturnWithPatrol(std::vector<ElementType> elements = {ElementType::Fire, ElementType::Fire,
+                                                               ElementType::Water},
+                          int chests = 3) {
         WaitForLogin();
         ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
         SettleOnMap();
@@ -39,8 +41,7 @@ class PatrolRoad : public ScenarioGame {
         record.UnlockDice("FireElemental", 8, 2, 1);
         record.UnlockDice("Mermaid", 8, 2, 1);
         PatrolState patrol;
-        patrol.Init(PatrolCategory::Short, "Patrol_1_S_3", 3, 3, 2,
-                    {ElementType::Fire, ElementType::Fire, ElementType::Water}, std::chrono::minutes(30),
+        patrol.Init(PatrolCategory::Short, "Patrol_1_S_3", 3, chests, 2, elements, std::chrono::minutes(30),
                     kestrel::util::DateTime());
         std::vector<PatrolState> states(3);
         states[0] = patrol;
@@ -137,6 +138,20 @@ TEST_F(PatrolRoad, ARestartBetweenTheChestsPaysNothingAgain) {
     EXPECT_EQ(Record().resources.Diamonds(), diamonds);
     EXPECT_EQ(Record().experience, xp);
     EXPECT_EQ(QuestProgress(), quest);
+}
+
+TEST_F(PatrolRoad, APatrolThatEarnedNoChestPaysItsExperienceAndTheDialogClosesItself) {
+    ReturnWithPatrol({ElementType::Earth, ElementType::Earth}, 2);
+    Choose(1, "FireElemental");
+    Choose(2, "Mermaid");
+    ASSERT_EQ(Play("tap Patrol1/Available/Foot/Start\nframes 60\nclock 1900\nframes 90\n"), 0) << out_.str();
+    const int quest = QuestProgress();
+    const int xp = Record().experience;
+    ASSERT_EQ(Play("tap Patrol1/Available/Foot/Claim\nframes 30\n"), 0) << out_.str();
+    EXPECT_TRUE(Until([this] { return !Open<PatrolRewardDialog>(); }, 900)) << "no chest holds the dialog open";
+    EXPECT_GT(Record().experience, xp);
+    EXPECT_EQ(QuestProgress(), quest + 1);
+    EXPECT_FALSE((*Record().patrolState)[0].IsActivated());
 }
 
 TEST_F(PatrolRoad, ARerollChangesTheLengthOnceABoughtSlotOpensAndABoosterSlotWaitsForItsBooster) {

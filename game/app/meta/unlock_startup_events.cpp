@@ -1,7 +1,6 @@
 #include "game/app/meta/unlock_startup_events.h"
 
 #include "framework/core/log.h"
-#include "framework/core/promise_wait.h"
 
 namespace Harrowdel {
 
@@ -54,15 +53,16 @@ plat::Routine FeatureUnlockStartup::DoMetaStart() {
     Apply(menu.PlayerProfileButton(), profile, settings.PlayerProfileLevel());
     Apply(menu.PatrolDecoration(), patrol, settings.PatrolLevel());
     for (int i = 0; i < menu.PatrolCount(); ++i) Apply(menu.PatrolMenuUI(i), patrol, settings.PatrolLevel());
-    if (sideMissions) {
-        co_await kestrel::promise::Yield(sideMissions->Ready());
-        std::vector<const SideMissions::ISideMission*> missions;
-        sideMissions->GetMissions(false, missions);
-        if (!missions.empty()) {
+    // The adventure entry follows the side missions once they are ready; the start-up does not wait for them, so
+    // that a record that never arrives leaves the entry locked instead of holding the meta start.
+    if (sideMissions)
+        sideMissions->Ready()->Then(this, [this, progress] {
+            std::vector<const SideMissions::ISideMission*> all;
+            sideMissions->GetMissions(false, all);
+            if (all.empty() || !menuContents) return;
             const ProgressRequirement first = sideMissions->FirstUnlockLevel();
-            Apply(menu.AdventureMenuUI(), meets(first), first);
-        }
-    }
+            Apply(menuContents->AdventureMenuUI(), MeetsProgressionRequirement(progress, first), first);
+        });
     co_await plat::NextFrame();
 }
 

@@ -199,7 +199,13 @@ void PatrolRewardDialogMediator::OnOpen() {
     if (collecting_) return;
     collecting_ = true;
     if (rewards_.empty()) {
-        CollectExperience();
+        // No chest to open: the experience flies in once the dialog stands, and the dialog closes after it.
+        plat::Tweens()
+            .DelayedCall(0.5f, this,
+                         [this] {
+                             if (!IsDestroyed() && view) CollectExperience();
+                         })
+            .SetRealTime();
         return;
     }
     for (std::size_t i = 0; i < rewards_.size(); ++i) {

@@ -93,6 +93,7 @@
 #include "game/social/external_login_flows.h"
 #include "game/social/social_bindings.h"
 #include "game/timed/patrols/patrol_service.h"
+#include "game/timed/side_missions/side_missions_service.h"
 #include "game/tournaments/service/friends_leaderboard.h"
 #include "game/tournaments/service/leaderboard_service.h"
 #include "game/tournaments/service/offline_tournament_services.h"
@@ -643,7 +644,13 @@ void AppRootContext::BindGameplay() {
         })
         .ToSingleton()
         .CrossContext();
-    // TODO(events): ISideMissionsService to SideMissionsService.
+    Bind<SideMissions::ISideMissionsService>()
+        .ToProvider([this] {
+            return plat::New<SideMissions::SideMissionsService>(
+                GetInstance<plat::Promise<plat::Ref<ISideMissionsFeature>>>(), GetInstance<SyncablePlayerPromise>());
+        })
+        .ToSingleton()
+        .CrossContext();
 }
 
 void AppRootContext::BindGameServer() {

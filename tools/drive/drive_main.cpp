@@ -26,6 +26,7 @@
 #include "game/localization/lang.h"
 #include "game/main/game_app.h"
 #include "game/quests/quest_check.h"
+#include "game/timed/patrols/patrol_feature_check.h"
 #include "platform/content/template_instance.h"
 #include "platform/core/log.h"
 #include "platform/device/data_directory.h"
@@ -123,6 +124,9 @@ int Check(Harrowdel::GameApp& game, plat::Host& host) {
     auto texts = plat::New<Harrowdel::Lang>();
     auto hasText = [&texts](const std::string& key) { return texts->HasKey(key); };
     for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckQuests(keys, roots.bundle, hasText))
+        bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
+    // The patrols fit their panels and the reward dialog.
+    for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckPatrols(keys, roots.bundle))
         bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
     // The journal's story pages lie on the normal map's levels.
     for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckJournalPages(keys, roots.bundle))

@@ -50,6 +50,7 @@
 #include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
+#include "game/timed/patrols/screens/patrol_menu.h"
 #include "game/tournaments/service/friends_leaderboard.h"
 #include "platform/core/reflect.h"
 
@@ -102,6 +103,7 @@ void MetaContext::DoMapBindings() {
     Bind<IFriendsLeaderboardService>()
         .ToProvider([this] { return plat::New<FriendsLeaderboardService>(GetInstance<ISocialService>()); })
         .ToSingleton();
+    BindPatrols();
     BindShellDialogs();
     BindStartupEvents();
     RunSceneExtensions("Meta", *this, dialogBinder);
@@ -167,6 +169,14 @@ void MetaContext::BindCalendar() {
     dialogBinder.BindDialog<ICalendarDialog, CalendarDialog, CalendarDialogMediator, CalendarDialogProxy>(
         "Dialogs/Meta/CalendarDialog");
     Mediation().Bind<CalendarButton>().To<CalendarButtonMediator>();
+}
+
+// The patrol panels of the main menu and the dialog that pays a claimed patrol.
+void MetaContext::BindPatrols() {
+    dialogBinder
+        .BindDialog<IPatrolRewardDialog, PatrolRewardDialog, PatrolRewardDialogMediator, PatrolRewardDialogProxy>(
+            "Dialogs/Meta/PatrolRewardDialog");
+    Mediation().Bind<PatrolMenuUI>().To<PatrolMenuUIMediator>();
 }
 
 // The quest screens: the dialog, the main menu's widget, the collector that pays their claims into the bars, and the

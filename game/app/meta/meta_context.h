@@ -42,6 +42,7 @@ class MetaContext : public AbstractSceneContext {
     void BindDailyLevels();
     void BindQuests();
     void BindCalendar();
+    void BindPatrols();
     void BindResourceBars();
     // The options button, the credits it leads to, and the invitation that only an edition with a social network opens.
     void BindShellDialogs();

@@ -53,6 +53,16 @@ plat::Routine FeatureUnlockStartup::DoMetaStart() {
     Apply(menu.PlayerProfileButton(), profile, settings.PlayerProfileLevel());
     Apply(menu.PatrolDecoration(), patrol, settings.PatrolLevel());
     for (int i = 0; i < menu.PatrolCount(); ++i) Apply(menu.PatrolMenuUI(i), patrol, settings.PatrolLevel());
+    // The adventure entry follows the side missions once they are ready; the start-up does not wait for them, so
+    // that a record that never arrives leaves the entry locked instead of holding the meta start.
+    if (sideMissions)
+        sideMissions->Ready()->Then(this, [this, progress] {
+            std::vector<const SideMissions::ISideMission*> all;
+            sideMissions->GetMissions(false, all);
+            if (all.empty() || !menuContents) return;
+            const ProgressRequirement first = sideMissions->FirstUnlockLevel();
+            Apply(menuContents->AdventureMenuUI(), MeetsProgressionRequirement(progress, first), first);
+        });
     co_await plat::NextFrame();
 }
 

@@ -10,6 +10,7 @@
 #include "game/data/progression.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/timed/side_missions/side_missions_service.h"
 
 namespace Harrowdel {
 
@@ -24,7 +25,8 @@ class FeatureUnlockStartup : public MetaStartupEvent {
     plat::InjectOptional<IMetaSettings> metaSettings;
     // Absent in a game without a player record: every entry then waits for its level.
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
-    // TODO(events): the side-missions service, whose first unlock level opens the adventure entry.
+    // Its first unlock level opens the adventure entry; absent or without missions, the entry stays as shown.
+    plat::InjectOptional<SideMissions::ISideMissionsService> sideMissions;
 
   protected:
     plat::Routine DoMetaStart() override;

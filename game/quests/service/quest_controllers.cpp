@@ -44,7 +44,6 @@ plat::Ref<IQuest> SelectSubQuest(const plat::Ref<IQuest>& parent, const std::vec
 
 // ---- Daily kinds.
 
-// TODO(patrols): the patrol reward dialog adds 1 to "pt" (Progress) once a patrol's collection has animated.
 bool PatrolQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->PatrolLevel());
 }
@@ -74,8 +73,9 @@ std::string PlaySideMissionLevelQuestController::GetDescription(int, int size) {
 }
 
 bool PlaySideMissionLevelQuestController::Open() {
-    // TODO(events): open once the side mission of the quest's element is unlocked (ISideMissionsService).
-    return false;
+    if (!sideMissions) return false;
+    const SideMissions::ISideMission* mission = sideMissions->FindSideMission(Data()->Element());
+    return mission && sideMissions->IsUnlocked(*mission);
 }
 
 std::string PlayWithSisterQuestController::GetDescription(int, int size) {
@@ -396,8 +396,9 @@ std::string CollectAllDiceQuestController::GetDescription(int, int size) {
 }
 
 int CompleteSideMissionQuestController::CalculateProgress(const std::string&) {
-    // TODO(events): 1 once the side mission of the quest's element has reached its level (ISideMissionsService).
-    return 0;
+    if (!sideMissions) return 0;
+    const SideMissions::ISideMission* mission = sideMissions->FindSideMission(Data()->SideMissionElement());
+    return mission && sideMissions->GetLevelProgress(*mission) >= Data()->CompleteLevel() ? 1 : 0;
 }
 
 int CompleteUniqueLevelQuestController::CalculateProgress(const std::string&) {

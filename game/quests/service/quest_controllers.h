@@ -11,6 +11,7 @@
 #include "game/data/episode_list.h"
 #include "game/quests/service/quest_controller_bases.h"
 #include "game/social/social_service.h"
+#include "game/timed/side_missions/side_missions_service.h"
 
 namespace Harrowdel {
 
@@ -72,6 +73,7 @@ class PlayEventLevelQuestController : public DailyQuestController<PlayEventLevel
 
 class PlaySideMissionLevelQuestController : public DailyQuestController<PlaySideMissionLevelQuest> {
   public:
+    plat::InjectOptional<SideMissions::ISideMissionsService> sideMissions;
     std::string GetTitle(int, int) override { return lang->Get(Data()->titleKey); }
     std::string GetDescription(int, int size) override;
 
@@ -374,6 +376,7 @@ class CollectAllDiceQuestController : public UniqueQuestController<CollectAllDic
 
 class CompleteSideMissionQuestController : public UniqueQuestController<CompleteSideMissionQuest> {
   public:
+    plat::InjectOptional<SideMissions::ISideMissionsService> sideMissions;
     int CalculateProgress(const std::string&) override;
 };
 

@@ -51,6 +51,8 @@ class IPatrolService {
     // The slot's state; its address stays the same until the record's state list is replaced.
     virtual IPatrolState& GetState(int index) = 0;
     virtual bool IsClaimable(const IPatrolState& state) const = 0;
+    // The server clock the patrols run on.
+    virtual kestrel::util::DateTime CurrentTime() const = 0;
     virtual PatrolChestReward GiveChestReward() = 0;
     virtual IPatrolState& MarkClaimed(int index) = 0;
     virtual std::string GetDurationString(int index, const kestrel::util::ICounterFormatter* formatter) = 0;
@@ -93,6 +95,7 @@ class PatrolService : public plat::Object, public IPatrolService {
     bool Activate(int index, const std::vector<std::optional<std::string>>& dice) override;
     IPatrolState& GetState(int index) override;
     bool IsClaimable(const IPatrolState& state) const override { return state.IsClaimable(Now()); }
+    kestrel::util::DateTime CurrentTime() const override { return Now(); }
     PatrolChestReward GiveChestReward() override;
     IPatrolState& MarkClaimed(int index) override;
     std::string GetDurationString(int index, const kestrel::util::ICounterFormatter* formatter) override;

@@ -1,0 +1,178 @@
+// The patrol panels of the main menu: one panel per patrol slot, showing the slot's patrol with its name, dice slots,
+// chests and energy. The player buys a locked slot, fills the dice slots from the dice box, rerolls, starts and, once
+// the patrol's time has passed on the server clock, claims it in the patrol reward dialog.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/engine/component.h"
+#include "framework/engine/view_mediator.h"
+#include "framework/util/countdown.h"
+#include "framework/util/counter_format.h"
+#include "game/data/available_dice.h"
+#include "game/data/episode_list.h"
+#include "game/dialogs/dialog_stack.h"
+#include "game/level/core/level_balancer.h"
+#include "game/meta/core/main_menu.h"
+#include "game/meta/dice/box/dice_box.h"
+#include "game/player/sync/resource_container.h"
+#include "game/player/syncable_interfaces.h"
+#include "game/shop/boosters/boosters.h"
+#include "game/shop/energy/energy_shop_dialog.h"
+#include "game/shop/hard_currency_shop_dialog.h"
+#include "game/timed/patrols/patrol_service.h"
+#include "game/timed/patrols/screens/patrol_reward_dialog.h"
+#include "platform/inject/inject.h"
+
+namespace plat {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace plat
+
+namespace Harrowdel {
+
+class ILang;
+
+// The dice box's team markers are off for patrols: no die counts as placed.
+class PatrolDicePositioner : public plat::Object, public IDicePositioner {
+  public:
+    int GetPosition(const Dice&) const override { return -1; }
+    void SetPosition(Dice&, int) const override {}
+};
+
+class IPatrolMenuUI {
+  public:
+    virtual ~IPatrolMenuUI() = default;
+    // The patrol slot the panel shows.
+    virtual int Index() const = 0;
+    virtual plat::Ref<plat::Button> Button() const = 0;
+    virtual int SlotCount() const = 0;
+    virtual plat::Ref<plat::Button> DiceSlot(int index) const = 0;
+};
+
+class PatrolMenuUI : public kestrel::engine::EngineComponent, public IPatrolMenuUI, public IMainMenuElement {
+  public:
+    // The slot is authored with the panel, not read from its place among its siblings.
+    int slotIndex = 0;
+    plat::Ref<plat::Text> title;
+    std::vector<glm::vec4> titleColors;
+    plat::Ref<plat::Button> button;
+    plat::Ref<UnlockableFeature> unlockable;
+    plat::Ref<plat::GameObject> purchasableContents;
+    plat::Ref<plat::GameObject> availableContents;
+    plat::Ref<plat::Button> buyButton;
+    plat::Ref<plat::Text> priceText;
+    // Shown on a locked slot that opens while a booster runs.
+    plat::Ref<plat::GameObject> boosterHint;
+    plat::Ref<plat::Button> rerollButton;
+    // One button per possible dice slot, and the die's picture on each.
+    std::vector<plat::Ref<plat::Button>> slots;
+    std::vector<plat::Ref<plat::Image>> slotDice;
+    // The inline yes/no of a purchase.
+    plat::Ref<plat::GameObject> unlockConfirmation;
+    plat::Ref<plat::Button> confirmYes;
+    plat::Ref<plat::Button> confirmNo;
+    // One picture per possible chest, and the icon by element (index 0: no condition, or one met).
+    std::vector<plat::Ref<plat::Image>> chests;
+    std::vector<std::string> elementIcons;
+    plat::Ref<plat::Button> claimButton;
+    float claimButtonScale = 1.1f;
+    plat::Ref<plat::Button> startButton;
+    plat::Ref<plat::Text> energy;
+    plat::Ref<plat::GameObject> progressMeter;
+    plat::Ref<plat::Image> progressBar;
+    plat::Ref<plat::Text> remainingTime;
+    plat::Ref<plat::GameObject> powerMeter;
+    plat::Ref<plat::Image> powerBar;
+    plat::Ref<plat::Text> requiredPower;
+
+    int Index() const override { return slotIndex; }
+    plat::Ref<plat::Button> Button() const override { return button; }
+    int SlotCount() const override { return slotCount_; }
+    plat::Ref<plat::Button> DiceSlot(int index) const override;
+    IUnlockableFeature* Unlockable() override { return unlockable.Peek(); }
+
+    void Init(ILang* lang, const IPatrolState& state);
+    void SetCallbacks(std::function<void()> onStart, std::function<void()> onClaim, std::function<void()> onReroll,
+                      std::function<void(int)> addDice);
+    void SetPurchasable(int diamonds, bool activeBooster, std::function<void()> unlockWithDiamonds);
+    void ActivateReroll(bool on);
+    void SetChestIcon(int chest, ElementType element);
+    void UpdatePower(int power, int required);
+    void SetStarted();
+    void SetCompleted(const std::string& text);
+    void UpdateProgress(bool started, float progress, const std::string& text);
+    void SetDice(int slot, const std::string& portrait);
+    void ShowConfirmation(bool shown);
+    std::shared_ptr<kestrel::util::ICounterFormatter> GetTimerFormatter();
+
+  protected:
+    void OnDestroy() override;
+
+  private:
+    void StopPulse();
+
+    int slotCount_ = 0;
+    plat::TweenId claimPulse_{};
+    std::shared_ptr<kestrel::util::ICounterFormatter> timerFormatter_;
+};
+
+class PatrolMenuUIMediator : public ViewMediator<PatrolMenuUI> {
+  public:
+    plat::Inject<IPatrolService> Patrols;
+    plat::Inject<kestrel::sync::ISyncable<Player>> Player;
+    plat::Inject<IBoosterService> Booster;
+    plat::InjectOptional<ILang> Lang;
+    plat::InjectOptional<IDiceBox> DiceBox;
+    plat::InjectOptional<IPatrolRewardDialog> RewardDialog;
+    plat::InjectOptional<IEnergyShopDialog> EnergyShop;
+    plat::InjectOptional<IHardCurrencyShopDialog> HardCurrencyShop;
+    plat::InjectOptional<EnergyChangedSignal> EnergyChanged;
+    plat::InjectOptional<DialogCountSignal> DialogCount;
+    plat::InjectOptional<ILevelBalancer> LevelBalancer;
+    plat::InjectOptional<IStatCounter> StatCounter;
+    plat::InjectOptional<IEpisodeList> Episodes;
+    plat::InjectOptional<IAvailableDice> Dice;
+    plat::InjectOptional<ISingleResource> DiamondResource{ResourceType::Diamond};
+
+    void OnRegister() override;
+    // The dice chosen for the panel's slots, by type name.
+    const std::vector<std::optional<std::string>>& ChosenDice() const { return dice_; }
+    bool Initialized() const { return initialized_; }
+    void StartPatrol();
+    void Claim();
+    void Reroll();
+    void AddDice(int slot);
+
+  protected:
+    void OnDestroy() override;
+
+  private:
+    void Build();
+    void ShowUnlocked(bool rerollAllowed);
+    void ShowPurchase();
+    void Buy();
+    void SetSlot(int slot, std::optional<std::string> name);
+    void OnDiceAdded(const std::string& name, int index);
+    void OnDialogCount(int count, bool opened, plat::Ref<IDialog> dialog);
+    void UpdateChests();
+    void UpdatePower();
+    void ShowStarted();
+    void Resync();
+    void ScheduleBoosterExpiry();
+    void CancelCounters();
+
+    std::vector<std::optional<std::string>> dice_;
+    plat::Ref<kestrel::util::ICounter> counter_;
+    plat::Ref<kestrel::util::ICounter> boosterCounter_;
+    plat::Ref<PatrolDicePositioner> positioner_ = plat::New<PatrolDicePositioner>();
+    bool initialized_ = false;
+    bool subscribed_ = false;
+    plat::Tween resync_;
+};
+
+}  // namespace Harrowdel

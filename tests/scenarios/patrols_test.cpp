@@ -1,0 +1,188 @@
+// Patrols in the real game against the stand-in server: a returning player past the patrols' level fills a patrol's
+// dice slots from the dice box, sends it, waits its time out on the server clock and claims it. The chests its dice
+// earned open one by one in the reward dialog, the patrol quest counts once, and the slot holds a new patrol; a
+// restart in the middle of the chests pays nothing again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "game/player/player.h"
+#include "game/quests/quest_service.h"
+#include "game/timed/patrols/screens/patrol_menu.h"
+#include "game/timed/patrols/screens/patrol_reward_dialog.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/selectable.h"
+#include "tests/scenarios/scenario_game.h"
+
+namespace {
+
+using namespace Harrowdel;
+
+class PatrolRoad : public ScenarioGame {
+  protected:
+    PatrolRoad() : ScenarioGame("patrols", "en") {}
+
+    // Past the patrols' level with a fire and a water die, and the first slot holding a short patrol of three chests
+    // that want fire, fire and water.
+    void ReturnWithPatrol(std::vector<ElementType> elements = {ElementType::Fire, ElementType::Fire,
+                                                               ElementType::Water},
+                          int chests = 3) {
+        WaitForLogin();
+        ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
+        SettleOnMap();
+        CountThroughTutorials();
+        Player& record = Record();
+        record.progression.SetProgress(ProgressionMode::Normal, 12);
+        record.energy = 30;
+        // Far from the next level: the patrol's experience brings no level-up over the chests.
+        record.playerLevel = 6;
+        record.experience = 0;
+        record.UnlockDice("FireElemental", 8, 2, 1);
+        record.UnlockDice("Mermaid", 8, 2, 1);
+        PatrolState patrol;
+        patrol.Init(PatrolCategory::Short, "Patrol_1_S_3", 3, chests, 2, elements, std::chrono::minutes(30),
+                    kestrel::util::DateTime());
+        std::vector<PatrolState> states(3);
+        states[0] = patrol;
+        states[1] = patrol;
+        states[2] = patrol;
+        record.patrolState = states;
+        Save();
+        Restart();
+        SettleOnMap();
+        ToPatrols();
+        Shot("patrol_menu");
+    }
+    void ToPatrols() {
+        ASSERT_EQ(Play("frames 30\nswipe Menu left\nframes 60\nwait Patrol1/Title\n"), 0) << out_.str();
+    }
+    // Taps a dice slot of the first panel and picks the die in the box.
+    void Choose(int slot, const std::string& die) {
+        ASSERT_EQ(Play("tap Patrol1/Available/Slots/Slot" + std::to_string(slot) + "\nwait Box/" + die +
+                       "/Select\nframes 30\ntap Box/" + die + "/Select\nframes 90\n"),
+                  0)
+            << out_.str();
+    }
+    plat::Ref<PatrolMenuUIMediator> Panel() {
+        plat::Ref<plat::GameObject> panel = Scenes().Find("Patrol1");
+        return panel ? panel->GetComponent<PatrolMenuUIMediator>() : plat::Ref<PatrolMenuUIMediator>();
+    }
+    int QuestProgress() {
+        auto quests = Root().TryGetInstance<IQuestService>();
+        return quests ? quests->GetProgress("pt") : -1;
+    }
+};
+
+TEST_F(PatrolRoad, TwoOfThreeChestsForAFireAndAWaterDieAfterTheirTimeAndTheSlotGetsANewPatrol) {
+    ReturnWithPatrol();
+    ASSERT_TRUE(Panel() && Panel()->Initialized());
+    Choose(1, "FireElemental");
+    Choose(2, "Mermaid");
+    ASSERT_EQ(Panel()->ChosenDice().size(), 2u);
+    EXPECT_EQ(Panel()->ChosenDice()[0], std::optional<std::string>("FireElemental"));
+    EXPECT_EQ(Panel()->ChosenDice()[1], std::optional<std::string>("Mermaid"));
+    Shot("patrol_menu_chosen");
+    const int energy = Record().energy;
+    ASSERT_EQ(Play("tap Patrol1/Available/Foot/Start\nframes 60\n"), 0) << out_.str();
+    ASSERT_TRUE(Record().patrolState && (*Record().patrolState)[0].IsActivated()) << "the patrol is on its way";
+    EXPECT_EQ(Record().energy, energy - 3);
+    Shot("patrol_menu_started");
+    const int quest = QuestProgress();
+    const int gold = Record().resources.Gold();
+    const int diamonds = Record().resources.Diamonds();
+    // Not yet: ten minutes of thirty.
+    ASSERT_EQ(Play("clock 600\nframes 60\n"), 0) << out_.str();
+    EXPECT_FALSE(Open<PatrolRewardDialog>());
+    ASSERT_EQ(Play("clock 1300\nframes 90\n"), 0) << out_.str();
+    Shot("patrol_menu_completed");
+    ASSERT_EQ(Play("tap Patrol1/Available/Foot/Claim\nwait Chest2\nframes 60\n"), 0) << out_.str();
+    plat::Ref<PatrolRewardDialog> dialog = Open<PatrolRewardDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Treasures().size(), 2u) << "the first fire chest and the water chest; not the second fire one";
+    // The claim stands in the record with everything it pays before a chest is opened.
+    EXPECT_FALSE((*Record().patrolState)[0].IsActivated());
+    EXPECT_EQ(QuestProgress(), quest + 1);
+    Shot("patrol_reward_dialog");
+    ASSERT_EQ(Play("tap Chest1\nframes 120\n"), 0) << out_.str();
+    Shot("patrol_reward_dialog_opened");
+    ASSERT_EQ(Play("tap Chest2\nframes 240\n"), 0) << out_.str();
+    Shot("patrol_reward_dialog_done");
+    Until([this] { return !Open<PatrolRewardDialog>(); }, 900);
+    EXPECT_FALSE(Open<PatrolRewardDialog>()) << "the dialog closes itself once the chests and experience are shown";
+    EXPECT_GT(Record().resources.Gold() + Record().resources.Diamonds(), gold + diamonds - 1);
+    EXPECT_EQ(QuestProgress(), quest + 1) << "one patrol counts once";
+    const PatrolState& fresh = (*Record().patrolState)[0];
+    EXPECT_FALSE(fresh.IsActivated());
+    EXPECT_FALSE(fresh.Dice() && std::any_of(fresh.Dice()->begin(), fresh.Dice()->end(),
+                                             [](const auto& die) { return die.has_value(); }));
+    EXPECT_TRUE(Panel()->ChosenDice().size() == static_cast<std::size_t>(fresh.Slots()));
+}
+
+TEST_F(PatrolRoad, ARestartBetweenTheChestsPaysNothingAgain) {
+    ReturnWithPatrol();
+    Choose(1, "FireElemental");
+    Choose(2, "Mermaid");
+    ASSERT_EQ(Play("tap Patrol1/Available/Foot/Start\nframes 60\nclock 1900\nframes 90\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Patrol1/Available/Foot/Claim\nwait Chest2\nframes 60\n"), 0) << out_.str();
+    const int quest = QuestProgress();
+    const int gold = Record().resources.Gold();
+    const int diamonds = Record().resources.Diamonds();
+    const int xp = Record().experience;
+    Restart();
+    SettleOnMap();
+    ToPatrols();
+    EXPECT_FALSE(Open<PatrolRewardDialog>());
+    EXPECT_FALSE((*Record().patrolState)[0].IsActivated()) << "the claim was saved with its rewards";
+    EXPECT_EQ(Record().resources.Gold(), gold);
+    EXPECT_EQ(Record().resources.Diamonds(), diamonds);
+    EXPECT_EQ(Record().experience, xp);
+    EXPECT_EQ(QuestProgress(), quest);
+}
+
+TEST_F(PatrolRoad, APatrolThatEarnedNoChestPaysItsExperienceAndTheDialogClosesItself) {
+    ReturnWithPatrol({ElementType::Earth, ElementType::Earth}, 2);
+    Choose(1, "FireElemental");
+    Choose(2, "Mermaid");
+    ASSERT_EQ(Play("tap Patrol1/Available/Foot/Start\nframes 60\nclock 1900\nframes 90\n"), 0) << out_.str();
+    const int quest = QuestProgress();
+    const int xp = Record().experience;
+    ASSERT_EQ(Play("tap Patrol1/Available/Foot/Claim\nframes 30\n"), 0) << out_.str();
+    EXPECT_TRUE(Until([this] { return !Open<PatrolRewardDialog>(); }, 900)) << "no chest holds the dialog open";
+    EXPECT_GT(Record().experience, xp);
+    EXPECT_EQ(QuestProgress(), quest + 1);
+    EXPECT_FALSE((*Record().patrolState)[0].IsActivated());
+}
+
+TEST_F(PatrolRoad, ARerollChangesTheLengthOnceABoughtSlotOpensAndABoosterSlotWaitsForItsBooster) {
+    ReturnWithPatrol();
+    // A reroll date far ahead keeps the reroll on whatever the day of the month.
+    (*Record().patrolState)[0].rerollTime = plat::DateTime::MaxTicks;
+    Record().resources.SetDiamonds(200);
+    Save();
+    Restart();
+    SettleOnMap();
+    ToPatrols();
+    plat::Ref<PatrolMenuUI> panel = Panel()->View();
+    ASSERT_TRUE(panel->rerollButton && panel->rerollButton->Interactable());
+    ASSERT_EQ(Play("tap Patrol1/Available/Reroll\nframes 30\n"), 0) << out_.str();
+    EXPECT_NE((*Record().patrolState)[0].category, PatrolCategory::Short) << "a reroll draws another length";
+    EXPECT_FALSE(panel->rerollButton->Interactable()) << "one reroll until the panel is built again";
+
+    ASSERT_EQ(Play("swipe Menu left\nframes 60\nwait Patrol2/Purchasable/Buy\n"), 0) << out_.str();
+    Shot("patrol_menu_locked");
+    ASSERT_EQ(Play("tap Patrol2/Purchasable/Buy\nwait Patrol2/Confirm/Yes\nframes 10\n"), 0) << out_.str();
+    Shot("patrol_menu_confirm");
+    ASSERT_EQ(Play("tap Patrol2/Confirm/Yes\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(Record().resources.Diamonds(), 50);
+    ASSERT_TRUE(Record().unlockedPatrolSlots && Record().unlockedPatrolSlots->size() == 3u);
+    EXPECT_TRUE((*Record().unlockedPatrolSlots)[1]);
+    EXPECT_TRUE(Scenes().Find("Patrol2/Available/Foot")) << "the bought slot shows its patrol";
+
+    // The third slot costs nothing but opens only while a booster runs: it names the booster and sells nothing.
+    plat::Ref<plat::GameObject> booster = Scenes().Find("Patrol3/Purchasable/Booster");
+    EXPECT_TRUE(booster);
+    EXPECT_FALSE(Scenes().Find("Patrol3/Purchasable/Buy"));
+}
+
+}  // namespace

@@ -1,14 +1,16 @@
 // Quests in the real game: a play-with-dice quest on offer counts a won level once, at the level's end, when its
-// die played in the team.
+// die played in the team, and the map toasts the step it made.
 #include <gtest/gtest.h>
 
 #include "game/level/core/health_bar.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/quests/quest_service.h"
+#include "game/quests/screens/quest_toasts.h"
 #include "game/quests/screens/quests_menu_ui.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
 #include "tests/scenarios/scenario_game.h"
 #include "tools/drive/level_verbs.h"
 
@@ -20,7 +22,7 @@ class QuestScenario : public ScenarioGame {
     QuestScenario() : ScenarioGame("quests") { Play("allow \"[PlayerLoader] Player state not found from server\"\n"); }
 };
 
-TEST_F(QuestScenario, AWonLevelWithTheQuestsDieCountsOnceAtItsEnd) {
+TEST_F(QuestScenario, AWonLevelWithTheQuestsDieCountsOnceAtItsEndAndToastsOnTheMap) {
     // A returning player at the quests' level, with the Knight in the first team.
     ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 4), "") << out_.str();
     SettleOnMap();
@@ -56,6 +58,25 @@ TEST_F(QuestScenario, AWonLevelWithTheQuestsDieCountsOnceAtItsEnd) {
     // The win dialog counts nothing more.
     Frames(600);
     EXPECT_EQ(quests->GetProgress("pwd/knight"), 2);
+
+    // Back on the map, past the win's treasure, the quest's toast fills its bar from the level before to the level
+    // just won.
+    ASSERT_EQ(Play("dismiss Rows/Row1/Treasure1\n"), 0) << out_.str();
+    std::vector<std::string> shown;
+    ASSERT_TRUE(Until(
+        [&] {
+            if (!Scenes().IsLoaded("Meta") || Scenes().IsLoaded("Main")) return false;
+            plat::Ref<ToasterView> toast = Scenes().FindFirst<ToasterView>();
+            if (!toast || !toast->progressText || toast->title->Content() != "Team up with Knight") return false;
+            const std::string text = toast->progressText->Content();
+            if (shown.empty()) Shot("quest-toast-before-en");
+            if (shown.empty() || shown.back() != text) shown.push_back(text);
+            return text == "2/5";
+        },
+        6000))
+        << "no toast of the Knight's quest reached 2/5 on the map";
+    Shot("quest-toast-after-en");
+    EXPECT_EQ(shown.front(), "1/5");
 }
 
 TEST_F(QuestScenario, TheQuestLessonPointsAtTheClaimButtonAndKeepsTheDialogClosedUntilItIsPressed) {

@@ -11,6 +11,7 @@
 #include "game/data/episode_list.h"
 #include "game/quests/service/quest_controller_bases.h"
 #include "game/social/social_service.h"
+#include "game/timed/events/special_event_service.h"
 
 namespace Harrowdel {
 
@@ -345,6 +346,8 @@ class SistersEmpowermentQuestController : public ProgressQuestController<Sisters
 
 class ProgressEventQuestController : public ProgressQuestController<ProgressEventQuest> {
   public:
+    plat::InjectOptional<ISpecialEventService> specialEventService;
+
     int CalculateProgress(const std::string&) override;
     std::string GetTitle(int, int) override { return lang->Get(Data()->titleKey); }
     std::string GetDescription(int, int size) override { return lang->Get(Data()->descriptionKey, {size}); }

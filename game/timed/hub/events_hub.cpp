@@ -372,6 +372,7 @@ void DailyLevelDialogMediator::StartEventLevel(const plat::Ref<PlayDailyLevel>& 
         positioner = plat::New<RecurringEventDicePositioner>();
         normalized = RecurringEventDiceBuilder::NormalizedLevel(*RecurringEventService);
     }
+    if (PlayerRecord && PlayerRecord->Data()) SeedEventTeam(*PlayerRecord->Data(), *positioner);
     if (Episodes) Episodes->RegisterEpisode(episode);
     plat::Ref<LevelMeta> level = levels[static_cast<std::size_t>(std::clamp(difficulty, 0, int(levels.size()) - 1))];
     if (badge->playButton) badge->playButton->SetInteractable(false);

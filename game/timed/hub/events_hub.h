@@ -129,6 +129,7 @@ class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
     plat::InjectOptional<IRulesDialog> RulesDialog;
     plat::InjectOptional<IEpisodeList> Episodes;
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
+    plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> PlayerRecord;
     // TODO(side missions): the side-missions tab and its two pages.
 
     void OnRegister() override;

@@ -64,6 +64,15 @@ void RecurringEventLevelParameters::InjectExtra(plat::Context& sceneContext) {
     sceneContext.Injection().Bind<int>().ToName("Level").ToValue(LevelIndex());
 }
 
+void SeedEventTeam(Player& player, const IDicePositioner& eventTeam) {
+    const auto& dice = player.DiceList();
+    for (const auto& die : dice)
+        if (die && eventTeam.GetPosition(*die) >= 0) return;
+    for (const auto& die : dice)
+        if (die && die->GetPosition(DicePosition::SagaMap) >= 0)
+            eventTeam.SetPosition(*die, die->GetPosition(DicePosition::SagaMap));
+}
+
 void SpecialEventDiceBuilder::CreateDiceInUse(std::vector<plat::Ref<IDiceView>>& result,
                                               const IDicePositioner& positioner, int) {
     DiceBuilder::CreateDiceInUse(result, positioner, specialEvent->NormalizedDiceLevel());

@@ -78,6 +78,10 @@ class RecurringEventDicePositioner : public plat::Object, public IDicePositioner
     void SetPosition(Dice& dice, int slot) const override { dice.SetPosition(DicePosition::RecurringEvent, slot); }
 };
 
+// An event's team that holds no die yet starts as the map's team, so that the first visit does not meet an empty
+// team of plain dice.
+void SeedEventTeam(Player& player, const IDicePositioner& eventTeam);
+
 // Counts every play, and a difficulty won for the first time, in the event's progression and quests.
 class SpecialEventLevelEnder : public LevelEnderDelegate {
   public:

@@ -45,6 +45,7 @@
 #include "game/quests/screens/quests_menu_ui.h"
 #include "game/shop/currency/shop_bindings.h"
 #include "game/shop/missing_resources_dialog.h"
+#include "game/timed/bulletin/bulletin_board.h"
 #include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
@@ -164,6 +165,10 @@ void MetaContext::BindCalendar() {
     dialogBinder.BindDialog<ICalendarDialog, CalendarDialog, CalendarDialogMediator, CalendarDialogProxy>(
         "Dialogs/Meta/CalendarDialog");
     Mediation().Bind<CalendarButton>().To<CalendarButtonMediator>();
+    // The bulletin board beside it in the menu.
+    dialogBinder.BindDialog<IBulletinDialog, BulletinDialog, BulletinDialogMediator, BulletinDialogProxy>(
+        "Dialogs/Bulletin/BulletinDialog");
+    Mediation().Bind<BulletinMenuUI>().To<BulletinMenuUIMediator>();
 }
 
 // The quest screens: the dialog, the main menu's widget, the collector that pays their claims into the bars, and the

@@ -17,6 +17,7 @@
 #include "game/shop/missing_resources_dialog.h"
 #include "game/shop/purchase/pending_purchase_dialog.h"
 #include "game/shop/purchase/purchase_handler.h"
+#include "game/timed/bulletin/bulletin_board.h"
 #include "game/timed/calendar/calendar_dialog.h"
 #include "platform/core/resolved_promise.h"
 
@@ -49,6 +50,8 @@ void DialogsContext::BindShopDialogs() {
     BindPurchaseDialogs(dialogs);
     dialogs.BindDialog<ICalendarDialog, CalendarDialog, CalendarDialogMediator, CalendarDialogProxy>(
         "Dialogs/Meta/CalendarDialog");
+    dialogs.BindDialog<IBulletinDialog, BulletinDialog, BulletinDialogMediator, BulletinDialogProxy>(
+        "Dialogs/Bulletin/BulletinDialog");
 }
 
 void DialogsContext::BindBoosters(const plat::Ref<kestrel::sync::ISyncable<Player>>& player,

@@ -38,6 +38,7 @@
 #include "game/shop/energy/energy_shop.h"
 #include "game/shop/missing_resources_dialog.h"
 #include "game/shop/purchase/pending_purchase_dialog.h"
+#include "game/timed/bulletin/bulletin_board.h"
 #include "game/timed/calendar/calendar_dialog.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/text/text_layout.h"
@@ -229,6 +230,7 @@ const std::vector<DialogRow>& Dialogs() {
         Row<IBoosterDialog, BoosterDialogProxy>("booster as a gift", BoosterDialogArgs{false}),
         Row<IPermanentBoosterDialog, PermanentBoosterDialogProxy>("permanent booster"),
         Row<ICalendarDialog, CalendarDialogProxy>("calendar", false),
+        Row<IBulletinDialog, BulletinDialogProxy>("bulletin board"),
         // The level's end, opened to stay: a win and a loss that found no treasure, and the revive offer.
         Row<ILevelWinDialog, LevelWinDialogProxy>("level win", false),
         Row<ILevelFailDialog, LevelFailDialogProxy>("level fail", false),

@@ -92,6 +92,8 @@
 #include "game/social/avatar_feature.h"
 #include "game/social/external_login_flows.h"
 #include "game/social/social_bindings.h"
+#include "game/timed/events/recurring_event_service.h"
+#include "game/timed/events/special_event_service.h"
 #include "game/timed/patrols/patrol_service.h"
 #include "game/timed/side_missions/side_missions_service.h"
 #include "game/tournaments/service/friends_leaderboard.h"
@@ -768,6 +770,8 @@ void AppRootContext::BindLiveFeatures() {
     BindFeatureWithContents<ITips, Tips>();
     BindFeatureWithContents<IGachaSettingsFeature, GachaSettingsFeature>();
     BindFeatureWithContents<IRecurringEventFeature, RecurringEventFeature>();
+    // Every dated special event; an edition may hold none.
+    BindFeatures<ISpecialEventFeature, SpecialEventFeature>(features).CrossContext();
     BindFeatureWithContents<IShardShopFeature, ShardShopFeature>();
     BindFeatureWithContents<ITournamentFeature, TournamentFeature>();
     BindFeatureWithContents<IHardModeFeature, HardModeFeature>();
@@ -806,7 +810,30 @@ void AppRootContext::BindLiveFeatures() {
     BindGacha();
     BindRewards();
     BindPatrols();
-    // TODO(events): IRecurringEventService and ISpecialEventService.
+    BindEvents();
+}
+
+// The special and recurring events, for the whole run: the quests, the hub and the event levels read them.
+void AppRootContext::BindEvents() {
+    Bind<ISpecialEventService>()
+        .ToProvider([this] {
+            return plat::New<SpecialEventService>(
+                GetInstance<kestrel::util::ICountdownService>(),
+                GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>(),
+                GetInstance<plat::Promise<std::vector<plat::Ref<ISpecialEventFeature>>>>(),
+                GetInstance<SyncablePlayerPromise>(), GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    Bind<IRecurringEventService>()
+        .ToProvider([this] {
+            return plat::New<RecurringEventService>(
+                GetInstance<plat::Promise<plat::Ref<kestrel::network::IServerTime>>>(),
+                GetInstance<plat::Promise<plat::Ref<IRecurringEventFeature>>>(), GetInstance<SyncablePlayerPromise>(),
+                GetInstance<kestrel::util::ICountdownService>());
+        })
+        .ToSingleton()
+        .CrossContext();
 }
 
 // The patrol slots, for the whole run: they read the booster and pay into the inventory.

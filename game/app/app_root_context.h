@@ -78,6 +78,7 @@ class AppRootContext : public kestrel::context::RootContext {
     void BindGacha();
     void BindRewards();
     void BindPatrols();
+    void BindEvents();
     void BindDiceCollection();
     virtual void BindAudio();
     virtual void BindOnlineGameplay();

@@ -40,7 +40,6 @@ PLAT_REGISTER(PlayerLevelsFeature, RunewardLiveFeature, energyToXpRatio, levels)
 PLAT_REGISTER(EnergySettings, RunewardLiveFeature, refillPrice, increaseAmount, increasePrice, adCooldown);
 PLAT_REGISTER(OccupantsFeature, RunewardLiveFeature);
 PLAT_REGISTER(GachaSettingsFeature, RunewardLiveFeature, global, china, tournament);
-PLAT_REGISTER(RecurringEventFeature, RunewardLiveFeature);
 PLAT_RECORD(ShardOffer, shards, free);
 PLAT_REGISTER(ShardShopFeature, RunewardLiveFeature, diamondsPerShard, shopBannerPrefab, freeShardsBannerPrefab,
               offers);

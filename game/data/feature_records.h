@@ -369,16 +369,6 @@ class GachaSettingsFeature : public RunewardLiveFeature, public IGachaSettingsFe
     plat::Ref<GachaSettings> tournament;
 };
 
-class IRecurringEventFeature {
-  public:
-    virtual ~IRecurringEventFeature() = default;
-    // TODO(events): the operations of this record arrive with its area.
-};
-
-class RecurringEventFeature : public RunewardLiveFeature, public IRecurringEventFeature {
-  public:
-};
-
 class IShardOffer {
   public:
     virtual ~IShardOffer() = default;

@@ -101,8 +101,12 @@ TEST_F(DailyLevels, AWonSlotRestsThenTheNextOpensOnTheSameLevelAndMidnightBrings
         << out_.str();
     Shot("daily_next_day");
     EXPECT_EQ(Hub()->Current(), DailyLevelDialogPage::Events);
-    ASSERT_FALSE(Hub()->Rows().empty());
-    EXPECT_EQ(Hub()->Rows().front()->Day, GetNext(day));
+    // The first day row, below the week's event.
+    plat::Ref<DailyLevelEntry> firstDay;
+    for (const auto& entry : Hub()->Rows())
+        if (!firstDay && entry->Type == DailyLevelEventsType::Daily) firstDay = entry;
+    ASSERT_TRUE(firstDay);
+    EXPECT_EQ(firstDay->Day, GetNext(day));
     EXPECT_EQ(Service()->GetAttempt().Progress(),
               Record().dailyLevel.GetLevel(static_cast<int>(GetNext(day))).Progress());
     EXPECT_EQ(Service()->GetProgress(*Service()->DailyLevelFeature()->GetLevel(day)), 1) << "the week's climb stays";

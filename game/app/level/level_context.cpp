@@ -1,4 +1,5 @@
 #include "game/app/level/level_context.h"
+#include "game/timed/events/event_features.h"
 
 #include <fmt/format.h>
 
@@ -342,7 +343,9 @@ void LevelContext::BindStrategies() {
     plat::Ref<IMetaRecorder> recorder = GetInstance<IMetaRecorder>();
     plat::Ref<ILevelParameters> parameters = recorder->LevelParameters();
     Bind<plat::Color>().ToValue(parameters->TileColor()).ToName("Tile");
-    // TODO(events): a provider of ISpecialEventFeature that gives nothing, which special-event levels replace.
+    // No special event plays here unless a special event's parameters bind theirs over this.
+    Bind<plat::Provider<ISpecialEventFeature>>().ToValue(
+        plat::Provider<ISpecialEventFeature>([]() -> plat::Ref<ISpecialEventFeature> { return {}; }));
     // The defaults were bound with their areas (the builder and roller with the dice, the looter with the
     // monsters); the parameters' own strategies are bound over them.
     const std::pair<LevelStrategyRole, std::string> strategies[] = {

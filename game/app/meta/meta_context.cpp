@@ -47,6 +47,7 @@
 #include "game/shop/currency/shop_bindings.h"
 #include "game/shop/missing_resources_dialog.h"
 #include "game/shop/offers/screens/offer_bindings.h"
+#include "game/timed/bulletin/bulletin_board.h"
 #include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
@@ -169,6 +170,10 @@ void MetaContext::BindCalendar() {
     dialogBinder.BindDialog<ICalendarDialog, CalendarDialog, CalendarDialogMediator, CalendarDialogProxy>(
         "Dialogs/Meta/CalendarDialog");
     Mediation().Bind<CalendarButton>().To<CalendarButtonMediator>();
+    // The bulletin board beside it in the menu.
+    dialogBinder.BindDialog<IBulletinDialog, BulletinDialog, BulletinDialogMediator, BulletinDialogProxy>(
+        "Dialogs/Bulletin/BulletinDialog");
+    Mediation().Bind<BulletinMenuUI>().To<BulletinMenuUIMediator>();
 }
 
 // The patrol panels of the main menu and the dialog that pays a claimed patrol.

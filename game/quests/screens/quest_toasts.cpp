@@ -175,7 +175,7 @@ void ToasterContainerMediator::OnRequest(const QuestProgressMap& delta) {
     // The delta map is rewritten by the next snapshot: the request keeps its own copy while it waits.
     if (!QuestService) return;
     QuestProgressMap copy = delta;
-    // TODO(events): wait for the special event service's Ready as well, whose quests join the list.
+    // The quest service is ready once the special events are, whose quests join the list.
     QuestService->Ready()->Then(this, [this, copy] {
         std::shared_ptr<Harrowdel::Player> record = Player ? Player->Data() : nullptr;
         if (record && QuestService) Show(ChooseQuestToasts(*QuestService, *record, copy));

@@ -122,6 +122,8 @@ void QuestBinder::BindCrossContext(kestrel::context::GameContext& context) {
                 binder.TryGetInstance<kestrel::util::ICountdownService>());
             // A claimed step's story pages reach the journal at once.
             service->UseJournal(binder.TryGetInstance<IJournalService>());
+            service->UseEvents(binder.TryGetInstance<ISpecialEventService>(),
+                               binder.TryGetInstance<IRecurringEventService>());
             return service;
         })
         .ToSingleton()

@@ -355,9 +355,11 @@ int SistersEmpowermentQuestController::CalculateProgress(const std::string&) {
 
 int ProgressEventQuestController::CalculateProgress(const std::string&) {
     // The event's entry in the player's event progression; the quest carries the event's short id as its prefix.
-    // TODO(events): 0 while the owning special event is not the active one.
+    // Nothing counts while the owning event is not the one that runs.
     const Player* record = PlayerRecord();
-    if (!record || Data()->IdPrefix().empty()) return 0;
+    if (!record || Data()->IdPrefix().empty() || !specialEventService) return 0;
+    plat::Ref<ISpecialEventFeature> active = specialEventService->ActiveEvent();
+    if (!active || active->ShortId() != Data()->IdPrefix()) return 0;
     const auto& progression = record->progression.EventProgression;
     auto found = progression.find(Data()->IdPrefix());
     return found == progression.end() ? 0 : found->second;

@@ -12,6 +12,7 @@
 #include "game/quests/service/quest_controller_bases.h"
 #include "game/social/social_service.h"
 #include "game/timed/side_missions/side_missions_service.h"
+#include "game/timed/events/special_event_service.h"
 
 namespace Harrowdel {
 
@@ -347,6 +348,8 @@ class SistersEmpowermentQuestController : public ProgressQuestController<Sisters
 
 class ProgressEventQuestController : public ProgressQuestController<ProgressEventQuest> {
   public:
+    plat::InjectOptional<ISpecialEventService> specialEventService;
+
     int CalculateProgress(const std::string&) override;
     std::string GetTitle(int, int) override { return lang->Get(Data()->titleKey); }
     std::string GetDescription(int, int size) override { return lang->Get(Data()->descriptionKey, {size}); }

@@ -52,8 +52,21 @@ QuestService::QuestService(QuestControllerProvider questProvider,
     metaSettings->Then(this, [this](const plat::Ref<IMetaSettings>& settings) { metaSettings_ = settings; });
     dependencyPromises_ = {PromiseUtil::Done(questFeature), PromiseUtil::Done(serverTime), PromiseUtil::Done(player),
                            PromiseUtil::Done(metaSettings)};
-    // TODO(events): the special and recurring event services' readiness joins these.
     ready_ = plat::Ref<plat::Promise<>>(PromiseUtil::All(dependencyPromises_));
+}
+
+void QuestService::UseEvents(plat::Ref<ISpecialEventService> specialEvents,
+                             plat::Ref<IRecurringEventService> recurringEvents) {
+    specialEvents_ = std::move(specialEvents);
+    recurringEvents_ = std::move(recurringEvents);
+    std::vector<plat::Ref<plat::Promise<>>> all = dependencyPromises_;
+    if (specialEvents_) {
+        dependencyPromises_.push_back(specialEvents_->Ready());
+        all.push_back(specialEvents_->Ready());
+    }
+    // A missing recurring record fails this promise, and with it the start-up's wait, instead of holding it.
+    if (recurringEvents_) all.push_back(recurringEvents_->Ready());
+    ready_ = plat::Ref<plat::Promise<>>(PromiseUtil::All(all));
 }
 
 std::string QuestService::GetDebugInfoOnReadyPromise() const {
@@ -98,9 +111,39 @@ std::vector<plat::Ref<IQuest>> QuestService::AllQuests() {
     const auto& configured = questFeature_->Quests();
     all.reserve(configured.size() + 4);
     for (const auto& quest : configured) all.emplace_back(quest);
-    // TODO(events): the active special event's quests, and the recurring event's completion quest once the player
-    // reached the daily levels.
+    if (plat::Ref<ISpecialEventFeature> active = specialEvents_ ? specialEvents_->ActiveEvent() : nullptr) {
+        std::vector<plat::Ref<IQuest>> eventQuests;
+        active->GetQuests(eventQuests);
+        all.insert(all.end(), eventQuests.begin(), eventQuests.end());
+        if (listenedEvent_ != active.Get()) {
+            listenedEvent_ = active.Get();
+            active->Ended().AddListener(this, &QuestService::OnSpecialEventEnded);
+        }
+    }
+    if (recurringEvents_ && metaSettings_ && player_ && player_->Data()) {
+        const ProgressRequirement& requirement = metaSettings_->DailyLevelLevel();
+        if (player_->Data()->progression.GetTotalProgress(requirement.mode) >= requirement.level)
+            if (plat::Ref<IQuest> completion = recurringEvents_->CompletionQuest()) all.push_back(completion);
+    }
     return all;
+}
+
+void QuestService::OnSpecialEventEnded(const ISpecialEventFeature& specialEvent) {
+    auto& event = const_cast<ISpecialEventFeature&>(specialEvent);
+    event.Ended().RemoveListener(this, &QuestService::OnSpecialEventEnded);
+    if (listenedEvent_ == &specialEvent) listenedEvent_ = nullptr;
+    std::vector<plat::Ref<IQuest>> quests;
+    event.GetQuests(quests);
+    PlayerQuests& state = Quests();
+    for (const auto& quest : quests) {
+        const std::string key = state.GetFullQuestId(quest->QuestId());
+        state.Progress.erase(key);
+        const std::string id = quest->QuestId();
+        if (AsProgress(quest))
+            std::erase_if(state.Claimed,
+                          [&id](const std::string& entry) { return QuestIds::ClaimedQuestPart(entry) == id; });
+        if (IsDaily(quest)) std::erase(state.DailyClaimed, key);
+    }
 }
 
 plat::Ref<IQuest> QuestService::GetQuest(const std::string& id, bool lookForSubQuest) {

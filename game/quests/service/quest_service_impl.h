@@ -18,6 +18,8 @@
 #include "game/quests/quest_controller.h"
 #include "game/quests/quest_feature.h"
 #include "game/quests/quest_service.h"
+#include "game/timed/events/recurring_event_service.h"
+#include "game/timed/events/special_event_service.h"
 #include "platform/core/object.h"
 
 namespace Harrowdel {
@@ -38,6 +40,9 @@ class QuestService : public plat::Object, public IQuestService {
     plat::Ref<plat::Promise<>> Ready() const override { return ready_; }
     // The journal that hears of the story pages of each claimed step; none where no journal runs.
     void UseJournal(plat::Ref<IJournalService> journal) { journal_ = std::move(journal); }
+    // The event services whose quests join the list; their readiness joins the service's own. Called before anyone
+    // waits for Ready.
+    void UseEvents(plat::Ref<ISpecialEventService> specialEvents, plat::Ref<IRecurringEventService> recurringEvents);
     bool SisterShardQuestsUnlocked() override;
     QuestEntry CreateQuestEntry(const plat::Ref<IQuest>& baseQuest, const plat::Ref<IQuest>& subQuest) override;
     bool CanClaim(const plat::Ref<IQuest>& quest) override;
@@ -95,6 +100,8 @@ class QuestService : public plat::Object, public IQuestService {
     void RemoveMissingQuests();
     void StartDayCountdown();
     void OnDayCountdown();
+    // Forgets the progress and claims of an ended special event's quests.
+    void OnSpecialEventEnded(const ISpecialEventFeature& specialEvent);
 
     QuestControllerProvider questProvider_;
     plat::Ref<IQuestFeature> questFeature_;
@@ -105,6 +112,10 @@ class QuestService : public plat::Object, public IQuestService {
     plat::Ref<kestrel::analytics::IAnalytics> analytics_;
     plat::Ref<kestrel::util::ICountdownService> countdownService_;
     plat::Ref<IJournalService> journal_;
+    plat::Ref<ISpecialEventService> specialEvents_;
+    plat::Ref<IRecurringEventService> recurringEvents_;
+    // The event whose end the service listens for; an identity only compared, never read.
+    const ISpecialEventFeature* listenedEvent_ = nullptr;
     plat::Event<> questsRefreshed_;
     plat::Event<> newClaimables_;
     plat::Event<const plat::Ref<IQuest>&> questClaimed_;

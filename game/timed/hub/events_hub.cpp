@@ -4,6 +4,7 @@
 
 #include "framework/core/log.h"
 #include "game/meta/prelevel/prelevel_widgets.h"
+#include "game/timed/events/level/event_level_run.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/graphic.h"
@@ -11,7 +12,8 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(DailyLevelEntry, kestrel::engine::EngineComponent, title, timerTitle, timeLeft, playButton, disableLayer);
+PLAT_REGISTER(DailyLevelEntry, kestrel::engine::EngineComponent, title, timerTitle, timeLeft, playButton, disableLayer,
+              infoButton);
 PLAT_REGISTER(PlayDailyLevel, kestrel::engine::EngineComponent, playButton, levelNum, rewardAmount, rewardIcon,
               energyCost, disableLayer, completed, difficulty11th, specialFrame, rewardSprites);
 PLAT_REGISTER(DailyLevelDialog, Dialog, pages, eventsContainer, levelsContainer, levelsTitle, backButton, dayRowProto,
@@ -53,6 +55,15 @@ void DailyLevelEntry::Detach() {
 
 void DailyLevelEntry::OnTimeChanged(const std::string& text) {
     SetText(timeLeft, text);
+    if (ShownInLastWeekOnly && counter_) {
+        constexpr int kWeek = 7 * 24 * 3600;
+        const bool shown = counter_->RemainingSeconds() < kWeek;
+        if (GameObject().ActiveSelf() != shown) GameObject().SetActive(shown);
+    }
+}
+
+std::string DailyLevelEntry::LocalizedTitle() const {
+    return title ? title->Content() : std::string();
 }
 
 void PlayDailyLevel::Populate(const DailyLevelSlot& slot, int number, int goldMin, int goldMax) {
@@ -86,7 +97,17 @@ plat::Ref<plat::Promise<>> DailyLevelDialogMediator::OnPreOpen(bool reshow) {
     auto base = DialogMediator::OnPreOpen(reshow);
     if (reshow) return base;
     auto done = plat::MakePromise<>();
-    DailyLevelService->Ready()->Finally(this, [this, done, base] {
+    // The rows wait for the events as for the days; a failed service leaves its rows out.
+    std::vector<plat::Ref<plat::Promise<>>> ready{DailyLevelService->Ready()};
+    if (SpecialEventService) ready.push_back(SpecialEventService->Ready());
+    if (RecurringEventService) ready.push_back(RecurringEventService->Ready());
+    auto settled = std::make_shared<std::size_t>(ready.size());
+    auto all = plat::MakePromise<>();
+    for (const auto& promise : ready)
+        promise->Finally(all.Get(), [all, settled] {
+            if (--*settled == 0 && all->IsPending()) all->Resolve();
+        });
+    all->Finally(this, [this, done, base] {
         const DailyLevelDialogArgs& args = view->Args();
         SortEntries();
         Select(DailyLevelDialogPage::Events);
@@ -133,7 +154,95 @@ void DailyLevelDialogMediator::SortEntries() {
     }
     rows_.clear();
     if (!view->dayRowProto || !view->eventsContainer) return;
-    // TODO(events): the special event's row first and the current recurring event's, the next one's last.
+    // The special event first, running or coming, then the week's event, the days, and next week's event last.
+    specialEvent_ = nullptr;
+    recurringEvent_ = nullptr;
+    if (SpecialEventService && SpecialEventService->Ready()->IsResolved()) {
+        plat::Ref<ISpecialEventFeature> active = SpecialEventService->ActiveEvent();
+        plat::Ref<ISpecialEventFeature> special = active ? active : SpecialEventService->NextEvent();
+        if (special) {
+            if (plat::Ref<DailyLevelEntry> row = CreateEventRow(special->BadgePrefabHandle(), bool(active),
+                                                                special->RulesTitle(), special->Rules())) {
+                specialEvent_ = special;
+                row->Type = DailyLevelEventsType::Special;
+                row->ShownInLastWeekOnly = !active;
+                // An event that is over has no countdown: its row simply shows none.
+                InitRow(row, active ? DailyLevelPlayable::Yes : DailyLevelPlayable::No,
+                        SpecialEventService->GetEventCounter(*special));
+            }
+        }
+    }
+    const bool recurring = RecurringEventService && RecurringEventService->Ready()->IsResolved();
+    IRecurringEvent* current = recurring ? RecurringEventService->Current() : nullptr;
+    if (current) {
+        if (plat::Ref<DailyLevelEntry> row =
+                CreateEventRow(current->BadgePrefabHandle(), true, current->RulesTitle(), current->Rules())) {
+            recurringEvent_ = current;
+            row->Type = DailyLevelEventsType::Recurring;
+            InitRow(row, DailyLevelPlayable::Yes, RecurringEventService->GetEventCounter());
+        }
+    }
+    AddDayRows();
+    if (IRecurringEvent* next = current ? RecurringEventService->Next() : nullptr) {
+        if (plat::Ref<DailyLevelEntry> row =
+                CreateEventRow(next->BadgePrefabHandle(), false, next->RulesTitle(), next->Rules())) {
+            row->Type = DailyLevelEventsType::Recurring;
+            // Comes when this week's ends; nothing to play yet.
+            InitRow(row, DailyLevelPlayable::No, RecurringEventService->GetEventCounter());
+        }
+    }
+}
+
+plat::Ref<DailyLevelEntry> DailyLevelDialogMediator::CreateEventRow(const kestrel::io::PrefabHandle<>& badge,
+                                                                    bool infoShown, const std::string& rulesTitle,
+                                                                    const std::vector<std::string>& rules) {
+    if (!ResourceManager || badge.Empty()) return {};
+    kestrel::io::PrefabHandle<> loaded = ResourceManager->LoadPrefab(badge.Path());
+    plat::Ref<plat::GameObject> copy = loaded.Get(true, view->eventsContainer.Get());
+    plat::Ref<DailyLevelEntry> row = copy ? copy->GetComponent<DailyLevelEntry>() : nullptr;
+    if (!row) {
+        if (copy) copy->Destroy();
+        kestrel::debug::Log::Error(fmt::format("[DailyLevelDialog] {} holds no event row.", badge.Path()));
+        return {};
+    }
+    copy->SetActive(true);
+    if (row->infoButton) {
+        row->infoButton->GameObject().SetActive(infoShown);
+        row->infoButton->onClick.RemoveAllListeners();
+        RulesDialogArgs args{rulesTitle, rules, true, std::nullopt};
+        row->infoButton->onClick.AddListener(this, [this, args] {
+            if (RulesDialog) RulesDialog->DirectOpen(args);
+        });
+    }
+    return row;
+}
+
+void DailyLevelDialogMediator::InitRow(const plat::Ref<DailyLevelEntry>& row, DailyLevelPlayable state,
+                                       plat::Ref<kestrel::util::ICounter> counter) {
+    row->State = state;
+    const bool open = state == DailyLevelPlayable::Yes || state == DailyLevelPlayable::NotPlayedToday;
+    SetShown(row->disableLayer, state == DailyLevelPlayable::No);
+    if (Lang) {
+        const char* key = state == DailyLevelPlayable::OnCooldown ? "AvailableIn"
+                          : state != DailyLevelPlayable::No       ? "EndsIn"
+                                                                  : "StartsIn";
+        SetText(row->timerTitle, Lang->Get(key));
+    }
+    if (!counter) SetText(row->timeLeft, std::string());
+    row->Attach(std::move(counter), [this] { OnDayChange(); });
+    if (row->playButton) {
+        row->playButton->SetInteractable(open);
+        row->playButton->onClick.RemoveAllListeners();
+        if (open)
+            row->playButton->onClick.AddListener(this, [this, row] {
+                ShowSlots(row);
+                Select(DailyLevelDialogPage::EventLevels);
+            });
+    }
+    rows_.push_back(row);
+}
+
+void DailyLevelDialogMediator::AddDayRows() {
     const std::vector<IDailyLevel*> sorted = DailyLevelService->SortedLevels();
     const bool todayAvailable = DailyLevelService->TodayAvailable();
     for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -144,27 +253,8 @@ void DailyLevelDialogMediator::SortEntries() {
         row->GameObject().SetActive(true);
         row->Type = DailyLevelEventsType::Daily;
         row->Day = level->GetDayOfWeek();
-        row->State = level->Playable();
         SetText(row->title, DayTitle(row->Day));
-        const bool open = row->State == DailyLevelPlayable::Yes || row->State == DailyLevelPlayable::NotPlayedToday;
-        SetShown(row->disableLayer, row->State == DailyLevelPlayable::No);
-        if (Lang) {
-            const char* key = row->State == DailyLevelPlayable::OnCooldown ? "AvailableIn"
-                              : row->State != DailyLevelPlayable::No       ? "EndsIn"
-                                                                           : "StartsIn";
-            SetText(row->timerTitle, Lang->Get(key));
-        }
-        row->Attach(DailyLevelService->RegisterCounter(*level), [this] { OnDayChange(); });
-        if (row->playButton) {
-            row->playButton->SetInteractable(open);
-            row->playButton->onClick.RemoveAllListeners();
-            if (open)
-                row->playButton->onClick.AddListener(this, [this, row] {
-                    ShowSlots(row);
-                    Select(DailyLevelDialogPage::EventLevels);
-                });
-        }
-        rows_.push_back(row);
+        InitRow(row, level->Playable(), DailyLevelService->RegisterCounter(*level));
     }
 }
 
@@ -172,25 +262,51 @@ void DailyLevelDialogMediator::ShowSlots(const plat::Ref<DailyLevelEntry>& row) 
     for (const auto& badge : slots_) badge->GameObject().Destroy();
     slots_.clear();
     selected_ = row;
-    IDailyLevel* level = DailyLevelService->DailyLevelFeature()->GetLevel(row->Day);
-    if (!level || !view->slotProto || !view->levelsContainer) return;
-    SetText(view->levelsTitle, DayTitle(row->Day));
-    const int progress = DailyLevelService->GetProgress(*level);
-    const auto& slots = level->Slots();
-    for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (!view->slotProto || !view->levelsContainer) return;
+    const std::vector<DailyLevelSlot>* slots = nullptr;
+    IDailyLevel* level = nullptr;
+    int progress = 0;
+    switch (row->Type) {
+        case DailyLevelEventsType::Daily:
+            level = DailyLevelService->DailyLevelFeature()->GetLevel(row->Day);
+            if (!level) return;
+            SetText(view->levelsTitle, DayTitle(row->Day));
+            progress = DailyLevelService->GetProgress(*level);
+            slots = &level->Slots();
+            break;
+        case DailyLevelEventsType::Special:
+            if (!specialEvent_ || !SpecialEventService) return;
+            SetText(view->levelsTitle, row->LocalizedTitle());
+            progress = SpecialEventService->GetProgress(specialEvent_->ShortId());
+            slots = &specialEvent_->EventConfig()->Slots();
+            break;
+        case DailyLevelEventsType::Recurring:
+            if (!recurringEvent_ || !RecurringEventService) return;
+            SetText(view->levelsTitle, row->LocalizedTitle());
+            progress = RecurringEventService->Progression();
+            slots = &recurringEvent_->EventConfig()->Slots();
+            break;
+    }
+    const DailyLevelEventsType type = row->Type;
+    for (std::size_t i = 0; i < slots->size(); ++i) {
         const int index = static_cast<int>(i);
+        const DailyLevelSlot& slot = (*slots)[i];
         plat::Ref<PlayDailyLevel> badge = view->slotProto->GameObject().Clone<PlayDailyLevel>(
             {.parent = view->levelsContainer.Get(), .name = fmt::format("Slot{}", index + 1)});
         badge->GameObject().SetActive(true);
-        int min = 0;
-        int max = 0;
-        DailyLevelService->GetGoldReward(slots[i], *level, min, max);
-        badge->Populate(slots[i], index + 1, min, max);
+        int min = slot.MinReward();
+        int max = slot.MaxReward();
+        if (level) DailyLevelService->GetGoldReward(slot, *level, min, max);
+        badge->Populate(slot, index + 1, min, max);
         SetShown(badge->completed, index < progress);
         badge->SetPlayable(progress >= index);
         if (badge->playButton) {
             badge->playButton->onClick.RemoveAllListeners();
-            badge->playButton->onClick.AddListener(this, [this, badge, index] { StartDailyLevel(badge, index); });
+            if (type == DailyLevelEventsType::Daily)
+                badge->playButton->onClick.AddListener(this, [this, badge, index] { StartDailyLevel(badge, index); });
+            else
+                badge->playButton->onClick.AddListener(
+                    this, [this, badge, type, index] { StartEventLevel(badge, type, index); });
         }
         slots_.push_back(badge);
     }
@@ -225,6 +341,50 @@ void DailyLevelDialogMediator::StartDailyLevel(const plat::Ref<PlayDailyLevel>& 
     auto parameters = plat::New<DailyLevelParameters>(title, difficulty, challenge, today, slot,
                                                       service->GetRewardDice(), service->Now());
     MetaRecorder->SelectLevel(LevelType::DailyEvent, level, parameters, slot.EnergyCost(), nullptr);
+    PrelevelDialog->DirectOpen(options)->Finally(this, [badge] {
+        if (badge && badge->playButton) badge->playButton->SetInteractable(true);
+    });
+}
+
+void DailyLevelDialogMediator::StartEventLevel(const plat::Ref<PlayDailyLevel>& badge, DailyLevelEventsType type,
+                                               int difficulty) {
+    // What the row showed may have ended since: the row list is rebuilt then, and nothing starts.
+    const bool special = type == DailyLevelEventsType::Special;
+    if (special ? !specialEvent_ : !recurringEvent_) return;
+    IDailyLevel* config = special ? specialEvent_->EventConfig() : recurringEvent_->EventConfig();
+    plat::Ref<IEpisode> episode = special ? specialEvent_->Episode() : recurringEvent_->Episode();
+    if (!config || !episode || difficulty >= static_cast<int>(config->Slots().size())) return;
+    const std::vector<plat::Ref<LevelMeta>> levels = episode->Levels();
+    if (levels.empty()) return;
+    const DailyLevelSlot slot = config->GetSlot(difficulty);
+    const std::string title = selected_ ? selected_->LocalizedTitle() : std::string();
+    plat::Ref<ILevelChallenge> challenge = plat::Cast<ILevelChallenge>(DailyLevelService->DailyLevelFeature());
+    plat::Ref<ILevelParameters> parameters;
+    plat::Ref<IDicePositioner> positioner;
+    int normalized = 0;
+    if (special) {
+        parameters = plat::New<SpecialEventLevelParameters>(specialEvent_, title, difficulty, challenge, config, slot);
+        positioner = plat::New<SpecialEventDicePositioner>();
+        normalized = specialEvent_->NormalizedDiceLevel();
+    } else {
+        parameters =
+            plat::New<RecurringEventLevelParameters>(recurringEvent_, title, difficulty, challenge, config, slot);
+        positioner = plat::New<RecurringEventDicePositioner>();
+        normalized = RecurringEventDiceBuilder::NormalizedLevel(*RecurringEventService);
+    }
+    if (PlayerRecord && PlayerRecord->Data()) SeedEventTeam(*PlayerRecord->Data(), *positioner);
+    if (Episodes) Episodes->RegisterEpisode(episode);
+    plat::Ref<LevelMeta> level = levels[static_cast<std::size_t>(std::clamp(difficulty, 0, int(levels.size()) - 1))];
+    if (badge->playButton) badge->playButton->SetInteractable(false);
+    LevelBalancer->SetForceMultiplier(slot.ForceMultiplier());
+    LevelBalancer->SetNormalized(normalized > 0);
+    const LevelType levelType = special ? LevelType::SpecialEvent : LevelType::RecurringEvent;
+    StartLevelFunction onStart = [](plat::Ref<ILevelStrength>, int) { return false; };
+    PrelevelOptions options(
+        title, level, positioner, LevelBalancer.Get(), levelType,
+        special ? ResourceSink::SPECIALEVENT : ResourceSink::RECURRINGEVENT, PlayCost(slot.EnergyCost(), 0), onStart,
+        normalized, true, std::make_shared<DailyLevelFortunesFavor>(ElementType::NoElement), slot.TeamRelativeForce());
+    MetaRecorder->SelectLevel(levelType, level, parameters, slot.EnergyCost(), episode);
     PrelevelDialog->DirectOpen(options)->Finally(this, [badge] {
         if (badge && badge->playButton) badge->playButton->SetInteractable(true);
     });

@@ -9,14 +9,19 @@
 #include "framework/engine/component.h"
 #include "framework/engine/pointer_widgets.h"
 #include "framework/engine/view_mediator.h"
+#include "framework/io/resource_manager.h"
 #include "framework/util/countdown.h"
+#include "game/data/episode_list.h"
 #include "game/data/meta_recorder.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
+#include "game/dialogs/prompt_dialog.h"
 #include "game/localization/lang.h"
 #include "game/meta/prelevel/prelevel_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/daily/level/daily_level_run.h"
+#include "game/timed/events/recurring_event_service.h"
+#include "game/timed/events/special_event_service.h"
 
 namespace plat {
 class Text;
@@ -48,8 +53,12 @@ class DailyLevelEntry : public kestrel::engine::EngineComponent {
     plat::Ref<plat::Text> timeLeft;
     plat::Ref<Button2> playButton;
     plat::Ref<plat::GameObject> disableLayer;
+    // An event's rules; none on the day rows.
+    plat::Ref<Button2> infoButton;
 
     DailyLevelEventsType Type = DailyLevelEventsType::Daily;
+    // An upcoming special event's row shows only in its last week before the start.
+    bool ShownInLastWeekOnly = false;
     DayOfWeek Day = DayOfWeek::Monday;
     DailyLevelPlayable State = DailyLevelPlayable::No;
 
@@ -57,6 +66,8 @@ class DailyLevelEntry : public kestrel::engine::EngineComponent {
     void Attach(plat::Ref<kestrel::util::ICounter> counter, std::function<void()> onComplete);
     void Detach();
     void OnTimeChanged(const std::string& text);
+    // The title once its localiser has run.
+    std::string LocalizedTitle() const;
 
   protected:
     void OnDestroy() override { Detach(); }
@@ -113,7 +124,12 @@ class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
     plat::Inject<IPrelevelDialog> PrelevelDialog;
     plat::Inject<IMetaRecorder> MetaRecorder;
     plat::InjectOptional<ILang> Lang;
-    // TODO(events): ISpecialEventService and IRecurringEventService, whose rows stand above and below the days.
+    plat::InjectOptional<ISpecialEventService> SpecialEventService;
+    plat::InjectOptional<IRecurringEventService> RecurringEventService;
+    plat::InjectOptional<IRulesDialog> RulesDialog;
+    plat::InjectOptional<IEpisodeList> Episodes;
+    plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
+    plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> PlayerRecord;
     // TODO(side missions): the side-missions tab and its two pages.
 
     void OnRegister() override;
@@ -131,8 +147,16 @@ class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
     void SortEntries();
 
   private:
+    void AddDayRows();
+    // An event's row from its badge template, with its rules behind the info button; none without a template.
+    plat::Ref<DailyLevelEntry> CreateEventRow(const kestrel::io::PrefabHandle<>& badge, bool infoShown,
+                                              const std::string& rulesTitle, const std::vector<std::string>& rules);
+    // Gives a row its state, countdown and press; an open row shows its slots when pressed.
+    void InitRow(const plat::Ref<DailyLevelEntry>& row, DailyLevelPlayable state,
+                 plat::Ref<kestrel::util::ICounter> counter);
     void ShowSlots(const plat::Ref<DailyLevelEntry>& row);
     void StartDailyLevel(const plat::Ref<PlayDailyLevel>& badge, int difficulty);
+    void StartEventLevel(const plat::Ref<PlayDailyLevel>& badge, DailyLevelEventsType type, int difficulty);
     void OnDayChange();
     std::string DayTitle(DayOfWeek day) const;
 
@@ -141,6 +165,9 @@ class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
     std::vector<plat::Ref<PlayDailyLevel>> slots_;
     plat::Ref<DailyLevelEntry> selected_;
     plat::Tween dayChange_;
+    // The events the rows show: the special event (running or next), the current and next recurring ones.
+    plat::Ref<ISpecialEventFeature> specialEvent_;
+    IRecurringEvent* recurringEvent_ = nullptr;
 };
 
 class DailyLevelDialogProxy : public DialogProxyOf<DailyLevelDialog, DailyLevelDialogArgs>, public IDailyLevelDialog {};

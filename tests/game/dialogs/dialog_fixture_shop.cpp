@@ -18,6 +18,7 @@
 #include "game/shop/offers/screens/offer_dialogs.h"
 #include "game/shop/purchase/pending_purchase_dialog.h"
 #include "game/shop/purchase/purchase_handler.h"
+#include "game/timed/bulletin/bulletin_board.h"
 #include "game/timed/calendar/calendar_dialog.h"
 #include "platform/core/resolved_promise.h"
 
@@ -53,6 +54,8 @@ void DialogsContext::BindShopDialogs() {
     Mediation().Bind<Offers::GoldOfferDialog>().To<Offers::GoldOfferDialogMediator>();
     Mediation().Bind<Offers::SpecialOfferDialog>().To<Offers::SpecialOfferDialogMediator>();
     Mediation().Bind<Offers::DiceOfferDialog>().To<Offers::DiceOfferDialogMediator>();
+    dialogs.BindDialog<IBulletinDialog, BulletinDialog, BulletinDialogMediator, BulletinDialogProxy>(
+        "Dialogs/Bulletin/BulletinDialog");
 }
 
 void DialogsContext::BindBoosters(const plat::Ref<kestrel::sync::ISyncable<Player>>& player,

@@ -38,6 +38,7 @@
 #include "game/shop/energy/energy_shop.h"
 #include "game/shop/missing_resources_dialog.h"
 #include "game/shop/purchase/pending_purchase_dialog.h"
+#include "game/timed/bulletin/bulletin_board.h"
 #include "game/timed/calendar/calendar_dialog.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/text/text_layout.h"
@@ -309,6 +310,7 @@ const std::vector<DialogRow>& Dialogs() {
         OfferRow("dice shard offer", "Dialogs/Offers/DiceOfferDialog",
                  ProbeArgs("OfferPandaShardsTitle", "OfferPandaShardsSubtitle", "OfferPandaDescription", 1000, 40, 0,
                            "Panda", 60, 0)),
+        Row<IBulletinDialog, BulletinDialogProxy>("bulletin board"),
         // The level's end, opened to stay: a win and a loss that found no treasure, and the revive offer.
         Row<ILevelWinDialog, LevelWinDialogProxy>("level win", false),
         Row<ILevelFailDialog, LevelFailDialogProxy>("level fail", false),

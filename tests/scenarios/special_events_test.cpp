@@ -1,0 +1,189 @@
+// The events through the real game: a special event inside its dates leads the hub with its countdown, plays its
+// level with the event's team at the event's dice level and counts its progression and quests; one that ends while
+// the hub is open leaves it, and one that ends during its level lets the level end and the hub reopen cleanly.
+// The weekly event's row stands above the days and next week's below them.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "framework/backend/identity/server_time.h"
+#include "game/level/core/swipe_roller.h"
+#include "game/quests/quest_service.h"
+#include "game/timed/events/recurring_event_service.h"
+#include "game/timed/events/special_event_service.h"
+#include "game/timed/hub/events_hub.h"
+#include "platform/ui/ui_text.h"
+#include "tests/scenarios/scenario_game.h"
+
+namespace Harrowdel {
+namespace {
+
+constexpr std::int64_t kSecond = plat::DateTime::TicksPerSecond;
+
+class SpecialEvents : public ScenarioGame {
+  protected:
+    SpecialEvents() : ScenarioGame("special-events") {}
+
+    plat::DateTime Now() { return Root().GetInstance<kestrel::network::IServerTime>()->CurrentTime(); }
+    plat::Ref<DailyLevelDialogMediator> Hub() {
+        plat::Ref<DailyLevelDialog> dialog = Open<DailyLevelDialog>();
+        return dialog ? dialog->GameObject().GetComponent<DailyLevelDialogMediator>() : nullptr;
+    }
+    // The first special event of the content, moved to have begun yesterday and to end `left` seconds from now.
+    plat::Ref<SpecialEventFeature> RunFirstEventFor(std::int64_t left) {
+        auto all = Root().GetInstance<plat::Promise<std::vector<plat::Ref<ISpecialEventFeature>>>>();
+        EXPECT_TRUE(all->IsResolved());
+        const auto& events = std::get<0>(all->Result());
+        EXPECT_EQ(events.size(), 5u) << "the five special events of the year";
+        auto event = plat::Cast<SpecialEventFeature>(events.front());
+        const plat::DateTime start = kestrel::util::DateOf(Now());
+        event->startTime = kestrel::util::DateVar(start.ticks - plat::DateTime::TicksPerDay);
+        event->duration =
+            kestrel::util::TimeSpanVar(Now().ticks - start.ticks + plat::DateTime::TicksPerDay + left * kSecond);
+        // Every other event waits far in the future, so that none comes next in the test.
+        for (std::size_t i = 1; i < events.size(); ++i)
+            plat::Cast<SpecialEventFeature>(events[i])->startTime =
+                kestrel::util::DateVar(start.ticks + 400 * plat::DateTime::TicksPerDay);
+        // As the meta start would have found it: the event's quests join the list.
+        Root().GetInstance<IQuestService>()->Refresh();
+        return event;
+    }
+    std::vector<DailyLevelEventsType> RowTypes() {
+        std::vector<DailyLevelEventsType> types;
+        for (const auto& row : Hub()->Rows())
+            if (row->GameObject().ActiveSelf()) types.push_back(row->Type);
+        return types;
+    }
+    void OpenHub() {
+        ASSERT_EQ(Play("swipe Viewport left\nframes 30\ntap Viewport/Content/Events\nwait Events\nframes 60\n"), 0)
+            << out_.str();
+        ASSERT_TRUE(Hub());
+    }
+    void Returning() {
+        WaitForLogin();
+        ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
+        ASSERT_NO_FATAL_FAILURE(SettleOnMap());
+        CountThroughTutorials();
+        Record().progression.SetProgress(ProgressionMode::Normal, 12);
+        Save();
+        Restart();
+    }
+};
+
+using Type = DailyLevelEventsType;
+
+TEST_F(SpecialEvents, ARunningEventLeadsTheHubPlaysWithItsTeamAndCountsItsWinAndQuest) {
+    ASSERT_NO_FATAL_FAILURE(Returning());
+    plat::Ref<SpecialEventFeature> event = RunFirstEventFor(3 * 3600);
+    ASSERT_NO_FATAL_FAILURE(OpenHub());
+    const std::vector<Type> types = RowTypes();
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(types.front(), Type::Special);
+    EXPECT_EQ(types[1], Type::Recurring);
+    EXPECT_EQ(types.back(), Type::Recurring) << "next week's event closes the list";
+    const plat::Ref<DailyLevelEntry> row = Hub()->Rows().front();
+    EXPECT_EQ(row->timerTitle->Content(), "Ends in");
+    EXPECT_FALSE(row->timeLeft->Content().empty()) << "the event counts down to its end";
+    Shot("special_event_hub");
+
+    const std::string rowName = row->GameObject().Name();
+    ASSERT_EQ(Play("tap " + rowName +
+                   "/Play\nframes 30\ntap Slot1\nwait Play\nframes 30\ntap Play\ndismiss Yes\n"
+                   "wait Hud/HealthBar\nframes 30\n"),
+              0)
+        << out_.str();
+    Shot("special_event_level");
+    const auto& selected = SceneService<IMetaRecorder>()->SelectedLevel();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->type, LevelType::SpecialEvent);
+    auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(SceneService<ISwipeRoller>());
+    ASSERT_TRUE(roller);
+    roller->SetAutoPlayEnabled(true);
+    ASSERT_EQ(Play("wait LevelWinDialog\nframes 200\ndismiss Rows/Row1/Treasure1\nframes 400\n"
+                   "dismiss TapToContinue Claim\nframes 200\ndismiss Claim Events\nframes 300\n"
+                   "dismiss TapToContinue Events\nwait Events\nframes 60\n"),
+              0)
+        << out_.str();
+    EXPECT_EQ(Record().progression.EventProgression[event->ShortId()], 1) << "the first difficulty is won";
+    auto quests = Root().GetInstance<IQuestService>();
+    EXPECT_EQ(quests->GetProgress(event->ShortId() + "_play"), 1) << "the play is counted";
+    EXPECT_EQ(quests->GetProgress(event->ShortId() + "_progress"), 1);
+    ASSERT_TRUE(Hub()) << "the hub opens again after the level";
+    EXPECT_EQ(Hub()->Current(), DailyLevelDialogPage::EventLevels);
+    ASSERT_GE(Hub()->Slots().size(), 2u);
+    EXPECT_TRUE(Hub()->Slots()[1]->playButton->Interactable()) << "the next difficulty opens";
+}
+
+TEST_F(SpecialEvents, AnEventEndingWhileTheHubIsOpenLeavesTheListAndItsQuests) {
+    ASSERT_NO_FATAL_FAILURE(Returning());
+    plat::Ref<SpecialEventFeature> event = RunFirstEventFor(20);
+    ASSERT_NO_FATAL_FAILURE(OpenHub());
+    ASSERT_EQ(RowTypes().front(), Type::Special);
+    ASSERT_EQ(Play("tap " + Hub()->Rows().front()->GameObject().Name() + "/Play\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(Hub()->Current(), DailyLevelDialogPage::EventLevels);
+    // The row's countdown runs out, and a second later the list is rebuilt without it.
+    Frames(30 * 60);
+    ASSERT_TRUE(Hub());
+    EXPECT_EQ(Hub()->Current(), DailyLevelDialogPage::Events);
+    ASSERT_FALSE(RowTypes().empty());
+    EXPECT_EQ(RowTypes().front(), Type::Recurring);
+    auto quests = Root().GetInstance<IQuestService>();
+    EXPECT_FALSE(quests->GetQuest(event->ShortId() + "_play", false)) << "its quests leave the list";
+    ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
+}
+
+TEST_F(SpecialEvents, AnEventEndingDuringItsLevelLetsTheLevelEndAndTheHubReopenWithoutIt) {
+    ASSERT_NO_FATAL_FAILURE(Returning());
+    plat::Ref<SpecialEventFeature> event = RunFirstEventFor(12);
+    ASSERT_NO_FATAL_FAILURE(OpenHub());
+    ASSERT_EQ(Play("tap " + Hub()->Rows().front()->GameObject().Name() +
+                   "/Play\nframes 30\ntap Slot1\nwait Play\nframes 30\ntap Play\ndismiss Yes\nwait Hud/HealthBar\n"
+                   "frames 30\nclock 30\n"),
+              0)
+        << out_.str();
+    auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(SceneService<ISwipeRoller>());
+    ASSERT_TRUE(roller);
+    roller->SetAutoPlayEnabled(true);
+    ASSERT_EQ(Play("wait LevelWinDialog\nframes 200\ndismiss Rows/Row1/Treasure1\nframes 400\n"
+                   "dismiss TapToContinue Claim\nframes 200\ndismiss Claim Events\nframes 300\n"
+                   "dismiss TapToContinue Events\nwait Events\nframes 60\n"),
+              0)
+        << out_.str();
+    EXPECT_EQ(Record().progression.EventProgression[event->ShortId()], 1) << "the level played is still counted";
+    ASSERT_TRUE(Hub());
+    for (Type type : RowTypes()) EXPECT_NE(type, Type::Special) << "the ended event has left the hub";
+    EXPECT_TRUE(Hub()->Slots().empty()) << "no row of its kind is left to open";
+}
+
+TEST_F(SpecialEvents, TheWeeksEventCountsItsDifficultiesAndStartsAgainNextWeek) {
+    ASSERT_NO_FATAL_FAILURE(Returning());
+    ASSERT_NO_FATAL_FAILURE(OpenHub());
+    auto service = Root().GetInstance<IRecurringEventService>();
+    const std::string week = service->CurrentEventId();
+    ASSERT_FALSE(week.empty());
+    plat::Ref<DailyLevelEntry> row;
+    for (const auto& candidate : Hub()->Rows())
+        if (candidate->Type == Type::Recurring && candidate->playButton->Interactable()) row = candidate;
+    ASSERT_TRUE(row);
+    ASSERT_EQ(Play("tap " + row->GameObject().Name() +
+                   "/Play\nframes 30\ntap Slot1\nwait Play\nframes 30\ntap Play\ndismiss Yes\nwait Hud/HealthBar\n"
+                   "frames 30\n"),
+              0)
+        << out_.str();
+    auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(SceneService<ISwipeRoller>());
+    ASSERT_TRUE(roller);
+    roller->SetAutoPlayEnabled(true);
+    ASSERT_EQ(Play("wait LevelWinDialog\nframes 200\ndismiss Rows/Row1/Treasure1\nframes 400\n"
+                   "dismiss TapToContinue Claim\nframes 200\ndismiss Claim Events\nframes 300\n"
+                   "dismiss TapToContinue Events\nwait Events\nframes 60\n"),
+              0)
+        << out_.str();
+    EXPECT_EQ(service->Progression(), 1);
+    EXPECT_EQ(Root().GetInstance<IQuestService>()->GetProgress(week), 1) << "the week's quest counts the difficulty";
+    ASSERT_EQ(Play("key escape\nframes 60\nclock 604800\nframes 60\n"), 0) << out_.str();
+    EXPECT_NE(service->CurrentEventId(), week) << "next week brings the next event";
+    EXPECT_EQ(service->Progression(), 0) << "and starts it from nothing";
+}
+
+}  // namespace
+}  // namespace Harrowdel

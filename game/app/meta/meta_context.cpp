@@ -47,6 +47,7 @@
 #include "game/shop/currency/shop_bindings.h"
 #include "game/shop/missing_resources_dialog.h"
 #include "game/shop/offers/screens/offer_bindings.h"
+#include "game/social/profile/profile_bindings.h"
 #include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
@@ -102,6 +103,7 @@ void MetaContext::DoMapBindings() {
     Bind<IFriendsLeaderboardService>()
         .ToProvider([this] { return plat::New<FriendsLeaderboardService>(GetInstance<ISocialService>()); })
         .ToSingleton();
+    BindProfileScreens(*this, dialogBinder);
     BindShellDialogs();
     BindStartupEvents();
     RunSceneExtensions("Meta", *this, dialogBinder);

@@ -51,6 +51,7 @@
 #include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
+#include "game/tournaments/screens/tournament_screen_bindings.h"
 #include "game/tournaments/service/friends_leaderboard.h"
 #include "platform/core/reflect.h"
 
@@ -104,6 +105,7 @@ void MetaContext::DoMapBindings() {
         .ToProvider([this] { return plat::New<FriendsLeaderboardService>(GetInstance<ISocialService>()); })
         .ToSingleton();
     BindProfileScreens(*this, dialogBinder);
+    BindTournamentScreens(dialogBinder);
     BindShellDialogs();
     BindStartupEvents();
     RunSceneExtensions("Meta", *this, dialogBinder);

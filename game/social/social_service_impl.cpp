@@ -315,7 +315,8 @@ ProfileRef SocialService::CreateSocialProfile(const PublicUser& user, bool addTo
 }
 
 bool SocialService::IsFriend(const ProfileRef& profile) {
-    return profile && GetFriend(profile->Id());
+    // Before any friends list arrived (and in this edition none does) nobody is a friend; that is no error.
+    return profile && friends_->HasDispatched() && GetFriend(profile->Id());
 }
 
 void SocialService::LoadAvatar(const ProfileRef& profile, AvatarLoadingMode mode,

@@ -95,6 +95,8 @@ void SocialService::OnLoggedIn() {
         avatarId = Avatars->RandomAvatarId(static_cast<int>(*anonymous % 0x7FFFFFFF));
         name = AnonymousName(*anonymous);
     }
+    // The profile lives with the service, not with the scene whose call logged in: the splash goes soon after.
+    plat::Scope::Use use(OwnerScope());
     auto profile = plat::New<SocialProfile>(id, id, name, avatarId, PublicProperties{});
     profile->UpdatePlayerLevel(player.playerLevel, nullptr);
     playerProfile_ = profile;
@@ -115,6 +117,8 @@ void SocialService::OnLoggedIn() {
     userCache_[id] = shown;
     playerProfileProvider_->Dispatch(shown);
     ready_->Resolve();
+    // The team's power, once the dice catalogue is there; until a die changes nothing else sets it.
+    UpdateTotalPower();
 }
 
 plat::Ref<SocialProfile> SocialService::ProfileOrFail(DonePromise& failed) {
@@ -304,13 +308,15 @@ ProfileRef SocialService::CreateSocialProfile(const PublicUser& user, bool addTo
     }
     std::optional<std::string> fbId;
     if (auto fb = user.identities.find(SocialMediaId); fb != user.identities.end()) fbId = fb->second;
+    plat::Scope::Use use(OwnerScope());
     ProfileRef profile = plat::New<SocialProfile>(vellum->second, user, fbId);
     if (addToCache) userCache_[vellum->second] = profile;
     return profile;
 }
 
 bool SocialService::IsFriend(const ProfileRef& profile) {
-    return profile && GetFriend(profile->Id());
+    // Before any friends list arrived (and in this edition none does) nobody is a friend; that is no error.
+    return profile && friends_->HasDispatched() && GetFriend(profile->Id());
 }
 
 void SocialService::LoadAvatar(const ProfileRef& profile, AvatarLoadingMode mode,
@@ -345,6 +351,8 @@ ProfilesPromise SocialService::GetProfiles(const std::vector<std::string>& users
 
 ProfileRef SocialService::GenerateFakeProfile(const std::string& id, int playerLevel, int totalPower) {
     std::int64_t n = AnonymousNumber(id);
+    // Cached for every later scene, so made in the service's own scope.
+    plat::Scope::Use use(OwnerScope());
     auto profile =
         plat::New<SocialProfile>(id, AnonymousName(n), Avatars->RandomAvatarId(static_cast<int>(n % 0x7FFFFFFF)));
     profile->UpdatePlayerLevel(playerLevel, nullptr);

@@ -202,6 +202,12 @@ bool Driver::Run(const ScriptCommand& command) {
             Frame();
             break;
         }
+        case ScriptVerb::Type: {
+            // Typed as one burst of text input, as a keyboard gives it to the focused field.
+            host_.Input().QueueText(command.args[0]);
+            Frame();
+            break;
+        }
         case ScriptVerb::Wait: {
             int waited = 0;
             // The virtual clock waits for the stand-in server's replies, but only so long for each; a wait also gives

@@ -19,13 +19,21 @@ struct VerbInfo {
 
 const std::map<std::string, VerbInfo, std::less<>>& Verbs() {
     static const std::map<std::string, VerbInfo, std::less<>> verbs{
-        {"tap", {ScriptVerb::Tap, 1}},       {"hold", {ScriptVerb::Hold, 2}},
-        {"drag", {ScriptVerb::Drag, 2, 1}},  {"swipe", {ScriptVerb::Swipe, 2}},
-        {"key", {ScriptVerb::Key, 1}},       {"wait", {ScriptVerb::Wait, 1}},
-        {"expect", {ScriptVerb::Expect, 1}}, {"frames", {ScriptVerb::Frames, 1}},
-        {"clock", {ScriptVerb::Clock, 1}},   {"suspend", {ScriptVerb::Suspend, 1}},
-        {"tree", {ScriptVerb::Tree, 0}},     {"screenshot", {ScriptVerb::Screenshot, 1}},
-        {"allow", {ScriptVerb::Allow, 1}},   {"dismiss", {ScriptVerb::Dismiss, 1, 1}},
+        {"tap", {ScriptVerb::Tap, 1}},
+        {"hold", {ScriptVerb::Hold, 2}},
+        {"drag", {ScriptVerb::Drag, 2, 1}},
+        {"swipe", {ScriptVerb::Swipe, 2}},
+        {"key", {ScriptVerb::Key, 1}},
+        {"type", {ScriptVerb::Type, 1}},
+        {"wait", {ScriptVerb::Wait, 1}},
+        {"expect", {ScriptVerb::Expect, 1}},
+        {"frames", {ScriptVerb::Frames, 1}},
+        {"clock", {ScriptVerb::Clock, 1}},
+        {"suspend", {ScriptVerb::Suspend, 1}},
+        {"tree", {ScriptVerb::Tree, 0}},
+        {"screenshot", {ScriptVerb::Screenshot, 1}},
+        {"allow", {ScriptVerb::Allow, 1}},
+        {"dismiss", {ScriptVerb::Dismiss, 1, 1}},
     };
     return verbs;
 }

@@ -23,6 +23,7 @@ enum class ScriptVerb {
     Drag,
     Swipe,
     Key,
+    Type,
     Wait,
     Expect,
     Frames,

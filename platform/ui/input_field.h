@@ -35,6 +35,8 @@ class InputField : public Selectable, public IPointerClickHandler {
     // Focus: typing goes to the field while it is focused.
     bool IsFocused() const { return focused_; }
     void ActivateInputField();
+    // Marks the whole value, so that what is typed next replaces it; for use once the field is focused.
+    void SelectAll() { editing_.SelectAll(), Refresh(); }
     void DeactivateInputField();
 
     // The polled state: visible while editing, then done (submitted) or cancelled. Reading does not reset them;

@@ -47,11 +47,13 @@
 #include "game/shop/currency/shop_bindings.h"
 #include "game/shop/missing_resources_dialog.h"
 #include "game/shop/offers/screens/offer_bindings.h"
+#include "game/social/profile/profile_bindings.h"
 #include "game/timed/bulletin/bulletin_board.h"
 #include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
 #include "game/timed/patrols/screens/patrol_menu.h"
+#include "game/tournaments/screens/tournament_screen_bindings.h"
 #include "game/tournaments/service/friends_leaderboard.h"
 #include "platform/core/reflect.h"
 
@@ -105,6 +107,8 @@ void MetaContext::DoMapBindings() {
         .ToProvider([this] { return plat::New<FriendsLeaderboardService>(GetInstance<ISocialService>()); })
         .ToSingleton();
     BindPatrols();
+    BindProfileScreens(*this, dialogBinder);
+    BindTournamentScreens(dialogBinder);
     BindShellDialogs();
     BindStartupEvents();
     RunSceneExtensions("Meta", *this, dialogBinder);

@@ -9,6 +9,7 @@
 #include "game/dialogs/rate_dialog.h"
 #include "game/meta/credits/credits_dialog.h"
 #include "game/meta/invite/invite_promotion_dialog.h"
+#include "game/tournaments/screens/tournament_screen_bindings.h"
 
 namespace Harrowdel::testing {
 
@@ -24,6 +25,7 @@ void DialogsContext::BindMetaDialogs() {
                        FacebookInvitePromotionDialogMediator, FacebookInvitePromotionDialogProxy>(
         "Dialogs/Meta/FacebookInvitePromotionDialog");
     BindForcedUpdate(*this, dialogs);
+    BindTournamentScreens(dialogs);
 }
 
 }  // namespace Harrowdel::testing

@@ -40,6 +40,7 @@
 #include "game/shop/purchase/pending_purchase_dialog.h"
 #include "game/timed/bulletin/bulletin_board.h"
 #include "game/timed/calendar/calendar_dialog.h"
+#include "game/tournaments/screens/highscore_dialog.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/text/text_layout.h"
 #include "platform/ui/canvas.h"
@@ -231,6 +232,38 @@ DialogRow QuestWidget() {
             [built](DialogFixture&) -> plat::GameObject* { return *built ? built->Get() : nullptr; }};
 }
 
+// A daily leaderboard of three tiers: the best ten, the next forty and the rest, the player in the middle one, with
+// rivals whose names and scores are as long as they come.
+HighscoreSections DailyLeaderboard(DialogFixture& f) {
+    auto tier = [&f](const char* look, int best, int worst, int diamonds, int gold, int rolls) {
+        Tier made;
+        made.ornament.SetPath(std::string("sprites/tier_") + look + "_ornament");
+        made.background.SetPath(std::string("sprites/tier_") + look + "_background");
+        made.listItem.SetPath(std::string("sprites/tier_") + look + "_list_item");
+        made.best = best;
+        made.worst = worst;
+        made.gachaRolls = rolls;
+        made.nameColor = plat::Color{0.169f, 0.114f, 0.078f, 1.0f};
+        made.rankColor = made.nameColor;
+        made.LoadResources(*f.context->resources);
+        Reward reward(GameResources(gold, diamonds), 0, rolls);
+        return std::make_pair(made, reward);
+    };
+    auto row = [](const char* name, int score, int position, bool local) {
+        auto rank = std::make_shared<Rank>(name, score, position);
+        plat::Ref<ISocialProfile> profile = plat::New<SocialProfile>(name, name, "owl");
+        return RankProfilePair(rank, local ? plat::Ref<ISocialProfile>() : profile, local);
+    };
+    auto [gold, goldReward] = tier("gold", 1, 10, 120, 5000, 3);
+    auto [silver, silverReward] = tier("silver", 11, 50, 40, 2000, 0);
+    auto [wood, woodReward] = tier("wood", 51, 1000, 0, 500, 0);
+    return {LeaderboardSection(gold, goldReward, 0, 1, 10,
+                               {row("Player 1234567", 1234567, 1, false), row("Sir Wendelin O", 98000, 2, false)}, -1),
+            LeaderboardSection(silver, silverReward, 1, 11, 50,
+                               {row("Player 7654321", 5000, 11, false), row("me", 4990, 12, true)}, 1),
+            LeaderboardSection(wood, woodReward, 2, 51, 1000, {row("Player 1000001", 10, 51, false)}, -1)};
+}
+
 const std::vector<DialogRow>& Dialogs() {
     static const std::vector<DialogRow> rows{
         Row<IProbeDialog, ProbeProxy>("probe", std::string("ExitGameText")),
@@ -311,6 +344,15 @@ const std::vector<DialogRow>& Dialogs() {
                  ProbeArgs("OfferPandaShardsTitle", "OfferPandaShardsSubtitle", "OfferPandaDescription", 1000, 40, 0,
                            "Panda", 60, 0)),
         Row<IBulletinDialog, BulletinDialogProxy>("bulletin board"),
+        {"tournament highscore",
+         [](DialogFixture& f) {
+             return f.Get<ITournamentHighscoreDialog>()->DirectOpen("Daily tournament", DailyLeaderboard(f), nullptr);
+         },
+         [](DialogFixture& f) -> plat::GameObject* {
+             auto instance =
+                 plat::Cast<TournamentHighscoreDialogProxy>(f.Get<ITournamentHighscoreDialog>())->Instance();
+             return instance ? &instance->GameObject() : nullptr;
+         }},
         // The level's end, opened to stay: a win and a loss that found no treasure, and the revive offer.
         Row<ILevelWinDialog, LevelWinDialogProxy>("level win", false),
         Row<ILevelFailDialog, LevelFailDialogProxy>("level fail", false),

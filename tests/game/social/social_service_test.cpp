@@ -214,10 +214,10 @@ TEST_F(SocialServiceTest, ProfilesComeFromTheCacheAndFriendsStayEmpty) {
     auto found = service->GetProfiles({"pa", "zz", "pb"}, AvatarLoadingMode::None);
     EXPECT_EQ(std::get<0>(found->Result()), (std::vector<ProfileRef>{b, a}));
 
-    plat::ExpectLoggedError noFriends("[SocialService] GetFriend (id: pa) called when friends.Data is null");
+    // Before any friends list came, nobody is a friend and removing one does nothing: a plain no, never an error, as
+    // every profile a leaderboard opens asks it.
     EXPECT_FALSE(service->IsFriend(a));
     EXPECT_TRUE(service->RemoveFriend(a)->IsResolved());
-    EXPECT_EQ(noFriends.Seen(), 2);
 
     service->MarkChatMessagesRead();
     EXPECT_EQ(service->UnreadChatMessages().Data(), 0);

@@ -1,0 +1,171 @@
+#include "game/social/profile/other_player_profile_dialog.h"
+
+#include "platform/core/reflect.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
+
+namespace Harrowdel {
+
+PLAT_REGISTER(FriendListItem, kestrel::engine::EngineComponent, canvasGroup, avatar, playerName, button);
+PLAT_REGISTER(OtherPlayerProfileDialog, Dialog, playerNameUI, playerAvatar, avatarFrame, defaultAvatarFrame,
+              patronAvatarFrame, levelText, powerText, guildRoot, guildInfoContainer, guildLoadingSpinner, guildButton,
+              guildName, guildOpenClosed, lastLogin, reportButton, kickButton, removeFriendButton);
+PLAT_REGISTER(OtherPlayerProfileDialogMediator, plat::Component);
+
+namespace {
+void SetParentActive(const plat::Ref<plat::Button>& button, bool active) {
+    if (!button) return;
+    plat::Transform* parent = button->GameObject().Transform().Parent();
+    (parent ? parent->GameObject() : button->GameObject()).SetActive(active);
+}
+}  // namespace
+
+// --- The row -------------------------------------------------------------------------------------------------------
+
+void FriendListItem::Init(ProfileRef profile, std::function<void(const ProfileRef&)> openProfile) {
+    Unfollow();
+    GameObject().SetActive(true);
+    if (avatar) avatar->SetSprite(profile ? profile->Avatar() : plat::render::SpriteRef{});
+    if (playerName) playerName->SetText(profile ? profile->Name() : std::string());
+    profile_ = std::move(profile);
+    openProfile_ = std::move(openProfile);
+    if (button && !button->onClick.HasListener(this, &FriendListItem::OpenProfile))
+        button->onClick.AddListener(this, &FriendListItem::OpenProfile);
+    if (canvasGroup) canvasGroup->SetAlpha(1.0f);
+    if (profile_) profile_->AvatarChanged().AddListener(this, &FriendListItem::OnAvatarChanged);
+}
+
+void FriendListItem::SetAsRemoved(bool removed) {
+    if (canvasGroup) canvasGroup->SetAlpha(removed ? 0.5f : 1.0f);
+    if (!removed) GameObject().SetActive(true);
+}
+
+void FriendListItem::SetActive(bool active) {
+    GameObject().SetActive(active);
+}
+
+void FriendListItem::OpenProfile() {
+    if (openProfile_) openProfile_(profile_);
+}
+
+void FriendListItem::OnAvatarChanged(ISocialProfile* changed) {
+    if (avatar && profile_ && changed == profile_.Peek()) avatar->SetSprite(changed->Avatar());
+}
+
+void FriendListItem::Unfollow() {
+    if (profile_.IsReadable()) profile_->AvatarChanged().RemoveListener(this, &FriendListItem::OnAvatarChanged);
+}
+
+void FriendListItem::OnDestroy() {
+    Unfollow();
+    EngineComponent::OnDestroy();
+}
+
+// --- The view ------------------------------------------------------------------------------------------------------
+
+void OtherPlayerProfileDialog::Start() {
+    DirectOpenDialog::Start();
+    if (reportButton) reportButton->onClick.AddListener(this, [this] { ReportClicked.Dispatch(profile_); });
+    if (kickButton) kickButton->onClick.AddListener(this, [this] { KickClicked.Dispatch(profile_); });
+    if (removeFriendButton)
+        removeFriendButton->onClick.AddListener(this, [this] { RemoveFriendClicked.Dispatch(profile_); });
+    // TODO(guilds): the guild button opens the guild's profile once guilds can be fetched.
+}
+
+void OtherPlayerProfileDialog::SetProfile(ProfileRef profile) {
+    Unfollow();
+    profile_ = std::move(profile);
+    ProfileSet.Dispatch(profile_);
+    if (profile_) profile_->AvatarChanged().AddListener(this, &OtherPlayerProfileDialog::OnAvatarChanged);
+}
+
+void OtherPlayerProfileDialog::UpdateContent(const std::string& lastActivity, bool kickable, bool isFriend) {
+    if (!profile_) return;
+    if (playerNameUI) playerNameUI->SetText(profile_->Name());
+    if (playerAvatar) playerAvatar->SetSprite(profile_->Avatar());
+    if (levelText)
+        levelText->SetText(profile_->PlayerLevel() < 1 ? "-"
+                                                       : (Lang ? Lang->ProfileLevel(profile_->PlayerLevel()) : ""));
+    if (powerText) powerText->SetText(profile_->TotalPower() < 1 ? "-" : std::to_string(profile_->TotalPower()));
+    if (avatarFrame) avatarFrame->SetSprite(profile_->Patron() ? patronAvatarFrame : defaultAvatarFrame);
+    // No guild can be fetched in this edition, so the guild block stays hidden whatever the profile names.
+    if (guildRoot) guildRoot->SetActive(false);
+    if (lastLogin) {
+        lastLogin->GameObject().SetActive(!lastActivity.empty());
+        lastLogin->SetText((Lang ? Lang->LastLogin() : std::string()) + ": " + lastActivity);
+    }
+    SetParentActive(kickButton, kickable);
+    SetAsFriend(isFriend);
+}
+
+void OtherPlayerProfileDialog::SetAsFriend(bool isFriend) {
+    SetParentActive(removeFriendButton, isFriend);
+    if (removeFriendButton) removeFriendButton->SetInteractable(isFriend);
+}
+
+void OtherPlayerProfileDialog::OnAvatarChanged(ISocialProfile* changed) {
+    if (playerAvatar && profile_ && changed == profile_.Peek()) playerAvatar->SetSprite(changed->Avatar());
+}
+
+void OtherPlayerProfileDialog::Unfollow() {
+    if (profile_.IsReadable())
+        profile_->AvatarChanged().RemoveListener(this, &OtherPlayerProfileDialog::OnAvatarChanged);
+}
+
+void OtherPlayerProfileDialog::OnDestroy() {
+    Unfollow();
+    DirectOpenDialog::OnDestroy();
+}
+
+// --- The mediator --------------------------------------------------------------------------------------------------
+
+void OtherPlayerProfileDialogMediator::OnRegister() {
+    view->ProfileSet.AddListener(this, &OtherPlayerProfileDialogMediator::OnProfileSet);
+    view->ReportClicked.AddListener(this, &OtherPlayerProfileDialogMediator::ReportPlayer);
+    view->KickClicked.AddListener(this, &OtherPlayerProfileDialogMediator::KickPlayer);
+    view->RemoveFriendClicked.AddListener(this, &OtherPlayerProfileDialogMediator::RemoveFriend);
+    DialogMediator::OnRegister();
+}
+
+void OtherPlayerProfileDialogMediator::OnProfileSet(const ProfileRef& profile) {
+    if (!profile) return;
+    // TODO(guilds): the guild from IGuildService.FetchGuildById, the time since the last activity from the guild
+    // settings, and kickable for a member of the guild the local player leads.
+    view->UpdateContent({}, false, SocialService->IsFriend(profile));
+}
+
+void OtherPlayerProfileDialogMediator::Confirm(const std::string& title, const std::string& body,
+                                               std::function<void()> action) {
+    PromptDialogArgs args;
+    args.title = title;
+    args.body = body;
+    args.primary = Lang ? Lang->Yes() : "Yes";
+    args.secondary = Lang ? Lang->Cancel() : "Cancel";
+    args.defaultOption = PromptOption::Secondary;
+    args.doNotShowResources = true;
+    args.disableRichText = true;
+    PromptDialog->DirectOpen(args)->Then(this, [action](const std::string& closeAction) {
+        if (closeAction == PromptResult::PRIMARY) action();
+    });
+}
+
+void OtherPlayerProfileDialogMediator::ReportPlayer(const ProfileRef& profile) {
+    if (!profile || !Lang) return;
+    Confirm(Lang->ReportProfileTitle(), Lang->ReportProfileConfirmText(),
+            [this, profile] { SocialService->ReportProfile(profile); });
+}
+
+void OtherPlayerProfileDialogMediator::RemoveFriend(const ProfileRef& profile) {
+    if (!profile || !Lang) return;
+    Confirm(Lang->RemoveFriendTitle(), Lang->RemoveFriendText(profile->Name()), [this, profile] {
+        view->SetAsFriend(false);
+        SocialService->RemoveFriend(profile)->Fail(this, [this](const plat::Error&) {
+            if (view) view->SetAsFriend(true);
+        });
+    });
+}
+
+}  // namespace Harrowdel

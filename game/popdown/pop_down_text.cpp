@@ -5,6 +5,8 @@
 #include "framework/engine/audio_player.h"
 #include "framework/engine/target_framerate.h"
 #include "game/dialogs/background_dimming.h"
+#include "game/dialogs/dialog.h"
+#include "game/dialogs/dialog_stack.h"
 #include "game/localization/text_localizer.h"
 #include "game/meta/core/map_types.h"
 #include "platform/core/reflect.h"
@@ -36,10 +38,12 @@ void PopDownText::OnDestroy() {
 }
 
 // A dialog that opens over a box dims it with the rest of the screen, as the pause menu over a lesson; a box shown
-// while a dialog is open belongs to that dialog and stands over its dim, as the lesson that explains a monster's info.
+// with a dialog on top speaks of that dialog and stands over its dim, as the lesson that explains a monster's card.
 // Siblings under one canvas draw in their order, whatever the dim's own sorting order, so the host moves instead.
 void PopDownText::OnDimmingChanged(BackgroundDimmingState state) {
-    PlaceOverDim(!(state.visible && boxUp_));
+    plat::Ref<IDialog> top = DialogStack ? DialogStack->Top() : plat::Ref<IDialog>();
+    const bool boxOfTop = top && shownWith_.IsReadable() && top->Equals(shownWith_.Peek());
+    PlaceOverDim(!state.visible || !boxUp_ || boxOfTop);
 }
 
 void PopDownText::PlaceOverDim(bool over) {
@@ -74,6 +78,7 @@ plat::Ref<PopDownTextPromise> PopDownText::Show(const std::vector<std::string>& 
                                                 glm::vec2 position) {
     SetPageTurning(false);
     boxUp_ = true;
+    shownWith_ = DialogStack ? DialogStack->Top() : plat::Ref<IDialog>();
     PlaceOverDim(true);
     onClick_ = nullptr;
     open_ = false;
@@ -145,6 +150,7 @@ plat::Ref<IPopDownTextContent> PopDownText::Appearing() const {
 
 plat::Ref<PopDownTextPromise> PopDownText::Hide(const plat::Ref<IPopDownTextContent>& content) {
     boxUp_ = false;
+    shownWith_ = {};
     onClick_ = nullptr;
     open_ = false;
     if (content.IsReadable()) {

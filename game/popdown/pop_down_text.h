@@ -25,6 +25,8 @@ class RectTransform;
 namespace Harrowdel {
 
 class IBackgroundDimming;
+class IDialog;
+class IDialogStack;
 class ITextLocalizer;
 class TextLocalizer;
 struct BackgroundDimmingState;
@@ -99,6 +101,7 @@ class PopDownText : public kestrel::engine::EngineComponent,
     plat::InjectOptional<IMapView> sagamap;
     // The dialogs' dim, which the host's box goes under when a dialog opens over it; none in a scene without one.
     plat::InjectOptional<IBackgroundDimming> BackgroundDimming;
+    plat::InjectOptional<IDialogStack> DialogStack;
 
     using IPopDownText::Show;
     plat::Ref<PopDownTextPromise> Show(const std::vector<std::string>& keys,
@@ -134,6 +137,8 @@ class PopDownText : public kestrel::engine::EngineComponent,
     bool open_ = false;
     // A box is on screen, from its show to its hide.
     bool boxUp_ = false;
+    // The top dialog when the box was shown, the one the box speaks of; none for a box over the level alone.
+    plat::Ref<IDialog> shownWith_;
     // The shows not yet resolved, by box.
     std::vector<std::pair<plat::Ref<IPopDownTextContent>, plat::Ref<PopDownTextPromise>>> appearing_;
     std::function<void()> onClick_;

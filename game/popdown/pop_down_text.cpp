@@ -4,9 +4,7 @@
 
 #include "framework/engine/audio_player.h"
 #include "framework/engine/target_framerate.h"
-#include "game/dialogs/background_dimming.h"
 #include "game/dialogs/dialog.h"
-#include "game/dialogs/dialog_stack.h"
 #include "game/localization/text_localizer.h"
 #include "game/meta/core/map_types.h"
 #include "platform/core/reflect.h"

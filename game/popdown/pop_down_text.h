@@ -12,6 +12,8 @@
 #include "framework/engine/highlightable.h"
 #include "framework/engine/sound_clip.h"
 #include "framework/engine/target_framerate.h"
+#include "game/dialogs/background_dimming.h"
+#include "game/dialogs/dialog_stack.h"
 #include "game/meta/core/map_types.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
@@ -24,12 +26,8 @@ class RectTransform;
 
 namespace Harrowdel {
 
-class IBackgroundDimming;
-class IDialog;
-class IDialogStack;
 class ITextLocalizer;
 class TextLocalizer;
-struct BackgroundDimmingState;
 
 // One box on screen; its object is where a tap-close hand points.
 class IPopDownTextContent : public virtual kestrel::engine::IComponent {

@@ -4,6 +4,7 @@
 
 #include "framework/engine/audio_player.h"
 #include "framework/engine/target_framerate.h"
+#include "game/dialogs/dialog.h"
 #include "game/localization/text_localizer.h"
 #include "game/meta/core/map_types.h"
 #include "platform/core/reflect.h"
@@ -23,6 +24,36 @@ plat::Ref<PopDownTextPromise> ResolvedWith(const plat::Ref<IPopDownTextContent>&
     return promise;
 }
 }  // namespace
+
+void PopDownText::Start() {
+    EngineComponent::Start();
+    if (BackgroundDimming) BackgroundDimming->StateChanged().AddListener(this, &PopDownText::OnDimmingChanged);
+}
+
+void PopDownText::OnDestroy() {
+    if (BackgroundDimming) BackgroundDimming->StateChanged().RemoveListener(this, &PopDownText::OnDimmingChanged);
+    EngineComponent::OnDestroy();
+}
+
+// A dialog that opens over a box dims it with the rest of the screen, as the pause menu over a lesson; a box shown
+// with a dialog on top speaks of that dialog and stands over its dim, as the lesson that explains a monster's card.
+// Siblings under one canvas draw in their order, whatever the dim's own sorting order, so the host moves instead.
+void PopDownText::OnDimmingChanged(BackgroundDimmingState state) {
+    plat::Ref<IDialog> top = DialogStack ? DialogStack->Top() : plat::Ref<IDialog>();
+    const bool boxOfTop = top && shownWith_.IsReadable() && top->Equals(shownWith_.Peek());
+    PlaceOverDim(!state.visible || !boxUp_ || boxOfTop);
+}
+
+void PopDownText::PlaceOverDim(bool over) {
+    if (!BackgroundDimming) return;
+    auto* dim = dynamic_cast<plat::Component*>(&*BackgroundDimming);
+    plat::Transform& host = GameObject().Transform();
+    if (!dim || dim->Transform().Parent() != host.Parent() || host.Parent() == nullptr) return;
+    const int dimAt = dim->Transform().SiblingIndex();
+    const int hostAt = host.SiblingIndex();
+    if (over && hostAt < dimAt) host.SetSiblingIndex(dimAt);
+    if (!over && hostAt > dimAt) host.SetSiblingIndex(dimAt);
+}
 
 plat::RectTransform* PopDownTextContent::RectTransform() const {
     return dynamic_cast<plat::RectTransform*>(&GameObject().Transform());
@@ -44,6 +75,9 @@ plat::Ref<PopDownTextPromise> PopDownText::Show(const std::vector<std::string>& 
                                                 const plat::Ref<PopDownTextContent>& contentTemplate,
                                                 glm::vec2 position) {
     SetPageTurning(false);
+    boxUp_ = true;
+    shownWith_ = DialogStack ? DialogStack->Top() : plat::Ref<IDialog>();
+    PlaceOverDim(true);
     onClick_ = nullptr;
     open_ = false;
     auto promise = plat::MakePromise<plat::Ref<IPopDownTextContent>>();
@@ -113,6 +147,8 @@ plat::Ref<IPopDownTextContent> PopDownText::Appearing() const {
 }
 
 plat::Ref<PopDownTextPromise> PopDownText::Hide(const plat::Ref<IPopDownTextContent>& content) {
+    boxUp_ = false;
+    shownWith_ = {};
     onClick_ = nullptr;
     open_ = false;
     if (content.IsReadable()) {

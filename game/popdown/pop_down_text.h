@@ -12,6 +12,8 @@
 #include "framework/engine/highlightable.h"
 #include "framework/engine/sound_clip.h"
 #include "framework/engine/target_framerate.h"
+#include "game/dialogs/background_dimming.h"
+#include "game/dialogs/dialog_stack.h"
 #include "game/meta/core/map_types.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
@@ -95,6 +97,9 @@ class PopDownText : public kestrel::engine::EngineComponent,
     plat::InjectOptional<kestrel::performance::ITargetFramerate> TargetFramerate;
     // The map whose page turning stops while a box is up; none in a scene without a map.
     plat::InjectOptional<IMapView> sagamap;
+    // The dialogs' dim, which the host's box goes under when a dialog opens over it; none in a scene without one.
+    plat::InjectOptional<IBackgroundDimming> BackgroundDimming;
+    plat::InjectOptional<IDialogStack> DialogStack;
 
     using IPopDownText::Show;
     plat::Ref<PopDownTextPromise> Show(const std::vector<std::string>& keys,
@@ -115,12 +120,23 @@ class PopDownText : public kestrel::engine::EngineComponent,
     void HandleClick();
     bool RequiresContext() const override { return false; }
 
+  protected:
+    void Start() override;
+    void OnDestroy() override;
+
   private:
     void SetPageTurning(bool allow);
+    void OnDimmingChanged(BackgroundDimmingState state);
+    // Draws the host just after the dim (its box over it) or just before it (its box dimmed with the rest).
+    void PlaceOverDim(bool over);
     plat::Routine OpenAfter(plat::Ref<PopDownTextContent> box, plat::Ref<PopDownTextPromise> promise);
     void Settle(const plat::Ref<IPopDownTextContent>& box);
 
     bool open_ = false;
+    // A box is on screen, from its show to its hide.
+    bool boxUp_ = false;
+    // The top dialog when the box was shown, the one the box speaks of; none for a box over the level alone.
+    plat::Ref<IDialog> shownWith_;
     // The shows not yet resolved, by box.
     std::vector<std::pair<plat::Ref<IPopDownTextContent>, plat::Ref<PopDownTextPromise>>> appearing_;
     std::function<void()> onClick_;

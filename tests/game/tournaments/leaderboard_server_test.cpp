@@ -17,6 +17,8 @@ namespace {
 struct FixedPower : StatCounter {
     plat::Ref<plat::Promise<>> Ready() const override { return plat::ResolvedPromise(); }
     int GetMaxTotalPowerScore() override { return 10000; }
+    // The service counts the team's power at login; this player's record holds no dice.
+    int GetTotalPowerScore(const std::vector<Dice>&) override { return 0; }
 };
 
 class LeaderboardServerTest : public SyncFixture {

@@ -32,11 +32,10 @@ class Profile : public ScenarioGame, public ::testing::WithParamInterface<const 
     }
     void OpenProfile() {
         // The entry is the strip's last, past its right edge.
-        ASSERT_EQ(Play("swipe Menu/Viewport left\nframes 30\nswipe Menu/Viewport left\nframes 30\n"
-                       "swipe Menu/Viewport left\nframes 30\nswipe Menu/Viewport left\nframes 90\n"
-                       "tap Menu/Viewport/Content/Profile\n"),
-                  0)
-            << out_.str();
+        // The strip stops at its end, so swiping on past it is harmless.
+        for (int swipe = 0; swipe < 10; ++swipe)
+            ASSERT_EQ(Play("swipe Menu/Viewport left\nframes 30\n"), 0) << out_.str();
+        ASSERT_EQ(Play("frames 60\ntap Menu/Viewport/Content/Profile\n"), 0) << out_.str();
         ASSERT_TRUE(Until([this] { return Open<PlayerProfileDialog>() != nullptr; }, 240));
         shown_ = Open<PlayerProfileDialog>();
     }

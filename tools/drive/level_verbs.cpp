@@ -92,6 +92,12 @@ std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, Progressi
                     record.completedTutorials.push_back(lesson->TutorialName());
         }
 
+    // A returning player has seen the first offers and meets no new one, so that no offer dialog opens over the map
+    // it comes back to.
+    record.offers.hasHadOffersBefore = true;
+    record.offers.firstTimeSetIndex = 9999;
+    record.offers.poolBlockedUntil = {kestrel::util::kTicksPerDay * 800000, plat::DateTime::Kind::Utc};
+
     return SaveAndRestart(host, driver, *synced, restart);
 }
 

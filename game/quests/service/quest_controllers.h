@@ -11,8 +11,8 @@
 #include "game/data/episode_list.h"
 #include "game/quests/service/quest_controller_bases.h"
 #include "game/social/social_service.h"
-#include "game/timed/side_missions/side_missions_service.h"
 #include "game/timed/events/special_event_service.h"
+#include "game/timed/side_missions/side_missions_service.h"
 
 namespace Harrowdel {
 

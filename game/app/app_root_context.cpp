@@ -840,6 +840,11 @@ void AppRootContext::BindEvents() {
         })
         .ToSingleton()
         .CrossContext();
+    // The player-state migrations rename the event's old quests by the same service.
+    Bind<IRecurringEventNames>()
+        .ToProvider([this] { return plat::Cast<IRecurringEventNames>(GetInstance<IRecurringEventService>()); })
+        .ToSingleton()
+        .CrossContext();
 }
 
 // The patrol slots, for the whole run: they read the booster and pay into the inventory.

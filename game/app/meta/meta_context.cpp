@@ -53,6 +53,7 @@
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
 #include "game/timed/patrols/screens/patrol_menu.h"
+#include "game/tournaments/level/tournament_level_choice.h"
 #include "game/tournaments/screens/tournament_screen_bindings.h"
 #include "game/tournaments/service/friends_leaderboard.h"
 #include "platform/core/reflect.h"
@@ -105,6 +106,16 @@ void MetaContext::DoMapBindings() {
     // Leaderboards among friends, built from their profiles.
     Bind<IFriendsLeaderboardService>()
         .ToProvider([this] { return plat::New<FriendsLeaderboardService>(GetInstance<ISocialService>()); })
+        .ToSingleton();
+    // The levels of a tournament's legs and their strength.
+    Bind<ITournamentLevelPicker>()
+        .ToProvider([this] { return plat::New<TournamentLevelPicker>(GetInstance<IEpisodeList>()); })
+        .ToSingleton();
+    Bind<ITournamentLevelBalancer>()
+        .ToProvider([this] {
+            return plat::New<TournamentLevelBalancer>(GetInstance<IStatCounter>(), GetInstance<ITournamentService>(),
+                                                      GetInstance<ITournamentLevelPicker>());
+        })
         .ToSingleton();
     BindPatrols();
     BindProfileScreens(*this, dialogBinder);

@@ -55,6 +55,7 @@
 #include "game/timed/patrols/screens/patrol_menu.h"
 #include "game/tournaments/level/tournament_level_choice.h"
 #include "game/tournaments/screens/tournament_screen_bindings.h"
+#include "game/tournaments/screens/tournament_status_board.h"
 #include "game/tournaments/service/friends_leaderboard.h"
 #include "platform/core/reflect.h"
 
@@ -117,6 +118,9 @@ void MetaContext::DoMapBindings() {
                                                       GetInstance<ITournamentLevelPicker>());
         })
         .ToSingleton();
+    // The tournament dialogs' status boards of the daily and the weekly part.
+    Mediation().Bind<TournamentStatusBoard>().To<TournamentStatusMediator>();
+    Mediation().Bind<SpanningTournamentStatusBoard>().To<SpanningTournamentMediator>();
     BindPatrols();
     BindProfileScreens(*this, dialogBinder);
     BindTournamentScreens(dialogBinder);

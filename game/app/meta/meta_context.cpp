@@ -304,7 +304,7 @@ void MetaContext::BindStartupEvents() {
     // TODO(guilds): BindEvent<GuildStartup>: tell the player of a kick from the guild.
     startupBinder_.BindEvent<QuestStartup>();
     // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.
-    // TODO(tournaments): BindEvent<TournamentRewardStartup>: show a tournament reward, then the signal above.
+    startupBinder_.BindEvent<TournamentRewardStartup>();
     startupBinder_.BindEvent<OfferStartup>();
     startupBinder_.BindEvent<JournalStartup>();
     // No Facebook invite promotion: the social network is switched off in this edition.

@@ -21,4 +21,16 @@ plat::Routine RatingStartup::DoMetaStart() {
     co_await rateDialog->DirectOpen();
 }
 
+plat::Routine TournamentRewardStartup::DoMetaStart() {
+    StartIssueTracking();
+    co_await tournamentService->WaitUntilAvailable();
+    StopIssueTracking();
+    if (InstancePtr current = tournamentService->Tournament()) {
+        bool single = false;
+        if (InstancePtr waiting = tournamentService->GetRewardTournament(*current, single))
+            co_await rewardDialog->DirectOpen(waiting, single, nullptr);
+    }
+    startupSignal->Dispatch();
+}
+
 }  // namespace Harrowdel

@@ -2,9 +2,11 @@
 // tracked.
 #pragma once
 
+#include "game/app/meta/meta_context.h"
 #include "game/app/meta/meta_startup.h"
 #include "game/data/meta_settings.h"
 #include "game/dialogs/rate_dialog.h"
+#include "game/tournaments/screens/tournament_reward_dialog.h"
 
 namespace Harrowdel {
 
@@ -15,6 +17,17 @@ class RatingStartup : public MetaStartupEvent {
     plat::InjectOptional<IMetaSettings> metaSettings;
     // Read only where an edition asks for ratings.
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
+
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// Shows the prize of a finished tournament part that waits, then tells the tournament menu the start-up passed it.
+class TournamentRewardStartup : public MetaStartupEvent {
+  public:
+    plat::Inject<ITournamentService> tournamentService;
+    plat::Inject<ITournamentRewardDialog> rewardDialog;
+    plat::Inject<TournamentRewardStartupSignal> startupSignal;
 
   protected:
     plat::Routine DoMetaStart() override;

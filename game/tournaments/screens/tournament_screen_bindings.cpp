@@ -3,6 +3,7 @@
 #include "game/dialogs/dialog_binder.h"
 #include "game/tournaments/screens/friends_leaderboard_dialog.h"
 #include "game/tournaments/screens/highscore_dialog.h"
+#include "game/tournaments/screens/tournament_reward_dialog.h"
 
 namespace Harrowdel {
 
@@ -11,7 +12,9 @@ void BindTournamentScreens(DialogBinder& dialogs) {
                        TournamentHighscoreDialogProxy>("Dialogs/Tournament/TournamentHighscoreDialog");
     dialogs.BindDialog<IFriendsLeaderboard, FriendsLeaderboard, FriendsLeaderboardMediator, FriendsLeaderboardProxy>(
         "Dialogs/Tournament/FriendsLeaderboard");
-    // TODO(tournaments): the menu entry, the status boards, the pre-level, level-end, reward and start dialogs.
+    dialogs.BindDialog<ITournamentRewardDialog, TournamentRewardDialog, TournamentRewardDialogMediator,
+                       TournamentRewardDialogProxy>("Dialogs/Tournament/TournamentRewardDialog");
+    // TODO(tournaments): the menu entry, the pre-level, level-end and start dialogs.
 }
 
 }  // namespace Harrowdel

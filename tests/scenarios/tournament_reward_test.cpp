@@ -55,44 +55,50 @@ class TournamentReward : public InProcessServer,
     }
 
     std::string Text(const char* key) { return Root().GetInstance<ILang>()->Get(key); }
+
+    // A returning player's run of today, one leg cleared for 50 000, saved with its evidence and taken by the
+    // server for the day and the week; the day's instance.
+    InstancePtr PlayTodaysRun() {
+        WaitForLogin();
+        EXPECT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
+        SettleOnMap();
+        CountThroughTutorials();
+        Record().progression.SetProgress(ProgressionMode::Normal, 8);
+        Save();
+        Restart();
+        auto service = Root().GetInstance<ITournamentService>();
+        auto leaderboards = Root().GetInstance<ILeaderboardService>();
+        EXPECT_TRUE(Until([&] { return service->Available(); }, 600));
+        InstancePtr today = service->Tournament();
+        if (!today || today->State() != TournamentState::Active) return nullptr;
+        const std::string daily = Await(leaderboards->Join(*today, *today->Single()));
+        const std::string weekly = Await(leaderboards->Join(*today, *today->Spanning()));
+        Player& player = Record();
+        player.tournamentProgress = TournamentProgress();
+        player.tournamentProgress.TournamentId = daily;
+        player.tournamentProgress.TournamentName = today->TournamentDef().Name();
+        player.tournamentProgress.Period = today->Period();
+        player.tournamentProgress.SetScoresEvidences({"1/1/0/1/Ka1;Ka1/60/100/f/t"});
+        player.tournamentProgress.CurrentScore = 50000;
+        player.spanningTournament = SpanningTournamentProgress();
+        player.spanningTournament.Id = weekly;
+        player.spanningTournament.Name = today->TournamentDef().SpanName();
+        player.spanningTournament.Period = today->Spanning()->Period();
+        player.spanningTournament.SingleName = today->TournamentDef().Name();
+        player.spanningTournament.SinglePeriod = today->Period();
+        player.spanningTournament.Score = 50000;
+        Save();
+        Await(leaderboards->SaveScore(daily, 50000));
+        Await(leaderboards->SaveScore(weekly, 50000));
+        return today;
+    }
 };
 
 TEST_P(TournamentReward, YesterdaysPrizeIsPaidOnceAndTurnsToTheWeeksStandings) {
     const std::string language = std::get<0>(GetParam());
-    WaitForLogin();
-    ASSERT_EQ(Play(FirstWinScript(language)), 0) << out_.str();
-    SettleOnMap();
-    CountThroughTutorials();
-    Record().progression.SetProgress(ProgressionMode::Normal, 8);
-    Save();
-    Restart();
-    auto service = Root().GetInstance<ITournamentService>();
-    auto leaderboards = Root().GetInstance<ILeaderboardService>();
-    ASSERT_TRUE(Until([&] { return service->Available(); }, 600));
-    InstancePtr wednesday = service->Tournament();
-    ASSERT_TRUE(wednesday && wednesday->State() == TournamentState::Active);
+    InstancePtr wednesday = PlayTodaysRun();
+    ASSERT_TRUE(wednesday);
     ASSERT_EQ(wednesday->SpanningIndex(), 2);
-
-    // Wednesday's run: one leg cleared for 50 000, saved with its evidence and taken by the server.
-    const std::string daily = Await(leaderboards->Join(*wednesday, *wednesday->Single()));
-    const std::string weekly = Await(leaderboards->Join(*wednesday, *wednesday->Spanning()));
-    Player& player = Record();
-    player.tournamentProgress = TournamentProgress();
-    player.tournamentProgress.TournamentId = daily;
-    player.tournamentProgress.TournamentName = wednesday->TournamentDef().Name();
-    player.tournamentProgress.Period = wednesday->Period();
-    player.tournamentProgress.SetScoresEvidences({"1/1/0/1/Ka1;Ka1/60/100/f/t"});
-    player.tournamentProgress.CurrentScore = 50000;
-    player.spanningTournament = SpanningTournamentProgress();
-    player.spanningTournament.Id = weekly;
-    player.spanningTournament.Name = wednesday->TournamentDef().SpanName();
-    player.spanningTournament.Period = wednesday->Spanning()->Period();
-    player.spanningTournament.SingleName = wednesday->TournamentDef().Name();
-    player.spanningTournament.SinglePeriod = wednesday->Period();
-    player.spanningTournament.Score = 50000;
-    Save();
-    Await(leaderboards->SaveScore(daily, 50000));
-    Await(leaderboards->SaveScore(weekly, 50000));
 
     // Thursday: the start-up shows Wednesday's prize, the best tier's gold.
     Faults().Advance(24h);
@@ -146,6 +152,35 @@ TEST_P(TournamentReward, YesterdaysPrizeIsPaidOnceAndTurnsToTheWeeksStandings) {
     SettleOnMap();
     EXPECT_EQ(Open<TournamentRewardDialog>(), nullptr);
     EXPECT_EQ(Record().resources.Gold(), goldBefore + gold);
+}
+
+TEST_P(TournamentReward, AfterTheWeeksLastDayTheWeeklyPrizeFollowsTheDailyOneWithItsRolls) {
+    // Sunday, the week's last day.
+    Faults().Advance(4 * 24h);
+    InstancePtr sunday = PlayTodaysRun();
+    ASSERT_TRUE(sunday);
+    ASSERT_EQ(sunday->SpanningIndex(), 6);
+    const int rolls = Record().freeGachaRolls;
+
+    // Monday: Sunday's prize, then, the week being over, the week's prize with its rolls.
+    Faults().Advance(24h);
+    Root().GetInstance<IAppResumeController>()->ForceRestart();
+    plat::Ref<TournamentRewardDialog> prize = WaitForPrize();
+    ASSERT_TRUE(prize);
+    ASSERT_TRUE(prize->Single());
+    prize->BottomButton()->onClick.Dispatch();
+    ASSERT_TRUE(Until([&] { return prize->dialogTitle->Content() == Text("WeeklyTournamentPrize"); }, 600));
+    ASSERT_TRUE(Until([&] { return prize->BottomButton()->Interactable(); }, 600));
+    EXPECT_TRUE(prize->rewardContainer->GameObject().ActiveSelf());
+    const int weeklyRolls = sunday->Tournament()->Tiers().front()->GachaRoll();
+    ASSERT_GT(weeklyRolls, 0);
+    EXPECT_TRUE(prize->gachaReward->GameObject().ActiveSelf());
+    EXPECT_EQ(prize->gachaRewardAmount->Content(), std::to_string(weeklyRolls));
+    EXPECT_EQ(Record().freeGachaRolls, rolls) << "the daily prize pays no rolls";
+    prize->BottomButton()->onClick.Dispatch();
+    ASSERT_TRUE(Until([&] { return Open<TournamentRewardDialog>() == nullptr; }, 600));
+    EXPECT_EQ(Record().freeGachaRolls, rolls + weeklyRolls);
+    EXPECT_FALSE(Record().spanningTournament.Joined()) << "the claimed week is replaced";
 }
 
 // The narrowest screen in English and the squattest in Chinese.

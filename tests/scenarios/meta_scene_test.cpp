@@ -139,6 +139,7 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
                                                 "MapAnimationStartup",
                                                 "RatingStartup",
                                                 "QuestStartup",
+                                                "TournamentRewardStartup",
                                                 "OfferStartup",
                                                 "JournalStartup",
                                                 "MetaTutorialStartup",

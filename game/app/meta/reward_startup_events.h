@@ -2,6 +2,7 @@
 // tracked.
 #pragma once
 
+#include "game/app/bind_keys.h"
 #include "game/app/meta/meta_context.h"
 #include "game/app/meta/meta_startup.h"
 #include "game/data/meta_settings.h"
@@ -28,6 +29,7 @@ class TournamentRewardStartup : public MetaStartupEvent {
     plat::Inject<ITournamentService> tournamentService;
     plat::Inject<ITournamentRewardDialog> rewardDialog;
     plat::Inject<TournamentRewardStartupSignal> startupSignal;
+    plat::InjectOptional<plat::Promise<>> startPromise{BindKeys::Start};
 
   protected:
     plat::Routine DoMetaStart() override;

@@ -534,13 +534,14 @@ struct BackendServer::State {
     // The guild server and the social feed: every request is a player's, known by the access token alone.
     void Guilds(const httplib::Request& request, httplib::Response& response) {
         std::string player = Authorize(request);
-        Body body = request.method == "POST" ? ParseObject(request) : Body::object();
+        if (request.method == "POST") BodyCheck::Object(request.body);
         GuildServer::Query query(request.params.begin(), request.params.end());
         bool changed = false;
-        Json reply = guilds.Handle(player, request.method, request.path.substr(std::string("/v1/").size()), query, body,
-                                   faults.NowMs(), changed);
+        std::string reply = guilds.Handle(player, request.method, request.path.substr(std::string("/v1/").size()),
+                                          query, request.method == "POST" ? request.body : "", faults.NowMs(), changed);
         if (changed) store.PutState(kGuildState, guilds.Save());
-        Reply(response, 200, reply);
+        response.status = 200;
+        response.set_content(reply, "application/json");
     }
 
     void Install() {

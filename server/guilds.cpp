@@ -1,5 +1,7 @@
 #include "server/guilds.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,9 +13,103 @@
 
 namespace server {
 namespace {
+using Json = nlohmann::ordered_json;
+using Body = nlohmann::json;
+}  // namespace
 
-using Json = GuildServer::Json;
-using Body = GuildServer::Body;
+struct GuildServer::State {
+    using Query = GuildServer::Query;
+
+    explicit State(GuildLimits limits) : limits_(limits) {}
+    Json Handle(const std::string& player, const std::string& method, const std::string& path, const Query& query,
+                const Body& body, std::int64_t nowMs, bool& changed);
+    void PostBulletin(const std::string& text, std::int64_t nowMs);
+    std::string Save() const;
+    void Load(const std::string& text);
+
+    struct Member {
+        std::string id;
+        std::string role;  // "Leader", "Admin" or "Member"
+    };
+    struct Battle {
+        std::string id;
+        std::string periodType;
+        int period = 0;
+        std::int64_t dmg = 0;
+        int hp = 0;
+        std::int64_t createdTime = 0;
+        std::int64_t lastDMG = 0;
+        int clanScore = 0;
+    };
+    struct Guild {
+        std::string id;
+        std::string name;
+        std::string description;
+        std::string password;
+        bool closed = false;
+        int requiredPower = 0;
+        std::vector<Member> members;
+        Json shield = Json::object();
+        std::int64_t activeMs = 0;
+        int score = 0;
+        bool ranked = false;
+        std::vector<Battle> battles;
+    };
+    struct Activity {
+        std::string id;
+        std::string author;
+        std::string text;
+        std::int64_t createdMs = 0;
+        std::vector<std::string> likes;
+        int reports = 0;
+    };
+    struct User {
+        std::string displayName;
+        std::string avatarUrl;
+        std::map<std::string, std::string> properties;
+    };
+
+    Json Clans(const std::string& player, const std::string& method, const std::vector<std::string>& parts,
+               const Query& query, const Body& body, std::int64_t nowMs, bool& changed);
+    Json Titans(const std::string& player, Guild& guild, const std::string& method,
+                const std::vector<std::string>& parts, const Query& query, const Body& body, std::int64_t nowMs,
+                bool& changed);
+    Json Leaderboard(const std::string& player, const std::string& method, const std::vector<std::string>& parts,
+                     const Query& query, const Body& body, bool& changed);
+    Json Social(const std::string& player, const std::string& method, const std::vector<std::string>& parts,
+                const Query& query, const Body& body, std::int64_t nowMs, bool& changed);
+
+    Json GuildJson(const Guild& guild, const std::string& viewer) const;
+    static Json BattleJson(const Battle& battle);
+    Json UserJson(const std::string& player) const;
+    Json ActivityJson(const Activity& activity, const std::string& viewer) const;
+
+    Guild& FindGuild(const std::string& id);
+    Guild* GuildOf(const std::string& player);
+    static const Member* MemberOf(const Guild& guild, const std::string& player);
+    const Member& RequireMember(const Guild& guild, const std::string& player) const;
+    void RequireLeader(const Guild& guild, const std::string& player) const;
+    // The power the player's public profile states.
+    int PowerOf(const std::string& player) const;
+    int GuildPower(const Guild& guild) const;
+    void RemoveMember(Guild& guild, const std::string& player, const std::string& nextOwner);
+    std::vector<Guild*> Ranked();
+    // The guild topic's rules for a new post; throws when it is refused.
+    void CheckGuildPost(const Guild* guild, const std::string& topic, const std::string& player,
+                        const std::string& text) const;
+    void AddActivity(const std::string& feed, const std::string& author, const std::string& text, std::int64_t nowMs);
+    std::string NewId();
+
+    GuildLimits limits_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Guild> guilds_;
+    std::map<std::string, User> users_;
+    // Feed name ("guild:G", "personal:P", "bulletin") to its activities, oldest first.
+    std::map<std::string, std::vector<Activity>> feeds_;
+    std::int64_t nextId_ = 1;
+};
+
+namespace {
 
 constexpr const char* kLeader = "Leader";
 constexpr const char* kAdmin = "Admin";
@@ -102,13 +198,12 @@ Json ShieldOf(const Body& body) {
 
 }  // namespace
 
-std::string GuildServer::NewId() {
+std::string GuildServer::State::NewId() {
     return RandomHex(8);
 }
 
-Json GuildServer::Handle(const std::string& player, const std::string& method, const std::string& path,
-                         const Query& query, const Body& body, std::int64_t nowMs, bool& changed) {
-    std::lock_guard lock(mutex_);
+Json GuildServer::State::Handle(const std::string& player, const std::string& method, const std::string& path,
+                                const Query& query, const Body& body, std::int64_t nowMs, bool& changed) {
     changed = false;
     std::vector<std::string> parts = Split(path);
     if (parts.empty()) throw GuildRefusal(404, "no such resource");
@@ -118,36 +213,37 @@ Json GuildServer::Handle(const std::string& player, const std::string& method, c
     throw GuildRefusal(404, "no such resource");
 }
 
-GuildServer::Guild& GuildServer::FindGuild(const std::string& id) {
+GuildServer::State::Guild& GuildServer::State::FindGuild(const std::string& id) {
     auto it = guilds_.find(id);
     if (it == guilds_.end()) throw GuildRefusal(404, "no such guild");
     return it->second;
 }
 
-GuildServer::Guild* GuildServer::GuildOf(const std::string& player) {
+GuildServer::State::Guild* GuildServer::State::GuildOf(const std::string& player) {
     for (auto& [id, guild] : guilds_)
         if (MemberOf(guild, player)) return &guild;
     return nullptr;
 }
 
-const GuildServer::Member* GuildServer::MemberOf(const Guild& guild, const std::string& player) {
+const GuildServer::State::Member* GuildServer::State::MemberOf(const Guild& guild, const std::string& player) {
     for (const Member& member : guild.members)
         if (member.id == player) return &member;
     return nullptr;
 }
 
-const GuildServer::Member& GuildServer::RequireMember(const Guild& guild, const std::string& player) const {
+const GuildServer::State::Member& GuildServer::State::RequireMember(const Guild& guild,
+                                                                    const std::string& player) const {
     const Member* member = MemberOf(guild, player);
     // A guild's own records are its members' alone; to anyone else they are not there.
     if (!member) throw GuildRefusal(403, "not a member of this guild");
     return *member;
 }
 
-void GuildServer::RequireLeader(const Guild& guild, const std::string& player) const {
+void GuildServer::State::RequireLeader(const Guild& guild, const std::string& player) const {
     if (RequireMember(guild, player).role != kLeader) throw GuildRefusal(403, "only the leader may do this");
 }
 
-int GuildServer::PowerOf(const std::string& player) const {
+int GuildServer::State::PowerOf(const std::string& player) const {
     auto user = users_.find(player);
     if (user == users_.end()) return 0;
     auto progress = user->second.properties.find(kProgressProperty);
@@ -159,13 +255,13 @@ int GuildServer::PowerOf(const std::string& player) const {
     return static_cast<int>(std::clamp<std::int64_t>(power->get<std::int64_t>(), 0, std::numeric_limits<int>::max()));
 }
 
-int GuildServer::GuildPower(const Guild& guild) const {
+int GuildServer::State::GuildPower(const Guild& guild) const {
     std::int64_t total = 0;
     for (const Member& member : guild.members) total += PowerOf(member.id);
     return static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max()));
 }
 
-Json GuildServer::GuildJson(const Guild& guild, const std::string& viewer) const {
+Json GuildServer::State::GuildJson(const Guild& guild, const std::string& viewer) const {
     Json members = Json::array();
     for (const Member& member : guild.members) members.push_back({{"id", member.id}, {"role", member.role}});
     Json json = {{"id", guild.id}, {"name", guild.name}, {"description", guild.description}};
@@ -178,14 +274,14 @@ Json GuildServer::GuildJson(const Guild& guild, const std::string& viewer) const
     return json;
 }
 
-Json GuildServer::BattleJson(const Battle& battle) {
+Json GuildServer::State::BattleJson(const Battle& battle) {
     return {{"id", battle.id},           {"periodType", battle.periodType},
             {"period", battle.period},   {"dmg", battle.dmg},
             {"hp", battle.hp},           {"createdTime", battle.createdTime},
             {"lastDMG", battle.lastDMG}, {"clanScore", battle.clanScore}};
 }
 
-void GuildServer::RemoveMember(Guild& guild, const std::string& player, const std::string& nextOwner) {
+void GuildServer::State::RemoveMember(Guild& guild, const std::string& player, const std::string& nextOwner) {
     bool wasLeader = false;
     std::erase_if(guild.members, [&](const Member& member) {
         if (member.id != player) return false;
@@ -205,8 +301,9 @@ void GuildServer::RemoveMember(Guild& guild, const std::string& player, const st
     next->role = kLeader;
 }
 
-Json GuildServer::Clans(const std::string& player, const std::string& method, const std::vector<std::string>& parts,
-                        const Query& query, const Body& body, std::int64_t nowMs, bool& changed) {
+Json GuildServer::State::Clans(const std::string& player, const std::string& method,
+                               const std::vector<std::string>& parts, const Query& query, const Body& body,
+                               std::int64_t nowMs, bool& changed) {
     if (parts.size() == 1 && method == "GET") {
         std::string action = Param(query, "action").value_or("");
         if (action == "query") {
@@ -345,9 +442,9 @@ Json GuildServer::Clans(const std::string& player, const std::string& method, co
     return Json::object();
 }
 
-Json GuildServer::Titans(const std::string& player, Guild& guild, const std::string& method,
-                         const std::vector<std::string>& parts, const Query& query, const Body& body,
-                         std::int64_t nowMs, bool& changed) {
+Json GuildServer::State::Titans(const std::string& player, Guild& guild, const std::string& method,
+                                const std::vector<std::string>& parts, const Query& query, const Body& body,
+                                std::int64_t nowMs, bool& changed) {
     RequireMember(guild, player);
     if (parts.size() == 3 && method == "GET") {
         std::string periodType = Param(query, "periodType").value_or("");
@@ -387,7 +484,7 @@ Json GuildServer::Titans(const std::string& player, Guild& guild, const std::str
     return BattleJson(*battle);
 }
 
-std::vector<GuildServer::Guild*> GuildServer::Ranked() {
+std::vector<GuildServer::State::Guild*> GuildServer::State::Ranked() {
     std::vector<Guild*> ranked;
     for (auto& [id, guild] : guilds_)
         if (guild.ranked) ranked.push_back(&guild);
@@ -397,9 +494,9 @@ std::vector<GuildServer::Guild*> GuildServer::Ranked() {
     return ranked;
 }
 
-Json GuildServer::Leaderboard(const std::string& player, const std::string& method,
-                              const std::vector<std::string>& parts, const Query& query, const Body& body,
-                              bool& changed) {
+Json GuildServer::State::Leaderboard(const std::string& player, const std::string& method,
+                                     const std::vector<std::string>& parts, const Query& query, const Body& body,
+                                     bool& changed) {
     auto entry = [](const Guild& guild, int rank) {
         return Json{{"rank", rank}, {"clanId", guild.id}, {"score", guild.score}};
     };
@@ -433,7 +530,7 @@ Json GuildServer::Leaderboard(const std::string& player, const std::string& meth
     throw GuildRefusal(404, "no such resource");
 }
 
-Json GuildServer::UserJson(const std::string& player) const {
+Json GuildServer::State::UserJson(const std::string& player) const {
     Json json = {{"id", player}};
     auto user = users_.find(player);
     json["displayName"] = user != users_.end() ? user->second.displayName : "";
@@ -446,7 +543,7 @@ Json GuildServer::UserJson(const std::string& player) const {
     return json;
 }
 
-Json GuildServer::ActivityJson(const Activity& activity, const std::string& viewer) const {
+Json GuildServer::State::ActivityJson(const Activity& activity, const std::string& viewer) const {
     return {{"id", activity.id},
             {"author", UserJson(activity.author)},
             {"text", activity.text},
@@ -455,20 +552,20 @@ Json GuildServer::ActivityJson(const Activity& activity, const std::string& view
             {"likedByMe", std::find(activity.likes.begin(), activity.likes.end(), viewer) != activity.likes.end()}};
 }
 
-void GuildServer::AddActivity(const std::string& feed, const std::string& author, const std::string& text,
-                              std::int64_t nowMs) {
+void GuildServer::State::AddActivity(const std::string& feed, const std::string& author, const std::string& text,
+                                     std::int64_t nowMs) {
     auto& items = feeds_[feed];
     items.push_back({"a" + std::to_string(nextId_++), author, text, nowMs, {}, 0});
     if (items.size() > limits_.maxFeedItems) items.erase(items.begin());
 }
 
-void GuildServer::PostBulletin(const std::string& text, std::int64_t nowMs) {
+void GuildServer::State::PostBulletin(const std::string& text, std::int64_t nowMs) {
     std::lock_guard lock(mutex_);
     AddActivity(kBulletin, "", text, nowMs);
 }
 
-void GuildServer::CheckGuildPost(const Guild* guild, const std::string& topic, const std::string& player,
-                                 const std::string& text) const {
+void GuildServer::State::CheckGuildPost(const Guild* guild, const std::string& topic, const std::string& player,
+                                        const std::string& text) const {
     if (!guild) throw GuildRefusal(404, "no such guild");
     auto type = TypeOf(text);
     if (!type) throw GuildRefusal(400, "a chat post names its kind");
@@ -500,8 +597,9 @@ void GuildServer::CheckGuildPost(const Guild* guild, const std::string& topic, c
     if (*type == "Join" && !payload.empty()) throw GuildRefusal(400, "a join says nothing more");
 }
 
-Json GuildServer::Social(const std::string& player, const std::string& method, const std::vector<std::string>& parts,
-                         const Query& query, const Body& body, std::int64_t nowMs, bool& changed) {
+Json GuildServer::State::Social(const std::string& player, const std::string& method,
+                                const std::vector<std::string>& parts, const Query& query, const Body& body,
+                                std::int64_t nowMs, bool& changed) {
     if (parts.size() < 2) throw GuildRefusal(404, "no such resource");
     const std::string& what = parts[1];
     if (what == "profile" && method == "POST") {
@@ -613,7 +711,7 @@ Json GuildServer::Social(const std::string& player, const std::string& method, c
     throw GuildRefusal(404, "no such resource");
 }
 
-std::string GuildServer::Save() const {
+std::string GuildServer::State::Save() const {
     std::lock_guard lock(mutex_);
     Json guilds = Json::array();
     for (const auto& [id, guild] : guilds_) {
@@ -652,7 +750,7 @@ std::string GuildServer::Save() const {
     return Json{{"guilds", guilds}, {"users", users}, {"feeds", feeds}, {"nextId", nextId_}}.dump();
 }
 
-void GuildServer::Load(const std::string& text) {
+void GuildServer::State::Load(const std::string& text) {
     std::lock_guard lock(mutex_);
     Body state = Body::parse(text);
     guilds_.clear();
@@ -688,6 +786,33 @@ void GuildServer::Load(const std::string& text) {
                                     item.at("text").get<std::string>(), item.at("createdMs").get<std::int64_t>(),
                                     item.at("likes").get<std::vector<std::string>>(), item.at("reports").get<int>()});
     nextId_ = state.at("nextId").get<std::int64_t>();
+}
+
+}  // namespace server
+
+namespace server {
+
+GuildServer::GuildServer(GuildLimits limits) : state_(std::make_unique<State>(limits)) {}
+GuildServer::~GuildServer() = default;
+
+std::string GuildServer::Handle(const std::string& player, const std::string& method, const std::string& path,
+                                const Query& query, const std::string& body, std::int64_t nowMs, bool& changed) {
+    std::lock_guard lock(state_->mutex_);
+    Body parsed = body.empty() ? Body::object() : Body::parse(body, nullptr, false);
+    if (!parsed.is_object()) throw GuildRefusal(400, "a JSON object was expected");
+    return state_->Handle(player, method, path, query, parsed, nowMs, changed).dump();
+}
+
+void GuildServer::PostBulletin(const std::string& text, std::int64_t nowMs) {
+    state_->PostBulletin(text, nowMs);
+}
+
+std::string GuildServer::Save() const {
+    return state_->Save();
+}
+
+void GuildServer::Load(const std::string& text) {
+    state_->Load(text);
 }
 
 }  // namespace server

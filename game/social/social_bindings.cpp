@@ -7,6 +7,7 @@
 #include "game/social/avatar_service.h"
 #include "game/social/censor_helper.h"
 #include "game/social/deep_link_handler.h"
+#include "game/social/social_media_connector.h"
 #include "game/social/social_service_impl.h"
 
 namespace Harrowdel {
@@ -40,6 +41,8 @@ void BindSocialServices(plat::InjectionBinder& injection) {
         .CrossContext();
     injection.Bind<IAvatarService>().To<AvatarService>().ToSingleton().CrossContext();
     injection.Bind<ISocialService>().To<SocialService>().ToSingleton().CrossContext();
+    // The client is bound whether the network is on or not; switched off, it refuses every request.
+    injection.Bind<IFacebook>().To<FacebookClient>().ToSingleton().CrossContext();
     if constexpr (GameSettings::Facebook) {
         injection.Bind<IDeepLinkHandler>().To<DeepLinkHandler>().ToSingleton().CrossContext();
     }

@@ -1,8 +1,13 @@
 #include "game/guilds/screens/guild_dialog.h"
 
+#include "framework/backend/identity/server_time.h"
 #include "framework/engine/scroll_widgets.h"
 #include "framework/util/text.h"
+#include "game/data/blacklist_feature.h"
+#include "game/data/feature_records.h"
+#include "game/dialogs/prompt_dialog.h"
 #include "game/localization/lang.h"
+#include "game/social/profile/other_player_profile_dialog.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
@@ -115,6 +120,187 @@ void GuildDialog::CloseModal() {
 
 void GuildDialog::ClearChat() {
     if (chatList) chatList->ClearChat();
+}
+
+}  // namespace Harrowdel
+
+// --- GuildDialogMediator ---
+
+namespace Harrowdel {
+
+void GuildDialogMediator::OnRegister() {
+    DialogMediator::OnRegister();
+    SocialService->Ready()->Then(this, [this] {
+        BlacklistPromise->Then(this, [this](const plat::Ref<IBlacklistFeature>& blacklist) {
+            blacklist_ = blacklist;
+            GuildFeaturePromise->Then(this, [this](const plat::Ref<IGuildFeature>& feature) {
+                guildFeature_ = feature;
+                // TODO(guilds): wait for the banner settings too, and draw the header's banner with GuildBanner.
+                Init();
+            });
+        });
+    });
+}
+
+void GuildDialogMediator::Init() {
+    if (initialised_ || !view) return;
+    initialised_ = true;
+    plat::Ref<IBlacklistFeature> blacklist = blacklist_;
+    view->censor = [blacklist](const std::string& text) {
+        return blacklist ? blacklist->CensorBlacklistedWords(text) : text;
+    };
+    view->updateGuildInfo = [this] {
+        if (GuildService->CurrentGuild().HasDispatched()) UpdateHeader(GuildService->CurrentGuild().Data());
+    };
+    view->markChatRead = [this] { SocialService->MarkChatMessagesRead(); };
+    if (view->chatList) {
+        view->chatList->acceptRequest = [this](const std::string& id) {
+            GuildService->RespondToGuildRequest(id, true);
+        };
+        view->chatList->denyRequest = [this](const std::string& id) { GuildService->RespondToGuildRequest(id, false); };
+        // TODO(titans): the titan report dialog opens a report of the chat.
+        if (view->chatList->itemModal)
+            view->chatList->itemModal->Init([this](const ProfileRef& profile) { OpenOtherPlayerProfile(profile); },
+                                            [this](const plat::Ref<SpeechBubble>& bubble) { ReportMessage(bubble); });
+    }
+    // TODO(titans): the titan tab's battle and info actions.
+    // TODO(guilds): the guild profile dialog, with the current guild, as its own guild, and the player's role.
+    SocialService->Chat().AddListener(this, &GuildDialogMediator::OnChat);
+    view->OnOpen().AddListener(this, [this] {
+        SocialService->RefreshChat();
+        if (chatDispatched_) RefreshTimeStamps();
+        StopPolling();
+        slowRoutine_ = StartRoutine(ChatRefreshRoutineSlow());
+        SocialService->MarkChatMessagesRead();
+    });
+    view->OnClose().AddListener(this, [this] {
+        SocialService->MarkChatMessagesRead();
+        StopPolling();
+    });
+    view->OnSendMessage.AddListener(this, &GuildDialogMediator::SendChatMessage);
+    if (view->tabButtons)
+        view->tabButtons->TabClicked().AddListener(this, [this](int index) { view->OnToggleClicked(index, false); });
+    GuildService->CurrentGuild().AddListener(this, &GuildDialogMediator::UpdateHeader);
+    GuildService->CurrentGuild().AddListener(this, &GuildDialogMediator::CheckLeaveGuild);
+    GuildService->OnGuildJoin().AddListener(this, [this] {
+        if (view) view->ClearChat();
+    });
+}
+
+plat::Ref<plat::Promise<>> GuildDialogMediator::OnPreOpen(bool reshow) {
+    if (view) view->OnToggleClicked(int(reshow ? view->LastOpenedSection : view->DirectOpenSection), true);
+    return DialogMediator::OnPreOpen(reshow);
+}
+
+void GuildDialogMediator::OnRemove() {
+    StopPolling();
+    if (SocialService) SocialService->Chat().RemoveListener(this, &GuildDialogMediator::OnChat);
+    if (GuildService) {
+        GuildService->CurrentGuild().RemoveListener(this, &GuildDialogMediator::UpdateHeader);
+        GuildService->CurrentGuild().RemoveListener(this, &GuildDialogMediator::CheckLeaveGuild);
+    }
+    DialogMediator::OnRemove();
+}
+
+void GuildDialogMediator::UpdateHeader(const GuildRef& guild) {
+    if (!guild || !view) return;
+    if (view->chatList && SocialService->PlayerProfile().HasDispatched() && SocialService->PlayerProfile().Data())
+        view->chatList->isLeader = guild->GetRole(*SocialService->PlayerProfile().Data()) == GuildRole::Leader;
+    view->SetHeader(guild->Name(), guild->Closed(), guild->TotalPower(), guild->MemberCount(),
+                    guildFeature_ ? guildFeature_->MaxGuildPlayers() : guild->MemberCount());
+}
+
+void GuildDialogMediator::OnChat(const kestrel::util::ItemList<ChatItemRef>& posts) {
+    chatDispatched_ = true;
+    if (!view || !view->chatList) return;
+    std::vector<plat::Ref<ChatItem>> items;
+    for (const ChatItemRef& post : posts) {
+        if (!post) continue;
+        auto it = mapped_.find(post->Id());
+        if (it == mapped_.end()) it = mapped_.emplace(post->Id(), view->chatList->CreateChatItem(post)).first;
+        if (it->second) items.push_back(it->second);
+    }
+    items_ = std::move(items);
+    view->chatList->RefreshLayout(items_);
+    RefreshTimeStamps();
+}
+
+void GuildDialogMediator::RefreshTimeStamps() {
+    if (view && view->chatList) view->chatList->RefreshTimeStamps(items_, ServerTime->CurrentTime());
+}
+
+void GuildDialogMediator::SendChatMessage(const std::string& text) {
+    SocialService->SendMessage(ChatPostItem::MessageString(text), true)->Then(this, [this] {
+        SocialService->RefreshChat();
+    });
+    StopPolling();
+    fastRoutine_ = StartRoutine(ChatRefreshRoutineFast());
+}
+
+bool GuildDialogMediator::IsOpen() const {
+    return view && view->IsOpen();
+}
+
+void GuildDialogMediator::StopPolling() {
+    StopRoutine(slowRoutine_);
+    StopRoutine(fastRoutine_);
+}
+
+plat::Routine GuildDialogMediator::ChatRefreshRoutineSlow() {
+    const float wait = guildFeature_ ? float(guildFeature_->ChatRefreshInterval()) : 30.0f;
+    while (IsOpen()) {
+        co_await plat::WaitRealSeconds(wait);
+        if (!IsOpen()) break;
+        SocialService->RefreshChat();
+        RefreshTimeStamps();
+    }
+}
+
+plat::Routine GuildDialogMediator::ChatRefreshRoutineFast() {
+    const float wait = guildFeature_ ? float(guildFeature_->ChatRefreshFastInterval()) : 3.0f;
+    chatRefreshFastCounter_ = guildFeature_ ? guildFeature_->ChatRefreshFastCount() : 0;
+    while (true) {
+        if (!IsOpen() || chatRefreshFastCounter_ <= 0) {
+            slowRoutine_ = StartRoutine(ChatRefreshRoutineSlow());
+            co_return;
+        }
+        co_await plat::WaitRealSeconds(wait);
+        SocialService->RefreshChat();
+        --chatRefreshFastCounter_;
+    }
+}
+
+void GuildDialogMediator::ReportMessage(const plat::Ref<SpeechBubble>& bubble) {
+    if (!bubble || !PromptDialog || !Lang) return;
+    std::string name;
+    if (bubble->SenderProfile() && !bubble->SenderProfile()->Name().empty())
+        name = bubble->SenderProfile()->Name();
+    else
+        name = bubble->SenderText();
+    if (name.empty()) name = Lang->Anonymous();
+    PromptDialogArgs args;
+    args.title = Lang->ReportMessageTitle();
+    args.body = Lang->ReportMessageConfirmText(name);
+    args.primary = Lang->Yes();
+    args.secondary = Lang->Cancel();
+    args.defaultOption = PromptOption::Secondary;
+    args.doNotShowResources = true;
+    // The sender's name is a peer's text: the prompt shows it as typed.
+    args.disableRichText = true;
+    std::string activityId = bubble->ActivityId();
+    PromptDialog->DirectOpen(args)->Then(this, [this, activityId](const std::string& action) {
+        if (action == PromptResult::PRIMARY) SocialService->ReportMessage(activityId);
+    });
+}
+
+void GuildDialogMediator::OpenOtherPlayerProfile(const ProfileRef& profile) {
+    if (!profile || !OtherPlayerProfile) return;
+    OtherPlayerProfile->DirectOpen();
+    OtherPlayerProfile->SetProfile(profile);
+}
+
+void GuildDialogMediator::CheckLeaveGuild(const GuildRef& guild) {
+    if (!guild && IsOpen()) Close();
 }
 
 }  // namespace Harrowdel

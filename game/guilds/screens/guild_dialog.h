@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "framework/util/tween_settings.h"
@@ -11,8 +12,11 @@
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/dialog_tab_buttons.h"
 #include "game/dialogs/direct_open_dialog.h"
+#include "game/dialogs/prompt_dialog.h"
+#include "game/guilds/guild_service.h"
 #include "game/guilds/screens/guild_chat_items.h"
 #include "game/guilds/screens/text_entry.h"
+#include "game/social/profile/other_player_profile_dialog.h"
 
 namespace plat {
 class Button;
@@ -107,7 +111,58 @@ class GuildDialog : public DirectOpenDialog<GuildTab>, public IGuildDialog {
     PolledTextEntry keyboard_;
 };
 
-class GuildDialogProxy : public DialogProxyOf<GuildDialog>, public IGuildDialog {
+class IBlacklistFeature;
+class IGuildFeature;
+
+// Fills the dialog from the player's guild and the chat, and polls the chat while the dialog is open.
+class GuildDialogMediator : public DialogMediator<GuildDialog> {
+  public:
+    plat::Inject<ISocialService> SocialService;
+    plat::Inject<IGuildService> GuildService;
+    plat::Inject<plat::Promise<plat::Ref<IGuildFeature>>> GuildFeaturePromise;
+    plat::Inject<plat::Promise<plat::Ref<IBlacklistFeature>>> BlacklistPromise;
+    plat::Inject<kestrel::network::IServerTime> ServerTime;
+    plat::InjectOptional<IOtherPlayerProfileDialog> OtherPlayerProfile;
+    plat::InjectOptional<IPromptDialog> PromptDialog;
+    plat::InjectOptional<ILang> Lang;
+
+    void OnRegister() override;
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
+    void OnRemove() override;
+
+    // The chat's items in the feed's order, each post mapped once.
+    const std::vector<plat::Ref<ChatItem>>& ChatItems() const { return items_; }
+    int FastPollsLeft() const { return chatRefreshFastCounter_; }
+
+  protected:
+    void OnBackButtonPressed() override { Close(); }
+
+  private:
+    void Init();
+    void OnChat(const kestrel::util::ItemList<ChatItemRef>& posts);
+    void RefreshTimeStamps();
+    void UpdateHeader(const GuildRef& guild);
+    void SendChatMessage(const std::string& text);
+    void ReportMessage(const plat::Ref<SpeechBubble>& bubble);
+    void OpenOtherPlayerProfile(const ProfileRef& profile);
+    void CheckLeaveGuild(const GuildRef& guild);
+    void StopPolling();
+    plat::Routine ChatRefreshRoutineSlow();
+    plat::Routine ChatRefreshRoutineFast();
+    bool IsOpen() const;
+
+    plat::Ref<IGuildFeature> guildFeature_;
+    plat::Ref<IBlacklistFeature> blacklist_;
+    std::map<std::string, plat::Ref<ChatItem>> mapped_;
+    std::vector<plat::Ref<ChatItem>> items_;
+    bool chatDispatched_ = false;
+    int chatRefreshFastCounter_ = 0;
+    plat::RoutineHandle slowRoutine_;
+    plat::RoutineHandle fastRoutine_;
+    bool initialised_ = false;
+};
+
+class GuildDialogProxy : public DialogProxyOf<GuildDialog, GuildTab>, public IGuildDialog {
   public:
     void UpdateGuildInfo() override {
         if (auto dialog = Instance()) dialog->UpdateGuildInfo();

@@ -33,8 +33,11 @@ class SpeechBubble;
 // The text of a bubble's age: days, hours or minutes past the first whole one, else "now".
 std::string ChatTimeText(ILang& lang, kestrel::util::TimeSpan age);
 
-// Every entry of the chat list.
-class ChatItem : public kestrel::engine::EngineComponent {};
+// Every entry of the chat list. Items are filled by the list and are injected with nothing.
+class ChatItem : public kestrel::engine::EngineComponent {
+  public:
+    ChatItem() { SetRequiresContext(false); }
+};
 
 // One player's message.
 class SpeechBubble : public ChatItem {

@@ -1,6 +1,6 @@
 // The player's own guild: a header with the guild's name, type, power, members and banner over three tabs side by
-// side, the chat (Part of its list in guild_chat_items.h), the titan and the guild ranking. The chat is polled while
-// the dialog is open: slowly, and quickly for a while after the player wrote.
+// side, the chat (its items and list are in guild_chat_items.h), the titan and the guild ranking. The chat is
+// polled while the dialog is open: slowly, and quickly for a while after the player wrote.
 #pragma once
 
 #include <functional>

@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "game/effects/effect_component.h"
+#include "game/guilds/guild.h"
+#include "game/localization/lang.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 #include "platform/text/outside_text.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/plain_label.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
@@ -16,6 +19,67 @@ PLAT_REGISTER(TitanLeaderBoardItem, kestrel::engine::EngineComponent, contributo
               evenRowColor, oddRowColor, useDifferentColorForSelf, ownRowColor);
 PLAT_REGISTER(GuildProfilePowerModal, kestrel::engine::EngineComponent, modalRoot, modalWindow, powerSlider,
               sliderExponent, submitButton, cancelButton, powerRequirementText, showEffectComponent);
+
+PLAT_REGISTER(GuildLeaderBoardItem, kestrel::engine::EngineComponent, button, highlight, rankLabel, guildLabel,
+              ratingLabel, banner, loadingSpinner, loadErrorColor, loadErrorText, evenRowColor, oddRowColor,
+              useDifferentColorForOwnGuild, ownRowColor);
+
+// --- GuildLeaderBoardItem ---
+
+void GuildLeaderBoardItem::Awake() {
+    EngineComponent::Awake();
+    if (button)
+        button->onClick.AddListener(this, [this] {
+            if (guild_ && click_) click_(guild_);
+        });
+}
+
+void GuildLeaderBoardItem::Init(const std::string& guildId, int rank, int rating, int rowIndex, bool isOwnGuild,
+                                plat::Ref<ILang> lang, Click click) {
+    click_ = std::move(click);
+    if (guildLabel && std::abs(initialLabelColor_.w) <= 1e-6f) initialLabelColor_ = guildLabel->Colour();
+    lang_ = std::move(lang);
+    hasError_ = false;
+    guildId_ = guildId;
+    guild_ = {};
+    rank_ = rank;
+    rating_ = rating;
+    UpdateLabels();
+    if (highlight)
+        highlight->SetColour(isOwnGuild && useDifferentColorForOwnGuild ? ownRowColor
+                             : rowIndex % 2 != 0                        ? oddRowColor
+                                                                        : evenRowColor);
+    if (banner) banner->SetActive(false);
+    if (loadingSpinner) loadingSpinner->SetActive(true);
+    GameObject().SetActive(true);
+}
+
+void GuildLeaderBoardItem::UpdateLabels() {
+    if (rankLabel) rankLabel->SetText(rank_ < 1 ? std::string("-") : std::to_string(rank_) + ".");
+    if (ratingLabel) ratingLabel->SetText(std::to_string(rating_));
+    if (!guildLabel) return;
+    guildLabel->SetColour(hasError_ ? loadErrorColor : initialLabelColor_);
+    if (hasError_)
+        guildLabel->SetText(lang_ ? lang_->Get(loadErrorText) : std::string());
+    else
+        plat::SetPlainText(*guildLabel, guild_ ? guild_->Name() : std::string());
+}
+
+void GuildLeaderBoardItem::SetGuildInstance(const plat::Ref<IGuild>& guild) {
+    if (!guild || guild->Id() != guildId_) return;
+    hasError_ = false;
+    guild_ = guild;
+    UpdateLabels();
+    if (loadingSpinner) loadingSpinner->SetActive(false);
+    if (banner) banner->SetActive(true);
+    // TODO(guilds): build the banner with GuildBanner from the guild's five shield ids.
+}
+
+void GuildLeaderBoardItem::SetGuildLoadError() {
+    hasError_ = true;
+    if (loadingSpinner) loadingSpinner->SetActive(false);
+    UpdateLabels();
+}
 
 // --- TitanLeaderBoardItem ---
 

@@ -20,6 +20,53 @@ class Text;
 namespace Harrowdel {
 
 class EffectComponent;
+class IGuild;
+class ILang;
+
+// A row of the guild power ranking: rank, name and rating; the guild itself loads after the row is shown.
+class GuildLeaderBoardItem : public kestrel::engine::EngineComponent {
+  public:
+    using Click = std::function<void(const plat::Ref<IGuild>&)>;
+
+    plat::Ref<plat::Button> button;
+    plat::Ref<plat::Image> highlight;
+    plat::Ref<plat::Text> rankLabel;
+    plat::Ref<plat::Text> guildLabel;
+    plat::Ref<plat::Text> ratingLabel;
+    plat::Ref<plat::GameObject> banner;
+    plat::Ref<plat::GameObject> loadingSpinner;
+    glm::vec4 loadErrorColor{1.0f, 0.3f, 0.3f, 1.0f};
+    std::string loadErrorText = "GuildRankingsGuildError";
+    glm::vec4 evenRowColor{1.0f};
+    glm::vec4 oddRowColor{1.0f};
+    bool useDifferentColorForOwnGuild = false;
+    glm::vec4 ownRowColor{1.0f};
+
+    void Init(const std::string& guildId, int rank, int rating, int rowIndex, bool isOwnGuild, plat::Ref<ILang> lang,
+              Click click);
+    // Ignored for another guild than the row's: the row was reused meanwhile.
+    void SetGuildInstance(const plat::Ref<IGuild>& guild);
+    void SetGuildLoadError();
+    void UpdateLabels();
+
+    const std::string& GuildId() const { return guildId_; }
+    const plat::Ref<IGuild>& Guild() const { return guild_; }
+    int Rank() const { return rank_; }
+    int Rating() const { return rating_; }
+
+  protected:
+    void Awake() override;
+
+  private:
+    plat::Ref<ILang> lang_;
+    Click click_;
+    bool hasError_ = false;
+    glm::vec4 initialLabelColor_{0.0f};
+    std::string guildId_;
+    plat::Ref<IGuild> guild_;
+    int rank_ = 0;
+    int rating_ = 0;
+};
 
 // One member's damage against the titan, in the titan tab and the titan report.
 class TitanLeaderBoardItem : public kestrel::engine::EngineComponent {

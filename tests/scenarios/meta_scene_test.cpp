@@ -138,6 +138,7 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
                                                 "MetaScrollStartup",
                                                 "MapAnimationStartup",
                                                 "RatingStartup",
+                                                "GuildStartup",
                                                 "QuestStartup",
                                                 "OfferStartup",
                                                 "JournalStartup",

@@ -26,6 +26,7 @@
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
 #include "game/dialogs/overlay.h"
+#include "game/guilds/screens/guild_screen_bindings.h"
 #include "game/issues/end_of_level_issue_tracker.h"
 #include "game/level/views/hud/reward_populator.h"
 #include "game/meta/credits/credits_dialog.h"
@@ -124,6 +125,7 @@ void MetaContext::DoMapBindings() {
     Mediation().Bind<SpanningTournamentStatusBoard>().To<SpanningTournamentMediator>();
     BindPatrols();
     BindProfileScreens(*this, dialogBinder);
+    BindGuildScreens(*this, dialogBinder);
     BindTournamentScreens(dialogBinder);
     BindShellDialogs();
     BindStartupEvents();

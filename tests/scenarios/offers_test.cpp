@@ -17,9 +17,19 @@ using namespace Harrowdel;
 using Harrowdel::Offers::BaseOfferListItem;
 using Harrowdel::Offers::OfferDialog;
 
+// An afternoon on the server's clock: an offer that ends with the day is dropped in the day's last hour, so the
+// roads must not depend on the hour at which they run.
+constexpr plat::DateTime kAfternoon = plat::DateTime::FromCivil(2026, 3, 10, 15, 0, 0);
+
+std::int64_t UnixMs(plat::DateTime time) {
+    return (time.ticks - plat::DateTime::UnixEpochDays * plat::DateTime::TicksPerDay) / 10'000;
+}
+
 class OfferRoads : public InProcessServer, public ScenarioGame {
   protected:
-    OfferRoads() : ScenarioGame("offers", "en", Url()) {}
+    OfferRoads()
+        : InProcessServer([](server::BackendServer& server) { server.Faults().SetNow(UnixMs(kAfternoon)); }),
+          ScenarioGame("offers", "en", Url()) {}
 
     plat::ChannelSdkStandIn& StandIn() {
         auto plugin = std::dynamic_pointer_cast<OneSDK::ChannelStandInPlugin>(OneSDK::OneSDKPlugin::instance());

@@ -1,5 +1,6 @@
 #include "game/main/game_app.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "framework/backend/platform/one_sdk_plugin.h"
@@ -10,6 +11,7 @@
 #include "game/data/game_settings.h"
 #include "game/dialogs/languages_dialog.h"
 #include "game/level/views/level_preloads.h"
+#include "game/localization/lang.h"
 #include "platform/content/template_scene.h"
 #include "platform/core/log.h"
 #include "platform/device/preferences.h"
@@ -50,6 +52,10 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     OneSDK::UseChannelStandIn({.gameServerUrl = serverUrl_});
     // A language named on the command line is the player's choice from the first screen on.
     if (!language_.empty()) {
+        const auto& written = Lang::BuiltInLanguages();
+        if (std::find(written.begin(), written.end(), language_) == written.end())
+            plat::Log(plat::LogLevel::Warning, "the \"{}\" table is not written yet; its texts show in Chinese",
+                      language_);
         plat::Preferences preferences(plat::Preferences::DefaultFile());
         preferences.SetString(kLanguagePreference, language_);
         preferences.Save();

@@ -67,6 +67,7 @@
 #include "game/level/board/dice/stat_counter.h"
 #include "game/localization/lang.h"
 #include "game/localization/lang_unit_texts.h"
+#include "game/localization/language_faces.h"
 #include "game/meta/gacha/gacha_service_impl.h"
 #include "game/meta/gacha/shard_shop_service.h"
 #include "game/meta/modes/hard_mode.h"
@@ -103,6 +104,8 @@
 #include "platform/audio/mixer.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
+#include "platform/host/font_faces.h"
+#include "platform/host/host.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 
@@ -450,6 +453,7 @@ void AppRootContext::BindLocalization() {
     // The device data keeps the language; it falls back to the former preference, then to the start language.
     std::string stored = GetInstance<ILocalDeviceData>()->Language();
     if (lang->HasLanguage(stored)) lang->SetLanguage(stored);
+    if (plat::Host::Exists()) plat::PreferFontFaces(plat::Host::Current(), LanguageFaces(lang->Language()));
 }
 
 void AppRootContext::BindEngineWrappers() {

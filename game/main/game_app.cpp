@@ -12,10 +12,12 @@
 #include "game/dialogs/languages_dialog.h"
 #include "game/level/views/level_preloads.h"
 #include "game/localization/lang.h"
+#include "game/localization/language_faces.h"
 #include "platform/content/template_scene.h"
 #include "platform/core/log.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
+#include "platform/host/font_faces.h"
 #include "platform/host/host.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/engine.h"
@@ -37,6 +39,11 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     Button2::Assets = assets_.get();
     LevelPreloads::Assets = assets_.get();
     sprites_ = std::make_unique<plat::render::SpriteLibrary>(dataDir_);
+    // The faces of the language the player chose come first from the first screen on.
+    std::string startLanguage = language_;
+    if (startLanguage.empty())
+        startLanguage = plat::Preferences(plat::Preferences::DefaultFile()).GetString(kLanguagePreference);
+    plat::PreferFontFaces(host_, LanguageFaces(startLanguage));
     host_.LoadFonts(dataDir_ / "fonts");
     // Every scene's renderers sort by the game's one list of layers.
     plat::SortingLayerSettings::SetActive(assets_->LoadRecord<plat::SortingLayerSettings>("settings/sorting_layers"));

@@ -67,12 +67,30 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
         {"en", "NewVersionDiamonds_4_1_0", "0"},
         // Empty in English and absent in Chinese: nobody translates it.
         {"en", "PlayerInactivityMonth", kestrel::LangBase::MissingText("PlayerInactivityMonth")},
+        {"de", "LanguageName", "Deutsch"},
+        {"de", "CounterUnitHour", "St."},
+        {"de", "Health", "GES"},
+        // Empty in German: the China edition's text shows in Chinese.
+        {"de", "ChinaSupportTitle", "联系客服"},
+        // French writes an ordinary space before "!" and "?"; the lookup makes it a no-break space, and leaves the
+        // spaces before ":" and inside guillemets as written.
+        {"fr", "LevelComplete", "Niveau réussi\u00A0!"},
+        {"fr", "AreYouSure", "Tu es sûr\u00A0?"},
+        {"fr", "SideMissionUnlockCondition", "Termine la quête « ${quest} » pour débloquer"},
+        {"fr", "OfferMinusPercentage", "-${percentage} %"},
+        {"zhTW", "LanguageName", "繁體中文"},
+        {"zhTW", "TimeSpanHM", "{0} 時 {1} 分"},
+        {"zhTW", "BoosterCalendarDouble", "2 倍"},
     };
     auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
     for (const Case& c : cases) {
         lang->SetLanguage(c.language);
         EXPECT_EQ(lang->Get(c.key), c.expected) << c.language << " " << c.key;
     }
+    lang->SetLanguage("fr");
+    EXPECT_EQ(lang->EnemiesLeft(2), "Ennemis restants : 2");
+    lang->SetLanguage("zhTW");
+    EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");
     EXPECT_EQ(lang->LevelShort(3), "等级3");
     EXPECT_EQ(lang->FormatHourPrecision(1800.0f), "12:30:00");  // "hh" is the 12-hour clock

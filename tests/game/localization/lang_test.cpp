@@ -89,6 +89,9 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
     }
     lang->SetLanguage("fr");
     EXPECT_EQ(lang->EnemiesLeft(2), "Ennemis restants : 2");
+    lang->SetLanguage("it");  // Italian names the resource first
+    EXPECT_EQ(lang->ResourceCount("Oro", 5), "Oro: 5");
+    EXPECT_EQ(lang->Get("BoosterCalendarDouble"), "x2");
     lang->SetLanguage("zhTW");
     EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");

@@ -92,6 +92,8 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
     lang->SetLanguage("it");  // Italian names the resource first
     EXPECT_EQ(lang->ResourceCount("Oro", 5), "Oro: 5");
     EXPECT_EQ(lang->Get("BoosterCalendarDouble"), "x2");
+    lang->SetLanguage("es");  // Spanish joins them with "de"
+    EXPECT_EQ(lang->ResourceCount("oro", 5), "5 de oro");
     lang->SetLanguage("zhTW");
     EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");

@@ -61,6 +61,7 @@
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
 #include "game/data/side_missions_feature.h"
+#include "game/data/titans_feature.h"
 #include "game/dialogs/languages_dialog.h"
 #include "game/dice/available_dice.h"
 #include "game/dice/face_settings.h"

@@ -57,7 +57,6 @@ PLAT_REGISTER(AutoPlayFeature, RunewardLiveFeature, specialActivationProb, progr
 PLAT_REGISTER(ChallengeModeFeature, RunewardLiveFeature, challengeStartLevel, challengeMultiplier, prompt1TitleKey,
               prompt1DescriptionKey, prompt1ButtonYesKey, prompt1ButtonNoKey, prompt2TitleKey, prompt2DescriptionKey,
               prompt2ButtonYesKey, prompt2ButtonNoKey);
-PLAT_REGISTER(TitansFeature, RunewardLiveFeature);
 PLAT_REGISTER(BannerFeature, RunewardLiveFeature);
 PLAT_REGISTER(GuildFeature, RunewardLiveFeature);
 

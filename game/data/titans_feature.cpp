@@ -16,8 +16,8 @@ PLAT_RECORD(ResultScore, result, score);
 PLAT_RECORD(TitanRewardInfo, type, minAmount, maxAmount);
 PLAT_RECORD(TitanRewardCollection, rewards);
 PLAT_REGISTER(TitansFeature, RunewardLiveFeature, periodType, titans, episode, tiers, winScores, loseScores,
-              maxAttempts, attemptRechargeTime, rewardDelay, victoryElementalRewards, victoryNonElementalRewards,
-              defeatElementalRewards, defeatNonElementalRewards);
+              maxAttempts, attemptRechargeTime, rewardDelay, retryDelay, victoryElementalRewards,
+              victoryNonElementalRewards, defeatElementalRewards, defeatNonElementalRewards);
 
 TitanReward::TitanReward(const TitanRewardInfo& info)
     : rewardType(info.type),

@@ -134,6 +134,20 @@ struct TitanReward {
     std::string dice;
 };
 
+// One guild's battle against one titan in one titan period.
+class ITitanInstance {
+  public:
+    virtual ~ITitanInstance() = default;
+    virtual const ITitanData* Titan() const = 0;
+    virtual const ITitanTier* Tier() const = 0;
+    virtual int Period() const = 0;
+    // The tier's hit points times the titan's multiplier.
+    virtual int TotalHitPoints() const = 0;
+    virtual int RemainingHitPoints() const = 0;
+    // The guild server's id of the battle.
+    virtual const std::string& BattleId() const = 0;
+};
+
 class ITitansFeature {
   public:
     virtual ~ITitansFeature() = default;
@@ -143,12 +157,15 @@ class ITitansFeature {
     virtual TimeSpan AttemptRechargeTime() const = 0;
     virtual const std::string& PeriodType() const = 0;
     virtual TimeSpan RewardDelay() const = 0;
+    // The wait before the guild server is asked again after it refused to create a battle.
+    virtual TimeSpan RetryDelay() const = 0;
     // The running titan, or the one that ran last when none runs; period numbers every titan's turn in the
     // rotation. Null only without titans.
     virtual const ITitanData* GetCurrentTitan(DateTime time, int& period) const = 0;
     // The titan whose next period starts first after the time; null when none starts later.
     virtual const ITitanData* GetNextTitan(DateTime time) const = 0;
     virtual const ITitanData* GetPreviousTitan(DateTime time) const = 0;
+    virtual int TitanCount() const = 0;
     // Null outside [0, count).
     virtual const ITitanData* GetTitan(int index) const = 0;
     // The highest tier the score reaches; the first one below every tier. Null only without tiers.
@@ -167,9 +184,11 @@ class TitansFeature : public RunewardLiveFeature, public ITitansFeature {
     TimeSpan AttemptRechargeTime() const override { return attemptRechargeTime; }
     const std::string& PeriodType() const override { return periodType; }
     TimeSpan RewardDelay() const override { return rewardDelay; }
+    TimeSpan RetryDelay() const override { return retryDelay; }
     const ITitanData* GetCurrentTitan(DateTime time, int& period) const override;
     const ITitanData* GetNextTitan(DateTime time) const override;
     const ITitanData* GetPreviousTitan(DateTime time) const override;
+    int TitanCount() const override { return titans.Count(); }
     const ITitanData* GetTitan(int index) const override;
     const ITitanTier* GetTier(int score) const override;
     void GetRewards(int stars, bool elemental, bool victory, std::vector<TitanReward>& result) const override;
@@ -189,6 +208,7 @@ class TitansFeature : public RunewardLiveFeature, public ITitansFeature {
     int maxAttempts = 3;
     TimeSpanVar attemptRechargeTime;
     TimeSpanVar rewardDelay;
+    TimeSpanVar retryDelay{300000000};
     TitanRewardCollectionWrapper victoryElementalRewards;
     TitanRewardCollectionWrapper victoryNonElementalRewards;
     TitanRewardCollectionWrapper defeatElementalRewards;

@@ -8,6 +8,7 @@
 #include "framework/core/data_provider.h"
 #include "framework/core/data_stream.h"
 #include "framework/util/time_values.h"
+#include "game/data/titans_feature.h"
 #include "game/social/social_profile.h"
 #include "platform/core/promise.h"
 
@@ -47,7 +48,8 @@ class ISocialService {
     virtual DonePromise UpdateTitanScore(int titanDamage, const std::string& titanBattleId) = 0;
     // Records the time of the last activity, at most every 15 minutes.
     virtual DonePromise UpdateActivity() = 0;
-    // TODO(titans): PostTitanReport(titan, guild members) takes a titan instance; it does nothing in this edition.
+    // Posts a finished titan battle to the guild's feed with every member's damage in it.
+    virtual DonePromise PostTitanReport(const ITitanInstance& titan, const std::vector<ProfileRef>& members) = 0;
     // TODO(guilds): Chat, Bulletin, PersonalFeed, Like and Claim carry the post items of the feeds, which stay
     // empty in this edition.
     virtual kestrel::util::IDataProvider<int>& UnreadChatMessages() = 0;

@@ -223,6 +223,10 @@ DonePromise SocialService::AddTournamentScores(const std::string& tournament, in
     return plat::ResolvedPromise();
 }
 
+DonePromise SocialService::PostTitanReport(const ITitanInstance&, const std::vector<ProfileRef>&) {
+    return plat::ResolvedPromise();
+}
+
 DonePromise SocialService::UpdateTitanScore(int titanDamage, const std::string& titanBattleId) {
     DonePromise failed;
     auto profile = ProfileOrFail(failed);

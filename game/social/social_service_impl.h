@@ -61,6 +61,8 @@ class SocialService : public plat::Object, public ISocialService {
                                     const std::string& spanningTournament, int spanningPeriod, int spanningScore,
                                     int spanningMaxSize) override;
     DonePromise UpdateTitanScore(int titanDamage, const std::string& titanBattleId) override;
+    // The feed is not reached in this edition: nothing is posted.
+    DonePromise PostTitanReport(const ITitanInstance& titan, const std::vector<ProfileRef>& members) override;
     DonePromise UpdateActivity() override;
     kestrel::util::IDataProvider<int>& UnreadChatMessages() override { return *unreadChat_; }
     kestrel::util::IDataProvider<int>& UnreadBulletinMessages() override { return *unreadBulletin_; }

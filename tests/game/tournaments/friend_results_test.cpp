@@ -32,6 +32,9 @@ struct FriendsOnly : plat::Object, ISocialService {
         return plat::ResolvedPromise();
     }
     DonePromise UpdateTitanScore(int, const std::string&) override { return plat::ResolvedPromise(); }
+    DonePromise PostTitanReport(const ITitanInstance&, const std::vector<ProfileRef>&) override {
+        return plat::ResolvedPromise();
+    }
     DonePromise UpdateActivity() override { return plat::ResolvedPromise(); }
     kestrel::util::IDataProvider<int>& UnreadChatMessages() override { return *none; }
     kestrel::util::IDataProvider<int>& UnreadBulletinMessages() override { return *none; }

@@ -285,7 +285,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<MetaScrollStartup>();
     startupBinder_.BindEvent<MapAnimationStartup>();
     startupBinder_.BindEvent<RatingStartup>();
-    // TODO(titans): BindEvent<TitanFightStartup>: follow up a titan fight.
+    startupBinder_.BindEvent<TitanFightStartup>();
     // TODO(guilds): BindEvent<GuildStartup>: tell the player of a kick from the guild.
     startupBinder_.BindEvent<QuestStartup>();
     // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.

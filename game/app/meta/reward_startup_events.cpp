@@ -21,4 +21,8 @@ plat::Routine RatingStartup::DoMetaStart() {
     co_await rateDialog->DirectOpen();
 }
 
+plat::Routine TitanFightStartup::DoMetaStart() {
+    co_await plat::NextFrame();
+}
+
 }  // namespace Harrowdel

@@ -20,4 +20,10 @@ class RatingStartup : public MetaStartupEvent {
     plat::Routine DoMetaStart() override;
 };
 
+// The step after a titan fight: it gives the scene one frame and opens nothing, so no titan chest is offered here.
+class TitanFightStartup : public MetaStartupEvent {
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
 }  // namespace Harrowdel

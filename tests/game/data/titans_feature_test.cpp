@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/doc/asset_database.h"
+
 namespace {
 
 using namespace Harrowdel;
@@ -41,9 +45,12 @@ TEST(TitansFeatureTest, TheRotationNumbersEveryTitansTurnAndKeepsTheLastOneBetwe
         const char* next;
     };
     const Case cases[] = {
-        {kStart + kDay, "A", 0, "B"},      {kStart + 6 * kDay, "A", 0, "B"},  // between turns: the one that ran last,
-                                                                              // with its number
-        {kStart + 8 * kDay, "B", 1, "A"},  {kStart + 15 * kDay, "A", 2, "B"}, {kStart + 22 * kDay, "B", 3, "A"},
+        {kStart + kDay, "A", 0, "B"},
+        {kStart + 6 * kDay, "A", 0, "B"},  // between turns: the one that ran last,
+                                           // with its number
+        {kStart + 8 * kDay, "B", 1, "A"},
+        {kStart + 15 * kDay, "A", 2, "B"},
+        {kStart + 22 * kDay, "B", 3, "A"},
         {kStart + 27 * kDay, "B", 3, "A"},
     };
     for (const Case& c : cases) {
@@ -126,6 +133,50 @@ TEST(TitansFeatureTest, ChestCollectionsFollowResultElementAndClampedStars) {
     EXPECT_EQ(rewards[0].amount, 6);
     EXPECT_GE(rewards[1].amount, 7);
     EXPECT_LE(rewards[1].amount, 9);
+}
+
+TEST(TitansFeatureTest, TheShippedRotationRunsOneTitanAtATimeWithTiersAndChestsTheDialogsCanShow) {
+    plat::AssetDatabase database{std::filesystem::path(HARROWDEL_DATA_DIR) / "LiveFeatures/titans"};
+    auto feature = database.LoadObject<TitansFeature>("titans");
+    ASSERT_TRUE(feature);
+    ASSERT_EQ(feature->TitanCount(), 6);
+    // Over two rotations, every hour on the half hour: never two titans at once, every titan in turn, and the
+    // period numbers counting each titan's turn once.
+    const std::int64_t start = feature->GetTitan(0)->Timing().Start() + kHour / 2;
+    std::vector<int> periods;
+    for (std::int64_t at = start; at < start + 24 * kDay; at += kHour) {
+        int active = 0;
+        for (int i = 0; i < feature->TitanCount(); ++i)
+            active += feature->GetTitan(i)->Timing().GetStatus(At(at)) == EventStatus::Active;
+        EXPECT_LE(active, 1);
+        int period = -1;
+        ASSERT_NE(feature->GetCurrentTitan(At(at), period), nullptr);
+        if (periods.empty() || periods.back() != period) periods.push_back(period);
+    }
+    EXPECT_EQ(periods, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+
+    ASSERT_FALSE(feature->Tiers().empty());
+    for (const ITitanTier* tier : feature->Tiers()) {
+        EXPECT_GE(tier->Stars(), 1);
+        EXPECT_LE(tier->Stars(), 5);
+    }
+    EXPECT_EQ(feature->GetTier(1500)->RequiredScore(), 1000);
+    for (bool victory : {true, false})
+        for (bool elemental : {true, false})
+            for (int stars = 1; stars <= 5; ++stars) {
+                std::vector<TitanReward> rewards;
+                feature->GetRewards(stars, elemental, victory, rewards);
+                EXPECT_GE(rewards.size(), 1u);
+                EXPECT_LE(rewards.size(), 5u);
+                for (const TitanReward& reward : rewards) {
+                    EXPECT_TRUE(reward.rewardType == RewardType::Gold || reward.rewardType == RewardType::Diamond ||
+                                (elemental && reward.rewardType == RewardType::Shard));
+                    EXPECT_GT(reward.amount, 0);
+                }
+            }
+    // A quick kill raises the score, a titan left whole lowers it.
+    EXPECT_GT(feature->GetScoreAfterWinning(1500, TimeSpan(2 * kHour)), 1500);
+    EXPECT_LT(feature->GetScorePenaltyAfterLosing(1500, 100, 90), 1500);
 }
 
 }  // namespace

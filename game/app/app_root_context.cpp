@@ -65,6 +65,7 @@
 #include "game/dialogs/languages_dialog.h"
 #include "game/dice/available_dice.h"
 #include "game/dice/face_settings.h"
+#include "game/guilds/guild_bindings.h"
 #include "game/level/board/dice/stat_counter.h"
 #include "game/localization/lang.h"
 #include "game/localization/lang_unit_texts.h"
@@ -464,7 +465,14 @@ void AppRootContext::BindSocial(const plat::Ref<kestrel::integration::IIntegrati
     // built; the offline stand-ins answer in their place.
     BindOfflineSocial();
     BindSocialServices(Injection());
-    // TODO(guilds): the guild service, its server settings and network stand-ins.
+    // The edition's integration asset chooses the full guild services; its guild server defaults to the game server.
+    const std::string& gameServerUrl = AppRootContextView::Setup().serverUrl;
+    const bool fullGuilds = integration && integration->FullGuildServices();
+    const std::string guildServerUrl =
+        integration && !integration->GuildServerUrl().empty()
+            ? integration->GuildServerUrl()
+            : (gameServerUrl.empty() ? GameSettings::Deployment().serviceUrl : gameServerUrl);
+    BindGuildServices(Injection(), fullGuilds, guildServerUrl);
     Bind<IFriendTournamentResults>()
         .ToProvider([this] {
             auto results = plat::New<FriendTournamentResults>(

@@ -8,6 +8,23 @@
 
 namespace Harrowdel {
 
+std::string ElementPortrait(ElementType element) {
+    switch (element) {
+        case ElementType::Fire:
+            return "dice/portrait_fire";
+        case ElementType::Water:
+            return "dice/portrait_water";
+        case ElementType::Earth:
+            return "dice/portrait_earth";
+        case ElementType::Air:
+            return "dice/portrait_air";
+        case ElementType::Chaos:
+            return "dice/portrait_chaos";
+        default:
+            return "dice/portrait_neutral";
+    }
+}
+
 PLAT_ENUM(FaceType, Sword, Shield, Star, Lightning, Empty, Random, Loot, Spiral);
 PLAT_ENUM(ElementType, NoElement, Fire, Water, Earth, Air, Chaos);
 PLAT_ENUM(ForceRollHighlight, Normal, Dice, Highlightables);

@@ -31,6 +31,9 @@ enum class FaceType { Sword = 0, Shield = 1, Star = 2, Lightning = 3, Empty = 4,
 
 enum class ElementType { NoElement = 0, Fire = 1, Water = 2, Earth = 3, Air = 4, Chaos = 5 };
 
+// The sprite of an element's plain die portrait, for a die shown without a portrait of its own.
+std::string ElementPortrait(ElementType element);
+
 class Layer;
 
 // What a scripted roll raises above the dim: nothing, the dice it picks (with the script's extra objects), or only

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "platform/core/color.h"
 #include "platform/render/mesh.h"
 #include "platform/world/renderer.h"
@@ -24,12 +26,23 @@ class MeshFilter : public Component {
     std::shared_ptr<const render::Mesh> copiedFrom_;
 };
 
+// Where a mesh drawn outside the cameras goes, e.g. a 3D die that the UI's overlay draws over its widgets.
+struct OverlayPlacement {
+    int sortingLayer = 0;
+    int orderInLayer = 0;
+    int layer = 0;
+    glm::mat4 parent{1.0f};  // applied after the renderer's own world pose
+    float alpha = 1.0f;      // multiplies the renderer's colour's alpha
+};
+
 class MeshRenderer : public Renderer {
   public:
     // Multiplies the vertex colours.
     Color color;
 
     bool AddTo(render::DrawList& list, const render::Camera* viewer = nullptr) override;
+    // As above, with the placement's layer, order and pose in place of the renderer's own.
+    bool AddTo(render::DrawList& list, const OverlayPlacement& placement);
 
   protected:
     render::ShaderKind DefaultShader() const override { return render::ShaderKind::Lit; }
@@ -37,5 +50,10 @@ class MeshRenderer : public Renderer {
   private:
     std::vector<const render::Material*> drawn_;  // the materials of the last AddTo, kept until the frame is drawn
 };
+
+// Adds the active mesh renderers under `root`, itself included, in hierarchy order; with `countOrder` each one draws
+// one order in layer above the one before. Returns the placement's order after the last.
+int AddMeshesTo(const GameObject& root, render::DrawList& list, const OverlayPlacement& placement,
+                bool countOrder = false);
 
 }  // namespace plat

@@ -20,10 +20,6 @@ class DiceStage : public plat::Graphic {
 
     DiceStage() { SetRaycastTarget(false); }
     void Draw(plat::UiDrawContext& context) override;
-
-  private:
-    // The materials of the last draw, kept until the frame is drawn.
-    std::vector<std::vector<const plat::render::Material*>> drawn_;
 };
 
 }  // namespace Harrowdel

@@ -59,20 +59,7 @@ std::string PortraitOf(const IDiceView& die) {
     if (!die.Thumbnail().empty()) return die.Thumbnail();
     if (const auto* view = dynamic_cast<const DiceView*>(&die); view && !view->thumbnail.empty())
         return view->thumbnail;
-    switch (die.Element()) {
-        case ElementType::Fire:
-            return "dice/portrait_fire";
-        case ElementType::Water:
-            return "dice/portrait_water";
-        case ElementType::Earth:
-            return "dice/portrait_earth";
-        case ElementType::Air:
-            return "dice/portrait_air";
-        case ElementType::Chaos:
-            return "dice/portrait_chaos";
-        default:
-            return "dice/portrait_neutral";
-    }
+    return ElementPortrait(die.Element());
 }
 
 int CountedIndex(FaceType face) {

@@ -5,9 +5,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <openssl/sha.h>
-#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,6 +26,7 @@
 #include "platform/scene/game_object.h"
 #include "server/backend_server.h"
 #include "server/realtime_server.h"
+#include "tests/support/self_signed_certificate.h"
 
 namespace kestrel::websocket {
 
@@ -626,28 +625,7 @@ TEST_F(WebsocketSessionTest, OpeningsCarryTheSessionsHeaders) {
     socket->Dispose();
 }
 
-// A self-signed certificate for 127.0.0.1, written as PEM files.
-void WriteSelfSignedCertificate(const fs::path& certificate, const fs::path& key) {
-    EVP_PKEY* pkey = EVP_EC_gen("P-256");
-    X509* x509 = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(x509), 1);
-    X509_gmtime_adj(X509_getm_notBefore(x509), 0);
-    X509_gmtime_adj(X509_getm_notAfter(x509), 3600);
-    X509_set_pubkey(x509, pkey);
-    X509_NAME* name = X509_get_subject_name(x509);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                               0);
-    X509_set_issuer_name(x509, name);
-    X509_sign(x509, pkey, EVP_sha256());
-    FILE* out = std::fopen(certificate.c_str(), "w");
-    PEM_write_X509(out, x509);
-    std::fclose(out);
-    out = std::fopen(key.c_str(), "w");
-    PEM_write_PrivateKey(out, pkey, nullptr, nullptr, 0, nullptr, nullptr);
-    std::fclose(out);
-    X509_free(x509);
-    EVP_PKEY_free(pkey);
-}
+using plat::testing::WriteSelfSignedCertificate;
 
 TEST_F(WebsocketSessionTest, AnOpeningOverTlsNeedsAServerThatProvesWhoItIs) {
     fs::create_directories(folder);

@@ -295,7 +295,6 @@ class DiceInfoDialog : public DirectOpenDialog<DiceInfo>, public virtual IDiceIn
     float pulseTime = 0.0f;
     std::function<void()> onEvolutionBadgeCompleted;
     bool drawing = false;
-    std::vector<std::vector<const plat::render::Material*>> drawn_;
 };
 
 class DiceInfoDialogProxy : public DialogProxyOf<DiceInfoDialog, DiceInfo>, public virtual IDiceInfoDialog {

@@ -236,23 +236,7 @@ void DiceOfferDialog::OnDestroy() {
 // The die is drawn as the level draws its dice, over every widget of the dialog.
 void DiceOfferDialog::AddDiceItems(plat::render::DrawList& list) {
     if (!IsActiveAndEnabled() || !diceObject_ || !diceObject_->ActiveInHierarchy() || !IsOpen()) return;
-    drawn_.clear();
-    for (const auto& renderer : diceObject_->GetComponentsInChildren<plat::MeshRenderer>()) {
-        if (!renderer->IsActiveAndEnabled()) continue;
-        plat::Ref<plat::MeshFilter> filter = renderer->GameObject().GetComponent<plat::MeshFilter>();
-        if (!filter || !filter->sharedMesh || filter->sharedMesh->vertices.empty()) continue;
-        auto& materials = drawn_.emplace_back();
-        for (const auto& material : renderer->SharedMaterials()) materials.push_back(material.get());
-        plat::render::MeshItem item;
-        if (!materials.empty()) item.material = materials.front();
-        if (materials.size() > 1) item.materials = materials;
-        item.sortingLayer = 1000;
-        item.layer = plat::kUiLayer;
-        item.mesh = filter->sharedMesh.get();
-        item.transform = renderer->Transform().LocalToWorld();
-        item.color = {renderer->color.r, renderer->color.g, renderer->color.b, renderer->color.a};
-        list.AddMesh(item);
-    }
+    plat::AddMeshesTo(*diceObject_, list, {.sortingLayer = 1000, .layer = plat::kUiLayer});
 }
 
 void DiceOfferDialog::Update() {

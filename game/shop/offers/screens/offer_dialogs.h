@@ -165,8 +165,6 @@ class DiceOfferDialog : public OfferDialog {
     plat::Ref<plat::GameObject> diceObject_;
     std::string diceCreatedFrom_;
     bool drawing_ = false;
-    // The materials of the items handed to this frame's draw list, kept until the next.
-    std::vector<std::vector<const plat::render::Material*>> drawn_;
 };
 
 // The work of every offer dialog; D is the kind's view.

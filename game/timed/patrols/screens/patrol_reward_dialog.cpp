@@ -32,23 +32,6 @@ void SetSprite(const plat::Ref<plat::Image>& image, const std::string& name) {
     image->SetSprite(sprites && !name.empty() ? sprites->Find(name) : plat::render::SpriteRef());
 }
 
-std::string ElementPortrait(ElementType element) {
-    switch (element) {
-        case ElementType::Fire:
-            return "dice/portrait_fire";
-        case ElementType::Water:
-            return "dice/portrait_water";
-        case ElementType::Earth:
-            return "dice/portrait_earth";
-        case ElementType::Air:
-            return "dice/portrait_air";
-        case ElementType::Chaos:
-            return "dice/portrait_chaos";
-        default:
-            return "dice/portrait_neutral";
-    }
-}
-
 }  // namespace
 
 std::string PatrolDiePortrait(const IAvailableDice* dice, const std::string& name) {

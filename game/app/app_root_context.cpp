@@ -98,6 +98,7 @@
 #include "game/timed/events/special_event_service.h"
 #include "game/timed/patrols/patrol_service.h"
 #include "game/timed/side_missions/side_missions_service.h"
+#include "game/titans/titans_bindings.h"
 #include "game/tournaments/service/friends_leaderboard.h"
 #include "game/tournaments/service/leaderboard_service.h"
 #include "game/tournaments/service/offline_tournament_services.h"
@@ -483,7 +484,7 @@ void AppRootContext::BindSocial(const plat::Ref<kestrel::integration::IIntegrati
         })
         .ToSingleton()
         .CrossContext();
-    // TODO(titans): the titans service's stand-in.
+    BindTitansService(Injection(), fullGuilds);
 }
 
 void AppRootContext::BindOfflineSocial() {

@@ -66,6 +66,7 @@
 #include "game/dice/available_dice.h"
 #include "game/dice/face_settings.h"
 #include "game/guilds/guild_bindings.h"
+#include "game/guilds/guild_service.h"
 #include "game/level/board/dice/stat_counter.h"
 #include "game/localization/lang.h"
 #include "game/localization/lang_unit_texts.h"
@@ -99,6 +100,7 @@
 #include "game/timed/patrols/patrol_service.h"
 #include "game/timed/side_missions/side_missions_service.h"
 #include "game/titans/titans_bindings.h"
+#include "game/titans/titans_service.h"
 #include "game/tournaments/service/friends_leaderboard.h"
 #include "game/tournaments/service/leaderboard_service.h"
 #include "game/tournaments/service/offline_tournament_services.h"
@@ -1008,6 +1010,8 @@ void AppRootContext::BindNotifications() {
         inputs.metaSettings = GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>();
         inputs.enabledFeature = GetInstance<plat::Promise<plat::Ref<IEnabledFeature>>>();
         inputs.patrols = GetInstance<IPatrolService>();
+        inputs.guilds = GetInstance<IGuildService>();
+        inputs.titans = GetInstance<ITitansService>();
         return plat::New<NotificationScheduler>(std::move(inputs));
     }).CrossContext();
 }

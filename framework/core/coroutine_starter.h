@@ -36,13 +36,13 @@ class CoroutineStarter : public plat::Component, public IRootCoroutineStarter {
     void SetChangingScene(plat::Ref<ChangingSceneSignal> signal);
     // Stops this starter's routines as a scene change would, unless kept alive.
     void StopUnlessKeptAlive();
+    // The starter and its scene object still exist.
+    bool Usable() const;
 
   protected:
     using plat::Component::Start;  // the life-cycle call, next to starting routines
 
   private:
-    // The starter and its scene object still exist.
-    bool Usable() const;
     void OnChangingScene();
 
     plat::Ref<ChangingSceneSignal> changingScene_;

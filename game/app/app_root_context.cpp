@@ -615,10 +615,16 @@ void AppRootContext::BindGameplay() {
                 countdowns->SetValueExtractor(std::make_shared<LangCounterValueExtractor>(lang));
             countdowns->ListenToSceneChanges(*GetInstance<kestrel::context::ChangingSceneSignal>());
             countdowns->ListenToResume(GetInstance<kestrel::context::IAppState>()->Resume());
-            // Countdowns run in real time, so that a halted game does not stop them.
-            plat::Engine::Current().AddFrameStep(
-                plat::FramePhase::AfterUpdate, countdowns.Get(),
-                [raw = countdowns.Get()] { raw->Update(plat::Engine::Current().Time().UnscaledDeltaTime()); });
+            // Countdowns run in real time, so that a halted game does not stop them. They belong to this root: a
+            // restart (a return after a long absence) destroys it within the frame, ahead of its scope's end, and
+            // the counters that the absence completed must not call into services whose routines can no longer run.
+            plat::Ref<kestrel::context::CoroutineStarter> root(dynamic_cast<kestrel::context::CoroutineStarter*>(
+                plat::AsObject(GetInstance<kestrel::context::IRootCoroutineStarter>().Get())));
+            plat::Engine::Current().AddFrameStep(plat::FramePhase::AfterUpdate, countdowns.Get(),
+                                                 [raw = countdowns.Get(), root, owned = bool(root)] {
+                                                     if (owned && (!root || !root->Usable())) return;
+                                                     raw->Update(plat::Engine::Current().Time().UnscaledDeltaTime());
+                                                 });
             return countdowns;
         })
         .ToSingleton()
@@ -844,6 +850,11 @@ void AppRootContext::BindEvents() {
                 GetInstance<plat::Promise<plat::Ref<IRecurringEventFeature>>>(), GetInstance<SyncablePlayerPromise>(),
                 GetInstance<kestrel::util::ICountdownService>());
         })
+        .ToSingleton()
+        .CrossContext();
+    // The player-state migrations rename the event's old quests by the same service.
+    Bind<IRecurringEventNames>()
+        .ToProvider([this] { return plat::Cast<IRecurringEventNames>(GetInstance<IRecurringEventService>()); })
         .ToSingleton()
         .CrossContext();
 }

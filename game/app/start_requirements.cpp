@@ -16,6 +16,7 @@
 #include "game/player/sync/player_loader.h"
 #include "game/quests/quest_feature.h"
 #include "game/shop/offers/offer_feature.h"
+#include "game/timed/events/event_features.h"
 #include "platform/inject/injection_binder.h"
 
 namespace Harrowdel {
@@ -64,8 +65,9 @@ std::vector<plat::Ref<plat::Promise<>>> StartRequirementsOf(plat::InjectionBinde
     requirements.push_back(Requirement<IEnabledFeature>(binder));
     requirements.push_back(Requirement<IDialogsFeature>(binder));
     requirements.push_back(Requirement<IChallengeModeFeature>(binder));
-    // The player-state migrations look quests up by id.
+    // The player-state migrations look quests up by id, and rename the recurring event's by its rotation.
     requirements.push_back(Requirement<IQuestFeature>(binder));
+    requirements.push_back(Requirement<IRecurringEventFeature>(binder));
     return requirements;
 }
 

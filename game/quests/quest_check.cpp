@@ -50,10 +50,36 @@ std::vector<std::string> DailyTitles(const plat::Ref<Quest>& quest) {
     return {};
 }
 
+// The episodes of the normal and the hard map, as the episode list sorts them in.
+struct EpisodeCounts {
+    int normal = 0;
+    int hard = 0;
+};
+
+EpisodeCounts CountEpisodes(const std::vector<std::string>& keys,
+                            const std::function<plat::AssetDatabase*(const std::string&)>& bundle) {
+    EpisodeCounts counts;
+    for (const std::string& key : keys) {
+        plat::AssetDatabase* folder = bundle(key);
+        if (!folder) continue;
+        for (const std::string& path : folder->Paths()) {
+            if (folder->TypeNameOf(path) != "EpisodeFeature") continue;
+            const plat::Doc* listed = folder->Document(path).Find("includeIntoEpisodeList");
+            if (!listed || listed->GetKind() != plat::Doc::Kind::Bool || !listed->AsBool()) continue;
+            if (key.ends_with("Nightmare"))
+                ++counts.hard;
+            else if (!key.ends_with("Tutorial"))
+                ++counts.normal;
+        }
+    }
+    return counts;
+}
+
 class QuestChecker {
   public:
-    QuestChecker(std::string key, plat::AssetDatabase& folder, const std::function<bool(const std::string&)>& hasText)
-        : key_(std::move(key)), folder_(folder), hasText_(hasText) {}
+    QuestChecker(std::string key, plat::AssetDatabase& folder, const std::function<bool(const std::string&)>& hasText,
+                 EpisodeCounts episodes)
+        : key_(std::move(key)), folder_(folder), hasText_(hasText), episodes_(episodes) {}
 
     void Check(std::vector<BundleProblem>& problems) {
         std::vector<std::string> records;
@@ -117,6 +143,7 @@ class QuestChecker {
                 Tell(problems, place, fmt::format("the quest id \"{}\" is the id of {} too", id, at->second));
             CheckSubQuests(*quest, problems);
             CheckSteps(*quest, problems);
+            CheckEpisodeSteps(*quest, problems);
             for (const std::string& title : DailyTitles(quest)) {
                 if (title.empty()) continue;
                 if (!hasText_(title)) Tell(problems, place, fmt::format("the title key \"{}\" has no text", title));
@@ -191,11 +218,45 @@ class QuestChecker {
         }
     }
 
+    // The place of a step's count, else of the quest's steps.
+    const plat::SourcePlace& StepPlace(const Quest& quest, std::size_t step) {
+        const plat::SourcePlace& steps = PlaceOf(quest, "rewardGroups");
+        std::string path = PathOf(quest);
+        if (path.empty()) return steps;
+        const plat::Doc* groups = folder_.Document(path).Find("rewardGroups");
+        if (!groups || !groups->IsList() || step >= groups->AsList().size()) return steps;
+        const plat::Doc& group = groups->AsList()[step];
+        if (const plat::Doc* count = group.Find("count")) return count->Place();
+        return group.Place();
+    }
+
+    // An episode quest counts the episodes won before the one the player is in, so the map's last episode is never
+    // counted: a step that needs every episode of its map is never reached.
+    void CheckEpisodeSteps(const Quest& quest, std::vector<BundleProblem>& problems) {
+        int episodes = 0;
+        if (dynamic_cast<const CompleteEpisodeQuest*>(&quest)) {
+            episodes = episodes_.normal;
+        } else if (dynamic_cast<const CompleteHardEpisodeQuest*>(&quest)) {
+            episodes = episodes_.hard;
+        } else {
+            return;
+        }
+        for (std::size_t i = 0; i < quest.rewardGroups.size(); ++i) {
+            const int count = quest.rewardGroups[i].count;
+            if (count >= episodes)
+                Tell(problems, StepPlace(quest, i),
+                     fmt::format("step {} counts {} episodes, which no player reaches: the map has {}, and its last "
+                                 "is never counted",
+                                 i + 1, count, episodes));
+        }
+    }
+
     std::string key_;
     plat::AssetDatabase& folder_;
     const std::function<bool(const std::string&)>& hasText_;
     std::map<const plat::Object*, std::string> paths_;  // identities only, of the folder's loaded objects
     plat::SourcePlace recordPlace_;
+    EpisodeCounts episodes_;
 };
 
 }  // namespace
@@ -204,8 +265,9 @@ std::vector<BundleProblem> CheckQuests(const std::vector<std::string>& keys,
                                        const std::function<plat::AssetDatabase*(const std::string&)>& bundle,
                                        const std::function<bool(const std::string&)>& hasText) {
     std::vector<BundleProblem> problems;
+    const EpisodeCounts episodes = CountEpisodes(keys, bundle);
     for (const std::string& key : keys)
-        if (plat::AssetDatabase* folder = bundle(key)) QuestChecker(key, *folder, hasText).Check(problems);
+        if (plat::AssetDatabase* folder = bundle(key)) QuestChecker(key, *folder, hasText, episodes).Check(problems);
     return problems;
 }
 

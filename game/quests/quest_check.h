@@ -1,7 +1,7 @@
 // The rules of the quest record that loading alone does not catch, told at the quest's file and line: ids unique
 // and without "/", sub ids that are no numbers, steps that the title keys cover, tier quests that count down within
-// their steps, titles that differ (a row of an equal title is hidden), story pages only on quests of one step, and
-// rewards that pay something.
+// their steps, episode steps that a player can reach, titles that differ (a row of an equal title is hidden), story
+// pages only on quests of one step, and rewards that pay something.
 #pragma once
 
 #include <functional>

@@ -3,9 +3,9 @@
 
 Each row of MISTAKES makes one mistake in a copy of the baked content, all in one copy: a misspelt handle of each
 kind, a level legend naming an occupant that does not exist, a text key written twice, a level that no map page shows
-(the tutorial map's too), a page that shows no level and two occupants of one short id. One `check` of the copy must
-fail and print, for each row, its file and the line of the mistake with the row's message, and nothing else but its
-verdict. The content itself is never written to.
+(the tutorial map's too), a page that shows no level, two occupants of one short id and an episode quest's step that
+no player reaches. One `check` of the copy must fail and print, for each row, its file and the line of the mistake
+with the row's message, and nothing else but its verdict. The content itself is never written to.
 
 Usage: check_mistakes.py path/to/harrowdel-drive DATA-DIR
 """
@@ -69,6 +69,9 @@ MISTAKES = [
     ("LiveFeatures/E01/episode.yaml", "pages: [templates/map/page_forest_ruin]",
      "pages: [templates/map/page_forest_ruin,\n        templates/map/page_saltwind_coast]",
      'the map page "templates/map/page_saltwind_coast" shows no level'),
+    # A step of the episode quest that needs all four episodes of the map, whose last is never counted.
+    ("LiveFeatures/quests/quests/completeEpisodeQuest.yaml", "  - count: 3", "  - count: 4",
+     "step 3 counts 4 episodes, which no player reaches: the map has 4, and its last is never counted"),
     # A story page of the journal on a level past the map's last.
     ("LiveFeatures/journal/journal.yaml", "{level: 41, page: 8}", "{level: 142, page: 8}",
      "the story page is on level 142, which the map does not have"),

@@ -69,4 +69,18 @@ TEST_F(CountdownRoad, SuspensionComesOffEveryCountdownAndTheTokenIsRenewedAfterO
         << "the new token is counted down afresh";
 }
 
+// Two days away restart the game onto the map. The absence completes the old root's countdowns (the token's renewal
+// among them) in the frame the restart destroys that root: they stay quiet rather than start a login on its dead
+// starter, which logged an error; the new root logs in afresh.
+TEST_F(CountdownRoad, AReturnAfterTwoDaysRestartsQuietlyAndLogsInAgain) {
+    WaitForLogin();
+    ASSERT_EQ(Play(FirstWinScript("en")), 0) << out_.str();
+    SettleOnMap();
+    const int logins = Logins();
+    ASSERT_EQ(Play("suspend 172800\nframes 30\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([&] { return Logins() > logins && Map() && Renewal() && Renewal()->Counter(); }, 3600))
+        << "back on the map with a new login";
+    EXPECT_NEAR(static_cast<double>(Renewal()->Counter()->RemainingMS()), 6'000'000.0, 120'000.0);
+}
+
 }  // namespace

@@ -39,6 +39,8 @@
 #include "game/level/views/hud/your_turn.h"
 #include "game/level/views/monster_counter.h"
 #include "game/player/sync/player_loader.h"
+#include "platform/render/atlas.h"
+#include "platform/world/sprite_renderer.h"
 #include "tests/scenarios/level_scenario.h"
 #include "tools/drive/fixed_roll.h"
 #include "tools/drive/level_play.h"
@@ -707,6 +709,42 @@ TEST_F(FixedRolls, AThreeGoldDropComesToElevenAndReachesTheInventoryWhenThePause
     ASSERT_EQ(Play("key escape\nwait BackToMap\nframes 30\ntap BackToMap\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("Meta") && Map(); }, 3600)) << out_.str();
     EXPECT_EQ(Record().resources.Gold(), owned + 11) << "leaving by the pause menu brought the loot home";
+}
+
+// The first monsters a player meets are moss slimes, which are armoured: their row shows a shield, not hearts, until
+// the armour is gone. A slime is squat, so it sits down in its frame rather than floating above an empty plate, and
+// that row stands on its crown, above its face, where it can be seen.
+TEST_F(FixedRolls, TheFirstSlimesSitInTheirFramesWithTheirShieldOnTheirCrown) {
+    ASSERT_EQ(Play("level Level03 Knight\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([&] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
+    int slimes = 0;
+    Grid().ForEach<IMonsterView>([&](const plat::Ref<IMonsterView>& monster) {
+        plat::GameObject& object = monster->GameObject();
+        if (object.Name() != "MossSlime" || monster->BodyRenderers().empty()) return;
+        ++slimes;
+        plat::SpriteRenderer& body = *monster->BodyRenderers().front();
+        const plat::render::Sprite* art = body.Sprite();
+        plat::Transform* shield = object.Transform().Find("OccupantFrame/Bars/Shield");
+        plat::Transform* health = object.Transform().Find("OccupantFrame/Bars/Health");
+        ASSERT_TRUE(art && shield && health && shield->ChildCount() > 0);
+        // The body's feet are at its sprite's pivot; its top is the rest of its height above them.
+        const float scale = body.GameObject().Transform().LossyScale().y;
+        const float feet = body.GameObject().Transform().Position().y;
+        const float height = art->WorldSize().y * scale;
+        const float top = feet + (1.0f - art->pivot.y) * height;
+        const float plate = object.Transform().Position().y;  // the middle of the frame, on its ground shadow
+        EXPECT_LE(feet, plate) << "the slime floats above its frame";
+        auto icon = shield->Child(0).GameObject().GetComponent<plat::SpriteRenderer>();
+        ASSERT_TRUE(icon);
+        EXPECT_TRUE(icon->Shown()) << "the armour's shield is not shown";
+        for (int i = 0; i < health->ChildCount(); ++i)
+            if (auto heart = health->Child(i).GameObject().GetComponent<plat::SpriteRenderer>())
+                EXPECT_FALSE(heart->Shown()) << "hearts show beside the armour";
+        // On the crown, above the eyes, which lie at about half the picture's height above the feet.
+        EXPECT_GE((shield->Position().y - feet) / (top - feet), 0.55f)
+            << "the shield lies on the slime's face: " << feet << " " << top << " " << shield->Position().y;
+    });
+    EXPECT_GE(slimes, 1) << "the level holds no moss slime";
 }
 
 }  // namespace

@@ -224,31 +224,40 @@ TEST_P(MapLayout, TheMapShowsItsBarsInPlaceFromItsFirstFrameAndSoonTakesTaps) {
 }
 
 // On a screen squatter than the page, the page stands whole in the middle and the map goes on beside it, softened:
-// the bands at its sides are about as light as the page, not the night's dark.
+// the bands at its sides are about as light as the page, not the night's dark. The first-time map's page too, which
+// a new player meets after the first level.
 TEST_P(MapLayout, TheSidesOfASquatScreenContinueThePage) {
     if (window_.x * 16 <= window_.y * 9) GTEST_SKIP() << "the page fills the width";
-    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 3), "") << out_.str();
-    SettleOnMap();
-    const std::filesystem::path file = folder_ / "squat-sides.png";
-    ASSERT_EQ(Play("screenshot " + file.string() + "\n"), 0) << out_.str();
-    const plat::render::Image shot = plat::render::Image::LoadPng(file.string());
-    // The mean of the channels over the rows from 35 % to 65 % of the height, between the columns given in
-    // hundredths of the width.
-    auto brightness = [&shot](int from, int to) {
-        double sum = 0.0;
-        int count = 0;
-        for (int y = shot.Height() * 35 / 100; y < shot.Height() * 65 / 100; ++y)
-            for (int x = shot.Width() * from / 100; x < shot.Width() * to / 100; ++x) {
-                const auto pixel = shot.Pixel(x, y);
-                sum += (pixel.x + pixel.y + pixel.z) / 3.0;
-                ++count;
-            }
-        return count ? sum / count : 0.0;
-    };
-    const double page = brightness(30, 70), left = brightness(0, 5), right = brightness(95, 100);
-    ASSERT_GT(page, 20.0) << "the map is drawn";
-    EXPECT_GT(left, 0.6 * page) << "left " << left << " beside a page of " << page;
-    EXPECT_GT(right, 0.6 * page) << "right " << right << " beside a page of " << page;
+    // A new player first, then the same player come back later.
+    for (const bool firstTime : {true, false}) {
+        if (firstTime) {
+            ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
+        } else {
+            ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 3), "") << out_.str();
+        }
+        SettleOnMap();
+        const std::string what = firstTime ? "the first-time map" : "the map";
+        const std::filesystem::path file = folder_ / (firstTime ? "squat-sides-first.png" : "squat-sides.png");
+        ASSERT_EQ(Play("screenshot " + file.string() + "\n"), 0) << out_.str();
+        const plat::render::Image shot = plat::render::Image::LoadPng(file.string());
+        // The mean of the channels over the rows from 35 % to 65 % of the height, between the columns given in
+        // hundredths of the width.
+        auto brightness = [&shot](int from, int to) {
+            double sum = 0.0;
+            int count = 0;
+            for (int y = shot.Height() * 35 / 100; y < shot.Height() * 65 / 100; ++y)
+                for (int x = shot.Width() * from / 100; x < shot.Width() * to / 100; ++x) {
+                    const auto pixel = shot.Pixel(x, y);
+                    sum += (pixel.x + pixel.y + pixel.z) / 3.0;
+                    ++count;
+                }
+            return count ? sum / count : 0.0;
+        };
+        const double page = brightness(30, 70), left = brightness(0, 5), right = brightness(95, 100);
+        ASSERT_GT(page, 20.0) << what << " is drawn";
+        EXPECT_GT(left, 0.6 * page) << what << ": left " << left << " beside a page of " << page;
+        EXPECT_GT(right, 0.6 * page) << what << ": right " << right << " beside a page of " << page;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MapLayout,

@@ -1,5 +1,6 @@
 // Text the game did not write, in the real game: a player id that the server hands out holds whatever it holds, and
-// the account dialog shows it as typed, as one line of text inside its row, in a face that has its characters.
+// the account dialog shows it as typed, as one line of text inside its row, in a face that has its characters; an
+// ordinary id shows whole on that line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +48,8 @@ TEST_F(OutsideText, AHostileIdIsShownAsTypedInsideItsRowInAFaceThatDrawsIt) {
         std::string shownStart;  // how the label's text begins
     };
     const Case cases[] = {
+        // The stand-in server's own kind of id: whole, on one line, at a size that reads.
+        {"ee298f8f5a74ef89ca8070c9549540ff", "ee298f8f5a74ef89ca8070c9549540ff"},
         {"<b>bold</b><color=red>red</color><size=200>big</size>", "<b>bold</b><color=red>red</color>"},
         {std::string(300, 'W'), "WWWW"},
         {"one\ntwo\nthree\nfour\nfive\nsix", "one two three"},
@@ -67,6 +70,11 @@ TEST_F(OutsideText, AHostileIdIsShownAsTypedInsideItsRowInAFaceThatDrawsIt) {
         ASSERT_TRUE(layout);
         glm::vec2 box = label->Rect().Size();
         EXPECT_EQ(label->VisibleText().find('\n'), std::string::npos) << c.id;
+        EXPECT_EQ(layout->lines.size(), 1u) << "the id is broken over lines: " << c.id;
+        if (&c == cases) {
+            EXPECT_FALSE(layout->truncated) << "an ordinary id is cut";
+            EXPECT_GE(layout->fontSize, 24.0f) << "an ordinary id is too small to read";
+        }
         const plat::TextRect& b = layout->bounds;
         EXPECT_LE(b.x + b.width, box.x + 1.0f) << c.id;
         EXPECT_LE(b.y + b.height, box.y + 1.0f) << c.id;

@@ -2,12 +2,17 @@
 // die played in the team, and the map toasts the step it made.
 #include <gtest/gtest.h>
 
+#include "game/data/feature_records.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/quests/quest_service.h"
+#include "game/quests/screens/quest_container.h"
+#include "game/quests/screens/quest_dialog.h"
+#include "game/quests/screens/quest_row.h"
 #include "game/quests/screens/quest_toasts.h"
 #include "game/quests/screens/quests_menu_ui.h"
+#include "game/timed/free_roll/free_hunt_reward.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
@@ -100,6 +105,61 @@ TEST_F(QuestScenario, TheQuestLessonPointsAtTheClaimButtonAndKeepsTheDialogClose
     const auto& done = Record().completedTutorials;
     EXPECT_NE(std::ranges::find(done, std::string("QuestTutorial")), done.end());
     EXPECT_TRUE(widget->QuestButton()->Enabled());
+}
+
+TEST_F(QuestScenario, AFreeRollClaimedInTheQuestDialogPopsUpTheWyrdlotsOrb) {
+    // A returning player past the first page, whose first unique quest is claimed and who owns five dice: the
+    // collect-five-dice quest pays a free roll of the Wyrdlot.
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 9), "") << out_.str();
+    SettleOnMap();
+    auto quests = Root().GetInstance<IQuestService>();
+    ASSERT_TRUE(quests->Ready()->IsResolved());
+    auto collect = plat::Cast<IUniqueQuest>(quests->GetQuest("cd5", false));
+    ASSERT_TRUE(collect && collect->RequiredQuestCount() > 0);
+    ASSERT_TRUE(quests->Claim(quests->GetQuest(collect->GetRequiredQuestId(0), false)))
+        << "the first unique quest is claimable";
+    for (const char* type : {"Cyclops", "Fairy", "Griffin", "Harpy", "Imp", "Naga"})
+        if (!Record().FindDice(type, true)) Record().dice.push_back(std::make_shared<Dice>(type, 1, 1, -1));
+    Save();
+    Restart();
+    SettleOnMap();
+    // The dialog as the quest widget opens it, which the menu strip may hold out of sight.
+    auto proxy = SceneService<IQuestDialog>();
+    ASSERT_TRUE(proxy);
+    proxy->DirectOpen();
+    ASSERT_EQ(Play("wait QuestDialog\nframes 90\n"), 0) << out_.str();
+    auto dialog = Open<QuestDialog>();
+    ASSERT_TRUE(dialog && dialog->questContainer && dialog->freeHunt);
+    plat::Ref<QuestComponent> row;
+    for (int i = 0; i < dialog->questContainer->QuestCount(); ++i)
+        if (auto shown = dialog->questContainer->GetQuestComponent(i);
+            shown && shown->Quest && shown->Quest->QuestId() == "cd5")
+            row = shown;
+    ASSERT_TRUE(row && row->claimButton) << "the collect-five-dice quest is on offer";
+    Shot("quest-free-roll-before-en");
+    int paid = 0;
+    for (const auto& icon : row->Rewards())
+        if (icon && icon->Reward && icon->Reward->RewardType() == RewardType::Wyrdlot) paid = icon->Amount();
+    ASSERT_GE(paid, 1) << "the row shows its free rolls";
+    const int rolls = Record().freeGachaRolls;
+    const int playerLevel = Record().playerLevel;
+    ASSERT_EQ(Play("tap \"" + row->claimButton->GameObject().Path() + "\"\n"), 0) << out_.str();
+    // The quest's experience may bring a player level, whose rolls come on top.
+    int levelRolls = 0;
+    auto levels = Root().GetInstance<IPlayerLevelsFeature>();
+    for (int level = playerLevel + 1; level <= Record().playerLevel; ++level)
+        levelRolls += levels->GetLevel(level).FreeGachaRolls();
+    EXPECT_EQ(Record().freeGachaRolls, rolls + paid + levelRolls) << "the claim pays the row's free rolls once";
+    // The experience flies first; then the orb shows the rolls, with their count above one, and goes again.
+    bool shown = Until([&] { return dialog->freeHunt->GameObject().ActiveSelf(); }, 600);
+    if (shown) {
+        Shot("quest-free-roll-orb-en");
+        ASSERT_TRUE(dialog->freeHunt->amount);
+        if (paid > 1) EXPECT_EQ(dialog->freeHunt->amount->Content(), std::to_string(paid));
+    }
+    EXPECT_TRUE(shown) << "no orb showed the free rolls";
+    EXPECT_TRUE(Until([&] { return !dialog->freeHunt->GameObject().ActiveSelf(); }, 600)) << "the orb stayed up";
+    EXPECT_EQ(Record().freeGachaRolls, rolls + paid + levelRolls);
 }
 
 }  // namespace

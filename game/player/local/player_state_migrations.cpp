@@ -1,6 +1,7 @@
 #include "game/player/local/player_state_migrations.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "framework/backend/identity/server_time.h"
@@ -86,10 +87,54 @@ class PlayerStateMigrationTo_2_5_0 : public StepBase<2, 5, 0> {
     }
 };
 
+// Before 2.7.0 the recurring event's quests were named "rec" and the event's index in the rotation; they are named
+// by the short key of the event's episode since. The record also starts counting the event's periods here.
 class PlayerStateMigrationTo_2_7_0 : public StepBase<2, 7, 0> {
   public:
-    // TODO(events): the first "rec" entries and the recurring event take the current period's short key.
-    void Migrate() override {}
+    plat::InjectOptional<IRecurringEventNames> recurringEvents;
+
+    void Migrate() override {
+        Player& player = Record();
+        if (!recurringEvents) return;
+        player.progression.RecurringEventPeriod = recurringEvents->CurrentPeriod();
+        auto& quests = player.quests;
+        auto found = std::ranges::find_if(quests.Claimed, [this](const std::string& entry) {
+            return !Renamed(entry).empty() && entry.find('-') != std::string::npos;
+        });
+        if (found != quests.Claimed.end()) {
+            std::string renamed = Renamed(*found);
+            quests.Claimed.erase(found);
+            quests.Claimed.push_back(std::move(renamed));
+        }
+        for (const auto& [key, value] : quests.Progress) {
+            std::string renamed = Renamed(key);
+            if (renamed.empty()) continue;
+            // Rebuilt in order so that the renamed key keeps its place.
+            plat::OrderedMap<std::string, int> progress;
+            for (const auto& [other, count] : quests.Progress) progress[other == key ? renamed : other] = count;
+            quests.Progress = std::move(progress);
+            break;
+        }
+        auto& event = player.progression.RecurringEvent;
+        if (event && !event->empty()) {
+            std::string renamed = Renamed(*event);
+            if (!renamed.empty()) event = renamed;
+        }
+    }
+
+  private:
+    // "rec" and an index of the rotation, then anything: the index becomes its event's episode key and the rest
+    // stays. Empty for a name of another form or an index that the rotation does not hold (kept as it is).
+    std::string Renamed(const std::string& name) const {
+        if (!name.starts_with("rec")) return {};
+        std::size_t end = 3;
+        while (end < name.size() && end < 12 && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+        if (end == 3) return {};
+        if (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) return {};
+        std::string key = recurringEvents->EventEpisodeKey(std::stoi(name.substr(3, end - 3)));
+        if (key.empty()) return {};
+        return key + name.substr(end);
+    }
 };
 
 class PlayerStateMigrationTo_2_7_5 : public StepBase<2, 7, 5> {

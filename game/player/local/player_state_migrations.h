@@ -25,6 +25,16 @@ using MigrationVersion = std::optional<AppVersion>;
 MigrationVersion ParseMigrationVersion(const std::string& text);
 bool VersionBelow(const MigrationVersion& a, const MigrationVersion& b);
 
+// What the 2.7.0 step reads of the recurring event, which lives above this area: the current period of its
+// timetable and the episode key of each event of its rotation.
+class IRecurringEventNames {
+  public:
+    virtual ~IRecurringEventNames() = default;
+    virtual int CurrentPeriod() const = 0;
+    // The short key of the episode of the rotation's event at index; empty when the rotation holds none there.
+    virtual std::string EventEpisodeKey(int index) const = 0;
+};
+
 class PlayerStateMigration : public plat::Object {
   public:
     explicit PlayerStateMigration(AppVersion toVersion) : toVersion(toVersion) {}

@@ -11,6 +11,7 @@
 #include "game/player/sync/player_modifications.h"
 #include "game/quests/quest_model.h"
 #include "game/quests/quest_service.h"
+#include "game/timed/free_roll/free_hunt_reward.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
@@ -18,7 +19,7 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(QuestDialog, Dialog, questContainer, contentSizeFitter, verticalLayoutGroup, shardMeter);
+PLAT_REGISTER(QuestDialog, Dialog, questContainer, contentSizeFitter, verticalLayoutGroup, shardMeter, freeHunt);
 
 void QuestDialog::SetLayoutsEnabled(bool enabled) {
     if (contentSizeFitter) contentSizeFitter->SetEnabled(enabled);
@@ -114,7 +115,8 @@ void QuestDialogMediator::Claim(const plat::Ref<QuestComponent>& row) {
     if (PlayerController) PlayerController->SaveNow();
     plat::Ref<IShardMeter> meter = view->shardMeter ? plat::Ref<IShardMeter>(view->shardMeter.Get()) : nullptr;
     plat::Ref<QuestComponent> claimed = row;
-    RewardCollector->Animate(std::move(paid), meter, nullptr)->Finally(this, [this, claimed] { AfterClaim(claimed); });
+    plat::Ref<IFreeHuntReward> rolls = view->freeHunt ? plat::Ref<IFreeHuntReward>(view->freeHunt.Get()) : nullptr;
+    RewardCollector->Animate(std::move(paid), meter, rolls)->Finally(this, [this, claimed] { AfterClaim(claimed); });
 }
 
 void QuestDialogMediator::AfterClaim(const plat::Ref<QuestComponent>& row) {

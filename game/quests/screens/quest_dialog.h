@@ -27,6 +27,7 @@ class VerticalLayoutGroup;
 
 namespace Harrowdel {
 
+class FreeHuntReward;
 class ShardMeter;
 
 class IQuestDialog : public virtual IDirectOpenDialog<> {};
@@ -37,6 +38,8 @@ class QuestDialog : public DirectOpenDialog<>, public IQuestDialog {
     plat::Ref<plat::ContentSizeFitter> contentSizeFitter;
     plat::Ref<plat::VerticalLayoutGroup> verticalLayoutGroup;
     plat::Ref<ShardMeter> shardMeter;
+    // Where claimed free rolls of the Wyrdlot show.
+    plat::Ref<FreeHuntReward> freeHunt;
 
     // Off, the rows stay where they stand while one of them animates.
     void SetLayoutsEnabled(bool enabled);

@@ -13,7 +13,7 @@
 namespace Harrowdel {
 
 PLAT_REGISTER(QuestsMenuUI, BlurAware, scrollTarget, questButton, contentButton, questContainer, unlockableFeature,
-              hudNotification, shardMeter);
+              hudNotification, shardMeter, freeHunt);
 
 plat::Ref<plat::Button> QuestsMenuUI::ClaimButton() const {
     plat::Ref<QuestComponent> row = questContainer ? questContainer->GetQuestComponent(0) : nullptr;
@@ -118,7 +118,8 @@ void QuestsMenuUIMediator::OnRowClicked(const plat::Ref<QuestComponent>& row) {
     if (PlayerController) PlayerController->SaveNow();
     plat::Ref<IShardMeter> meter = view->shardMeter ? plat::Ref<IShardMeter>(view->shardMeter.Get()) : nullptr;
     plat::Ref<QuestComponent> claimed = row;
-    RewardCollector->Animate(std::move(paid), meter, nullptr)->Finally(this, [this, claimed] { AfterClaim(claimed); });
+    plat::Ref<IFreeHuntReward> rolls = view->freeHunt ? plat::Ref<IFreeHuntReward>(view->freeHunt.Get()) : nullptr;
+    RewardCollector->Animate(std::move(paid), meter, rolls)->Finally(this, [this, claimed] { AfterClaim(claimed); });
 }
 
 void QuestsMenuUIMediator::AfterClaim(const plat::Ref<QuestComponent>& row) {

@@ -48,6 +48,8 @@ class QuestsMenuUI : public BlurAware, public IQuestsMenuUI, public IMainMenuEle
     plat::Ref<UnlockableFeature> unlockableFeature;
     plat::Ref<HudNotification> hudNotification;
     plat::Ref<ShardMeter> shardMeter;
+    // Where claimed free rolls of the Wyrdlot show.
+    plat::Ref<FreeHuntReward> freeHunt;
 
     plat::Event<>& OnClaimed() override { return onClaimed_; }
     void NotifyClaimed() { onClaimed_.Dispatch(); }

@@ -28,6 +28,13 @@ int RecurringEventService::CurrentPeriod() const {
     return feature_->Timing().GetCurrentPeriod(serverTime_->CurrentTime());
 }
 
+std::string RecurringEventService::EventEpisodeKey(int index) const {
+    if (!feature_) return {};
+    const std::vector<IRecurringEvent*> events = feature_->Events();
+    if (index < 0 || index >= static_cast<int>(events.size()) || !events[static_cast<std::size_t>(index)]) return {};
+    return EpisodeKeyOf(*events[static_cast<std::size_t>(index)]);
+}
+
 void RecurringEventService::Refresh() {
     Harrowdel::Progression* record = Record();
     if (!record || !feature_) return;

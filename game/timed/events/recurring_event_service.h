@@ -7,6 +7,7 @@
 
 #include "framework/backend/identity/server_time.h"
 #include "framework/util/countdown.h"
+#include "game/player/local/player_state_migrations.h"
 #include "game/player/player.h"
 #include "game/player/sync/player_loader.h"
 #include "game/timed/events/event_features.h"
@@ -15,9 +16,8 @@
 
 namespace Harrowdel {
 
-class IRecurringEventService {
+class IRecurringEventService : public IRecurringEventNames {
   public:
-    virtual ~IRecurringEventService() = default;
     virtual plat::Ref<plat::Promise<>> Ready() const = 0;
     // The event the player's progression belongs to, after bringing the record up to the current period; null
     // only for a rotation without events.
@@ -30,7 +30,7 @@ class IRecurringEventService {
     virtual std::string CurrentEventId() = 0;
     virtual plat::Ref<IQuest> CompletionQuest() = 0;
     virtual int Progression() = 0;
-    virtual int CurrentPeriod() const = 0;
+    int CurrentPeriod() const override = 0;
 };
 
 class RecurringEventService : public plat::Object, public IRecurringEventService {
@@ -51,6 +51,7 @@ class RecurringEventService : public plat::Object, public IRecurringEventService
     plat::Ref<IQuest> CompletionQuest() override;
     int Progression() override;
     int CurrentPeriod() const override;
+    std::string EventEpisodeKey(int index) const override;
 
   private:
     void Refresh();

@@ -260,4 +260,41 @@ TEST_F(MigrationsTest, StoredQuestKeysTakeTheirRewardTierOnceAndKeepTheirClaims)
     }
 }
 
+// The rotation of the recurring event as the 2.7.0 step sees it: two events, in the period the timetable is in.
+class FakeRotation : public plat::Object, public IRecurringEventNames {
+  public:
+    int CurrentPeriod() const override { return 2893; }
+    std::string EventEpisodeKey(int index) const override {
+        static const std::vector<std::string> keys = {"frostfair", "harvest"};
+        return index >= 0 && index < 2 ? keys[static_cast<std::size_t>(index)] : std::string();
+    }
+};
+
+// A record stored by 2.6 names the recurring event's quests "rec" and the event's index: the first claim, the first
+// progress key and the chosen event take the episode's key, and the record counts the current period. Anything
+// else, and an index that the rotation no longer holds, stays as it was. From 2.7.0 on nothing is renamed.
+TEST_F(MigrationsTest, StoredRecurringEventNamesTakeTheirEpisodesKeyAndThePeriod) {
+    binder->Bind<IRecurringEventNames>().ToValue(plat::Ref<IRecurringEventNames>(plat::New<FakeRotation>()));
+    const std::string rest = R"(","progression":{"recEvent":"rec0","recPeriod":4,"recEventP":2},)"
+                             R"("quests":{"n":false,"r":0,"c":["lud-3","rec1-2","rec0-1","rec7-1"],"dc":[],)"
+                             R"("p":{"lud":12,"rec9":4,"rec1":3,"rec0":5}}})";
+    JsonLibJson json;
+    Player player = json.Deserialize<Player>(R"({"clientVersion":"2.6.3)" + rest);
+    Rebuild();
+    Run(player);
+    EXPECT_EQ(player.quests.Claimed, (std::vector<std::string>{"lud-3", "rec0-1", "rec7-1", "harvest-2"}));
+    plat::OrderedMap<std::string, int> expected{{"lud", 12}, {"rec9", 4}, {"harvest", 3}, {"rec0", 5}};
+    EXPECT_EQ(player.quests.Progress, expected);
+    EXPECT_EQ(player.progression.RecurringEvent, std::optional<std::string>("frostfair"));
+    EXPECT_EQ(player.progression.RecurringEventPeriod, 2893);
+    EXPECT_EQ(player.progression.RecurringEventProgression, 2);
+
+    Player later = json.Deserialize<Player>(R"({"clientVersion":"2.7.0)" + rest);
+    Rebuild();
+    Run(later);
+    EXPECT_EQ(later.quests.Claimed, (std::vector<std::string>{"lud-3", "rec1-2", "rec0-1", "rec7-1"}));
+    EXPECT_EQ(later.progression.RecurringEvent, std::optional<std::string>("rec0"));
+    EXPECT_EQ(later.progression.RecurringEventPeriod, 4);
+}
+
 }  // namespace

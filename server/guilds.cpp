@@ -277,8 +277,9 @@ Json GuildServer::Clans(const std::string& player, const std::string& method, co
     if (action == "titan") return Titans(player, guild, method, parts, query, body, nowMs, changed);
     if (method != "POST" || parts.size() != 3) throw GuildRefusal(404, "no such resource");
     if (action == "join") {
-        if (GuildOf(player)) throw GuildRefusal(409, "already in a guild");
-        if (static_cast<int>(guild.members.size()) >= limits_.maxMembers) throw GuildRefusal(409, "the guild is full");
+        // Refusals that another try cannot change are 403s: the client's default policy tries a 409 again.
+        if (GuildOf(player)) throw GuildRefusal(403, "already in a guild");
+        if (static_cast<int>(guild.members.size()) >= limits_.maxMembers) throw GuildRefusal(403, "the guild is full");
         std::string password = TextOf(body, "password", 64, false);
         const bool byPassword = !password.empty() && ConstantTimeEquals(password, guild.password);
         if (!password.empty() && !byPassword) throw GuildRefusal(403, "wrong password");
@@ -493,7 +494,7 @@ void GuildServer::CheckGuildPost(const Guild* guild, const std::string& topic, c
         auto colon = payload.rfind(':');
         if (colon == std::string::npos) throw GuildRefusal(400, "a kick names the player");
         if (member->role != kLeader && member->role != kAdmin) throw GuildRefusal(403, "only the leader kicks");
-        if (MemberOf(*guild, payload.substr(colon + 1))) throw GuildRefusal(409, "the player is still a member");
+        if (MemberOf(*guild, payload.substr(colon + 1))) throw GuildRefusal(403, "the player is still a member");
         return;
     }
     if (*type == "Join" && !payload.empty()) throw GuildRefusal(400, "a join says nothing more");

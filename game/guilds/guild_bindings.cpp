@@ -3,6 +3,7 @@
 #include "game/data/game_settings.h"
 #include "game/guilds/dummy_guild_service.h"
 #include "game/guilds/guild_network_service.h"
+#include "game/guilds/guild_service_impl.h"
 
 namespace Harrowdel {
 
@@ -17,9 +18,28 @@ void BindGuildServices(plat::InjectionBinder& injection, bool full, const std::s
         injection.Bind<IGuildService>().To<DummyGuildService>().ToSingleton().CrossContext();
         return;
     }
-    // TODO(guilds): the guild server's client and the full guild service.
-    injection.Bind<IGuildNetworkService>().To<DummyGuildNetworkService>().ToSingleton().CrossContext();
-    injection.Bind<IGuildService>().To<DummyGuildService>().ToSingleton().CrossContext();
+    injection.Bind<IGuildNetworkService>()
+        .ToProvider([&injection] {
+            return plat::New<GuildNetworkService>(injection.GetInstance<IGuildServerSettings>(),
+                                                  injection.GetInstance<kestrel::network::IClient>(),
+                                                  injection.GetInstance<kestrel::network::IAccessTokenProvider>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    injection.Bind<IGuildService>()
+        .ToProvider([&injection] {
+            auto service = plat::New<GuildService>(
+                injection.GetInstance<IGuildNetworkService>(), injection.GetInstance<ISocialService>(),
+                injection.GetInstance<plat::Promise<plat::Ref<IBannerFeature>>>(),
+                injection.GetInstance<kestrel::sync::ISyncable<Player>>(), injection.GetInstance<IQuestService>(),
+                injection.GetInstance<kestrel::network::IServerTime>(),
+                injection.GetInstance<kestrel::analytics::IAnalytics>(),
+                injection.GetInstance<plat::Promise<plat::Ref<IGuildFeature>>>());
+            service->Init();
+            return service;
+        })
+        .ToSingleton()
+        .CrossContext();
 }
 
 }  // namespace Harrowdel

@@ -138,6 +138,8 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
                                                 "MetaScrollStartup",
                                                 "MapAnimationStartup",
                                                 "RatingStartup",
+                                                "TitanFightStartup",
+                                                "GuildStartup",
                                                 "QuestStartup",
                                                 "OfferStartup",
                                                 "JournalStartup",

@@ -116,7 +116,7 @@ TEST_F(GuildRoutes, JoiningIsTheServersCallOnClosedGuildsAndPower) {
     EXPECT_EQ(Join(second, open), 403);
     SetPower(second, 800);
     EXPECT_EQ(Join(second, open), 200);
-    EXPECT_EQ(Join(second, open), 409);
+    EXPECT_EQ(Join(second, open), 403);
     EXPECT_EQ(Call(second, "GET", "/v1/clans/" + open).body["members"].size(), 2u);
     ASSERT_EQ(Call(second, "POST", "/v1/clans/" + open + "/leave", {{"nextOwner", ""}}).status, 200);
 
@@ -153,7 +153,7 @@ TEST_F(GuildRoutes, ChatKicksAndLeavingAreTheirSendersOwn) {
     EXPECT_EQ(Say(second, guild, "Message:hello"), 200);
     // A member cannot tell of a kick: not of the leader, not of anyone still in the guild, not without a name.
     EXPECT_EQ(Say(second, guild, "Kick:Boss:" + leaderId), 403);
-    EXPECT_EQ(Say(token, guild, "Kick:Two:" + secondId), 409);
+    EXPECT_EQ(Say(token, guild, "Kick:Two:" + secondId), 403);
     EXPECT_EQ(Say(token, guild, "Kick"), 400);
     // Nor kick: a member may not, the leader may not kick itself.
     EXPECT_EQ(Call(second, "POST", "/v1/clans/" + guild + "/kick", {{"playerId", leaderId}}).status, 403);

@@ -10,6 +10,7 @@
 #include "game/app/meta/daily_level_startup.h"
 #include "game/app/meta/dialog_startup_event.h"
 #include "game/app/meta/gacha_startup_events.h"
+#include "game/app/meta/guild_startup_event.h"
 #include "game/app/meta/meta_tutorial_bindings.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/app/meta/offer_startup.h"
@@ -286,7 +287,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<MapAnimationStartup>();
     startupBinder_.BindEvent<RatingStartup>();
     startupBinder_.BindEvent<TitanFightStartup>();
-    // TODO(guilds): BindEvent<GuildStartup>: tell the player of a kick from the guild.
+    startupBinder_.BindEvent<GuildStartup>();
     startupBinder_.BindEvent<QuestStartup>();
     // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.
     // TODO(tournaments): BindEvent<TournamentRewardStartup>: show a tournament reward, then the signal above.

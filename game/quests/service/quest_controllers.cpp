@@ -340,7 +340,7 @@ std::string InviteFriendsQuestController::GetDescription(int step, int size) {
     return lang->Get("InviteFriendsQuest", {size});
 }
 
-// TODO(guilds): joining or creating a guild, or a fetched guild that lists the player, sets "jg" to 1.
+// The guild service sets "jg" to 1 when the player joins or founds a guild, or a fetched guild lists the player.
 std::string TitanTierQuestController::GetTitle(int step, int) {
     if (step < 1 || step > 5) return {};
     return lang->Get(Stepped("TitanTierQuestTitle", step));

@@ -303,7 +303,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<MetaScrollStartup>();
     startupBinder_.BindEvent<MapAnimationStartup>();
     startupBinder_.BindEvent<RatingStartup>();
-    // TODO(titans): BindEvent<TitanFightStartup>: follow up a titan fight.
+    startupBinder_.BindEvent<TitanFightStartup>();
     startupBinder_.BindEvent<GuildStartup>();
     startupBinder_.BindEvent<QuestStartup>();
     // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.

@@ -17,7 +17,8 @@ PLAT_REGISTER(DailyLevelEntry, kestrel::engine::EngineComponent, title, timerTit
 PLAT_REGISTER(PlayDailyLevel, kestrel::engine::EngineComponent, playButton, levelNum, rewardAmount, rewardIcon,
               energyCost, disableLayer, completed, difficulty11th, specialFrame, rewardSprites);
 PLAT_REGISTER(DailyLevelDialog, Dialog, pages, eventsContainer, levelsContainer, levelsTitle, backButton, dayRowProto,
-              slotProto, missionsContainer, stepsContainer, stepsTitle, eventsTab, adventuresTab, adventuresMark);
+              slotProto, missionsContainer, stepsContainer, stepsTitle, eventsTab, adventuresTab, adventuresMark,
+              tabLabelColours);
 PLAT_REGISTER(EventsMenuUI, kestrel::engine::EngineComponent, button);
 
 namespace {
@@ -151,6 +152,16 @@ void DailyLevelDialogMediator::Select(DailyLevelDialogPage page) {
     if (view->eventsTab) view->eventsTab->SetInteractable(adventures);
     if (view->adventuresTab)
         view->adventuresTab->SetInteractable(!adventures || page == DailyLevelDialogPage::SideMissionLevels);
+    if (view->tabLabelColours.size() >= 2) {
+        // A lit tab (one that takes no tap) wears the first colour.
+        auto colour = [this](const plat::Ref<Button2>& tab) {
+            if (!tab) return;
+            if (plat::Ref<plat::Text> label = tab->GameObject().GetComponentInChildren<plat::Text>())
+                label->SetColour(view->tabLabelColours[tab->Interactable() ? 1 : 0]);
+        };
+        colour(view->eventsTab);
+        colour(view->adventuresTab);
+    }
     UpdateTabMarks();
     // The way back is only from a row's slots.
     if (view->backButton) view->backButton->GameObject().SetActive(page == DailyLevelDialogPage::EventLevels);

@@ -162,6 +162,8 @@ class DailyLevelDialog : public DirectOpenDialog<DailyLevelDialogArgs>, public I
     plat::Ref<Button2> adventuresTab;
     // The tabs' marks: the events tab shows while today's level waits, the adventures tab while a mission is new.
     plat::Ref<plat::GameObject> adventuresMark;
+    // The tab labels' colours: the shown side's, then the other's.
+    std::vector<glm::vec4> tabLabelColours;
 
     const DailyLevelDialogArgs& Args() const { return args_; }
 

@@ -267,6 +267,8 @@ void MetaContext::BindDailyLevels() {
     dialogBinder.BindDialog<IDailyLevelDialog, DailyLevelDialog, DailyLevelDialogMediator, DailyLevelDialogProxy>(
         "Dialogs/Events/DailyLevelDialog");
     Mediation().Bind<EventsMenuUI>().To<EventsMenuUIMediator>();
+    Bind<SideMissions::ISideMissionLevelBalancer>().To<SideMissions::SideMissionLevelBalancer>().ToSingleton();
+    Mediation().Bind<AdventureMenuUI>().To<AdventureMenuUIMediator>();
 }
 
 void MetaContext::BindMap() {

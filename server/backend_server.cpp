@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "server/guilds.h"
 #include "server/http_front.h"
 #include "server/secrets.h"
 #include "server/store.h"
@@ -38,6 +39,7 @@ constexpr std::int64_t kMaxBucketSize = 100000;
 // The record that holds the player's tournament runs.
 constexpr const char* kPlayerRecord = "Player";
 constexpr const char* kTournamentState = "tournaments";
+constexpr const char* kGuildState = "guilds";
 
 void Reply(httplib::Response& response, int status, const Json& body) {
     response.status = status;
@@ -133,8 +135,13 @@ void AbortConnection(httplib::Response& response) {
 
 struct BackendServer::State {
     State(const std::string& path, ServerSettings given)
-        : settings(std::move(given)), store(path), front(settings.front), tournaments(settings.tournaments) {
+        : settings(std::move(given)),
+          store(path),
+          front(settings.front),
+          tournaments(settings.tournaments),
+          guilds(settings.guilds) {
         if (auto saved = store.GetState(kTournamentState)) tournaments.Load(*saved);
+        if (auto saved = store.GetState(kGuildState)) guilds.Load(*saved);
     }
 
     // Keeps the buckets with the records, after each change.
@@ -147,6 +154,7 @@ struct BackendServer::State {
     httplib::Server& http = front.Routes();
     int port = -1;
     TournamentBuckets tournaments;
+    GuildServer guilds;
     std::mutex limiterMutex;
     std::map<std::string, std::deque<std::int64_t>> recoveryAttempts;
 
@@ -168,6 +176,8 @@ struct BackendServer::State {
                 if (request.body.size() > BodyLimit(request)) throw HttpError(413, "request too large");
                 handler(request, response);
             } catch (const HttpError& error) {
+                Reply(response, error.status, {{"error", error.what()}});
+            } catch (const GuildRefusal& error) {
                 Reply(response, error.status, {{"error", error.what()}});
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "harrowdel-server: %s %s failed: %s\n", request.method.c_str(),
@@ -521,6 +531,19 @@ struct BackendServer::State {
         Reply(response, 200, {{"players", result.players}, {"rank", result.rank}, {"score", result.score}});
     }
 
+    // The guild server and the social feed: every request is a player's, known by the access token alone.
+    void Guilds(const httplib::Request& request, httplib::Response& response) {
+        std::string player = Authorize(request);
+        if (request.method == "POST") BodyCheck::Object(request.body);
+        GuildServer::Query query(request.params.begin(), request.params.end());
+        bool changed = false;
+        std::string reply = guilds.Handle(player, request.method, request.path.substr(std::string("/v1/").size()),
+                                          query, request.method == "POST" ? request.body : "", faults.NowMs(), changed);
+        if (changed) store.PutState(kGuildState, guilds.Save());
+        response.status = 200;
+        response.set_content(reply, "application/json");
+    }
+
     void Install() {
         // The largest body of any route; each route takes less (BodyLimit).
         http.set_payload_max_length(settings.maxRecordBytes + settings.maxRequestBytes);
@@ -544,6 +567,8 @@ struct BackendServer::State {
         http.Get(R"(/v1/tournament/([A-Za-z0-9_-]{1,64})/score)", bind(&State::TournamentRank));
         http.Post(R"(/v1/tournament/([A-Za-z0-9_-]{1,64})/score)", bind(&State::TournamentScore));
         http.Get(R"(/v1/tournament/([A-Za-z0-9_-]{1,64})/result)", bind(&State::TournamentResult));
+        http.Get(R"(/v1/(clans|clanleaderboard|social)(/[^?]*)?)", bind(&State::Guilds));
+        http.Post(R"(/v1/(clans|clanleaderboard|social)(/[^?]*)?)", bind(&State::Guilds));
         if (settings.logRequests)
             http.set_logger([](const httplib::Request& request, const httplib::Response& response) {
                 // The path only: bodies and headers carry passwords and tokens.

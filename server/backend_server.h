@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "server/faults.h"
+#include "server/guilds.h"
 #include "server/http_front.h"
 #include "server/tournaments.h"
 
@@ -35,6 +36,8 @@ struct ServerSettings {
     FrontSettings front;
     // What a tournament level can score at most, and the rivals of a bucket.
     TournamentLimits tournaments;
+    // The guilds' sizes and the feeds' lengths.
+    GuildLimits guilds;
 };
 
 class BackendServer {

@@ -444,7 +444,7 @@ void ReferenceAreaCamera::Apply() {
     if (camera->orthographicSize != size) camera->orthographicSize = size;
 }
 
-PLAT_REGISTER(CoverCameraHeight, plat::Component, camera, size);
+PLAT_REGISTER(CoverCameraHeight, plat::Component, camera, size, coverWidth);
 
 float CoverCameraHeight::ScaleFor(glm::vec2 size, float orthographicSize) {
     if (size.y <= 0.0f) return 1.0f;
@@ -453,7 +453,9 @@ float CoverCameraHeight::ScaleFor(glm::vec2 size, float orthographicSize) {
 
 void CoverCameraHeight::Apply() {
     if (!camera || !camera->orthographic) return;
-    const float scale = ScaleFor(size, camera->orthographicSize);
+    float scale = ScaleFor(size, camera->orthographicSize);
+    if (coverWidth && size.x > 0.0f)
+        scale = std::max(scale, 2.0f * camera->orthographicSize * camera->Aspect() / size.x);
     const glm::vec3 current = Transform().LocalScale();
     if (current.x != scale || current.y != scale) Transform().SetLocalScale(glm::vec3(scale, scale, current.z));
 }

@@ -269,11 +269,13 @@ class ReferenceAreaCamera : public plat::Component {
 
 // Grows its object evenly, about its own position, so that a picture `size` world units large at scale one
 // reaches the top and bottom of what `camera` shows: a backdrop drawn for the reference area still fills a screen
-// taller than it. It never shrinks below scale one, and a squatter screen leaves it as it is.
+// taller than it. It never shrinks below scale one, and a squatter screen leaves it as it is, unless `coverWidth`
+// is set: then it also grows to reach the left and right edges of a squatter screen.
 class CoverCameraHeight : public plat::Component {
   public:
     plat::Ref<plat::Camera> camera;
     glm::vec2 size{10.8f, 19.2f};
+    bool coverWidth = false;
 
     // The scale for an orthographic camera of this half view height.
     static float ScaleFor(glm::vec2 size, float orthographicSize);

@@ -61,9 +61,12 @@
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
 #include "game/data/side_missions_feature.h"
+#include "game/data/titans_feature.h"
 #include "game/dialogs/languages_dialog.h"
 #include "game/dice/available_dice.h"
 #include "game/dice/face_settings.h"
+#include "game/guilds/guild_bindings.h"
+#include "game/guilds/guild_service.h"
 #include "game/level/board/dice/stat_counter.h"
 #include "game/localization/lang.h"
 #include "game/localization/lang_unit_texts.h"
@@ -97,6 +100,8 @@
 #include "game/timed/events/special_event_service.h"
 #include "game/timed/patrols/patrol_service.h"
 #include "game/timed/side_missions/side_missions_service.h"
+#include "game/titans/titans_bindings.h"
+#include "game/titans/titans_service.h"
 #include "game/tournaments/service/friends_leaderboard.h"
 #include "game/tournaments/service/leaderboard_service.h"
 #include "game/tournaments/service/offline_tournament_services.h"
@@ -467,7 +472,14 @@ void AppRootContext::BindSocial(const plat::Ref<kestrel::integration::IIntegrati
     // built; the offline stand-ins answer in their place.
     BindOfflineSocial();
     BindSocialServices(Injection());
-    // TODO(guilds): the guild service, its server settings and network stand-ins.
+    // The edition's integration asset chooses the full guild services; its guild server defaults to the game server.
+    const std::string& gameServerUrl = AppRootContextView::Setup().serverUrl;
+    const bool fullGuilds = integration && integration->FullGuildServices();
+    const std::string guildServerUrl =
+        integration && !integration->GuildServerUrl().empty()
+            ? integration->GuildServerUrl()
+            : (gameServerUrl.empty() ? GameSettings::Deployment().serviceUrl : gameServerUrl);
+    BindGuildServices(Injection(), fullGuilds, guildServerUrl);
     Bind<IFriendTournamentResults>()
         .ToProvider([this] {
             auto results = plat::New<FriendTournamentResults>(
@@ -478,7 +490,7 @@ void AppRootContext::BindSocial(const plat::Ref<kestrel::integration::IIntegrati
         })
         .ToSingleton()
         .CrossContext();
-    // TODO(titans): the titans service's stand-in.
+    BindTitansService(Injection(), fullGuilds);
 }
 
 void AppRootContext::BindOfflineSocial() {
@@ -1013,6 +1025,8 @@ void AppRootContext::BindNotifications() {
         inputs.metaSettings = GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>();
         inputs.enabledFeature = GetInstance<plat::Promise<plat::Ref<IEnabledFeature>>>();
         inputs.patrols = GetInstance<IPatrolService>();
+        inputs.guilds = GetInstance<IGuildService>();
+        inputs.titans = GetInstance<ITitansService>();
         return plat::New<NotificationScheduler>(std::move(inputs));
     }).CrossContext();
 }

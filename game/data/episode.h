@@ -22,8 +22,8 @@ class IEpisode {
     // A new list of the episode's levels, which callers may change.
     virtual std::vector<plat::Ref<LevelMeta>> Levels() const = 0;
     virtual const kestrel::io::PrefabHandle<>& PagePrefab() const = 0;
-    // The episode's pages in order. On the map they are its map pages, which its levels fill (IMapSettings::
-    // LevelsPerPage); a tutorial episode's are the pages of its story book.
+    // The episode's pages in order. On the map they are its map pages, which its levels fill, each page as many as
+    // its template has level nodes (PageLevelNodes); a tutorial episode's are the pages of its story book.
     virtual const std::vector<kestrel::io::PrefabHandle<>>& Pages() const = 0;
     virtual bool TutorialEpisode() const = 0;
     virtual bool Contains(const plat::Ref<LevelMeta>& level) const = 0;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "framework/io/resource_manager.h"
+#include "framework/util/random.h"
 #include "framework/util/ui_util.h"
 #include "game/data/gacha_settings.h"
 #include "game/data/game_settings.h"
@@ -57,9 +58,90 @@ PLAT_REGISTER(AutoPlayFeature, RunewardLiveFeature, specialActivationProb, progr
 PLAT_REGISTER(ChallengeModeFeature, RunewardLiveFeature, challengeStartLevel, challengeMultiplier, prompt1TitleKey,
               prompt1DescriptionKey, prompt1ButtonYesKey, prompt1ButtonNoKey, prompt2TitleKey, prompt2DescriptionKey,
               prompt2ButtonYesKey, prompt2ButtonNoKey);
-PLAT_REGISTER(TitansFeature, RunewardLiveFeature);
-PLAT_REGISTER(BannerFeature, RunewardLiveFeature);
-PLAT_REGISTER(GuildFeature, RunewardLiveFeature);
+PLAT_RECORD(BannerSprite, sprite, id);
+PLAT_RECORD(BannerColor, color, id);
+PLAT_RECORD(BannerIcon, icon, fill, id);
+PLAT_REGISTER(BannerFeature, RunewardLiveFeature, patterns, primaryColors, secondaryColors, iconColors, icons);
+PLAT_REGISTER(GuildFeature, RunewardLiveFeature, createGuildPrice, maxGuildPlayers, chatRefreshInterval,
+              chatRefreshFastInterval, chatRefreshFastCount, rules, rulesTitle, defaultActivityText, limitMinToOneHour,
+              shortTimeText, allLanguagesHaveSingularForms, languagesWithSingularForms, rankingsCache);
+
+namespace {
+// The part under the id, else the list's first; an empty list has no part to give.
+template <class T>
+const T& PartById(const kestrel::util::RListWrapper<T>& parts, const std::string& id, const char* kind) {
+    if (parts.list.empty()) throw std::logic_error(std::string("the banner settings list no ") + kind);
+    for (const T& part : parts.list)
+        if (part.id == id) return part;
+    return parts.list.front();
+}
+
+template <class T>
+std::string RandomId(const kestrel::util::RListWrapper<T>& parts) {
+    if (parts.list.empty()) return "";
+    int index = kestrel::util::GlobalRandom().Range(0, static_cast<int>(parts.list.size()));
+    return parts.list[static_cast<std::size_t>(index)].id;
+}
+}  // namespace
+
+const BannerSprite& BannerFeature::GetPattern(const std::string& id) const {
+    return PartById(patterns, id, "patterns");
+}
+const BannerColor& BannerFeature::GetPrimaryColor(const std::string& id) const {
+    return PartById(primaryColors, id, "primary colours");
+}
+const BannerColor& BannerFeature::GetSecondaryColor(const std::string& id) const {
+    return PartById(secondaryColors, id, "secondary colours");
+}
+const BannerColor& BannerFeature::GetIconColor(const std::string& id) const {
+    return PartById(iconColors, id, "icon colours");
+}
+const BannerIcon& BannerFeature::GetIcon(const std::string& id) const {
+    return PartById(icons, id, "icons");
+}
+std::string BannerFeature::RandomPattern() const {
+    return RandomId(patterns);
+}
+std::string BannerFeature::RandomPrimaryColor() const {
+    return RandomId(primaryColors);
+}
+std::string BannerFeature::RandomSecondaryColor() const {
+    return RandomId(secondaryColors);
+}
+std::string BannerFeature::RandomIcon() const {
+    return RandomId(icons);
+}
+std::string BannerFeature::RandomIconColor() const {
+    return RandomId(iconColors);
+}
+
+std::string GuildFeature::GetInactivityText(DateTime lastActivity, DateTime now, kestrel::ILangBase& lang) const {
+    if (lastActivity.ticks == 0) return defaultActivityText.empty() ? "-" : lang.Get(defaultActivityText);
+    bool singular = allLanguagesHaveSingularForms ||
+                    std::find(languagesWithSingularForms.begin(), languagesWithSingularForms.end(), lang.Language()) !=
+                        languagesWithSingularForms.end();
+    const std::int64_t span = now.ticks - lastActivity.ticks;
+    const std::int64_t days = span / kestrel::util::kTicksPerDay;
+    const std::int64_t hours = span / (kestrel::util::kTicksPerSecond * 3600);
+    auto count = [&lang](const char* key, std::int64_t amount) {
+        return lang.Get(key, {kestrel::TextParam(static_cast<long long>(amount))});
+    };
+    if (days > 29) {
+        if (days <= 59 && singular) return lang.Get("PlayerInactivityMonth");
+        return count("PlayerInactivityMonths", days < 60 ? 1 : days / 30);
+    }
+    if (days >= 7) {
+        if (days > 13 || !singular) return count("PlayerInactivityWeeks", days > 13 ? days / 7 : 1);
+        return lang.Get("PlayerInactivityWeek");
+    }
+    if (days < 1) {
+        if (hours <= 0 && !limitMinToOneHour) return shortTimeText.empty() ? "" : lang.Get(shortTimeText);
+        if (hours <= 1 && singular) return lang.Get("PlayerInactivityHour");
+        return count("PlayerInactivityHours", hours < 2 ? 1 : hours);
+    }
+    if (days == 1 && singular) return lang.Get("PlayerInactivityDay");
+    return count("PlayerInactivityDays", days);
+}
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include "game/data/runeward_live_feature.h"
 #include "game/data/shop_catalogue.h"
 #include "game/data/tournament_feature.h"
+#include "game/localization/lang_base.h"
+#include "platform/core/color.h"
 
 namespace Harrowdel {
 
@@ -630,34 +632,116 @@ class ChallengeModeFeature : public RunewardLiveFeature, public IChallengeModeFe
 
 // The avatar collection's record is in game/social/avatar_feature.h.
 
-class ITitansFeature {
-  public:
-    virtual ~ITitansFeature() = default;
-    // TODO(guilds): the operations of this record arrive with its area.
+// The titans' record is in game/data/titans_feature.h.
+
+// The parts of a guild banner, each under the id a guild record stores.
+struct BannerSprite {
+    // The baked image of the pattern.
+    std::string sprite;
+    std::string id;
 };
 
-class TitansFeature : public RunewardLiveFeature, public ITitansFeature {
-  public:
+struct BannerColor {
+    plat::Color color;
+    std::string id;
+};
+
+// An icon: its line image and an optional fill image, shown only when named.
+struct BannerIcon {
+    std::string icon;
+    std::string fill;
+    std::string id;
 };
 
 class IBannerFeature {
   public:
     virtual ~IBannerFeature() = default;
-    // TODO(guilds): the operations of this record arrive with its area.
+    virtual const kestrel::util::RListWrapper<BannerSprite>& Patterns() const = 0;
+    virtual const kestrel::util::RListWrapper<BannerColor>& PrimaryColors() const = 0;
+    virtual const kestrel::util::RListWrapper<BannerColor>& SecondaryColors() const = 0;
+    virtual const kestrel::util::RListWrapper<BannerColor>& IconColors() const = 0;
+    virtual const kestrel::util::RListWrapper<BannerIcon>& Icons() const = 0;
+    // The part under the id; the list's first for an id it does not hold.
+    virtual const BannerSprite& GetPattern(const std::string& id) const = 0;
+    virtual const BannerColor& GetPrimaryColor(const std::string& id) const = 0;
+    virtual const BannerColor& GetSecondaryColor(const std::string& id) const = 0;
+    virtual const BannerColor& GetIconColor(const std::string& id) const = 0;
+    virtual const BannerIcon& GetIcon(const std::string& id) const = 0;
+    // The id of a part drawn at random (GlobalRandom).
+    virtual std::string RandomPattern() const = 0;
+    virtual std::string RandomPrimaryColor() const = 0;
+    virtual std::string RandomSecondaryColor() const = 0;
+    virtual std::string RandomIcon() const = 0;
+    virtual std::string RandomIconColor() const = 0;
 };
 
 class BannerFeature : public RunewardLiveFeature, public IBannerFeature {
   public:
+    const kestrel::util::RListWrapper<BannerSprite>& Patterns() const override { return patterns; }
+    const kestrel::util::RListWrapper<BannerColor>& PrimaryColors() const override { return primaryColors; }
+    const kestrel::util::RListWrapper<BannerColor>& SecondaryColors() const override { return secondaryColors; }
+    const kestrel::util::RListWrapper<BannerColor>& IconColors() const override { return iconColors; }
+    const kestrel::util::RListWrapper<BannerIcon>& Icons() const override { return icons; }
+    const BannerSprite& GetPattern(const std::string& id) const override;
+    const BannerColor& GetPrimaryColor(const std::string& id) const override;
+    const BannerColor& GetSecondaryColor(const std::string& id) const override;
+    const BannerColor& GetIconColor(const std::string& id) const override;
+    const BannerIcon& GetIcon(const std::string& id) const override;
+    std::string RandomPattern() const override;
+    std::string RandomPrimaryColor() const override;
+    std::string RandomSecondaryColor() const override;
+    std::string RandomIcon() const override;
+    std::string RandomIconColor() const override;
+
+    kestrel::util::RListWrapper<BannerSprite> patterns;
+    kestrel::util::RListWrapper<BannerColor> primaryColors;
+    kestrel::util::RListWrapper<BannerColor> secondaryColors;
+    kestrel::util::RListWrapper<BannerColor> iconColors;
+    kestrel::util::RListWrapper<BannerIcon> icons;
 };
 
 class IGuildFeature {
   public:
     virtual ~IGuildFeature() = default;
-    // TODO(guilds): the operations of this record arrive with its area.
+    // Diamonds that creating a guild costs; the create dialog charges them.
+    virtual int CreateGuildPrice() const = 0;
+    virtual int MaxGuildPlayers() const = 0;
+    // Seconds between chat refreshes, slow and fast, and the fast ones before the slow phase.
+    virtual int ChatRefreshInterval() const = 0;
+    virtual int ChatRefreshFastInterval() const = 0;
+    virtual int ChatRefreshFastCount() const = 0;
+    virtual const std::vector<std::string>& Rules() const = 0;
+    virtual const std::string& RulesTitle() const = 0;
+    virtual TimeSpan RankingsCacheDuration() const = 0;
+    // How long a member has been away, in the current language; empty for a short absence without its own text.
+    virtual std::string GetInactivityText(DateTime lastActivity, DateTime now, kestrel::ILangBase& lang) const = 0;
 };
 
 class GuildFeature : public RunewardLiveFeature, public IGuildFeature {
   public:
+    int CreateGuildPrice() const override { return createGuildPrice; }
+    int MaxGuildPlayers() const override { return maxGuildPlayers; }
+    int ChatRefreshInterval() const override { return chatRefreshInterval; }
+    int ChatRefreshFastInterval() const override { return chatRefreshFastInterval; }
+    int ChatRefreshFastCount() const override { return chatRefreshFastCount; }
+    const std::vector<std::string>& Rules() const override { return rules; }
+    const std::string& RulesTitle() const override { return rulesTitle; }
+    TimeSpan RankingsCacheDuration() const override { return rankingsCache; }
+    std::string GetInactivityText(DateTime lastActivity, DateTime now, kestrel::ILangBase& lang) const override;
+
+    int createGuildPrice = 0;
+    int maxGuildPlayers = 0;
+    int chatRefreshInterval = 0;
+    int chatRefreshFastInterval = 0;
+    int chatRefreshFastCount = 0;
+    std::vector<std::string> rules;
+    std::string rulesTitle;
+    std::string defaultActivityText;
+    bool limitMinToOneHour = false;
+    std::string shortTimeText;
+    bool allLanguagesHaveSingularForms = false;
+    std::vector<std::string> languagesWithSingularForms;
+    TimeSpanVar rankingsCache;
 };
 
 }  // namespace Harrowdel

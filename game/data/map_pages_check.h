@@ -1,8 +1,8 @@
 // The map's pages checked against the levels they show, before anything is played: each episode on the map lists its
-// pages, which its levels fill in order, so many to a page (the map's settings); a level past its episode's last
-// page, or past the level nodes of its page, is on no page, and a page past the last level shows none. The tutorial
-// episodes' levels fill the tutorial map's pages (the map's own list) the same way, each episode from a page of its
-// own.
+// pages, which its levels fill in order, each page as many as its template has level nodes; a level past its
+// episode's last page is on no page, and a page past the last level, or one whose template has no level node, shows
+// none. The tutorial episodes' levels fill the tutorial map's pages (the map's own list) the same way, each episode
+// from a page of its own.
 #pragma once
 
 #include <functional>

@@ -7,6 +7,6 @@ namespace Harrowdel {
 PLAT_RECORD(PathColors, lockedPath, revealedPath, completedPath, revealedButton, openedButton, completedButton,
             lockedNumber, revealedNumber, openedNumber);
 PLAT_RECORD(MapSettings, pageTurnTime, revealPathTime, revealAppearTime, completeTime, advancePathTime, advanceOpenTime,
-            completePathColor, nightmareColors, nightmareNodeSprite, levelsPerPage);
+            completePathColor, nightmareColors, nightmareNodeSprite);
 
 }  // namespace Harrowdel

@@ -35,9 +35,6 @@ class IMapSettings {
     virtual const PathColors& NightmareColors() const = 0;
     // The sprite of every level node in hard mode; empty for none.
     virtual const std::string& NightmareNodeSprite() const = 0;
-    // How many levels a map page holds: an episode's levels fill its pages in order, so many to a page, and its last
-    // page takes what is left.
-    virtual int LevelsPerPage() const = 0;
 };
 
 struct MapSettings : IMapSettings {
@@ -50,7 +47,6 @@ struct MapSettings : IMapSettings {
     plat::Color completePathColor{0.85f, 0.62f, 0.20f, 1.0f};
     PathColors nightmareColors{};
     std::string nightmareNodeSprite;
-    int levelsPerPage = 10;
 
     float PageTurnTime() const override { return pageTurnTime; }
     float RevealPathTime() const override { return revealPathTime; }
@@ -61,7 +57,6 @@ struct MapSettings : IMapSettings {
     plat::Color CompletePathColor() const override { return completePathColor; }
     const PathColors& NightmareColors() const override { return nightmareColors; }
     const std::string& NightmareNodeSprite() const override { return nightmareNodeSprite; }
-    int LevelsPerPage() const override { return levelsPerPage; }
 };
 
 }  // namespace Harrowdel

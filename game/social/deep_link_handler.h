@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/backend/analytics/analytics.h"
 #include "platform/core/promise.h"
@@ -13,12 +14,19 @@ namespace Harrowdel {
 
 using DeepLinkPromise = plat::Ref<plat::Promise<std::optional<std::string>>>;
 
-// What the deep link handler asks of the social network's client.
+// The social network's client: the deep link handler asks it for the install's link.
 class IFacebook {
   public:
     virtual ~IFacebook() = default;
+    virtual bool IsInitialized() const = 0;
+    virtual std::optional<std::string> Token() const = 0;
+    virtual const std::vector<std::string>& ReadPermissions() const = 0;
+    virtual void SetReadPermissions(std::vector<std::string> permissions) = 0;
+    virtual plat::Ref<plat::Promise<>> Init() = 0;
     // The link the network reports for this install; resolves with none when there is no link.
     virtual DeepLinkPromise GetDeferredDeepLink() = 0;
+    virtual plat::Ref<plat::Promise<bool>> SendAppRequest(const std::string& message, const std::string& title,
+                                                          const std::string& data) = 0;
 };
 
 class IDeepLinkHandler {

@@ -15,9 +15,18 @@ namespace Harrowdel {
 
 enum class AvatarLoadingMode { None = 0, LoadOnBackground = 1, LoadAndWait = 2 };
 
+// The feeds' items and the titan battle, which their own areas define.
+class IChatPostItem;
+class IBulletinPostItem;
+class ITitanInstance;
+
 using ProfileRef = plat::Ref<ISocialProfile>;
 using ProfilesPromise = plat::Ref<plat::Promise<std::vector<ProfileRef>>>;
 using DonePromise = plat::Ref<plat::Promise<>>;
+using ChatItemRef = plat::Ref<IChatPostItem>;
+using BulletinItemRef = plat::Ref<IBulletinPostItem>;
+using ChatStream = kestrel::util::IDataStream<ChatItemRef>;
+using BulletinStream = kestrel::util::IDataStream<BulletinItemRef>;
 
 class ISocialService {
   public:
@@ -47,11 +56,14 @@ class ISocialService {
     virtual DonePromise UpdateTitanScore(int titanDamage, const std::string& titanBattleId) = 0;
     // Records the time of the last activity, at most every 15 minutes.
     virtual DonePromise UpdateActivity() = 0;
-    // TODO(titans): PostTitanReport(titan, guild members) takes a titan instance; it does nothing in this edition.
-    // TODO(guilds): Chat, Bulletin, PersonalFeed, Like and Claim carry the post items of the feeds, which stay
-    // empty in this edition.
+    // Posts the titan battle's report with the members' damage to the guild's chat.
+    virtual void PostTitanReport(const plat::Ref<ITitanInstance>& titan, const std::vector<ProfileRef>& members) = 0;
+    // The guild's chat, oldest first.
+    virtual ChatStream& Chat() = 0;
     virtual kestrel::util::IDataProvider<int>& UnreadChatMessages() = 0;
+    virtual BulletinStream& Bulletin() = 0;
     virtual kestrel::util::IDataProvider<int>& UnreadBulletinMessages() = 0;
+    virtual DonePromise Like(const BulletinItemRef& item) = 0;
     virtual void RefreshChat() = 0;
     virtual void MarkChatMessagesRead() = 0;
     virtual void RefreshBulletin() = 0;
@@ -59,6 +71,8 @@ class ISocialService {
     virtual void MarkBulletinMessagesRead() = 0;
     virtual DonePromise SendMessage(const std::string& message, bool addToChat) = 0;
     virtual void SendInvite() = 0;
+    // Grants a bulletin post's reward once and saves at once.
+    virtual void Claim(const BulletinItemRef& item) = 0;
     virtual kestrel::util::IDataStream<ProfileRef>& Friends() = 0;
     virtual void RefreshFriends() = 0;
     virtual bool IsFriend(const ProfileRef& profile) = 0;
@@ -71,6 +85,8 @@ class ISocialService {
     virtual ProfileRef GenerateFakeProfile(const std::string& id, int playerLevel, int totalPower) = 0;
     virtual DonePromise AddFriend(const ProfileRef& profile) = 0;
     virtual DonePromise RemoveFriend(const ProfileRef& profile) = 0;
+    // The player's own feed (join answers), oldest first.
+    virtual ChatStream& PersonalFeed() = 0;
     virtual void RefreshPersonalFeed() = 0;
     virtual DonePromise JoinGuildRequest(const std::string& guildId) = 0;
     virtual DonePromise RespondToJoinGuildRequest(const std::string& playerId, const std::string& password) = 0;

@@ -45,6 +45,9 @@ SocialService::SocialService()
       unreadBulletin_(plat::New<kestrel::util::DataProvider<int>>(0)),
       friends_(plat::New<kestrel::util::DataStream<ProfileRef>>(SocialProfileComparer::Instance(),
                                                                 &SocialProfile::CompareContents)),
+      chat_(plat::New<kestrel::util::DataStream<ChatItemRef>>()),
+      personalFeed_(plat::New<kestrel::util::DataStream<ChatItemRef>>()),
+      bulletin_(plat::New<kestrel::util::DataStream<BulletinItemRef>>()),
       lastActivityUpdate_(DateTime{}) {}
 
 void SocialService::Init() {
@@ -379,6 +382,18 @@ DonePromise SocialService::JoinGuildRequest(const std::string&) {
 
 DonePromise SocialService::RespondToJoinGuildRequest(const std::string&, const std::string&) {
     return plat::ResolvedPromise();
+}
+
+// No feed reaches this edition's service: no report is posted and nothing is liked or claimed.
+void SocialService::PostTitanReport(const plat::Ref<ITitanInstance>&, const std::vector<ProfileRef>&) {}
+
+DonePromise SocialService::Like(const BulletinItemRef&) {
+    return plat::ResolvedPromise();
+}
+
+void SocialService::Claim(const BulletinItemRef&) {
+    // TODO(social): grant the post's reward (shards to its die, else the inventory) and save at once, once bulletin
+    // items carry their reward.
 }
 
 }  // namespace Harrowdel

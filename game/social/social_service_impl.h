@@ -62,8 +62,12 @@ class SocialService : public plat::Object, public ISocialService {
                                     int spanningMaxSize) override;
     DonePromise UpdateTitanScore(int titanDamage, const std::string& titanBattleId) override;
     DonePromise UpdateActivity() override;
+    void PostTitanReport(const plat::Ref<ITitanInstance>& titan, const std::vector<ProfileRef>& members) override;
+    ChatStream& Chat() override { return *chat_; }
     kestrel::util::IDataProvider<int>& UnreadChatMessages() override { return *unreadChat_; }
+    BulletinStream& Bulletin() override { return *bulletin_; }
     kestrel::util::IDataProvider<int>& UnreadBulletinMessages() override { return *unreadBulletin_; }
+    DonePromise Like(const BulletinItemRef& item) override;
     void RefreshChat() override {}
     void MarkChatMessagesRead() override;
     void RefreshBulletin() override {}
@@ -71,6 +75,7 @@ class SocialService : public plat::Object, public ISocialService {
     void MarkBulletinMessagesRead() override;
     DonePromise SendMessage(const std::string& message, bool addToChat) override;
     void SendInvite() override {}
+    void Claim(const BulletinItemRef& item) override;
     // TODO(guilds): with friend paging, views see the friends once each avatar is loaded (a stream mapped through
     // the avatar service); this edition fetches no friends.
     kestrel::util::IDataStream<ProfileRef>& Friends() override { return *friends_; }
@@ -83,6 +88,7 @@ class SocialService : public plat::Object, public ISocialService {
     ProfileRef GenerateFakeProfile(const std::string& id, int playerLevel, int totalPower) override;
     DonePromise AddFriend(const ProfileRef& profile) override;
     DonePromise RemoveFriend(const ProfileRef& profile) override;
+    ChatStream& PersonalFeed() override { return *personalFeed_; }
     void RefreshPersonalFeed() override {}
     DonePromise JoinGuildRequest(const std::string& guildId) override;
     DonePromise RespondToJoinGuildRequest(const std::string& playerId, const std::string& password) override;
@@ -120,6 +126,9 @@ class SocialService : public plat::Object, public ISocialService {
     plat::Ref<kestrel::util::DataProvider<int>> unreadChat_;
     plat::Ref<kestrel::util::DataProvider<int>> unreadBulletin_;
     plat::Ref<kestrel::util::DataStream<ProfileRef>> friends_;
+    plat::Ref<kestrel::util::DataStream<ChatItemRef>> chat_;
+    plat::Ref<kestrel::util::DataStream<ChatItemRef>> personalFeed_;
+    plat::Ref<kestrel::util::DataStream<BulletinItemRef>> bulletin_;
     // The friends query's paging position: none to start from the first page.
     std::optional<std::string> friendOffset_;
     int friendCount_ = 0;

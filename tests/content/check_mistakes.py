@@ -53,7 +53,7 @@ MISTAKES = [
      'the text "Level42" is written twice: first at line'),
     # A level added to an episode whose one page has nodes for nine levels only.
     ("LiveFeatures/E04/episode.yaml", "levels/Level48, levels/Level49]", "levels/Level48, levels/Level49,\n         levels/Level50]",
-     'the level "levels/Level50" is on no map page: its page "templates/map/page_mine_mouth" has 9 level node(s)'),
+     'the level "levels/Level50" is on no map page: the episode\'s 1 page(s) hold 9 levels'),
     # An eleventh level in an episode of one page.
     ("LiveFeatures/E02/episode.yaml", "levels/Level18, levels/Level19, levels/Level20]",
      "levels/Level18, levels/Level19, levels/Level20,\n         levels/Level20x]",
@@ -61,10 +61,14 @@ MISTAKES = [
     # A sixth level in the tutorial episode, whose one page on the tutorial map has five level nodes.
     ("LiveFeatures/E00Tutorial/episode.yaml", "levels/Tutorial04, levels/Tutorial05]",
      "levels/Tutorial04, levels/Tutorial05,\n         levels/Tutorial06]",
-     'the level "levels/Tutorial06" is on no map page: its page "templates/map/page_first_roll" has 5 level node(s)'),
+     'the level "levels/Tutorial06" is on no map page: the tutorial map\'s 1 page(s) are taken'),
     # Two occupants of one short id, which the board's counts would take for one.
     ("LiveFeatures/occupants/goblin_raider.yaml", "shortId: GR", "shortId: CB",
      'the short id "CB" is taken twice: first at occupants/cave_bat.yaml:4'),
+    # A page whose template has no path, and so no level node, ahead of the page that shows the levels.
+    ("LiveFeatures/E03/episode.yaml", "pages: [templates/map/page_reedwater_fen,",
+     "pages: [templates/map/page_blank, templates/map/page_reedwater_fen,",
+     'the map page "templates/map/page_blank" has no level node'),
     # A page past the episode's levels.
     ("LiveFeatures/E01/episode.yaml", "pages: [templates/map/page_forest_ruin]",
      "pages: [templates/map/page_forest_ruin,\n        templates/map/page_saltwind_coast]",
@@ -82,6 +86,7 @@ ADDED = [
     ("LiveFeatures/E04/levels/Level50.yaml", "LiveFeatures/E04/levels/Level49.yaml"),
     ("LiveFeatures/E02/levels/Level20x.yaml", "LiveFeatures/E02/levels/Level19c.yaml"),
     ("LiveFeatures/E00Tutorial/levels/Tutorial06.yaml", "LiveFeatures/E00Tutorial/levels/Tutorial05.yaml"),
+    ("templates/map/page_blank.yaml", "templates/map/player_marker.yaml"),
 ]
 
 

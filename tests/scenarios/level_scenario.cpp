@@ -10,7 +10,7 @@
 
 namespace Harrowdel {
 
-LevelScenario::LevelScenario(const std::string& tag) : ScenarioGame(tag) {
+LevelScenario::LevelScenario(const std::string& tag, glm::ivec2 window) : ScenarioGame(tag, "en", "", window) {
     Drive::AddLevelVerb(*host_, *driver_, game_->Assets());
     Drive::AddFixedRollVerbs(*driver_);
     verbs_ = {Drive::LevelVerb(), Drive::FacesVerb(), Drive::CriticalVerb()};

@@ -11,8 +11,8 @@ namespace Harrowdel {
 
 class LevelScenario : public ScenarioGame {
   protected:
-    // `tag` names the data folder, as for every scenario.
-    explicit LevelScenario(const std::string& tag);
+    // `tag` names the data folder, as for every scenario; `window` is the screen's size.
+    explicit LevelScenario(const std::string& tag, glm::ivec2 window = {540, 960});
 
     // The services of the level on screen; there must be one.
     plat::InjectionBinder& Level();

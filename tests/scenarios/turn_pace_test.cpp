@@ -43,19 +43,29 @@ class TurnPace : public LevelScenario {
     }
 
     // A finger that goes down on one die, travels to the other in about this many seconds and lifts there.
-    void Drag(const std::string& from, const std::string& to, float seconds) {
-        glm::vec2 a = At(from), b = At(to);
+    void Drag(const std::string& from, const std::string& to, float seconds) { Sweep(At(from), At(to), seconds); }
+
+    enum class Press { No, Yes };
+    enum class Lift { No, Yes };
+
+    // A finger that goes down at `a` (unless it is already down there), travels to `b` in about this many seconds
+    // and lifts there (unless it goes on).
+    void Sweep(glm::vec2 a, glm::vec2 b, float seconds, Lift lift = Lift::Yes, Press press = Press::Yes) {
         plat::Input& input = host_->Input();
-        input.QueuePointerMove(a);
-        input.QueuePointerDown(a);
-        driver_->Frame();
+        if (press == Press::Yes) {
+            input.QueuePointerMove(a);
+            input.QueuePointerDown(a);
+            driver_->Frame();
+        }
         int frames = std::max(1, static_cast<int>(seconds * static_cast<float>(Rate())));
         for (int i = 1; i <= frames; ++i) {
             input.QueuePointerMove(glm::mix(a, b, float(i) / float(frames)));
             driver_->Frame();
         }
-        input.QueuePointerUp(b);
-        driver_->Frame();
+        if (lift == Lift::Yes) {
+            input.QueuePointerUp(b);
+            driver_->Frame();
+        }
     }
 
     bool Rolled() { return rolls_ > 0; }
@@ -116,6 +126,19 @@ TEST_F(TurnPace, ADragOfUpToHalfASecondAcrossTheTrayRolls) {
     CountRolls();
     Drag("Knight", "Orc", 0.4f);
     EXPECT_TRUE(Until([this] { return Rolled(); }, 10)) << "a drag of 0.4 s across the tray did not roll";
+}
+
+// A deliberate drag across the whole tray rolls also when the finger sets out slowly: it eases over its first die
+// for longer than a hold takes to lift a die, then sweeps to the tray's far end. A die with nothing to aim is only
+// held up to look at by a still finger.
+TEST_F(TurnPace, ADragThatSetsOutSlowlyAcrossTheWholeTrayRolls) {
+    Enter("E01/Level02");
+    CountRolls();
+    glm::vec2 start = At("Knight"), eased = start + glm::vec2(40.0f, 0.0f);
+    glm::vec2 end(static_cast<float>(window_.x) - 12.0f, start.y);
+    Sweep(start, eased, 0.4f, Lift::No);
+    Sweep(eased, end, 0.3f, Lift::Yes, Press::No);
+    EXPECT_TRUE(Until([this] { return Rolled(); }, 10)) << "a drag that set out slowly across the tray did not roll";
 }
 
 // Holding the dice button shows a card above every die with each of its faces; letting go hides them again.

@@ -7,6 +7,7 @@
 #include "game/data/episode_list.h"
 #include "game/data/feature_records.h"
 #include "game/data/level_meta.h"
+#include "game/data/map_page_levels.h"
 #include "game/data/meta_recorder.h"
 #include "game/level/views/hud/resource_counters.h"
 #include "game/meta/core/map_types.h"
@@ -47,21 +48,31 @@ class WorldMap : public ScenarioGame {
         plat::Ref<plat::GameObject> meta = Scenes().Find("Meta");
         return meta ? meta->GetComponentInChildren<ResourceContainer>(true) : nullptr;
     }
-    // The pages of a mode's map as the content lays them out: each episode's levels fill the pages it lists, so many
-    // to a page as the map's settings say. For each page, the index across the mode of its first level and its count.
+    // The pages of a mode's map as the content lays them out: each episode's levels fill the pages it lists, each
+    // page as many as its template has level nodes. For each page, the index across the mode of its first level and
+    // its count.
     struct Span {
         int first = 0;
         int count = 0;
         std::string episode;
     };
+    int NodesOf(kestrel::io::PrefabHandle<> page) {
+        SceneService<kestrel::io::IResourceManager>()->LoadPrefab(page);
+        const std::shared_ptr<kestrel::io::PrefabAsset> asset = page.Resource();
+        return asset ? static_cast<int>(PageLevelNodes(*asset->assets, asset->path).value_or(0)) : 0;
+    }
     std::vector<Span> ContentPages(ProgressionMode mode) {
-        const int perPage = Root().GetInstance<IMapFeature>()->Settings().LevelsPerPage();
         std::vector<Span> pages;
         int sum = 0;
         for (const auto& episode : Root().GetInstance<IEpisodeList>()->GetSlice(mode).Episodes()) {
             const int count = static_cast<int>(episode->Levels().size());
-            for (int j = 0; j * perPage < count && j < static_cast<int>(episode->Pages().size()); ++j)
-                pages.push_back({sum + j * perPage, std::min(perPage, count - j * perPage), episode->SortingName()});
+            int placed = 0;
+            for (const kestrel::io::PrefabHandle<>& page : episode->Pages()) {
+                const int nodes = std::min(NodesOf(page), count - placed);
+                if (nodes <= 0) break;
+                pages.push_back({sum + placed, nodes, episode->SortingName()});
+                placed += nodes;
+            }
             sum += count;
         }
         return pages;
@@ -370,8 +381,8 @@ TEST_F(WorldMap, TheFortuneTellerGivesOneRewardAndThenCountsDown) {
     Record().lastFortuneTellerAdWatch = {};
     const GameResources before = Record().resources;
     const int energyBefore = Record().energy;
-    // The entry sits to the right of the first screenful of the strip, behind the patrols' wide panels.
-    for (int swipe = 0; swipe < 4; ++swipe) ASSERT_EQ(Play("swipe Menu left\nframes 60\n"), 0) << out_.str();
+    // The entry sits to the right of the first screenful of the strip, beyond the adventures.
+    for (int swipe = 0; swipe < 2; ++swipe) ASSERT_EQ(Play("swipe Menu left\nframes 60\n"), 0) << out_.str();
     Shot("fortune-entry");
     ASSERT_EQ(Play("tap Menu/Viewport/Content/FortuneTeller\nwait FortuneTellerDialog\nframes 40\n"), 0) << out_.str();
     Shot("fortune-intro");

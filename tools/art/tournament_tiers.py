@@ -2,7 +2,7 @@
 """Draws the tournaments' tier pictures, best tier first: for each tier its ornament (a crowned shield in laurels,
 the better the tier the more points on its crown), the band of its leaderboard header, the plate of a ranked row,
 the medal of its rank (stars for its place) and the plate of the player's own row on a board, each in the tier's
-metal, and writes the folder's manifest:
+metal; then the week strip's mark of a day without a rank and its frame of today; and writes the folder's manifest:
 
     python3 tools/art/tournament_tiers.py content/art/tournaments
 """
@@ -98,6 +98,22 @@ def numeral(t):
         body += f'<path d="M{cx:.1f},{cy-12:.1f} L{cx+5:.1f},{cy-4:.1f} L{cx+13:.1f},{cy-3:.1f} L{cx+7:.1f},{cy+4:.1f} L{cx+8:.1f},{cy+13:.1f} L{cx:.1f},{cy+8:.1f} L{cx-8:.1f},{cy+13:.1f} L{cx-7:.1f},{cy+4:.1f} L{cx-13:.1f},{cy-3:.1f} L{cx-5:.1f},{cy-4:.1f} Z" fill="#FFF4D6" stroke="#2B1D14" stroke-width="3" stroke-linejoin="round"/>'
     body += '<path d="M24,48 A44,44 0 0 1 52,20" fill="none" stroke="#FFF4D6" stroke-opacity="0.6" stroke-width="4" stroke-linecap="round"/>'
     return svg(128, 128, body, t)
+def no_rank():
+    # An empty medal of dull wood with a dash: a day that ranked nothing.
+    t = ("none", "#9C8A70", "#6E5C46", "#3A2C20", "#EAD9B0", "#D2BC8C", 0)
+    body = '<circle cx="64" cy="64" r="50" fill="url(#metal)" fill-opacity="0.55" filter="url(#shade)"/>'
+    body += '<circle cx="64" cy="64" r="50" fill="none" stroke="#2B1D14" stroke-width="6" stroke-opacity="0.8"/>'
+    body += '<path d="M44,64 L84,64" stroke="#2B1D14" stroke-width="9" stroke-linecap="round" stroke-opacity="0.8"/>'
+    return svg(128, 128, body, t)
+def today_marker():
+    # A gold frame with corner studs around the slot of the current day.
+    t = TIERS[0]
+    body = '<rect x="8" y="8" width="112" height="112" rx="22" fill="none" stroke="#2B1D14" stroke-width="14"/>'
+    body += '<rect x="8" y="8" width="112" height="112" rx="22" fill="none" stroke="url(#metal)" stroke-width="8" filter="url(#shade)"/>'
+    for x, y in ((16, 16), (112, 16), (16, 112), (112, 112)):
+        body += f'<circle cx="{x}" cy="{y}" r="7" fill="url(#metal)" stroke="#2B1D14" stroke-width="3"/>'
+    body += '<path d="M30,12 L70,12" stroke="#FFF4D6" stroke-opacity="0.8" stroke-width="3" stroke-linecap="round"/>'
+    return svg(128, 128, body, t)
 import os
 os.chdir(sys.argv[1] if len(sys.argv) > 1 else '.')
 lines = []
@@ -114,7 +130,12 @@ for t in TIERS:
     for f, (text, size, sl) in files.items():
         open(f, "w").write(text)
         lines.append(f"  - {{file: {f}, size: {size}" + (f", slice: {sl}" if sl else "") + "}")
+lines.append("  # the week strip")
+for f, text, size, sl in (("tier_no_rank.svg", no_rank(), "[128, 128]", None),
+                          ("today_marker.svg", today_marker(), "[128, 128]", "[40, 40, 40, 40]")):
+    open(f, "w").write(text)
+    lines.append(f"  - {{file: {f}, size: {size}" + (f", slice: {sl}" if sl else "") + "}")
 hdr = ("# The tournaments' tiers, best first: each has its ornament (the crest over its section of a leaderboard), the\n"
        "# background of that section's header, the row of a ranked player in a list, the medal of its rank and the\n"
-       "# plate of the player's own row on a status board.\nimages:\n")
+       "# plate of the player's own row on a status board; and the week strip's marks.\nimages:\n")
 open("manifest.yaml", "w").write(hdr + "\n".join(lines) + "\n")

@@ -18,6 +18,9 @@ struct UserInfo {
     std::string name;
     std::string pictureUrl;
     const std::string& Id() const { return id; }
+    // Users are the same user when their ids are equal.
+    bool operator==(const UserInfo& other) const { return id == other.id; }
+    std::string ToString() const { return "[UserInfo: Id=" + id + ", Nickname=" + name + "]"; }
 };
 
 using UserPromise = plat::Ref<plat::Promise<UserInfo>>;

@@ -14,7 +14,7 @@ namespace kestrel::integration {
 PLAT_RECORD(FyberIds, appId, clientSecurityToken);
 PLAT_RECORD(AppsFlyerKeys, signaturePublicKey);
 PLAT_REGISTER(Integration, plat::Object, bundleIdentifier, iTunesId, engineGameIdIos, engineGameIdAndroid, fyberIos,
-              fyberAndroid, fbUrls, appsFlyerKey, appsFlyerIos, appsFlyerAndroid);
+              fyberAndroid, fbUrls, appsFlyerKey, appsFlyerIos, appsFlyerAndroid, fullGuildServices, guildServerUrl);
 
 std::string Integration::RateURL() const {
     return fmt::format("market://details?id={0}", bundleIdentifier);

@@ -39,6 +39,11 @@ class IIntegration {
     virtual int FacebookAppIndex() const = 0;
     virtual std::string RateURL() const = 0;
     virtual const std::vector<std::string>& FacebookURLs() const = 0;
+    // Whether the full guild and titan services run against the guild server, in place of the placeholders that
+    // keep the player guildless.
+    virtual bool FullGuildServices() const = 0;
+    // The guild server's base URL; empty for the game server's.
+    virtual const std::string& GuildServerUrl() const = 0;
 };
 
 // The Android build of the asset: its values are set in the asset and only read here.
@@ -54,6 +59,8 @@ class Integration : public plat::Object, public IIntegration {
     int FacebookAppIndex() const override { return 0; }
     std::string RateURL() const override;
     const std::vector<std::string>& FacebookURLs() const override { return fbUrls; }
+    bool FullGuildServices() const override { return fullGuildServices; }
+    const std::string& GuildServerUrl() const override { return guildServerUrl; }
 
     std::string bundleIdentifier;
     std::string iTunesId;
@@ -65,6 +72,8 @@ class Integration : public plat::Object, public IIntegration {
     std::string appsFlyerKey;
     AppsFlyerKeys appsFlyerIos;
     AppsFlyerKeys appsFlyerAndroid;
+    bool fullGuildServices = false;
+    std::string guildServerUrl;
 
     static constexpr const char* kAssetName = "Integration-China-Android";
 };

@@ -10,6 +10,7 @@
 #include "game/app/meta/daily_level_startup.h"
 #include "game/app/meta/dialog_startup_event.h"
 #include "game/app/meta/gacha_startup_events.h"
+#include "game/app/meta/guild_startup_event.h"
 #include "game/app/meta/meta_tutorial_bindings.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/app/meta/offer_startup.h"
@@ -25,6 +26,7 @@
 #include "game/data/game_settings.h"
 #include "game/data/live_feature_service.h"
 #include "game/dialogs/overlay.h"
+#include "game/guilds/screens/guild_screen_bindings.h"
 #include "game/issues/end_of_level_issue_tracker.h"
 #include "game/level/views/hud/reward_populator.h"
 #include "game/meta/credits/credits_dialog.h"
@@ -53,7 +55,9 @@
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
 #include "game/timed/patrols/screens/patrol_menu.h"
+#include "game/tournaments/level/tournament_level_choice.h"
 #include "game/tournaments/screens/tournament_screen_bindings.h"
+#include "game/tournaments/screens/tournament_status_board.h"
 #include "game/tournaments/service/friends_leaderboard.h"
 #include "platform/core/reflect.h"
 
@@ -106,8 +110,22 @@ void MetaContext::DoMapBindings() {
     Bind<IFriendsLeaderboardService>()
         .ToProvider([this] { return plat::New<FriendsLeaderboardService>(GetInstance<ISocialService>()); })
         .ToSingleton();
+    // The levels of a tournament's legs and their strength.
+    Bind<ITournamentLevelPicker>()
+        .ToProvider([this] { return plat::New<TournamentLevelPicker>(GetInstance<IEpisodeList>()); })
+        .ToSingleton();
+    Bind<ITournamentLevelBalancer>()
+        .ToProvider([this] {
+            return plat::New<TournamentLevelBalancer>(GetInstance<IStatCounter>(), GetInstance<ITournamentService>(),
+                                                      GetInstance<ITournamentLevelPicker>());
+        })
+        .ToSingleton();
+    // The tournament dialogs' status boards of the daily and the weekly part.
+    Mediation().Bind<TournamentStatusBoard>().To<TournamentStatusMediator>();
+    Mediation().Bind<SpanningTournamentStatusBoard>().To<SpanningTournamentMediator>();
     BindPatrols();
     BindProfileScreens(*this, dialogBinder);
+    BindGuildScreens(*this, dialogBinder);
     BindTournamentScreens(dialogBinder);
     BindShellDialogs();
     BindStartupEvents();
@@ -249,6 +267,8 @@ void MetaContext::BindDailyLevels() {
     dialogBinder.BindDialog<IDailyLevelDialog, DailyLevelDialog, DailyLevelDialogMediator, DailyLevelDialogProxy>(
         "Dialogs/Events/DailyLevelDialog");
     Mediation().Bind<EventsMenuUI>().To<EventsMenuUIMediator>();
+    Bind<SideMissions::ISideMissionLevelBalancer>().To<SideMissions::SideMissionLevelBalancer>().ToSingleton();
+    Mediation().Bind<AdventureMenuUI>().To<AdventureMenuUIMediator>();
 }
 
 void MetaContext::BindMap() {
@@ -285,11 +305,11 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<MetaScrollStartup>();
     startupBinder_.BindEvent<MapAnimationStartup>();
     startupBinder_.BindEvent<RatingStartup>();
-    // TODO(titans): BindEvent<TitanFightStartup>: follow up a titan fight.
-    // TODO(guilds): BindEvent<GuildStartup>: tell the player of a kick from the guild.
+    startupBinder_.BindEvent<TitanFightStartup>();
+    startupBinder_.BindEvent<GuildStartup>();
     startupBinder_.BindEvent<QuestStartup>();
     // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.
-    // TODO(tournaments): BindEvent<TournamentRewardStartup>: show a tournament reward, then the signal above.
+    startupBinder_.BindEvent<TournamentRewardStartup>();
     startupBinder_.BindEvent<OfferStartup>();
     startupBinder_.BindEvent<JournalStartup>();
     // No Facebook invite promotion: the social network is switched off in this edition.

@@ -21,4 +21,26 @@ plat::Routine RatingStartup::DoMetaStart() {
     co_await rateDialog->DirectOpen();
 }
 
+plat::Routine TournamentRewardStartup::DoMetaStart() {
+    // After a start whose requirements failed the service may lack what it waits for, which will not come.
+    if (startPromise && startPromise->IsFailed()) {
+        startupSignal->Dispatch();
+        co_return;
+    }
+    StartIssueTracking();
+    co_await tournamentService->WaitUntilAvailable();
+    StopIssueTracking();
+    // Offline, or without the tournaments' settings, there is no tournament and no prize: only the signal goes.
+    if (InstancePtr current = tournamentService->Available() ? tournamentService->Tournament() : nullptr) {
+        bool single = false;
+        if (InstancePtr waiting = tournamentService->GetRewardTournament(*current, single))
+            co_await rewardDialog->DirectOpen(waiting, single, nullptr);
+    }
+    startupSignal->Dispatch();
+}
+
+plat::Routine TitanFightStartup::DoMetaStart() {
+    co_await plat::NextFrame();
+}
+
 }  // namespace Harrowdel

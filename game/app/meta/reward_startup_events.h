@@ -2,9 +2,12 @@
 // tracked.
 #pragma once
 
+#include "game/app/bind_keys.h"
+#include "game/app/meta/meta_context.h"
 #include "game/app/meta/meta_startup.h"
 #include "game/data/meta_settings.h"
 #include "game/dialogs/rate_dialog.h"
+#include "game/tournaments/screens/tournament_reward_dialog.h"
 
 namespace Harrowdel {
 
@@ -16,6 +19,24 @@ class RatingStartup : public MetaStartupEvent {
     // Read only where an edition asks for ratings.
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
 
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// Shows the prize of a finished tournament part that waits, then tells the tournament menu the start-up passed it.
+class TournamentRewardStartup : public MetaStartupEvent {
+  public:
+    plat::Inject<ITournamentService> tournamentService;
+    plat::Inject<ITournamentRewardDialog> rewardDialog;
+    plat::Inject<TournamentRewardStartupSignal> startupSignal;
+    plat::InjectOptional<plat::Promise<>> startPromise{BindKeys::Start};
+
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// The step after a titan fight: it gives the scene one frame and opens nothing, so no titan chest is offered here.
+class TitanFightStartup : public MetaStartupEvent {
   protected:
     plat::Routine DoMetaStart() override;
 };

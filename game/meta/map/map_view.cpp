@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "framework/core/log.h"
+#include "game/data/map_page_levels.h"
 #include "game/meta/map/friend_markers.h"
 #include "game/meta/map/player_marker.h"
 #include "platform/core/reflect.h"
@@ -49,6 +50,19 @@ MapLoader::Page MapLoader::Load(int index) {
         page.content = page.instance->GetComponent<PageContent>();
     }
     return page;
+}
+
+int MapLoader::LevelNodes(kestrel::io::PrefabHandle<> handle) const {
+    if (handle.Empty() || !resources_) return 0;
+    resources_->LoadPrefab(handle);
+    const std::shared_ptr<kestrel::io::PrefabAsset> asset = handle.Resource();
+    if (!asset || !asset->assets) return 0;
+    try {
+        return static_cast<int>(PageLevelNodes(*asset->assets, asset->path).value_or(0));
+    } catch (const plat::DocError& error) {
+        kestrel::debug::Log::ErrorFormat("[MapView] The map page {} cannot be read: {}", handle.Path(), error.what());
+        return 0;
+    }
 }
 
 void MapLoader::CleanUp() {
@@ -192,7 +206,6 @@ void MapView::ReInitForModeChange(std::vector<plat::Ref<IEpisode>> episodes, int
 }
 
 void MapView::CreatePageEntries() {
-    const int perPage = std::max(1, settings_->LevelsPerPage());
     // The templates of the pages made, in page order: what the loader makes page i from.
     std::vector<kestrel::io::PrefabHandle<>> templates;
     std::size_t tutorialPage = 0;
@@ -201,16 +214,18 @@ void MapView::CreatePageEntries() {
         if (!episode) continue;
         const std::vector<plat::Ref<LevelMeta>> levels = episode->Levels();
         const int count = static_cast<int>(levels.size());
-        // An episode's levels fill its own pages; the tutorial's fill the tutorial map's pages, which run on across
-        // its episodes. Levels past the last page are on none (the content check tells of them).
-        for (int a = 0, j = 0; a < count; a += perPage, ++j) {
+        // An episode's levels fill its own pages, each as many as its template has level nodes; the tutorial's fill
+        // the tutorial map's pages, which run on across its episodes. Levels past the last page are on none, as are
+        // those after a page that holds no level node (the content check tells of both).
+        for (int a = 0, j = 0; a < count; ++j) {
             const kestrel::io::PrefabHandle<>* page = nullptr;
             if (mode_ == ProgressionMode::Tutorial) {
                 if (tutorialPage < tutorialPagePrefabs_.size()) page = &tutorialPagePrefabs_[tutorialPage++];
             } else if (j < static_cast<int>(episode->Pages().size())) {
                 page = &episode->Pages()[static_cast<std::size_t>(j)];
             }
-            if (!page) break;
+            const int nodes = page && loader_ ? loader_->LevelNodes(*page) : 0;
+            if (nodes <= 0) break;
             plat::Ref<plat::GameObject> mask = plat::GameObject::CreateUi("Mask", &PageParent());
             if (auto* rect = RectOf(mask)) {
                 rect->SetPivot({0.0f, 0.5f});
@@ -218,7 +233,7 @@ void MapView::CreatePageEntries() {
                 Fill(*rect);
             }
             mask->AddComponent<plat::RectMask>();
-            const int n = std::min(a + perPage, count);
+            const int n = std::min(a + nodes, count);
             PageCreator creator;
             creator.index = static_cast<int>(templates.size());
             creator.root = mask;
@@ -230,6 +245,7 @@ void MapView::CreatePageEntries() {
             templates.push_back(*page);
             pages_.emplace_back();
             mask->SetActive(false);
+            a = n;
         }
         sum += count;
     }

@@ -1,7 +1,7 @@
 // The world map: the episodes of the current mode on their pages, each episode's levels filling its own pages in
-// order (as many to a page as the map's settings say), each page made from its template when it is first shown, one
-// page in view at a time, page turns that slide the pages' masks, the player's marker on the open level, and the
-// advance after a first win.
+// order (as many to a page as its template has level nodes), each page made from its template when it is first
+// shown, one page in view at a time, page turns that slide the pages' masks, the player's marker on the open level,
+// and the advance after a first win.
 #pragma once
 
 #include <functional>
@@ -44,6 +44,9 @@ class MapLoader {
     explicit MapLoader(plat::Ref<kestrel::io::IResourceManager> resources) : resources_(std::move(resources)) {}
     void SetResources(std::vector<kestrel::io::PrefabHandle<>> handles) { handles_ = std::move(handles); }
     int Count() const { return static_cast<int>(handles_.size()); }
+    // How many levels the page of that template shows: its path's level nodes; 0 for a template that has none or
+    // cannot be read.
+    int LevelNodes(kestrel::io::PrefabHandle<> handle) const;
     // Throws std::out_of_range for an index beyond the templates.
     Page Load(int index);
     void CleanUp();

@@ -57,12 +57,13 @@ bool DailyLevelQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->DailyLevelLevel());
 }
 
-// TODO(tournaments): a finished run adds 1 to "t"; the daily reward sets "tt", "tt7" and, at position 1, "wt".
+// TODO(tournaments): a finished run adds 1 to "t" (the reward dialog sets "tt", "tt7" and, at position 1, "wt").
 bool TournamentQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->TournamentLevel());
 }
 
-// TODO(titans): a titan battle's start adds 1 to "dt"; a won battle sets "titi" to its stars.
+// A titan battle's start adds 1 to "dt" (the titans service's StartBattle).
+// TODO(titans): the titan reward dialog sets "titi" to a won battle's stars.
 bool DailyTitanQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->GuildLevel());
 }
@@ -340,7 +341,7 @@ std::string InviteFriendsQuestController::GetDescription(int step, int size) {
     return lang->Get("InviteFriendsQuest", {size});
 }
 
-// TODO(guilds): joining or creating a guild, or a fetched guild that lists the player, sets "jg" to 1.
+// The guild service sets "jg" to 1 when the player joins or founds a guild, or a fetched guild lists the player.
 std::string TitanTierQuestController::GetTitle(int step, int) {
     if (step < 1 || step > 5) return {};
     return lang->Get(Stepped("TitanTierQuestTitle", step));

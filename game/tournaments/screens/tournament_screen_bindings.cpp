@@ -1,15 +1,20 @@
 #include "game/tournaments/screens/tournament_screen_bindings.h"
 
 #include "game/dialogs/dialog_binder.h"
+#include "game/tournaments/screens/friends_leaderboard_dialog.h"
 #include "game/tournaments/screens/highscore_dialog.h"
+#include "game/tournaments/screens/tournament_reward_dialog.h"
 
 namespace Harrowdel {
 
 void BindTournamentScreens(DialogBinder& dialogs) {
     dialogs.BindDialog<ITournamentHighscoreDialog, TournamentHighscoreDialog, TournamentHighscoreDialogMediator,
                        TournamentHighscoreDialogProxy>("Dialogs/Tournament/TournamentHighscoreDialog");
-    // TODO(tournaments): the menu entry, the status boards, the pre-level, level-end, reward, friends leaderboard
-    // and start dialogs.
+    dialogs.BindDialog<IFriendsLeaderboard, FriendsLeaderboard, FriendsLeaderboardMediator, FriendsLeaderboardProxy>(
+        "Dialogs/Tournament/FriendsLeaderboard");
+    dialogs.BindDialog<ITournamentRewardDialog, TournamentRewardDialog, TournamentRewardDialogMediator,
+                       TournamentRewardDialogProxy>("Dialogs/Tournament/TournamentRewardDialog");
+    // TODO(tournaments): the menu entry, the pre-level, level-end and start dialogs.
 }
 
 }  // namespace Harrowdel

@@ -115,7 +115,7 @@ class TournamentInstance : public ITournamentInstance {
 };
 
 // One tier's part of a leaderboard. The tier is a copy taken when the section is made: the tournament's own tiers
-// are rewritten by every later range lookup.
+// are rewritten by every later range lookup, and a look of a dialog's own may go with its dialog.
 class LeaderboardSection {
   public:
     LeaderboardSection(const ITier& tier, Reward reward, int tierNumber, int bestPosition, int worstPosition,
@@ -132,7 +132,7 @@ class LeaderboardSection {
     const RankProfilePair& LocalPlayer() const { return entries_.at(static_cast<std::size_t>(localPlayerIndex_)); }
 
   private:
-    std::shared_ptr<const Tier> tier_;
+    std::shared_ptr<const ITier> tier_;
     Reward reward_;
     int tierNumber_;
     int bestPosition_;

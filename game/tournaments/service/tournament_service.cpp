@@ -14,6 +14,75 @@ namespace Harrowdel {
 using kestrel::util::DateTime;
 using kestrel::util::TimeSpan;
 
+namespace {
+
+// A fixed look that is no tournament tier (the friends' section): every value read once, pictures included.
+class TierSnapshot : public ITier {
+  public:
+    explicit TierSnapshot(const ITier& tier)
+        : shortName_(tier.ShortName()),
+          tierName_(tier.TierName()),
+          maxPercentage_(tier.MaxPercentage()),
+          resourceReward_(tier.ResourceReward()),
+          spanResourceReward_(tier.SpanResourceReward()),
+          gachaRoll_(tier.GachaRoll()),
+          best_(tier.Best()),
+          bestScore_(tier.BestScore()),
+          worst_(tier.Worst()),
+          worstScore_(tier.WorstScore()),
+          ornament_(tier.Ornament()),
+          background_(tier.Background()),
+          listItem_(tier.ListItem()),
+          romanNumeral_(tier.RomanNumeral()),
+          button_(tier.Button()),
+          nameColor_(tier.NameColor()),
+          rankColor_(tier.RankColor()),
+          tierIndex_(tier.TierIndex()) {}
+
+    const std::string& ShortName() const override { return shortName_; }
+    const std::string& TierName() const override { return tierName_; }
+    float MaxPercentage() const override { return maxPercentage_; }
+    const ::Harrowdel::ResourceReward& ResourceReward() const override { return resourceReward_; }
+    const ::Harrowdel::ResourceReward& SpanResourceReward() const override { return spanResourceReward_; }
+    int GachaRoll() const override { return gachaRoll_; }
+    int Best() const override { return best_; }
+    int BestScore() const override { return bestScore_; }
+    int Worst() const override { return worst_; }
+    int WorstScore() const override { return worstScore_; }
+    std::string Ornament() const override { return ornament_; }
+    std::string Background() const override { return background_; }
+    std::string ListItem() const override { return listItem_; }
+    std::string RomanNumeral() const override { return romanNumeral_; }
+    std::string Button() const override { return button_; }
+    plat::Color NameColor() const override { return nameColor_; }
+    plat::Color RankColor() const override { return rankColor_; }
+    int TierIndex() const override { return tierIndex_; }
+    void LoadResources(kestrel::io::IResourceManager&) override {}
+    bool IsWithin(int position) const override { return best_ <= position && position <= worst_; }
+
+  private:
+    std::string shortName_;
+    std::string tierName_;
+    float maxPercentage_;
+    ::Harrowdel::ResourceReward resourceReward_;
+    ::Harrowdel::ResourceReward spanResourceReward_;
+    int gachaRoll_;
+    int best_;
+    int bestScore_;
+    int worst_;
+    int worstScore_;
+    std::string ornament_;
+    std::string background_;
+    std::string listItem_;
+    std::string romanNumeral_;
+    std::string button_;
+    plat::Color nameColor_;
+    plat::Color rankColor_;
+    int tierIndex_;
+};
+
+}  // namespace
+
 TournamentInstanceInfo::TournamentInstanceInfo(std::optional<std::string> name, int period, int currentPeriod,
                                                TournamentState state, TournamentState nextState, DateTime changesAt,
                                                DateTime ends, int size)
@@ -38,15 +107,7 @@ LeaderboardSection::LeaderboardSection(const ITier& tier, Reward reward, int tie
     if (auto* stored = dynamic_cast<const Tier*>(&tier)) {
         tier_ = std::make_shared<const Tier>(*stored);
     } else {
-        auto copy = std::make_shared<Tier>();
-        copy->best = tier.Best();
-        copy->worst = tier.Worst();
-        copy->bestScore = tier.BestScore();
-        copy->worstScore = tier.WorstScore();
-        copy->tierIndex = tier.TierIndex();
-        copy->tier = tier.TierName();
-        copy->shortName = tier.ShortName();
-        tier_ = std::move(copy);
+        tier_ = std::make_shared<const TierSnapshot>(tier);
     }
 }
 

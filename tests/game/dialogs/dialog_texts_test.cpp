@@ -41,6 +41,7 @@
 #include "game/shop/purchase/pending_purchase_dialog.h"
 #include "game/timed/bulletin/bulletin_board.h"
 #include "game/timed/calendar/calendar_dialog.h"
+#include "game/tournaments/screens/friends_leaderboard_dialog.h"
 #include "game/tournaments/screens/highscore_dialog.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/text/text_layout.h"
@@ -265,6 +266,20 @@ HighscoreSections DailyLeaderboard(DialogFixture& f) {
             LeaderboardSection(wood, woodReward, 2, 51, 1000, {row("Player 1000001", 10, 51, false)}, -1)};
 }
 
+// Three friends and the player, the longest name a rename allows among them.
+FriendsLeaderboardPtr FriendsBoard() {
+    auto board = std::make_shared<FriendsLeaderboardData>("Daily", 16, kestrel::util::DateTime{});
+    auto row = [&board](const char* name, int score, int position, bool local) {
+        plat::Ref<ISocialProfile> profile = plat::New<SocialProfile>(name, name, "owl");
+        board->AddEntry(RankProfilePair(std::make_shared<Rank>(name, score, position), profile, local));
+    };
+    row("Sir Wendelin O", 1234567, 1, false);
+    row("Player 7654321", 98000, 2, false);
+    row("me", 5000, 3, true);
+    row("Player 1000001", 10, 4, false);
+    return board;
+}
+
 const std::vector<DialogRow>& Dialogs() {
     static const std::vector<DialogRow> rows{
         Row<IProbeDialog, ProbeProxy>("probe", std::string("ExitGameText")),
@@ -352,6 +367,12 @@ const std::vector<DialogRow>& Dialogs() {
          [](DialogFixture& f) -> plat::GameObject* {
              auto instance =
                  plat::Cast<TournamentHighscoreDialogProxy>(f.Get<ITournamentHighscoreDialog>())->Instance();
+             return instance ? &instance->GameObject() : nullptr;
+         }},
+        {"friends leaderboard",
+         [](DialogFixture& f) { return f.Get<IFriendsLeaderboard>()->DirectOpen("Daily tournament", FriendsBoard()); },
+         [](DialogFixture& f) -> plat::GameObject* {
+             auto instance = plat::Cast<FriendsLeaderboardProxy>(f.Get<IFriendsLeaderboard>())->Instance();
              return instance ? &instance->GameObject() : nullptr;
          }},
         // The level's end, opened to stay: a win and a loss that found no treasure, and the revive offer.

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/resolved_promise.h"
+
 namespace Harrowdel {
 namespace {
 
@@ -12,6 +14,15 @@ namespace analytics = kestrel::analytics;
 struct Network : plat::Object, IFacebook {
     DeepLinkPromise link = plat::MakePromise<std::optional<std::string>>();
     DeepLinkPromise GetDeferredDeepLink() override { return link; }
+    bool IsInitialized() const override { return true; }
+    std::optional<std::string> Token() const override { return std::nullopt; }
+    const std::vector<std::string>& ReadPermissions() const override { return permissions; }
+    void SetReadPermissions(std::vector<std::string> value) override { permissions = std::move(value); }
+    plat::Ref<plat::Promise<>> Init() override { return plat::ResolvedPromise(); }
+    plat::Ref<plat::Promise<bool>> SendAppRequest(const std::string&, const std::string&, const std::string&) override {
+        return plat::MakePromise<bool>();
+    }
+    std::vector<std::string> permissions;
 };
 
 struct Applied {

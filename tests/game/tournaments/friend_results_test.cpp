@@ -16,6 +16,9 @@ struct FriendsOnly : plat::Object, ISocialService {
     plat::Ref<kestrel::util::DataProvider<ProfileRef>> profile = plat::New<kestrel::util::DataProvider<ProfileRef>>();
     plat::Ref<kestrel::util::DataStream<ProfileRef>> friends = plat::New<kestrel::util::DataStream<ProfileRef>>();
     plat::Ref<kestrel::util::DataProvider<int>> none = plat::New<kestrel::util::DataProvider<int>>();
+    plat::Ref<kestrel::util::DataStream<ChatItemRef>> chat = plat::New<kestrel::util::DataStream<ChatItemRef>>();
+    plat::Ref<kestrel::util::DataStream<BulletinItemRef>> bulletin =
+        plat::New<kestrel::util::DataStream<BulletinItemRef>>();
     DateTime lastRead{};
 
     void Init() override {}
@@ -33,8 +36,12 @@ struct FriendsOnly : plat::Object, ISocialService {
     }
     DonePromise UpdateTitanScore(int, const std::string&) override { return plat::ResolvedPromise(); }
     DonePromise UpdateActivity() override { return plat::ResolvedPromise(); }
+    void PostTitanReport(const plat::Ref<ITitanInstance>&, const std::vector<ProfileRef>&) override {}
+    ChatStream& Chat() override { return *chat; }
     kestrel::util::IDataProvider<int>& UnreadChatMessages() override { return *none; }
+    BulletinStream& Bulletin() override { return *bulletin; }
     kestrel::util::IDataProvider<int>& UnreadBulletinMessages() override { return *none; }
+    DonePromise Like(const BulletinItemRef&) override { return plat::ResolvedPromise(); }
     void RefreshChat() override {}
     void MarkChatMessagesRead() override {}
     void RefreshBulletin() override {}
@@ -42,6 +49,7 @@ struct FriendsOnly : plat::Object, ISocialService {
     void MarkBulletinMessagesRead() override {}
     DonePromise SendMessage(const std::string&, bool) override { return plat::ResolvedPromise(); }
     void SendInvite() override {}
+    void Claim(const BulletinItemRef&) override {}
     kestrel::util::IDataStream<ProfileRef>& Friends() override { return *friends; }
     void RefreshFriends() override {}
     bool IsFriend(const ProfileRef&) override { return true; }
@@ -58,6 +66,7 @@ struct FriendsOnly : plat::Object, ISocialService {
     }
     DonePromise AddFriend(const ProfileRef&) override { return plat::ResolvedPromise(); }
     DonePromise RemoveFriend(const ProfileRef&) override { return plat::ResolvedPromise(); }
+    ChatStream& PersonalFeed() override { return *chat; }
     void RefreshPersonalFeed() override {}
     DonePromise JoinGuildRequest(const std::string&) override { return plat::ResolvedPromise(); }
     DonePromise RespondToJoinGuildRequest(const std::string&, const std::string&) override {

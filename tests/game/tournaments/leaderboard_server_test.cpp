@@ -99,6 +99,8 @@ TEST_F(LeaderboardServerTest, JoiningTheDayAndTheWeekSendsTwoJoinsAndTwoReadsOfS
     for (const RankProfilePair& entry : day->Entries()) {
         EXPECT_TRUE(entry.profile) << "every listed player has a profile, made up for the rivals";
         own += entry.localPlayer;
+        // The player's own entry is the player's own profile, not one made up.
+        if (entry.localPlayer) EXPECT_EQ(entry.profile.Get(), social->PlayerProfile().Data().Get());
     }
     EXPECT_EQ(own, 1);
     EXPECT_EQ(LeaderboardService::Percentiles(tournament), "5,25,100");

@@ -85,6 +85,14 @@ bool DiceExaminer::WithinDragLimit(const IDiceProperties& properties) const {
     return touchMovement_ / side < properties.DiceInfoDragThreshold();
 }
 
+// A finger that has travelled past the drag limit over a die with nothing to aim is starting a sweep across the
+// tray, however slowly it sets out: only a still finger holds such a die up to look at it.
+bool DiceExaminer::Still(const IDiceProperties& properties) const {
+    glm::ivec2 screen = plat::Camera::ScreenPixels();
+    float side = static_cast<float>(std::max(1, std::min(screen.x, screen.y)));
+    return toucher->DragDistance() / side < properties.DiceInfoDragThreshold();
+}
+
 void DiceExaminer::HoldStep() {
     if (!targetDice_ || blocked_ || !examineEnabled_) return;
     plat::Ref<LevelMeta> level = gameRecorder->Level();
@@ -97,7 +105,8 @@ void DiceExaminer::HoldStep() {
         examineTime_ = WithinDragLimit(*properties) ? examineTime_ + dt : 0.0f;
     } else {
         bool highlighterFree = highlighter->Locked() || !highlighter->Highlighting();
-        if (holdTime_ > properties->ExamineThreshold() && highlighterFree && targetDice_->Is(kExaminable)) {
+        if (holdTime_ > properties->ExamineThreshold() && highlighterFree && targetDice_->Is(kExaminable) &&
+            (Targeting(*targetDice_) || Still(*properties))) {
             if (TargetFramerate) TargetFramerate->RequestHighLimit(plat::Ref<plat::Object>(this), true);
             (void)Examine(targetDice_);
         }

@@ -63,6 +63,7 @@ class DiceExaminer : public plat::Object, public IDiceExaminer {
     void HoldStep();
     void OpenDiceInfo();
     bool WithinDragLimit(const IDiceProperties& properties) const;
+    bool Still(const IDiceProperties& properties) const;
     bool Targeting(const IDiceView& die) const;
     void OnDieState(plat::Ref<IDiceView> die, DiceState from, DiceState to);
     // Drops the pressed die and what was measured of its press.

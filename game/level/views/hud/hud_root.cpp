@@ -13,7 +13,7 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(Hud, kestrel::engine::EngineComponent, gridBackground, diceBackground, skillSymbolObjects);
+PLAT_REGISTER(Hud, kestrel::engine::EngineComponent, gridBackground, gridSides, diceBackground, skillSymbolObjects);
 PLAT_REGISTER(PauseButton, kestrel::engine::EngineComponent, button);
 
 std::string Hud::GridBackground() const {
@@ -21,6 +21,7 @@ std::string Hud::GridBackground() const {
 }
 
 void Hud::SetGridBackground(std::string picture) {
+    if (gridSides) gridSides->sprite = picture.empty() ? std::string() : picture + "_blurred";
     if (gridBackground) gridBackground->sprite = std::move(picture);
 }
 

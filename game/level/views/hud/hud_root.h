@@ -40,6 +40,9 @@ class IHud : public virtual kestrel::engine::IComponent {
 class Hud : public kestrel::engine::EngineComponent, public IHud {
   public:
     plat::Ref<plat::SpriteRenderer> gridBackground;
+    // The stage softened, beside it on a screen squatter than the stage: its picture is the stage's own with
+    // "_blurred" after it.
+    plat::Ref<plat::SpriteRenderer> gridSides;
     plat::Ref<plat::SpriteRenderer> diceBackground;
     std::vector<plat::Ref<plat::GameObject>> skillSymbolObjects;
     plat::InjectOptional<IHudTouchTargeter> HudTargeter;

@@ -1,0 +1,130 @@
+// Rows and pop-ups of the guild screens that need no guild record: a member's damage against the titan, and the
+// leader's pop-up that picks the guild's power requirement on a slider.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "framework/engine/component.h"
+
+namespace plat {
+class Button;
+class GameObject;
+class Image;
+class Slider;
+class Text;
+}  // namespace plat
+
+namespace Harrowdel {
+
+class EffectComponent;
+class IGuild;
+class ILang;
+
+// A row of the guild power ranking: rank, name and rating; the guild itself loads after the row is shown.
+class GuildLeaderBoardItem : public kestrel::engine::EngineComponent {
+  public:
+    using Click = std::function<void(const plat::Ref<IGuild>&)>;
+
+    plat::Ref<plat::Button> button;
+    plat::Ref<plat::Image> highlight;
+    plat::Ref<plat::Text> rankLabel;
+    plat::Ref<plat::Text> guildLabel;
+    plat::Ref<plat::Text> ratingLabel;
+    plat::Ref<plat::GameObject> banner;
+    plat::Ref<plat::GameObject> loadingSpinner;
+    glm::vec4 loadErrorColor{1.0f, 0.3f, 0.3f, 1.0f};
+    std::string loadErrorText = "GuildRankingsGuildError";
+    glm::vec4 evenRowColor{1.0f};
+    glm::vec4 oddRowColor{1.0f};
+    bool useDifferentColorForOwnGuild = false;
+    glm::vec4 ownRowColor{1.0f};
+
+    void Init(const std::string& guildId, int rank, int rating, int rowIndex, bool isOwnGuild, plat::Ref<ILang> lang,
+              Click click);
+    // Ignored for another guild than the row's: the row was reused meanwhile.
+    void SetGuildInstance(const plat::Ref<IGuild>& guild);
+    void SetGuildLoadError();
+    void UpdateLabels();
+
+    const std::string& GuildId() const { return guildId_; }
+    const plat::Ref<IGuild>& Guild() const { return guild_; }
+    int Rank() const { return rank_; }
+    int Rating() const { return rating_; }
+
+  protected:
+    void Awake() override;
+
+  private:
+    plat::Ref<ILang> lang_;
+    Click click_;
+    bool hasError_ = false;
+    glm::vec4 initialLabelColor_{0.0f};
+    std::string guildId_;
+    plat::Ref<IGuild> guild_;
+    int rank_ = 0;
+    int rating_ = 0;
+};
+
+// One member's damage against the titan, in the titan tab and the titan report.
+class TitanLeaderBoardItem : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<plat::Text> contributorText;
+    plat::Ref<plat::Text> contributionText;
+    // Optional.
+    plat::Ref<plat::Image> background;
+    glm::vec4 evenRowColor{1.0f};
+    glm::vec4 oddRowColor{1.0f};
+    bool useDifferentColorForSelf = false;
+    glm::vec4 ownRowColor{1.0f};
+
+    std::string PlayerId;
+    int Damage = 0;
+
+    void SetContents(const std::string& rank, const std::string& name, int damage, const std::string& damageWord);
+    void SetName(const std::string& name);
+    void SetRank(const std::string& rank);
+    void SetDamage(int damage, const std::string& damageWord);
+    void SetRowState(int rowIndex, bool isSelf);
+    // The rank, a space and the name; the name is shown as the player wrote it.
+    void UpdateContributorText();
+
+  private:
+    std::string playerName_;
+    std::string playerRank_;
+};
+
+// The leader's choice of the power a player needs to join. The slider runs over a power curve, so that its travel
+// spreads unevenly over 0 to the highest reachable power.
+class GuildProfilePowerModal : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<plat::GameObject> modalRoot;
+    plat::Ref<plat::GameObject> modalWindow;
+    plat::Ref<plat::Slider> powerSlider;
+    float sliderExponent = 2.0f;
+    plat::Ref<plat::Button> submitButton;
+    plat::Ref<plat::Button> cancelButton;
+    plat::Ref<plat::Text> powerRequirementText;
+    plat::Ref<EffectComponent> showEffectComponent;
+
+    void Init(int maxPlayerPower, std::function<void(int)> powerReqChanged);
+    void Open(int currentPowerReq);
+    void ChangePowerReq(float position);
+    void SubmitChange();
+    void Close();
+    int PowerRequirement() const { return powerRequirement_; }
+
+    // The requirement at a slider position, and the position of a requirement.
+    static int PowerAt(float position, float exponent, int maxPlayerPower);
+    static float PositionOf(int power, float exponent, int maxPlayerPower);
+
+  private:
+    int powerRequirement_ = 0;
+    int maxPlayerPower_ = 0;
+    std::function<void(int)> powerReqChanged_;
+    bool bound_ = false;
+};
+
+}  // namespace Harrowdel

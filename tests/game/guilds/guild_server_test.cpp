@@ -1,0 +1,250 @@
+// The guild server's client and the full guild service against the stand-in on loopback, with two players: founding
+// a guild and its first titan, finding it by recommendation, joining it or being refused by the server, the leader's
+// edits, leaving and a kick that only the leader can make.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "game/guilds/guild_service_impl.h"
+#include "game/level/board/dice/stat_counter.h"
+#include "game/social/social_service_impl.h"
+#include "platform/core/resolved_promise.h"
+#include "tests/game/fixed_server_time.h"
+#include "tests/game/player/sync/sync_fixture.h"
+#include "tests/game/social/avatar_fixture.h"
+
+namespace Harrowdel::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+struct NoPower : StatCounter {
+    plat::Ref<plat::Promise<>> Ready() const override { return plat::ResolvedPromise(); }
+    int GetMaxTotalPowerScore() override { return 10000; }
+    int GetTotalPowerScore(const std::vector<Dice>&) override { return 0; }
+};
+
+// One player's side: a token, a social service logged in under the player's id, the guild client and service.
+struct Side {
+    plat::Ref<network::AccessTokenProvider> tokens = plat::New<network::AccessTokenProvider>();
+    plat::Ref<network::DatabaseIdProvider> id = plat::New<network::DatabaseIdProvider>();
+    plat::Ref<kestrel::sync::Syncable<Player>> record = plat::New<kestrel::sync::Syncable<Player>>();
+    plat::Ref<SocialService> social;
+    plat::Ref<GuildNetworkService> client;
+    plat::Ref<GuildService> guilds;
+    std::string token;
+};
+
+class GuildServerTest : public SyncFixture {
+  protected:
+    void SetUp() override {
+        SyncFixture::SetUp();
+        avatarsPromise->Resolve(pictures.Collection(4));
+        banners->patterns.list = {{"guilds/pattern_chevron", "chevron"}, {"guilds/pattern_pale", "pale"}};
+        banners->primaryColors.list = {{plat::Color{}, "ember"}, {plat::Color{}, "tide"}};
+        banners->secondaryColors.list = banners->primaryColors.list;
+        banners->iconColors.list = banners->primaryColors.list;
+        banners->icons.list = {{"guilds/icon_tower", "", "tower"}, {"guilds/icon_stag", "", "stag"}};
+        settings->maxGuildPlayers = 30;
+        Make(one, "leader-one", 2000);
+        Make(two, "member-two", 800);
+    }
+    void Make(Side& side, const std::string& user, int power) {
+        httplib::Client http("127.0.0.1", port);
+        Json body{{"appId", "harrowdel-cn-android"},
+                  {"appToken", "harrowdel-local-secret"},
+                  {"userId", user},
+                  {"password", "pw"},
+                  {"deviceId", "d"},
+                  {"platform", "Android"},
+                  {"service", nullptr}};
+        Json reply = Json::parse(http.Post("/v1/auth/authenticate", body.dump(), "application/json")->body);
+        side.token = reply["accessToken"];
+        // The power the server reads from the player's public profile.
+        Json progress{{"level", 10}, {"power", power}, {"normalProgress", 1}, {"hardProgress", 0}};
+        http.Post("/v1/social/properties", {{"Authorization", "Bearer " + side.token}},
+                  Json{{"properties", {{"playerProgress", progress.dump()}}}}.dump(), "application/json");
+        side.record->Initialize(std::make_shared<Player>());
+        side.social = plat::New<SocialService>();
+        side.social->DatabaseIdProvider.Set(side.id);
+        side.social->PlayerRecord.Set(side.record);
+        side.social->Avatars.Set(avatars);
+        side.social->ServerTime.Set(clock);
+        side.social->StatCounter.Set(power0);
+        side.social->Init();
+        side.id->Dispatch(reply["player"]["id"].get<std::string>());
+        std::string url = fmt::format("http://127.0.0.1:{}", port);
+        side.client =
+            plat::New<GuildNetworkService>(plat::New<GuildServerSettings>(url, "evidence"), NewClient(), side.tokens);
+        side.tokens->Dispatch(side.token);
+        auto bannerPromise = plat::MakePromise<plat::Ref<IBannerFeature>>();
+        auto featurePromise = plat::MakePromise<plat::Ref<IGuildFeature>>();
+        side.guilds = plat::New<GuildService>(side.client, side.social, bannerPromise, side.record, nullptr, clock,
+                                              nullptr, featurePromise);
+        side.guilds->Init();
+        bannerPromise->Resolve(plat::Ref<IBannerFeature>(banners));
+        featurePromise->Resolve(plat::Ref<IGuildFeature>(settings));
+    }
+    template <class P>
+    auto Value(const P& promise) {
+        Settle(promise);
+        EXPECT_TRUE(promise->IsResolved()) << (promise->IsFailed() ? promise->Failure().What() : "pending");
+        return std::get<0>(promise->Result());
+    }
+    template <class P>
+    std::string Failure(const P& promise) {
+        Settle(promise);
+        EXPECT_TRUE(promise->IsFailed());
+        return promise->IsFailed() ? promise->Failure().What() : "";
+    }
+    // The HTTP status of a failed request.
+    template <class P>
+    int Status(const P& promise) {
+        Settle(promise);
+        auto* error = promise->IsFailed() ? promise->Failure().template As<network::NetworkException>() : nullptr;
+        return error ? error->StatusCode() : -1;
+    }
+    template <class P>
+    bool Done(const P& promise) {
+        Settle(promise);
+        return promise->IsResolved();
+    }
+
+    AvatarPictures pictures;
+    AvatarFeaturePromise avatarsPromise = plat::MakePromise<plat::Ref<IAvatarFeature>>();
+    plat::Ref<AvatarService> avatars =
+        plat::New<AvatarService>(avatarsPromise, plat::New<OfflineFriendImageFetcher>(), nullptr);
+    plat::Ref<FixedServerTime> clock =
+        plat::New<FixedServerTime>(plat::DateTime{638000000000000000, plat::DateTime::Kind::Utc});
+    plat::Ref<NoPower> power0 = plat::New<NoPower>();
+    plat::Ref<BannerFeature> banners = plat::New<BannerFeature>();
+    plat::Ref<GuildFeature> settings = plat::New<GuildFeature>();
+    Side one;
+    Side two;
+};
+
+TEST_F(GuildServerTest, TheClientsRequestsReachTheirRoutes) {
+    GuildRecord made = Value(one.client->CreateGuild(GuildRecord{.name = "Lantern Keepers"}));
+    ASSERT_FALSE(made.id.empty());
+    EXPECT_FALSE(made.password.value_or("").empty()) << "the leader receives the password";
+    EXPECT_EQ(made.members.at(0).role, GuildRole::Leader);
+    // The founders' first titan.
+    TitanBattleStatus titan = Value(one.client->CreateTitan(made.id, "titan", 4, 30000, 1500));
+    EXPECT_EQ(titan.clanScore, 1500);
+    // Two latest-battle reads before the reply share one request.
+    auto first = one.client->GetLatestBattleStatus(made.id, "titan");
+    auto second = one.client->GetLatestBattleStatus(made.id, "other");
+    EXPECT_EQ(first.Get(), second.Get());
+    EXPECT_EQ(Value(first).id, titan.id);
+    EXPECT_EQ(Value(one.client->AddTitanDamage(made.id, titan.id, 1200)).dmg, 1200);
+
+    GuildsResponse listed = Value(two.client->GetGuilds({made.id, "missing"}));
+    ASSERT_EQ(listed.result.size(), 1u);
+    EXPECT_FALSE(listed.result[0].password) << "only the leader receives the password";
+    RecommendedGuilds offered = Value(two.client->GetRecommendedGuilds(800, false, 100));
+    ASSERT_EQ(offered.result.size(), 1u);
+    EXPECT_EQ(offered.result[0].id, made.id);
+
+    // A taken name fails at once: the creation's policy does not try a 409 again.
+    EXPECT_EQ(Status(two.client->CreateGuild(GuildRecord{.name = "lantern keepers"})), 409);
+    EXPECT_TRUE(Done(one.client->UpdateGuildPowerToLeaderboard(made.id, 5)));
+    GuildLeaderboardRankings top = Value(two.client->GetGuildLeaderboard(10, ""));
+    ASSERT_EQ(top.result.size(), 1u);
+    EXPECT_EQ(top.result[0].score, 2000) << "the server counts the stated power, not the posted score";
+    // Another guild's battle is out of reach.
+    EXPECT_EQ(Status(two.client->GetBattleStatus(made.id, titan.id)), 403);
+}
+
+TEST_F(GuildServerTest, FoundJoinedRefusedAndLeft) {
+    ASSERT_TRUE(Until([&] { return one.guilds->CurrentGuild().HasDispatched(); }));
+    EXPECT_FALSE(one.guilds->CurrentGuild().Data()) << "a player whose profile names no guild is guildless";
+    GuildRef guild = Value(one.guilds->CreateGuild("Stag Riders"));
+    ASSERT_TRUE(guild);
+    EXPECT_EQ(one.guilds->CurrentGuild().Data().Get(), guild.Get());
+    EXPECT_EQ(Failure(one.guilds->CreateGuild("Another")), "Already joined to a guild");
+    EXPECT_EQ(guild->GetRole(*one.social->PlayerProfile().Data()), GuildRole::Leader);
+    EXPECT_FALSE(static_cast<Guild&>(*guild).Password().empty());
+
+    // The leader's edits reach the server.
+    EXPECT_TRUE(Done(one.guilds->UpdateGuildDescription("We ride at dawn.")));
+    EXPECT_TRUE(Done(one.guilds->UpdateGuildShield("pale", "tide", "ember", "stag", "tide")));
+    EXPECT_TRUE(Done(one.guilds->UpdateGuildInfo(false, 1000)));
+    GuildRecord stored = Value(two.client->GetGuild(guild->Id()));
+    EXPECT_EQ(stored.description, "We ride at dawn.");
+    EXPECT_EQ(stored.shield.iconId, "stag");
+    EXPECT_EQ(stored.info.requiredPower, 1000);
+
+    // Too little power: the server refuses, the player is told and stays guildless.
+    ASSERT_TRUE(Until([&] { return two.guilds->CurrentGuild().HasDispatched(); }));
+    int told = 0;
+    struct Teller : plat::Object {
+        int* count;
+        void Tell(const GuildRef&) { ++*count; }
+    };
+    auto teller = plat::New<Teller>();
+    teller->count = &told;
+    EXPECT_EQ(Failure(two.guilds->JoinGuild(guild->Id(), "", OpenJoinFail(teller.Get(), &Teller::Tell))),
+              "Tried to openly join a guild with insufficient power");
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(two.guilds->CurrentGuild().Data());
+    EXPECT_EQ(Failure(two.guilds->UpdateGuildDescription("ours")),
+              "Only guild Leader is allowed to update guild details");
+
+    // Within its power the second player joins, and is then refused the leader's edits.
+    EXPECT_TRUE(Done(one.guilds->UpdateGuildInfo(false, 500)));
+    ASSERT_TRUE(Done(two.guilds->JoinGuild(guild->Id(), "", std::nullopt)));
+    ASSERT_TRUE(two.guilds->CurrentGuild().Data());
+    EXPECT_EQ(two.guilds->CurrentGuild().Data()->Id(), guild->Id());
+    EXPECT_EQ(Failure(two.guilds->UpdateGuildDescription("ours")),
+              "Only guild Leader is allowed to update guild details");
+    EXPECT_EQ(static_cast<Guild&>(*two.guilds->CurrentGuild().Data()).Password(), "");
+    // A member's kick of the leader is the server's to refuse.
+    EXPECT_EQ(Status(two.guilds->KickPlayer("Boss", one.social->PlayerProfile().Data()->PlayerId())), 403);
+    EXPECT_EQ(Value(two.client->GetGuild(guild->Id())).members.size(), 2u);
+
+    // A closed guild refuses a direct join.
+    ASSERT_TRUE(Done(two.guilds->LeaveGuild()));
+    EXPECT_FALSE(two.guilds->CurrentGuild().Data());
+    EXPECT_EQ(Value(one.client->GetGuild(guild->Id())).members.size(), 1u);
+    EXPECT_TRUE(Done(one.guilds->UpdateGuildInfo(true, 0)));
+    Failure(two.guilds->JoinGuild(guild->Id(), "", std::nullopt));
+    EXPECT_FALSE(two.guilds->CurrentGuild().Data());
+    // With the leader's password it takes the player.
+    ASSERT_TRUE(Done(two.guilds->JoinGuild(guild->Id(), static_cast<Guild&>(*guild).Password(), std::nullopt)));
+    EXPECT_TRUE(two.guilds->CurrentGuild().Data());
+
+    // The leader kicks; the kicked player is out on the server.
+    ASSERT_TRUE(Done(one.guilds->KickPlayer("Two", two.social->PlayerProfile().Data()->PlayerId())));
+    EXPECT_EQ(Value(one.client->GetGuild(guild->Id())).members.size(), 1u);
+    EXPECT_TRUE(Done(two.guilds->RefreshGuildMembers()));
+    EXPECT_FALSE(two.guilds->CurrentGuild().Data()) << "a guild that no longer lists the player leaves it guildless";
+}
+
+TEST(GuildNextOwner, TheStrongestOtherMemberTakesOverFromALeavingLeader) {
+    GuildRecord record;
+    record.members = {{"lead", GuildRole::Leader}, {"a", GuildRole::Member}, {"b", GuildRole::Member}};
+    auto guild = plat::New<Guild>(record);
+    EXPECT_EQ(GuildService::NextOwner(*guild, "a"), "lead");
+    EXPECT_EQ(GuildService::NextOwner(*guild, "lead"), "a") << "without loaded profiles, the first other member";
+    auto weak = plat::New<SocialProfile>("a", "a", "");
+    weak->UpdatePlayerPower(500, nullptr);
+    auto strong = plat::New<SocialProfile>("b", "b", "");
+    strong->UpdatePlayerPower(900, nullptr);
+    guild->AddProfiles({weak, strong});
+    EXPECT_EQ(GuildService::NextOwner(*guild, "lead"), "b");
+    auto alone = plat::New<Guild>(GuildRecord{.members = {{"lead", GuildRole::Leader}}});
+    EXPECT_EQ(GuildService::NextOwner(*alone, "lead"), "");
+}
+
+TEST(GuildKicks, AKickCountsUntilThePlayersOwnJoin) {
+    const ChatFacts kick{"Kick", false, "me", {}};
+    const ChatFacts ownJoin{"Join", true, "", {}};
+    const ChatFacts otherJoin{"Join", false, "", {}};
+    EXPECT_FALSE(GuildService::ShowsKick({kick, ownJoin}, "me"));
+    EXPECT_TRUE(GuildService::ShowsKick({ownJoin, kick}, "me"));
+    EXPECT_TRUE(GuildService::ShowsKick({kick, otherJoin}, "me"));
+    EXPECT_FALSE(GuildService::ShowsKick({ChatFacts{"Kick", false, "someone", {}}}, "me"));
+}
+
+}  // namespace
+}  // namespace Harrowdel::testing

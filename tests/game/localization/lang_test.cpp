@@ -98,6 +98,9 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
     EXPECT_EQ(lang->ResourceCount("ouro", 5), "5 ouro");
     EXPECT_EQ(lang->OfferMinusPercentage(30), "-30%");
     EXPECT_EQ(lang->LevelShort(3), "NVL 3");
+    lang->SetLanguage("ptBR");  // Brazil names health in its own short form
+    EXPECT_EQ(lang->Get("Health"), "FV");
+    EXPECT_EQ(lang->OfferMinusPercentage(30), "-30%");
     lang->SetLanguage("zhTW");
     EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");

@@ -94,6 +94,13 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
     EXPECT_EQ(lang->Get("BoosterCalendarDouble"), "x2");
     lang->SetLanguage("es");  // Spanish joins them with "de"
     EXPECT_EQ(lang->ResourceCount("oro", 5), "5 de oro");
+    lang->SetLanguage("pt");  // Portuguese: the count first, and a plain minus before an offer's cut
+    EXPECT_EQ(lang->ResourceCount("ouro", 5), "5 ouro");
+    EXPECT_EQ(lang->OfferMinusPercentage(30), "-30%");
+    EXPECT_EQ(lang->LevelShort(3), "NVL 3");
+    lang->SetLanguage("ptBR");  // Brazil names health in its own short form
+    EXPECT_EQ(lang->Get("Health"), "FV");
+    EXPECT_EQ(lang->OfferMinusPercentage(30), "-30%");
     lang->SetLanguage("zhTW");
     EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");

@@ -81,6 +81,14 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
         {"zhTW", "LanguageName", "繁體中文"},
         {"zhTW", "TimeSpanHM", "{0} 時 {1} 分"},
         {"zhTW", "BoosterCalendarDouble", "2 倍"},
+        {"ru", "LanguageName", "Русский"},
+        {"ru", "TimeSpanHM", "{0}ч. {1}м."},
+        {"ru", "CounterUnitHour", "ч"},
+        {"ru", "DownloadUnitKB", "Кб"},
+        {"ru", "Defence", "ЗАЩ"},
+        {"ru", "FAQTitle", "ЧАВО"},
+        {"ru", "PlayerInactivityWeeks", "${amount} н."},
+        {"ru", "ChinaSupportTitle", "联系客服"},
     };
     auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
     for (const Case& c : cases) {
@@ -101,6 +109,9 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
     lang->SetLanguage("ptBR");  // Brazil names health in its own short form
     EXPECT_EQ(lang->Get("Health"), "FV");
     EXPECT_EQ(lang->OfferMinusPercentage(30), "-30%");
+    lang->SetLanguage("ru");  // Russian quotes in guillemets
+    EXPECT_EQ(lang->LevelShort(3), "Ур. 3");
+    EXPECT_EQ(lang->SideMissionUnlockCondition("Начало пути"), "Выполни задание «Начало пути», чтобы открыть");
     lang->SetLanguage("zhTW");
     EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");

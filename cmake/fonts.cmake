@@ -4,6 +4,9 @@ set(HARROWDEL_FONTS
   truetype/vollkorn/Vollkorn-Regular.ttf
   truetype/vollkorn/Vollkorn-Bold.ttf
   truetype/lxgw-wenkai/LXGWWenKai-Regular.ttf
+  truetype/klee/KleeOne-Regular.ttf
+  truetype/nanum/NanumMyeongjo.ttf
+  truetype/arphic/ukai.ttc
   opentype/noto/NotoSansCJK-Regular.ttc)
 # The fallback faces for what players type and the game itself never writes: names and ids in the scripts of the
 # keyboards players use, and emoji (drawn in one colour, as the text is). Each face holds one script, so the folder

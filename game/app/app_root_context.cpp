@@ -61,13 +61,16 @@
 #include "game/data/rewards.h"
 #include "game/data/shop_catalogue.h"
 #include "game/data/side_missions_feature.h"
+#include "game/data/titans_feature.h"
 #include "game/dialogs/languages_dialog.h"
 #include "game/dice/available_dice.h"
 #include "game/dice/face_settings.h"
 #include "game/guilds/guild_bindings.h"
+#include "game/guilds/guild_service.h"
 #include "game/level/board/dice/stat_counter.h"
 #include "game/localization/lang.h"
 #include "game/localization/lang_unit_texts.h"
+#include "game/localization/language_faces.h"
 #include "game/meta/gacha/gacha_service_impl.h"
 #include "game/meta/gacha/shard_shop_service.h"
 #include "game/meta/modes/hard_mode.h"
@@ -97,6 +100,8 @@
 #include "game/timed/events/special_event_service.h"
 #include "game/timed/patrols/patrol_service.h"
 #include "game/timed/side_missions/side_missions_service.h"
+#include "game/titans/titans_bindings.h"
+#include "game/titans/titans_service.h"
 #include "game/tournaments/service/friends_leaderboard.h"
 #include "game/tournaments/service/leaderboard_service.h"
 #include "game/tournaments/service/offline_tournament_services.h"
@@ -104,6 +109,8 @@
 #include "platform/audio/mixer.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
+#include "platform/host/font_faces.h"
+#include "platform/host/host.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 
@@ -451,6 +458,7 @@ void AppRootContext::BindLocalization() {
     // The device data keeps the language; it falls back to the former preference, then to the start language.
     std::string stored = GetInstance<ILocalDeviceData>()->Language();
     if (lang->HasLanguage(stored)) lang->SetLanguage(stored);
+    if (plat::Host::Exists()) plat::PreferFontFaces(plat::Host::Current(), LanguageFaces(lang->Language()));
 }
 
 void AppRootContext::BindEngineWrappers() {
@@ -482,7 +490,7 @@ void AppRootContext::BindSocial(const plat::Ref<kestrel::integration::IIntegrati
         })
         .ToSingleton()
         .CrossContext();
-    // TODO(titans): the titans service's stand-in.
+    BindTitansService(Injection(), fullGuilds);
 }
 
 void AppRootContext::BindOfflineSocial() {
@@ -1017,6 +1025,8 @@ void AppRootContext::BindNotifications() {
         inputs.metaSettings = GetInstance<plat::Promise<plat::Ref<IMetaSettings>>>();
         inputs.enabledFeature = GetInstance<plat::Promise<plat::Ref<IEnabledFeature>>>();
         inputs.patrols = GetInstance<IPatrolService>();
+        inputs.guilds = GetInstance<IGuildService>();
+        inputs.titans = GetInstance<ITitansService>();
         return plat::New<NotificationScheduler>(std::move(inputs));
     }).CrossContext();
 }

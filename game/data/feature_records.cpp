@@ -58,7 +58,6 @@ PLAT_REGISTER(AutoPlayFeature, RunewardLiveFeature, specialActivationProb, progr
 PLAT_REGISTER(ChallengeModeFeature, RunewardLiveFeature, challengeStartLevel, challengeMultiplier, prompt1TitleKey,
               prompt1DescriptionKey, prompt1ButtonYesKey, prompt1ButtonNoKey, prompt2TitleKey, prompt2DescriptionKey,
               prompt2ButtonYesKey, prompt2ButtonNoKey);
-PLAT_REGISTER(TitansFeature, RunewardLiveFeature);
 PLAT_RECORD(BannerSprite, sprite, id);
 PLAT_RECORD(BannerColor, color, id);
 PLAT_RECORD(BannerIcon, icon, fill, id);

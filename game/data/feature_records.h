@@ -632,15 +632,7 @@ class ChallengeModeFeature : public RunewardLiveFeature, public IChallengeModeFe
 
 // The avatar collection's record is in game/social/avatar_feature.h.
 
-class ITitansFeature {
-  public:
-    virtual ~ITitansFeature() = default;
-    // TODO(guilds): the operations of this record arrive with its area.
-};
-
-class TitansFeature : public RunewardLiveFeature, public ITitansFeature {
-  public:
-};
+// The titans' record is in game/data/titans_feature.h.
 
 // The parts of a guild banner, each under the id a guild record stores.
 struct BannerSprite {

@@ -13,6 +13,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
@@ -117,6 +118,20 @@ plat::Ref<LanguageToggle> LanguagesDialog::AddLanguage(const std::string& shortN
     return langSelector ? langSelector->AddLanguage(shortName, name) : plat::Ref<LanguageToggle>();
 }
 
+void LanguagesDialog::FitToLanguages() {
+    plat::Ref<plat::RectTransform> content = Content();
+    if (!content || !langSelector || !langSelector->languageContainer) return;
+    auto grid = langSelector->GameObject().GetComponent<plat::GridLayoutGroup>();
+    if (!grid) return;
+    int columns = std::max(1, grid->ConstraintCount());
+    int count = static_cast<int>(langSelector->Languages().size());
+    int rows = std::max(1, (count + columns - 1) / columns);
+    const plat::RectTransform& list = *langSelector->languageContainer;
+    float margins = list.OffsetMin().y - list.OffsetMax().y;
+    float height = rows * grid->CellSize().y + (rows - 1) * grid->Spacing().y + margins;
+    content->SetSizeDelta({content->SizeDelta().x, height});
+}
+
 void LanguagesDialog::Awake() {
     DirectOpenDialog<>::Awake();
     if (GameSettings::IsChina && chinaHeight > 0.0f)
@@ -140,6 +155,7 @@ void LanguagesDialogMediator::OnRegister() {
         if (dialog.Lang->HasLanguage(code))
             dialog.AddLanguage(code, dialog.Lang->GetFromLanguage(code, "LanguageName"));
     if (dialog.langSelector) dialog.langSelector->Initialize();
+    dialog.FitToLanguages();
 }
 
 void BindLanguagesDialog(DialogBinder& dialogs) {

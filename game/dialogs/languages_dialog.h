@@ -86,6 +86,8 @@ class LanguagesDialog : public DirectOpenDialog<>, public virtual ILanguagesDial
 
     plat::Ref<LanguageToggle> AddLanguage(const std::string& shortName, const std::string& name);
     const plat::Ref<LangSelector>& LangSelectorOf() const { return langSelector; }
+    // Makes the dialog as tall as the rows of its list's grid, with the list's margins above and below.
+    void FitToLanguages();
 
   protected:
     void Awake() override;

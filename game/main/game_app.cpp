@@ -1,5 +1,6 @@
 #include "game/main/game_app.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "framework/backend/platform/one_sdk_plugin.h"
@@ -10,10 +11,13 @@
 #include "game/data/game_settings.h"
 #include "game/dialogs/languages_dialog.h"
 #include "game/level/views/level_preloads.h"
+#include "game/localization/lang.h"
+#include "game/localization/language_faces.h"
 #include "platform/content/template_scene.h"
 #include "platform/core/log.h"
 #include "platform/device/preferences.h"
 #include "platform/doc/asset_database.h"
+#include "platform/host/font_faces.h"
 #include "platform/host/host.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/engine.h"
@@ -35,6 +39,11 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     Button2::Assets = assets_.get();
     LevelPreloads::Assets = assets_.get();
     sprites_ = std::make_unique<plat::render::SpriteLibrary>(dataDir_);
+    // The faces of the language the player chose come first from the first screen on.
+    std::string startLanguage = language_;
+    if (startLanguage.empty())
+        startLanguage = plat::Preferences(plat::Preferences::DefaultFile()).GetString(kLanguagePreference);
+    plat::PreferFontFaces(host_, LanguageFaces(startLanguage));
     host_.LoadFonts(dataDir_ / "fonts");
     // Every scene's renderers sort by the game's one list of layers.
     plat::SortingLayerSettings::SetActive(assets_->LoadRecord<plat::SortingLayerSettings>("settings/sorting_layers"));
@@ -50,6 +59,10 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     OneSDK::UseChannelStandIn({.gameServerUrl = serverUrl_});
     // A language named on the command line is the player's choice from the first screen on.
     if (!language_.empty()) {
+        const auto& written = Lang::BuiltInLanguages();
+        if (std::find(written.begin(), written.end(), language_) == written.end())
+            plat::Log(plat::LogLevel::Warning, "the \"{}\" table is not written yet; its texts show in Chinese",
+                      language_);
         plat::Preferences preferences(plat::Preferences::DefaultFile());
         preferences.SetString(kLanguagePreference, language_);
         preferences.Save();

@@ -2,14 +2,32 @@
 
 #include <CLI/CLI.hpp>
 
+#include "game/localization/language_codes.h"
 #include "platform/host/child_process.h"
 #include "platform/host/host.h"
 
 namespace Harrowdel {
 
+namespace {
+
+std::string LanguageCodeList() {
+    std::string out;
+    for (const std::string& code : LanguageCodes()) out += (out.empty() ? "" : ", ") + code;
+    return out;
+}
+
+}  // namespace
+
 void AddGameOptions(CLI::App& app, GameOptions& options) {
     app.add_option("--data-dir", options.dataDir, "baked content folder (default: data next to the executable)");
-    app.add_option("--language", options.language, "language code, for example en or zh");
+    app.add_option("--language", options.language, "language code: " + LanguageCodeList())
+        ->check(
+            [](const std::string& code) -> std::string {
+                if (IsLanguageCode(code)) return {};
+                return "\"" + code + "\" is no language of the game; the codes are " + LanguageCodeList();
+            },
+            "", "")
+        ->type_name("CODE");
     app.add_option("--server", options.server, "backend URL; without it the stand-in server runs on loopback");
     app.add_option_function<std::string>(
            "--window",

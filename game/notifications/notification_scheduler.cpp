@@ -100,8 +100,7 @@ void NotificationScheduler::ScheduleNotifications() {
     ScheduleDailyReward(progress);
     SchedulePatrols();
     ScheduleEnergy();
-    // TODO(titans): the next titan fight and the recharged attempts, for a player in a guild, then the session's
-    // attempt count back to 0.
+    ScheduleTitans();
     ScheduleRetention();
 }
 
@@ -195,6 +194,23 @@ void NotificationScheduler::ScheduleEnergy() {
     kestrel::util::TimeSpan refill = TimeToRefillEnergy();
     if (refill <= minutes(1)) return;
     Schedule(definition, 0, in_.clock->Now() + duration_cast<NotificationClock::duration>(refill), true);
+}
+
+void NotificationScheduler::ScheduleTitans() {
+    if (!in_.guilds || !in_.titans || !in_.guilds->CurrentGuild().Data()) return;
+    ITitansService& titans = *in_.titans;
+    auto at = [this](int seconds) { return in_.clock->Now() + std::chrono::seconds(std::max(seconds, 10)); };
+    plat::Ref<kestrel::util::ICounter> next = titans.CounterNextStart();
+    if (next && next->RemainingSeconds() > 0)
+        Schedule(feature_->NewTitanNotification(), 0, at(next->RemainingSeconds()), true);
+    if (titans.AttemptsDoneDuringThisSession() > 0 && titans.RemainingAttempts() < titans.MaxAttempts()) {
+        plat::Ref<kestrel::util::ICounter> recharge = titans.CreateAttemptRechargeCounter();
+        if (recharge && recharge->RemainingSeconds() > 0)
+            Schedule(feature_->TitanEnergyRegenNotification(), 0, at(recharge->RemainingSeconds()), true);
+        // Only read here: the countdown is not left running.
+        if (recharge) recharge->Cancel();
+    }
+    titans.SetAttemptsDoneDuringThisSession(0);
 }
 
 void NotificationScheduler::ScheduleRetention() {

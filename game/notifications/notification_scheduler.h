@@ -12,7 +12,9 @@
 #include "game/data/feature_records.h"
 #include "game/data/meta_settings.h"
 #include "game/data/notifications_feature.h"
+#include "game/guilds/guild_service.h"
 #include "game/player/inventory.h"
+#include "game/titans/titans_service.h"
 
 namespace Harrowdel {
 
@@ -64,8 +66,10 @@ struct NotificationSchedulerInputs {
     plat::Ref<ILocalClock> clock;  // the system's when empty
     // The patrol slots, each of whose running patrols notifies when it ends; none schedules no such notification.
     plat::Ref<IPatrolService> patrols;
-    // TODO(guilds): the guild service; titan notifications go only to a player in a guild.
-    // TODO(titans): the titans service, with the next-fight and attempt-recharge counters.
+    // Titan notifications go only to a player in a guild; none schedules no such notification.
+    plat::Ref<IGuildService> guilds;
+    // The next titan's start and the attempts' recharge.
+    plat::Ref<ITitansService> titans;
 };
 
 class NotificationScheduler : public plat::Object, public INotificationScheduler {
@@ -95,6 +99,7 @@ class NotificationScheduler : public plat::Object, public INotificationScheduler
     void ScheduleDailyReward(int progress);
     void SchedulePatrols();
     void ScheduleEnergy();
+    void ScheduleTitans();
     void ScheduleRetention();
     NotificationClock::time_point NextLocalMidnight() const;
     kestrel::util::TimeSpan TimeToRefillEnergy() const;

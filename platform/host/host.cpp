@@ -18,6 +18,7 @@
 #include "platform/core/clock_waits.h"
 #include "platform/core/load_phases.h"
 #include "platform/core/log.h"
+#include "platform/host/font_faces.h"
 #include "platform/input/input.h"
 #include "platform/render/graphics_device.h"
 #include "platform/render/renderer.h"
@@ -363,13 +364,38 @@ void Host::RenderFrame() {
     lastMix_ = now;
 }
 
+namespace {
+
+// The folder the fonts came from and the faces put first among the CJK faces (PreferFontFaces).
+struct FontChoice {
+    std::filesystem::path folder;
+    std::vector<std::string> preferred;
+};
+
+FontChoice& ChosenFonts() {
+    static FontChoice choice;
+    return choice;
+}
+
+}  // namespace
+
+void PreferFontFaces(Host& host, const std::vector<std::string>& fileNames) {
+    FontChoice& choice = ChosenFonts();
+    bool changed = fileNames != choice.preferred;
+    choice.preferred = fileNames;
+    if (changed && !choice.folder.empty()) host.LoadFonts(choice.folder);
+}
+
 void Host::LoadFonts(const std::filesystem::path& folder) {
-    auto existing = [&](std::initializer_list<const char*> names) {
+    ChosenFonts().folder = folder;
+    const std::vector<std::string>& preferred = ChosenFonts().preferred;
+    auto existing = [&](const std::vector<std::string>& names) {
         std::vector<std::string> paths;
-        for (const char* name : names) {
-            std::filesystem::path path = folder / name;
+        for (const std::string& name : names) {
+            // "file.ttc#2" names a face of a collection.
+            std::filesystem::path path = folder / name.substr(0, name.find('#'));
             if (std::filesystem::exists(path)) {
-                paths.push_back(path.string());
+                paths.push_back((folder / name).string());
             } else {
                 Log(LogLevel::Warning, "font {} is missing", path.string());
             }
@@ -380,27 +406,40 @@ void Host::LoadFonts(const std::filesystem::path& folder) {
         if (regular.empty()) return;
         fonts_->AddFamily(fonts_->MakeFamily(family, regular, bold));
     };
+    std::vector<std::string> cjkNames{"LXGWWenKai-Regular.ttf", "KleeOne-Regular.ttf", "NanumMyeongjo.ttf",
+                                      "ukai.ttc#2"};
+    for (auto it = preferred.rbegin(); it != preferred.rend(); ++it) {
+        auto at = std::find(cjkNames.begin(), cjkNames.end(), *it);
+        if (at != cjkNames.end()) cjkNames.erase(at);
+        cjkNames.insert(cjkNames.begin(), *it);
+    }
+    cjkNames.push_back("NotoSansCJK-Regular.ttc");
     std::vector<std::string> bold = existing({"Vollkorn-Bold.ttf"});
-    std::vector<std::string> latin =
-        existing({"Vollkorn-Regular.ttf", "LXGWWenKai-Regular.ttf", "NotoSansCJK-Regular.ttc"});
-    std::vector<std::string> chinese = existing({"LXGWWenKai-Regular.ttf", "NotoSansCJK-Regular.ttc"});
+    std::vector<std::string> latin = existing({"Vollkorn-Regular.ttf"});
+    std::vector<std::string> cjk = existing(cjkNames);
+    latin.insert(latin.end(), cjk.begin(), cjk.end());
     // Every other face of the folder stands behind both chains, in the order of its file names: the scripts and
     // emoji that only players write, so that a name or an id never draws as missing-glyph boxes.
     std::vector<std::string> fallbacks;
     std::error_code error;
+    auto named = [&](const std::vector<std::string>& list, const std::string& path) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const std::string& item) { return item.substr(0, item.find('#')) == path; });
+    };
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::string path = entry.path().string();
         std::string extension = entry.path().extension().string();
         if (extension != ".ttf" && extension != ".otf" && extension != ".ttc") continue;
-        bool used = std::find(latin.begin(), latin.end(), path) != latin.end() ||
-                    std::find(bold.begin(), bold.end(), path) != bold.end();
-        if (!used) fallbacks.push_back(path);
+        // The bold faces of the CJK faces are not fallbacks of regular text.
+        std::string file = entry.path().filename().string();
+        if (file == "KleeOne-SemiBold.ttf" || file == "NanumMyeongjoBold.ttf") continue;
+        if (!named(latin, path) && !named(bold, path)) fallbacks.push_back(path);
     }
     std::sort(fallbacks.begin(), fallbacks.end());
     latin.insert(latin.end(), fallbacks.begin(), fallbacks.end());
-    chinese.insert(chinese.end(), fallbacks.begin(), fallbacks.end());
+    cjk.insert(cjk.end(), fallbacks.begin(), fallbacks.end());
     add("Vollkorn", latin, bold);
-    add("WenKai", chinese, {});
+    add("WenKai", cjk, {});
 }
 
 void Host::Present() {

@@ -1,6 +1,8 @@
 // FreeType faces, HarfBuzz shaping and the glyph cache.
 #include "platform/text/font_library.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -219,7 +221,12 @@ FontFamily FontLibrary::MakeFamily(const std::string& name, std::span<const std:
     family.name = name;
     for (std::size_t i = 0; i < regularPaths.size(); ++i) {
         FontFamily::Member member;
-        member.regular = LoadFace(regularPaths[i]);
+        // "file.ttc#2" names the third face of a collection.
+        const std::string& path = regularPaths[i];
+        auto hash = path.rfind('#');
+        bool indexed = hash != std::string::npos && hash + 1 < path.size() &&
+                       std::all_of(path.begin() + hash + 1, path.end(), [](char c) { return c >= '0' && c <= '9'; });
+        member.regular = indexed ? LoadFace(path.substr(0, hash), std::stoi(path.substr(hash + 1))) : LoadFace(path);
         if (i < boldPaths.size() && !boldPaths[i].empty()) member.bold = LoadFace(boldPaths[i]);
         family.members.push_back(member);
     }

@@ -138,6 +138,7 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
                                                 "MetaScrollStartup",
                                                 "MapAnimationStartup",
                                                 "RatingStartup",
+                                                "TitanFightStartup",
                                                 "GuildStartup",
                                                 "QuestStartup",
                                                 "TournamentRewardStartup",

@@ -55,7 +55,10 @@ class PatrolRoad : public ScenarioGame {
         Shot("patrol_menu");
     }
     void ToPatrols() {
-        ASSERT_EQ(Play("frames 30\nswipe Menu left\nframes 60\nwait Patrol1/Title\n"), 0) << out_.str();
+        // The patrols' wide panels close the strip, before the board and the profile.
+        for (int swipe = 0; swipe < 5; ++swipe)
+            ASSERT_EQ(Play("frames 30\nswipe Menu left\nframes 30\n"), 0) << out_.str();
+        ASSERT_EQ(Play("frames 30\nwait Patrol1/Title\n"), 0) << out_.str();
     }
     // Taps a dice slot of the first panel and picks the die in the box.
     void Choose(int slot, const std::string& die) {

@@ -381,8 +381,8 @@ TEST_F(WorldMap, TheFortuneTellerGivesOneRewardAndThenCountsDown) {
     Record().lastFortuneTellerAdWatch = {};
     const GameResources before = Record().resources;
     const int energyBefore = Record().energy;
-    // The entry sits to the right of the first screenful of the strip, behind the patrols' wide panels.
-    for (int swipe = 0; swipe < 4; ++swipe) ASSERT_EQ(Play("swipe Menu left\nframes 60\n"), 0) << out_.str();
+    // The entry sits to the right of the first screenful of the strip, beyond the adventures.
+    for (int swipe = 0; swipe < 2; ++swipe) ASSERT_EQ(Play("swipe Menu left\nframes 60\n"), 0) << out_.str();
     Shot("fortune-entry");
     ASSERT_EQ(Play("tap Menu/Viewport/Content/FortuneTeller\nwait FortuneTellerDialog\nframes 40\n"), 0) << out_.str();
     Shot("fortune-intro");

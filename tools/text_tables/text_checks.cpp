@@ -4,8 +4,10 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 
 namespace texttables {
 
@@ -242,6 +244,117 @@ void CheckGlyphs(const std::vector<TextFile>& files, const std::vector<std::file
         }
     for (FT_Face face : faces) FT_Done_Face(face);
     FT_Done_FreeType(library);
+}
+
+void CheckCoverage(const std::vector<TextFile>& files, std::vector<Problem>& problems) {
+    auto find = [&](std::string_view code) {
+        auto it = std::find_if(files.begin(), files.end(), [&](auto& f) { return f.code == code; });
+        return it == files.end() ? nullptr : &*it;
+    };
+    const TextFile* english = find("en");
+    const TextFile* chinese = find("zh");
+    if (!english || !chinese) return;
+    std::set<std::string> inChinese;
+    for (auto& e : chinese->entries) inChinese.insert(e.key);
+    for (auto& file : files) {
+        if (&file == english || &file == chinese) continue;
+        std::set<std::string> own;
+        for (auto& e : file.entries) own.insert(e.key);
+        // A missing key is reported at the entry it belongs before, in English order, or at the end of the file.
+        std::map<std::string, int> lineOf;
+        for (auto& e : file.entries) lineOf.emplace(e.key, e.line);
+        int endLine = file.entries.empty() ? 1 : file.entries.back().line + 1;
+        std::vector<const Entry*> missing;
+        for (auto& e : english->entries) {
+            if (!inChinese.contains(e.key) || e.key.starts_with("NewVersion")) continue;
+            if (!own.contains(e.key)) {
+                missing.push_back(&e);
+                continue;
+            }
+            for (const Entry* m : missing)
+                problems.push_back({file.path, lineOf[e.key],
+                                    "key " + m->key + " (" + english->path.filename().string() + ":" +
+                                        std::to_string(m->line) + ") is missing before " + e.key + "; write it, or \"" +
+                                        m->key + " =\" to show the Chinese text"});
+            missing.clear();
+        }
+        for (const Entry* m : missing)
+            problems.push_back({file.path, endLine,
+                                "key " + m->key + " (" + english->path.filename().string() + ":" +
+                                    std::to_string(m->line) + ") is missing; write it, or \"" + m->key +
+                                    " =\" to show the Chinese text"});
+    }
+}
+
+std::set<std::string> WordsOf(const std::vector<std::filesystem::path>& folders) {
+    std::set<std::string> words;
+    auto wordChar = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    for (auto& folder : folders) {
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            if (!it->is_regular_file()) continue;
+            std::string extension = it->path().extension().string();
+            if (extension != ".cpp" && extension != ".h" && extension != ".yaml" && extension != ".json") continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            const std::string text = bytes.str();
+            for (std::size_t i = 0; i < text.size();) {
+                if (!wordChar(text[i])) {
+                    ++i;
+                    continue;
+                }
+                std::size_t k = i;
+                while (k < text.size() && wordChar(text[k])) ++k;
+                words.emplace(text, i, k - i);
+                i = k;
+            }
+        }
+    }
+    return words;
+}
+
+std::vector<std::string> ReadPatterns(const std::filesystem::path& path, std::vector<Problem>& problems) {
+    std::vector<std::string> patterns;
+    std::ifstream in(path);
+    if (!in) {
+        problems.push_back({path, 0, "cannot be read"});
+        return patterns;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        auto stop = line.find_last_not_of(" \t\r");
+        patterns.push_back(line.substr(start, stop + 1 - start));
+    }
+    return patterns;
+}
+
+bool MatchesPattern(std::string_view key, std::string_view pattern) {
+    auto star = pattern.find('*');
+    if (star == std::string_view::npos) return key == pattern;
+    std::string_view head = pattern.substr(0, star), rest = pattern.substr(star + 1);
+    if (!key.starts_with(head)) return false;
+    key.remove_prefix(head.size());
+    for (std::size_t skip = 0; skip <= key.size(); ++skip)
+        if (MatchesPattern(key.substr(skip), rest)) return true;
+    return false;
+}
+
+void CheckUsed(const TextFile& english, const std::set<std::string>& used, const std::vector<std::string>& exempt,
+               std::vector<Problem>& problems) {
+    for (auto& e : english.entries) {
+        if (used.contains(e.key) || used.contains(e.key + "Key")) continue;
+        if (std::any_of(exempt.begin(), exempt.end(), [&](auto& p) { return MatchesPattern(e.key, p); })) continue;
+        problems.push_back({english.path, e.line,
+                            "key " + e.key +
+                                " is used by no code or content; remove it, or list it in unused_keys.list while "
+                                "its feature is still to come"});
+    }
 }
 
 }  // namespace texttables

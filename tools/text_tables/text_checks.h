@@ -21,4 +21,21 @@ void CheckFile(const TextFile& file, const TextFile* english, std::vector<Proble
 void CheckGlyphs(const std::vector<TextFile>& files, const std::vector<std::filesystem::path>& fonts,
                  std::vector<Problem>& problems);
 
+// For each table but English and Chinese, every key the English and Chinese tables both hold that it lacks. A key
+// it means to show in Chinese is written empty ("Key ="), so that a key forgotten is told from one left to Chinese.
+// Version notices are exempt: a table holds the notices of the versions its players met, and a part it lacks shows
+// in Chinese.
+void CheckCoverage(const std::vector<TextFile>& files, std::vector<Problem>& problems);
+
+// The words of source and content files: every run of letters, digits and underscores.
+std::set<std::string> WordsOf(const std::vector<std::filesystem::path>& folders);
+
+// Glob patterns (`*` for any run) read from a file, one a line, "#" comments; problems for an unreadable file.
+std::vector<std::string> ReadPatterns(const std::filesystem::path& path, std::vector<Problem>& problems);
+bool MatchesPattern(std::string_view key, std::string_view pattern);
+
+// Every English key that no word of `used` names (the key, or its constant `KeyKey`) and no pattern exempts.
+void CheckUsed(const TextFile& english, const std::set<std::string>& used, const std::vector<std::string>& exempt,
+               std::vector<Problem>& problems);
+
 }  // namespace texttables

@@ -2,6 +2,10 @@
 // generated header and source of the text tables.
 //
 //   text_tables --texts content/texts --out build/generated/game/localization --font a.ttf --font b.ttc
+//               --sources game --sources content --unused content/texts/unused_keys.list
+//
+// With --sources, an English key that no word of those folders names is refused, unless a pattern of --unused
+// lists it.
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -31,7 +35,7 @@ void WriteIfChanged(const std::filesystem::path& path, const std::string& conten
 }
 
 int Usage() {
-    std::cerr << "usage: text_tables --texts DIR --out DIR [--font FILE]...\n";
+    std::cerr << "usage: text_tables --texts DIR --out DIR [--font FILE]... [--sources DIR]... [--unused FILE]\n";
     return 2;
 }
 
@@ -39,7 +43,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
     std::filesystem::path textsDir, outDir;
-    std::vector<std::filesystem::path> fonts;
+    std::vector<std::filesystem::path> fonts, sources;
+    std::filesystem::path unused;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -49,6 +54,10 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         else if (arg == "--font")
             fonts.emplace_back(argv[++i]);
+        else if (arg == "--sources")
+            sources.emplace_back(argv[++i]);
+        else if (arg == "--unused")
+            unused = argv[++i];
         else
             return Usage();
     }
@@ -75,7 +84,13 @@ int main(int argc, char** argv) {
     for (auto& entry : english->entries)
         if (texttables::IsReservedName(entry.key))
             problems.push_back({english->path, entry.line, "key " + entry.key + " cannot name an accessor"});
+    texttables::CheckCoverage(files, problems);
     texttables::CheckGlyphs(files, fonts, problems);
+    if (!sources.empty()) {
+        std::vector<std::string> exempt;
+        if (!unused.empty()) exempt = texttables::ReadPatterns(unused, problems);
+        texttables::CheckUsed(*english, texttables::WordsOf(sources), exempt, problems);
+    }
 
     if (!problems.empty()) {
         std::sort(problems.begin(), problems.end(), [](auto& a, auto& b) {

@@ -96,6 +96,19 @@ void SideMissionStarted::Send(analytics::EnumValue levelType, const std::string&
     Dispatch();
 }
 
+void TitanLevelComplete::Send(const TitanFightFacts& fight) {
+    SetParam("titanType", fight.titanType);
+    SetParam("period", static_cast<std::int32_t>(fight.period));
+    SetParam("titanRank", static_cast<std::int32_t>(fight.titanRank));
+    SetParam("titanStartHp", static_cast<std::int32_t>(fight.titanStartHp));
+    SetParam("numberOfTurns", static_cast<std::int32_t>(fight.numberOfTurns));
+    SetParam("skillUses", static_cast<std::int32_t>(fight.skillUses));
+    SetParam("damageDealt", static_cast<std::int32_t>(fight.damageDealt));
+    SetParam("swordHits", static_cast<std::int32_t>(fight.swordHits));
+    SetParam("playerPower", static_cast<std::int32_t>(fight.playerPower));
+    Dispatch();
+}
+
 void QuestClaimed::Send(const std::string& progressType, int progression) {
     SetParam("progressType", progressType);
     SetParam("progress", static_cast<std::int32_t>(progression));

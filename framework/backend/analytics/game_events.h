@@ -95,6 +95,28 @@ class SideMissionStarted : public BaseDesignEvent {
     void Send(analytics::EnumValue levelType, const std::string& progressType, int progression);
 };
 
+// What a finished titan fight reports: the titan and its battle, the fight's turns, skill uses and damage, and the
+// team's power.
+struct TitanFightFacts {
+    std::string titanType;
+    int period = 0;
+    int titanRank = 0;
+    int titanStartHp = 0;
+    int numberOfTurns = 0;
+    int skillUses = 0;
+    int damageDealt = 0;
+    int swordHits = 0;
+    int playerPower = 0;
+};
+
+class TitanLevelComplete : public BaseDesignEvent {
+  public:
+    TitanLevelComplete()
+        : BaseDesignEvent({"titanType", "period", "titanRank", "titanStartHp", "numberOfTurns", "skillUses",
+                           "damageDealt", "swordHits", "playerPower"}) {}
+    void Send(const TitanFightFacts& fight);
+};
+
 class QuestClaimed : public BaseDesignEvent {
   public:
     QuestClaimed() : BaseDesignEvent({"progressType", "progress"}) {}

@@ -103,12 +103,18 @@ void LevelSceneStartCommand::SendStartedEvent(const SelectedLevel& selected, Har
             Analytics->Get<LevelStarted>()->Send(*EpisodeList, selected.levelMeta, mode, grind);
             break;
         }
+        case LevelType::Titan: {
+            const TitanInstancePtr titan = TitansService ? TitansService->CurrentTitan().Data() : TitanInstancePtr();
+            if (!titan || !titan->Titan()) break;
+            const std::string& name = titan->Titan()->TitanName();
+            const int attempts = CountTitanAttempt(player, name);
+            Analytics->Get<SideMissionStarted>()->Send(
+                analytics::EnumValue{"Titan", static_cast<int>(LevelType::Titan)}, name, attempts);
+            break;
+        }
         case LevelType::Adventure:
             // TODO(events): SideMissionStarted (Adventure, the selected side mission's name, its progress read with
             // SideMissionProgress); the side missions service names the selected mission.
-        case LevelType::Titan:
-            // TODO(titans): count the attempt with CountTitanAttempt under the current titan's name, then send
-            // SideMissionStarted (Titan, the name, the new count).
         default:
             // TODO(tournaments): Tournament; TODO(events): DailyEvent, SpecialEvent, RecurringEvent. TimeMachine and
             // Test levels send nothing.

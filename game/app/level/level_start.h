@@ -26,6 +26,7 @@
 #include "game/player/player.h"
 #include "game/player/sync/player_loader.h"
 #include "game/player/sync/syncable.h"
+#include "game/titans/titans_service.h"
 #include "platform/inject/command_binder.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
@@ -60,7 +61,8 @@ class LevelSceneStartCommand : public plat::Command {
     // TODO(events): IDailyLevelStatus, IRecurringEventService, ISpecialEventService and ISideMissionsService, whose
     // progress the started event of their levels names.
     // TODO(tournaments): ITournamentService, the running tournament.
-    // TODO(titans): ITitansService, the current titan.
+    // The current titan, whose attempts a titan level counts.
+    plat::InjectOptional<ITitansService> TitansService;
 
     void Execute();
 
@@ -97,7 +99,8 @@ class RestartCommand : public plat::Command {
     plat::Inject<SyncablePlayerPromise> Player;
     plat::Inject<kestrel::engine::IEngineLevelLoader> LevelLoader;
     plat::Inject<IInventoryController> InventoryController;
-    // TODO(titans): ITitansService, which starts the battle of a titan level before its energy is spent.
+    // Starts the battle again for a titan level before its energy is spent.
+    plat::InjectOptional<ITitansService> TitansService;
 
     // Once the player record is there: spends the attempt's energy, saves at once and loads the level scene anew.
     void Execute();

@@ -30,8 +30,16 @@ void RestartCommand::Execute() {
 void RestartCommand::Restart(plat::Ref<kestrel::sync::ISyncable<Harrowdel::Player>> synced) {
     const auto& selected = MetaRecorder->SelectedLevel();
     LevelType type = selected ? selected->type : LevelType::Sagamap;
-    // TODO(titans): for a Titan level, start the battle and, unless the titans service is in test mode, set the
-    // level strength's titan hit points to the titan's remaining ones; the sink stays PLAY.
+    // Another fight at the titan spends an attempt; it starts from the titan's hit points as the guild left them,
+    // unless the service is testing a fixed titan. The energy sink stays PLAY.
+    if (type == LevelType::Titan && TitansService) {
+        TitansService->StartBattle();
+        const TitanInstancePtr titan = TitansService->CurrentTitan().Data();
+        plat::Ref<ILevelParameters> parameters = MetaRecorder->LevelParameters();
+        auto strength = parameters ? plat::Cast<IConfigurableLevelStrength>(parameters->GetLevelStrength())
+                                   : plat::Ref<IConfigurableLevelStrength>();
+        if (!TitansService->TestMode() && titan && strength) strength->SetTitanHitPoints(titan->RemainingHitPoints());
+    }
     // Whether the energy was there or not, the attempt goes ahead.
     InventoryController->ConsumeEnergy(MetaRecorder->LevelEnergyCost(), RestartSink(type));
     synced->SaveNow(nullptr)->Finally(this, [this] { LevelLoader->Load("Main", false); });

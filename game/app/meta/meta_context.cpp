@@ -267,6 +267,8 @@ void MetaContext::BindDailyLevels() {
     dialogBinder.BindDialog<IDailyLevelDialog, DailyLevelDialog, DailyLevelDialogMediator, DailyLevelDialogProxy>(
         "Dialogs/Events/DailyLevelDialog");
     Mediation().Bind<EventsMenuUI>().To<EventsMenuUIMediator>();
+    Bind<SideMissions::ISideMissionLevelBalancer>().To<SideMissions::SideMissionLevelBalancer>().ToSingleton();
+    Mediation().Bind<AdventureMenuUI>().To<AdventureMenuUIMediator>();
 }
 
 void MetaContext::BindMap() {
@@ -303,7 +305,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<MetaScrollStartup>();
     startupBinder_.BindEvent<MapAnimationStartup>();
     startupBinder_.BindEvent<RatingStartup>();
-    // TODO(titans): BindEvent<TitanFightStartup>: follow up a titan fight.
+    startupBinder_.BindEvent<TitanFightStartup>();
     startupBinder_.BindEvent<GuildStartup>();
     startupBinder_.BindEvent<QuestStartup>();
     // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.

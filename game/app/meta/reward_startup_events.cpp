@@ -39,4 +39,8 @@ plat::Routine TournamentRewardStartup::DoMetaStart() {
     startupSignal->Dispatch();
 }
 
+plat::Routine TitanFightStartup::DoMetaStart() {
+    co_await plat::NextFrame();
+}
+
 }  // namespace Harrowdel

@@ -35,4 +35,10 @@ class TournamentRewardStartup : public MetaStartupEvent {
     plat::Routine DoMetaStart() override;
 };
 
+// The step after a titan fight: it gives the scene one frame and opens nothing, so no titan chest is offered here.
+class TitanFightStartup : public MetaStartupEvent {
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
 }  // namespace Harrowdel

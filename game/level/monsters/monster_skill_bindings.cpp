@@ -21,7 +21,10 @@ void BindMonsterSkills(plat::InjectionBinder& binder) {
     binder.Bind(typeid(ReplaceDice)).To<ReplaceDiceExecutor>();
     binder.Bind(typeid(SelfDestruction)).To<SelfDestructionExecutor>();
     binder.Bind(typeid(SpawnMonsters)).To<SpawnMonstersExecutor>();
-    // TODO(titans): TitanRecoverShields and TitanSkill with their executors.
+    binder.Bind(typeid(TitanRecoverShields)).To<TitanRecoverShieldsExecutor>();
+    binder.Bind(typeid(TitanSkill)).To<TitanSkillExecutor>();
+    // The titan skills' counts of firings start again in every level.
+    binder.Bind<TitanSkillLevelState>().ToSingleton();
     binder.Bind(typeid(ToadJump)).To<ToadJumpExecutor>();
     binder.Bind(typeid(TotemHeal)).To<TotemHealExecutor>();
 }

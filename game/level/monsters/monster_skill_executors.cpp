@@ -1,5 +1,7 @@
 #include "game/level/monsters/monster_skill_executors.h"
 
+#include "game/level/core/titan_view.h"
+
 #include <algorithm>
 #include <set>
 
@@ -116,6 +118,67 @@ void LightningBoltExecutor<I>::DoEffect(const plat::Ref<IEffector>& effector) {
 template class LightningBoltExecutor<ILightningBolt>;
 template class LightningBoltExecutor<CurseDice>;
 template class LightningBoltExecutor<DrainPlayerLife>;
+
+void TitanSkillExecutor::DoExecute() {
+    plat::Ref<IMonsterView> monster = plat::Cast<IMonsterView>(Occupant());
+    levelState->Enter(*Skill());
+    if (!Skill()->Interruptable() && monster) monster->RemoveStun();
+    if (AnimationOnExecute() && monster) monster->Play(OccupantAnimation::Skill);
+    damage = Skill()->GetDamage(battleRules->StartHealth());
+    if (monster && IsTargeting(Skill()->ActivateEffect()))
+        if (plat::Ref<plat::GameObject> effectee = monster->Effectee()) healthBar->TargetFromGrid(*effectee);
+}
+
+void TitanSkillExecutor::DoEffect(const plat::Ref<IEffector>& effector) {
+    plat::Ref<IMonsterView> monster = plat::Cast<IMonsterView>(Occupant());
+    if (!effector) {
+        onDamagePlayer(damage, monster);
+        Finish();
+        return;
+    }
+    effector->When(Skill()->Invoke()).Once(this, [this, monster] {
+        if (onDamageCalled) return;
+        onDamageCalled = true;
+        onDamagePlayer(damage, monster);
+    });
+    // A cancelled effect still deals the hit, once.
+    effector->OnComplete(this, [this, monster] {
+        if (!onDamageCalled) onDamagePlayer(damage, monster);
+        onDamageCalled = false;
+        Finish();
+    });
+}
+
+void TitanSkillExecutor::onDamagePlayer(int amount, const plat::Ref<IMonsterView>& occupant) {
+    damaged->Dispatch(amount, plat::Ref<ITileOccupantView>(occupant), true);
+    if (plat::Ref<ITitanView> titan = plat::Cast<ITitanView>(occupant))
+        titan->IncreaseDamage(Skill()->NormalDamageBoost());
+}
+
+void TitanSkillExecutor::Finish() {
+    Skill()->SetIncreaseIncrement(Skill()->IncreaseIncrement() + 1);
+    Complete();
+}
+
+void TitanRecoverShieldsExecutor::DoEffect(const plat::Ref<IEffector>& effector) {
+    invoked = false;
+    if (!effector) {
+        Recover();
+        return;
+    }
+    effector->When(Skill()->Invoke()).Once(this, [this] { Recover(); });
+    effector->OnComplete(this, [this] { Recover(); });
+}
+
+void TitanRecoverShieldsExecutor::Recover() {
+    if (invoked) return;
+    invoked = true;
+    if (plat::Ref<ITitanView> titan = plat::Cast<ITitanView>(Occupant())) {
+        titan->RecoverDestroyedShields(Skill()->DestroyedShields());
+        titan->RecoverExposedShields(Skill()->ExposedShields());
+    }
+    Complete();
+}
 
 void CurseDiceExecutor::onDamagePlayer(int amount, const plat::Ref<IMonsterView>& occupant) {
     damaged->Dispatch(amount, plat::Ref<ITileOccupantView>(occupant), true);

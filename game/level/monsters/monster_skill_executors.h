@@ -55,6 +55,47 @@ class LightningBoltExecutor : public MonsterSkillExecutor<I, IMonsterView> {
 
 class LightningBoltExecutorRaw : public LightningBoltExecutor<ILightningBolt> {};
 
+// The titan's hit: its share of the starting health lands at the skill's step of the activate effect, then the
+// skill counts one more firing.
+class TitanSkillExecutor : public MonsterSkillExecutor<ITitanSkill, IMonsterView> {
+  public:
+    plat::Inject<DamageSignal> damaged;
+    plat::Inject<IHealthBar> healthBar;
+    plat::Inject<IBattleRules> battleRules;
+    plat::Inject<TitanSkillLevelState> levelState;
+
+    void SetReady() override { Pending(); }
+
+  protected:
+    virtual bool AnimationOnExecute() const { return true; }
+    virtual void onDamagePlayer(int amount, const plat::Ref<IMonsterView>& occupant);
+
+    void DoExecute() override;
+    void DoEffect(const plat::Ref<IEffector>& effector) override;
+
+    int damage = 0;
+    bool onDamageCalled = false;
+
+  private:
+    void Finish();
+};
+
+// Restores the titan's destroyed shields and closes its exposed ones, once per firing.
+class TitanRecoverShieldsExecutor : public MonsterSkillExecutor<ITitanRecoverShields, IMonsterView> {
+  public:
+    void SetReady() override { Pending(); }
+
+  protected:
+    virtual bool AnimationOnExecute() const { return true; }
+    void DoExecute() override {}
+    void DoEffect(const plat::Ref<IEffector>& effector) override;
+
+    bool invoked = false;
+
+  private:
+    void Recover();
+};
+
 class CurseDiceExecutor : public LightningBoltExecutor<CurseDice> {
   public:
     plat::Inject<ICurseDiceController> diceCurser;

@@ -1,5 +1,7 @@
 #include "game/level/monsters/monster_skills.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -26,6 +28,9 @@ PLAT_REGISTER(MultiSkill, MonsterSkill, skills);
 PLAT_REGISTER(RefreshArmor, MonsterSkill);
 PLAT_REGISTER(Rage, MonsterSkill, armorAdd, armorMax, armorEffect, attackAdd, attackEffect, nameKey);
 PLAT_REGISTER(SpawnMonsters, MonsterSkill, spawnHandle, plopDelay);
+PLAT_REGISTER(TitanSkill, MonsterSkill, damagePercentage, damageIncrease, invoke, normalDamageBoost, increaseIncrement);
+PLAT_REGISTER(TitanRecoverShields, MonsterSkill, exposedShields, destroyedShields, invoke);
+PLAT_REGISTER(TitanSkillLevelState, plat::Object);
 PLAT_REGISTER(ToadJump, MonsterSkill, smallJumpSound, bigJumpSound, jumpEffect, jumpTween, readyJumpEffect,
               cancelJumpEffect, cancelReturnTween, readyDelay, jumpDelay);
 
@@ -179,9 +184,10 @@ plat::Ref<IMonsterSkill> MultiSkill::GetSkill(int index) const {
     return skill ? plat::Ref<IMonsterSkill>(skill) : plat::Ref<IMonsterSkill>();
 }
 
-std::optional<std::string> MultiSkill::GetSkillDescription(const InfoParameters&, const std::string&,
-                                                           kestrel::ILangBase&) {
-    // TODO(titans): the keyed description of the first titan skill among the sub-skills.
+std::optional<std::string> MultiSkill::GetSkillDescription(const InfoParameters& parameters, const std::string& key,
+                                                           kestrel::ILangBase& lang) {
+    for (auto& skill : skills)
+        if (auto* titan = dynamic_cast<ITitanSkill*>(skill.Get())) return titan->GetDescription(parameters, key, lang);
     return std::nullopt;
 }
 
@@ -249,6 +255,30 @@ void ToadJump::LoadResources(kestrel::io::IResourceManager& resources) {
     Touch(readyJumpEffect);
     Touch(smallJumpSound);
     Touch(bigJumpSound);
+}
+
+float TitanSkill::CurrentShare() const {
+    return damagePercentage + damageIncrease * static_cast<float>(IncreaseIncrement());
+}
+
+int TitanSkill::GetDamage(int fullHealth) const {
+    return RoundHalfEven(CurrentShare() * static_cast<float>(fullHealth));
+}
+
+std::optional<std::string> TitanSkill::GetDescription(const InfoParameters&, const std::string& key,
+                                                      kestrel::ILangBase& lang) {
+    return lang.Get(key, {RoundHalfEven(CurrentShare() * 100.0f)});
+}
+
+std::optional<std::string> TitanSkill::GetSkillDescription(const InfoParameters& parameters, const std::string& key,
+                                                           kestrel::ILangBase& lang) {
+    return GetDescription(parameters, key, lang);
+}
+
+void TitanSkillLevelState::Enter(ITitanSkill& skill) {
+    if (std::find(entered_.begin(), entered_.end(), &skill) != entered_.end()) return;
+    entered_.push_back(&skill);
+    skill.ResetIncreaseIncrement();
 }
 
 }  // namespace Harrowdel

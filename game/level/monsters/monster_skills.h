@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/core/range.h"
+#include "framework/engine/overriding.h"
 #include "framework/io/resource_handle.h"
 #include "framework/util/random.h"
 #include "framework/util/tween_settings.h"
@@ -375,7 +376,78 @@ class ToadJump : public MonsterSkill, public virtual IToadJump {
     kestrel::util::Range jumpDelay;
 };
 
-// TODO(titans): the titan's own skills (its damage with recovering shields, and the shield recovery) and their
-// executors come with the guild boss.
+// The guild boss's hit: a share of the player's starting health that grows by a step with every firing in the
+// level, and that also raises the titan's attack counter.
+class ITitanSkill : public virtual IMonsterSkill {
+  public:
+    // The current share of the full health, rounded half to even.
+    virtual int GetDamage(int fullHealth) const = 0;
+    virtual EffectLifecycle Invoke() const = 0;
+    virtual int NormalDamageBoost() const = 0;
+    // The firings so far in this level, counted from the designer's start.
+    virtual int IncreaseIncrement() const = 0;
+    virtual void SetIncreaseIncrement(int value) = 0;
+    // Back to the designer's start: the count of one level never carries into the next.
+    virtual void ResetIncreaseIncrement() = 0;
+    virtual std::optional<std::string> GetDescription(const InfoParameters& parameters, const std::string& key,
+                                                      kestrel::ILangBase& lang) = 0;
+};
+
+class TitanSkill : public MonsterSkill, public virtual ITitanSkill {
+  public:
+    int GetDamage(int fullHealth) const override;
+    EffectLifecycle Invoke() const override { return invoke; }
+    int NormalDamageBoost() const override { return normalDamageBoost.GetValue(0); }
+    int IncreaseIncrement() const override { return increment_.value_or(increaseIncrement); }
+    void SetIncreaseIncrement(int value) override { increment_ = value; }
+    void ResetIncreaseIncrement() override { increment_.reset(); }
+    std::optional<std::string> GetDescription(const InfoParameters& parameters, const std::string& key,
+                                              kestrel::ILangBase& lang) override;
+    std::optional<std::string> GetSkillDescription(const InfoParameters& parameters, const std::string& key,
+                                                   kestrel::ILangBase& lang) override;
+    using MonsterSkill::GetSkillDescription;
+    // The share of this firing, in float arithmetic as the damage is.
+    float CurrentShare() const;
+
+    float damagePercentage = 0.0f;
+    float damageIncrease = 0.0f;
+    EffectLifecycle invoke = EffectLifecycle::InvokeTarget;
+    kestrel::engine::OverridingInt normalDamageBoost;
+    // The designer's starting count of firings.
+    int increaseIncrement = 0;
+
+  private:
+    std::optional<int> increment_;
+};
+
+// Restores some of the titan's destroyed shield areas and closes some of its exposed ones.
+class ITitanRecoverShields : public virtual IMonsterSkill {
+  public:
+    virtual int ExposedShields() const = 0;
+    virtual int DestroyedShields() const = 0;
+    virtual EffectLifecycle Invoke() const = 0;
+};
+
+class TitanRecoverShields : public MonsterSkill, public virtual ITitanRecoverShields {
+  public:
+    int ExposedShields() const override { return exposedShields; }
+    int DestroyedShields() const override { return destroyedShields; }
+    EffectLifecycle Invoke() const override { return invoke; }
+
+    int exposedShields = 0;
+    int destroyedShields = 0;
+    EffectLifecycle invoke = EffectLifecycle::InvokeTarget;
+};
+
+// The titan skills whose count of firings has been taken back to its start in this level; one per level scene.
+class TitanSkillLevelState : public plat::Object {
+  public:
+    // Resets the skill's count the first time this level fires it.
+    void Enter(ITitanSkill& skill);
+
+  private:
+    // Identities only, never read through.
+    std::vector<const ITitanSkill*> entered_;
+};
 
 }  // namespace Harrowdel

@@ -62,7 +62,8 @@ bool TournamentQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->TournamentLevel());
 }
 
-// TODO(titans): a titan battle's start adds 1 to "dt"; a won battle sets "titi" to its stars.
+// A titan battle's start adds 1 to "dt" (the titans service's StartBattle).
+// TODO(titans): the titan reward dialog sets "titi" to a won battle's stars.
 bool DailyTitanQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->GuildLevel());
 }

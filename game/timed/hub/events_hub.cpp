@@ -17,7 +17,8 @@ PLAT_REGISTER(DailyLevelEntry, kestrel::engine::EngineComponent, title, timerTit
 PLAT_REGISTER(PlayDailyLevel, kestrel::engine::EngineComponent, playButton, levelNum, rewardAmount, rewardIcon,
               energyCost, disableLayer, completed, difficulty11th, specialFrame, rewardSprites);
 PLAT_REGISTER(DailyLevelDialog, Dialog, pages, eventsContainer, levelsContainer, levelsTitle, backButton, dayRowProto,
-              slotProto);
+              slotProto, missionsContainer, stepsContainer, stepsTitle, eventsTab, adventuresTab, adventuresMark,
+              tabLabelColours);
 PLAT_REGISTER(EventsMenuUI, kestrel::engine::EngineComponent, button);
 
 namespace {
@@ -91,6 +92,9 @@ void DailyLevelDialogMediator::OnRegister() {
         view->backButton->onClick.RemoveAllListeners();
         view->backButton->onClick.AddListener(this, [this] { OnBackButtonPressed(); });
     }
+    if (view->eventsTab) view->eventsTab->onClick.AddListener(this, [this] { Select(DailyLevelDialogPage::Events); });
+    if (view->adventuresTab)
+        view->adventuresTab->onClick.AddListener(this, [this] { Select(DailyLevelDialogPage::SideMissions); });
 }
 
 plat::Ref<plat::Promise<>> DailyLevelDialogMediator::OnPreOpen(bool reshow) {
@@ -101,6 +105,7 @@ plat::Ref<plat::Promise<>> DailyLevelDialogMediator::OnPreOpen(bool reshow) {
     std::vector<plat::Ref<plat::Promise<>>> ready{DailyLevelService->Ready()};
     if (SpecialEventService) ready.push_back(SpecialEventService->Ready());
     if (RecurringEventService) ready.push_back(RecurringEventService->Ready());
+    if (SideMissionsService) ready.push_back(SideMissionsService->Ready());
     auto settled = std::make_shared<std::size_t>(ready.size());
     auto all = plat::MakePromise<>();
     for (const auto& promise : ready)
@@ -110,7 +115,15 @@ plat::Ref<plat::Promise<>> DailyLevelDialogMediator::OnPreOpen(bool reshow) {
     all->Finally(this, [this, done, base] {
         const DailyLevelDialogArgs& args = view->Args();
         SortEntries();
+        // Each opening lists the missions afresh and takes its mission from the arguments once.
+        for (const auto& row : missionRows_) row->GameObject().Destroy();
+        missionRows_.clear();
+        for (const auto& row : stepRows_) row->GameObject().Destroy();
+        stepRows_.clear();
+        firstPageChange_ = true;
         Select(DailyLevelDialogPage::Events);
+        if (args.page == DailyLevelDialogPage::SideMissions || args.page == DailyLevelDialogPage::SideMissionLevels)
+            Select(args.mission ? DailyLevelDialogPage::SideMissionLevels : DailyLevelDialogPage::SideMissions);
         if (args.page == DailyLevelDialogPage::EventLevels) {
             for (const auto& row : rows_) {
                 if (row->Type != args.evtType || !row->playButton || !row->playButton->Interactable()) continue;
@@ -128,8 +141,28 @@ plat::Ref<plat::Promise<>> DailyLevelDialogMediator::OnPreOpen(bool reshow) {
 
 void DailyLevelDialogMediator::Select(DailyLevelDialogPage page) {
     current_ = page;
+    const bool adventures =
+        page == DailyLevelDialogPage::SideMissions || page == DailyLevelDialogPage::SideMissionLevels;
+    const bool first = adventures && firstPageChange_;
+    if (adventures) firstPageChange_ = false;
+    OnPageShown(page, first);
     for (std::size_t i = 0; i < view->pages.size(); ++i)
         SetShown(view->pages[i], static_cast<int>(i) == static_cast<int>(page));
+    // The tab of the shown side is the lit one.
+    if (view->eventsTab) view->eventsTab->SetInteractable(adventures);
+    if (view->adventuresTab)
+        view->adventuresTab->SetInteractable(!adventures || page == DailyLevelDialogPage::SideMissionLevels);
+    if (view->tabLabelColours.size() >= 2) {
+        // A lit tab (one that takes no tap) wears the first colour.
+        auto colour = [this](const plat::Ref<Button2>& tab) {
+            if (!tab) return;
+            if (plat::Ref<plat::Text> label = tab->GameObject().GetComponentInChildren<plat::Text>())
+                label->SetColour(view->tabLabelColours[tab->Interactable() ? 1 : 0]);
+        };
+        colour(view->eventsTab);
+        colour(view->adventuresTab);
+    }
+    UpdateTabMarks();
     // The way back is only from a row's slots.
     if (view->backButton) view->backButton->GameObject().SetActive(page == DailyLevelDialogPage::EventLevels);
 }

@@ -18,10 +18,12 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/localization/lang.h"
 #include "game/meta/prelevel/prelevel_dialog.h"
+#include "game/player/sync/player_modifications.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/daily/level/daily_level_run.h"
 #include "game/timed/events/recurring_event_service.h"
 #include "game/timed/events/special_event_service.h"
+#include "game/timed/side_missions/level/side_mission_level_run.h"
 
 namespace plat {
 class Text;
@@ -29,10 +31,6 @@ class Image;
 }  // namespace plat
 
 namespace Harrowdel {
-
-namespace SideMissions {
-class ISideMission;
-}
 
 enum class DailyLevelDialogPage { Events = 0, EventLevels = 1, SideMissions = 2, SideMissionLevels = 3 };
 enum class DailyLevelEventsType { Special = 0, Recurring = 1, Daily = 2 };
@@ -96,6 +94,55 @@ class PlayDailyLevel : public kestrel::engine::EngineComponent {
     void SetPlayable(bool playable);
 };
 
+// The lock text of a mission row for one progression mode; {0} is the requirement's level less one.
+struct RequirementText {
+    ProgressionMode type = ProgressionMode::Normal;
+    std::string localizationKey;
+};
+
+// One adventure's row on the adventures page.
+class SideMissionItem : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<plat::Text> title;
+    plat::Ref<Button2> button;
+    plat::Ref<plat::GameObject> lockLayer;
+    plat::Ref<plat::Text> lockLabel;
+    plat::Ref<plat::Text> status;
+    std::vector<RequirementText> lockTexts;
+
+    // A mission of the feature record, which lives for the whole run.
+    const SideMissions::ISideMission* Mission = nullptr;
+
+    void Init(const SideMissions::ISideMission& mission, const std::string& titleText, const std::string& statusText,
+              std::function<void()> onClick);
+    void Lock(const plat::Ref<ILang>& lang);
+};
+
+// A step row of an adventure: a level to play or a reward to collect.
+class SideMissionLevelItem : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<Button2> button;
+    plat::Ref<plat::GameObject> lockLayer;
+    plat::Ref<plat::GameObject> levelRoot;
+    plat::Ref<plat::Text> energyCostLabel;
+    plat::Ref<plat::Text> levelLabel;
+    plat::Ref<plat::GameObject> completionTag;
+    plat::Ref<plat::GameObject> rewardRoot;
+    plat::Ref<plat::Text> wyrdlotsLabel;
+    plat::Ref<plat::GameObject> wyrdlotsRoot;
+    plat::Ref<plat::Text> xpLabel;
+
+    bool IsUnlocked = false;
+    const SideMissions::ISideMission* Mission = nullptr;
+    // The row's place in the mission's expanded steps.
+    int ProgressIndex = 0;
+
+    void InitAsLevel(const std::string& levelText, int energyCost, bool open, bool completed,
+                     std::function<void()> onClick);
+    void InitAsReward(const SideMissions::MissionReward& reward, bool open, std::function<void()> onClick);
+    void SetOpen(bool open);
+};
+
 class DailyLevelDialog : public DirectOpenDialog<DailyLevelDialogArgs>, public IDailyLevelDialog {
   public:
     // The pages by DailyLevelDialogPage; only the shown one is active.
@@ -107,6 +154,16 @@ class DailyLevelDialog : public DirectOpenDialog<DailyLevelDialogArgs>, public I
     // Inactive prototypes of a day row and of a slot badge.
     plat::Ref<DailyLevelEntry> dayRowProto;
     plat::Ref<PlayDailyLevel> slotProto;
+    // The adventures' pages: the missions' rows and the chosen mission's steps, and the two tabs over the pages.
+    plat::Ref<plat::Transform> missionsContainer;
+    plat::Ref<plat::Transform> stepsContainer;
+    plat::Ref<plat::Text> stepsTitle;
+    plat::Ref<Button2> eventsTab;
+    plat::Ref<Button2> adventuresTab;
+    // The tabs' marks: the events tab shows while today's level waits, the adventures tab while a mission is new.
+    plat::Ref<plat::GameObject> adventuresMark;
+    // The tab labels' colours: the shown side's, then the other's.
+    std::vector<glm::vec4> tabLabelColours;
 
     const DailyLevelDialogArgs& Args() const { return args_; }
 
@@ -130,7 +187,9 @@ class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
     plat::InjectOptional<IEpisodeList> Episodes;
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
     plat::InjectOptional<kestrel::sync::ISyncable<Harrowdel::Player>> PlayerRecord;
-    // TODO(side missions): the side-missions tab and its two pages.
+    plat::InjectOptional<SideMissions::ISideMissionsService> SideMissionsService;
+    plat::InjectOptional<SideMissions::ISideMissionLevelBalancer> MissionBalancer;
+    plat::InjectOptional<IPlayerModificationController> PlayerController;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
@@ -140,6 +199,8 @@ class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
     // The rows shown, top to bottom, and the slots of the selected row.
     const std::vector<plat::Ref<DailyLevelEntry>>& Rows() const { return rows_; }
     const std::vector<plat::Ref<PlayDailyLevel>>& Slots() const { return slots_; }
+    const std::vector<plat::Ref<SideMissionItem>>& MissionRows() const { return missionRows_; }
+    const std::vector<plat::Ref<SideMissionLevelItem>>& StepRows() const { return stepRows_; }
 
   protected:
     void OnBackButtonPressed() override;
@@ -159,6 +220,13 @@ class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
     void StartEventLevel(const plat::Ref<PlayDailyLevel>& badge, DailyLevelEventsType type, int difficulty);
     void OnDayChange();
     std::string DayTitle(DayOfWeek day) const;
+    // The adventures' pages.
+    void OnPageShown(DailyLevelDialogPage page, bool first);
+    void FillMissions();
+    void FillSteps(const SideMissions::ISideMission& mission);
+    void CollectReward(const plat::Ref<SideMissionLevelItem>& row, SideMissions::MissionReward reward);
+    void PlayMissionLevel(const SideMissions::ISideMission* mission, int levelIndex);
+    void UpdateTabMarks();
 
     DailyLevelDialogPage current_ = DailyLevelDialogPage::Events;
     std::vector<plat::Ref<DailyLevelEntry>> rows_;
@@ -168,6 +236,12 @@ class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
     // The events the rows show: the special event (running or next), the current and next recurring ones.
     plat::Ref<ISpecialEventFeature> specialEvent_;
     IRecurringEvent* recurringEvent_ = nullptr;
+    std::vector<plat::Ref<SideMissionItem>> missionRows_;
+    std::vector<plat::Ref<SideMissionLevelItem>> stepRows_;
+    // Of the feature record, which lives for the whole run.
+    const SideMissions::ISideMission* selectedMission_ = nullptr;
+    bool firstPageChange_ = true;
+    plat::Tween collecting_;
 };
 
 class DailyLevelDialogProxy : public DialogProxyOf<DailyLevelDialog, DailyLevelDialogArgs>, public IDailyLevelDialog {};
@@ -186,6 +260,39 @@ class EventsMenuUIMediator : public ViewMediator<EventsMenuUI> {
 
   private:
     void Open();
+};
+
+// One element's button of the menu's adventure entry: the mission's title and its levels won.
+class AdventureButton : public kestrel::engine::EngineComponent {
+  public:
+    ElementType element = ElementType::Fire;
+    plat::Ref<Button2> button;
+    plat::Ref<plat::Text> status;
+    plat::Ref<plat::Text> title;
+    plat::Ref<plat::GameObject> lockLayer;
+    plat::Ref<plat::GameObject> notification;
+
+    bool Unlocked = false;
+
+    void Initialize(const std::string& titleText, const std::string& statusText, bool unlocked, bool started,
+                    std::function<void()> onClick);
+};
+
+// The menu's adventure entry: one button per element.
+class AdventureMenuUI : public kestrel::engine::EngineComponent {
+  public:
+    std::vector<plat::Ref<AdventureButton>> buttons;
+};
+
+class AdventureMenuUIMediator : public ViewMediator<AdventureMenuUI> {
+  public:
+    plat::InjectOptional<IDailyLevelDialog> EventDialog;
+    plat::InjectOptional<SideMissions::ISideMissionsService> SideMissionsService;
+    plat::InjectOptional<ILang> Lang;
+
+    void OnRegister() override;
+    // Writes every button from the missions; the hub calls it again when it closes.
+    void Fill();
 };
 
 }  // namespace Harrowdel

@@ -25,6 +25,7 @@
 #include "game/level/dialogs/pause_menu_mediator.h"
 #include "game/level/dialogs/revive_dialog.h"
 #include "game/level/monsters/monster_skills.h"
+#include "game/localization/lang.h"
 #include "game/meta/credits/credits_dialog.h"
 #include "game/meta/dice/box/dice_box_view.h"
 #include "game/meta/dice/info/dice_info_mediator.h"
@@ -395,7 +396,10 @@ struct Screen {
     glm::ivec2 size;
 };
 const Screen kScreens[] = {{"9x16", {540, 960}}, {"9x21", {540, 1260}}, {"3x4", {720, 960}}};
-const char* const kLanguages[] = {"en", "zh"};
+// Every written table: a new one is checked in every dialog and on every screen as soon as it is built.
+const std::vector<std::string>& Languages() {
+    return Harrowdel::Lang::BuiltInLanguages();
+}
 
 struct Shown {
     std::string what;
@@ -475,7 +479,7 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (std::size_t d = 0; d < Dialogs().size(); ++d)
         for (const Screen& screen : kScreens)
-            for (const char* language : kLanguages) cases.push_back({d, &screen, language});
+            for (const std::string& language : Languages()) cases.push_back({d, &screen, language.c_str()});
     return cases;
 }
 

@@ -67,12 +67,53 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
         {"en", "NewVersionDiamonds_4_1_0", "0"},
         // Empty in English and absent in Chinese: nobody translates it.
         {"en", "PlayerInactivityMonth", kestrel::LangBase::MissingText("PlayerInactivityMonth")},
+        {"de", "LanguageName", "Deutsch"},
+        {"de", "CounterUnitHour", "St."},
+        {"de", "Health", "GES"},
+        // Empty in German: the China edition's text shows in Chinese.
+        {"de", "ChinaSupportTitle", "联系客服"},
+        // French writes an ordinary space before "!" and "?"; the lookup makes it a no-break space, and leaves the
+        // spaces before ":" and inside guillemets as written.
+        {"fr", "LevelComplete", "Niveau réussi\u00A0!"},
+        {"fr", "AreYouSure", "Tu es sûr\u00A0?"},
+        {"fr", "SideMissionUnlockCondition", "Termine la quête « ${quest} » pour débloquer"},
+        {"fr", "OfferMinusPercentage", "-${percentage} %"},
+        {"zhTW", "LanguageName", "繁體中文"},
+        {"zhTW", "TimeSpanHM", "{0} 時 {1} 分"},
+        {"zhTW", "BoosterCalendarDouble", "2 倍"},
+        {"ru", "LanguageName", "Русский"},
+        {"ru", "TimeSpanHM", "{0}ч. {1}м."},
+        {"ru", "CounterUnitHour", "ч"},
+        {"ru", "DownloadUnitKB", "Кб"},
+        {"ru", "Defence", "ЗАЩ"},
+        {"ru", "FAQTitle", "ЧАВО"},
+        {"ru", "PlayerInactivityWeeks", "${amount} н."},
+        {"ru", "ChinaSupportTitle", "联系客服"},
     };
     auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
     for (const Case& c : cases) {
         lang->SetLanguage(c.language);
         EXPECT_EQ(lang->Get(c.key), c.expected) << c.language << " " << c.key;
     }
+    lang->SetLanguage("fr");
+    EXPECT_EQ(lang->EnemiesLeft(2), "Ennemis restants : 2");
+    lang->SetLanguage("it");  // Italian names the resource first
+    EXPECT_EQ(lang->ResourceCount("Oro", 5), "Oro: 5");
+    EXPECT_EQ(lang->Get("BoosterCalendarDouble"), "x2");
+    lang->SetLanguage("es");  // Spanish joins them with "de"
+    EXPECT_EQ(lang->ResourceCount("oro", 5), "5 de oro");
+    lang->SetLanguage("pt");  // Portuguese: the count first, and a plain minus before an offer's cut
+    EXPECT_EQ(lang->ResourceCount("ouro", 5), "5 ouro");
+    EXPECT_EQ(lang->OfferMinusPercentage(30), "-30%");
+    EXPECT_EQ(lang->LevelShort(3), "NVL 3");
+    lang->SetLanguage("ptBR");  // Brazil names health in its own short form
+    EXPECT_EQ(lang->Get("Health"), "FV");
+    EXPECT_EQ(lang->OfferMinusPercentage(30), "-30%");
+    lang->SetLanguage("ru");  // Russian quotes in guillemets
+    EXPECT_EQ(lang->LevelShort(3), "Ур. 3");
+    EXPECT_EQ(lang->SideMissionUnlockCondition("Начало пути"), "Выполни задание «Начало пути», чтобы открыть");
+    lang->SetLanguage("zhTW");
+    EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");
     EXPECT_EQ(lang->LevelShort(3), "等级3");
     EXPECT_EQ(lang->FormatHourPrecision(1800.0f), "12:30:00");  // "hh" is the 12-hour clock

@@ -111,4 +111,53 @@ TEST(TextFile, FindsCharactersThatNoBundledFontDraws) {
     EXPECT_NE(problems[0].message.find("U+1F600"), std::string::npos);
 }
 
+TEST(TextFile, RefusesATableThatLacksAKeyEnglishAndChineseHold) {
+    std::vector<Problem> none;
+    TextFile en =
+        Parse("en.txt", "Ok = OK\nYes = Yes\nOnlyHere = English only\nNewVersionTitle_4_1_0 = NOTICE\n", none);
+    TextFile zh = Parse("zh.txt", "Ok = 好\nYes = 是\nNewVersionTitle_4_1_0 = 公告\n", none);
+    struct Case {
+        std::string de;
+        int line;  // 0: accepted
+        std::string says;
+    };
+    std::vector<Case> cases{
+        {"Ok = OK\nYes = Ja\n", 0, ""},
+        // Written empty, the key shows in Chinese; a key only English holds and a version notice may be left out.
+        {"Ok =\nYes = Ja\n", 0, ""},
+        {"\nYes = Ja\n", 2, "key Ok (en.txt:1) is missing before Yes"},
+        {"Ok = OK\n", 2, "key Yes (en.txt:2) is missing;"},
+    };
+    for (auto& c : cases) {
+        std::vector<Problem> problems;
+        TextFile de = Parse("de.txt", c.de, problems);
+        CheckCoverage({en, de, zh}, problems);
+        if (c.line == 0) {
+            EXPECT_TRUE(problems.empty()) << c.de << problems.front().message;
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.de;
+        EXPECT_EQ(problems[0].line, c.line) << c.de;
+        EXPECT_NE(problems[0].message.find(c.says), std::string::npos) << problems[0].message;
+    }
+}
+
+TEST(TextFile, RefusesEnglishKeysThatNothingUses) {
+    std::vector<Problem> problems;
+    TextFile en = Parse("en.txt",
+                        "Ok = OK\nGameLoading(int progress) = ${progress}%\nGoneKey = gone\nWolfFlavor = Grr\n"
+                        "Stale = old\n",
+                        problems);
+    // Words of code and content: a key, a key's constant, and a pattern for keys composed of parts.
+    CheckUsed(en, {"Ok", "GameLoadingKey", "Used"}, {"*Flavor"}, problems);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].line, 3);
+    EXPECT_NE(problems[0].message.find("GoneKey is used by no code or content"), std::string::npos);
+    EXPECT_EQ(problems[1].line, 5);
+    EXPECT_TRUE(MatchesPattern("NewVersionTitle_4_1_0", "NewVersion*"));
+    EXPECT_TRUE(MatchesPattern("KnightFlavor", "*Flavor"));
+    EXPECT_FALSE(MatchesPattern("KnightFlavour", "*Flavor"));
+    EXPECT_FALSE(MatchesPattern("Knight", "Knigh"));
+}
+
 }  // namespace

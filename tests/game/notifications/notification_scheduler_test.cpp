@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/guilds/dummy_guild_service.h"
+#include "platform/core/resolved_promise.h"
+
 #include "framework/util/time_values.h"
 #include "game/localization/lang.h"
 #include "game/player/player.h"
@@ -75,6 +78,47 @@ NotificationDef Texts(const std::string& key) {
     return definition;
 }
 
+// A guild the test sets, or none.
+struct SetGuild : DummyGuildService {
+    plat::Ref<kestrel::util::DataProvider<GuildRef>> guild = plat::New<kestrel::util::DataProvider<GuildRef>>();
+    kestrel::util::IDataProvider<GuildRef>& CurrentGuild() override { return *guild; }
+};
+
+// The next titan an hour off and attempts recharging in 20 minutes, with the counts the test sets.
+struct Titans : plat::Object, ITitansService {
+    plat::Ref<kestrel::util::DataProvider<TitanInstancePtr>> current =
+        plat::New<kestrel::util::DataProvider<TitanInstancePtr>>();
+    plat::Ref<kestrel::util::CountdownService> countdowns = plat::New<kestrel::util::CountdownService>();
+    plat::Ref<kestrel::util::ICounter> nextStart = countdowns->Countdown(kestrel::util::TimeSpan(hours(1)));
+    int done = 0;
+    int remaining = 3;
+    kestrel::util::IDataProvider<TitanInstancePtr>& CurrentTitan() override { return *current; }
+    bool TitanActive() const override { return true; }
+    int ClanScore() const override { return 0; }
+    int RemainingAttempts() const override { return remaining; }
+    int MaxAttempts() const override { return 3; }
+    int AttemptsDoneDuringThisSession() const override { return done; }
+    void SetAttemptsDoneDuringThisSession(int value) override { done = value; }
+    plat::Ref<kestrel::util::ICounter> CounterCurrentEnd() const override { return {}; }
+    plat::Ref<kestrel::util::ICounter> CounterNextStart() const override { return nextStart; }
+    std::vector<const ITitanTier*> Tiers() const override { return {}; }
+    bool TestMode() const override { return false; }
+    void SetTestMode(bool) override {}
+    plat::Ref<kestrel::util::ICounter> CreateAttemptRechargeCounter() override {
+        return countdowns->Countdown(kestrel::util::TimeSpan(minutes(20)));
+    }
+    const ITitanData* GetTitanByIndex(int) const override { return nullptr; }
+    void StartBattle() override {}
+    plat::Ref<plat::Promise<>> AddDamage(int) override { return plat::ResolvedPromise(); }
+    plat::Ref<plat::Promise<>> UpdateTitanBattleStatus() override { return plat::ResolvedPromise(); }
+    BattleStatusPromise CheckRewards() override { return {}; }
+    TitanReward GiveTitanChestReward(const TitanReward& reward, ElementType) override { return reward; }
+    void GetNextTitanData(const ITitanData*& data, const ITitanTier*& tier) const override {
+        data = nullptr;
+        tier = nullptr;
+    }
+};
+
 class SchedulerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -110,6 +154,8 @@ class SchedulerTest : public ::testing::Test {
         in.serverTime->Resolve(plat::Ref<kestrel::network::IServerTime>(time));
         in.metaSettings = Resolved<IMetaSettings>(meta);
         in.clock = clock;
+        in.guilds = guilds;
+        in.titans = titans;
         scheduler = plat::New<NotificationScheduler>(std::move(in));
         playerPromise->Resolve(SyncedPlayer(record));
     }
@@ -138,6 +184,8 @@ class SchedulerTest : public ::testing::Test {
     plat::Ref<MetaSettingsFeature> meta = plat::New<MetaSettingsFeature>();
     plat::Ref<kestrel::sync::Syncable<Player>> record = plat::New<kestrel::sync::Syncable<Player>>();
     plat::Ref<plat::Promise<SyncedPlayer>> playerPromise = plat::MakePromise<SyncedPlayer>();
+    plat::Ref<SetGuild> guilds = plat::New<SetGuild>();
+    plat::Ref<Titans> titans = plat::New<Titans>();
     plat::Ref<NotificationScheduler> scheduler;
 };
 
@@ -195,6 +243,31 @@ TEST_F(SchedulerTest, EnergyNotifiesOnlyWhenTheRefillTakesOverAMinute) {
     ASSERT_EQ(bridge->planned.size(), 1u);
     EXPECT_EQ(bridge->planned[0].notification.badgeNumber, 0);
     EXPECT_GT(bridge->planned[0].at, kNow + minutes(1));
+}
+
+TEST_F(SchedulerTest, TitansNotifyOnlyAGuildMemberAndTheSessionsFightsAreCountedOnce) {
+    feature->newTitan = Texts("Titan");
+    feature->titanEnergyRegen = Texts("Attempts");
+    Make();
+    Data().progression.LevelsCompleted = 0;
+    meta->calendarLevel.level = 1;
+    feature->requiredLevel = 0;
+    titans->done = 2;
+    titans->remaining = 1;
+    states->suspend.Dispatch();
+    EXPECT_TRUE(bridge->planned.empty()) << "no guild";
+    EXPECT_EQ(titans->done, 2);
+
+    states->resume.Dispatch(kestrel::context::ResumeType::Default);
+    guilds->guild->Dispatch(GuildRef(plat::New<Guild>()));
+    states->suspend.Dispatch();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{lang->Get("TitanTitle"), lang->Get("AttemptsTitle")}));
+    EXPECT_EQ(titans->done, 0);
+
+    // Without fights in this session only the next titan is told.
+    states->resume.Dispatch(kestrel::context::ResumeType::Default);
+    states->suspend.Dispatch();
+    EXPECT_EQ(Titles(), std::vector<std::string>{lang->Get("TitanTitle")});
 }
 
 TEST_F(SchedulerTest, AtMostEightAndNoneInThePast) {

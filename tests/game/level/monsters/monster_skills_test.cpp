@@ -183,6 +183,54 @@ TEST_F(MonsterSkillsTest, ABoltHitsOnceWithTheForceTruncated) {
     }
 }
 
+TEST_F(MonsterSkillsTest, ATitanHitGrowsWithEachFiringAndStartsAgainInTheNextLevel) {
+    auto monster = PlaceMonster({1, 8}, 3, 0);
+    auto skill = plat::New<TitanSkill>();
+    skill->damagePercentage = 0.25f;
+    skill->damageIncrease = 0.125f;
+    rules->attack = 1;
+    auto keys = plat::New<KeyLang>();
+    kestrel::ILangBase& lang = *keys;
+    IMonsterSkill::InfoParameters parameters(1.0f, 30, monster, plat::Ref<IBattleRules>(rules));
+    auto fire = [&] {
+        hits.clear();
+        EXPECT_TRUE(Fire<IMonsterSkillExecutor>(skill, monster)->Done());
+        return hits;
+    };
+    // Shares of 0.25, 0.375 and 0.5 of 30: 7.5 goes to the even 8, 11.25 to 11.
+    EXPECT_EQ(fire(), std::vector<int>{8});
+    EXPECT_EQ(*skill->GetSkillDescription(parameters, "Key", lang), "Key 38");  // 37.5 goes to 38
+    EXPECT_EQ(fire(), std::vector<int>{11});
+    EXPECT_EQ(fire(), std::vector<int>{15});
+    EXPECT_EQ(skill->IncreaseIncrement(), 3);
+
+    // The asset is shared by every level that loads it; a new level counts its firings from the designer's start.
+    skill->increaseIncrement = 1;
+    executors->Bind<TitanSkillLevelState>().ToSingleton();
+    EXPECT_EQ(fire(), std::vector<int>{11});
+    EXPECT_EQ(skill->IncreaseIncrement(), 2);
+
+    // A multi-skill quotes its first titan skill.
+    auto multi = plat::New<MultiSkill>();
+    multi->skills = {Held(plat::New<LightningBolt>()), Held(skill)};
+    EXPECT_EQ(*multi->GetSkillDescription(parameters, "Key", lang), "Key 50");
+}
+
+TEST_F(MonsterSkillsTest, TitanBoostsCountOnlyWhenSetAndRecoveryOnAnotherMonsterOnlyCompletes) {
+    auto skill = plat::New<TitanSkill>();
+    skill->normalDamageBoost = kestrel::engine::OverridingInt(false, 4);
+    EXPECT_EQ(skill->NormalDamageBoost(), 0);
+    skill->normalDamageBoost = kestrel::engine::OverridingInt(true, 4);
+    EXPECT_EQ(skill->NormalDamageBoost(), 4);
+
+    auto monster = PlaceMonster({1, 8}, 3, 0);
+    auto recover = plat::New<TitanRecoverShields>();
+    recover->exposedShields = 2;
+    recover->destroyedShields = 1;
+    EXPECT_TRUE(Fire<IMonsterSkillExecutor>(recover, monster)->Done());
+    EXPECT_TRUE(hits.empty());
+}
+
 TEST_F(MonsterSkillsTest, ABoltWhoseEffectIsCutShortStillHitsOnce) {
     auto monster = PlaceMonster({1, 8}, 3, 0);
     auto bolt = plat::New<LightningBolt>();

@@ -68,7 +68,10 @@ plat::Routine MetaStartup::Run() {
         event->OnIssueTrackingStarted().AddListener(this, &MetaStartup::OnTrackingStarted);
         event->OnIssueTrackingEnded().AddListener(this, &MetaStartup::OnTrackingEnded);
         coroutineStarter->Start(event->StartRoutine());
-        while (event->Running()) co_await plat::NextFrame();
+        // Asked at the end of each frame, after every routine's step of that frame: the runner was started before
+        // the event, so a check at the routine step would run ahead of the event's own step and see it end only a
+        // frame late. An event that ends in its first step is done within this frame.
+        while (event->Running()) co_await plat::EndOfFrame();
         OnTrackingEnded();
         event->OnIssueTrackingStarted().RemoveListener(this, &MetaStartup::OnTrackingStarted);
         event->OnIssueTrackingEnded().RemoveListener(this, &MetaStartup::OnTrackingEnded);

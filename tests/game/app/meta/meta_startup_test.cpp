@@ -55,6 +55,7 @@ struct Broken : Step {
 struct Last : Step {
     Last() { frames = 2; }
 };
+struct After : Step {};
 
 // The HUD's two switches, as the last steps see them.
 struct Canvas : plat::Object, IMetaUICanvas {
@@ -190,14 +191,15 @@ class MetaStartupTest : public testing::Test {
 };
 
 TEST_F(MetaStartupTest, EventsRunOneAfterAnotherInBindingOrderEachAtLeastAFrame) {
-    auto context = Launch<First, Quick, Last>();
+    auto context = Launch<First, Quick, Last, After>();
     EXPECT_TRUE(Journal().empty());  // the runner's first step is a frame's wait
     RunToEnd(context);
     // Frame 1 moves the logs, each event waits a frame before it starts, and ends in its first step unless it waits.
+    // One that waits sees the next start a frame after its end, not two.
     EXPECT_EQ(Journal(), (std::vector<std::string>{"First start 2", "First end 2", "Quick start 3", "Quick end 3",
-                                                   "Last start 4", "Last end 6"}));
+                                                   "Last start 4", "Last end 6", "After start 7", "After end 7"}));
     auto events = context->template GetInstance<MetaStartupEvents>();
-    ASSERT_EQ(events->size(), 3u);
+    ASSERT_EQ(events->size(), 4u);
     for (auto& event : *events) EXPECT_FALSE(event->Running());
 }
 

@@ -52,7 +52,7 @@ endmacro()
 #                 [DEPS areas...])
 # One test program from the *.cpp files of the calling folder.
 function(harrowdel_tests name)
-  cmake_parse_arguments(TESTS "" "TIMEOUT;PROCESSORS;COST" "DEPS;SANITIZED;LONG" ${ARGN})
+  cmake_parse_arguments(TESTS "" "TIMEOUT;PROCESSORS;COST" "DEPS;SANITIZED;UNSANITIZED;LONG" ${ARGN})
   # TIMEOUT, when given, is each discovered test's own limit in seconds; PROCESSORS, the share of the test jobs each
   # test takes, for tests that run the whole game; COST, a whole number that starts the program's tests before lighter
   # ones in a parallel run that has no timings of its own yet (a fresh build).
@@ -81,7 +81,8 @@ function(harrowdel_tests name)
   # The cases are found when the tests run, in groups of test filter patterns: SANITIZED names those of a program
   # in a folder that the sanitized run leaves out (see tests/CMakeLists.txt) that it runs all the same, labelled
   # `sanitized_` followed by the folder's label; LONG, cases far longer than the others, started first (ten times the
-  # COST). No case may be in both groups.
+  # COST); UNSANITIZED, cases of a folder that the sanitized run takes which it leaves out all the same, labelled
+  # `development_` followed by the folder's label. No case may be in two groups.
   set(discover DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${HARROWDEL_ROOT})
   set(others "")
   if(TESTS_SANITIZED)
@@ -90,6 +91,13 @@ function(harrowdel_tests name)
     list(TRANSFORM sanitized REPLACE "^${HARROWDEL_TEST_LABEL}$" "sanitized_${HARROWDEL_TEST_LABEL}")
     gtest_discover_tests(${name} ${discover} TEST_FILTER "${chosen}" PROPERTIES ${sanitized} COST ${TESTS_COST})
     list(APPEND others ${TESTS_SANITIZED})
+  endif()
+  if(TESTS_UNSANITIZED)
+    list(JOIN TESTS_UNSANITIZED ":" unchosen)
+    set(unsanitized ${properties})
+    list(TRANSFORM unsanitized REPLACE "^${HARROWDEL_TEST_LABEL}$" "development_${HARROWDEL_TEST_LABEL}")
+    gtest_discover_tests(${name} ${discover} TEST_FILTER "${unchosen}" PROPERTIES ${unsanitized} COST ${TESTS_COST})
+    list(APPEND others ${TESTS_UNSANITIZED})
   endif()
   if(TESTS_LONG)
     list(JOIN TESTS_LONG ":" long)

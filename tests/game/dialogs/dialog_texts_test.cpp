@@ -475,11 +475,15 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << Dialogs()[c.dialog].name << " on " << c.screen->name << " in " << c.language;
 }
 
-std::vector<Case> Cases() {
+// The two reference tables, English and Chinese, or the tables translated from them. The sanitized pass runs the
+// first group only: the translations take the same code paths with other texts.
+std::vector<Case> Cases(bool reference) {
     std::vector<Case> cases;
     for (std::size_t d = 0; d < Dialogs().size(); ++d)
         for (const Screen& screen : kScreens)
-            for (const std::string& language : Languages()) cases.push_back({d, &screen, language.c_str()});
+            for (const std::string& language : Languages())
+                if ((language == "en" || language == "zh") == reference)
+                    cases.push_back({d, &screen, language.c_str()});
     return cases;
 }
 
@@ -542,14 +546,15 @@ TEST_F(TextCheckTest, FindsTextPastItsBoxOverAnotherOrTooSmall) {
     EXPECT_NE(Problems(probe->GameObject()).find("is set at 24, below 34"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDialogs, DialogTextsTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name = fmt::format("{}_{}_{}", Dialogs()[info.param.dialog].name,
-                                                            info.param.screen->name, info.param.language);
-                             for (char& c : name)
-                                 if (c == ' ') c = '_';
-                             return name;
-                         });
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name =
+        fmt::format("{}_{}_{}", Dialogs()[info.param.dialog].name, info.param.screen->name, info.param.language);
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+}
+INSTANTIATE_TEST_SUITE_P(AllDialogs, DialogTextsTest, ::testing::ValuesIn(Cases(true)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Translations, DialogTextsTest, ::testing::ValuesIn(Cases(false)), CaseName);
 
 }  // namespace
 }  // namespace Harrowdel::testing

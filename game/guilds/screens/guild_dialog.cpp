@@ -163,7 +163,7 @@ void GuildDialogMediator::Init() {
             view->chatList->itemModal->Init([this](const ProfileRef& profile) { OpenOtherPlayerProfile(profile); },
                                             [this](const plat::Ref<SpeechBubble>& bubble) { ReportMessage(bubble); });
     }
-    // TODO(titans): the titan tab's battle and info actions.
+    // The titan tab's section has a mediator of its own (GuildTitanTabMediator).
     // TODO(guilds): the guild profile dialog, with the current guild, as its own guild, and the player's role.
     SocialService->Chat().AddListener(this, &GuildDialogMediator::OnChat);
     view->OnOpen().AddListener(this, [this] {

@@ -84,9 +84,9 @@ TitanTabState TitanTabState::Of(const ITitansService& service, const TitanInstan
     return state;
 }
 
-std::vector<TitanContributor> RankTitanContributors(const std::vector<plat::Ref<ISocialProfile>>& members,
-                                                    const std::string& battleId) {
-    std::vector<TitanContributor> ranked;
+std::vector<TitanTabContributor> RankTitanContributors(const std::vector<plat::Ref<ISocialProfile>>& members,
+                                                       const std::string& battleId) {
+    std::vector<TitanTabContributor> ranked;
     for (const plat::Ref<ISocialProfile>& member : members) {
         if (!member) continue;
         const auto& last = member->LastTitanBattle();
@@ -98,7 +98,7 @@ std::vector<TitanContributor> RankTitanContributors(const std::vector<plat::Ref<
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return ranked[a].damage != ranked[b].damage ? ranked[a].damage > ranked[b].damage : a < b;
     });
-    std::vector<TitanContributor> sorted;
+    std::vector<TitanTabContributor> sorted;
     sorted.reserve(order.size());
     for (std::size_t i : order) sorted.push_back(ranked[i]);
     ranked = std::move(sorted);
@@ -268,12 +268,12 @@ void GuildTitanTabMediator::UpdateAttempts() {
 void GuildTitanTabMediator::UpdateContributorList(const TitanInstancePtr& instance) {
     if (!view || !GuildService->CurrentGuild().HasDispatched() || !GuildService->CurrentGuild().Data()) return;
     const GuildRef& guild = GuildService->CurrentGuild().Data();
-    const std::vector<TitanContributor> ranked =
+    const std::vector<TitanTabContributor> ranked =
         RankTitanContributors(guild->MemberProfiles(), instance ? instance->BattleId() : std::string());
     // Rows of players who left go.
     std::erase_if(rows_, [&](const plat::Ref<TitanLeaderBoardItem>& row) {
         const bool member = std::any_of(ranked.begin(), ranked.end(),
-                                        [&](const TitanContributor& c) { return c.playerId == row->PlayerId; });
+                                        [&](const TitanTabContributor& c) { return c.playerId == row->PlayerId; });
         if (!member) row->GameObject().Destroy();
         return !member;
     });
@@ -283,7 +283,7 @@ void GuildTitanTabMediator::UpdateContributorList(const TitanInstancePtr& instan
         ownId = SocialService->PlayerProfile().Data()->PlayerId();
     const std::string damageWord = Lang ? Lang->Damage() : std::string("damage");
     std::vector<plat::Ref<TitanLeaderBoardItem>> ordered;
-    for (const TitanContributor& contributor : ranked) {
+    for (const TitanTabContributor& contributor : ranked) {
         auto found = std::find_if(rows_.begin(), rows_.end(), [&](const plat::Ref<TitanLeaderBoardItem>& row) {
             return row->PlayerId == contributor.playerId;
         });

@@ -58,15 +58,15 @@ struct TitanTabState {
 };
 
 // One member's damage in the battle shown; a member whose last battle was another counts none.
-struct TitanContributor {
+struct TitanTabContributor {
     std::string playerId;
     std::string name;
     int damage = 0;
 };
 
 // The members in rank order, the most damage first; members of equal damage keep the guild's order.
-std::vector<TitanContributor> RankTitanContributors(const std::vector<plat::Ref<ISocialProfile>>& members,
-                                                    const std::string& battleId);
+std::vector<TitanTabContributor> RankTitanContributors(const std::vector<plat::Ref<ISocialProfile>>& members,
+                                                       const std::string& battleId);
 
 class GuildTitanTab : public kestrel::engine::EngineComponent {
   public:

@@ -411,7 +411,7 @@ TEST_F(TitansServerTest, AFightsEndPostsItsDamageWhichTheGuildmateSeesInTheBattl
     auto idle = plat::New<SocialProfile>("p2", "Bo", "");
     auto earlier = plat::New<SocialProfile>("p3", "Cy", "");
     earlier->UpdateTitanScore(900, "an earlier battle", nullptr);
-    std::vector<TitanContributor> ranked = RankTitanContributors({idle, earlier, fighter}, seen->BattleId());
+    std::vector<TitanTabContributor> ranked = RankTitanContributors({idle, earlier, fighter}, seen->BattleId());
     ASSERT_EQ(ranked.size(), 3u);
     EXPECT_EQ(ranked[0].playerId, "p1");
     EXPECT_EQ(ranked[0].damage, 341);

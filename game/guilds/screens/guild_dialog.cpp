@@ -158,7 +158,9 @@ void GuildDialogMediator::Init() {
             GuildService->RespondToGuildRequest(id, true);
         };
         view->chatList->denyRequest = [this](const std::string& id) { GuildService->RespondToGuildRequest(id, false); };
-        // TODO(titans): the titan report dialog opens a report of the chat.
+        view->chatList->openTitanReport = [this](const TitanReportData& report) {
+            if (TitanReportDialog) TitanReportDialog->DirectOpen(report);
+        };
         if (view->chatList->itemModal)
             view->chatList->itemModal->Init([this](const ProfileRef& profile) { OpenOtherPlayerProfile(profile); },
                                             [this](const plat::Ref<SpeechBubble>& bubble) { ReportMessage(bubble); });

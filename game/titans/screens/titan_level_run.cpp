@@ -22,14 +22,12 @@
 
 namespace Harrowdel {
 
-PLAT_REGISTER(TitanLevelEnder, plat::Object, Dialog, Grid, Quests);
 PLAT_REGISTER(TitanLevelEndDialogParts, kestrel::engine::EngineComponent, titanName, titanStars, titanHealthBar,
               titanHealthText, damageText, attemptsText, retryButton, retryButtonInactive, exitButton, rollingBanner,
               popups);
 PLAT_REGISTER(TitanLevelEndDialog, LevelEndDialog, titanAliveParts, titanDeadParts, titanAliveImage, titanDeadImage,
               openSound, popupTween);
-PLAT_REGISTER(TitanLevelEndDialogMediator, plat::MediatorBase, Recorder, Restart, Grid, TitansService, Lang, Analytics,
-              LevelStrength);
+PLAT_REGISTER(TitanLevelEndDialogMediator, plat::Component);
 
 namespace {
 

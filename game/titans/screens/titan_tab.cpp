@@ -8,6 +8,7 @@
 #include "game/app/scene_extensions.h"
 #include "game/data/feature_records.h"
 #include "game/data/meta_recorder.h"
+#include "game/dialogs/dialog_binder.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/guilds/guild_service.h"
 #include "game/guilds/screens/guild_list_items.h"
@@ -17,6 +18,7 @@
 #include "game/player/inventory.h"
 #include "game/social/social_service.h"
 #include "game/titans/screens/titan_level_run.h"
+#include "game/titans/screens/titan_report.h"
 #include "game/titans/titan_level.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
@@ -30,16 +32,18 @@ namespace Harrowdel {
 PLAT_REGISTER(GuildTitanTab, kestrel::engine::EngineComponent, titanName, titanBackground, titanFace, silhouette, stars,
               healthBar, healthText, timerText, timerDescription, tries, triesText, tryTimerText, battleButton,
               disabledBattle, infoButton, contributorTemplate);
-PLAT_REGISTER(GuildTitanTabMediator, plat::MediatorBase, TitansService, GuildService, SocialService, MetaRecorder,
-              LevelBalancer, GuildFeaturePromise, PrelevelDialog, RulesDialog, Lang, Resources);
+PLAT_REGISTER(GuildTitanTabMediator, plat::Component);
 
 namespace {
 
-// The titan tab's mediator and the balancer it sets, in the meta scene where the guild dialog opens.
-void BindTitanTab(AbstractSceneContext& context, DialogBinder&) {
+// The titan tab's mediator, the balancer it sets and the battle report, in the meta scene where the guild dialog
+// opens.
+void BindTitanTab(AbstractSceneContext& context, DialogBinder& dialogs) {
     kestrel::context::GameContext& game = context;
     game.Mediation().Bind<GuildTitanTab>().To<GuildTitanTabMediator>();
     game.Injection().Bind<ITitanLevelBalancer>().To<TitanLevelBalancer>().ToSingleton();
+    dialogs.BindDialog<ITitanReportDialog, TitanReportDialog, TitanReportDialogMediator, TitanReportDialogProxy>(
+        "Dialogs/Guilds/TitanReportDialog");
 }
 
 SceneExtensionRegistrar titanTab("Meta", &BindTitanTab);

@@ -45,7 +45,9 @@ void TitanReportDialog::Init(const std::vector<plat::Ref<ISocialProfile>>& membe
             continue;
         }
         if (i >= rows_.size()) {
-            plat::Ref<TitanLeaderBoardItem> row = contributorProto->GameObject().Clone<TitanLeaderBoardItem>();
+            plat::CloneOptions options;
+            options.parent = contributorProto->GameObject().Transform().Parent();
+            plat::Ref<TitanLeaderBoardItem> row = contributorProto->GameObject().Clone<TitanLeaderBoardItem>(options);
             if (!row) return;
             rows_.push_back(row);
         }

@@ -143,6 +143,22 @@ void GuildTitanTabMediator::OnRegister() {
     listening_ = true;
     TitansService->CurrentTitan().AddListener(this, &GuildTitanTabMediator::UpdateTitanInfo);
     if (!TitansService->CurrentTitan().HasDispatched()) UpdateTitanInfo(nullptr);
+    // The members' profiles arrive after the guild: the rows follow them as well as the titan.
+    GuildService->CurrentGuild().AddListener(this, &GuildTitanTabMediator::OnGuild);
+}
+
+void GuildTitanTabMediator::OnGuild(const GuildRef& guild) {
+    if (watchedGuild_)
+        watchedGuild_->MemberProfilesChanged().RemoveListener(this, &GuildTitanTabMediator::RedrawContributors);
+    watchedGuild_ = guild;
+    if (watchedGuild_)
+        watchedGuild_->MemberProfilesChanged().AddListener(this, &GuildTitanTabMediator::RedrawContributors);
+    RedrawContributors();
+}
+
+void GuildTitanTabMediator::RedrawContributors() {
+    UpdateContributorList(TitansService->CurrentTitan().HasDispatched() ? TitansService->CurrentTitan().Data()
+                                                                        : TitanInstancePtr());
 }
 
 void GuildTitanTabMediator::OnRemove() {
@@ -154,6 +170,10 @@ void GuildTitanTabMediator::OnDestroy() {
     if (listening_ && TitansService)
         TitansService->CurrentTitan().RemoveListener(this, &GuildTitanTabMediator::UpdateTitanInfo);
     listening_ = false;
+    if (GuildService) GuildService->CurrentGuild().RemoveListener(this, &GuildTitanTabMediator::OnGuild);
+    if (watchedGuild_)
+        watchedGuild_->MemberProfilesChanged().RemoveListener(this, &GuildTitanTabMediator::RedrawContributors);
+    watchedGuild_ = nullptr;
     StopTimer();
     RefreshAttemptCounter(false);
     if (currentTitanEndCounter_) currentTitanEndCounter_->RemoveOnComplete(this, &GuildTitanTabMediator::RedrawCurrent);
@@ -295,7 +315,9 @@ void GuildTitanTabMediator::UpdateContributorList(const TitanInstancePtr& instan
         if (found != rows_.end()) {
             row = *found;
         } else {
-            row = view->contributorTemplate->GameObject().Clone<TitanLeaderBoardItem>();
+            plat::CloneOptions options;
+            options.parent = view->contributorTemplate->GameObject().Transform().Parent();
+            row = view->contributorTemplate->GameObject().Clone<TitanLeaderBoardItem>(options);
             if (!row) continue;
             row->GameObject().SetActive(true);
             rows_.push_back(row);
@@ -306,7 +328,7 @@ void GuildTitanTabMediator::UpdateContributorList(const TitanInstancePtr& instan
         ordered.push_back(row);
     }
     for (std::size_t i = 0; i < ordered.size(); ++i) {
-        ordered[i]->SetRank(std::to_string(i + 1) + ". ");
+        ordered[i]->SetRank(std::to_string(i + 1) + ".");
         ordered[i]->SetRowState(static_cast<int>(i), ordered[i]->PlayerId == ownId);
         ordered[i]->GameObject().Transform().SetAsLastSibling();
     }
@@ -317,6 +339,10 @@ void GuildTitanTabMediator::OpenTitanPrelevelDialog() {
     const TitanInstancePtr current = TitansService->CurrentTitan().Data();
     if (!current || !current->Titan() || !current->Tier()) return;
     const ITitanData& titan = *current->Titan();
+    if (!titan.Level()) {
+        kestrel::debug::Log::Warning("[GuildTitanTab] The titan " + titan.TitanName() + " has no level to fight on.");
+        return;
+    }
     const std::string levelName = Text(titan.TitanName());
     LevelBalancer->SetTitanDifficultyMultiplier(current->Tier()->DifficultyMultiplier());
     LevelBalancer->SetTitanHitPoints(current->RemainingHitPoints());

@@ -9,6 +9,7 @@
 #include "framework/engine/component.h"
 #include "framework/engine/view_mediator.h"
 #include "framework/util/countdown.h"
+#include "game/guilds/guild.h"
 #include "game/social/social_profile.h"
 #include "game/titans/titans_service.h"
 #include "platform/inject/inject.h"
@@ -122,6 +123,8 @@ class GuildTitanTabMediator : public ViewMediator<GuildTitanTab> {
 
   private:
     void RedrawCurrent();
+    void OnGuild(const GuildRef& guild);
+    void RedrawContributors();
     void UpdateContributorList(const TitanInstancePtr& instance);
     void RefreshAttemptCounter(bool start);
     void AddAttempt();
@@ -136,6 +139,8 @@ class GuildTitanTabMediator : public ViewMediator<GuildTitanTab> {
     plat::Ref<kestrel::util::ICounter> currentTitanEndCounter_;
     plat::Ref<kestrel::util::ICounter> attemptCounter_;
     std::vector<plat::Ref<TitanLeaderBoardItem>> rows_;
+    // The guild whose member profiles the rows follow.
+    GuildRef watchedGuild_;
     bool listening_ = false;
 };
 

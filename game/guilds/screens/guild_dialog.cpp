@@ -158,12 +158,14 @@ void GuildDialogMediator::Init() {
             GuildService->RespondToGuildRequest(id, true);
         };
         view->chatList->denyRequest = [this](const std::string& id) { GuildService->RespondToGuildRequest(id, false); };
-        // TODO(titans): the titan report dialog opens a report of the chat.
+        view->chatList->openTitanReport = [this](const TitanReportData& report) {
+            if (TitanReportDialog) TitanReportDialog->DirectOpen(report);
+        };
         if (view->chatList->itemModal)
             view->chatList->itemModal->Init([this](const ProfileRef& profile) { OpenOtherPlayerProfile(profile); },
                                             [this](const plat::Ref<SpeechBubble>& bubble) { ReportMessage(bubble); });
     }
-    // TODO(titans): the titan tab's battle and info actions.
+    // The titan tab's section has a mediator of its own (GuildTitanTabMediator).
     // TODO(guilds): the guild profile dialog, with the current guild, as its own guild, and the player's role.
     SocialService->Chat().AddListener(this, &GuildDialogMediator::OnChat);
     view->OnOpen().AddListener(this, [this] {

@@ -17,6 +17,7 @@
 #include "game/guilds/screens/guild_chat_items.h"
 #include "game/guilds/screens/text_entry.h"
 #include "game/social/profile/other_player_profile_dialog.h"
+#include "game/titans/titan_report_dialog.h"
 
 namespace plat {
 class Button;
@@ -125,6 +126,7 @@ class GuildDialogMediator : public DialogMediator<GuildDialog> {
     plat::InjectOptional<IOtherPlayerProfileDialog> OtherPlayerProfile;
     plat::InjectOptional<IPromptDialog> PromptDialog;
     plat::InjectOptional<ILang> Lang;
+    plat::InjectOptional<ITitanReportDialog> TitanReportDialog;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;

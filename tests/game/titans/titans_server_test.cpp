@@ -5,7 +5,12 @@
 
 #include "game/guilds/dummy_guild_service.h"
 #include "game/guilds/guild_network_service.h"
+#include "game/player/sync/player_modifications.h"
 #include "game/social/social_profile.h"
+#include "game/titans/screens/titan_level_run.h"
+#include "game/titans/screens/titan_tab.h"
+#include "game/titans/titan_chests.h"
+#include "game/titans/titan_level.h"
 #include "game/titans/titans_service_impl.h"
 #include "platform/core/resolved_promise.h"
 #include "tests/game/fixed_server_time.h"
@@ -96,6 +101,28 @@ struct TitanFeed : plat::Object, ISocialService {
     }
 };
 
+// Pays gold and diamonds into the record, as the game's controller does without the bars.
+struct Wallet : plat::Object, IPlayerModificationController {
+    plat::Ref<kestrel::sync::Syncable<Player>> record;
+    int payments = 0;
+    Player& P() { return *record->Data(); }
+    void Add(int gold, int diamonds, ResourceSource) override {
+        ++payments;
+        P().resources.SetGold(P().resources.Gold() + gold);
+        P().resources.SetDiamonds(P().resources.Diamonds() + diamonds);
+    }
+    bool Consume(int, int, ResourceSink) override { return false; }
+    ExperienceLevelUpInfo AddExperience(int) override { return {}; }
+    std::shared_ptr<IPlayerModification> AddDice(const std::string&, int, int) override { return nullptr; }
+    void AddShards(const std::string&, int, ResourceSource) override {}
+    void RollGacha(bool) override {}
+    void AddFreeHunts(int) override {}
+    void CollectDailyReward(kestrel::util::DateTime, int) override {}
+    void AddEnergy(int, ResourceSource) override {}
+    void ConsumeEnergy(int, ResourceSink) override {}
+    plat::Ref<plat::Promise<>> SaveNow() override { return plat::ResolvedPromise(); }
+};
+
 // Two titans that take turns of a day, each followed by a day off; three attempts, one back every two hours.
 plat::Ref<TitansFeature> Rotation(std::int64_t start) {
     auto feature = plat::New<TitansFeature>();
@@ -115,6 +142,17 @@ plat::Ref<TitansFeature> Rotation(std::int64_t start) {
     }
     feature->winScores = {{1, 500}, {24, 100}};
     feature->loseScores = {{0, 0}, {100, -400}};
+    // Gold and diamonds only: the shard chests need the dice catalogue.
+    for (int stars = 1; stars <= 3; ++stars) {
+        TitanRewardCollection won;
+        won.rewards = {{RewardType::Gold, 100 * stars, 100 * stars}, {RewardType::Diamond, stars, stars}};
+        TitanRewardCollection lost;
+        lost.rewards = {{RewardType::Gold, 10 * stars, 10 * stars}};
+        feature->victoryElementalRewards.list.push_back(won);
+        feature->victoryNonElementalRewards.list.push_back(won);
+        feature->defeatElementalRewards.list.push_back(lost);
+        feature->defeatNonElementalRewards.list.push_back(lost);
+    }
     feature->maxAttempts = 3;
     feature->attemptRechargeTime = TimeSpan(2 * kHour);
     feature->rewardDelay = TimeSpan(kHour);
@@ -128,6 +166,7 @@ struct Member {
     plat::Ref<KnownGuild> guilds = plat::New<KnownGuild>();
     plat::Ref<TitanFeed> social = plat::New<TitanFeed>();
     plat::Ref<kestrel::sync::Syncable<Player>> record;
+    plat::Ref<Wallet> wallet = plat::New<Wallet>();
     plat::Ref<TitansService> titans;
 };
 
@@ -177,10 +216,11 @@ class TitansServerTest : public SyncFixture {
         member.network = plat::New<GuildNetworkService>(settings, NewClient(), token);
         member.record = NewSyncable<Player>();
         member.record->Initialize(std::make_shared<Player>());
+        member.wallet->record = member.record;
         auto featurePromise = plat::MakePromise<plat::Ref<ITitansFeature>>();
         auto playerPromise = plat::MakePromise<plat::Ref<kestrel::sync::ISyncable<Player>>>();
         member.titans = plat::New<TitansService>(featurePromise, member.guilds, member.social, member.network, clock,
-                                                 nullptr, countdown, playerPromise, nullptr, nullptr, quests);
+                                                 nullptr, countdown, playerPromise, nullptr, member.wallet, quests);
         featurePromise->Resolve(plat::Ref<ITitansFeature>(feature));
         playerPromise->Resolve(plat::Ref<kestrel::sync::ISyncable<Player>>(member.record));
         return member;
@@ -290,6 +330,130 @@ TEST_F(TitansServerTest, ABattlesChestsAreDueOnceItHasEndedAndNotAfterTheyAreCol
     Settle(old);
     ASSERT_TRUE(old->IsResolved());
     EXPECT_EQ(std::get<0>(old->Result()).dmg, 150);
+}
+
+TEST_F(TitansServerTest, TheTitanTabOffersTheFightWhileTheTitanStandsAndShowsTheNextTitanOtherwise) {
+    TitanInstancePtr titan = Enter(first);
+    ASSERT_TRUE(titan);
+    TitanTabState fighting = TitanTabState::Of(*first.titans, titan);
+    EXPECT_TRUE(fighting.active);
+    EXPECT_FALSE(fighting.dead);
+    EXPECT_EQ(fighting.titan->TitanName(), "TitanFire");
+    EXPECT_EQ(fighting.tier->Stars(), 2);
+    EXPECT_EQ(fighting.totalHitPoints, 2000);
+    EXPECT_TRUE(fighting.timerToCurrentEnd);
+    EXPECT_STREQ(fighting.timerTitleKey, "TitanTimerTitleCurrent");
+    EXPECT_TRUE(fighting.showTries);
+    EXPECT_TRUE(fighting.battleShown);
+
+    // All attempts spent: the tries stay, the fight does not.
+    for (int i = 0; i < 3; ++i) first.titans->StartBattle();
+    EXPECT_FALSE(TitanTabState::Of(*first.titans, titan).battleShown);
+
+    // The guild kills it: its dead face, the next titan's countdown, no tries and no fight.
+    Enter(second);
+    second.titans->StartBattle();
+    Settle(second.titans->AddDamage(2500));
+    TitanInstancePtr killed = second.titans->CurrentTitan().Data();
+    ASSERT_LT(killed->RemainingHitPoints(), 1);
+    TitanTabState dead = TitanTabState::Of(*second.titans, killed);
+    EXPECT_TRUE(dead.active);
+    EXPECT_TRUE(dead.dead);
+    EXPECT_FALSE(dead.timerToCurrentEnd);
+    EXPECT_STREQ(dead.timerTitleKey, "TitanTimerTitleNext");
+    EXPECT_FALSE(dead.showTries);
+    EXPECT_FALSE(dead.battleShown);
+
+    // Between the two titans: the next one's silhouette at the full hit points of its tier.
+    SetNow(start + kDay + 2 * kHour);
+    TitanTabState between = TitanTabState::Of(*first.titans, first.titans->CurrentTitan().Data());
+    EXPECT_FALSE(between.active);
+    ASSERT_TRUE(between.titan);
+    EXPECT_EQ(between.titan->TitanName(), "TitanWater");
+    EXPECT_EQ(between.remainingHitPoints, between.totalHitPoints);
+    EXPECT_EQ(between.totalHitPoints, between.tier->HitPoints() * between.titan->HitPointsMultiplier());
+    EXPECT_STREQ(between.timerTitleKey, "TitanTimerTitleNext");
+    EXPECT_FALSE(between.showTries);
+    EXPECT_FALSE(between.battleShown);
+}
+
+TEST_F(TitansServerTest, AFightsEndPostsItsDamageWhichTheGuildmateSeesInTheBattleAndTheRanking) {
+    TitanInstancePtr titan = Enter(first);
+    first.titans->StartBattle();
+    // A shield hit deals nothing and still counts as a sword hit; the fight's total is what the end posts.
+    auto recorder = plat::New<TitanRecorder>();
+    recorder->AddDamage(0, false, false);
+    recorder->AddDamage(240, false, false);
+    recorder->AddDamage(101, true, true);
+    EXPECT_EQ(recorder->SwordHits(), 2);
+    auto posted = first.titans->AddDamage(recorder->TotalDamage());
+    Settle(posted);
+    ASSERT_TRUE(posted->IsResolved()) << posted->Failure().What();
+
+    // The end shows the titan in the level while the battle goes on.
+    TitanFightEnd end =
+        TitanFightEnd::Of(first.titans->CurrentTitan().Data().Get(), 1659, recorder->TotalDamage(), *first.titans);
+    EXPECT_EQ(end.remainingHealth, 1659);
+    EXPECT_EQ(end.totalHitPoints, 2000);
+    EXPECT_EQ(end.stars, 2);
+    EXPECT_EQ(end.damage, 341);
+    EXPECT_EQ(end.attempts, 2);
+    EXPECT_EQ(end.maxAttempts, 3);
+
+    // The guildmate's battle holds the damage, and the ranking puts the fighter first.
+    TitanInstancePtr seen = Enter(second);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->BattleId(), titan->BattleId());
+    EXPECT_EQ(seen->RemainingHitPoints(), 2000 - 341);
+    ASSERT_EQ(first.social->scores.size(), 1u);
+    auto fighter = plat::New<SocialProfile>("p1", "Ada", "");
+    fighter->UpdateTitanScore(first.social->scores[0].first, first.social->scores[0].second, nullptr);
+    auto idle = plat::New<SocialProfile>("p2", "Bo", "");
+    auto earlier = plat::New<SocialProfile>("p3", "Cy", "");
+    earlier->UpdateTitanScore(900, "an earlier battle", nullptr);
+    std::vector<TitanTabContributor> ranked = RankTitanContributors({idle, earlier, fighter}, seen->BattleId());
+    ASSERT_EQ(ranked.size(), 3u);
+    EXPECT_EQ(ranked[0].playerId, "p1");
+    EXPECT_EQ(ranked[0].damage, 341);
+    EXPECT_EQ(ranked[1].playerId, "p2") << "equal damage keeps the guild's order";
+    EXPECT_EQ(ranked[2].damage, 0) << "an earlier battle's damage counts none";
+
+    // A titan the guild has killed shows health 0, whatever the level's titan kept.
+    second.titans->StartBattle();
+    Settle(second.titans->AddDamage(5000));
+    TitanFightEnd killed = TitanFightEnd::Of(second.titans->CurrentTitan().Data().Get(), 800, 5000, *second.titans);
+    EXPECT_EQ(killed.remainingHealth, 0);
+}
+
+TEST_F(TitansServerTest, TheEndedBattlesChestsPayOnceAndTheBattleIsThenRewarded) {
+    Enter(first);
+    first.titans->StartBattle();
+    Settle(first.titans->AddDamage(100));
+    SetNow(start + kDay + 2 * kHour);
+    auto check = first.titans->CheckRewards();
+    Settle(check);
+    ASSERT_TRUE(check->IsResolved());
+    std::optional<TitanBattleStatus> status = std::get<0>(check->Result());
+    ASSERT_TRUE(status);
+
+    // A survived two-star battle pays its defeat chest.
+    const bool victory = status->dmg >= status->hp;
+    EXPECT_FALSE(victory);
+    std::vector<TitanReward> rewards;
+    feature->GetRewards(feature->GetTier(status->clanScore)->Stars(), true, victory, rewards);
+    auto pay = [&](const TitanReward& reward) { return first.titans->GiveTitanChestReward(reward, ElementType::Fire); };
+    TitanChestPayout payout = PayTitanChests(rewards, 10.0f, pay);
+    MarkTitanRewarded(Record(first));
+    ASSERT_EQ(payout.chests.size(), 1u);
+    EXPECT_EQ(Record(first).resources.Gold(), 20);
+    EXPECT_EQ(first.wallet->payments, 1);
+
+    // The battle is rewarded: looking again finds nothing due, so nothing pays twice.
+    auto again = first.titans->CheckRewards();
+    Settle(again);
+    ASSERT_TRUE(again->IsResolved());
+    EXPECT_FALSE(std::get<0>(again->Result()));
+    EXPECT_EQ(first.wallet->payments, 1);
 }
 
 }  // namespace

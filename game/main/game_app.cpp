@@ -8,6 +8,7 @@
 #include "framework/engine/sound_clip.h"
 #include "game/app/app_root_context.h"
 #include "game/app/splash/boot.h"
+#include "game/data/bundle_loader.h"
 #include "game/data/game_settings.h"
 #include "game/dialogs/languages_dialog.h"
 #include "game/level/views/level_preloads.h"
@@ -87,6 +88,9 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
 GameApp::~GameApp() {
     Button2::Assets = nullptr;
     LevelPreloads::Assets = nullptr;
+    // The bundles a game loaded hold sprites on this host's textures: a later game in the same process loads its
+    // own rather than drawing from textures its graphics context never made.
+    kestrel::livefeature::BundleLoader::ForgetLoaded();
     server_.Stop();
 }
 

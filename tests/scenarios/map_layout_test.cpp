@@ -194,6 +194,8 @@ TEST_P(MapLayout, TheMapShowsItsBarsInPlaceFromItsFirstFrameAndSoonTakesTaps) {
     const Box settledMenu = Named("Meta/SafeArea/Menu");
     const Box settledResources = Named("Meta/SafeArea/Resources");
     const Box settledGear = Named("Meta/SafeArea/Options");
+    const std::string before = (std::filesystem::temp_directory_path() / "map-layout-first-game.png").string();
+    ASSERT_EQ(Play("screenshot " + before + "\n"), 0) << out_.str();
     Relaunch();
     ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
     auto shown = [this] {
@@ -221,6 +223,28 @@ TEST_P(MapLayout, TheMapShowsItsBarsInPlaceFromItsFirstFrameAndSoonTakesTaps) {
     ASSERT_TRUE(Until([this] { return Map() && Map()->CanOpenLevel(); }, 3000)) << out_.str();
     const float waited = host_->Engine().Time().UnscaledTime() - shownAt;
     EXPECT_LT(waited, 1.0f) << "the map took no taps for " << waited << " s after it showed";
+
+    // The second game in this process draws its top bar as the first did, not in black from textures of the first
+    // game's graphics context.
+    const std::string after = (std::filesystem::temp_directory_path() / "map-layout-second-game.png").string();
+    ASSERT_EQ(Play("frames 60\nscreenshot " + after + "\n"), 0) << out_.str();
+    auto darkShare = [&settledResources](const std::string& file) {
+        const plat::render::Image image = plat::render::Image::LoadPng(file);
+        int dark = 0, all = 0;
+        for (int y = static_cast<int>(settledResources.min.y); y < static_cast<int>(settledResources.max.y); ++y)
+            for (int x = static_cast<int>(settledResources.min.x); x < static_cast<int>(settledResources.max.x); ++x) {
+                if (x < 0 || x >= image.Width() || y < 0 || y >= image.Height()) continue;
+                const plat::render::Color32 p = image.Pixel(x, image.Height() - 1 - y);
+                ++all;
+                if (p.x + p.y + p.z < 30) ++dark;
+            }
+        return all ? static_cast<float>(dark) / static_cast<float>(all) : 1.0f;
+    };
+    const float first = darkShare(before), second = darkShare(after);
+    EXPECT_LT(second, first + 0.05f) << "the top bar is black in " << second * 100.0f << "% of its area after a "
+                                     << "relaunch, " << first * 100.0f << "% before";
+    std::filesystem::remove(before);
+    std::filesystem::remove(after);
 }
 
 // On a screen squatter than the page, the page stands whole in the middle and the map goes on beside it, softened:

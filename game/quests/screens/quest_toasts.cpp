@@ -213,7 +213,10 @@ std::vector<Toast> ChooseQuestToasts(IQuestService& quests, Player& player, cons
         shown.description = quests.GetDescription(quest);
         shown.max = quests.GetVisualCount(quest);
         shown.end = std::clamp(quests.GetVisualProgress(quest), 0, std::max(shown.max, 0));
-        shown.start = std::max(shown.end - gained, 0);
+        // An inverted quest's bar climbs as its value falls.
+        plat::Ref<IProgressQuest> progressQuest = plat::Cast<IProgressQuest>(quest);
+        const int climbed = progressQuest && progressQuest->Inverted() ? -gained : gained;
+        shown.start = std::max(shown.end - climbed, 0);
         toasts.push_back(std::move(shown));
     }
     return toasts;

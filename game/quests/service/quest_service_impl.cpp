@@ -28,6 +28,12 @@ bool IsInverted(const plat::Ref<IQuest>& quest) {
     return progress && progress->Inverted();
 }
 
+// An inverted quest counts down from one past its last step; its bars count the other way, the steps climbed from
+// there, so that a reached target reads full.
+int InvertedBase(const IQuest& quest) {
+    return quest.RewardGroupsCount() + 1;
+}
+
 // progress / count clamped to 0 to 1; a target of 0 or less is reached by any progress.
 float Fraction(int progress, int count) {
     if (count <= 0) return progress >= count ? 1.0f : 0.0f;
@@ -541,6 +547,7 @@ int QuestService::GetVisualProgress(const plat::Ref<IQuest>& quest) {
     if (!quest) return 0;
     int stored = GetProgress(quest->QuestId());
     if (AsProgress(quest)) {
+        if (IsInverted(quest)) stored = InvertedBase(*quest) - stored;
         auto controller = plat::Cast<IProgressQuestController>(Controller(quest));
         return controller ? controller->GetVisualProgress(stored) : stored;
     }
@@ -554,6 +561,7 @@ int QuestService::GetVisualCount(const plat::Ref<IQuest>& quest) {
         auto step = GetNextStep(quest);
         if (!step) step = GetClaimedStep(quest);
         int count = step ? step->Count() : 0;
+        if (IsInverted(quest)) count = InvertedBase(*quest) - count;
         auto controller = plat::Cast<IProgressQuestController>(Controller(quest));
         return controller ? controller->GetVisualCount(count) : count;
     }
@@ -582,8 +590,12 @@ float QuestService::GetStepProgress(const plat::Ref<IQuest>& quest) {
     auto next = GetNextStep(quest);
     if (!next) return 1;
     auto claimed = GetClaimedStep(quest);
-    int c = claimed ? claimed->Count() : 0;
     int p = GetProgress(quest->QuestId());
+    if (IsInverted(quest)) {
+        int from = claimed ? claimed->Count() : InvertedBase(*quest);
+        return Fraction(from - p, from - next->Count());
+    }
+    int c = claimed ? claimed->Count() : 0;
     return Fraction(p - c, next->Count() - c);
 }
 

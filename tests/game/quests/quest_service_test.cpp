@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "game/quests/screens/quest_toasts.h"
 #include "tests/game/quests/quest_fixture.h"
 
 namespace Harrowdel::quest_test {
@@ -132,6 +133,42 @@ TEST_F(Quests, AnInvertedQuestOnlyMovesDown) {
     EXPECT_TRUE(service->Claim(quest));
     EXPECT_TRUE(service->Claim(quest));
     EXPECT_FALSE(service->Claim(quest));
+}
+
+TEST_F(Quests, AnInvertedQuestsBarsClimbAsItsValueFalls) {
+    feature = plat::New<QuestFeature>();
+    feature->tournamentTierQuest = plat::New<TournamentTierQuest>();
+    feature->tournamentTierQuest->rewardGroups = {Step(3, 10), Step(2, 20), Step(1, 30)};
+    Make();
+    service->Refresh();
+    auto quest = service->GetQuest("tt", true);
+    // Nothing reached: an empty bar toward tier 3.
+    EXPECT_EQ(service->GetVisualProgress(quest), 0);
+    EXPECT_FLOAT_EQ(service->GetStepProgress(quest), 0.0f);
+
+    // Tier 2 at once passes tier 3: the toast fills its bar rather than reading "2/3".
+    ASSERT_TRUE(service->SetProgress("tt", 2, false));
+    std::vector<Toast> toasts = ChooseQuestToasts(*service, *record, {{"tt", -2}});
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].start, 0);
+    EXPECT_EQ(toasts[0].end, toasts[0].max);
+    EXPECT_FLOAT_EQ(service->GetStepProgress(quest), 1.0f);
+
+    // Once tier 3 is claimed the next step, tier 2, is reached as well; tier 1 stays half way.
+    ASSERT_TRUE(service->Claim(quest));
+    EXPECT_EQ(service->GetVisualProgress(quest), service->GetVisualCount(quest));
+    ASSERT_TRUE(service->Claim(quest));
+    EXPECT_FALSE(service->CanClaim(quest));
+    EXPECT_EQ(service->GetVisualProgress(quest), 2);
+    EXPECT_EQ(service->GetVisualCount(quest), 3);
+    EXPECT_FLOAT_EQ(service->GetStepProgress(quest), 0.0f);
+    // Tier 1 afterwards toasts from 2 to 3 of 3.
+    ASSERT_TRUE(service->SetProgress("tt", 1, false));
+    toasts = ChooseQuestToasts(*service, *record, {{"tt", -1}});
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].start, 2);
+    EXPECT_EQ(toasts[0].end, 3);
+    EXPECT_EQ(toasts[0].max, 3);
 }
 
 TEST_F(Quests, TheScreenOrderIsStrictAndWeakWithProgressQuestsAtTheLargestOrder) {

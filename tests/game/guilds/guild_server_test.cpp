@@ -18,10 +18,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct NoPower : StatCounter {
+// The team's power that a side's social service counts and states in its public profile.
+struct FixedPower : StatCounter {
+    explicit FixedPower(int power) : power(power) {}
     plat::Ref<plat::Promise<>> Ready() const override { return plat::ResolvedPromise(); }
     int GetMaxTotalPowerScore() override { return 10000; }
-    int GetTotalPowerScore(const std::vector<Dice>&) override { return 0; }
+    int GetTotalPowerScore(const std::vector<Dice>&) override { return power; }
+    int power;
 };
 
 // One player's side: a token, a social service logged in under the player's id, the guild client and service.
@@ -30,6 +33,7 @@ struct Side {
     plat::Ref<network::DatabaseIdProvider> id = plat::New<network::DatabaseIdProvider>();
     plat::Ref<kestrel::sync::Syncable<Player>> record = plat::New<kestrel::sync::Syncable<Player>>();
     plat::Ref<SocialService> social;
+    plat::Ref<SocialFeedClient> feed;
     plat::Ref<GuildNetworkService> client;
     plat::Ref<GuildService> guilds;
     std::string token;
@@ -60,23 +64,22 @@ class GuildServerTest : public SyncFixture {
                   {"service", nullptr}};
         Json reply = Json::parse(http.Post("/v1/auth/authenticate", body.dump(), "application/json")->body);
         side.token = reply["accessToken"];
-        // The power the server reads from the player's public profile.
-        Json progress{{"level", 10}, {"power", power}, {"normalProgress", 1}, {"hardProgress", 0}};
-        http.Post("/v1/social/properties", {{"Authorization", "Bearer " + side.token}},
-                  Json{{"properties", {{"playerProgress", progress.dump()}}}}.dump(), "application/json");
+        side.tokens->Dispatch(side.token);
         side.record->Initialize(std::make_shared<Player>());
         side.social = plat::New<SocialService>();
         side.social->DatabaseIdProvider.Set(side.id);
         side.social->PlayerRecord.Set(side.record);
         side.social->Avatars.Set(avatars);
         side.social->ServerTime.Set(clock);
-        side.social->StatCounter.Set(power0);
+        side.social->StatCounter.Set(plat::New<FixedPower>(power));
+        std::string url = fmt::format("http://127.0.0.1:{}", port);
+        side.feed =
+            plat::New<SocialFeedClient>(plat::New<GuildServerSettings>(url, "evidence"), NewClient(), side.tokens);
+        side.social->Feed.Set(side.feed);
         side.social->Init();
         side.id->Dispatch(reply["player"]["id"].get<std::string>());
-        std::string url = fmt::format("http://127.0.0.1:{}", port);
         side.client =
             plat::New<GuildNetworkService>(plat::New<GuildServerSettings>(url, "evidence"), NewClient(), side.tokens);
-        side.tokens->Dispatch(side.token);
         auto bannerPromise = plat::MakePromise<plat::Ref<IBannerFeature>>();
         auto featurePromise = plat::MakePromise<plat::Ref<IGuildFeature>>();
         side.guilds = plat::New<GuildService>(side.client, side.social, bannerPromise, side.record, nullptr, clock,
@@ -116,7 +119,6 @@ class GuildServerTest : public SyncFixture {
         plat::New<AvatarService>(avatarsPromise, plat::New<OfflineFriendImageFetcher>(), nullptr);
     plat::Ref<FixedServerTime> clock =
         plat::New<FixedServerTime>(plat::DateTime{638000000000000000, plat::DateTime::Kind::Utc});
-    plat::Ref<NoPower> power0 = plat::New<NoPower>();
     plat::Ref<BannerFeature> banners = plat::New<BannerFeature>();
     plat::Ref<GuildFeature> settings = plat::New<GuildFeature>();
     Side one;

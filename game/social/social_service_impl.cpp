@@ -348,6 +348,8 @@ DonePromise SocialService::SendMessage(const std::string& message, bool addToCha
     const std::string guild = *profile->Guild();
     auto post = Feed->Post(guild, message);
     post->Then(this, [this, done, addToChat, guild](const SocialActivity& activity) {
+        // Shown at once in the chat of that guild; the next read keeps it once.
+        if (addToChat && chatGuild_.empty()) chatGuild_ = guild;
         if (addToChat && guild == chatGuild_)
             if (ChatItemRef item = ToChatItem(activity)) chat_->AddData(item);
         done->Resolve();

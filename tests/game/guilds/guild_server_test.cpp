@@ -222,6 +222,76 @@ TEST_F(GuildServerTest, FoundJoinedRefusedAndLeft) {
     EXPECT_FALSE(two.guilds->CurrentGuild().Data()) << "a guild that no longer lists the player leaves it guildless";
 }
 
+TEST_F(GuildServerTest, TheFeedKeepsTheGuildAfterARestartAndCarriesChatAndTheKick) {
+    ASSERT_TRUE(Until([&] { return one.guilds->CurrentGuild().HasDispatched(); }));
+    ASSERT_TRUE(Until([&] { return two.guilds->CurrentGuild().HasDispatched(); }));
+    GuildRef guild = Value(one.guilds->CreateGuild("Stag Riders"));
+    ASSERT_TRUE(guild);
+    ASSERT_TRUE(Done(two.guilds->JoinGuild(guild->Id(), "", std::nullopt)));
+
+    // A message of the leader reaches the member's chat, with its sender and not as the member's own.
+    ASSERT_TRUE(Done(one.social->SendMessage(ChatPostItem::MessageString("Well met"), true)));
+    auto said = [](Side& side, const std::string& text) {
+        for (const ChatItemRef& item : side.social->Chat().Data())
+            if (item && item->ItemType() == ChatItemType::Message && item->Text() == text) return item;
+        return ChatItemRef();
+    };
+    two.social->RefreshChat();
+    ASSERT_TRUE(Until([&] { return bool(said(two, "Well met")); }));
+    EXPECT_FALSE(said(two, "Well met")->OwnMessage());
+    EXPECT_EQ(said(two, "Well met")->SenderProfile()->PlayerId(), one.social->PlayerProfile().Data()->PlayerId());
+    EXPECT_TRUE(said(one, "Well met")->OwnMessage());
+    ASSERT_TRUE(Done(two.social->SendMessage(ChatPostItem::MessageString("Hail"), false)));
+    one.social->RefreshChat();
+    ASSERT_TRUE(Until([&] { return bool(said(one, "Hail")); }));
+    // Read again, nothing shows twice.
+    one.social->RefreshChat();
+    Settle(one.social->SendMessage(ChatPostItem::MessageString("Once"), false));
+    one.social->RefreshChat();
+    ASSERT_TRUE(Until([&] { return bool(said(one, "Once")); }));
+    int hails = 0;
+    for (const ChatItemRef& item : one.social->Chat().Data()) hails += item && item->Text() == "Hail";
+    EXPECT_EQ(hails, 1);
+
+    // The member starts the game again: the feed tells the guild, and the member is in it.
+    Side again;
+    Make(again, "member-two", 800);
+    ASSERT_TRUE(Until([&] { return again.guilds->CurrentGuild().HasDispatched(); }));
+    ASSERT_TRUE(Until([&] { return bool(again.guilds->CurrentGuild().Data()); }));
+    EXPECT_EQ(again.guilds->CurrentGuild().Data()->Id(), guild->Id());
+
+    // The leader kicks; the kicked player's next chat read tells of it, the prompt is called and the guild is gone.
+    int prompts = 0;
+    struct Prompt : plat::Object {
+        int* count;
+        void Show() { ++*count; }
+    };
+    auto prompt = plat::New<Prompt>();
+    prompt->count = &prompts;
+    EXPECT_FALSE(
+        again.guilds->IsKicked(again.social->Chat().Data(), true, plat::Callback<>(prompt.Get(), &Prompt::Show)));
+    const std::string kicked = again.social->PlayerProfile().Data()->PlayerId();
+    ASSERT_TRUE(Done(one.guilds->KickPlayer("Two", kicked)));
+    // The leader's chat shows the kick once it is told, and the leader was not kicked by it.
+    ASSERT_TRUE(Until([&] {
+        for (const ChatItemRef& item : one.social->Chat().Data())
+            if (item && item->ItemType() == ChatItemType::Kick && item->TargetProfileId() == kicked) return true;
+        return false;
+    }));
+    EXPECT_TRUE(one.guilds->CurrentGuild().Data());
+    again.social->RefreshChat();
+    ASSERT_TRUE(Until([&] { return prompts > 0; }));
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(again.guilds->CurrentGuild().Data());
+    EXPECT_FALSE(again.social->PlayerProfile().Data()->Guild());
+
+    // And after another restart the kicked player stays guildless.
+    Side later;
+    Make(later, "member-two", 800);
+    ASSERT_TRUE(Until([&] { return later.guilds->CurrentGuild().HasDispatched(); }));
+    EXPECT_FALSE(later.guilds->CurrentGuild().Data());
+}
+
 TEST(GuildNextOwner, TheStrongestOtherMemberTakesOverFromALeavingLeader) {
     GuildRecord record;
     record.members = {{"lead", GuildRole::Leader}, {"a", GuildRole::Member}, {"b", GuildRole::Member}};

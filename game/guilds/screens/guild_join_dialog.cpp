@@ -139,7 +139,8 @@ plat::Ref<GuildListItem> GuildJoinDialog::CreateGuildListItem(const GuildRef& gu
                                                               GuildListItem::GuildAction request,
                                                               GuildListItem::GuildAction inspect) {
     if (!guildTemplate) return {};
-    auto row = guildTemplate->GameObject().Clone<GuildListItem>();
+    auto row = guildTemplate->GameObject().Clone<GuildListItem>(
+        plat::CloneOptions{.parent = guildTemplate->GameObject().Transform().Parent()});
     if (!row) return {};
     const std::string requested = player_ ? player_->Data()->requestedGuild.value_or("") : std::string();
     row->Init(guild, maxMembers, friends, std::move(join), std::move(request), Lang ? Lang.Get() : nullptr, requested,

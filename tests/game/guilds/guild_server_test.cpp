@@ -7,6 +7,7 @@
 
 #include "game/guilds/guild_service_impl.h"
 #include "game/level/board/dice/stat_counter.h"
+#include "game/social/profile/other_player_profile_dialog.h"
 #include "game/social/social_service_impl.h"
 #include "platform/core/resolved_promise.h"
 #include "tests/game/fixed_server_time.h"
@@ -316,6 +317,25 @@ TEST(GuildKicks, AKickCountsUntilThePlayersOwnJoin) {
     EXPECT_TRUE(GuildService::ShowsKick({ownJoin, kick}, "me"));
     EXPECT_TRUE(GuildService::ShowsKick({kick, otherJoin}, "me"));
     EXPECT_FALSE(GuildService::ShowsKick({ChatFacts{"Kick", false, "someone", {}}}, "me"));
+}
+
+TEST(GuildKicks, OnlyTheLeaderSeesAKickForAnotherMemberOfTheLeadersGuild) {
+    GuildRecord record;
+    record.members = {{"lead", GuildRole::Leader}, {"a", GuildRole::Member}};
+    auto guild = plat::New<Guild>(record);
+    ProfileRef lead = plat::New<SocialProfile>("lead", "Lead", "");
+    ProfileRef member = plat::New<SocialProfile>("a", "A", "");
+    ProfileRef stranger = plat::New<SocialProfile>("s", "S", "");
+    // Another object under the member's id is not the member's profile.
+    ProfileRef lookalike = plat::New<SocialProfile>("a", "A", "");
+    guild->AddProfiles({lead, member});
+    using Dialog = OtherPlayerProfileDialogMediator;
+    EXPECT_TRUE(Dialog::Kickable(guild, lead, member));
+    EXPECT_FALSE(Dialog::Kickable(guild, member, lead)) << "a member kicks nobody";
+    EXPECT_FALSE(Dialog::Kickable(guild, lead, lead)) << "the leader does not kick itself";
+    EXPECT_FALSE(Dialog::Kickable(guild, lead, stranger));
+    EXPECT_FALSE(Dialog::Kickable(guild, lead, lookalike));
+    EXPECT_FALSE(Dialog::Kickable(nullptr, lead, member)) << "without a guild nobody is kickable";
 }
 
 }  // namespace

@@ -650,15 +650,29 @@ Json GuildServer::State::Social(const std::string& player, const std::string& me
             feed = "guild:" + topic;
         }
         if (method == "GET") {
+            // A player outside the guild reads only the kicks that name them, so that a kicked player learns of it;
+            // anyone else outside is refused.
+            bool kicksOnly = false;
             if (topic != "personal" && topic != kBulletin) {
                 if (!guild) throw GuildRefusal(404, "no such guild");
-                RequireMember(*guild, player);
+                kicksOnly = !MemberOf(*guild, player);
             }
+            auto kicks = [&](const Activity& activity) {
+                if (TypeOf(activity.text) != "Kick") return false;
+                const std::string payload = PayloadOf(activity.text);
+                auto colon = payload.rfind(':');
+                return colon != std::string::npos && payload.substr(colon + 1) == player;
+            };
             const std::int64_t after = IntParam(query, "after", 0, std::numeric_limits<std::int64_t>::max(), 0);
             Json result = Json::array();
+            bool named = false;
             if (auto items = feeds_.find(feed); items != feeds_.end())
-                for (const Activity& activity : items->second)
+                for (const Activity& activity : items->second) {
+                    if (kicksOnly && !kicks(activity)) continue;
+                    named = true;
                     if (activity.createdMs > after) result.push_back(ActivityJson(activity, player));
+                }
+            if (kicksOnly && !named) throw GuildRefusal(403, "not a member of this guild");
             return {{"result", result}};
         }
         if (method != "POST") throw GuildRefusal(405, "method not allowed");

@@ -4,6 +4,7 @@
 #include "game/guilds/dummy_guild_service.h"
 #include "game/guilds/guild_network_service.h"
 #include "game/guilds/guild_service_impl.h"
+#include "game/social/social_feed_client.h"
 
 namespace Harrowdel {
 
@@ -23,6 +24,15 @@ void BindGuildServices(plat::InjectionBinder& injection, bool full, const std::s
             return plat::New<GuildNetworkService>(injection.GetInstance<IGuildServerSettings>(),
                                                   injection.GetInstance<kestrel::network::IClient>(),
                                                   injection.GetInstance<kestrel::network::IAccessTokenProvider>());
+        })
+        .ToSingleton()
+        .CrossContext();
+    // The social feed is carried by the same server: the social service reads guilds and chat through it.
+    injection.Bind<ISocialFeedClient>()
+        .ToProvider([&injection] {
+            return plat::New<SocialFeedClient>(injection.GetInstance<IGuildServerSettings>(),
+                                               injection.GetInstance<kestrel::network::IClient>(),
+                                               injection.GetInstance<kestrel::network::IAccessTokenProvider>());
         })
         .ToSingleton()
         .CrossContext();

@@ -7,6 +7,7 @@
 #include "framework/core/log.h"
 #include "framework/util/collections.h"
 #include "framework/util/random.h"
+#include "game/social/social_posts.h"
 #include "platform/core/resolved_promise.h"
 
 namespace Harrowdel {
@@ -60,8 +61,8 @@ void GuildService::Init() {
             guildFeature_ = feature;
             social_->Ready()->Then(this, [this] {
                 social_->PlayerProfile().AddListener(this, &GuildService::OnProfileFetched);
-                // TODO(guilds): the personal feed's join answers (CheckRequestStatus) and the chat's joins, leaves
-                // and kicks (CheckMemberChanges), once the feeds carry chat items.
+                social_->PersonalFeed().AddListener(this, &GuildService::CheckRequestStatus);
+                social_->Chat().AddListener(this, &GuildService::CheckMemberChanges);
             });
         });
     });
@@ -461,13 +462,67 @@ void GuildService::ApplyKick() {
     StartRecommendations();
 }
 
-bool GuildService::IsKicked(const ChatItems&, bool openPrompt, std::optional<plat::Callback<>> onPlayerKicked) {
-    if (onPlayerKicked) onPlayerKicked_ = std::move(onPlayerKicked);
-    // TODO(guilds): the chat items' kinds, kicked players and own-message flags feed ShowsKick, and the chat is
-    // listened to from the first call, once the feeds carry chat items.
+std::vector<ChatFacts> GuildService::Facts(const ChatItems& chat) {
     std::vector<ChatFacts> facts;
-    const bool kicked = ShowsKick(facts, PlayerId());
-    if (kicked) {
+    for (const ChatItemRef& item : chat) {
+        if (!item) continue;
+        facts.push_back({std::string(ChatItemTypeName(item->ItemType())), item->OwnMessage(), item->TargetProfileId(),
+                         item->CreatedAt()});
+    }
+    return facts;
+}
+
+bool GuildService::ShowsMemberChange(const std::vector<ChatFacts>& chat, DateTime since) {
+    return std::any_of(chat.begin(), chat.end(), [since](const ChatFacts& item) {
+        return item.createdAt > since && !item.ownMessage &&
+               (item.type == "Join" || item.type == "Leave" || item.type == "Kick");
+    });
+}
+
+void GuildService::CheckRequestStatus(const ChatItems& feed) {
+    Player& player = *player_->Data();
+    if (!player.requestedGuild || player.requestedGuild->empty()) return;
+    for (const ChatItemRef& item : feed) {
+        if (!item || item->ItemType() != ChatItemType::RequestResponse) continue;
+        if (item->CreatedAt() <= player.requestedGuildTime) continue;
+        std::string guildId;
+        std::string password;
+        if (!ChatPostItem::ParseAcceptRequestString(item->Text(), guildId, password)) continue;
+        if (guildId != *player.requestedGuild) continue;
+        if (password.empty()) {
+            player.requestedGuild.reset();
+            player_->Save(nullptr);
+        } else {
+            JoinGuild(guildId, password, std::nullopt);
+        }
+        // A join or a refusal ends the request; later answers are for nothing.
+        return;
+    }
+}
+
+void GuildService::CheckMemberChanges(const ChatItems& chat) {
+    if (!currentGuild_ || !ShowsMemberChange(Facts(chat), lastUpdatedMemberlist_)) return;
+    lastUpdatedMemberlist_ = serverTime_->CurrentTime();
+    RefreshGuildMembers();
+}
+
+void GuildService::CheckKickStatus(const ChatItems& chat) {
+    if (ignoreNextKickCheck_) {
+        ignoreNextKickCheck_ = false;
+        return;
+    }
+    IsKicked(chat, true, std::nullopt);
+}
+
+bool GuildService::IsKicked(const ChatItems& chat, bool openPrompt, std::optional<plat::Callback<>> onPlayerKicked) {
+    if (onPlayerKicked) onPlayerKicked_ = std::move(onPlayerKicked);
+    if (!listeningForKick_) {
+        listeningForKick_ = true;
+        social_->Chat().AddListener(this, &GuildService::CheckKickStatus);
+    }
+    // The server takes a Kick post only from the guild's leader, after the player is out.
+    const bool kicked = ShowsKick(Facts(chat), PlayerId());
+    if (kicked && currentGuild_) {
         ApplyKick();
         if (openPrompt && onPlayerKicked_) onPlayerKicked_->Invoke();
     }

@@ -68,12 +68,21 @@ class GuildService : public plat::Object, public IGuildService {
     // The kick check over the chat's facts, oldest first: kicked when a kick of the player is not followed by the
     // player's own join.
     static bool ShowsKick(const std::vector<ChatFacts>& chat, const std::string& playerId);
+    // What the checks read of the chat's items, in their order; an empty handle is skipped.
+    static std::vector<ChatFacts> Facts(const ChatItems& chat);
+    // The first item after `since` that is another player's join, leave or kick.
+    static bool ShowsMemberChange(const std::vector<ChatFacts>& chat, kestrel::util::DateTime since);
     // The next owner when `leaving` leaves: the strongest other member for a leader (the first on equal power), the
     // leader otherwise; empty when there is none. Ids come from the server's member list.
     static std::string NextOwner(const Guild& guild, const std::string& leaving);
 
   private:
     void OnProfileFetched(const ProfileRef& profile);
+    // The personal feed's answers to the player's request to join.
+    void CheckRequestStatus(const ChatItems& feed);
+    // The chat's joins, leaves and kicks of others refresh the member list.
+    void CheckMemberChanges(const ChatItems& chat);
+    void CheckKickStatus(const ChatItems& chat);
     DonePromise OnGuildFetched(const plat::Ref<Guild>& guild);
     void BecomeGuildless();
     void StartRecommendations();
@@ -105,6 +114,7 @@ class GuildService : public plat::Object, public IGuildService {
     int fetchedRecommendedGuilds_ = 0;
     bool reportedActivity_ = false;
     bool ignoreNextKickCheck_ = false;
+    bool listeningForKick_ = false;
     bool profileSeen_ = false;
     kestrel::util::DateTime lastUpdatedMemberlist_{};
     std::optional<plat::Callback<>> onPlayerKicked_;

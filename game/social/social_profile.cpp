@@ -203,6 +203,18 @@ void SocialProfile::UpdateTitanScore(int damage, const std::string& battleId, Pr
     update->AddProperty(LastTitanBattleId, battleId);
 }
 
+void SocialProfile::SetGuild(const std::string& guildId, PropertyUpdate* update) {
+    if (guildId.empty())
+        guild_.reset();
+    else
+        guild_ = guildId;
+    if (!update) return;
+    if (guildId.empty())
+        update->RemoveProperty(GuildId);
+    else
+        update->AddProperty(GuildId, guildId);
+}
+
 void SocialProfile::AddTournamentScores(const std::string& tournamentId, int period, int score) {
     TournamentScores* record = nullptr;
     for (auto& existing : tournamentScores_)

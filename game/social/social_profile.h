@@ -161,6 +161,8 @@ class SocialProfile : public plat::Object, public ISocialProfile {
     void UpdatePlayerPower(int power, PropertyUpdate* update);
     void UpdateLastActivity(PropertyUpdate* update, kestrel::util::DateTime now);
     void UpdateTitanScore(int damage, const std::string& battleId, PropertyUpdate* update);
+    // An empty id leaves the guild: the property is removed.
+    void SetGuild(const std::string& guildId, PropertyUpdate* update);
 
     void AddTournamentScores(const std::string& tournamentId, int period, int score);
     // The same, then keeps only the newest maxSize periods.

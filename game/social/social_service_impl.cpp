@@ -45,8 +45,10 @@ SocialService::SocialService()
       unreadBulletin_(plat::New<kestrel::util::DataProvider<int>>(0)),
       friends_(plat::New<kestrel::util::DataStream<ProfileRef>>(SocialProfileComparer::Instance(),
                                                                 &SocialProfile::CompareContents)),
-      chat_(plat::New<kestrel::util::DataStream<ChatItemRef>>()),
-      personalFeed_(plat::New<kestrel::util::DataStream<ChatItemRef>>()),
+      chat_(plat::New<kestrel::util::DataStream<ChatItemRef>>(
+          kestrel::util::StringIdEqualityComparer<ChatItemRef>::Instance())),
+      personalFeed_(plat::New<kestrel::util::DataStream<ChatItemRef>>(
+          kestrel::util::StringIdEqualityComparer<ChatItemRef>::Instance())),
       bulletin_(plat::New<kestrel::util::DataStream<BulletinItemRef>>()),
       lastActivityUpdate_(DateTime{}) {}
 
@@ -105,6 +107,8 @@ void SocialService::OnLoggedIn() {
     playerProfile_ = profile;
     ProfileRef shown = profile;
     Avatars->LoadAvatar(shown, [this, anonymous](const ProfileRef& loaded) {
+        // With the feed, nobody sees the profile before the feed told its guild.
+        if (Feed && !ready_->IsResolved()) return;
         // Before the collection arrived the pick from the id could not be made, and the loaded avatar is the
         // collection's first: the pick is made now, so that the player shows one portrait however the start-up's
         // loads fell.
@@ -118,10 +122,61 @@ void SocialService::OnLoggedIn() {
         Avatars->LoadAvatar(loaded, [this](const ProfileRef& again) { playerProfileProvider_->Dispatch(again); });
     });
     userCache_[id] = shown;
+    if (Feed) {
+        // The feed's name and avatar follow the device's player; its level, power and progress are the device's
+        // too, sent once the power is counted.
+        Feed->UpdateUser(name, avatarId);
+        profile->UpdateProgress(player.progression.GetTotalProgress(ProgressionMode::Normal),
+                                player.progression.GetTotalProgress(ProgressionMode::Hard), nullptr);
+        ReadOwnUser(id);
+        return;
+    }
     playerProfileProvider_->Dispatch(shown);
     ready_->Resolve();
     // The team's power, once the dice catalogue is there; until a die changes nothing else sets it.
     UpdateTotalPower();
+}
+
+void SocialService::ReadOwnUser(const std::string& id) {
+    auto finish = [this] {
+        if (ready_->IsResolved()) return;
+        playerProfileProvider_->Dispatch(ProfileRef(playerProfile_));
+        ready_->Resolve();
+        UpdateTotalPower()->Then(this, [this] {
+            if (!playerProfile_) return;
+            PropertyUpdate update;
+            playerProfile_->UpdatePlayerLevel(playerProfile_->PlayerLevel(), &update);
+            Send(update);
+        });
+    };
+    auto users = Feed->GetUsers({id});
+    users->Then(this, [this, id, finish](const std::vector<PublicUser>& found) {
+        for (const PublicUser& user : found) {
+            if (user.id != id || !playerProfile_) continue;
+            const PublicProperties& properties = user.publicProperties;
+            if (auto guild = properties.find(SocialProfile::GuildId); guild != properties.end())
+                playerProfile_->SetGuild(guild->second, nullptr);
+            auto damage = properties.find(SocialProfile::TitanDamageId);
+            auto battle = properties.find(SocialProfile::LastTitanBattleId);
+            if (damage != properties.end() && battle != properties.end())
+                playerProfile_->UpdateTitanScore(PlayerProgressProperties::LoadValue(properties, damage->first),
+                                                 battle->second, nullptr);
+        }
+        finish();
+    });
+    // Without an answer the player is taken as guildless for this run; the server still knows the membership and
+    // refuses a second one.
+    users->Fail(this, [finish](const plat::Error& error) {
+        Log::Error(fmt::format("[SocialService] The own public user could not be read: {}", error.What()));
+        finish();
+    });
+}
+
+void SocialService::Send(const PropertyUpdate& update) {
+    if (!Feed || (update.Added().empty() && update.Removed().empty())) return;
+    Feed->UpdateProperties(update)->Fail(this, [](const plat::Error& error) {
+        Log::Error(fmt::format("[SocialService] Public properties not sent: {}", error.What()));
+    });
 }
 
 plat::Ref<SocialProfile> SocialService::ProfileOrFail(DonePromise& failed) {
@@ -145,6 +200,7 @@ DonePromise SocialService::SetUserInfo(const std::string& avatarId, const std::s
     profile->SetName(name);
     // TODO(guilds): the Facebook id of the player's social-media account, once an edition logs in to one.
     profile->SetAvatarUrl(avatarId, std::nullopt);
+    if (Feed) Feed->UpdateUser(name, avatarId);
     ProfileRef shown = profile;
     Avatars->LoadAvatar(shown, [this](const ProfileRef& loaded) { playerProfileProvider_->Dispatch(loaded); });
     return plat::ResolvedPromise();
@@ -159,9 +215,10 @@ DonePromise SocialService::UpdateProgress() {
     int hard = player.progression.GetTotalProgress(ProgressionMode::Hard);
     if (normal == profile->GetProgress(ProgressionMode::Normal) && hard == profile->GetProgress(ProgressionMode::Hard))
         return plat::ResolvedPromise();
-    // The update is assembled for the social service's public properties; this edition sends none.
+    // The update is assembled for the social service's public properties; only the feed's edition sends it.
     PropertyUpdate update;
     profile->UpdateProgress(normal, hard, &update);
+    Send(update);
     return plat::ResolvedPromise();
 }
 
@@ -173,6 +230,7 @@ DonePromise SocialService::UpdatePlayerLevel() {
     if (profile->PlayerLevel() == level) return plat::ResolvedPromise();
     PropertyUpdate update;
     profile->UpdatePlayerLevel(level, &update);
+    Send(update);
     return plat::ResolvedPromise();
 }
 
@@ -194,6 +252,7 @@ DonePromise SocialService::UpdateTotalPower() {
                        // Assembled for the public properties, which this edition does not send.
                        PropertyUpdate update;
                        playerProfile_->UpdatePlayerPower(power, &update);
+                       Send(update);
                    }
                    done->Resolve();
                })
@@ -210,8 +269,20 @@ DonePromise SocialService::UpdatePatronStatus() {
     return plat::ResolvedPromise();
 }
 
-DonePromise SocialService::UpdateGuild(const std::string&) {
-    return plat::ResolvedPromise();
+DonePromise SocialService::UpdateGuild(const std::string& guildId) {
+    // The edition's profile keeps no guild; with the feed the guild is a public property, read again at each start.
+    if (!Feed) return plat::ResolvedPromise();
+    DonePromise failed;
+    auto profile = ProfileOrFail(failed);
+    if (!profile) return failed;
+    PropertyUpdate update;
+    profile->SetGuild(guildId, &update);
+    if (guildId != chatGuild_) {
+        chatGuild_.clear();
+        chatAfterMs_ = 0;
+        chat_->ClearData();
+    }
+    return Feed->UpdateProperties(update);
 }
 
 DonePromise SocialService::AddTournamentScores(const std::string& tournament, int period, int score, int maxSize,
@@ -234,6 +305,7 @@ DonePromise SocialService::UpdateTitanScore(int titanDamage, const std::string& 
     if (profile->LastTitanBattle() == titanBattleId) total += profile->TitanDamage();
     PropertyUpdate update;
     profile->UpdateTitanScore(total, titanBattleId, &update);
+    Send(update);
     return plat::ResolvedPromise();
 }
 
@@ -246,6 +318,7 @@ DonePromise SocialService::UpdateActivity() {
         return plat::ResolvedPromise();
     PropertyUpdate update;
     profile->UpdateLastActivity(&update, now);
+    Send(update);
     lastActivityUpdate_ = now;
     return plat::ResolvedPromise();
 }
@@ -265,13 +338,74 @@ void SocialService::MarkBulletinMessagesRead() {
     unreadBulletin_->Dispatch(0);
 }
 
-DonePromise SocialService::SendMessage(const std::string&, bool) {
+DonePromise SocialService::SendMessage(const std::string& message, bool addToChat) {
     DonePromise failed;
     auto profile = ProfileOrFail(failed);
     if (!profile) return failed;
-    if (!profile->Guild()) return Failed(kNoGuild);
-    // TODO(guilds): post the message to the guild's chat topic.
-    return plat::ResolvedPromise();
+    if (!profile->Guild() || profile->Guild()->empty()) return Failed(kNoGuild);
+    if (!Feed) return plat::ResolvedPromise();
+    auto done = plat::MakePromise<>();
+    const std::string guild = *profile->Guild();
+    auto post = Feed->Post(guild, message);
+    post->Then(this, [this, done, addToChat, guild](const SocialActivity& activity) {
+        // Shown at once in the chat of that guild; the next read keeps it once.
+        if (addToChat && chatGuild_.empty()) chatGuild_ = guild;
+        if (addToChat && guild == chatGuild_)
+            if (ChatItemRef item = ToChatItem(activity)) chat_->AddData(item);
+        done->Resolve();
+    });
+    post->Fail(this, [done](const plat::Error& error) { done->ReportFail(error); });
+    return done;
+}
+
+ChatItemRef SocialService::ToChatItem(const SocialActivity& activity) {
+    ProfileRef sender = GetOrCreateProfile(activity.author);
+    const bool own = userId_ && sender && sender->PlayerId() == *userId_;
+    return ChatPostItem::Create(activity, sender, own);
+}
+
+void SocialService::ReadActivities(const std::string& topic, std::int64_t& afterMs,
+                                   const plat::Ref<kestrel::util::DataStream<ChatItemRef>>& stream, bool countUnread) {
+    auto read = Feed->GetActivities(topic, afterMs);
+    read->Then(this, [this, topic, &afterMs, stream, countUnread](const std::vector<SocialActivity>& activities) {
+        // The answer of a chat left meanwhile is dropped.
+        if (countUnread && topic != chatGuild_) return;
+        std::vector<ChatItemRef> items;
+        for (const SocialActivity& activity : activities) {
+            // Read again from a millisecond before the newest second: the feed tells whole seconds, and the
+            // stream keeps an id once.
+            afterMs = std::max(afterMs, activity.createdAt * 1000 - 1);
+            if (ChatItemRef item = ToChatItem(activity)) items.push_back(item);
+        }
+        if (!stream->HasDispatched() || !items.empty()) stream->AddData(items);
+        if (!countUnread) return;
+        const DateTime lastRead = PlayerRecord->Data()->lastReadGuildMsg;
+        int unread = 0;
+        for (const ChatItemRef& item : stream->Data())
+            if (item && !item->OwnMessage() && item->IsUnread(lastRead)) ++unread;
+        unreadChat_->Dispatch(unread);
+    });
+    read->Fail(this, [topic](const plat::Error& error) {
+        // A guild's chat is refused to a player no longer in it: the guild service learns so from the guild.
+        Log::Warning(fmt::format("[SocialService] The feed {} could not be read: {}", topic, error.What()));
+    });
+}
+
+void SocialService::RefreshChat() {
+    if (!Feed || !playerProfile_) return;
+    const std::optional<std::string>& guild = playerProfile_->Guild();
+    if (!guild || guild->empty()) return;
+    if (*guild != chatGuild_) {
+        chatGuild_ = *guild;
+        chatAfterMs_ = 0;
+        chat_->ClearData();
+    }
+    ReadActivities(chatGuild_, chatAfterMs_, chat_, true);
+}
+
+void SocialService::RefreshPersonalFeed() {
+    if (!Feed || !playerProfile_) return;
+    ReadActivities("personal", personalAfterMs_, personalFeed_, false);
 }
 
 void SocialService::RefreshFriends() {
@@ -338,6 +472,7 @@ void SocialService::LoadAvatar(const ProfileRef& profile, AvatarLoadingMode mode
 }
 
 ProfilesPromise SocialService::GetProfiles(const std::vector<std::string>& users, AvatarLoadingMode mode) {
+    // Only cached ids are known to the edition's service; the feed tells of the others.
     std::vector<std::string> missing = users;
     std::vector<ProfileRef> result;
     for (auto it = missing.size(); it-- > 0;) {
@@ -348,7 +483,21 @@ ProfilesPromise SocialService::GetProfiles(const std::vector<std::string>& users
         missing.erase(missing.begin() + static_cast<std::ptrdiff_t>(it));
     }
     auto promise = plat::MakePromise<std::vector<ProfileRef>>();
-    promise->Resolve(result);
+    if (!Feed || missing.empty()) {
+        promise->Resolve(result);
+        return promise;
+    }
+    auto fetch = Feed->GetUsers(missing);
+    fetch->Then(this, [this, promise, result, mode](const std::vector<PublicUser>& found) mutable {
+        for (const PublicUser& user : found) {
+            ProfileRef profile = GetOrCreateProfile(user);
+            if (!profile) continue;
+            if (mode != AvatarLoadingMode::None) Avatars->LoadAvatar(profile, nullptr);
+            result.push_back(profile);
+        }
+        promise->Resolve(result);
+    });
+    fetch->Fail(this, [promise](const plat::Error& error) { promise->ReportFail(error); });
     return promise;
 }
 
@@ -376,12 +525,18 @@ DonePromise SocialService::RemoveFriend(const ProfileRef& profile) {
     return plat::ResolvedPromise();
 }
 
-DonePromise SocialService::JoinGuildRequest(const std::string&) {
-    return plat::ResolvedPromise();
+DonePromise SocialService::JoinGuildRequest(const std::string& guildId) {
+    if (!Feed || !userId_) return plat::ResolvedPromise();
+    auto done = plat::MakePromise<>();
+    auto post = Feed->Post(guildId, ChatPostItem::JoinRequestString(*userId_));
+    post->Then(this, [done](const SocialActivity&) { done->Resolve(); });
+    post->Fail(this, [done](const plat::Error& error) { done->ReportFail(error); });
+    return done;
 }
 
-DonePromise SocialService::RespondToJoinGuildRequest(const std::string&, const std::string&) {
-    return plat::ResolvedPromise();
+DonePromise SocialService::RespondToJoinGuildRequest(const std::string& playerId, const std::string& password) {
+    if (!Feed || !playerProfile_ || !playerProfile_->Guild()) return plat::ResolvedPromise();
+    return Feed->PostToPlayer(playerId, ChatPostItem::RequestResponseString(*playerProfile_->Guild(), password));
 }
 
 // No feed reaches this edition's service: no report is posted and nothing is liked or claimed.

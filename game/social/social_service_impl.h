@@ -1,5 +1,7 @@
-// The social layer of this edition: the local profile built from the player record, generated profiles for
-// players without one, and empty friends and feeds; nothing reaches the social activity-feed service.
+// The social layer: the local profile built from the player record, generated profiles for players without one, and
+// the feeds. In this edition nothing reaches the social activity-feed service and friends and feeds stay empty; with
+// the full guild services a feed client is bound, and the player's public user, other players' profiles, the guild's
+// chat and the personal feed travel through it.
 #pragma once
 
 #include <map>
@@ -13,6 +15,7 @@
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "game/social/avatar_service.h"
+#include "game/social/social_feed_client.h"
 #include "game/social/social_service.h"
 #include "platform/inject/inject.h"
 
@@ -42,8 +45,8 @@ class SocialService : public plat::Object, public ISocialService {
     plat::Inject<kestrel::network::IServerTime> ServerTime;
     // The dice arithmetic, for the team's power score.
     plat::Inject<IStatCounter> StatCounter;
-    // TODO(guilds): the guild network service, the social-media service and the root routine starter are held for
-    // the feeds and friend paging, which this edition does not run.
+    // Bound with the full guild services only.
+    plat::InjectOptional<ISocialFeedClient> Feed;
 
     SocialService();
 
@@ -68,7 +71,7 @@ class SocialService : public plat::Object, public ISocialService {
     BulletinStream& Bulletin() override { return *bulletin_; }
     kestrel::util::IDataProvider<int>& UnreadBulletinMessages() override { return *unreadBulletin_; }
     DonePromise Like(const BulletinItemRef& item) override;
-    void RefreshChat() override {}
+    void RefreshChat() override;
     void MarkChatMessagesRead() override;
     void RefreshBulletin() override {}
     kestrel::util::DateTime LastBulletinMessageReadTime() const override;
@@ -89,7 +92,7 @@ class SocialService : public plat::Object, public ISocialService {
     DonePromise AddFriend(const ProfileRef& profile) override;
     DonePromise RemoveFriend(const ProfileRef& profile) override;
     ChatStream& PersonalFeed() override { return *personalFeed_; }
-    void RefreshPersonalFeed() override {}
+    void RefreshPersonalFeed() override;
     DonePromise JoinGuildRequest(const std::string& guildId) override;
     DonePromise RespondToJoinGuildRequest(const std::string& playerId, const std::string& password) override;
 
@@ -111,6 +114,14 @@ class SocialService : public plat::Object, public ISocialService {
     ProfileRef CreateSocialProfile(const PublicUser& user, bool addToCache);
 
   private:
+    // Sends the changes of the public properties through the feed, when one is bound and there are changes.
+    void Send(const PropertyUpdate& update);
+    // The own public user from the feed: its guild is the one the player joined on any device.
+    void ReadOwnUser(const std::string& id);
+    // Reads a topic's new activities into a stream; `after` holds the newest creation time read so far.
+    void ReadActivities(const std::string& topic, std::int64_t& afterMs,
+                        const plat::Ref<kestrel::util::DataStream<ChatItemRef>>& stream, bool countUnread);
+    ChatItemRef ToChatItem(const SocialActivity& activity);
     void OnDatabaseId(const kestrel::network::OptionalText& id);
     void OnLoggedIn();
     void LoadAvatar(const ProfileRef& profile, AvatarLoadingMode mode, IAvatarService::Completion onComplete);
@@ -134,6 +145,11 @@ class SocialService : public plat::Object, public ISocialService {
     int friendCount_ = 0;
     kestrel::util::DateTime lastFriendRefreshTime_{};
     kestrel::util::DateTime lastActivityUpdate_{};
+    // The newest creation time read of the chat and of the personal feed, in Unix milliseconds, and the guild that
+    // the chat was read of.
+    std::int64_t chatAfterMs_ = 0;
+    std::int64_t personalAfterMs_ = 0;
+    std::string chatGuild_;
 };
 
 }  // namespace Harrowdel

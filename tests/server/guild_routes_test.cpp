@@ -162,9 +162,10 @@ TEST_F(GuildRoutes, ChatKicksAndLeavingAreTheirSendersOwn) {
 
     ASSERT_EQ(Call(token, "POST", "/v1/clans/" + guild + "/kick", {{"playerId", secondId}}).status, 200);
     EXPECT_EQ(Say(token, guild, "Kick:Two:" + secondId), 200);
-    // The kicked player reads and writes the chat no more.
-    EXPECT_EQ(Call(second, "GET", "/v1/social/feed/" + guild).status, 403);
+    // The kicked player reads of the chat only the kick, and writes to it no more; a stranger reads nothing.
+    EXPECT_EQ(Chat(second, guild), (std::vector<std::string>{"Kick:Two:" + secondId}));
     EXPECT_EQ(Say(second, guild, "Message:still here?"), 403);
+    EXPECT_EQ(Call(Login("player-three", "secret-three"), "GET", "/v1/social/feed/" + guild).status, 403);
 
     // Leaving: the one who left says so, once out; the leader's leaving hands the guild on.
     ASSERT_EQ(Join(second, guild), 200);

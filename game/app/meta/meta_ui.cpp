@@ -25,7 +25,7 @@ PLAT_REGISTER(MetaUICanvasMediator, plat::Component);
 PLAT_REGISTER(OptionsButton, BlurAware, button);
 PLAT_REGISTER(OptionsButtonMediator, plat::Component);
 PLAT_REGISTER(MainMenuContents, kestrel::engine::EngineComponent, calendar, dice, events, adventure, tournament,
-              fortuneTeller, journal, quests, shop, bulletin, playerProfile, patrolDecoration, patrols);
+              fortuneTeller, journal, quests, shop, bulletin, guild, playerProfile, patrolDecoration, patrols);
 
 namespace {
 void SetUiInput(bool enabled) {

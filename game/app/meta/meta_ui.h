@@ -134,6 +134,7 @@ class MainMenuContents : public kestrel::engine::EngineComponent, public virtual
     plat::Ref<UnlockableFeature> quests;
     plat::Ref<UnlockableFeature> shop;
     plat::Ref<UnlockableFeature> bulletin;
+    plat::Ref<UnlockableFeature> guild;
     plat::Ref<UnlockableFeature> playerProfile;
     plat::Ref<UnlockableFeature> patrolDecoration;
     std::vector<plat::Ref<UnlockableFeature>> patrols;
@@ -148,6 +149,7 @@ class MainMenuContents : public kestrel::engine::EngineComponent, public virtual
     IUnlockableFeature* QuestsMenuUI() const override { return quests.Peek(); }
     IUnlockableFeature* ShopMenuUI() const override { return shop.Peek(); }
     IUnlockableFeature* BulletinMenuUI() const override { return bulletin.Peek(); }
+    IUnlockableFeature* GuildMenuUi() const override { return guild.Peek(); }
     IUnlockableFeature* PlayerProfileButton() const override { return playerProfile.Peek(); }
     IUnlockableFeature* PatrolDecoration() const override { return patrolDecoration.Peek(); }
     int PatrolCount() const override { return static_cast<int>(patrols.size()); }

@@ -50,6 +50,8 @@ plat::Routine FeatureUnlockStartup::DoMetaStart() {
     Apply(menu.QuestsMenuUI(), quests, settings.QuestsLevel());
     Apply(menu.ShopMenuUI(), shop, settings.ShopLevel());
     Apply(menu.BulletinMenuUI(), bulletin, settings.BulletinLevel());
+    if (integration && integration->FullGuildServices())
+        Apply(menu.GuildMenuUi(), meets(settings.GuildLevel()), settings.GuildLevel());
     Apply(menu.PlayerProfileButton(), profile, settings.PlayerProfileLevel());
     Apply(menu.PatrolDecoration(), patrol, settings.PatrolLevel());
     for (int i = 0; i < menu.PatrolCount(); ++i) Apply(menu.PatrolMenuUI(i), patrol, settings.PatrolLevel());

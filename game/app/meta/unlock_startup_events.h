@@ -2,6 +2,7 @@
 // become interactable at the end.
 #pragma once
 
+#include "framework/backend/platform/integration.h"
 #include "game/app/meta/meta_startup.h"
 #include "game/app/meta/meta_ui.h"
 #include "game/app/update/force_update_controller.h"
@@ -27,6 +28,8 @@ class FeatureUnlockStartup : public MetaStartupEvent {
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
     // Its first unlock level opens the adventure entry; absent or without missions, the entry stays as shown.
     plat::InjectOptional<SideMissions::ISideMissionsService> sideMissions;
+    // The guild entry unlocks only with the full guild services.
+    plat::InjectOptional<kestrel::integration::IIntegration> integration;
 
   protected:
     plat::Routine DoMetaStart() override;

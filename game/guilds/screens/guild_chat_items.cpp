@@ -169,7 +169,9 @@ void ChatItemModal::LateUpdate() {
 template <class T>
 plat::Ref<T> GuildChatList::Copy(const plat::Ref<T>& prototype) {
     if (!prototype) return {};
-    return prototype->GameObject().template Clone<T>();
+    // Beside the template, in the list's layout.
+    return prototype->GameObject().template Clone<T>(
+        plat::CloneOptions{.parent = prototype->GameObject().Transform().Parent()});
 }
 
 void GuildChatList::HideTemplates() {

@@ -154,6 +154,8 @@ void GuildDialogMediator::Init() {
     };
     view->markChatRead = [this] { SocialService->MarkChatMessagesRead(); };
     if (view->chatList) {
+        // The list is a part of the dialog's template, which the context does not fill: it takes the dialog's texts.
+        if (!view->chatList->Lang && Lang) view->chatList->Lang.Set(Lang.Get());
         view->chatList->acceptRequest = [this](const std::string& id) {
             GuildService->RespondToGuildRequest(id, true);
         };

@@ -20,6 +20,8 @@ PLAT_REGISTER(TitanLeaderBoardItem, kestrel::engine::EngineComponent, contributo
 PLAT_REGISTER(GuildProfilePowerModal, kestrel::engine::EngineComponent, modalRoot, modalWindow, powerSlider,
               sliderExponent, submitButton, cancelButton, powerRequirementText, showEffectComponent);
 
+PLAT_REGISTER(GuildListItem, kestrel::engine::EngineComponent, guildName, guildType, memberCount, power, friendAvatars,
+              additionalFriends, joinButton, requestButton, requestInactive, shieldButton);
 PLAT_REGISTER(GuildLeaderBoardItem, kestrel::engine::EngineComponent, button, highlight, rankLabel, guildLabel,
               ratingLabel, banner, loadingSpinner, loadErrorColor, loadErrorText, evenRowColor, oddRowColor,
               useDifferentColorForOwnGuild, ownRowColor);
@@ -79,6 +81,85 @@ void GuildLeaderBoardItem::SetGuildLoadError() {
     hasError_ = true;
     if (loadingSpinner) loadingSpinner->SetActive(false);
     UpdateLabels();
+}
+
+// --- GuildListItem ---
+
+void GuildListItem::Init(const plat::Ref<IGuild>& guild, int maxMembers, const std::vector<ProfileRef>& friends,
+                         JoinAction join, GuildAction request, const plat::Ref<ILang>& lang,
+                         const std::string& requestedGuild, GuildAction inspect) {
+    inspect_ = std::move(inspect);
+    join_ = std::move(join);
+    request_ = std::move(request);
+    guildId_ = guild ? guild->Id() : std::string();
+    closed_ = guild && guild->Closed();
+    if (!bound_) {
+        // Bound once: a copied row carries no listeners of its template.
+        bound_ = true;
+        if (shieldButton)
+            shieldButton->onClick.AddListener(this, [this] {
+                if (inspect_) inspect_(guildId_);
+            });
+        if (joinButton)
+            joinButton->onClick.AddListener(this, [this] {
+                if (join_) join_(guildId_, this);
+            });
+        if (requestButton)
+            requestButton->onClick.AddListener(this, [this] {
+                if (!request_) return;
+                request_(guildId_);
+                UpdateGuildClosedButtonStatus(true, true);
+            });
+    }
+    SetGuildInfo(guild, lang, maxMembers);
+    for (std::size_t i = 0; i < friendAvatars.size(); ++i) {
+        if (!friendAvatars[i]) continue;
+        const bool shown = i < friends.size() && friends[i];
+        friendAvatars[i]->GameObject().SetActive(shown);
+        if (shown) friendAvatars[i]->SetSprite(friends[i]->Avatar());
+    }
+    if (additionalFriends) {
+        const int more = static_cast<int>(friends.size()) - kShownFriends;
+        additionalFriends->GameObject().SetActive(more > 0);
+        if (more > 0) additionalFriends->SetText("+" + std::to_string(more));
+    }
+    UpdateGuildClosedButtonStatus(closed_, !requestedGuild.empty() && requestedGuild == guildId_);
+    GameObject().SetActive(true);
+}
+
+void GuildListItem::SetGuildInfo(const plat::Ref<IGuild>& guild, const plat::Ref<ILang>& lang, int maxMembers) {
+    if (!guild) return;
+    // TODO(guilds): the row's banner from the guild's five shield ids, once the banner views are built.
+    if (guildName) plat::SetPlainText(*guildName, guild->Name());
+    if (guildType && lang) guildType->SetText(guild->Closed() ? lang->GuildTypeClosed() : lang->GuildTypeOpen());
+    if (memberCount) memberCount->SetText(std::to_string(guild->MemberCount()) + "/" + std::to_string(maxMembers));
+    if (power) power->SetText(std::to_string(guild->TotalPower()));
+}
+
+void GuildListItem::UpdateGuildClosedButtonStatus(bool closed, bool requestPending) {
+    if (joinButton) joinButton->GameObject().SetActive(!closed);
+    if (requestButton) requestButton->GameObject().SetActive(closed && !requestPending);
+    if (requestInactive) requestInactive->SetActive(closed && requestPending);
+}
+
+void GuildListItem::UpdateRequestStatus(const std::string& requestedGuild) {
+    UpdateGuildClosedButtonStatus(closed_, !requestedGuild.empty() && requestedGuild == guildId_);
+}
+
+void GuildListItem::UpdateItem(const plat::Ref<IGuild>& guild, const plat::Ref<ILang>& lang, int playerPower,
+                               int maxMembers, const std::string& requestedGuild) {
+    if (!guild || guild->MemberCount() >= maxMembers || guild->RequiredPower() > playerPower) {
+        GameObject().SetActive(false);
+        return;
+    }
+    closed_ = guild->Closed();
+    SetGuildInfo(guild, lang, maxMembers);
+    UpdateRequestStatus(requestedGuild);
+}
+
+void GuildListItem::ButtonsInteractable(bool interactable) {
+    if (joinButton) joinButton->SetInteractable(interactable);
+    if (requestButton) requestButton->SetInteractable(interactable);
 }
 
 // --- TitanLeaderBoardItem ---

@@ -1,13 +1,16 @@
-// Rows and pop-ups of the guild screens that need no guild record: a member's damage against the titan, and the
-// leader's pop-up that picks the guild's power requirement on a slider.
+// Rows and pop-ups of the guild screens: a recommended guild of the join dialog, a row of the guild ranking, a
+// member's damage against the titan, and the leader's pop-up that picks the guild's power requirement on a slider.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
 #include "framework/engine/component.h"
+#include "game/guilds/guild.h"
+#include "game/social/social_service.h"
 
 namespace plat {
 class Button;
@@ -22,6 +25,47 @@ namespace Harrowdel {
 class EffectComponent;
 class IGuild;
 class ILang;
+
+// A recommended guild in the join dialog: its name, type, members and power, the player's friends in it, and a
+// button to join an open guild or to ask to join a closed one, which shows as sent while the request is pending.
+class GuildListItem : public kestrel::engine::EngineComponent {
+  public:
+    using JoinAction = std::function<void(const std::string&, GuildListItem*)>;
+    using GuildAction = std::function<void(const std::string&)>;
+    static constexpr int kShownFriends = 3;
+
+    plat::Ref<plat::Text> guildName;
+    plat::Ref<plat::Text> guildType;
+    plat::Ref<plat::Text> memberCount;
+    plat::Ref<plat::Text> power;
+    std::vector<plat::Ref<plat::Image>> friendAvatars;
+    plat::Ref<plat::Text> additionalFriends;
+    plat::Ref<plat::Button> joinButton;
+    plat::Ref<plat::Button> requestButton;
+    plat::Ref<plat::GameObject> requestInactive;
+    // Optional: opens the guild's profile.
+    plat::Ref<plat::Button> shieldButton;
+
+    void Init(const plat::Ref<IGuild>& guild, int maxMembers, const std::vector<ProfileRef>& friends, JoinAction join,
+              GuildAction request, const plat::Ref<ILang>& lang, const std::string& requestedGuild,
+              GuildAction inspect);
+    void SetGuildInfo(const plat::Ref<IGuild>& guild, const plat::Ref<ILang>& lang, int maxMembers);
+    void UpdateGuildClosedButtonStatus(bool closed, bool requestPending);
+    void UpdateRequestStatus(const std::string& requestedGuild);
+    // After a refused join: a guild that is gone, full or asks for more power than the player's leaves the list.
+    void UpdateItem(const plat::Ref<IGuild>& guild, const plat::Ref<ILang>& lang, int playerPower, int maxMembers,
+                    const std::string& requestedGuild);
+    void ButtonsInteractable(bool interactable);
+    const std::string& GuildId() const { return guildId_; }
+
+  private:
+    JoinAction join_;
+    GuildAction request_;
+    GuildAction inspect_;
+    std::string guildId_;
+    bool closed_ = false;
+    bool bound_ = false;
+};
 
 // A row of the guild power ranking: rank, name and rating; the guild itself loads after the row is shown.
 class GuildLeaderBoardItem : public kestrel::engine::EngineComponent {

@@ -1,12 +1,22 @@
 #include "game/guilds/screens/guild_screen_bindings.h"
 
+#include "framework/backend/platform/integration.h"
+#include "framework/core/game_context.h"
 #include "game/dialogs/dialog_binder.h"
 #include "game/guilds/screens/guild_dialog.h"
+#include "game/guilds/screens/guild_join_dialog.h"
+#include "game/guilds/screens/guild_menu.h"
 
 namespace Harrowdel {
 
-void BindGuildScreens(kestrel::context::GameContext&, DialogBinder& dialogs) {
+void BindGuildScreens(kestrel::context::GameContext& context, DialogBinder& dialogs) {
     dialogs.BindDialog<IGuildDialog, GuildDialog, GuildDialogMediator, GuildDialogProxy>("Dialogs/Guilds/GuildDialog");
+    dialogs.BindDialog<IGuildJoinDialog, GuildJoinDialog, GuildJoinDialogMediator, GuildJoinDialogProxy>(
+        "Dialogs/Guilds/GuildJoinDialog");
+    // The menu's guild entry comes to life with the full guild services only; the edition leaves it inert.
+    auto integration = context.TryGetInstance<kestrel::integration::IIntegration>();
+    if (integration && integration->FullGuildServices())
+        context.Mediation().Bind<GuildMenuUI>().To<GuildMenuUIMediator>();
 }
 
 }  // namespace Harrowdel

@@ -1,4 +1,4 @@
-// What the meta scene binds for the guild screens: the guild dialog.
+// What the meta scene binds for the guild screens: the guild dialog, the join dialog and the menu's guild entry.
 #pragma once
 
 namespace kestrel::context {

@@ -87,6 +87,7 @@ class IMainMenuContents {
     virtual IUnlockableFeature* QuestsMenuUI() const = 0;
     virtual IUnlockableFeature* ShopMenuUI() const = 0;
     virtual IUnlockableFeature* BulletinMenuUI() const = 0;
+    virtual IUnlockableFeature* GuildMenuUi() const = 0;
     virtual IUnlockableFeature* PlayerProfileButton() const = 0;
     virtual IUnlockableFeature* PatrolDecoration() const = 0;
     virtual int PatrolCount() const = 0;

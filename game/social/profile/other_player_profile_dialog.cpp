@@ -1,5 +1,7 @@
 #include "game/social/profile/other_player_profile_dialog.h"
 
+#include <algorithm>
+
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
@@ -132,9 +134,33 @@ void OtherPlayerProfileDialogMediator::OnRegister() {
 
 void OtherPlayerProfileDialogMediator::OnProfileSet(const ProfileRef& profile) {
     if (!profile) return;
-    // TODO(guilds): the guild from IGuildService.FetchGuildById, the time since the last activity from the guild
-    // settings, and kickable for a member of the guild the local player leads.
-    view->UpdateContent({}, false, SocialService->IsFriend(profile));
+    // TODO(guilds): the guild from IGuildService.FetchGuildById and the time since the last activity from the guild
+    // settings, for the guild block.
+    const GuildRef guild =
+        GuildService && GuildService->CurrentGuild().HasDispatched() ? GuildService->CurrentGuild().Data() : nullptr;
+    view->UpdateContent({}, Kickable(guild, SocialService->PlayerProfile().Data(), profile),
+                        SocialService->IsFriend(profile));
+}
+
+bool OtherPlayerProfileDialogMediator::Kickable(const GuildRef& guild, const ProfileRef& local,
+                                                const ProfileRef& profile) {
+    if (!guild || !local || !profile || profile.Get() == local.Get()) return false;
+    if (guild->GetRole(*local) != GuildRole::Leader) return false;
+    // Profiles are the service's cached objects: the member is the same object.
+    const auto& members = guild->MemberProfiles();
+    return std::any_of(members.begin(), members.end(),
+                       [&](const ProfileRef& member) { return member.Get() == profile.Get(); });
+}
+
+void OtherPlayerProfileDialogMediator::KickPlayer(const ProfileRef& profile) {
+    if (!profile || !Lang || !GuildService) return;
+    Confirm(Lang->KickProfileTitle(), Lang->KickProfileConfirmText(profile->Name()), [this, profile] {
+        GuildService->KickPlayer(profile->Name(), profile->PlayerId())->Then(this, [this] {
+            GuildService->RefreshGuildMembers()->Then(this, [this] {
+                if (view) Close();
+            });
+        });
+    });
 }
 
 void OtherPlayerProfileDialogMediator::Confirm(const std::string& title, const std::string& body,

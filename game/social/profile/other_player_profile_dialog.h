@@ -10,6 +10,7 @@
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/direct_open_dialog.h"
 #include "game/dialogs/prompt_dialog.h"
+#include "game/guilds/guild_service.h"
 #include "game/social/social_service.h"
 #include "platform/render/sprite_library.h"
 
@@ -111,14 +112,18 @@ class OtherPlayerProfileDialogMediator : public DialogMediator<OtherPlayerProfil
     plat::Inject<ISocialService> SocialService;
     plat::Inject<IPromptDialog> PromptDialog;
     plat::InjectOptional<ILang> Lang;
+    plat::InjectOptional<IGuildService> GuildService;
 
     void OnRegister() override;
+
+    // A member of the guild that the local player leads, and not the local player.
+    static bool Kickable(const GuildRef& guild, const ProfileRef& local, const ProfileRef& profile);
 
   private:
     void OnProfileSet(const ProfileRef& profile);
     void ReportPlayer(const ProfileRef& profile);
-    // TODO(guilds): the prompt, IGuildService.KickPlayer and the refresh of the guild screens.
-    void KickPlayer(const ProfileRef&) {}
+    // Asks, kicks, and refreshes the guild's members; the guild screens follow the current guild.
+    void KickPlayer(const ProfileRef& profile);
     void RemoveFriend(const ProfileRef& profile);
     // Asks with the title and body; only the primary button's "0" runs the action.
     void Confirm(const std::string& title, const std::string& body, std::function<void()> action);

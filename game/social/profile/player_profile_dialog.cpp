@@ -174,8 +174,9 @@ plat::Ref<plat::Promise<>> PlayerProfileDialogMediator::OnPreOpen(bool reshow) {
     SocialService->RefreshFriends();
     // Shown again over a prompt of the name check, the dialog keeps the name and avatar chosen and not yet saved.
     if (!reshow) view->UpdateProfile();
-    // TODO(guilds): shown while IGuildService.CurrentGuild holds a guild; none can in this edition.
-    view->LeaveButtonVisible(false);
+    // Shown while the player has a guild; the edition's service never holds one.
+    view->LeaveButtonVisible(GuildService && GuildService->CurrentGuild().HasDispatched() &&
+                             GuildService->CurrentGuild().Data());
     return DialogMediator::OnPreOpen(reshow);
 }
 
@@ -192,6 +193,24 @@ void PlayerProfileDialogMediator::UpdatePlayerProfile() {
         .Fail(this, [](const plat::Error& error) {
             kestrel::debug::Log::Warning(fmt::format("The profile kept its name and avatar: {}", error.What()));
         });
+}
+
+void PlayerProfileDialogMediator::OnLeaveButton() {
+    if (!GuildService || !PromptDialog || !Lang) return;
+    PromptDialogArgs args;
+    args.title = Lang->LeaveGuildTitle();
+    args.body = Lang->LeaveGuildConfirmText();
+    args.primary = Lang->Yes();
+    args.secondary = Lang->Cancel();
+    args.defaultOption = PromptOption::Secondary;
+    args.doNotShowResources = true;
+    PromptDialog->DirectOpen(args)->Then(this, [this](const std::string& action) {
+        if (action != PromptResult::PRIMARY) return;
+        // A failed leave changes nothing: the button stays.
+        GuildService->LeaveGuild()->Then(this, [this] {
+            if (view) view->LeaveButtonVisible(false);
+        });
+    });
 }
 
 void PlayerProfileDialogMediator::InviteFriends() {

@@ -11,6 +11,8 @@
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/direct_open_dialog.h"
+#include "game/dialogs/prompt_dialog.h"
+#include "game/guilds/guild_service.h"
 #include "game/meta/core/main_menu.h"
 #include "game/player/player.h"
 #include "game/player/syncable_interfaces.h"
@@ -102,6 +104,9 @@ class PlayerProfileDialogMediator : public DialogMediator<PlayerProfileDialog> {
     plat::Inject<AvatarFeatureResult> AvatarPromise;
     plat::Inject<ICensorHelper> CensorHelper;
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> PlayerRecord;
+    plat::InjectOptional<IGuildService> GuildService;
+    plat::InjectOptional<IPromptDialog> PromptDialog;
+    plat::InjectOptional<ILang> Lang;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
@@ -109,8 +114,8 @@ class PlayerProfileDialogMediator : public DialogMediator<PlayerProfileDialog> {
   private:
     void UpdatePlayerProfile();
     void InviteFriends();
-    // TODO(guilds): the prompt and IGuildService.LeaveGuild, once a guild service can hold a guild.
-    void OnLeaveButton() {}
+    // Asks, then leaves the current guild; the button goes once the server let the player out.
+    void OnLeaveButton();
 };
 
 class PlayerProfileDialogProxy : public DialogProxyOf<PlayerProfileDialog>, public IPlayerProfileDialog {};

@@ -7,6 +7,7 @@
 
 #include "game/guilds/guild_service_impl.h"
 #include "game/level/board/dice/stat_counter.h"
+#include "game/social/profile/other_player_profile_dialog.h"
 #include "game/social/social_service_impl.h"
 #include "platform/core/resolved_promise.h"
 #include "tests/game/fixed_server_time.h"
@@ -18,10 +19,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct NoPower : StatCounter {
+// The team's power that a side's social service counts and states in its public profile.
+struct FixedPower : StatCounter {
+    explicit FixedPower(int power) : power(power) {}
     plat::Ref<plat::Promise<>> Ready() const override { return plat::ResolvedPromise(); }
     int GetMaxTotalPowerScore() override { return 10000; }
-    int GetTotalPowerScore(const std::vector<Dice>&) override { return 0; }
+    int GetTotalPowerScore(const std::vector<Dice>&) override { return power; }
+    int power;
 };
 
 // One player's side: a token, a social service logged in under the player's id, the guild client and service.
@@ -30,6 +34,7 @@ struct Side {
     plat::Ref<network::DatabaseIdProvider> id = plat::New<network::DatabaseIdProvider>();
     plat::Ref<kestrel::sync::Syncable<Player>> record = plat::New<kestrel::sync::Syncable<Player>>();
     plat::Ref<SocialService> social;
+    plat::Ref<SocialFeedClient> feed;
     plat::Ref<GuildNetworkService> client;
     plat::Ref<GuildService> guilds;
     std::string token;
@@ -60,23 +65,22 @@ class GuildServerTest : public SyncFixture {
                   {"service", nullptr}};
         Json reply = Json::parse(http.Post("/v1/auth/authenticate", body.dump(), "application/json")->body);
         side.token = reply["accessToken"];
-        // The power the server reads from the player's public profile.
-        Json progress{{"level", 10}, {"power", power}, {"normalProgress", 1}, {"hardProgress", 0}};
-        http.Post("/v1/social/properties", {{"Authorization", "Bearer " + side.token}},
-                  Json{{"properties", {{"playerProgress", progress.dump()}}}}.dump(), "application/json");
+        side.tokens->Dispatch(side.token);
         side.record->Initialize(std::make_shared<Player>());
         side.social = plat::New<SocialService>();
         side.social->DatabaseIdProvider.Set(side.id);
         side.social->PlayerRecord.Set(side.record);
         side.social->Avatars.Set(avatars);
         side.social->ServerTime.Set(clock);
-        side.social->StatCounter.Set(power0);
+        side.social->StatCounter.Set(plat::New<FixedPower>(power));
+        std::string url = fmt::format("http://127.0.0.1:{}", port);
+        side.feed =
+            plat::New<SocialFeedClient>(plat::New<GuildServerSettings>(url, "evidence"), NewClient(), side.tokens);
+        side.social->Feed.Set(side.feed);
         side.social->Init();
         side.id->Dispatch(reply["player"]["id"].get<std::string>());
-        std::string url = fmt::format("http://127.0.0.1:{}", port);
         side.client =
             plat::New<GuildNetworkService>(plat::New<GuildServerSettings>(url, "evidence"), NewClient(), side.tokens);
-        side.tokens->Dispatch(side.token);
         auto bannerPromise = plat::MakePromise<plat::Ref<IBannerFeature>>();
         auto featurePromise = plat::MakePromise<plat::Ref<IGuildFeature>>();
         side.guilds = plat::New<GuildService>(side.client, side.social, bannerPromise, side.record, nullptr, clock,
@@ -116,7 +120,6 @@ class GuildServerTest : public SyncFixture {
         plat::New<AvatarService>(avatarsPromise, plat::New<OfflineFriendImageFetcher>(), nullptr);
     plat::Ref<FixedServerTime> clock =
         plat::New<FixedServerTime>(plat::DateTime{638000000000000000, plat::DateTime::Kind::Utc});
-    plat::Ref<NoPower> power0 = plat::New<NoPower>();
     plat::Ref<BannerFeature> banners = plat::New<BannerFeature>();
     plat::Ref<GuildFeature> settings = plat::New<GuildFeature>();
     Side one;
@@ -220,6 +223,76 @@ TEST_F(GuildServerTest, FoundJoinedRefusedAndLeft) {
     EXPECT_FALSE(two.guilds->CurrentGuild().Data()) << "a guild that no longer lists the player leaves it guildless";
 }
 
+TEST_F(GuildServerTest, TheFeedKeepsTheGuildAfterARestartAndCarriesChatAndTheKick) {
+    ASSERT_TRUE(Until([&] { return one.guilds->CurrentGuild().HasDispatched(); }));
+    ASSERT_TRUE(Until([&] { return two.guilds->CurrentGuild().HasDispatched(); }));
+    GuildRef guild = Value(one.guilds->CreateGuild("Stag Riders"));
+    ASSERT_TRUE(guild);
+    ASSERT_TRUE(Done(two.guilds->JoinGuild(guild->Id(), "", std::nullopt)));
+
+    // A message of the leader reaches the member's chat, with its sender and not as the member's own.
+    ASSERT_TRUE(Done(one.social->SendMessage(ChatPostItem::MessageString("Well met"), true)));
+    auto said = [](Side& side, const std::string& text) {
+        for (const ChatItemRef& item : side.social->Chat().Data())
+            if (item && item->ItemType() == ChatItemType::Message && item->Text() == text) return item;
+        return ChatItemRef();
+    };
+    two.social->RefreshChat();
+    ASSERT_TRUE(Until([&] { return bool(said(two, "Well met")); }));
+    EXPECT_FALSE(said(two, "Well met")->OwnMessage());
+    EXPECT_EQ(said(two, "Well met")->SenderProfile()->PlayerId(), one.social->PlayerProfile().Data()->PlayerId());
+    EXPECT_TRUE(said(one, "Well met")->OwnMessage());
+    ASSERT_TRUE(Done(two.social->SendMessage(ChatPostItem::MessageString("Hail"), false)));
+    one.social->RefreshChat();
+    ASSERT_TRUE(Until([&] { return bool(said(one, "Hail")); }));
+    // Read again, nothing shows twice.
+    one.social->RefreshChat();
+    Settle(one.social->SendMessage(ChatPostItem::MessageString("Once"), false));
+    one.social->RefreshChat();
+    ASSERT_TRUE(Until([&] { return bool(said(one, "Once")); }));
+    int hails = 0;
+    for (const ChatItemRef& item : one.social->Chat().Data()) hails += item && item->Text() == "Hail";
+    EXPECT_EQ(hails, 1);
+
+    // The member starts the game again: the feed tells the guild, and the member is in it.
+    Side again;
+    Make(again, "member-two", 800);
+    ASSERT_TRUE(Until([&] { return again.guilds->CurrentGuild().HasDispatched(); }));
+    ASSERT_TRUE(Until([&] { return bool(again.guilds->CurrentGuild().Data()); }));
+    EXPECT_EQ(again.guilds->CurrentGuild().Data()->Id(), guild->Id());
+
+    // The leader kicks; the kicked player's next chat read tells of it, the prompt is called and the guild is gone.
+    int prompts = 0;
+    struct Prompt : plat::Object {
+        int* count;
+        void Show() { ++*count; }
+    };
+    auto prompt = plat::New<Prompt>();
+    prompt->count = &prompts;
+    EXPECT_FALSE(
+        again.guilds->IsKicked(again.social->Chat().Data(), true, plat::Callback<>(prompt.Get(), &Prompt::Show)));
+    const std::string kicked = again.social->PlayerProfile().Data()->PlayerId();
+    ASSERT_TRUE(Done(one.guilds->KickPlayer("Two", kicked)));
+    // The leader's chat shows the kick once it is told, and the leader was not kicked by it.
+    ASSERT_TRUE(Until([&] {
+        for (const ChatItemRef& item : one.social->Chat().Data())
+            if (item && item->ItemType() == ChatItemType::Kick && item->TargetProfileId() == kicked) return true;
+        return false;
+    }));
+    EXPECT_TRUE(one.guilds->CurrentGuild().Data());
+    again.social->RefreshChat();
+    ASSERT_TRUE(Until([&] { return prompts > 0; }));
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(again.guilds->CurrentGuild().Data());
+    EXPECT_FALSE(again.social->PlayerProfile().Data()->Guild());
+
+    // And after another restart the kicked player stays guildless.
+    Side later;
+    Make(later, "member-two", 800);
+    ASSERT_TRUE(Until([&] { return later.guilds->CurrentGuild().HasDispatched(); }));
+    EXPECT_FALSE(later.guilds->CurrentGuild().Data());
+}
+
 TEST(GuildNextOwner, TheStrongestOtherMemberTakesOverFromALeavingLeader) {
     GuildRecord record;
     record.members = {{"lead", GuildRole::Leader}, {"a", GuildRole::Member}, {"b", GuildRole::Member}};
@@ -244,6 +317,25 @@ TEST(GuildKicks, AKickCountsUntilThePlayersOwnJoin) {
     EXPECT_TRUE(GuildService::ShowsKick({ownJoin, kick}, "me"));
     EXPECT_TRUE(GuildService::ShowsKick({kick, otherJoin}, "me"));
     EXPECT_FALSE(GuildService::ShowsKick({ChatFacts{"Kick", false, "someone", {}}}, "me"));
+}
+
+TEST(GuildKicks, OnlyTheLeaderSeesAKickForAnotherMemberOfTheLeadersGuild) {
+    GuildRecord record;
+    record.members = {{"lead", GuildRole::Leader}, {"a", GuildRole::Member}};
+    auto guild = plat::New<Guild>(record);
+    ProfileRef lead = plat::New<SocialProfile>("lead", "Lead", "");
+    ProfileRef member = plat::New<SocialProfile>("a", "A", "");
+    ProfileRef stranger = plat::New<SocialProfile>("s", "S", "");
+    // Another object under the member's id is not the member's profile.
+    ProfileRef lookalike = plat::New<SocialProfile>("a", "A", "");
+    guild->AddProfiles({lead, member});
+    using Dialog = OtherPlayerProfileDialogMediator;
+    EXPECT_TRUE(Dialog::Kickable(guild, lead, member));
+    EXPECT_FALSE(Dialog::Kickable(guild, member, lead)) << "a member kicks nobody";
+    EXPECT_FALSE(Dialog::Kickable(guild, lead, lead)) << "the leader does not kick itself";
+    EXPECT_FALSE(Dialog::Kickable(guild, lead, stranger));
+    EXPECT_FALSE(Dialog::Kickable(guild, lead, lookalike));
+    EXPECT_FALSE(Dialog::Kickable(nullptr, lead, member)) << "without a guild nobody is kickable";
 }
 
 }  // namespace

@@ -2,16 +2,31 @@
 
 #include <algorithm>
 
+#include "framework/backend/identity/server_time.h"
+#include "framework/core/context_view.h"
 #include "framework/engine/ui_toggler.h"
+#include "game/app/app_resume_controller.h"
+#include "game/app/app_root_context.h"
+#include "game/app/bind_keys.h"
 #include "game/app/scene_context.h"
 #include "game/app/scene_extensions.h"
+#include "game/data/available_dice.h"
+#include "game/data/episode_list.h"
+#include "game/data/meta_recorder.h"
 #include "game/dialogs/dialog_binder.h"
+#include "game/player/experience.h"
+#include "game/quests/quest_service.h"
+#include "game/timed/side_missions/side_missions_service.h"
+#include "game/tutorials/tutorial.h"
 #include "platform/core/reflect.h"
+#include "platform/doc/asset_database.h"
+#include "platform/doc/json.h"
 
 namespace Harrowdel::Cheat {
 
 PLAT_REGISTER(GachaButtonCheatMediator, GachaButtonMediator);
 PLAT_REGISTER(EnergyContainerCheatMediator, EnergyContainerMediator);
+PLAT_REGISTER(XpContainerCheatMediator, XpContainerMediator);
 
 namespace {
 
@@ -19,6 +34,7 @@ void BindRecordCheats(AbstractSceneContext& context, DialogBinder&) {
     kestrel::context::GameContext& game = context;
     game.Mediation().Bind<GachaButton>().To<GachaButtonCheatMediator>();
     game.Mediation().Bind<EnergyContainer>().To<EnergyContainerCheatMediator>();
+    game.Mediation().Bind<XpContainer>().To<XpContainerCheatMediator>();
     // TODO(tournaments): the tournament challenge's score menu and the pre-level dialog's leaderboard menus.
 }
 
@@ -99,6 +115,134 @@ void EnergyContainerCheatMediator::OpenMenu() {
         "Time Mods", {-60, -10, -1, 1, 10, 60}, [this](int seconds, Cheat::CheatDialog&) { MoveRefill(seconds); },
         false));
     CheatDialog->Dispatch("Energy", std::move(items), {});
+}
+
+}  // namespace Harrowdel::Cheat
+
+namespace Harrowdel::Cheat {
+
+void XpContainerCheatMediator::OnRegister() {
+    XpContainerMediator::OnRegister();
+    // The bar's button takes no press on the map, so the gesture is heard on the bar itself, whose track takes the
+    // touch in a development build only.
+    auto toggler = View()->GameObject().GetOrAddComponent<Harrowdel::UIToggler>();
+    if (auto* track = View()->GameObject().Transform().Find("Contents/Track"))
+        if (auto image = track->GameObject().GetComponent<plat::Image>()) image->SetRaycastTarget(true);
+    toggler->AddLongPressListener(this, &XpContainerCheatMediator::OpenMenu, 0.5f);
+}
+
+void XpContainerCheatMediator::Changed(int levelBefore) {
+    plat::Ref<IExperience> experience = View()->Experience();
+    if (!experience) return;
+    View()->SetXp(experience->TotalExperience());
+    const int level = experience->CurrentLevel();
+    if (level == levelBefore) return;
+    if (LevelUp) LevelUp->Dispatch(level);
+    if (EnergyContainer && PlayerRecord && PlayerLevels)
+        EnergyContainer->SetValues(PlayerRecord->Data()->energy, PlayerRecord->Data()->GetMaxEnergy(*PlayerLevels));
+}
+
+void XpContainerCheatMediator::AddExperienceShare(float share) {
+    plat::Ref<IExperience> experience = View()->Experience();
+    if (!experience || !PlayerLevels) return;
+    const int current = experience->CurrentExperience();
+    const int missing = PlayerLevels->GetRequiredExperience(experience->CurrentLevel() + 1) - current;
+    AddExperience(
+        static_cast<int>(share >= 0.0f ? share * static_cast<float>(missing) : share * static_cast<float>(current)));
+}
+
+void XpContainerCheatMediator::AddExperience(int amount) {
+    plat::Ref<IExperience> experience = View()->Experience();
+    if (!experience) return;
+    const int before = experience->CurrentLevel();
+    experience->AddExperience(amount, true);
+    Changed(before);
+}
+
+void XpContainerCheatMediator::AddLevels(int amount) {
+    plat::Ref<IExperience> experience = View()->Experience();
+    if (!experience) return;
+    for (int i = 0; i < std::abs(amount); ++i) {
+        const int before = experience->CurrentLevel();
+        experience->AddLevels(amount > 0 ? 1 : -1, true);
+        Changed(before);
+    }
+}
+
+void XpContainerCheatMediator::ApplyPreset(const PlayerProgressCheat& preset) {
+    auto context = kestrel::context::GameContextView::ActiveSceneContext();
+    if (!context || !PlayerRecord || !PlayerRecord->Data()) return;
+    plat::InjectionBinder& injection = context->Injection();
+    Player& record = *PlayerRecord->Data();
+
+    // From a new player's record, so that nothing of the present one is left beside the preset's state; the
+    // login's ids stay.
+    Player fresh;
+    if (injection.HasBinding<std::shared_ptr<Player>>(BindKeys::Initial))
+        plat::FromJson(plat::ToJson(*injection.GetInstance<std::shared_ptr<Player>>(BindKeys::Initial)), fresh);
+    fresh.Id = record.Id;
+    fresh.timeOfCreation = record.timeOfCreation;
+    fresh.clientVersion = record.clientVersion;
+    fresh.spending = record.spending;
+    fresh.fbConnected = record.fbConnected;
+    fresh.appleConnected = record.appleConnected;
+    fresh.ResetProgress();
+    record = std::move(fresh);
+
+    PresetServices services;
+    auto episodes = injection.TryGetInstance<IEpisodeList>();
+    auto gacha = injection.TryGetInstance<IGachaSettingsFeature>();
+    auto sideMissions = injection.TryGetInstance<SideMissions::ISideMissionsService>();
+    auto quests = injection.TryGetInstance<IQuestService>();
+    auto tutorials = injection.TryGetInstance<IAvailableTutorials>();
+    auto statCounter = injection.TryGetInstance<IStatCounter>();
+    auto availableDice = injection.TryGetInstance<IAvailableDice>();
+    auto serverTime = injection.TryGetInstance<kestrel::network::IServerTime>();
+    services.episodes = episodes.Get();
+    services.playerLevels = PlayerLevels ? &*PlayerLevels : nullptr;
+    services.gacha = gacha ? gacha->NormalGachaSettings() : nullptr;
+    services.sideMissions = sideMissions.Get();
+    services.quests = quests.Get();
+    services.tutorials = tutorials.Get();
+    services.statCounter = statCounter.Get();
+    services.availableDice = availableDice.Get();
+    services.serverTime = serverTime.Get();
+    preset.Apply(record, services);
+
+    auto resume = injection.TryGetInstance<IAppResumeController>();
+    PlayerRecord->SaveNow(nullptr)->Finally(this, [resume] {
+        if (resume) resume->ForceRestart();
+    });
+}
+
+void XpContainerCheatMediator::OpenMenu() {
+    CheatList items;
+    auto percent = [](float share) { return fmt::format("{:g}%", share); };
+    items.push_back(std::make_shared<CheatText>("Experience (%)", 64));
+    items.push_back(NumberButtons<float>(
+        "Experience (%)", {-0.5f, -0.2f, 0.2f, 0.5f},
+        [this](float share, Cheat::CheatDialog&) { AddExperienceShare(share); }, false, percent));
+    items.push_back(std::make_shared<CheatText>("Experience", 64));
+    items.push_back(NumberButtons<int>(
+        "Experience", {-5000, -200, -10, 10, 200, 5000},
+        [this](int amount, Cheat::CheatDialog&) { AddExperience(amount); }, false));
+    items.push_back(std::make_shared<CheatText>("Levels", 64));
+    items.push_back(NumberButtons<int>(
+        "Levels", {-5, -3, -1, 1, 3, 5}, [this](int amount, Cheat::CheatDialog&) { AddLevels(amount); }, false));
+
+    // The presets are read afresh at each opening, so that an edited file shows without a restart of the program.
+    if (plat::AssetDatabase* assets = AppRootContextView::Setup().assets;
+        assets && assets->Exists("Cheats/ProgressPresets")) {
+        auto presets = assets->LoadRecord<PlayerProgressCheats>("Cheats/ProgressPresets");
+        presets->Load(*assets);
+        items.push_back(std::make_shared<CheatText>("Progress Presets", 64));
+        for (const auto& preset : presets->Cheats())
+            items.push_back(std::make_shared<CheatButton>(
+                preset->Name(), [this, preset](Cheat::CheatDialog&) { ApplyPreset(*preset); }));
+    }
+    CheatDialog->Dispatch(View()->GameObject().Name(), std::move(items), [this] {
+        if (PlayerRecord) PlayerRecord->Save(nullptr);
+    });
 }
 
 }  // namespace Harrowdel::Cheat

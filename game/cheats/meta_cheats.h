@@ -2,8 +2,12 @@
 #pragma once
 
 #include "game/cheats/cheat_dialog.h"
+#include "game/cheats/player_progress_cheats.h"
+#include "game/level/core/level_end_dialogs.h"
 #include "game/meta/gacha/gacha_button.h"
 #include "game/meta/hud/energy_bar.h"
+#include "game/meta/hud/resource_bars.h"
+#include "game/player/sync/resource_container.h"
 
 namespace Harrowdel::Cheat {
 
@@ -33,6 +37,28 @@ class EnergyContainerCheatMediator : public EnergyContainerMediator {
   private:
     void OpenMenu();
     void Changed();
+};
+
+// A long press on the map's experience bar: experience and levels up or down, and the progress presets, each of
+// which rewrites the record from a new player's and restarts the game onto it.
+class XpContainerCheatMediator : public XpContainerMediator {
+  public:
+    plat::Inject<CheatDialogSignal> CheatDialog;
+    plat::InjectOptional<IPlayerLevelsFeature> PlayerLevels;
+    plat::InjectOptional<IEnergyContainer> EnergyContainer;
+    plat::InjectOptional<PlayerLevelSignal> LevelUp;
+
+    void OnRegister() override;
+    // Adds a share of the experience still missing to the next level (a negative share takes from the current).
+    void AddExperienceShare(float share);
+    void AddExperience(int amount);
+    void AddLevels(int amount);
+    // Rewrites the record into the preset's state, saves it and restarts the game.
+    void ApplyPreset(const PlayerProgressCheat& preset);
+
+  private:
+    void OpenMenu();
+    void Changed(int levelBefore);
 };
 
 }  // namespace Harrowdel::Cheat

@@ -173,42 +173,7 @@ void XpContainerCheatMediator::ApplyPreset(const PlayerProgressCheat& preset) {
     auto context = kestrel::context::GameContextView::ActiveSceneContext();
     if (!context || !PlayerRecord || !PlayerRecord->Data()) return;
     plat::InjectionBinder& injection = context->Injection();
-    Player& record = *PlayerRecord->Data();
-
-    // From a new player's record, so that nothing of the present one is left beside the preset's state; the
-    // login's ids stay.
-    Player fresh;
-    if (injection.HasBinding<std::shared_ptr<Player>>(BindKeys::Initial))
-        plat::FromJson(plat::ToJson(*injection.GetInstance<std::shared_ptr<Player>>(BindKeys::Initial)), fresh);
-    fresh.Id = record.Id;
-    fresh.timeOfCreation = record.timeOfCreation;
-    fresh.clientVersion = record.clientVersion;
-    fresh.spending = record.spending;
-    fresh.fbConnected = record.fbConnected;
-    fresh.appleConnected = record.appleConnected;
-    fresh.ResetProgress();
-    record = std::move(fresh);
-
-    PresetServices services;
-    auto episodes = injection.TryGetInstance<IEpisodeList>();
-    auto gacha = injection.TryGetInstance<IGachaSettingsFeature>();
-    auto sideMissions = injection.TryGetInstance<SideMissions::ISideMissionsService>();
-    auto quests = injection.TryGetInstance<IQuestService>();
-    auto tutorials = injection.TryGetInstance<IAvailableTutorials>();
-    auto statCounter = injection.TryGetInstance<IStatCounter>();
-    auto availableDice = injection.TryGetInstance<IAvailableDice>();
-    auto serverTime = injection.TryGetInstance<kestrel::network::IServerTime>();
-    services.episodes = episodes.Get();
-    services.playerLevels = PlayerLevels ? &*PlayerLevels : nullptr;
-    services.gacha = gacha ? gacha->NormalGachaSettings() : nullptr;
-    services.sideMissions = sideMissions.Get();
-    services.quests = quests.Get();
-    services.tutorials = tutorials.Get();
-    services.statCounter = statCounter.Get();
-    services.availableDice = availableDice.Get();
-    services.serverTime = serverTime.Get();
-    preset.Apply(record, services);
-
+    ApplyFromNewPlayer(preset, injection, *PlayerRecord->Data());
     auto resume = injection.TryGetInstance<IAppResumeController>();
     PlayerRecord->SaveNow(nullptr)->Finally(this, [resume] {
         if (resume) resume->ForceRestart();
@@ -232,8 +197,8 @@ void XpContainerCheatMediator::OpenMenu() {
 
     // The presets are read afresh at each opening, so that an edited file shows without a restart of the program.
     if (plat::AssetDatabase* assets = AppRootContextView::Setup().assets;
-        assets && assets->Exists("Cheats/ProgressPresets")) {
-        auto presets = assets->LoadRecord<PlayerProgressCheats>("Cheats/ProgressPresets");
+        assets && assets->Exists(kProgressPresetsPath)) {
+        auto presets = assets->LoadRecord<PlayerProgressCheats>(kProgressPresetsPath);
         presets->Load(*assets);
         items.push_back(std::make_shared<CheatText>("Progress Presets", 64));
         for (const auto& preset : presets->Cheats())

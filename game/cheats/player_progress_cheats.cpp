@@ -6,6 +6,7 @@
 #include "framework/backend/identity/server_time.h"
 #include "framework/util/text.h"
 #include "framework/util/time_values.h"
+#include "game/app/bind_keys.h"
 #include "game/data/available_dice.h"
 #include "game/data/episode.h"
 #include "game/data/episode_list.h"
@@ -24,6 +25,8 @@
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/doc/asset_database.h"
+#include "platform/doc/json.h"
+#include "platform/inject/injection_binder.h"
 
 namespace Harrowdel {
 
@@ -301,6 +304,43 @@ void PlayerProgressCheat::Apply(Player& player, const PresetServices& services) 
     if (skipFirstTimeOffers) player.offers.firstTimeSetIndex = 10;
 }
 
+void ApplyFromNewPlayer(const PlayerProgressCheat& preset, plat::InjectionBinder& injection, Player& record) {
+    // From a new player's record, so that nothing of the present one is left beside the preset's state; the
+    // login's ids stay.
+    Player fresh;
+    if (injection.HasBinding<std::shared_ptr<Player>>(BindKeys::Initial))
+        plat::FromJson(plat::ToJson(*injection.GetInstance<std::shared_ptr<Player>>(BindKeys::Initial)), fresh);
+    fresh.Id = record.Id;
+    fresh.timeOfCreation = record.timeOfCreation;
+    fresh.clientVersion = record.clientVersion;
+    fresh.spending = record.spending;
+    fresh.fbConnected = record.fbConnected;
+    fresh.appleConnected = record.appleConnected;
+    fresh.ResetProgress();
+    record = std::move(fresh);
+
+    PresetServices services;
+    auto episodes = injection.TryGetInstance<IEpisodeList>();
+    auto gacha = injection.TryGetInstance<IGachaSettingsFeature>();
+    auto sideMissions = injection.TryGetInstance<SideMissions::ISideMissionsService>();
+    auto quests = injection.TryGetInstance<IQuestService>();
+    auto tutorials = injection.TryGetInstance<IAvailableTutorials>();
+    auto statCounter = injection.TryGetInstance<IStatCounter>();
+    auto availableDice = injection.TryGetInstance<IAvailableDice>();
+    auto playerLevels = injection.TryGetInstance<IPlayerLevelsFeature>();
+    auto serverTime = injection.TryGetInstance<kestrel::network::IServerTime>();
+    services.episodes = episodes.Get();
+    services.playerLevels = playerLevels.Get();
+    services.gacha = gacha ? gacha->NormalGachaSettings() : nullptr;
+    services.sideMissions = sideMissions.Get();
+    services.quests = quests.Get();
+    services.tutorials = tutorials.Get();
+    services.statCounter = statCounter.Get();
+    services.availableDice = availableDice.Get();
+    services.serverTime = serverTime.Get();
+    preset.Apply(record, services);
+}
+
 void PlayerProgressCheats::Load(plat::AssetDatabase& assets) {
     loaded_.clear();
     for (const std::string& path : cheats) {
@@ -308,6 +348,12 @@ void PlayerProgressCheats::Load(plat::AssetDatabase& assets) {
         preset->assetName = path;
         loaded_.push_back(preset);
     }
+}
+
+std::shared_ptr<PlayerProgressCheat> PlayerProgressCheats::Find(const std::string& name) const {
+    for (const auto& preset : loaded_)
+        if (preset->Name() == name || preset->assetName.substr(preset->assetName.rfind('/') + 1) == name) return preset;
+    return nullptr;
 }
 
 }  // namespace Harrowdel

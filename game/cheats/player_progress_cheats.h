@@ -18,7 +18,8 @@ class IServerTime;
 }
 namespace plat {
 class AssetDatabase;
-}
+class InjectionBinder;
+}  // namespace plat
 
 namespace Harrowdel {
 
@@ -126,6 +127,13 @@ class PlayerProgressCheat {
     void LogUnlocked(int& count, const std::string& name) const;
 };
 
+// Rewrites the record from a new player's (the login's ids, creation and spending kept) into the preset's state, with
+// the services the injection binds; the caller saves it.
+void ApplyFromNewPlayer(const PlayerProgressCheat& preset, plat::InjectionBinder& injection, Player& record);
+
+// Where the list of presets is, among the assets.
+inline constexpr const char* kProgressPresetsPath = "Cheats/ProgressPresets";
+
 // The list of presets, and the one chosen.
 class IPlayerProgressCheats {
   public:
@@ -151,6 +159,8 @@ class PlayerProgressCheats : public IPlayerProgressCheats {
     void SetSelectedCheat(int index) override { selectedCheat = index; }
     bool KeepSelected() const override { return keepSelected; }
     void SetKeepSelected(bool keep) { keepSelected = keep; }
+    // The loaded preset of that name ("Mid Campaign") or file name ("MidCampaign"), or null.
+    std::shared_ptr<PlayerProgressCheat> Find(const std::string& name) const;
 
   private:
     std::vector<std::shared_ptr<PlayerProgressCheat>> loaded_;

@@ -18,6 +18,7 @@
 #include "game/quests/quest_service.h"
 #include "game/timed/side_missions/side_missions_service.h"
 #include "game/tutorials/tutorial.h"
+#include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/doc/asset_database.h"
 #include "platform/doc/json.h"
@@ -27,6 +28,7 @@ namespace Harrowdel::Cheat {
 PLAT_REGISTER(GachaButtonCheatMediator, GachaButtonMediator);
 PLAT_REGISTER(EnergyContainerCheatMediator, EnergyContainerMediator);
 PLAT_REGISTER(XpContainerCheatMediator, XpContainerMediator);
+PLAT_REGISTER(JournalButtonCheatMediator, JournalButtonMediator);
 
 namespace {
 
@@ -35,6 +37,7 @@ void BindRecordCheats(AbstractSceneContext& context, DialogBinder&) {
     game.Mediation().Bind<GachaButton>().To<GachaButtonCheatMediator>();
     game.Mediation().Bind<EnergyContainer>().To<EnergyContainerCheatMediator>();
     game.Mediation().Bind<XpContainer>().To<XpContainerCheatMediator>();
+    game.Mediation().Bind<JournalButton>().To<JournalButtonCheatMediator>();
     // TODO(tournaments): the tournament challenge's score menu and the pre-level dialog's leaderboard menus.
 }
 
@@ -120,6 +123,49 @@ void EnergyContainerCheatMediator::OpenMenu() {
 }  // namespace Harrowdel::Cheat
 
 namespace Harrowdel::Cheat {
+
+void JournalButtonCheatMediator::OnRegister() {
+    JournalButtonMediator::OnRegister();
+    auto toggler = View()->GameObject().GetOrAddComponent<Harrowdel::UIToggler>();
+    toggler->AddLongPressListener(this, &JournalButtonCheatMediator::OpenMenu, 0.5f);
+}
+
+void JournalButtonCheatMediator::FindNext(int count) {
+    if (!JournalService) return;
+    const int pages = JournalService->StoryPageCount();
+    for (int page = 0; page < pages && count > 0; ++page)
+        if (JournalService->GetStoryPageState(page) == JournalEntryState::NotFound) {
+            JournalService->SetStoryPageState(page, JournalEntryState::Found);
+            --count;
+        }
+}
+
+void JournalButtonCheatMediator::ClearPages() {
+    // The service carries the state of page 0 on to every page after it.
+    if (JournalService) JournalService->SetStoryPageState(0, JournalEntryState::NotFound);
+}
+
+void JournalButtonCheatMediator::SetAllNotes(bool read) {
+    if (!JournalService) return;
+    if (const auto* names = plat::EnumNames(typeid(JournalNoteType)))
+        for (const auto& [name, value] : *names)
+            JournalService->SetNoteState(static_cast<JournalNoteType>(value), read);
+}
+
+void JournalButtonCheatMediator::OpenMenu() {
+    CheatList items;
+    auto button = [&items](std::string name, std::function<void(Cheat::CheatDialog&)> action) {
+        items.push_back(std::make_shared<CheatButton>(std::move(name), std::move(action), true, false));
+    };
+    items.push_back(std::make_shared<CheatText>("-- DIARY --", 64));
+    button("Clear All", [this](Cheat::CheatDialog&) { ClearPages(); });
+    button("Find next (1)", [this](Cheat::CheatDialog&) { FindNext(1); });
+    button("Find next (5)", [this](Cheat::CheatDialog&) { FindNext(5); });
+    items.push_back(std::make_shared<CheatText>("-- NOTES --", 64));
+    button("Clear All", [this](Cheat::CheatDialog&) { SetAllNotes(false); });
+    button("Read All", [this](Cheat::CheatDialog&) { SetAllNotes(true); });
+    CheatDialog->Dispatch("JOURNAL", std::move(items), {});
+}
 
 void XpContainerCheatMediator::OnRegister() {
     XpContainerMediator::OnRegister();

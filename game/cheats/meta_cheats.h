@@ -8,6 +8,7 @@
 #include "game/meta/hud/energy_bar.h"
 #include "game/meta/hud/resource_bars.h"
 #include "game/player/sync/resource_container.h"
+#include "game/quests/journal/journal_dialog.h"
 
 namespace Harrowdel::Cheat {
 
@@ -37,6 +38,22 @@ class EnergyContainerCheatMediator : public EnergyContainerMediator {
   private:
     void OpenMenu();
     void Changed();
+};
+
+// A long press on the journal's button: the diary's pages lost or found one or five at a time, the notes unread or
+// read. The menu stays open, so that the button's count shows each change.
+class JournalButtonCheatMediator : public JournalButtonMediator {
+  public:
+    plat::Inject<CheatDialogSignal> CheatDialog;
+
+    void OnRegister() override;
+    // Marks the first pages not found yet as found; fewer when fewer are left.
+    void FindNext(int count);
+    void ClearPages();
+    void SetAllNotes(bool read);
+
+  private:
+    void OpenMenu();
 };
 
 // A long press on the map's experience bar: experience and levels up or down, and the progress presets, each of

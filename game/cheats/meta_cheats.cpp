@@ -11,9 +11,11 @@
 #include "game/app/scene_context.h"
 #include "game/app/scene_extensions.h"
 #include "game/data/available_dice.h"
+#include "game/data/dice_progression.h"
 #include "game/data/episode_list.h"
 #include "game/data/meta_recorder.h"
 #include "game/dialogs/dialog_binder.h"
+#include "game/dice/dice_view.h"
 #include "game/player/experience.h"
 #include "game/quests/quest_service.h"
 #include "game/timed/side_missions/side_missions_service.h"
@@ -29,6 +31,7 @@ PLAT_REGISTER(GachaButtonCheatMediator, GachaButtonMediator);
 PLAT_REGISTER(EnergyContainerCheatMediator, EnergyContainerMediator);
 PLAT_REGISTER(XpContainerCheatMediator, XpContainerMediator);
 PLAT_REGISTER(JournalButtonCheatMediator, JournalButtonMediator);
+PLAT_REGISTER(DiceInfoDialogCheatMediator, DiceInfoDialogMediator);
 
 namespace {
 
@@ -38,6 +41,7 @@ void BindRecordCheats(AbstractSceneContext& context, DialogBinder&) {
     game.Mediation().Bind<EnergyContainer>().To<EnergyContainerCheatMediator>();
     game.Mediation().Bind<XpContainer>().To<XpContainerCheatMediator>();
     game.Mediation().Bind<JournalButton>().To<JournalButtonCheatMediator>();
+    game.Mediation().Bind<DiceInfoDialog>().To<DiceInfoDialogCheatMediator>();
     // TODO(tournaments): the tournament challenge's score menu and the pre-level dialog's leaderboard menus.
 }
 
@@ -165,6 +169,44 @@ void JournalButtonCheatMediator::OpenMenu() {
     button("Clear All", [this](Cheat::CheatDialog&) { SetAllNotes(false); });
     button("Read All", [this](Cheat::CheatDialog&) { SetAllNotes(true); });
     CheatDialog->Dispatch("JOURNAL", std::move(items), {});
+}
+
+void DiceInfoDialogCheatMediator::OnRegister() {
+    DiceInfoDialogMediator::OnRegister();
+    auto toggler = view->GameObject().GetOrAddComponent<Harrowdel::UIToggler>();
+    toggler->AddLongPressListener(this, &DiceInfoDialogCheatMediator::OpenMenu, 0.5f);
+}
+
+std::string DiceInfoDialogCheatMediator::MenuTitle() const {
+    plat::Ref<IDiceView> dice = Dice();
+    return dice ? fmt::format("{} {}", dice->GameObject().Name(), dice->Level()) : std::string();
+}
+
+bool DiceInfoDialogCheatMediator::ChangeLevel(bool up) {
+    plat::Ref<IDiceView> dice = Dice();
+    if (!dice) return false;
+    const int level = dice->Level();
+    const int last = static_cast<int>(dice->Progression().Levels().size());
+    if (up ? level >= last : level < 2) return false;
+    dice->SetLevel(level + (up ? 1 : -1));
+    if (SyncablePlayer && SyncablePlayer->Data())
+        if (auto record = SyncablePlayer->Data()->FindDice(dice->GameObject().Name(), true)) {
+            record->SetLevel(dice->Level());
+            SyncablePlayer->Save(nullptr);
+        }
+    if (LevelChanged) LevelChanged->Dispatch();
+    InitValues();
+    return true;
+}
+
+void DiceInfoDialogCheatMediator::OpenMenu() {
+    CheatList items;
+    auto change = [this](bool up, Cheat::CheatDialog& dialog) {
+        if (ChangeLevel(up)) dialog.SetTitle(MenuTitle());
+    };
+    items.push_back(std::make_shared<CheatTextButton<bool>>("Level Up", change, true, true, false));
+    items.push_back(std::make_shared<CheatTextButton<bool>>("Level Down", change, false, true, false));
+    CheatDialog->Dispatch(MenuTitle(), std::move(items), {});
 }
 
 void XpContainerCheatMediator::OnRegister() {

@@ -3,7 +3,9 @@
 
 #include "game/cheats/cheat_dialog.h"
 #include "game/cheats/player_progress_cheats.h"
+#include "game/dice/dice_signals.h"
 #include "game/level/core/level_end_dialogs.h"
+#include "game/meta/dice/info/dice_info_mediator.h"
 #include "game/meta/gacha/gacha_button.h"
 #include "game/meta/hud/energy_bar.h"
 #include "game/meta/hud/resource_bars.h"
@@ -54,6 +56,21 @@ class JournalButtonCheatMediator : public JournalButtonMediator {
 
   private:
     void OpenMenu();
+};
+
+// A long press on the dice info card: the shown die's level up or down by one, within its progression's levels.
+class DiceInfoDialogCheatMediator : public DiceInfoDialogMediator {
+  public:
+    plat::Inject<CheatDialogSignal> CheatDialog;
+    plat::InjectOptional<DiceLevelChangedSignal> LevelChanged;
+
+    void OnRegister() override;
+    // False when the die is already at its last level (up) or its first (down).
+    bool ChangeLevel(bool up);
+
+  private:
+    void OpenMenu();
+    std::string MenuTitle() const;
 };
 
 // A long press on the map's experience bar: experience and levels up or down, and the progress presets, each of

@@ -2,7 +2,7 @@
 // on the hub opens it; its hour buttons move the daily levels' clock back and leave the menu open, a day button closes
 // it, and "Unstart" makes today's level count as not started. The Wyrdlot button's menu: free rolls up and down, never
 // below none. The journal button's menu: the diary's pages lost, then found one and five at a time, and every note
-// read.
+// read. The dice info card's menu: a level up or down, never below the first.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -122,6 +122,22 @@ TEST_F(MapCheats, TheJournalMenuLosesAndFindsPagesAndReadsEveryNote) {
     for (JournalNoteType note : {JournalNoteType::GodsOfFortune, JournalNoteType::Titan})
         EXPECT_TRUE(journal->IsNoteRead(note)) << static_cast<int>(note);
     EXPECT_EQ(Play("expect \"-- NOTES --\"\n"), 0) << "a journal item closed the menu";
+}
+
+TEST_F(MapCheats, TheDiceInfoMenuMovesTheDiesLevelButNeverBelowTheFirst) {
+    ASSERT_NO_FATAL_FAILURE(EnterMap());
+    ASSERT_EQ(Record().FindDice("Knight", true)->Level(), 1);
+    ASSERT_EQ(Play("tap Menu/Viewport/Content/Dice\nframes 60\ntap \"Box/Knight/Container/Portrait\"\n"
+                   "wait DiceInfoDialog/Content/Front/Buttons/LevelUp\nframes 120\n"
+                   "hold DiceInfoDialog/Content/Frame 0.8\nframes 30\nexpect \"Knight 1\"\n"),
+              0)
+        << out_.str();
+    ASSERT_EQ(Play("tap \"Level Down\"\nframes 30\nexpect \"Knight 1\"\n"), 0) << out_.str();
+    EXPECT_EQ(Record().FindDice("Knight", true)->Level(), 1);
+    ASSERT_EQ(Play("tap \"Level Up\"\nframes 30\ntap \"Level Up\"\nframes 30\nexpect \"Knight 3\"\n"), 0) << out_.str();
+    EXPECT_EQ(Record().FindDice("Knight", true)->Level(), 3);
+    ASSERT_EQ(Play("tap \"Level Down\"\nframes 30\nexpect \"Knight 2\"\n"), 0) << out_.str();
+    EXPECT_EQ(Record().FindDice("Knight", true)->Level(), 2);
 }
 
 }  // namespace

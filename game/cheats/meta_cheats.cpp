@@ -257,6 +257,22 @@ void XpContainerCheatMediator::AddLevels(int amount) {
     }
 }
 
+void XpContainerCheatMediator::LevelUpWithDialog() {
+    plat::Ref<IExperience> experience = View()->Experience();
+    if (!experience || !PlayerLevels) return;
+    const int before = experience->CurrentLevel();
+    ExperienceLevelUpInfo levelUp = experience->AddExperience(PlayerLevels->GetRequiredExperience(before + 1), true);
+    View()->SetXp(experience->TotalExperience());
+    if (!LevelUpDialog) {
+        Changed(before);
+        return;
+    }
+    LevelUpDialog->DirectOpen(LevelUpDialogArgs{levelUp, true})->Finally(this, [this, before] {
+        Changed(before);
+        View()->SetVisibility(true, true);
+    });
+}
+
 void XpContainerCheatMediator::ApplyPreset(const PlayerProgressCheat& preset) {
     auto context = kestrel::context::GameContextView::ActiveSceneContext();
     if (!context || !PlayerRecord || !PlayerRecord->Data()) return;
@@ -282,6 +298,8 @@ void XpContainerCheatMediator::OpenMenu() {
     items.push_back(std::make_shared<CheatText>("Levels", 64));
     items.push_back(NumberButtons<int>(
         "Levels", {-5, -3, -1, 1, 3, 5}, [this](int amount, Cheat::CheatDialog&) { AddLevels(amount); }, false));
+    items.push_back(
+        std::make_shared<CheatButton>("Level Up With Dialog", [this](Cheat::CheatDialog&) { LevelUpWithDialog(); }));
 
     // The presets are read afresh at each opening, so that an edited file shows without a restart of the program.
     if (plat::AssetDatabase* assets = AppRootContextView::Setup().assets;

@@ -81,12 +81,15 @@ class XpContainerCheatMediator : public XpContainerMediator {
     plat::InjectOptional<IPlayerLevelsFeature> PlayerLevels;
     plat::InjectOptional<IEnergyContainer> EnergyContainer;
     plat::InjectOptional<PlayerLevelSignal> LevelUp;
+    plat::InjectOptional<ILevelUpDialog> LevelUpDialog;
 
     void OnRegister() override;
     // Adds a share of the experience still missing to the next level (a negative share takes from the current).
     void AddExperienceShare(float share);
     void AddExperience(int amount);
     void AddLevels(int amount);
+    // A level's worth of experience, then the level-up dialog as information; the level is announced once it closes.
+    void LevelUpWithDialog();
     // Rewrites the record into the preset's state, saves it and restarts the game.
     void ApplyPreset(const PlayerProgressCheat& preset);
 

@@ -2,7 +2,7 @@
 // presets of the content; one rewrites the record from a new player's and the game restarts onto that state. Then
 // the preset's rules on the live game's own maps, level table and Wyrdlot: progress cut to the maps, experience as a
 // share of the next level's, random dice drawn only among those not owned, story pages and side missions. And the
-// menu's level buttons, one level at a time.
+// menu's level buttons, one level at a time, and its level-up through the level-up dialog.
 #if HARROWDEL_CHEATS
 
 #include <gtest/gtest.h>
@@ -180,6 +180,10 @@ TEST_F(ProgressPresets, TheLevelButtonsTakeLevelsOneAtATime) {
     EXPECT_EQ(Record().playerLevel, 5);
     ASSERT_EQ(Play("tap Levels/Buttons/1\nframes 30\n"), 0) << out_.str();
     EXPECT_EQ(Record().playerLevel, 6);
+    // A level's worth of experience, shown by the level-up dialog; the menu closes for it.
+    ASSERT_EQ(Play("tap \"Level Up With Dialog\"\nframes 60\nwait \"You levelled up!\"\n"), 0) << out_.str();
+    EXPECT_EQ(Record().playerLevel, 7);
+    EXPECT_NE(Play("expect \"Progress Presets\"\n"), 0) << "the menu stayed open under the level-up dialog";
 }
 
 }  // namespace

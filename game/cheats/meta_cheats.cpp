@@ -284,6 +284,19 @@ void XpContainerCheatMediator::ApplyPreset(const PlayerProgressCheat& preset) {
     });
 }
 
+void XpContainerCheatMediator::ShowPresets(Cheat::CheatDialog& dialog) {
+    // Read afresh at each opening, so that an edited file shows without a restart of the program.
+    plat::AssetDatabase* assets = AppRootContextView::Setup().assets;
+    if (!assets || !assets->Exists(kProgressPresetsPath)) return;
+    auto presets = assets->LoadRecord<PlayerProgressCheats>(kProgressPresetsPath);
+    presets->Load(*assets);
+    CheatList items;
+    for (const auto& preset : presets->Cheats())
+        items.push_back(std::make_shared<CheatButton>(preset->Name(),
+                                                      [this, preset](Cheat::CheatDialog&) { ApplyPreset(*preset); }));
+    dialog.ReplaceItems("Progress Presets", std::move(items));
+}
+
 void XpContainerCheatMediator::OpenMenu() {
     CheatList items;
     auto percent = [](float share) { return fmt::format("{:g}%", share); };
@@ -301,16 +314,9 @@ void XpContainerCheatMediator::OpenMenu() {
     items.push_back(
         std::make_shared<CheatButton>("Level Up With Dialog", [this](Cheat::CheatDialog&) { LevelUpWithDialog(); }));
 
-    // The presets are read afresh at each opening, so that an edited file shows without a restart of the program.
-    if (plat::AssetDatabase* assets = AppRootContextView::Setup().assets;
-        assets && assets->Exists(kProgressPresetsPath)) {
-        auto presets = assets->LoadRecord<PlayerProgressCheats>(kProgressPresetsPath);
-        presets->Load(*assets);
-        items.push_back(std::make_shared<CheatText>("Progress Presets", 64));
-        for (const auto& preset : presets->Cheats())
-            items.push_back(std::make_shared<CheatButton>(
-                preset->Name(), [this, preset](Cheat::CheatDialog&) { ApplyPreset(*preset); }));
-    }
+    // The presets take the dialog's place of these items, as the list would run past its end.
+    items.push_back(std::make_shared<CheatButton>(
+        "Progress Presets", [this](Cheat::CheatDialog& dialog) { ShowPresets(dialog); }, true, false));
     CheatDialog->Dispatch(View()->GameObject().Name(), std::move(items), [this] {
         if (PlayerRecord) PlayerRecord->Save(nullptr);
     });

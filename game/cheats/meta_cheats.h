@@ -95,6 +95,7 @@ class XpContainerCheatMediator : public XpContainerMediator {
 
   private:
     void OpenMenu();
+    void ShowPresets(Cheat::CheatDialog& dialog);
     void Changed(int levelBefore);
 };
 

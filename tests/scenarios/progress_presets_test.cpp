@@ -36,6 +36,10 @@ class ProgressPresets : public ScenarioGame {
     void OpenMenu() {
         ASSERT_EQ(Play("hold Resources/Xp 0.8\nframes 30\nexpect \"Progress Presets\"\n"), 0) << out_.str();
     }
+    // The presets have a menu of their own, which the experience bar's menu opens in its place.
+    void OpenPresets() {
+        ASSERT_EQ(Play("tap \"Progress Presets\"\nframes 60\nexpect \"New Player\"\n"), 0) << out_.str();
+    }
     // Taps the preset and waits for the game to leave the map and come back to the scene the record leads to.
     void Choose(const std::string& name, bool toMap) {
         ASSERT_EQ(Play("tap \"" + name + "\"\n"), 0) << out_.str();
@@ -68,6 +72,7 @@ TEST_F(ProgressPresets, MidCampaignFromTheExperienceBarRewritesTheRecordAndTheGa
     ASSERT_NO_FATAL_FAILURE(EnterMap());
     const std::string id = *Record().Id;
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    ASSERT_NO_FATAL_FAILURE(OpenPresets());
     for (const char* name : {"New Player", "Mid Campaign", "Late Campaign", "Hard Mode", "Every Die Owned"})
         EXPECT_EQ(Play(fmt::format("expect \"{}\"\n", name)), 0) << name;
     ASSERT_NO_FATAL_FAILURE(Choose("Mid Campaign", true));
@@ -99,6 +104,7 @@ TEST_F(ProgressPresets, MidCampaignFromTheExperienceBarRewritesTheRecordAndTheGa
 TEST_F(ProgressPresets, NewPlayerLeadsBackIntoTheFirstTimeFlow) {
     ASSERT_NO_FATAL_FAILURE(EnterMap());
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    ASSERT_NO_FATAL_FAILURE(OpenPresets());
     ASSERT_NO_FATAL_FAILURE(Choose("New Player", false));
     const Player& record = Record();
     EXPECT_FALSE(record.progression.FirstTimeFlowCompleted);

@@ -31,6 +31,7 @@ PLAT_REGISTER(GachaButtonCheatMediator, GachaButtonMediator);
 PLAT_REGISTER(EnergyContainerCheatMediator, EnergyContainerMediator);
 PLAT_REGISTER(XpContainerCheatMediator, XpContainerMediator);
 PLAT_REGISTER(JournalButtonCheatMediator, JournalButtonMediator);
+PLAT_REGISTER(CalendarButtonCheatMediator, CalendarButtonMediator);
 PLAT_REGISTER(DiceInfoDialogCheatMediator, DiceInfoDialogMediator);
 
 namespace {
@@ -41,6 +42,7 @@ void BindRecordCheats(AbstractSceneContext& context, DialogBinder&) {
     game.Mediation().Bind<EnergyContainer>().To<EnergyContainerCheatMediator>();
     game.Mediation().Bind<XpContainer>().To<XpContainerCheatMediator>();
     game.Mediation().Bind<JournalButton>().To<JournalButtonCheatMediator>();
+    game.Mediation().Bind<CalendarButton>().To<CalendarButtonCheatMediator>();
     game.Mediation().Bind<DiceInfoDialog>().To<DiceInfoDialogCheatMediator>();
     // TODO(tournaments): the tournament challenge's score menu and the pre-level dialog's leaderboard menus.
 }
@@ -127,6 +129,50 @@ void EnergyContainerCheatMediator::OpenMenu() {
 }  // namespace Harrowdel::Cheat
 
 namespace Harrowdel::Cheat {
+
+void CalendarButtonCheatMediator::OnRegister() {
+    CalendarButtonMediator::OnRegister();
+    auto toggler = View()->GameObject().GetOrAddComponent<Harrowdel::UIToggler>();
+    toggler->AddLongPressListener(this, &CalendarButtonCheatMediator::OpenMenu, 0.5f);
+}
+
+void CalendarButtonCheatMediator::AddCollected(int amount) {
+    if (!PlayerSyncable || !PlayerSyncable->Data()) return;
+    PlayerSyncable->Data()->dailyReward.CollectedCount += amount;
+    PlayerSyncable->SaveNow(nullptr);
+}
+
+void CalendarButtonCheatMediator::SetCollectedToday(bool today) {
+    if (!PlayerSyncable || !PlayerSyncable->Data() || !ServerTime) return;
+    const std::int64_t now = ServerTime->CurrentMillis();
+    PlayerSyncable->Data()->dailyReward.Collected = today ? now : now - std::int64_t(24) * 3600 * 1000;
+    PlayerSyncable->SaveNow(nullptr);
+}
+
+void CalendarButtonCheatMediator::ClearAll() {
+    if (!PlayerSyncable || !PlayerSyncable->Data()) return;
+    PlayerSyncable->Data()->dailyReward = DailyRewardCollected();
+    PlayerSyncable->SaveNow(nullptr);
+}
+
+void CalendarButtonCheatMediator::OpenMenu() {
+    CheatList items;
+    auto button = [&items](std::string name, std::function<void(Cheat::CheatDialog&)> action) {
+        items.push_back(std::make_shared<CheatButton>(std::move(name), std::move(action)));
+    };
+    button("Test Mode", [this](Cheat::CheatDialog&) { openDialog = true; });
+    button("Clear All", [this](Cheat::CheatDialog&) { ClearAll(); });
+    items.push_back(NumberButtons<int>(
+        "Mods", {-20, -15, -1, 1, 5, 10, 20}, [this](int amount, Cheat::CheatDialog&) { AddCollected(amount); }, true));
+    button("Collect", [this](Cheat::CheatDialog&) { AddCollected(1); });
+    button("UnCollect", [this](Cheat::CheatDialog&) { AddCollected(-1); });
+    button("Collected Today", [this](Cheat::CheatDialog&) { SetCollectedToday(true); });
+    button("Not Collected Today", [this](Cheat::CheatDialog&) { SetCollectedToday(false); });
+    CheatDialog->Dispatch("Calendar", std::move(items), [this] {
+        if (openDialog && Dialog) Dialog->DirectOpen(true);
+        openDialog = false;
+    });
+}
 
 void JournalButtonCheatMediator::OnRegister() {
     JournalButtonMediator::OnRegister();

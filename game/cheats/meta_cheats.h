@@ -11,6 +11,7 @@
 #include "game/meta/hud/resource_bars.h"
 #include "game/player/sync/resource_container.h"
 #include "game/quests/journal/journal_dialog.h"
+#include "game/timed/calendar/calendar_dialog.h"
 
 namespace Harrowdel::Cheat {
 
@@ -40,6 +41,25 @@ class EnergyContainerCheatMediator : public EnergyContainerMediator {
   private:
     void OpenMenu();
     void Changed();
+};
+
+// A long press on the calendar's button: the record of collected days changed, each item closing the menu; "Test
+// Mode" opens the calendar in its test mode once the menu has closed.
+class CalendarButtonCheatMediator : public CalendarButtonMediator {
+  public:
+    plat::Inject<CheatDialogSignal> CheatDialog;
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> PlayerSyncable;
+    plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
+
+    void OnRegister() override;
+    void AddCollected(int amount);
+    // Today's reward counts as collected, or as collected a day ago.
+    void SetCollectedToday(bool today);
+    void ClearAll();
+
+  private:
+    void OpenMenu();
+    bool openDialog = false;
 };
 
 // A long press on the journal's button: the diary's pages lost or found one or five at a time, the notes unread or

@@ -2,7 +2,8 @@
 // on the hub opens it; its hour buttons move the daily levels' clock back and leave the menu open, a day button closes
 // it, and "Unstart" makes today's level count as not started. The Wyrdlot button's menu: free rolls up and down, never
 // below none. The journal button's menu: the diary's pages lost, then found one and five at a time, and every note
-// read. The dice info card's menu: a level up or down, never below the first.
+// read. The dice info card's menu: a level up or down, never below the first. The calendar button's menu: the count
+// of collected days, today's collection, and the calendar opened in its test mode once the menu has closed.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -138,6 +139,27 @@ TEST_F(MapCheats, TheDiceInfoMenuMovesTheDiesLevelButNeverBelowTheFirst) {
     EXPECT_EQ(Record().FindDice("Knight", true)->Level(), 3);
     ASSERT_EQ(Play("tap \"Level Down\"\nframes 30\nexpect \"Knight 2\"\n"), 0) << out_.str();
     EXPECT_EQ(Record().FindDice("Knight", true)->Level(), 2);
+}
+
+TEST_F(MapCheats, TheCalendarMenuMovesTheCollectedDaysAndOpensTheCalendarInTestMode) {
+    ASSERT_NO_FATAL_FAILURE(EnterMap());
+    const int count = Record().dailyReward.CollectedCount;
+    auto open = [this] {
+        ASSERT_EQ(
+            Play("frames 60\nhold Menu/Viewport/Content/Calendar 0.8\nframes 30\nexpect \"Not Collected Today\"\n"), 0)
+            << out_.str();
+    };
+    const int dialogs = OpenDialogs();
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(Play("tap Mods/Buttons/5\nframes 60\n"), 0) << out_.str();
+    EXPECT_EQ(Record().dailyReward.CollectedCount, count + 5);
+    EXPECT_EQ(OpenDialogs(), dialogs) << "a calendar item left the menu open";
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(Play("tap \"Not Collected Today\"\nframes 60\n"), 0) << out_.str();
+    const auto now = static_cast<double>(Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis());
+    EXPECT_NEAR(static_cast<double>(Record().dailyReward.Collected), now - 24.0 * 3600 * 1000, 5000.0);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(Play("tap \"Test Mode\"\nframes 120\nexpect \"Day 7\"\n"), 0) << out_.str();
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ PLAT_RECORD(PlayerProgressCheat, playerLevel, nextLevelXpPercentage, gold, diamo
             randomDice, tutorialCompleted, tutorialLevel, sagaMapLevel, hardModeLevel, adventureProgress,
             completeIngameTutorials, completeNormalMetaTutorials, completeSisterDieTutorial,
             completeSisterDieShardTutorial, completeMisfortuneAdventureTutorials, skipForCompletedTutorials,
-            claimCompletedQuests, returnFromLevel, returnFromLevelType, calendarRewardClaimed,
+            claimCompletedQuests, forceClaim, skipClaim, returnFromLevel, returnFromLevelType, calendarRewardClaimed,
             readAllCollectedStoryPages, skipLastCollectedStoryPage, offersOnCooldown, skipFirstTimeOffers);
 PLAT_RECORD(PlayerProgressCheats, cheats, keepSelected);
 
@@ -227,19 +227,36 @@ void PlayerProgressCheat::Apply(Player& player, const PresetServices& services) 
                       nullptr, services.availableDice, false);
     }
 
-    // Quests: every daily and progress quest's steps that can be claimed, until none more can.
+    // Quests: those forced first, completed to their first step; then every daily and progress quest's steps that
+    // can be claimed, until none more can.
     if (claimCompletedQuests && services.quests) {
         IQuestService& quests = *services.quests;
+        quests.Refresh();
+        ActiveQuests active;
+        quests.GetActiveQuests(active);
+        for (const std::string& id : forceClaim)
+            for (const ActiveQuestGroup& group : active)
+                if (group.baseQuest && group.baseQuest->QuestId() == id) {
+                    if (auto step = group.baseQuest->GetRewardGroup(0)) quests.SetProgress(id, step->Count(), false);
+                    quests.Claim(group.baseQuest);
+                }
         for (bool claimed = true; claimed;) {
             claimed = false;
             quests.Refresh();
-            ActiveQuests active;
+            active.clear();
             quests.GetActiveQuests(active);
             for (const ActiveQuestGroup& group : active) {
                 if (!plat::Cast<IDailyQuest>(group.baseQuest) && !plat::Cast<IProgressQuest>(group.baseQuest)) continue;
+                if (Listed(skipClaim, group.baseQuest->QuestId())) continue;
                 for (const auto& quest : group.quests)
                     if (quest && quests.CanClaim(quest) && quests.Claim(quest)) claimed = true;
             }
+        }
+        // The Sisters' quests are offered from the next daily refresh on.
+        if (quests.SisterShardQuestsUnlocked()) {
+            player.quests.Refreshed =
+                static_cast<std::int64_t>(player.quests.Refreshed) - std::int64_t(24) * 3600 * 1000;
+            quests.Refresh();
         }
     }
 

@@ -96,6 +96,9 @@ class PlayerProgressCheat {
     // Lesson names that stay open whatever the flags above say.
     std::vector<std::string> skipForCompletedTutorials;
     bool claimCompletedQuests = false;
+    // Quest ids completed and claimed first, and quests whose steps are left unclaimed.
+    std::vector<std::string> forceClaim;
+    std::vector<std::string> skipClaim;
     bool returnFromLevel = false;
     LevelType returnFromLevelType = LevelType::Sagamap;
     bool calendarRewardClaimed = false;

@@ -113,6 +113,9 @@ TEST_F(ProgressPresets, NewPlayerLeadsBackIntoTheFirstTimeFlow) {
     EXPECT_EQ(record.progression.GetTotalProgress(ProgressionMode::Normal), 0);
     EXPECT_EQ(record.dice.size(), 4u) << "the new player's dice, and none of the returning player's";
     EXPECT_EQ(record.resources.Gold(), 500);
+    // Three summoned dice make the team; the die still to be summoned takes no place in it.
+    for (const auto& die : record.dice)
+        EXPECT_EQ(die->Position() >= 0, die->Unlocked()) << die->Type() << " at " << die->Position();
     EXPECT_TRUE(record.completedTutorials.empty());
 }
 

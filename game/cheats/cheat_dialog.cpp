@@ -2,6 +2,7 @@
 
 #include "game/dialogs/dialog_stack.h"
 #include "platform/core/reflect.h"
+#include "platform/scene/layout_marks.h"
 #include "platform/scene/rect_transform.h"
 
 namespace Harrowdel::Cheat {
@@ -25,6 +26,7 @@ plat::Ref<plat::GameObject> CheatDialog::Copy(const plat::Ref<plat::GameObject>&
 
 void CheatDialog::Add(const std::shared_ptr<ICheatItem>& item, std::function<void()> close) {
     if (!item || !cheats) return;
+    close_ = close;
     item->Init(*this, *cheats, std::move(close));
     auto object = item->CheatObject();
     if (!object) return;
@@ -33,6 +35,16 @@ void CheatDialog::Add(const std::shared_ptr<ICheatItem>& item, std::function<voi
     transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     transform.SetLocalScale(glm::vec3(1.0f));
     if (auto* rect = dynamic_cast<plat::RectTransform*>(&transform)) rect->SetAnchoredPosition(glm::vec2(0.0f));
+}
+
+void CheatDialog::ReplaceItems(std::string title, CheatList list) {
+    SetTitle(std::move(title));
+    ClearItems();
+    SetCheatList(std::move(list));
+    // A copy: an item's close may run after this list has been replaced again.
+    const CheatList shown = cheatList_;
+    for (const auto& item : shown) Add(item, close_);
+    if (cheats) plat::MarkLayoutDirty(*cheats);
 }
 
 void CheatDialog::ClearItems() {

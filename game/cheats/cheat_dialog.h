@@ -68,6 +68,8 @@ class CheatDialog : public Dialog, public ICheatDialog {
     void Add(const std::shared_ptr<ICheatItem>& item, std::function<void()> close);
     // Removes the items of an earlier opening.
     void ClearItems();
+    // Shows other items under another title in the open dialog, which closes as before.
+    void ReplaceItems(std::string title, CheatList list);
     bool ShowStackedDialogs() const override { return !standalone_ && Dialog::ShowStackedDialogs(); }
     void CloseImmediately(std::string closeAction) override;
     // Runs the close action once; the mediator calls it when a close begins.
@@ -80,6 +82,8 @@ class CheatDialog : public Dialog, public ICheatDialog {
     plat::Ref<plat::GameObject> Copy(const plat::Ref<plat::GameObject>& from);
 
     std::function<void()> onClosed_;
+    // How the items close the dialog, kept for the items that replace them.
+    std::function<void()> close_;
     CheatList cheatList_;
     bool standalone_ = false;
 };

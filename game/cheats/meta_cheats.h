@@ -2,8 +2,16 @@
 #pragma once
 
 #include "game/cheats/cheat_dialog.h"
+#include "game/cheats/player_progress_cheats.h"
+#include "game/dice/dice_signals.h"
+#include "game/level/core/level_end_dialogs.h"
+#include "game/meta/dice/info/dice_info_mediator.h"
 #include "game/meta/gacha/gacha_button.h"
 #include "game/meta/hud/energy_bar.h"
+#include "game/meta/hud/resource_bars.h"
+#include "game/player/sync/resource_container.h"
+#include "game/quests/journal/journal_dialog.h"
+#include "game/timed/calendar/calendar_dialog.h"
 
 namespace Harrowdel::Cheat {
 
@@ -33,6 +41,82 @@ class EnergyContainerCheatMediator : public EnergyContainerMediator {
   private:
     void OpenMenu();
     void Changed();
+};
+
+// A long press on the calendar's button: the record of collected days changed, each item closing the menu; "Test
+// Mode" opens the calendar in its test mode once the menu has closed.
+class CalendarButtonCheatMediator : public CalendarButtonMediator {
+  public:
+    plat::Inject<CheatDialogSignal> CheatDialog;
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> PlayerSyncable;
+    plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
+
+    void OnRegister() override;
+    void AddCollected(int amount);
+    // Today's reward counts as collected, or as collected a day ago.
+    void SetCollectedToday(bool today);
+    void ClearAll();
+
+  private:
+    void OpenMenu();
+    bool openDialog = false;
+};
+
+// A long press on the journal's button: the diary's pages lost or found one or five at a time, the notes unread or
+// read. The menu stays open, so that the button's count shows each change.
+class JournalButtonCheatMediator : public JournalButtonMediator {
+  public:
+    plat::Inject<CheatDialogSignal> CheatDialog;
+
+    void OnRegister() override;
+    // Marks the first pages not found yet as found; fewer when fewer are left.
+    void FindNext(int count);
+    void ClearPages();
+    void SetAllNotes(bool read);
+
+  private:
+    void OpenMenu();
+};
+
+// A long press on the dice info card: the shown die's level up or down by one, within its progression's levels.
+class DiceInfoDialogCheatMediator : public DiceInfoDialogMediator {
+  public:
+    plat::Inject<CheatDialogSignal> CheatDialog;
+    plat::InjectOptional<DiceLevelChangedSignal> LevelChanged;
+
+    void OnRegister() override;
+    // False when the die is already at its last level (up) or its first (down).
+    bool ChangeLevel(bool up);
+
+  private:
+    void OpenMenu();
+    std::string MenuTitle() const;
+};
+
+// A long press on the map's experience bar: experience and levels up or down, and the progress presets, each of
+// which rewrites the record from a new player's and restarts the game onto it.
+class XpContainerCheatMediator : public XpContainerMediator {
+  public:
+    plat::Inject<CheatDialogSignal> CheatDialog;
+    plat::InjectOptional<IPlayerLevelsFeature> PlayerLevels;
+    plat::InjectOptional<IEnergyContainer> EnergyContainer;
+    plat::InjectOptional<PlayerLevelSignal> LevelUp;
+    plat::InjectOptional<ILevelUpDialog> LevelUpDialog;
+
+    void OnRegister() override;
+    // Adds a share of the experience still missing to the next level (a negative share takes from the current).
+    void AddExperienceShare(float share);
+    void AddExperience(int amount);
+    void AddLevels(int amount);
+    // A level's worth of experience, then the level-up dialog as information; the level is announced once it closes.
+    void LevelUpWithDialog();
+    // Rewrites the record into the preset's state, saves it and restarts the game.
+    void ApplyPreset(const PlayerProgressCheat& preset);
+
+  private:
+    void OpenMenu();
+    void ShowPresets(Cheat::CheatDialog& dialog);
+    void Changed(int levelBefore);
 };
 
 }  // namespace Harrowdel::Cheat

@@ -1,13 +1,16 @@
 // A development build's cheat menus on the map, through the real game. The clock menu on the events hub: a long press
 // on the hub opens it; its hour buttons move the daily levels' clock back and leave the menu open, a day button closes
 // it, and "Unstart" makes today's level count as not started. The Wyrdlot button's menu: free rolls up and down, never
-// below none.
+// below none. The journal button's menu: the diary's pages lost, then found one and five at a time, and every note
+// read. The dice info card's menu: a level up or down, never below the first. The calendar button's menu: the count
+// of collected days, today's collection, and the calendar opened in its test mode once the menu has closed.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
 #include "framework/backend/identity/server_time.h"
 #include "game/dialogs/dialog_stack.h"
+#include "game/quests/journal/journal_service.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "platform/core/reflect.h"
 #include "tests/scenarios/scenario_game.h"
@@ -92,6 +95,71 @@ TEST_F(MapCheats, EnergyModsStopAtNoneAndAFullBarRefillsFromNow) {
     auto now = Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis();
     EXPECT_GT(static_cast<std::int64_t>(Record().lastEnergyUpdate), stamp) << "a full bar kept its old refill time";
     EXPECT_NEAR(static_cast<double>(Record().lastEnergyUpdate), static_cast<double>(now), 2000.0);
+}
+
+TEST_F(MapCheats, TheJournalMenuLosesAndFindsPagesAndReadsEveryNote) {
+    ASSERT_NO_FATAL_FAILURE(EnterMap());
+    auto journal = SceneService<IJournalService>();
+    ASSERT_TRUE(journal);
+    const int pages = journal->StoryPageCount();
+    ASSERT_GT(pages, 6);
+    auto found = [&journal, pages] {
+        int count = 0;
+        for (int page = 0; page < pages; ++page)
+            if (journal->GetStoryPageState(page) != JournalEntryState::NotFound) ++count;
+        return count;
+    };
+    // The journal's entry lies past the strip's right edge: two swipes bring it into view.
+    for (int swipe = 0; swipe < 2; ++swipe) ASSERT_EQ(Play("swipe Menu/Viewport left\nframes 60\n"), 0) << out_.str();
+    ASSERT_EQ(Play("hold Menu/Viewport/Content/Journal 0.8\nframes 30\nexpect \"-- DIARY --\"\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap \"Clear All\"\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(found(), 0);
+    ASSERT_EQ(Play("tap \"Find next (1)\"\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(found(), 1);
+    EXPECT_NE(journal->GetStoryPageState(0), JournalEntryState::NotFound) << "the first page was not the one found";
+    ASSERT_EQ(Play("tap \"Find next (5)\"\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(found(), 6);
+    ASSERT_EQ(Play("tap \"Read All\"\nframes 30\n"), 0) << out_.str();
+    for (JournalNoteType note : {JournalNoteType::GodsOfFortune, JournalNoteType::Titan})
+        EXPECT_TRUE(journal->IsNoteRead(note)) << static_cast<int>(note);
+    EXPECT_EQ(Play("expect \"-- NOTES --\"\n"), 0) << "a journal item closed the menu";
+}
+
+TEST_F(MapCheats, TheDiceInfoMenuMovesTheDiesLevelButNeverBelowTheFirst) {
+    ASSERT_NO_FATAL_FAILURE(EnterMap());
+    ASSERT_EQ(Record().FindDice("Knight", true)->Level(), 1);
+    ASSERT_EQ(Play("tap Menu/Viewport/Content/Dice\nframes 60\ntap \"Box/Knight/Container/Portrait\"\n"
+                   "wait DiceInfoDialog/Content/Front/Buttons/LevelUp\nframes 120\n"
+                   "hold DiceInfoDialog/Content/Frame 0.8\nframes 30\nexpect \"Knight 1\"\n"),
+              0)
+        << out_.str();
+    ASSERT_EQ(Play("tap \"Level Down\"\nframes 30\nexpect \"Knight 1\"\n"), 0) << out_.str();
+    EXPECT_EQ(Record().FindDice("Knight", true)->Level(), 1);
+    ASSERT_EQ(Play("tap \"Level Up\"\nframes 30\ntap \"Level Up\"\nframes 30\nexpect \"Knight 3\"\n"), 0) << out_.str();
+    EXPECT_EQ(Record().FindDice("Knight", true)->Level(), 3);
+    ASSERT_EQ(Play("tap \"Level Down\"\nframes 30\nexpect \"Knight 2\"\n"), 0) << out_.str();
+    EXPECT_EQ(Record().FindDice("Knight", true)->Level(), 2);
+}
+
+TEST_F(MapCheats, TheCalendarMenuMovesTheCollectedDaysAndOpensTheCalendarInTestMode) {
+    ASSERT_NO_FATAL_FAILURE(EnterMap());
+    const int count = Record().dailyReward.CollectedCount;
+    auto open = [this] {
+        ASSERT_EQ(
+            Play("frames 60\nhold Menu/Viewport/Content/Calendar 0.8\nframes 30\nexpect \"Not Collected Today\"\n"), 0)
+            << out_.str();
+    };
+    const int dialogs = OpenDialogs();
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(Play("tap Mods/Buttons/5\nframes 60\n"), 0) << out_.str();
+    EXPECT_EQ(Record().dailyReward.CollectedCount, count + 5);
+    EXPECT_EQ(OpenDialogs(), dialogs) << "a calendar item left the menu open";
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(Play("tap \"Not Collected Today\"\nframes 60\n"), 0) << out_.str();
+    const auto now = static_cast<double>(Root().GetInstance<kestrel::network::IServerTime>()->CurrentMillis());
+    EXPECT_NEAR(static_cast<double>(Record().dailyReward.Collected), now - 24.0 * 3600 * 1000, 5000.0);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(Play("tap \"Test Mode\"\nframes 120\nexpect \"Day 7\"\n"), 0) << out_.str();
 }
 
 }  // namespace

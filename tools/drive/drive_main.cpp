@@ -290,7 +290,7 @@ int main(int argc, char** argv) try {
             commands = plat::ParseScript(
                 ReadScript(scriptFile),
                 {Harrowdel::Drive::LevelVerb(), Harrowdel::Drive::AutoPlayVerb(), Harrowdel::Drive::ProgressVerb(),
-                 Harrowdel::Drive::FacesVerb(), Harrowdel::Drive::CriticalVerb()});
+                 Harrowdel::Drive::PresetVerb(), Harrowdel::Drive::FacesVerb(), Harrowdel::Drive::CriticalVerb()});
 
         kestrel::util::GlobalRandom().Seed(seed);
         kestrel::util::SetRunSeed(seed);

@@ -28,6 +28,9 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "tools/drive/level_play.h"
+#if HARROWDEL_CHEATS
+#include "game/cheats/player_progress_cheats.h"
+#endif
 
 namespace Harrowdel::Drive {
 
@@ -36,8 +39,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Saves the edited record on the server and restarts the game onto it; empty when it came back to the map.
+// With toMap false, it returns once the new game has its player, wherever the record leads.
 std::string SaveAndRestart(plat::Host& host, plat::Driver& driver, kestrel::sync::ISyncable<Player>& synced,
-                           RestartTime* restart) {
+                           RestartTime* restart, bool toMap = true) {
     plat::InjectionBinder& root = Root(host);
     bool saved = false;
     auto watcher = plat::GameObject::Create("ProgressSaveWatcher");
@@ -53,12 +57,12 @@ std::string SaveAndRestart(plat::Host& host, plat::Driver& driver, kestrel::sync
     for (int frame = 0; frame < 60 * 60; ++frame) {
         driver.Frame();
         auto view = host.Engine().Scenes().FindFirst<AppRootContextView>();
-        if (view && view.Get() != before && HasPlayer(host) && host.Engine().Scenes().IsLoaded("Meta")) {
+        if (view && view.Get() != before && HasPlayer(host) && (!toMap || host.Engine().Scenes().IsLoaded("Meta"))) {
             if (restart) *restart = {SecondsSince(restarted), host.Now() - clockAtRestart};
             return {};
         }
     }
-    return "the game did not come back to the map in a minute";
+    return toMap ? "the game did not come back to the map in a minute" : "the game did not restart in a minute";
 }
 
 }  // namespace
@@ -140,7 +144,11 @@ plat::ExtraVerb ProgressVerb() {
     return {"progress", 2, 2};
 }
 
-void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets) {
+plat::ExtraVerb PresetVerb() {
+    return {"preset", 1, 1};
+}
+
+void AddLevelVerb(plat::Host& host, plat::Driver& driver, plat::AssetDatabase& assets) {
     driver.AddVerb("level", [&host, &driver, &assets](const plat::ScriptCommand& command) -> std::string {
         std::vector<Harrowdel::Dice> team;
         for (std::size_t i = 1; i < command.args.size(); ++i) {
@@ -187,6 +195,25 @@ void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatab
         if (std::string wrong = ParseProgress(command.args[0], command.args[1], mode, won); !wrong.empty())
             return wrong;
         return ReturnWithProgress(host, driver, mode, won);
+    });
+    driver.AddVerb("preset", [&host, &driver, &assets](const plat::ScriptCommand& command) -> std::string {
+#if HARROWDEL_CHEATS
+        if (!assets.Exists(kProgressPresetsPath)) return "the content has no progress presets";
+        auto presets = assets.LoadRecord<PlayerProgressCheats>(kProgressPresetsPath);
+        presets->Load(assets);
+        auto preset = presets->Find(command.args[0]);
+        if (!preset) return fmt::format("there is no progress preset called \"{}\"", command.args[0]);
+        std::ostringstream told;
+        if (!HasPlayer(host) && !EnterGame(host, driver, told)) return "no player: " + told.str();
+        plat::InjectionBinder& root = Root(host);
+        auto synced = root.TryGetInstance<kestrel::sync::ISyncable<Player>>();
+        if (!synced || !synced->Data()) return "the game has no player record";
+        auto context = kestrel::context::GameContextView::ActiveSceneContext();
+        ApplyFromNewPlayer(*preset, context ? context->Injection() : root, *synced->Data());
+        return SaveAndRestart(host, driver, *synced, nullptr, false);
+#else
+        return "a release build has no progress presets";
+#endif
     });
     driver.AddVerb("autoplay", [&host](const plat::ScriptCommand& command) -> std::string {
         const std::string& value = command.args[0];

@@ -44,7 +44,12 @@ std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, Progressi
 std::string ReturnWithRecord(plat::Host& host, plat::Driver& driver, const std::string& text);
 // Reads `normal|hard` and a count of levels won, as `progress` takes them; empty when both are good, else why not.
 std::string ParseProgress(const std::string& map, const std::string& count, ProgressionMode& mode, int& won);
-// Adds the three verbs to the driver.
-void AddLevelVerb(plat::Host& host, plat::Driver& driver, const plat::AssetDatabase& assets);
+// `preset NAME`, in a development build: the record is rewritten from a new player's into the game's own progress
+// preset of that name ("Mid Campaign", or its file's "MidCampaign"), as its cheat menu does, saved on the server, and
+// the game restarted onto it; the verb returns once the new game has its player. Where `progress` makes any number
+// of levels won, a preset brings the dice, levels, lessons and quests of that point of the game with it.
+plat::ExtraVerb PresetVerb();
+// Adds the verbs to the driver.
+void AddLevelVerb(plat::Host& host, plat::Driver& driver, plat::AssetDatabase& assets);
 
 }  // namespace Harrowdel::Drive

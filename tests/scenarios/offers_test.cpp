@@ -1,11 +1,17 @@
 // The special offers in the real game, bought through the stand-in channel against the stand-in server in this
 // process: the failure offer that two lost levels bring to the next map start, its place in the shop's special
-// section until it ends, and a purchase whose grant arrives once whatever fails on the way.
+// section until it ends, the spring set met on its third day, and a purchase whose grant arrives once whatever fails
+// on the way.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "framework/backend/identity/server_time.h"
 #include "framework/backend/platform/one_sdk_plugin.h"
+#include "game/app/app_resume_controller.h"
 #include "game/data/meta_recorder.h"
+#include "game/meta/map/map_view.h"
 #include "game/shop/currency/hard_currency_shop.h"
 #include "game/shop/offers/screens/offer_dialogs.h"
 #include "tests/scenarios/in_process_server.h"
@@ -25,10 +31,14 @@ std::int64_t UnixMs(plat::DateTime time) {
     return (time.ticks - plat::DateTime::UnixEpochDays * plat::DateTime::TicksPerDay) / 10'000;
 }
 
+// The third day of the spring set, which starts on 20 March with its special offer for three days, then its gold for
+// two.
+constexpr plat::DateTime kSpringThirdDay = plat::DateTime::FromCivil(2027, 3, 22, 15, 0, 0);
+
 class OfferRoads : public InProcessServer, public ScenarioGame {
   protected:
-    OfferRoads()
-        : InProcessServer([](server::BackendServer& server) { server.Faults().SetNow(UnixMs(kAfternoon)); }),
+    explicit OfferRoads(plat::DateTime now = kAfternoon)
+        : InProcessServer([now](server::BackendServer& server) { server.Faults().SetNow(UnixMs(now)); }),
           ScenarioGame("offers", "en", Url()) {}
 
     plat::ChannelSdkStandIn& StandIn() {
@@ -37,14 +47,32 @@ class OfferRoads : public InProcessServer, public ScenarioGame {
         return plugin->StandIn();
     }
     // A returning player past the offers' required progress, on the map.
-    void Return() {
+    // With `settle` false an offer is expected over the map at its start.
+    void Return(bool settle = true) {
         WaitForLogin();
         ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
         SettleOnMap();
         CountThroughTutorials();
         Record().progression.SetProgress(ProgressionMode::Normal, 14);
         Save();
-        Restart();
+        if (settle)
+            Restart();
+        else
+            Root().GetInstance<IAppResumeController>()->ForceRestart();
+    }
+    // The player away for so long, on the server's clock as on the device's. Half an hour or more restarts the game
+    // onto the map: the id of the offer promoted there, whose dialog is then closed, or empty.
+    std::string Away(int seconds) {
+        Faults().Advance(std::chrono::seconds(seconds));
+        EXPECT_EQ(Play("suspend " + std::to_string(seconds) + "\nframes 30\n"), 0) << out_.str();
+        if (seconds < 1800) return {};
+        EXPECT_TRUE(Until([this] { return Map() && (Open<OfferDialog>() || Map()->CanOpenLevel()); }, 2400))
+            << out_.str();
+        plat::Ref<OfferDialog> promoted = Open<OfferDialog>();
+        if (!promoted) return {};
+        const std::string id = promoted->Args().offerInstance->Offer()->id;
+        EXPECT_EQ(Play("tap " + promoted->GameObject().Name() + "/Content/Frame/Close\nframes 90\n"), 0) << out_.str();
+        return id;
     }
     // The map entered again, as after a level.
     void EnterMap() {
@@ -62,6 +90,20 @@ class OfferRoads : public InProcessServer, public ScenarioGame {
         return dialog && dialog->IsOpen() ? dialog : plat::Ref<OfferDialog>();
     }
     int Gold() { return Record().resources.Gold(); }
+    // The shop opened on its special section.
+    plat::Ref<HardCurrencyShopDialog> OpenSpecialSection() {
+        EXPECT_EQ(
+            Play("tap Resources/ShopButton\nframes 90\ntap HardCurrencyShopDialog/Content/Tabs/Special\nframes 60\n"),
+            0)
+            << out_.str();
+        return Scenes().FindFirst<HardCurrencyShopDialog>();
+    }
+    void CloseShop() { ASSERT_EQ(Play("key Escape\nframes 60\n"), 0) << out_.str(); }
+};
+
+class SpringOfferRoads : public OfferRoads {
+  protected:
+    SpringOfferRoads() : OfferRoads(kSpringThirdDay) {}
 };
 
 TEST_F(OfferRoads, TwoLostLevelsBringTheFailureOfferWhichIsBoughtOnceAndListedUntilItEnds) {
@@ -102,7 +144,7 @@ TEST_F(OfferRoads, TwoLostLevelsBringTheFailureOfferWhichIsBoughtOnceAndListedUn
     EXPECT_TRUE(shop->noOffersRoot->ActiveInHierarchy());
 }
 
-TEST_F(OfferRoads, TheFailureOfferListsInTheSpecialSectionWithItsCountdown) {
+TEST_F(OfferRoads, TheFailureOfferListsInTheSpecialSectionWithItsCountdownUntilItEnds) {
     Return();
     auto recorder = Root().GetInstance<IMetaRecorder>();
     recorder->RecordResult(false, false);
@@ -122,6 +164,67 @@ TEST_F(OfferRoads, TheFailureOfferListsInTheSpecialSectionWithItsCountdown) {
     EXPECT_FALSE(item->timerLabel->Content().empty()) << "its countdown";
     EXPECT_FALSE(shop->noOffersRoot->ActiveInHierarchy());
     Shot("offer-special-section");
+
+    // It runs to the end of its day, nine hours on. The player comes back in the evening: it still lists, counting
+    // down; the open shop's entry goes as its end comes, and the section is empty when the shop is opened again.
+    CloseShop();
+    // The promotion's stamps are saved with the next deferred save, which the return must not promote again.
+    ASSERT_TRUE(Until([this] { return !Synced().SavePending(); }, 900)) << "the stamps are never saved";
+    EXPECT_EQ(Away(7 * 3600 + 1800), "") << "promoted twice in a day";
+    shop = OpenSpecialSection();
+    ASSERT_TRUE(shop);
+    ASSERT_EQ(shop->OfferItems().size(), 1u) << "gone before its end";
+    item = shop->OfferItems()[0];
+    EXPECT_EQ(item->Arg()->Offer()->id, "failure_bundle");
+    const std::string before = item->timerLabel->Content();
+    for (int spell = 0; spell < 4 && item->Arg(); ++spell) Away(1500);
+    EXPECT_NE(item->timerLabel->Content(), before) << "the countdown stood still";
+    EXPECT_FALSE(item->Arg()) << "still listed after its end";
+    EXPECT_FALSE(item->GameObject().ActiveInHierarchy());
+    CloseShop();
+    shop = OpenSpecialSection();
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->OfferItems().empty());
+    EXPECT_TRUE(shop->noOffersRoot->ActiveInHierarchy());
+    EXPECT_TRUE(Record().offers.currentOffers.empty());
+}
+
+// Met first on the third day of its three, the spring set's first entry opens at the map start and runs to the end
+// of the set's last day, D+4; after that nothing of the set is left.
+TEST_F(SpringOfferRoads, TheSpringSetSeenOnItsThirdDayShowsItsFirstEntryUntilItsLastDayEnds) {
+    Return(false);
+    plat::Ref<OfferDialog> dialog = OpenOfferDialog();
+    ASSERT_TRUE(dialog) << out_.str();
+    EXPECT_EQ(dialog->Args().offerInstance->Offer()->id, "spring_special");
+    EXPECT_EQ(dialog->Args().path, OfferPurchasePath::Promo);
+    ASSERT_EQ(Record().offers.currentOffers.size(), 1u);
+    EXPECT_EQ(Record().offers.currentOffers[0]->endsAt.ticks, plat::DateTime::FromCivil(2027, 3, 24, 0, 0, 0).ticks)
+        << "the set's last day";
+    // Two days and nine hours are left, to the end of 24 March, less the minutes the game has run.
+    const auto left = std::chrono::duration_cast<std::chrono::minutes>(dialog->Args().offerInstance->TimeLeft());
+    EXPECT_LE(left.count(), 57 * 60);
+    EXPECT_GT(left.count(), 57 * 60 - 30);
+    ASSERT_TRUE(Until([&] { return dialog->BottomButton()->IsInteractable(); }, 600)) << "never priced";
+    Shot("offer-spring-dialog");
+    ASSERT_EQ(Play("tap SpecialOfferDialog/Content/Frame/Close\nframes 90\n"), 0) << out_.str();
+
+    // On its last day it is still the first entry that lists.
+    EXPECT_EQ(Away(45 * 3600), "spring_special") << "promoted again two days later";
+    auto shop = OpenSpecialSection();
+    ASSERT_TRUE(shop);
+    ASSERT_EQ(shop->OfferItems().size(), 1u);
+    EXPECT_EQ(shop->OfferItems()[0]->Arg()->Offer()->id, "spring_special");
+    CloseShop();
+
+    // The next morning the set is over.
+    EXPECT_EQ(Away(14 * 3600), "");
+    shop = OpenSpecialSection();
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->OfferItems().empty());
+    EXPECT_TRUE(std::ranges::none_of(Record().offers.currentOffers, [](const auto& entry) {
+        return entry->offerId && entry->offerId->rfind("spring", 0) == 0;
+    }));
+    EXPECT_EQ(Record().offers.usedSets, std::vector<std::string>{"spring"});
 }
 
 // The Panda offered to a player who lacks it: its dialog opens at the next map start with the die turning over it.

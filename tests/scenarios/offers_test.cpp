@@ -6,14 +6,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "framework/backend/identity/server_time.h"
 #include "framework/backend/platform/one_sdk_plugin.h"
 #include "game/app/app_resume_controller.h"
+#include "game/app/meta/meta_startup.h"
 #include "game/data/meta_recorder.h"
 #include "game/meta/map/map_view.h"
+#include "game/player/device_data.h"
+#include "game/player/inventory.h"
 #include "game/shop/currency/hard_currency_shop.h"
 #include "game/shop/offers/screens/offer_dialogs.h"
+#include "game/shop/purchase/pending_purchase_dialog.h"
+#include "game/shop/purchase/purchase.h"
 #include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
 
@@ -249,6 +255,157 @@ TEST_F(OfferRoads, TheDiceOfferTurnsItsDieOverTheDialog) {
     const glm::quat after = dialog->DiceObject()->Transform().LocalRotation();
     EXPECT_GT(std::abs(glm::dot(before, after) - 1.0f), 1e-4f) << "the die stands still";
     Shot("offer-dice-dialog");
+}
+
+}  // namespace
+
+namespace {
+
+// Where an offer's purchase is cut short, and how.
+enum class Cut {
+    PaidNotYetHeard,        // the channel reported the order; the game was killed before it heard
+    PreSaveUnanswered,      // the network died while the record was being saved before the grant
+    VerificationCut,        // the network died with the grant applied and the verification on its way
+    VerificationReplyLost,  // the server verified and stored the record, and the answer never came
+    SavedInVerification,    // the record, grant and all, was saved while the verification was still refused
+    Settled,                // killed right after the purchase settled
+};
+
+class OfferPurchaseCuts : public OfferRoads {
+  protected:
+    // Lets the meta start-up run to its end, acknowledging each pending purchase dialog and closing each offer the
+    // start promotes.
+    void FinishStartup() {
+        EXPECT_TRUE(Until(
+            [&] {
+                plat::Ref<PendingPurchaseDialog> pending = Open<PendingPurchaseDialog>();
+                if (pending && pending->okButton && pending->okButton->IsInteractable()) pending->okButton->Press();
+                if (plat::Ref<OfferDialog> offer = Open<OfferDialog>())
+                    offer->Close(std::string(DialogMediatorCore::DefaultCloseAction));
+                auto startup = SceneService<IMetaStartup>();
+                return startup && startup->Completed()->IsResolved();
+            },
+            6000))
+            << out_.str();
+    }
+    // A restart whose map start may promote offers, which are closed.
+    void RestartPromoted() {
+        const void* before = Map().Get();
+        Root().GetInstance<IAppResumeController>()->ForceRestart();
+        ASSERT_TRUE(Until([&] { return Map() && Map().Get() != before; }, 1800)) << out_.str();
+        FinishStartup();
+    }
+    // The failure bundle current again and never bought, as for another player: the trigger that two lost levels
+    // pull when the group waits on its cooldown.
+    void OfferTheBundleAgain() {
+        Record().offers.currentOffers.clear();
+        Record().offers.purchased.clear();
+        Record().offers.cooldowns.clear();
+        ASSERT_TRUE(SceneService<IOfferService>()->ManualOfferTrigger("failure"));
+    }
+    // Buys the current failure bundle as its dialog does: the attempt stored on the device, then the purchase whose
+    // grant is the offer service's.
+    plat::Ref<plat::Promise<>> BuyBundle() {
+        auto service = SceneService<IOfferService>();
+        Offers::OfferInstances current;
+        service->GetCurrentOffers(current);
+        auto found = std::ranges::find(current, std::string("failure_bundle"),
+                                       [](const auto& each) { return each->Offer()->id; });
+        EXPECT_NE(found, current.end());
+        std::shared_ptr<const Offers::Offer> offer = (*found)->Offer();
+        const std::string product = offer->iap->IngameId();
+        Root().GetInstance<ILocalDeviceData>()->SetPurchaseAttempt(
+            product, plat::ToJson(Offers::OfferPurchaseAttempt{offer->id, (*found)->Dice()}));
+        return Root().GetInstance<IPurchaseHandler>()->Purchase(
+            Root().GetInstance<kestrel::payments::IStore>()->GetProductById(product), IAPType::SpecialOffer,
+            IAPSource::SpecialOffer,
+            PurchaseTransaction([service, offer] { return service->AddOfferToInventory(*offer, ""); }));
+    }
+    int Diamonds() { return Root().GetInstance<IInventoryController>()->GetDiamonds(); }
+    int Pending() {
+        return static_cast<int>(Root().GetInstance<kestrel::payments::IStore>()->AllPendingPurchases().size());
+    }
+    int TimesBought() {
+        return static_cast<int>(std::ranges::count(Record().offers.purchased, std::string("failure_bundle")));
+    }
+};
+
+// However the purchase is cut short, by a kill or a dead network, the bundle's gold, diamonds and rolls arrive once
+// after the restart, through the offer service, and the offer counts as bought once. A paid order the game never
+// heard of is pending at the next start and settled there as an offer.
+TEST_F(OfferPurchaseCuts, AnOfferCutShortAtAnyStepOfItsPurchaseIsGrantedOnceAfterARestart) {
+    ASSERT_EQ(Play("allow \"[PurchaseHandler]\"\nallow \"[UnclaimedPurchasesStartup]\"\n"), 0);
+    Return();
+    const struct {
+        Cut cut;
+        const char* name;
+    } cases[] = {{Cut::PaidNotYetHeard, "paid, not heard"},
+                 {Cut::PreSaveUnanswered, "pre-save unanswered"},
+                 {Cut::VerificationCut, "network cut in verification"},
+                 {Cut::VerificationReplyLost, "verification reply lost"},
+                 {Cut::SavedInVerification, "saved during verification"},
+                 {Cut::Settled, "settled"}};
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.name);
+        OfferTheBundleAgain();
+        const int gold = Gold();
+        const int diamonds = Diamonds();
+        const int rolls = Record().freeGachaRolls;
+        const int verifications = Faults().Requests("/v1/iap");
+        std::string order;
+        StandIn().SetPaymentStep([&order](const plat::PaymentPrompt& prompt) { order = prompt.orderNo; });
+        auto promise = BuyBundle();
+        ASSERT_TRUE(Until([&] { return !order.empty(); }, 300));
+        const int reports = Faults().Requests(plat::PaidOrderNotice::kPath);
+        const int saves = Faults().Requests("/v1/sync/Player");
+        if (step.cut == Cut::PreSaveUnanswered) Faults().SilenceRequests("/v1/sync/Player");
+        StandIn().ConfirmPayment(order);
+        ASSERT_TRUE(Until([&] { return Faults().Requests(plat::PaidOrderNotice::kPath) > reports; }, 600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        switch (step.cut) {
+            case Cut::PaidNotYetHeard:
+                break;
+            case Cut::PreSaveUnanswered:
+                ASSERT_TRUE(Until([&] { return Faults().Requests("/v1/sync/Player") > saves; }, 600));
+                Frames(30);
+                EXPECT_EQ(Gold(), gold) << "nothing is granted before the save";
+                break;
+            case Cut::VerificationCut:
+                ASSERT_TRUE(Until([&] { return Gold() == gold + 2500; }, 600));
+                Faults().SetSilent(true);
+                Frames(30);
+                break;
+            case Cut::VerificationReplyLost:
+                Faults().LoseReplies(100, "/v1/iap");
+                ASSERT_TRUE(Until([&] { return Faults().RepliesLost("/v1/iap") > 0; }, 600));
+                EXPECT_TRUE(promise->IsPending());
+                break;
+            case Cut::SavedInVerification:
+                Faults().SilenceRequests("/v1/iap");
+                ASSERT_TRUE(Until([&] { return Faults().Requests("/v1/iap") > verifications; }, 600));
+                ASSERT_EQ(Gold(), gold + 2500);
+                Save();
+                EXPECT_TRUE(promise->IsPending());
+                break;
+            case Cut::Settled:
+                ASSERT_TRUE(Until([&] { return !promise->IsPending(); }, 3000));
+                break;
+        }
+        Relaunch();
+        Faults().Clear();
+        StandIn().SetPaymentStep(nullptr);
+        ASSERT_EQ(Play("allow \"[PurchaseHandler]\"\nwait Login/Play\ntap Login/Play\nwait Map\n"), 0) << out_.str();
+        FinishStartup();
+        EXPECT_EQ(Gold(), gold + 2500);
+        EXPECT_EQ(Diamonds(), diamonds + 120);
+        EXPECT_EQ(Record().freeGachaRolls, rolls + 2);
+        EXPECT_EQ(TimesBought(), 1);
+        EXPECT_EQ(Pending(), 0);
+        // Another start grants nothing more.
+        RestartPromoted();
+        EXPECT_EQ(Gold(), gold + 2500);
+        EXPECT_EQ(TimesBought(), 1);
+    }
 }
 
 }  // namespace

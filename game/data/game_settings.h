@@ -64,6 +64,11 @@ class GameSettings : public kestrel::context::IDeploymentSettings {
     static constexpr const char* AppleTeamID_Global = "HRWDLGLB01";
     static constexpr const char* AppleTeamID_China = "HRWDLCHN01";
 
+    // Whether video ads may be offered: in a China build only on a platform other than Android, so never in this
+    // edition. A check of another edition's ad paths turns it on for its own run.
+    static bool AdsAllowed() { return adsAllowed_; }
+    static void AllowAds(bool allowed) { adsAllowed_ = allowed; }
+
     static AppVersion MinimumSupportedVersion() { return AppVersion{2, 0, 0}; }
     // The application's version text, as the build reports it.
     static std::string ShortVersionString();
@@ -82,6 +87,9 @@ class GameSettings : public kestrel::context::IDeploymentSettings {
     static const std::string& PackagedFolder();
     // Marks the application as running, for the settings that only a running application has.
     static void SetRunning(bool running);
+
+  private:
+    static inline bool adsAllowed_ = !(IsChina && IsAndroid);
 };
 
 }  // namespace Harrowdel

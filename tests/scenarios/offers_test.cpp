@@ -1,13 +1,25 @@
 // The special offers in the real game, bought through the stand-in channel against the stand-in server in this
 // process: the failure offer that two lost levels bring to the next map start, its place in the shop's special
-// section until it ends, and a purchase whose grant arrives once whatever fails on the way.
+// section until it ends, the spring set met on its third day, and a purchase whose grant arrives once whatever fails
+// on the way.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "framework/backend/identity/server_time.h"
 #include "framework/backend/platform/one_sdk_plugin.h"
+#include "game/app/app_resume_controller.h"
+#include "game/app/meta/meta_startup.h"
 #include "game/data/meta_recorder.h"
+#include "game/meta/map/map_view.h"
+#include "game/player/device_data.h"
+#include "game/player/inventory.h"
 #include "game/shop/currency/hard_currency_shop.h"
 #include "game/shop/offers/screens/offer_dialogs.h"
+#include "game/shop/purchase/pending_purchase_dialog.h"
+#include "game/shop/purchase/purchase.h"
 #include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
 
@@ -25,10 +37,14 @@ std::int64_t UnixMs(plat::DateTime time) {
     return (time.ticks - plat::DateTime::UnixEpochDays * plat::DateTime::TicksPerDay) / 10'000;
 }
 
+// The third day of the spring set, which starts on 20 March with its special offer for three days, then its gold for
+// two.
+constexpr plat::DateTime kSpringThirdDay = plat::DateTime::FromCivil(2027, 3, 22, 15, 0, 0);
+
 class OfferRoads : public InProcessServer, public ScenarioGame {
   protected:
-    OfferRoads()
-        : InProcessServer([](server::BackendServer& server) { server.Faults().SetNow(UnixMs(kAfternoon)); }),
+    explicit OfferRoads(plat::DateTime now = kAfternoon)
+        : InProcessServer([now](server::BackendServer& server) { server.Faults().SetNow(UnixMs(now)); }),
           ScenarioGame("offers", "en", Url()) {}
 
     plat::ChannelSdkStandIn& StandIn() {
@@ -37,14 +53,32 @@ class OfferRoads : public InProcessServer, public ScenarioGame {
         return plugin->StandIn();
     }
     // A returning player past the offers' required progress, on the map.
-    void Return() {
+    // With `settle` false an offer is expected over the map at its start.
+    void Return(bool settle = true) {
         WaitForLogin();
         ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
         SettleOnMap();
         CountThroughTutorials();
         Record().progression.SetProgress(ProgressionMode::Normal, 14);
         Save();
-        Restart();
+        if (settle)
+            Restart();
+        else
+            Root().GetInstance<IAppResumeController>()->ForceRestart();
+    }
+    // The player away for so long, on the server's clock as on the device's. Half an hour or more restarts the game
+    // onto the map: the id of the offer promoted there, whose dialog is then closed, or empty.
+    std::string Away(int seconds) {
+        Faults().Advance(std::chrono::seconds(seconds));
+        EXPECT_EQ(Play("suspend " + std::to_string(seconds) + "\nframes 30\n"), 0) << out_.str();
+        if (seconds < 1800) return {};
+        EXPECT_TRUE(Until([this] { return Map() && (Open<OfferDialog>() || Map()->CanOpenLevel()); }, 2400))
+            << out_.str();
+        plat::Ref<OfferDialog> promoted = Open<OfferDialog>();
+        if (!promoted) return {};
+        const std::string id = promoted->Args().offerInstance->Offer()->id;
+        EXPECT_EQ(Play("tap " + promoted->GameObject().Name() + "/Content/Frame/Close\nframes 90\n"), 0) << out_.str();
+        return id;
     }
     // The map entered again, as after a level.
     void EnterMap() {
@@ -62,6 +96,20 @@ class OfferRoads : public InProcessServer, public ScenarioGame {
         return dialog && dialog->IsOpen() ? dialog : plat::Ref<OfferDialog>();
     }
     int Gold() { return Record().resources.Gold(); }
+    // The shop opened on its special section.
+    plat::Ref<HardCurrencyShopDialog> OpenSpecialSection() {
+        EXPECT_EQ(
+            Play("tap Resources/ShopButton\nframes 90\ntap HardCurrencyShopDialog/Content/Tabs/Special\nframes 60\n"),
+            0)
+            << out_.str();
+        return Scenes().FindFirst<HardCurrencyShopDialog>();
+    }
+    void CloseShop() { ASSERT_EQ(Play("key Escape\nframes 60\n"), 0) << out_.str(); }
+};
+
+class SpringOfferRoads : public OfferRoads {
+  protected:
+    SpringOfferRoads() : OfferRoads(kSpringThirdDay) {}
 };
 
 TEST_F(OfferRoads, TwoLostLevelsBringTheFailureOfferWhichIsBoughtOnceAndListedUntilItEnds) {
@@ -102,7 +150,7 @@ TEST_F(OfferRoads, TwoLostLevelsBringTheFailureOfferWhichIsBoughtOnceAndListedUn
     EXPECT_TRUE(shop->noOffersRoot->ActiveInHierarchy());
 }
 
-TEST_F(OfferRoads, TheFailureOfferListsInTheSpecialSectionWithItsCountdown) {
+TEST_F(OfferRoads, TheFailureOfferListsInTheSpecialSectionWithItsCountdownUntilItEnds) {
     Return();
     auto recorder = Root().GetInstance<IMetaRecorder>();
     recorder->RecordResult(false, false);
@@ -122,6 +170,67 @@ TEST_F(OfferRoads, TheFailureOfferListsInTheSpecialSectionWithItsCountdown) {
     EXPECT_FALSE(item->timerLabel->Content().empty()) << "its countdown";
     EXPECT_FALSE(shop->noOffersRoot->ActiveInHierarchy());
     Shot("offer-special-section");
+
+    // It runs to the end of its day, nine hours on. The player comes back in the evening: it still lists, counting
+    // down; the open shop's entry goes as its end comes, and the section is empty when the shop is opened again.
+    CloseShop();
+    // The promotion's stamps are saved with the next deferred save, which the return must not promote again.
+    ASSERT_TRUE(Until([this] { return !Synced().SavePending(); }, 900)) << "the stamps are never saved";
+    EXPECT_EQ(Away(7 * 3600 + 1800), "") << "promoted twice in a day";
+    shop = OpenSpecialSection();
+    ASSERT_TRUE(shop);
+    ASSERT_EQ(shop->OfferItems().size(), 1u) << "gone before its end";
+    item = shop->OfferItems()[0];
+    EXPECT_EQ(item->Arg()->Offer()->id, "failure_bundle");
+    const std::string before = item->timerLabel->Content();
+    for (int spell = 0; spell < 4 && item->Arg(); ++spell) Away(1500);
+    EXPECT_NE(item->timerLabel->Content(), before) << "the countdown stood still";
+    EXPECT_FALSE(item->Arg()) << "still listed after its end";
+    EXPECT_FALSE(item->GameObject().ActiveInHierarchy());
+    CloseShop();
+    shop = OpenSpecialSection();
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->OfferItems().empty());
+    EXPECT_TRUE(shop->noOffersRoot->ActiveInHierarchy());
+    EXPECT_TRUE(Record().offers.currentOffers.empty());
+}
+
+// Met first on the third day of its three, the spring set's first entry opens at the map start and runs to the end
+// of the set's last day, D+4; after that nothing of the set is left.
+TEST_F(SpringOfferRoads, TheSpringSetSeenOnItsThirdDayShowsItsFirstEntryUntilItsLastDayEnds) {
+    Return(false);
+    plat::Ref<OfferDialog> dialog = OpenOfferDialog();
+    ASSERT_TRUE(dialog) << out_.str();
+    EXPECT_EQ(dialog->Args().offerInstance->Offer()->id, "spring_special");
+    EXPECT_EQ(dialog->Args().path, OfferPurchasePath::Promo);
+    ASSERT_EQ(Record().offers.currentOffers.size(), 1u);
+    EXPECT_EQ(Record().offers.currentOffers[0]->endsAt.ticks, plat::DateTime::FromCivil(2027, 3, 24, 0, 0, 0).ticks)
+        << "the set's last day";
+    // Two days and nine hours are left, to the end of 24 March, less the minutes the game has run.
+    const auto left = std::chrono::duration_cast<std::chrono::minutes>(dialog->Args().offerInstance->TimeLeft());
+    EXPECT_LE(left.count(), 57 * 60);
+    EXPECT_GT(left.count(), 57 * 60 - 30);
+    ASSERT_TRUE(Until([&] { return dialog->BottomButton()->IsInteractable(); }, 600)) << "never priced";
+    Shot("offer-spring-dialog");
+    ASSERT_EQ(Play("tap SpecialOfferDialog/Content/Frame/Close\nframes 90\n"), 0) << out_.str();
+
+    // On its last day it is still the first entry that lists.
+    EXPECT_EQ(Away(45 * 3600), "spring_special") << "promoted again two days later";
+    auto shop = OpenSpecialSection();
+    ASSERT_TRUE(shop);
+    ASSERT_EQ(shop->OfferItems().size(), 1u);
+    EXPECT_EQ(shop->OfferItems()[0]->Arg()->Offer()->id, "spring_special");
+    CloseShop();
+
+    // The next morning the set is over.
+    EXPECT_EQ(Away(14 * 3600), "");
+    shop = OpenSpecialSection();
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->OfferItems().empty());
+    EXPECT_TRUE(std::ranges::none_of(Record().offers.currentOffers, [](const auto& entry) {
+        return entry->offerId && entry->offerId->rfind("spring", 0) == 0;
+    }));
+    EXPECT_EQ(Record().offers.usedSets, std::vector<std::string>{"spring"});
 }
 
 // The Panda offered to a player who lacks it: its dialog opens at the next map start with the die turning over it.
@@ -146,6 +255,157 @@ TEST_F(OfferRoads, TheDiceOfferTurnsItsDieOverTheDialog) {
     const glm::quat after = dialog->DiceObject()->Transform().LocalRotation();
     EXPECT_GT(std::abs(glm::dot(before, after) - 1.0f), 1e-4f) << "the die stands still";
     Shot("offer-dice-dialog");
+}
+
+}  // namespace
+
+namespace {
+
+// Where an offer's purchase is cut short, and how.
+enum class Cut {
+    PaidNotYetHeard,        // the channel reported the order; the game was killed before it heard
+    PreSaveUnanswered,      // the network died while the record was being saved before the grant
+    VerificationCut,        // the network died with the grant applied and the verification on its way
+    VerificationReplyLost,  // the server verified and stored the record, and the answer never came
+    SavedInVerification,    // the record, grant and all, was saved while the verification was still refused
+    Settled,                // killed right after the purchase settled
+};
+
+class OfferPurchaseCuts : public OfferRoads {
+  protected:
+    // Lets the meta start-up run to its end, acknowledging each pending purchase dialog and closing each offer the
+    // start promotes.
+    void FinishStartup() {
+        EXPECT_TRUE(Until(
+            [&] {
+                plat::Ref<PendingPurchaseDialog> pending = Open<PendingPurchaseDialog>();
+                if (pending && pending->okButton && pending->okButton->IsInteractable()) pending->okButton->Press();
+                if (plat::Ref<OfferDialog> offer = Open<OfferDialog>())
+                    offer->Close(std::string(DialogMediatorCore::DefaultCloseAction));
+                auto startup = SceneService<IMetaStartup>();
+                return startup && startup->Completed()->IsResolved();
+            },
+            6000))
+            << out_.str();
+    }
+    // A restart whose map start may promote offers, which are closed.
+    void RestartPromoted() {
+        const void* before = Map().Get();
+        Root().GetInstance<IAppResumeController>()->ForceRestart();
+        ASSERT_TRUE(Until([&] { return Map() && Map().Get() != before; }, 1800)) << out_.str();
+        FinishStartup();
+    }
+    // The failure bundle current again and never bought, as for another player: the trigger that two lost levels
+    // pull when the group waits on its cooldown.
+    void OfferTheBundleAgain() {
+        Record().offers.currentOffers.clear();
+        Record().offers.purchased.clear();
+        Record().offers.cooldowns.clear();
+        ASSERT_TRUE(SceneService<IOfferService>()->ManualOfferTrigger("failure"));
+    }
+    // Buys the current failure bundle as its dialog does: the attempt stored on the device, then the purchase whose
+    // grant is the offer service's.
+    plat::Ref<plat::Promise<>> BuyBundle() {
+        auto service = SceneService<IOfferService>();
+        Offers::OfferInstances current;
+        service->GetCurrentOffers(current);
+        auto found = std::ranges::find(current, std::string("failure_bundle"),
+                                       [](const auto& each) { return each->Offer()->id; });
+        EXPECT_NE(found, current.end());
+        std::shared_ptr<const Offers::Offer> offer = (*found)->Offer();
+        const std::string product = offer->iap->IngameId();
+        Root().GetInstance<ILocalDeviceData>()->SetPurchaseAttempt(
+            product, plat::ToJson(Offers::OfferPurchaseAttempt{offer->id, (*found)->Dice()}));
+        return Root().GetInstance<IPurchaseHandler>()->Purchase(
+            Root().GetInstance<kestrel::payments::IStore>()->GetProductById(product), IAPType::SpecialOffer,
+            IAPSource::SpecialOffer,
+            PurchaseTransaction([service, offer] { return service->AddOfferToInventory(*offer, ""); }));
+    }
+    int Diamonds() { return Root().GetInstance<IInventoryController>()->GetDiamonds(); }
+    int Pending() {
+        return static_cast<int>(Root().GetInstance<kestrel::payments::IStore>()->AllPendingPurchases().size());
+    }
+    int TimesBought() {
+        return static_cast<int>(std::ranges::count(Record().offers.purchased, std::string("failure_bundle")));
+    }
+};
+
+// However the purchase is cut short, by a kill or a dead network, the bundle's gold, diamonds and rolls arrive once
+// after the restart, through the offer service, and the offer counts as bought once. A paid order the game never
+// heard of is pending at the next start and settled there as an offer.
+TEST_F(OfferPurchaseCuts, AnOfferCutShortAtAnyStepOfItsPurchaseIsGrantedOnceAfterARestart) {
+    ASSERT_EQ(Play("allow \"[PurchaseHandler]\"\nallow \"[UnclaimedPurchasesStartup]\"\n"), 0);
+    Return();
+    const struct {
+        Cut cut;
+        const char* name;
+    } cases[] = {{Cut::PaidNotYetHeard, "paid, not heard"},
+                 {Cut::PreSaveUnanswered, "pre-save unanswered"},
+                 {Cut::VerificationCut, "network cut in verification"},
+                 {Cut::VerificationReplyLost, "verification reply lost"},
+                 {Cut::SavedInVerification, "saved during verification"},
+                 {Cut::Settled, "settled"}};
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.name);
+        OfferTheBundleAgain();
+        const int gold = Gold();
+        const int diamonds = Diamonds();
+        const int rolls = Record().freeGachaRolls;
+        const int verifications = Faults().Requests("/v1/iap");
+        std::string order;
+        StandIn().SetPaymentStep([&order](const plat::PaymentPrompt& prompt) { order = prompt.orderNo; });
+        auto promise = BuyBundle();
+        ASSERT_TRUE(Until([&] { return !order.empty(); }, 300));
+        const int reports = Faults().Requests(plat::PaidOrderNotice::kPath);
+        const int saves = Faults().Requests("/v1/sync/Player");
+        if (step.cut == Cut::PreSaveUnanswered) Faults().SilenceRequests("/v1/sync/Player");
+        StandIn().ConfirmPayment(order);
+        ASSERT_TRUE(Until([&] { return Faults().Requests(plat::PaidOrderNotice::kPath) > reports; }, 600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        switch (step.cut) {
+            case Cut::PaidNotYetHeard:
+                break;
+            case Cut::PreSaveUnanswered:
+                ASSERT_TRUE(Until([&] { return Faults().Requests("/v1/sync/Player") > saves; }, 600));
+                Frames(30);
+                EXPECT_EQ(Gold(), gold) << "nothing is granted before the save";
+                break;
+            case Cut::VerificationCut:
+                ASSERT_TRUE(Until([&] { return Gold() == gold + 2500; }, 600));
+                Faults().SetSilent(true);
+                Frames(30);
+                break;
+            case Cut::VerificationReplyLost:
+                Faults().LoseReplies(100, "/v1/iap");
+                ASSERT_TRUE(Until([&] { return Faults().RepliesLost("/v1/iap") > 0; }, 600));
+                EXPECT_TRUE(promise->IsPending());
+                break;
+            case Cut::SavedInVerification:
+                Faults().SilenceRequests("/v1/iap");
+                ASSERT_TRUE(Until([&] { return Faults().Requests("/v1/iap") > verifications; }, 600));
+                ASSERT_EQ(Gold(), gold + 2500);
+                Save();
+                EXPECT_TRUE(promise->IsPending());
+                break;
+            case Cut::Settled:
+                ASSERT_TRUE(Until([&] { return !promise->IsPending(); }, 3000));
+                break;
+        }
+        Relaunch();
+        Faults().Clear();
+        StandIn().SetPaymentStep(nullptr);
+        ASSERT_EQ(Play("allow \"[PurchaseHandler]\"\nwait Login/Play\ntap Login/Play\nwait Map\n"), 0) << out_.str();
+        FinishStartup();
+        EXPECT_EQ(Gold(), gold + 2500);
+        EXPECT_EQ(Diamonds(), diamonds + 120);
+        EXPECT_EQ(Record().freeGachaRolls, rolls + 2);
+        EXPECT_EQ(TimesBought(), 1);
+        EXPECT_EQ(Pending(), 0);
+        // Another start grants nothing more.
+        RestartPromoted();
+        EXPECT_EQ(Gold(), gold + 2500);
+        EXPECT_EQ(TimesBought(), 1);
+    }
 }
 
 }  // namespace

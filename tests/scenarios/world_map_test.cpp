@@ -3,12 +3,15 @@
 // level, turns back a page and switches to the hard map.
 #include <gtest/gtest.h>
 
+#include "framework/backend/analytics/analytics.h"
 #include "game/app/flows/book.h"
 #include "game/data/episode_list.h"
 #include "game/data/feature_records.h"
+#include "game/data/game_settings.h"
 #include "game/data/level_meta.h"
 #include "game/data/map_page_levels.h"
 #include "game/data/meta_recorder.h"
+#include "game/dialogs/prompt_dialog.h"
 #include "game/level/views/hud/resource_counters.h"
 #include "game/meta/core/map_types.h"
 #include "game/meta/fortune/fortune_teller.h"
@@ -409,6 +412,54 @@ TEST_F(WorldMap, TheFortuneTellerGivesOneRewardAndThenCountsDown) {
     button = Scenes().FindFirst<FortuneTellerButton>();
     ASSERT_TRUE(button);
     EXPECT_FALSE(button->button->Interactable());
+}
+
+// The ad offers of the analytics: each placement with whether its video was watched.
+struct AdOffers : plat::Object {
+    std::vector<std::pair<std::string, bool>> sent;
+    void Listen(kestrel::analytics::IAnalytics& analytics) {
+        analytics.OnEvent().AddListener(this, [this](const plat::Ref<kestrel::analytics::IEvent>& event) {
+            auto* base = dynamic_cast<kestrel::analytics::BaseEvent*>(event.Get());
+            if (!base || !base->Get("placement") || !base->Get("watched")) return;
+            sent.emplace_back(std::get<std::string>(*base->Get("placement")), std::get<bool>(*base->Get("watched")));
+        });
+    }
+};
+
+// Where the edition allows ads, the fortune teller asks for a video. The channel's ads are never ready, so the player
+// is told there is none and gets nothing; closing the teller counts the offer gone without. In this edition the same
+// tap gives the reward at once (above).
+TEST_F(WorldMap, WhereAdsAreAllowedTheFortuneTellerAsksForAVideoAndCountsTheOneGoneWithout) {
+    struct AdsOn {
+        AdsOn() { GameSettings::AllowAds(true); }
+        ~AdsOn() { GameSettings::AllowAds(false); }
+    } adsOn;
+    ASSERT_EQ(Play(FirstWinScript("en", false)), 0) << out_.str();
+    ReturnWith(4);
+    Record().lastFortuneTellerAdWatch = {};
+    const GameResources before = Record().resources;
+    auto offers = plat::New<AdOffers>();
+    offers->Listen(*Root().GetInstance<kestrel::analytics::IAnalytics>());
+    for (int swipe = 0; swipe < 2; ++swipe) ASSERT_EQ(Play("swipe Menu left\nframes 60\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Menu/Viewport/Content/FortuneTeller\nwait FortuneTellerDialog\nframes 40\n"), 0) << out_.str();
+    plat::Ref<FortuneTellerDialog> teller = Open<FortuneTellerDialog>();
+    ASSERT_TRUE(teller);
+    auto lang = Root().GetInstance<ILang>();
+    EXPECT_EQ(teller->BottomButtonText(), lang->FortuneTellerIntroButton()) << "the video's button";
+    Shot("fortune-intro-ads");
+    teller->BottomButton()->Press();
+    ASSERT_TRUE(Until([&] { return Open<PromptDialog>(); }, 120)) << "no word of the missing video";
+    Shot("fortune-no-video");
+    EXPECT_EQ(Record().resources.Gold(), before.Gold());
+    EXPECT_EQ(Record().resources.Diamonds(), before.Diamonds());
+    EXPECT_EQ(Record().lastFortuneTellerAdWatch.ticks, 0);
+    EXPECT_TRUE(offers->sent.empty());
+    Open<PromptDialog>()->Close(std::string(DialogMediatorCore::DefaultCloseAction));
+    ASSERT_TRUE(Until([&] { return !Open<PromptDialog>(); }, 120));
+    teller->CloseDialogButton()->Press();
+    ASSERT_TRUE(Until([&] { return !Open<FortuneTellerDialog>(); }, 240));
+    ASSERT_EQ(offers->sent.size(), 1u);
+    EXPECT_EQ(offers->sent[0], std::make_pair(std::string("FortuneTeller"), false));
 }
 
 }  // namespace

@@ -128,9 +128,17 @@ plat::Routine OfferStartup::DoMetaStart() {
     } catch (const std::exception& e) {
         Log::ErrorFormat("[OfferStartup] Processing fail offers failed (error: {0})", e.what());
     }
+    // The stamps go with the next save: a restart before any other save would otherwise promote the same offers
+    // again, the failure offer among them.
+    auto saveStamps = [this] {
+        if (SyncedPlayer) SyncedPlayer->Save(nullptr);
+    };
     OfferInstances current;
     OfferService->GetCurrentOffers(current);
-    if (current.empty()) co_return;
+    if (current.empty()) {
+        if (!failureGroup.empty()) saveStamps();
+        co_return;
+    }
 
     const DateTime now = ServerTime->CurrentTime();
     const kestrel::util::TimeSpan cooldown =
@@ -164,6 +172,7 @@ plat::Routine OfferStartup::DoMetaStart() {
         }
     }
     SetPromotionCooldowns(promotable, promoted);
+    if (!promoted.empty() || !failureGroup.empty()) saveStamps();
 }
 
 }  // namespace Harrowdel

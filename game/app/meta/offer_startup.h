@@ -25,6 +25,7 @@ class OfferStartup : public MetaStartupEvent {
     plat::InjectOptional<IOfferFeature> OfferFeature;
     plat::InjectOptional<IMetaRecorder> MetaRecorder;
     plat::InjectOptional<plat::Promise<>> StartPromise{BindKeys::Start};
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> SyncedPlayer;
 
     // The group whose offer is promoted for the lost levels, or empty; stamps the failure trigger when there is one.
     std::string ProcessFailOffers();

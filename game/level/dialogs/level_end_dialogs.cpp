@@ -5,6 +5,7 @@
 #include "framework/backend/network/retry_policy.h"
 #include "framework/core/log.h"
 #include "framework/core/promise_util.h"
+#include "game/data/game_settings.h"
 #include "game/data/level_meta.h"
 #include "game/effects/effector.h"
 #include "game/effects/state_effects.h"
@@ -287,7 +288,6 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow,
         dialog.tapToContinue->GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
         dialog.tapToContinue->SetInteractable(false);
     }
-    // TODO(ads): hide the video-ad bonus chest (AdBonusChest), offered only where ads are allowed.
     // TODO(events): hide the daily levels' resource bonus chest (ResourceBonusChest).
     collects.clear();
     collectedLoots.clear();
@@ -433,9 +433,17 @@ void LevelWinDialogMediator::OnCollectTreasure(TreasureSlot slot, plat::Ref<ITil
     });
 }
 
+bool AdsAllowedAfterWin(const IEpisode* episode, const LevelMeta* level) {
+    if (!GameSettings::AdsAllowed()) return false;
+    if (episode && episode->ForceAds()) return true;
+    return level && !level->SkipAds() && level->SagaMapNumber() > 0;
+}
+
 void LevelWinDialogMediator::GetBonusReward() {
-    // Ads are never allowed in a China Android build, so no chest is offered and the experience follows at once.
-    // TODO(ads): the booster chest and the video-ad chest, for editions that allow ads.
+    // TODO(ads): where AdsAllowedAfterWin holds and the ads service is ready (as it is for every placement while a
+    // booster runs), the bonus chest (AdBonusChest, hidden at pre-open): with a booster at once, else for a
+    // "level_win" video. The win dialog's template has no chest part yet; without one the experience follows at once,
+    // as it always does in this edition.
     CollectXp()->Then(this, [this] { StartRoutine(CompleteCollectionAndExit()); });
 }
 

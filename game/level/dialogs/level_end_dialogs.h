@@ -199,6 +199,10 @@ class LevelEndDialogMediator : public DialogMediator<D>, public LevelEndDialogMe
     }
 };
 
+// Whether a won level may offer its bonus chest for a video: always in an episode that forces ads, else on a map
+// level that does not skip them; never where the edition allows no ads.
+bool AdsAllowedAfterWin(const IEpisode* episode, const LevelMeta* level);
+
 class LevelWinDialogMediator : public LevelEndDialogMediator<LevelWinDialog> {
   public:
     plat::InjectOptional<IXpContainer> XpContainer;

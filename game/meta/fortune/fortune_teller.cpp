@@ -304,8 +304,9 @@ void FortuneTellerDialog::ActivateReward(const std::optional<GameResources>& res
 }
 
 bool FortuneTellerDialogMediator::CanSkipAds() const {
-    // The channel edition shows no videos; elsewhere a running booster spares the player the video.
-    if (GameSettings::IsAndroid && GameSettings::IsChina) return true;
+    // Where no videos may be shown the reward comes without one; elsewhere a running booster spares the player the
+    // video.
+    if (!GameSettings::AdsAllowed()) return true;
     return BoosterService && BoosterService->IsReady() && BoosterService->IsActive();
 }
 
@@ -380,8 +381,7 @@ void FortuneTellerDialogMediator::OnReveal() {
 
 void FortuneTellerDialogMediator::OnAdWatched(bool didReallyWatchAd) {
     adWatched_ = true;
-    // TODO(ads): AdOfferEvent.Send(AdPlacement.FortuneTeller, true) when a video was really watched.
-    (void)didReallyWatchAd;
+    if (didReallyWatchAd && Analytics) Analytics->Get<AdOfferEvent>()->Send(AdPlacement::FortuneTeller, true);
     FortuneTellerDialog& dialog = *view;
     if (dialog.Lang) {
         dialog.ShowMessage(dialog.Lang->FortuneTellerSuccessMessage(), false);
@@ -468,7 +468,9 @@ void FortuneTellerDialogMediator::OnBackButtonPressed() {
 }
 
 void FortuneTellerDialogMediator::DoClose() {
-    // TODO(ads): AdOfferEvent.Send(AdPlacement.FortuneTeller, false) for a declined offer when ads cannot be skipped.
+    // An offered video the player went without.
+    if (!adWatched_ && !CanSkipAds() && Analytics)
+        Analytics->Get<AdOfferEvent>()->Send(AdPlacement::FortuneTeller, false);
     DialogMediator::DoClose();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/backend/analytics/engine_analytics.h"
+#include "framework/backend/analytics/game_events.h"
 #include "framework/backend/identity/server_time.h"
 #include "framework/backend/platform/video_ads.h"
 #include "framework/engine/component.h"
@@ -167,11 +168,12 @@ class FortuneTellerDialogMediator : public DialogMediator<FortuneTellerDialog> {
     plat::InjectOptional<IPromptDialog> PromptDialog;
     // Counts the fortune-teller quest each time the reward is granted.
     plat::InjectOptional<IQuestService> QuestService;
+    plat::InjectOptional<kestrel::analytics::IAnalytics> Analytics;
 
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
     State CurrentState() const { return state_; }
     const std::optional<Reward>& GivenReward() const { return reward_; }
-    // The ad rule of this edition: always skipped on the channel build.
+    // Whether the reward comes without a video: always where ads are not allowed, else while a booster runs.
     bool CanSkipAds() const;
 
   protected:

@@ -357,8 +357,8 @@ const std::vector<DialogRow>& Dialogs() {
             "dice offer", "Dialogs/Offers/DiceOfferDialog",
             ProbeArgs("OfferPandaTitle", "OfferPandaSubtitle", "OfferPandaDescription", 2000, 0, 0, "Panda", 0, 2)),
         OfferRow("dice shard offer", "Dialogs/Offers/DiceOfferDialog",
-                 ProbeArgs("OfferPandaShardsTitle", "OfferPandaShardsSubtitle", "OfferPandaDescription", 1000, 40, 0,
-                           "Panda", 60, 0)),
+                 ProbeArgs("OfferPandaShardsTitle", "OfferPandaShardsSubtitle", "OfferPandaShardsDescription", 1000, 40,
+                           0, "Panda", 60, 0)),
         Row<IBulletinDialog, BulletinDialogProxy>("bulletin board"),
         {"tournament highscore",
          [](DialogFixture& f) {

@@ -92,9 +92,10 @@ class LevelsContentTest : public ::testing::Test {
 TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
     auto list = StartEpisodes();
     ASSERT_TRUE(list->Ready()->IsResolved());
-    std::vector<std::vector<std::string>> expected = {{"E01", "E02", "E03", "E04"},
-                                                      {"E01Nightmare", "E02Nightmare", "E03Nightmare", "E04Nightmare"},
-                                                      {"E00Tutorial"}};
+    std::vector<std::vector<std::string>> expected = {
+        {"E01", "E02", "E03", "E04", "E05"},
+        {"E01Nightmare", "E02Nightmare", "E03Nightmare", "E04Nightmare", "E05Nightmare"},
+        {"E00Tutorial"}};
     EchoLang lang;
     std::set<std::string> identities;
     for (int mode = 0; mode < 3; ++mode) {

@@ -73,9 +73,9 @@ MISTAKES = [
     ("LiveFeatures/E01/episode.yaml", "pages: [templates/map/page_forest_ruin]",
      "pages: [templates/map/page_forest_ruin,\n        templates/map/page_saltwind_coast]",
      'the map page "templates/map/page_saltwind_coast" shows no level'),
-    # A step of the episode quest that needs all four episodes of the map, whose last is never counted.
-    ("LiveFeatures/quests/quests/completeEpisodeQuest.yaml", "  - count: 3", "  - count: 4",
-     "step 3 counts 4 episodes, which no player reaches: the map has 4, and its last is never counted"),
+    # A step of the episode quest that needs all five episodes of the map, whose last is never counted.
+    ("LiveFeatures/quests/quests/completeEpisodeQuest.yaml", "  - count: 3", "  - count: 5",
+     "step 3 counts 5 episodes, which no player reaches: the map has 5, and its last is never counted"),
     # A story page of the journal on a level past the map's last.
     ("LiveFeatures/journal/journal.yaml", "{level: 41, page: 8}", "{level: 142, page: 8}",
      "the story page is on level 142, which the map does not have"),

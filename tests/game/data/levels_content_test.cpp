@@ -92,9 +92,10 @@ class LevelsContentTest : public ::testing::Test {
 TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
     auto list = StartEpisodes();
     ASSERT_TRUE(list->Ready()->IsResolved());
-    std::vector<std::vector<std::string>> expected = {{"E01", "E02", "E03", "E04"},
-                                                      {"E01Nightmare", "E02Nightmare", "E03Nightmare", "E04Nightmare"},
-                                                      {"E00Tutorial"}};
+    std::vector<std::vector<std::string>> expected = {
+        {"E01", "E02", "E03", "E04", "E05"},
+        {"E01Nightmare", "E02Nightmare", "E03Nightmare", "E04Nightmare", "E05Nightmare"},
+        {"E00Tutorial"}};
     EchoLang lang;
     std::set<std::string> identities;
     for (int mode = 0; mode < 3; ++mode) {
@@ -164,21 +165,28 @@ TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
     EXPECT_EQ(LevelMeta::GetLocalizedName(lang, *hard.LevelByIndex(0)), "Level01");
 }
 
-// A finished map is recognised by its last level being closed: on the normal and the hard map alike, that level
-// and no other is marked not playable, so a player never meets a closed level before the end.
-TEST_F(LevelsContentTest, NormalAndHardMapsEndAtOneClosedLevel) {
+// A finished map is recognised by its last level being closed, on the normal and the hard map alike. An episode
+// built ahead of one still growing follows that one's closed end, so a closed level may also end an earlier
+// episode, but never stands inside one.
+TEST_F(LevelsContentTest, NormalAndHardMapsEndAtAClosedLevelAndCloseOnlyAnEpisodesEnd) {
     auto list = StartEpisodes();
     ASSERT_TRUE(list->Ready()->IsResolved());
     for (ProgressionMode mode : {ProgressionMode::Normal, ProgressionMode::Hard}) {
         auto& slice = list->GetSlice(mode);
         const int count = slice.GetLevelCount(true);
         ASSERT_GT(count, 1);
-        for (int i = 0; i < count; ++i) {
-            auto level = slice.LevelByIndex(i);
-            ASSERT_TRUE(level) << i;
-            EXPECT_EQ(level->IsPlayDisabled(), i == count - 1) << level->LevelName();
+        ASSERT_TRUE(slice.LevelByIndex(count - 1));
+        EXPECT_TRUE(slice.LevelByIndex(count - 1)->IsPlayDisabled()) << "the map ends at a closed level";
+        // An episode whose later pages are still to come ends at a closed level of its own, which no player passes;
+        // a closed level anywhere else would stop the map in the middle of an episode.
+        for (auto& episode : slice.Episodes()) {
+            const auto& levels = episode->Levels();
+            for (std::size_t i = 0; i < levels.size(); ++i) {
+                if (!levels[i]->IsPlayDisabled()) continue;
+                EXPECT_EQ(i, levels.size() - 1) << levels[i]->LevelName() << " is closed inside its episode";
+                EXPECT_FALSE(levels[i]->nextLevel) << "a closed level has no stages";
+            }
         }
-        EXPECT_FALSE(slice.LastEpisode()->Levels().back()->nextLevel) << "a closed level has no stages";
     }
 }
 

@@ -76,6 +76,32 @@ LevelParameters::LevelParameters(plat::Ref<ILevelChallenge> challenge, float lev
     : LevelParameters(std::move(challenge), levelTypeRewardMultiplier, false, std::move(episodeRewardModifier),
                       std::move(levelRewardModifier)) {}
 
+namespace {
+
+// Moves what a Ref holds into the scope of the parameters, so that it lives as long as they do.
+template <class T>
+void KeepWith(plat::Object& owner, const plat::Ref<T>& held) {
+    if (!held) return;
+    if (plat::Object* object = plat::AsObject(held.Get())) owner.OwnerScope().Take(*object);
+}
+
+}  // namespace
+
+void LevelParameters::SetDicePositioner(plat::Ref<IDicePositioner> positioner) {
+    KeepWith(*this, positioner);
+    dicePositioner_ = std::move(positioner);
+}
+
+void LevelParameters::SetLevelStrength(plat::Ref<ILevelStrength> strength) {
+    KeepWith(*this, strength);
+    levelStrength_ = std::move(strength);
+}
+
+void LevelParameters::SetDifficulty(plat::Ref<ILevelDifficulty> difficulty) {
+    KeepWith(*this, difficulty);
+    difficulty_ = std::move(difficulty);
+}
+
 DefaultLevelParameters::DefaultLevelParameters()
     : LevelParameters(plat::Ref<ILevelChallenge>(plat::New<DefaultChallenge>(true)), 1.0f, true, std::nullopt,
                       std::nullopt) {}

@@ -169,11 +169,13 @@ class LevelParameters : public plat::Object, public ILevelParameters {
                     std::optional<RewardModifiers> levelRewardModifier);
 
     plat::Ref<IDicePositioner> DicePositioner() const final { return dicePositioner_; }
-    void SetDicePositioner(plat::Ref<IDicePositioner> positioner) final { dicePositioner_ = std::move(positioner); }
+    // The positioner, strength and difficulty are often made by the dialog before the level, in the scope of the
+    // scene it is shown over; the parameters outlive that scene, so they take what they are given into their own.
+    void SetDicePositioner(plat::Ref<IDicePositioner> positioner) final;
     plat::Ref<ILevelStrength> GetLevelStrength() const final { return levelStrength_; }
-    void SetLevelStrength(plat::Ref<ILevelStrength> strength) final { levelStrength_ = std::move(strength); }
+    void SetLevelStrength(plat::Ref<ILevelStrength> strength) final;
     plat::Ref<ILevelDifficulty> Difficulty() const final { return difficulty_; }
-    void SetDifficulty(plat::Ref<ILevelDifficulty> difficulty) final { difficulty_ = std::move(difficulty); }
+    void SetDifficulty(plat::Ref<ILevelDifficulty> difficulty) final;
     void InjectExtra(plat::Context&) override {}
     std::string LevelEnderType() const override { return "LevelEnder"; }
     std::string DiceRollerType() const override { return "SwipeRollerWithAutoPlay"; }

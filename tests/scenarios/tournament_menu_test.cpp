@@ -1,11 +1,15 @@
 // The menu's tournament entry in the real game, against the stand-in server in this process: reaching the map
 // joins the day's and the week's boards once each, named after the tournament and its period, and reads both
-// boards with seven rows; a later start joins nothing again.
+// boards with seven rows; a later start joins nothing again. In the day's last half hour the entry counts down to
+// the next day's tournament and joins nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "game/tournaments/screens/tournament_menu.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
 #include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
 
@@ -13,13 +17,14 @@ namespace {
 
 using namespace Harrowdel;
 
-// Wednesday 6 January 2027, noon UTC.
+// Wednesday 6 January 2027, noon UTC, and a quarter to midnight: the day's tournament closes at half past eleven.
 constexpr std::int64_t kWednesdayNoon = 1799236800000;
+constexpr std::int64_t kWednesdayLate = kWednesdayNoon + (11 * 60 + 45) * 60 * 1000;
 
 class TournamentMenu : public InProcessServer, public ScenarioGame {
   protected:
-    TournamentMenu()
-        : InProcessServer([](server::BackendServer& backend) { backend.Faults().SetNow(kWednesdayNoon); }),
+    explicit TournamentMenu(std::int64_t now = kWednesdayNoon)
+        : InProcessServer([now](server::BackendServer& backend) { backend.Faults().SetNow(now); }),
           ScenarioGame("tournament-menu", "en", Url(), glm::ivec2(540, 1260)) {}
 
     int Count(const std::string& prefix) const {
@@ -59,6 +64,28 @@ TEST_F(TournamentMenu, ReachingTheMapJoinsTheDayAndTheWeekOnceAndReadsBothBoards
     Restart();
     Frames(60);
     EXPECT_EQ(Count("join "), 2);
+}
+
+class ClosingTournamentMenu : public TournamentMenu {
+  protected:
+    ClosingTournamentMenu() : TournamentMenu(kWednesdayLate) {}
+};
+
+TEST_F(ClosingTournamentMenu, TheEntryCountsDownToTheNextDayAndJoinsNothing) {
+    WaitForLogin();
+    ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
+    SettleOnMap();
+    auto service = Root().GetInstance<ITournamentService>();
+    ASSERT_TRUE(Until([&] { return service->Available(); }, 600));
+    ASSERT_EQ(service->Tournament()->State(), TournamentState::Closing);
+    plat::Ref<TournamentMenuUI> entry = Scenes().FindFirst<TournamentMenuUI>();
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(Until([&] { return entry->timerContainer->ActiveSelf(); }, 300)) << "the countdown shows";
+    // Minutes and seconds, the units drawn 10 points smaller than the digits.
+    EXPECT_NE(entry->timer->Content().find("<size=22>min</size>"), std::string::npos) << entry->timer->Content();
+    EXPECT_FALSE(entry->button->Interactable());
+    Frames(60);
+    EXPECT_EQ(Count("join "), 0) << "a closing tournament takes no players";
 }
 
 }  // namespace

@@ -75,6 +75,11 @@ TEST_F(ClosingTournamentMenu, TheEntryCountsDownToTheNextDayAndJoinsNothing) {
     WaitForLogin();
     ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
     SettleOnMap();
+    // A player far enough on the map for the entry to open; a locked entry's foot tells its level instead.
+    CountThroughTutorials();
+    Record().progression.SetProgress(ProgressionMode::Normal, 12);
+    Save();
+    Restart();
     auto service = Root().GetInstance<ITournamentService>();
     ASSERT_TRUE(Until([&] { return service->Available(); }, 600));
     ASSERT_EQ(service->Tournament()->State(), TournamentState::Closing);

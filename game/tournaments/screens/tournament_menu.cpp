@@ -88,7 +88,9 @@ void TournamentMenuUI::InitState(bool joinTournamentRequired) {
 
 void TournamentMenuUI::SetTimer(const std::string& text) {
     if (!text.empty() && timer) timer->SetText(text);
-    if (timerContainer) timerContainer->SetActive(!text.empty());
+    // A locked entry's foot tells the level that opens it; the countdown would cover it.
+    const bool locked = unlockableFeature && !unlockableFeature->Unlocked();
+    if (timerContainer) timerContainer->SetActive(!text.empty() && !locked);
 }
 
 void TournamentMenuUI::SetInteractable(bool interactable) {

@@ -129,7 +129,7 @@ TEST_P(TournamentReward, YesterdaysPrizeIsPaidOnceAndTurnsToTheWeeksStandings) {
     prize->BottomButton()->onClick.Dispatch();
     ASSERT_TRUE(Until([&] { return prize->dialogTitle->Content() == Text("WeeklyTournamentStandings"); }, 600));
     EXPECT_EQ(Record().resources.Gold(), goldBefore + gold);
-    EXPECT_FALSE(Record().tournamentProgress.Joined()) << "the claimed run is replaced";
+    EXPECT_FALSE(wednesday->Matches(Record().tournamentProgress)) << "the claimed run is replaced";
     ASSERT_EQ(Record().spanningTournament.Results.size(), 3u);
     EXPECT_EQ(Record().spanningTournament.Results[2], 0) << "Wednesday's tier, the best";
     EXPECT_EQ(Record().spanningTournament.Results[0], -1);
@@ -180,7 +180,7 @@ TEST_P(TournamentReward, AfterTheWeeksLastDayTheWeeklyPrizeFollowsTheDailyOneWit
     prize->BottomButton()->onClick.Dispatch();
     ASSERT_TRUE(Until([&] { return Open<TournamentRewardDialog>() == nullptr; }, 600));
     EXPECT_EQ(Record().freeGachaRolls, rolls + weeklyRolls);
-    EXPECT_FALSE(Record().spanningTournament.Joined()) << "the claimed week is replaced";
+    EXPECT_FALSE(sunday->Matches(Record().spanningTournament)) << "the claimed week is replaced";
 }
 
 // The narrowest screen in English and the squattest in Chinese.

@@ -56,6 +56,7 @@
 #include "game/timed/hub/events_hub.h"
 #include "game/timed/patrols/screens/patrol_menu.h"
 #include "game/tournaments/level/tournament_level_choice.h"
+#include "game/tournaments/screens/tournament_menu.h"
 #include "game/tournaments/screens/tournament_screen_bindings.h"
 #include "game/tournaments/screens/tournament_status_board.h"
 #include "game/tournaments/service/friends_leaderboard.h"
@@ -123,6 +124,9 @@ void MetaContext::DoMapBindings() {
     // The tournament dialogs' status boards of the daily and the weekly part.
     Mediation().Bind<TournamentStatusBoard>().To<TournamentStatusMediator>();
     Mediation().Bind<SpanningTournamentStatusBoard>().To<SpanningTournamentMediator>();
+    // The menu's tournament entry.
+    BindFromHierarchy<ITournamentMenuUI, TournamentMenuUI>();
+    Mediation().Bind<TournamentMenuUI>().To<TournamentMenuUIMediator>();
     BindPatrols();
     BindProfileScreens(*this, dialogBinder);
     BindGuildScreens(*this, dialogBinder);

@@ -6,11 +6,9 @@
 #include "game/app/meta/meta_startup.h"
 #include "game/app/scene_context.h"
 #include "game/meta/map/map_sound_player.h"
+#include "game/tournaments/screens/tournament_reward_dialog.h"
 
 namespace Harrowdel {
-
-// Told by the tournament reward step that the start-up has passed it; the tournament menu listens.
-class TournamentRewardStartupSignal : public plat::Signal<> {};
 
 class MetaContextView : public AbstractContextView {
   public:

@@ -27,6 +27,9 @@ namespace Harrowdel {
 
 class ILang;
 
+// Told by the tournament prize step of the start-up that the start-up has passed it; the tournament menu listens.
+class TournamentRewardStartupSignal : public plat::Signal<> {};
+
 // A dialog that holds a daily and a weekly status board.
 class ITournamentAwareDialog {
   public:

@@ -17,8 +17,6 @@ INK = "#2B1D14"
 LEVELS = [(0.30, 0.225), (0.60, 0.262), (0.73, 0.330), (0.48, 0.375), (0.26, 0.435), (0.42, 0.505), (0.70, 0.548),
           (0.55, 0.625)]
 START = (0.20, 0.150)
-# The closed way down to the crystal deep, where the road leaves the page.
-CLOSED = (0.55, 0.715)
 DEFS = '''<defs>
   <filter id="grain" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">
     <feTurbulence type="fractalNoise" baseFrequency="0.550" numOctaves="2" seed="23" result="noise"/>
@@ -165,24 +163,96 @@ def page():
             + ''.join(b) + '</svg>\n')
 
 
-def nodes():
-    """The path's nodes: a step before each level, half way from the one before."""
-    out, prev = [], START
-    for i, p in enumerate(LEVELS):
-        step = ((prev[0] + p[0]) / 2, (prev[1] + p[1]) / 2) if i else START
+def nodes(levels, start, closed=None):
+    """The path's nodes: a step before each level, half way from the one before, and the closed level's last."""
+    out, prev = [], start
+    for i, p in enumerate(levels + ([closed] if closed else [])):
+        step = ((prev[0] + p[0]) / 2, (prev[1] + p[1]) / 2) if i else start
         out.append((f"Step{i}", step))
         out.append((f"Level{i}", p))
         prev = p
-    out.append(("Step8", ((prev[0] + CLOSED[0]) / 2, (prev[1] + CLOSED[1]) / 2)))
-    out.append(("Level8", CLOSED))
     return out
 
 
+def river(y, amp):
+    """The underground river across the page, a band of dark water with its banks."""
+    d = f"M-40,{y} C240,{y - amp} 420,{y + amp} 620,{y} C800,{y - amp} 960,{y + amp} 1120,{y}"
+    return (f'<path d="{d}" stroke="{INK}" stroke-width="120" fill="none"/>'
+            f'<path d="{d}" stroke="#3E5E7E" stroke-width="104" fill="none"/>'
+            f'<path d="{d}" stroke="#578ECC" stroke-width="40" fill="none" opacity="0.45" stroke-dasharray="60 90"/>\n')
+
+
+def web(cx, cy, r):
+    """A spider's web in a corner of the rock: spokes and the rings between them."""
+    out = ""
+    for k in range(7):
+        a = math.pi * (0.5 + k / 6.0)
+        out += f'<path d="M{cx},{cy} L{cx + r * math.cos(a):.0f},{cy + r * math.sin(a):.0f}" stroke="#F4EEE0" stroke-width="3" opacity="0.8"/>'
+    for ring in (0.35, 0.6, 0.85):
+        pts = [(cx + r * ring * math.cos(math.pi * (0.5 + k / 6.0)), cy + r * ring * math.sin(math.pi * (0.5 + k / 6.0)))
+               for k in range(7)]
+        out += '<path d="M' + ' L'.join(f"{x:.0f},{y:.0f}" for x, y in pts) + '" stroke="#F4EEE0" stroke-width="2.5" fill="none" opacity="0.7"/>'
+    return out + "\n"
+
+
+# The third page, the Crystal Deep: seven levels from the halls' stair down past the river, the miners' rest, the
+# gemcutter's clusters and the spiders' larder, to the closed shore of the black lake at the top.
+DEEP_LEVELS = [(0.34, 0.225), (0.66, 0.270), (0.56, 0.355), (0.28, 0.410), (0.46, 0.485), (0.74, 0.530),
+               (0.50, 0.600)]
+DEEP_START = (0.24, 0.150)
+DEEP_CLOSED = (0.36, 0.680)
+
+
+def deep_page():
+    b = ['<g filter="url(#grain)"><rect width="1080" height="1920" fill="#BBA98A"/>'
+         '<ellipse cx="540" cy="1050" rx="460" ry="700" fill="#CDBE9E" opacity="0.5"/></g>\n']
+    b.append('<g filter="url(#drop)">')
+    # The black lake under the ceiling, where the next page begins.
+    b.append(part("M-40,-40 H1120 V420 C940,470 760,400 560,450 C360,500 160,420 -40,470 Z", "#8E8478"))
+    b.append(part("M60,470 C200,400 860,400 1020,470 C980,560 120,560 60,470 Z", "#2E2A3E", 8))
+    b.append('<path d="M200,470 C320,450 420,490 520,470 M600,480 C700,460 800,490 900,474" stroke="#578ECC" '
+             'stroke-width="6" fill="none" opacity="0.6"/>')
+    b.append(part("M-40,470 C60,560 90,760 50,960 C20,1160 100,1360 60,1560 C30,1760 90,1860 60,1960 H-40 Z", "#8E8478"))
+    b.append(part("M1120,470 C1020,560 990,760 1030,960 C1060,1160 980,1360 1020,1560 C1050,1760 990,1860 1030,1960 "
+                  "H1120 Z", "#8E8478"))
+    b.append('</g>\n')
+    b.append(river(1300, 40))
+    for cx, cy, rx, ry in ((320, 1600, 300, 200), (760, 1120, 300, 220), (300, 900, 260, 200), (620, 700, 320, 180)):
+        b.append(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="#2E2634" opacity="0.22"/>')
+    b.append('<g filter="url(#drop)">')
+    # Crystal clusters, the gemcutter's seams.
+    for x, y, s in ((130, 1100, 40), (170, 1120, 28), (90, 1124, 24), (900, 900, 44), (950, 920, 30), (860, 926, 24),
+                    (860, 1560, 36), (910, 1580, 24), (200, 640, 30), (240, 660, 22)):
+        b.append(crystal(x, y, s, "#873ABD" if (x // 10) % 2 else "#4E8E9A"))
+    # The miners' rest: a lean-to of planks, a bench and a cold brazier.
+    b.append(part("M760,1740 L900,1640 L1000,1740 Z", "#9A6E40", 8))
+    b.append(part("M780,1740 h200 v18 h-200 Z", "#6A4A2A", 6))
+    b.append(part("M640,1760 h90 v16 h-90 Z", "#8A6038", 6))
+    b.append(part("M120,1720 h60 l-8,40 h-44 Z", "#5A5048", 6))
+    b.append('</g>\n')
+    b.append(web(60, 760, 150))
+    b.append(web(1030, 1220, 130))
+    pts = [(DEEP_START[0] * W, 1960)] + [px(DEEP_START)] + [px(p) for p in DEEP_LEVELS] + [px(DEEP_CLOSED)] + \
+          [(0.36 * W, 500)]
+    d = road(pts)
+    b.append(f'<path d="{d}" stroke="{INK}" stroke-width="66" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+             f'<path d="{d}" stroke="#B08850" stroke-width="52" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+             f'<path d="{d}" stroke="#6E4E2E" stroke-width="52" fill="none" stroke-dasharray="5 26" opacity="0.8"/>\n')
+    b.append('<rect width="1080" height="1920" fill="url(#vignette)"/>\n')
+    return ('<!-- The Crystal Deep: a plank road down past the underground river, the miners\' rest, the crystal seams and '
+            'the spiders\' webs, to the shore of the black lake. -->\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">\n{DEFS}\n'
+            + ''.join(b) + '</svg>\n')
+
+
 def main():
-    with open(os.path.join(sys.argv[1], "page_lampless_halls.svg"), "w", encoding="utf-8") as f:
-        f.write(page())
-    for name, (x, y) in nodes():
-        print(f"{name} {x:.4f} {y:.4f}")
+    for name, draw, places in (("page_lampless_halls", page, nodes(LEVELS, START)),
+                               ("page_crystal_deep", deep_page, nodes(DEEP_LEVELS, DEEP_START, DEEP_CLOSED))):
+        with open(os.path.join(sys.argv[1], name + ".svg"), "w", encoding="utf-8") as f:
+            f.write(draw())
+        print(name)
+        for node, (x, y) in places:
+            print(f"  {node} {x:.4f} {y:.4f}")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Draws the mine's second map page, the Lampless Halls: the boarded gate of the first page broken open at the
+foot, and a plank road winding up through halls cut in the rock, past timber props, dead lamps, an overturned
+cart, a ladder and a rock column, to the first violet glints of the crystal deep at the top. The road runs through
+the page's eight levels; the script prints each node's place as the page template's anchors (x from the left,
+y from the bottom), so that template and picture agree:
+
+    python3 tools/art/mine_pages.py content/art/map
+"""
+import math
+import os
+import sys
+
+W, H = 1080, 1920
+INK = "#2B1D14"
+# The eight levels, as fractions of the page (x from the left, y from the bottom), and the road's start below them.
+LEVELS = [(0.30, 0.225), (0.60, 0.262), (0.73, 0.330), (0.48, 0.375), (0.26, 0.435), (0.42, 0.505), (0.70, 0.548),
+          (0.55, 0.625)]
+START = (0.20, 0.150)
+DEFS = '''<defs>
+  <filter id="grain" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">
+    <feTurbulence type="fractalNoise" baseFrequency="0.550" numOctaves="2" seed="23" result="noise"/>
+    <feColorMatrix in="noise" type="matrix" values="0 0 0 0 0.17  0 0 0 0 0.11  0 0 0 0 0.08  1.3 0 0 0 -0.62" result="speck"/>
+    <feComposite in="speck" in2="SourceAlpha" operator="in" result="specks"/>
+    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="specks"/></feMerge>
+  </filter>
+  <filter id="drop" x="-20%" y="-20%" width="150%" height="150%" color-interpolation-filters="sRGB">
+    <feGaussianBlur in="SourceAlpha" stdDeviation="6.40"/>
+    <feOffset dx="5.60" dy="8.80" result="blur"/>
+    <feFlood flood-color="#171321" flood-opacity="0.5"/>
+    <feComposite in2="blur" operator="in"/>
+    <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
+  </filter>
+  <filter id="shade" x="-5%" y="-5%" width="110%" height="110%" color-interpolation-filters="sRGB">
+    <feGaussianBlur in="SourceAlpha" stdDeviation="10.40" result="blur"/>
+    <feOffset in="blur" dx="-12.00" dy="-13.60" result="up"/>
+    <feComposite in="SourceAlpha" in2="up" operator="out" result="lowEdge"/>
+    <feFlood flood-color="#2B1D14" flood-opacity="0.5"/>
+    <feComposite in2="lowEdge" operator="in" result="shadow"/>
+    <feOffset in="blur" dx="8.80" dy="10.40" result="down"/>
+    <feComposite in="SourceAlpha" in2="down" operator="out" result="highEdge"/>
+    <feFlood flood-color="#FFF4D6" flood-opacity="0.55"/>
+    <feComposite in2="highEdge" operator="in" result="rim"/>
+    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="shadow"/><feMergeNode in="rim"/></feMerge>
+  </filter>
+  <filter id="glow" x="-60%" y="-60%" width="220%" height="220%"><feGaussianBlur stdDeviation="24.00"/></filter>
+  <radialGradient id="vignette" cx="50%" cy="45%" r="75%"><stop offset="55%" stop-color="#2B1D14" stop-opacity="0"/><stop offset="100%" stop-color="#2B1D14" stop-opacity="0.6"/></radialGradient>
+</defs>'''
+
+
+def px(p):
+    return p[0] * W, (1 - p[1]) * H
+
+
+def part(d, fill, width=9):
+    return (f'<path d="{d}" fill="{fill}" filter="url(#shade)"/>'
+            f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="{width}" stroke-linejoin="round" '
+            f'stroke-linecap="round"/>\n')
+
+
+def road(points):
+    """A smooth path through the points (Catmull-Rom as cubic curves)."""
+    pts = [points[0]] + points + [points[-1]]
+    d = f"M{pts[1][0]:.1f},{pts[1][1]:.1f}"
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += f" C{c1[0]:.1f},{c1[1]:.1f} {c2[0]:.1f},{c2[1]:.1f} {p2[0]:.1f},{p2[1]:.1f}"
+    return d
+
+
+def prop(x, y, w, h):
+    """A timber frame holding up the rock: two posts and a cap."""
+    return (part(f"M{x},{y} h18 v{h} h-18 Z", "#8A6038", 7) + part(f"M{x + w - 18},{y} h18 v{h} h-18 Z", "#8A6038", 7)
+            + part(f"M{x - 14},{y - 20} h{w + 28} v24 h-{w + 28} Z", "#9A6E40", 7))
+
+
+def lamp(x, y):
+    """A dead miner's lamp on its hook: no glow."""
+    return (f'<path d="M{x},{y - 40} v26" stroke="{INK}" stroke-width="5"/>'
+            + part(f"M{x - 14},{y - 14} h28 l-4,34 h-20 Z", "#5A5048", 6)
+            + part(f"M{x - 18},{y - 18} h36 v8 h-36 Z", "#3A302A", 5))
+
+
+def stalactites(x0, x1, y, n, length):
+    d = f"M{x0},{y}"
+    step = (x1 - x0) / n
+    for i in range(n):
+        a = x0 + i * step
+        ln = length * (0.6 + 0.4 * math.sin(i * 2.3) ** 2)
+        d += f" L{a + step / 2:.0f},{y + ln:.0f} L{a + step:.0f},{y}"
+    return part(d + " Z", "#7E746A", 7)
+
+
+def crystal(x, y, s, fill="#873ABD"):
+    return (f'<circle cx="{x}" cy="{y - s}" r="{s * 1.4:.0f}" fill="#B07AD8" opacity="0.35" filter="url(#glow)"/>'
+            + part(f"M{x - s * 0.5:.0f},{y} L{x - s * 0.6:.0f},{y - s * 1.3:.0f} L{x:.0f},{y - s * 2.1:.0f} "
+                   f"L{x + s * 0.6:.0f},{y - s * 1.3:.0f} L{x + s * 0.5:.0f},{y} Z", fill, 6))
+
+
+def page():
+    b = ['<g filter="url(#grain)"><rect width="1080" height="1920" fill="#C4B08A"/>'
+         '<ellipse cx="540" cy="1000" rx="460" ry="700" fill="#D6C49C" opacity="0.5"/></g>\n']
+    # The rock the halls are cut in: a heavy mass down each side, a ceiling of rock over the top.
+    b.append('<g filter="url(#drop)">')
+    b.append(part("M-40,-40 H1120 V300 C980,360 860,300 760,340 C640,390 460,320 340,360 C220,400 120,330 -40,380 Z",
+                  "#8E8478"))
+    b.append(part("M-40,360 C60,420 110,620 70,820 C40,1000 120,1180 80,1380 C50,1560 110,1760 60,1960 H-40 Z",
+                  "#8E8478"))
+    b.append(part("M1120,320 C1010,400 980,600 1020,780 C1060,960 960,1160 1010,1340 C1050,1520 980,1740 1030,1960 "
+                  "H1120 Z", "#8E8478"))
+    b.append(stalactites(120, 980, 330, 12, 90))
+    # The rock column left standing in the middle hall, and a fallen slab at its foot.
+    b.append(part("M600,1170 C586,1110 604,1050 596,990 C626,982 676,982 706,990 C698,1050 712,1110 700,1170 Z",
+                  "#9A9084"))
+    b.append(part("M700,1176 L770,1150 L806,1184 L736,1210 Z", "#7E746A", 7))
+    b.append('</g>\n')
+    # The darkness of the halls: washes of shadow that the road climbs through.
+    for cx, cy, rx, ry in ((300, 1500, 300, 200), (760, 1180, 300, 220), (320, 980, 260, 200), (640, 700, 320, 200)):
+        b.append(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="#2E2634" opacity="0.24"/>')
+    # Timber props along the road, the dead lamps, a ladder and the overturned cart.
+    b.append('<g filter="url(#drop)">')
+    b.append(prop(140, 1240, 150, 150))
+    b.append(prop(840, 1440, 150, 150))
+    b.append(prop(820, 1020, 140, 140))
+    b.append(prop(150, 700, 140, 130))
+    for x, y in ((215, 1280), (915, 1480), (890, 1060), (220, 740)):
+        b.append(lamp(x, y))
+    b.append(part("M930,430 h16 v360 h-16 Z M990,430 h16 v360 h-16 Z", "#8A6038", 6))
+    for y in range(460, 790, 44):
+        b.append(f'<path d="M944,{y} h48" stroke="{INK}" stroke-width="14" stroke-linecap="round"/>'
+                 f'<path d="M944,{y} h48" stroke="#9A6E40" stroke-width="7" stroke-linecap="round"/>')
+    b.append(part("M700,1690 L820,1660 L850,1740 L730,1770 Z", "#6A5E54", 8))
+    b.append(f'<circle cx="746" cy="1650" r="20" fill="#3A302A" stroke="{INK}" stroke-width="6"/>'
+             f'<circle cx="812" cy="1634" r="20" fill="#3A302A" stroke="{INK}" stroke-width="6"/>')
+    for x, y, s in ((670, 1778, 16), (794, 1786, 12), (880, 1770, 10)):
+        b.append(part(f"M{x - s},{y} a{s},{s * 0.7} 0 1 1 {2 * s},0 Z", "#5A5048", 5))
+    # Rails that run off into a side drift.
+    b.append(f'<path d="M600,1800 C720,1780 860,1820 1040,1800" stroke="{INK}" stroke-width="10" fill="none"/>'
+             f'<path d="M600,1840 C720,1820 860,1860 1040,1840" stroke="{INK}" stroke-width="10" fill="none"/>')
+    for x in range(620, 1040, 40):
+        b.append(f'<path d="M{x},{1792 + (x % 80) // 20} v56" stroke="#6A4A2A" stroke-width="12"/>')
+    # The crystal deep's first glints under the ceiling, where the road leads on.
+    for x, y, s in ((560, 420, 34), (610, 440, 24), (510, 446, 20), (300, 470, 18), (780, 450, 22)):
+        b.append(crystal(x, y, s))
+    # At the foot, the first page's boarded gate, its boards broken and hanging.
+    b.append(part("M20,1960 L20,1760 C20,1700 60,1680 120,1680 H300 C360,1680 400,1700 400,1760 V1960 Z", "#5A4638", 9))
+    b.append(part("M40,1720 L380,1700 L384,1730 L44,1752 Z", "#9A6E40", 7))
+    b.append(part("M60,1800 L200,1900 L186,1920 L48,1822 Z", "#9A6E40", 7))
+    b.append(part("M300,1790 L360,1880 L340,1892 L284,1800 Z", "#9A6E40", 7))
+    b.append('</g>\n')
+    # The plank road through the levels.
+    pts = [(START[0] * W, 1960)] + [px(START)] + [px(p) for p in LEVELS] + [(0.55 * W, 470)]
+    d = road(pts)
+    b.append(f'<path d="{d}" stroke="{INK}" stroke-width="66" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+             f'<path d="{d}" stroke="#B08850" stroke-width="52" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+             f'<path d="{d}" stroke="#6E4E2E" stroke-width="52" fill="none" stroke-dasharray="5 26" opacity="0.8"/>\n')
+    b.append('<rect width="1080" height="1920" fill="url(#vignette)"/>\n')
+    return ('<!-- The Lampless Halls: a plank road up through the dark halls of the mine, from the broken gate to the '
+            'glints of the crystal deep. -->\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">\n{DEFS}\n'
+            + ''.join(b) + '</svg>\n')
+
+
+def nodes(levels, start, closed=None):
+    """The path's nodes: a step before each level, half way from the one before, and the closed level's last."""
+    out, prev = [], start
+    for i, p in enumerate(levels + ([closed] if closed else [])):
+        step = ((prev[0] + p[0]) / 2, (prev[1] + p[1]) / 2) if i else start
+        out.append((f"Step{i}", step))
+        out.append((f"Level{i}", p))
+        prev = p
+    return out
+
+
+def river(y, amp):
+    """The underground river across the page, a band of dark water with its banks."""
+    d = f"M-40,{y} C240,{y - amp} 420,{y + amp} 620,{y} C800,{y - amp} 960,{y + amp} 1120,{y}"
+    return (f'<path d="{d}" stroke="{INK}" stroke-width="120" fill="none"/>'
+            f'<path d="{d}" stroke="#3E5E7E" stroke-width="104" fill="none"/>'
+            f'<path d="{d}" stroke="#578ECC" stroke-width="40" fill="none" opacity="0.45" stroke-dasharray="60 90"/>\n')
+
+
+def web(cx, cy, r):
+    """A spider's web in a corner of the rock: spokes and the rings between them."""
+    out = ""
+    for k in range(7):
+        a = math.pi * (0.5 + k / 6.0)
+        out += f'<path d="M{cx},{cy} L{cx + r * math.cos(a):.0f},{cy + r * math.sin(a):.0f}" stroke="#F4EEE0" stroke-width="3" opacity="0.8"/>'
+    for ring in (0.35, 0.6, 0.85):
+        pts = [(cx + r * ring * math.cos(math.pi * (0.5 + k / 6.0)), cy + r * ring * math.sin(math.pi * (0.5 + k / 6.0)))
+               for k in range(7)]
+        out += '<path d="M' + ' L'.join(f"{x:.0f},{y:.0f}" for x, y in pts) + '" stroke="#F4EEE0" stroke-width="2.5" fill="none" opacity="0.7"/>'
+    return out + "\n"
+
+
+# The third page, the Crystal Deep: seven levels from the halls' stair down past the river, the miners' rest, the
+# gemcutter's clusters and the spiders' larder, to the closed shore of the black lake at the top.
+DEEP_LEVELS = [(0.34, 0.225), (0.66, 0.270), (0.56, 0.355), (0.28, 0.410), (0.46, 0.485), (0.74, 0.530),
+               (0.50, 0.600)]
+DEEP_START = (0.24, 0.150)
+DEEP_CLOSED = (0.36, 0.680)
+
+
+def deep_page():
+    b = ['<g filter="url(#grain)"><rect width="1080" height="1920" fill="#BBA98A"/>'
+         '<ellipse cx="540" cy="1050" rx="460" ry="700" fill="#CDBE9E" opacity="0.5"/></g>\n']
+    b.append('<g filter="url(#drop)">')
+    # The black lake under the ceiling, where the next page begins.
+    b.append(part("M-40,-40 H1120 V420 C940,470 760,400 560,450 C360,500 160,420 -40,470 Z", "#8E8478"))
+    b.append(part("M60,470 C200,400 860,400 1020,470 C980,560 120,560 60,470 Z", "#2E2A3E", 8))
+    b.append('<path d="M200,470 C320,450 420,490 520,470 M600,480 C700,460 800,490 900,474" stroke="#578ECC" '
+             'stroke-width="6" fill="none" opacity="0.6"/>')
+    b.append(part("M-40,470 C60,560 90,760 50,960 C20,1160 100,1360 60,1560 C30,1760 90,1860 60,1960 H-40 Z", "#8E8478"))
+    b.append(part("M1120,470 C1020,560 990,760 1030,960 C1060,1160 980,1360 1020,1560 C1050,1760 990,1860 1030,1960 "
+                  "H1120 Z", "#8E8478"))
+    b.append('</g>\n')
+    b.append(river(1300, 40))
+    for cx, cy, rx, ry in ((320, 1600, 300, 200), (760, 1120, 300, 220), (300, 900, 260, 200), (620, 700, 320, 180)):
+        b.append(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="#2E2634" opacity="0.22"/>')
+    b.append('<g filter="url(#drop)">')
+    # Crystal clusters, the gemcutter's seams.
+    for x, y, s in ((130, 1100, 40), (170, 1120, 28), (90, 1124, 24), (900, 900, 44), (950, 920, 30), (860, 926, 24),
+                    (860, 1560, 36), (910, 1580, 24), (200, 640, 30), (240, 660, 22)):
+        b.append(crystal(x, y, s, "#873ABD" if (x // 10) % 2 else "#4E8E9A"))
+    # The miners' rest: a lean-to of planks, a bench and a cold brazier.
+    b.append(part("M760,1740 L900,1640 L1000,1740 Z", "#9A6E40", 8))
+    b.append(part("M780,1740 h200 v18 h-200 Z", "#6A4A2A", 6))
+    b.append(part("M640,1760 h90 v16 h-90 Z", "#8A6038", 6))
+    b.append(part("M120,1720 h60 l-8,40 h-44 Z", "#5A5048", 6))
+    b.append('</g>\n')
+    b.append(web(60, 760, 150))
+    b.append(web(1030, 1220, 130))
+    pts = [(DEEP_START[0] * W, 1960)] + [px(DEEP_START)] + [px(p) for p in DEEP_LEVELS] + [px(DEEP_CLOSED)] + \
+          [(0.36 * W, 500)]
+    d = road(pts)
+    b.append(f'<path d="{d}" stroke="{INK}" stroke-width="66" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+             f'<path d="{d}" stroke="#B08850" stroke-width="52" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+             f'<path d="{d}" stroke="#6E4E2E" stroke-width="52" fill="none" stroke-dasharray="5 26" opacity="0.8"/>\n')
+    b.append('<rect width="1080" height="1920" fill="url(#vignette)"/>\n')
+    return ('<!-- The Crystal Deep: a plank road down past the underground river, the miners\' rest, the crystal seams and '
+            'the spiders\' webs, to the shore of the black lake. -->\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">\n{DEFS}\n'
+            + ''.join(b) + '</svg>\n')
+
+
+def main():
+    for name, draw, places in (("page_lampless_halls", page, nodes(LEVELS, START)),
+                               ("page_crystal_deep", deep_page, nodes(DEEP_LEVELS, DEEP_START, DEEP_CLOSED))):
+        with open(os.path.join(sys.argv[1], name + ".svg"), "w", encoding="utf-8") as f:
+            f.write(draw())
+        print(name)
+        for node, (x, y) in places:
+            print(f"  {node} {x:.4f} {y:.4f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -6,6 +6,7 @@
 #include "game/highlight/ui_highlighter.h"
 #include "game/player/inventory.h"
 #include "game/popdown/pop_down_text.h"
+#include "game/titans/screens/titan_battle_tutorial.h"
 #include "game/tutorials/meta/meta_tutorial_controller.h"
 #include "game/tutorials/meta/meta_tutorial_executors.h"
 #include "platform/ui/ui_raise.h"
@@ -51,6 +52,7 @@ void BindMetaTutorials(kestrel::context::GameContext& context) {
         binder.Bind<IHighlighter>().ToProvider([dim] { return plat::New<UiHighlighter>(dim); }).ToSingleton();
     }
     BindMetaTutorialExecutors(binder);
+    binder.Bind(typeid(TitanBattleMetaTutorial)).To<TitanBattleMetaTutorialExecutor>();
     binder.Bind<MetaTutorialExecutorProvider>()
         .ToProvider([&binder] {
             return plat::New<ExecutorProvider<IMetaTutorialExecutor, IMetaTutorial>>(

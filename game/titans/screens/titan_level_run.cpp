@@ -10,6 +10,7 @@
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/titan_view.h"
 #include "game/localization/lang.h"
+#include "game/player/player_records.h"
 #include "game/titans/titan_level.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resolved_promise.h"
@@ -47,6 +48,14 @@ std::vector<plat::Ref<ITitanView>> Titans(const IGridController& grid) {
 }
 
 }  // namespace
+
+int TitanSkillUses(const IGameCounter& counters) {
+    PlayerStatistics statistics;
+    counters.CollectStatistics(statistics);
+    int uses = 0;
+    for (const auto& [skill, count] : statistics.Skills) uses += count;
+    return uses;
+}
 
 // --- TitanLevelParameters ---
 
@@ -226,7 +235,7 @@ void TitanLevelEndDialogMediator::SendAnalytics(const ITitanInstance& battle) {
     facts.damageDealt = Recorder->TotalDamage();
     facts.swordHits = Recorder->SwordHits();
     facts.playerPower = LevelStrength ? LevelStrength->TeamPower() : 0;
-    // TODO(titans): "skillUses", the skill uses that the level's game counters collect.
+    facts.skillUses = TitanSkillUses(GameRecorder->Counters());
     Analytics->Get<TitanLevelComplete>()->Send(facts);
 }
 

@@ -80,6 +80,9 @@ struct TitanFightEnd {
                             const ITitansService& service);
 };
 
+// The skill uses of a finished level: the sum of the skill counts that its counters collect into a fresh record.
+int TitanSkillUses(const IGameCounter& counters);
+
 // The figures of one layout of the end dialog: for a titan that still stands, and for one that has fallen.
 class TitanLevelEndDialogParts : public kestrel::engine::EngineComponent {
   public:

@@ -25,5 +25,6 @@ PLAT_REGISTER(ShardTutorial, MetaTutorial);
 PLAT_REGISTER(QuestTutorial, MetaTutorial);
 PLAT_REGISTER(SisterDieTutorial, MetaTutorial);
 PLAT_REGISTER(SisterDieShardTutorial, MetaTutorial, quest);
+PLAT_REGISTER(TitanBattleMetaTutorial, MetaTutorial, titanBattleMessage, titanBattleMessageLocation);
 
 }  // namespace Harrowdel

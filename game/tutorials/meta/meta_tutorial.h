@@ -168,4 +168,20 @@ class SisterDieShardTutorial : public MetaTutorial, public virtual ISisterDieSha
     std::string QuestId() const override { return quest.QuestId(); }
 };
 
+// The guild dialog's titan tab the first time the dialog opens, then a word on the titan battle.
+class ITitanBattleMetaTutorial : public virtual IMetaTutorial {
+  public:
+    virtual const std::string& TitanBattleMessage() const = 0;
+    virtual glm::vec2 TitanBattleMessageLocation() const = 0;
+};
+
+class TitanBattleMetaTutorial : public MetaTutorial, public virtual ITitanBattleMetaTutorial {
+  public:
+    std::string titanBattleMessage;
+    glm::vec2 titanBattleMessageLocation{0.0f, 0.0f};
+
+    const std::string& TitanBattleMessage() const override { return titanBattleMessage; }
+    glm::vec2 TitanBattleMessageLocation() const override { return titanBattleMessageLocation; }
+};
+
 }  // namespace Harrowdel

@@ -29,7 +29,7 @@ void BindMetaTutorialExecutors(plat::InjectionBinder& binder) {
     binder.Bind(typeid(ShardTutorial)).To<ShardTutorialExecutor>();
     // TODO(patrols): PatrolTutorial to PatrolTutorialExecutor.
     // TODO(guilds): GuildWidgetTutorial to GuildWidgetTutorialExecutor.
-    // TODO(titans): TitanBattleMetaTutorial to TitanBattleMetaTutorialExecutor.
+    // TitanBattleMetaTutorial: bound with the meta tutorials, beside the titans' screens that it teaches.
     binder.Bind(typeid(RemovedBestDiceTutorial)).To<RemovedBestDiceTutorialExecutor>();
     binder.Bind(typeid(TwoDiceSlotsTutorial)).To<TwoDiceSlotsTutorialExecutor>();
     binder.Bind(typeid(LoweredTeamPowerTutorial)).To<LoweredTeamPowerTutorialExecutor>();

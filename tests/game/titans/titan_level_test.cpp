@@ -1,6 +1,9 @@
 // The titan fight's recorder, which splits critical skill hits in halves and counts every sword hit, and the
-// titan's attack taken from the team's, and the chests of a battle paid in the collection's order.
+// titan's attack taken from the team's, the skill uses that the fight's end reports, and the chests of a battle paid in
+// the collection's order.
 #include "game/titans/titan_level.h"
+#include "game/level/board/game_recorder.h"
+#include "game/titans/screens/titan_level_run.h"
 #include "game/titans/titan_chests.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,16 @@ TEST(TitanRecorderTest, CriticalSkillHitsSplitInHalvesAndEverySwordHitCounts) {
     EXPECT_EQ(recorder->SwordHits(), 2);
     EXPECT_EQ(recorder->SwordDamage(), 12);
     EXPECT_EQ(recorder->TotalDamage(), 143);
+}
+
+TEST(TitanLevelEndTest, TheFightsSkillUsesAreEveryDiesSkillCountsTogether) {
+    auto counter = plat::New<GameCounter>();
+    EXPECT_EQ(TitanSkillUses(*counter), 0);
+    counter->DiceSkillUsed("Corrode");
+    counter->DiceSkillUsed("Polymorph");
+    counter->DiceSkillUsed("Corrode");
+    counter->TargetingUsed();  // a target chosen is no skill used
+    EXPECT_EQ(TitanSkillUses(*counter), 3);
 }
 
 TEST(TitanLevelBalancerTest, TheTitansAttackIsATenthOfTheTeamsRoundedHalfToEvenPlusAHundred) {

@@ -1,11 +1,14 @@
 // The tournament's lobby in the real game, against the stand-in server in this process: the menu entry opens it over
 // the boards the start-up joined, without joining again; "Start" leads through the general dialog, named for the
 // first leg, which takes the energy and enters the tournament's level with a new run. A run with a cleared leg reads
-// "Leg 2/3" and goes straight into its next level, free; a lost run reads "Try Again".
+// "Leg 2/3" and goes straight into its next level, free, with the health and locks the run kept; a lost run reads
+// "Try Again".
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/health_bar.h"
 #include "game/meta/prelevel/prelevel_view.h"
 #include "game/tournaments/screens/tournament_menu.h"
 #include "game/tournaments/screens/tournament_prelevel_dialog.h"
@@ -131,6 +134,14 @@ TEST_F(TournamentLobby, ARunWithALegClearedGoesOnFreeWithItsDifficultyAndDamage)
     EXPECT_EQ(played.Scores().size(), 2u) << "the second leg's evidence is open";
     EXPECT_EQ(played.DifficultyIndex, 1) << "the run keeps its difficulty";
     EXPECT_EQ(played.Damage, 12) << "the run keeps its damage";
+
+    // The leg starts with the health the last one ended with, and with the run's locks.
+    plat::Ref<IHealthBar> health = SceneService<IHealthBar>();
+    plat::Ref<IGameRecorder> recorder = SceneService<IGameRecorder>();
+    ASSERT_TRUE(health && recorder);
+    ASSERT_TRUE(Until([&] { return health->Health() == health->Max() - 12; }, 300))
+        << health->Health() << " of " << health->Max();
+    EXPECT_EQ(recorder->Locks(), 3);
 }
 
 TEST_F(TournamentLobby, ALostRunReadsTryAgain) {

@@ -26,6 +26,7 @@ class TournamentLevelParameters : public LevelParameters {
     const kestrel::io::SpriteHandle* DiceBackground() const override;
     std::vector<OccupantOverride>& OccupantOverrides() override;
     bool DisableInitialCharge() const override { return disableInitialCharge_; }
+    std::string StartCommandType() const override { return "TournamentLevelStartCommand"; }
 
     const InstancePtr& Tournament() const { return tournament_; }
     const LeaderboardPtr& DailyLeaderboard() const { return dailyLeaderboard_; }

@@ -10,6 +10,7 @@
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/health_bar.h"
 #include "game/meta/prelevel/prelevel_view.h"
+#include "game/tournaments/screens/tournament_dialog_start.h"
 #include "game/tournaments/screens/tournament_menu.h"
 #include "game/tournaments/screens/tournament_prelevel_dialog.h"
 #include "platform/scene/game_object.h"
@@ -155,6 +156,29 @@ TEST_F(TournamentLobby, ALostRunReadsTryAgain) {
     lobby->CloseDialogButton()->onClick.Dispatch();
     ASSERT_TRUE(Until([&] { return !Open<TournamentPrelevelDialog>() && entry_->button->Interactable(); }, 600))
         << "the entry takes taps again once the lobby closes";
+}
+
+// Back from a leg, the map reopens the lobby of the same day's tournament while it takes players; one of another day
+// opens nothing.
+TEST_F(TournamentLobby, ReturningFromALegReopensTheLobbyOfTheSameDayOnly) {
+    ASSERT_NO_FATAL_FAILURE(ReturnJoined());
+    const InstancePtr today = Root().GetInstance<ITournamentService>()->Tournament();
+    const std::string name = today->Name().value_or("");
+    auto back = [&](int period) {
+        Root().GetInstance<IMetaRecorder>()->SetIsEnteringLevel(false);
+        SceneService<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false,
+                                                                  {TournamentDialogStart::Make(name, period)});
+        SettleOnMap();
+        Frames(120);
+    };
+    back(today->Period() - 1);
+    EXPECT_FALSE(Open<TournamentPrelevelDialog>()) << "yesterday's tournament takes no players";
+    back(today->Period());
+    plat::Ref<TournamentPrelevelDialog> lobby;
+    ASSERT_TRUE(Until([&] { return lobby = Open<TournamentPrelevelDialog>(); }, 900)) << out_.str();
+    ASSERT_TRUE(lobby->Tournament());
+    EXPECT_EQ(lobby->Tournament()->Period(), today->Period());
+    EXPECT_EQ(lobby->BottomButtonText(), "Start");
 }
 
 }  // namespace

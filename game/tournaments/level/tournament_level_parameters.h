@@ -27,6 +27,7 @@ class TournamentLevelParameters : public LevelParameters {
     std::vector<OccupantOverride>& OccupantOverrides() override;
     bool DisableInitialCharge() const override { return disableInitialCharge_; }
     std::string StartCommandType() const override { return "TournamentLevelStartCommand"; }
+    // TODO(tournaments): TournamentLevelEnder, which settles the run and opens the leg's end dialog.
 
     const InstancePtr& Tournament() const { return tournament_; }
     const LeaderboardPtr& DailyLeaderboard() const { return dailyLeaderboard_; }

@@ -89,6 +89,17 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
         {"ru", "FAQTitle", "ЧАВО"},
         {"ru", "PlayerInactivityWeeks", "${amount} н."},
         {"ru", "ChinaSupportTitle", "联系客服"},
+        {"ja", "LanguageName", "日本語"},
+        {"ja", "TimeSpanMS", "{0}分{1}秒"},
+        {"ja", "CounterUnitHour", "時間"},
+        {"ja", "PlayerInactivityMonths", "${amount}ヶ月"},
+        {"ja", "BoosterCalendarDouble", "2倍"},
+        {"ja", "ChinaSupportTitle", "联系客服"},
+        // Kept in English: the China edition's purchase help and the credits' role titles.
+        {"ja", "PendingPurchaseSupportChina",
+         "If you were charged, please contact customer service in the game or "
+         "through our official account with the details below."},
+        {"ja", "LeadProgrammer", "Lead Programmer"},
     };
     auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
     for (const Case& c : cases) {
@@ -112,6 +123,9 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
     lang->SetLanguage("ru");  // Russian quotes in guillemets
     EXPECT_EQ(lang->LevelShort(3), "Ур. 3");
     EXPECT_EQ(lang->SideMissionUnlockCondition("Начало пути"), "Выполни задание «Начало пути», чтобы открыть");
+    lang->SetLanguage("ja");  // Japanese names the die before the count, and binds a count to its counter word
+    EXPECT_EQ(lang->PlayLevelsWithDiceQuest(3, "パンダ"), "パンダをチームに入れてレベルを3\u00A0回クリア");
+    EXPECT_EQ(lang->SideMissionUnlockCondition("旅のはじまり"), "クエスト「旅のはじまり」を達成すると解放");
     lang->SetLanguage("zhTW");
     EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");

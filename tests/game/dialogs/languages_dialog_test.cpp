@@ -40,8 +40,8 @@ TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurren
     ASSERT_TRUE(dialog && dialog->langSelector);
     EXPECT_EQ(Shown(*dialog->langSelector),
               (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano",
-                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "ru=Русский",
-                                        "ja=日本語", "zhTW=繁體中文"}));
+                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "ko=한국어",
+                                        "ru=Русский", "ja=日本語", "zhTW=繁體中文"}));
     EXPECT_TRUE(Shows("语言"));  // the title, in the running language
     TapText("汉语");             // the toggle that is on already
     Pause();
@@ -49,8 +49,8 @@ TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurren
     EXPECT_TRUE(Restarts().empty());
     EXPECT_EQ(Shown(*dialog->langSelector),
               (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano",
-                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "ru=Русский",
-                                        "ja=日本語", "zhTW=繁體中文"}));
+                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "ko=한국어",
+                                        "ru=Русский", "ja=日本語", "zhTW=繁體中文"}));
 }
 
 TEST_F(LanguagesDialogTest, TheMetaSettingsChooseTheOfferedLanguagesAndTheirOrder) {

@@ -129,14 +129,19 @@ void LanguagesDialog::FitToLanguages() {
     const plat::RectTransform& list = *langSelector->languageContainer;
     float margins = list.OffsetMin().y - list.OffsetMax().y;
     float height = rows * grid->CellSize().y + (rows - 1) * grid->Spacing().y + margins;
+    // This edition's designed height is the least the dialog takes; more languages than it holds make it taller.
+    if (GameSettings::IsChina && chinaHeight > 0.0f) height = std::max(height, chinaHeight);
     content->SetSizeDelta({content->SizeDelta().x, height});
 }
 
 void LanguagesDialog::Awake() {
     DirectOpenDialog<>::Awake();
     if (GameSettings::IsChina && chinaHeight > 0.0f)
-        if (plat::Ref<plat::RectTransform> content = Content())
+        if (plat::Ref<plat::RectTransform> content = Content()) {
             content->SetSizeDelta({content->SizeDelta().x, chinaHeight});
+            // The languages may be in already; the designed height must not cut their rows off.
+            if (langSelector && !langSelector->Languages().empty()) FitToLanguages();
+        }
 }
 
 void LanguagesDialogMediator::OnRegister() {

@@ -6,6 +6,7 @@
 #include "game/data/feature_records.h"
 #include "game/dialogs/languages_dialog.h"
 #include "game/dialogs/options_dialog.h"
+#include "platform/scene/rect_transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 
@@ -38,19 +39,40 @@ class LanguagesDialogTest : public DialogFixture {
 TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurrentOneOn) {
     auto dialog = Open();
     ASSERT_TRUE(dialog && dialog->langSelector);
-    EXPECT_EQ(
-        Shown(*dialog->langSelector),
-        (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano", "es=Español",
-                                  "pt=Português", "ptBR=Português (Brasil)", "ru=Русский", "zhTW=繁體中文"}));
+    EXPECT_EQ(Shown(*dialog->langSelector),
+              (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano",
+                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "ko=한국어",
+                                        "ru=Русский", "ja=日本語", "zhTW=繁體中文"}));
     EXPECT_TRUE(Shows("语言"));  // the title, in the running language
     TapText("汉语");             // the toggle that is on already
     Pause();
     EXPECT_EQ(Saved(), "");
     EXPECT_TRUE(Restarts().empty());
-    EXPECT_EQ(
-        Shown(*dialog->langSelector),
-        (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano", "es=Español",
-                                  "pt=Português", "ptBR=Português (Brasil)", "ru=Русский", "zhTW=繁體中文"}));
+    EXPECT_EQ(Shown(*dialog->langSelector),
+              (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano",
+                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "ko=한국어",
+                                        "ru=Русский", "ja=日本語", "zhTW=繁體中文"}));
+}
+
+// This edition's dialog starts at its designed height, and grows from there to hold every written language's card
+// inside its frame.
+TEST_F(LanguagesDialogTest, EveryLanguageCardStandsInsideTheFrame) {
+    auto dialog = Open();
+    ASSERT_TRUE(dialog && dialog->langSelector);
+    plat::Ref<plat::GameObject> frame = dialog->GameObject().FindChild("Content/Frame");
+    ASSERT_TRUE(frame);
+    auto box = [](plat::GameObject& object) {
+        auto corners = dynamic_cast<plat::RectTransform&>(object.Transform()).WorldCorners();
+        return std::pair{glm::min(glm::vec2(corners[0]), glm::vec2(corners[2])),
+                         glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]))};
+    };
+    auto [frameMin, frameMax] = box(*frame);
+    ASSERT_GT(dialog->langSelector->Languages().size(), 10u);
+    for (const auto& toggle : dialog->langSelector->Languages()) {
+        auto [min, max] = box(toggle->GameObject());
+        EXPECT_TRUE(min.x >= frameMin.x && min.y >= frameMin.y && max.x <= frameMax.x && max.y <= frameMax.y)
+            << toggle->LanguageShort() << " stands outside the frame";
+    }
 }
 
 TEST_F(LanguagesDialogTest, TheMetaSettingsChooseTheOfferedLanguagesAndTheirOrder) {

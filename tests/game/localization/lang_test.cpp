@@ -1,5 +1,6 @@
 // The generated text class over the shipped tables: default language, typed accessors and the components that
 // show texts.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -89,6 +90,26 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
         {"ru", "FAQTitle", "ЧАВО"},
         {"ru", "PlayerInactivityWeeks", "${amount} н."},
         {"ru", "ChinaSupportTitle", "联系客服"},
+        {"ko", "LanguageName", "한국어"},
+        {"ko", "CounterUnitHour", "시간"},
+        {"ko", "PlayerInactivityMonths", "${amount}개월"},
+        {"ko", "BoosterCalendarDouble", "2배"},
+        {"ko", "NetworkErrorRetrying", "연결이 끊겼습니다. 다시 연결하는 중..."},
+        // The credits' headings stay in English but for the few that Korean names.
+        {"ko", "LeadProgrammer", "Lead Programmer"},
+        {"ko", "LevelDesigner", "레벨 디자이너"},
+        {"ko", "ChinaSupportTitle", "联系客服"},
+        {"ja", "LanguageName", "日本語"},
+        {"ja", "TimeSpanMS", "{0}分{1}秒"},
+        {"ja", "CounterUnitHour", "時間"},
+        {"ja", "PlayerInactivityMonths", "${amount}ヶ月"},
+        {"ja", "BoosterCalendarDouble", "2倍"},
+        {"ja", "ChinaSupportTitle", "联系客服"},
+        // Kept in English: the China edition's purchase help and the credits' role titles.
+        {"ja", "PendingPurchaseSupportChina",
+         "If you were charged, please contact customer service in the game or "
+         "through our official account with the details below."},
+        {"ja", "LeadProgrammer", "Lead Programmer"},
     };
     auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
     for (const Case& c : cases) {
@@ -112,6 +133,14 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
     lang->SetLanguage("ru");  // Russian quotes in guillemets
     EXPECT_EQ(lang->LevelShort(3), "Ур. 3");
     EXPECT_EQ(lang->SideMissionUnlockCondition("Начало пути"), "Выполни задание «Начало пути», чтобы открыть");
+    lang->SetLanguage("ko");  // Korean joins the hours and the minutes of a duration with no space
+    EXPECT_EQ(fmt::format(fmt::runtime(lang->Get("TimeSpanHM")), 2, 5), "2시간5분");
+    // and puts a particle right after a closing colour tag, and the die before the count
+    EXPECT_EQ(lang->Get("GachaFavourFire"), "오늘 워드롯은 <color=#B1411B>불</color>을 좋아해요!");
+    EXPECT_EQ(lang->PlayLevelsWithDiceQuest(3, "판다"), "팀에 판다 넣고 레벨 3개 클리어");
+    lang->SetLanguage("ja");  // Japanese names the die before the count, and binds a count to its counter word
+    EXPECT_EQ(lang->PlayLevelsWithDiceQuest(3, "パンダ"), "パンダをチームに入れてレベルを3\u00A0回クリア");
+    EXPECT_EQ(lang->SideMissionUnlockCondition("旅のはじまり"), "クエスト「旅のはじまり」を達成すると解放");
     lang->SetLanguage("zhTW");
     EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");
@@ -265,7 +294,8 @@ TEST(Lang, CountdownsNameTheirUnitsInTheCurrentLanguage) {
     };
     for (const Case& c :
          {Case{"zh", 45'000.0, "45秒"}, Case{"zh", 20.5 * 3'600'000.0, "20小时 30分"},
-          Case{"zh", 9 * 86'400'000.0 + 3 * 3'600'000.0, "9天 3小时"}, Case{"en", 20.5 * 3'600'000.0, "20h 30min"}}) {
+          Case{"zh", 9 * 86'400'000.0 + 3 * 3'600'000.0, "9天 3小时"}, Case{"en", 20.5 * 3'600'000.0, "20h 30min"},
+          Case{"ko", (2 * 60 + 5) * 60'000.0, "2시간 5분"}, Case{"ja", 75'000.0, "1分 15秒"}}) {
         lang->SetLanguage(c.language);
         auto counter = plat::New<kestrel::util::Counter>(c.ms, false, "", false, units);
         struct Listener : plat::Object {

@@ -38,19 +38,19 @@ class LanguagesDialogTest : public DialogFixture {
 TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurrentOneOn) {
     auto dialog = Open();
     ASSERT_TRUE(dialog && dialog->langSelector);
-    EXPECT_EQ(
-        Shown(*dialog->langSelector),
-        (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano", "es=Español",
-                                  "pt=Português", "ptBR=Português (Brasil)", "ru=Русский", "zhTW=繁體中文"}));
+    EXPECT_EQ(Shown(*dialog->langSelector),
+              (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano",
+                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "fi=Suomi",
+                                        "ru=Русский", "zhTW=繁體中文"}));
     EXPECT_TRUE(Shows("语言"));  // the title, in the running language
     TapText("汉语");             // the toggle that is on already
     Pause();
     EXPECT_EQ(Saved(), "");
     EXPECT_TRUE(Restarts().empty());
-    EXPECT_EQ(
-        Shown(*dialog->langSelector),
-        (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano", "es=Español",
-                                  "pt=Português", "ptBR=Português (Brasil)", "ru=Русский", "zhTW=繁體中文"}));
+    EXPECT_EQ(Shown(*dialog->langSelector),
+              (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano",
+                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "fi=Suomi",
+                                        "ru=Русский", "zhTW=繁體中文"}));
 }
 
 TEST_F(LanguagesDialogTest, TheMetaSettingsChooseTheOfferedLanguagesAndTheirOrder) {

@@ -89,6 +89,12 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
         {"ru", "FAQTitle", "ЧАВО"},
         {"ru", "PlayerInactivityWeeks", "${amount} н."},
         {"ru", "ChinaSupportTitle", "联系客服"},
+        {"fi", "LanguageName", "Suomi"},
+        {"fi", "CounterUnitDay", "pv"},
+        {"fi", "DownloadUnitMB", "Mt"},
+        {"fi", "Attack", "HYÖ"},
+        {"fi", "PlayerInactivityDays", "${amount} p"},
+        {"fi", "ChinaSupportTitle", "联系客服"},
     };
     auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
     for (const Case& c : cases) {
@@ -112,6 +118,9 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
     lang->SetLanguage("ru");  // Russian quotes in guillemets
     EXPECT_EQ(lang->LevelShort(3), "Ур. 3");
     EXPECT_EQ(lang->SideMissionUnlockCondition("Начало пути"), "Выполни задание «Начало пути», чтобы открыть");
+    lang->SetLanguage("fi");  // Finnish quotes with the same mark on both sides
+    EXPECT_EQ(lang->LevelShort(3), "Tas. 3");
+    EXPECT_EQ(lang->SideMissionUnlockCondition("Tie alkaa"), "Avaa suorittamalla tehtävä ”Tie alkaa”");
     lang->SetLanguage("zhTW");
     EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");

@@ -41,7 +41,7 @@ TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurren
     EXPECT_EQ(Shown(*dialog->langSelector),
               (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano",
                                         "es=Español", "pt=Português", "ptBR=Português (Brasil)", "fi=Suomi",
-                                        "ru=Русский", "zhTW=繁體中文"}));
+                                        "ru=Русский", "zhTW=繁體中文", "ms=Malay"}));
     EXPECT_TRUE(Shows("语言"));  // the title, in the running language
     TapText("汉语");             // the toggle that is on already
     Pause();
@@ -50,7 +50,7 @@ TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurren
     EXPECT_EQ(Shown(*dialog->langSelector),
               (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano",
                                         "es=Español", "pt=Português", "ptBR=Português (Brasil)", "fi=Suomi",
-                                        "ru=Русский", "zhTW=繁體中文"}));
+                                        "ru=Русский", "zhTW=繁體中文", "ms=Malay"}));
 }
 
 TEST_F(LanguagesDialogTest, TheMetaSettingsChooseTheOfferedLanguagesAndTheirOrder) {

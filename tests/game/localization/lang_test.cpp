@@ -95,6 +95,14 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
         {"fi", "Attack", "HYÖ"},
         {"fi", "PlayerInactivityDays", "${amount} p"},
         {"fi", "ChinaSupportTitle", "联系客服"},
+        // Malay names itself in English and keeps a few English labels.
+        {"ms", "LanguageName", "Malay"},
+        {"ms", "TimeSpanHM", "{0}j {1}m"},
+        {"ms", "CounterUnitHour", "j"},
+        {"ms", "Defence", "PTHN"},
+        {"ms", "Health", "HP"},
+        {"ms", "PlayerInactivityMonths", "${amount} b"},
+        {"ms", "ChinaSupportTitle", "联系客服"},
     };
     auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
     for (const Case& c : cases) {
@@ -121,6 +129,9 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
     lang->SetLanguage("fi");  // Finnish quotes with the same mark on both sides
     EXPECT_EQ(lang->LevelShort(3), "Tas. 3");
     EXPECT_EQ(lang->SideMissionUnlockCondition("Tie alkaa"), "Avaa suorittamalla tehtävä ”Tie alkaa”");
+    lang->SetLanguage("ms");
+    EXPECT_EQ(lang->LevelShort(3), "THP 3");
+    EXPECT_EQ(lang->ResourceCount("emas", 5), "5 emas");
     lang->SetLanguage("zhTW");
     EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");

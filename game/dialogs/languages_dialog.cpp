@@ -125,7 +125,8 @@ void LanguagesDialog::FitToLanguages() {
     if (!grid) return;
     int columns = std::max(1, grid->ConstraintCount());
     int count = static_cast<int>(langSelector->Languages().size());
-    int rows = std::max(1, (count + columns - 1) / columns);
+    if (count == 0) return;
+    int rows = (count + columns - 1) / columns;
     const plat::RectTransform& list = *langSelector->languageContainer;
     float margins = list.OffsetMin().y - list.OffsetMax().y;
     float height = rows * grid->CellSize().y + (rows - 1) * grid->Spacing().y + margins;
@@ -137,6 +138,8 @@ void LanguagesDialog::Awake() {
     if (GameSettings::IsChina && chinaHeight > 0.0f)
         if (plat::Ref<plat::RectTransform> content = Content())
             content->SetSizeDelta({content->SizeDelta().x, chinaHeight});
+    // A dialog that wakes after its mediator has listed the languages keeps the height of their rows.
+    FitToLanguages();
 }
 
 void LanguagesDialogMediator::OnRegister() {

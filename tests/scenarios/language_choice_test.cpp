@@ -8,12 +8,14 @@
 #include <memory>
 #include <sstream>
 
+#include "game/dialogs/languages_dialog.h"
 #include "game/main/game_app.h"
 #include "platform/device/data_directory.h"
 #include "platform/device/preferences.h"
 #include "platform/drive/driver.h"
 #include "platform/host/host.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/rect_transform.h"
 #include "platform/scene/scene.h"
 
 namespace {
@@ -87,6 +89,23 @@ TEST_F(LanguageChoice, ChoosingEnglishRestartsInItAndTheChoiceOutlivesTheProcess
               0)
         << out_.str();
     EXPECT_EQ(SavedLanguage(), "zh");
+}
+
+// The dialog wakes after its list is made; it still grows to hold every written language inside its frame.
+TEST_F(LanguageChoice, EveryWrittenLanguageShowsInsideTheDialogsFrame) {
+    Launch("fi");
+    ASSERT_EQ(Play("frames 2\ntap Kieli\nwait Suomi\nframes 30\n"), 0) << out_.str();
+    plat::Ref<Harrowdel::LanguagesDialog> dialog = host_->Engine().Scenes().FindFirst<Harrowdel::LanguagesDialog>();
+    ASSERT_TRUE(dialog && dialog->LangSelectorOf() && dialog->Content());
+    auto frame = dialog->Content()->WorldCorners();
+    const auto& languages = dialog->LangSelectorOf()->Languages();
+    EXPECT_GE(languages.size(), 12u);
+    for (const auto& language : languages) {
+        auto card = dynamic_cast<plat::RectTransform&>(language->Transform()).WorldCorners();
+        EXPECT_TRUE(card[0].x >= frame[0].x && card[0].y >= frame[0].y && card[2].x <= frame[2].x &&
+                    card[2].y <= frame[2].y)
+            << language->LanguageShort() << " lies outside the dialog";
+    }
 }
 
 TEST_F(LanguageChoice, TheLanguageOptionDecidesFromTheFirstScreenAndAnUnwrittenOneFallsBackToChinese) {

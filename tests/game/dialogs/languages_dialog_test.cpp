@@ -41,8 +41,8 @@ TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurren
     ASSERT_TRUE(dialog && dialog->langSelector);
     EXPECT_EQ(Shown(*dialog->langSelector),
               (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano",
-                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "ko=한국어",
-                                        "ru=Русский", "ja=日本語", "zhTW=繁體中文"}));
+                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "fi=Suomi",
+                                        "ko=한국어", "ru=Русский", "ja=日本語", "zhTW=繁體中文", "ms=Malay"}));
     EXPECT_TRUE(Shows("语言"));  // the title, in the running language
     TapText("汉语");             // the toggle that is on already
     Pause();
@@ -50,8 +50,8 @@ TEST_F(LanguagesDialogTest, ListsTheWrittenLanguagesInTheirOwnNamesWithTheCurren
     EXPECT_TRUE(Restarts().empty());
     EXPECT_EQ(Shown(*dialog->langSelector),
               (std::vector<std::string>{"zh=汉语*", "en=English", "de=Deutsch", "fr=Français", "it=Italiano",
-                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "ko=한국어",
-                                        "ru=Русский", "ja=日本語", "zhTW=繁體中文"}));
+                                        "es=Español", "pt=Português", "ptBR=Português (Brasil)", "fi=Suomi",
+                                        "ko=한국어", "ru=Русский", "ja=日本語", "zhTW=繁體中文", "ms=Malay"}));
 }
 
 // This edition's dialog starts at its designed height, and grows from there to hold every written language's card

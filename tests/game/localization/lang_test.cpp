@@ -110,6 +110,20 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
          "If you were charged, please contact customer service in the game or "
          "through our official account with the details below."},
         {"ja", "LeadProgrammer", "Lead Programmer"},
+        {"fi", "LanguageName", "Suomi"},
+        {"fi", "CounterUnitDay", "pv"},
+        {"fi", "DownloadUnitMB", "Mt"},
+        {"fi", "Attack", "HYÖ"},
+        {"fi", "PlayerInactivityDays", "${amount} p"},
+        {"fi", "ChinaSupportTitle", "联系客服"},
+        // Malay names itself in English and keeps a few English labels.
+        {"ms", "LanguageName", "Malay"},
+        {"ms", "TimeSpanHM", "{0}j {1}m"},
+        {"ms", "CounterUnitHour", "j"},
+        {"ms", "Defence", "PTHN"},
+        {"ms", "Health", "HP"},
+        {"ms", "PlayerInactivityMonths", "${amount} b"},
+        {"ms", "ChinaSupportTitle", "联系客服"},
     };
     auto lang = plat::New<Lang>(true, kestrel::SystemLanguage::ChineseSimplified);
     for (const Case& c : cases) {
@@ -141,6 +155,12 @@ TEST(Lang, QuotedTextsAndTheirFallbacks) {
     lang->SetLanguage("ja");  // Japanese names the die before the count, and binds a count to its counter word
     EXPECT_EQ(lang->PlayLevelsWithDiceQuest(3, "パンダ"), "パンダをチームに入れてレベルを3\u00A0回クリア");
     EXPECT_EQ(lang->SideMissionUnlockCondition("旅のはじまり"), "クエスト「旅のはじまり」を達成すると解放");
+    lang->SetLanguage("fi");  // Finnish quotes with the same mark on both sides
+    EXPECT_EQ(lang->LevelShort(3), "Tas. 3");
+    EXPECT_EQ(lang->SideMissionUnlockCondition("Tie alkaa"), "Avaa suorittamalla tehtävä ”Tie alkaa”");
+    lang->SetLanguage("ms");
+    EXPECT_EQ(lang->LevelShort(3), "THP 3");
+    EXPECT_EQ(lang->ResourceCount("emas", 5), "5 emas");
     lang->SetLanguage("zhTW");
     EXPECT_EQ(lang->LevelShort(3), "等級 3");
     lang->SetLanguage("zh");

@@ -141,6 +141,7 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
                                                 "TitanFightStartup",
                                                 "GuildStartup",
                                                 "QuestStartup",
+                                                "CalendarRewardStartup",
                                                 "TournamentRewardStartup",
                                                 "OfferStartup",
                                                 "JournalStartup",

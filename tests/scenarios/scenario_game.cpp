@@ -10,6 +10,8 @@
 #include "game/data/episode_list.h"
 #include "game/data/feature_records.h"
 #include "game/meta/map/map_view.h"
+#include "game/shop/boosters/booster_dialogs.h"
+#include "game/timed/calendar/calendar_dialog.h"
 #include "game/tutorials/tutorial.h"
 #include "platform/device/data_directory.h"
 #include "platform/scene/game_object.h"
@@ -121,7 +123,21 @@ void ScenarioGame::WaitForLogin() {
 void ScenarioGame::SettleOnMap() {
     ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
     // The start-up's steps wait on the stand-in server in real time, so a busy machine needs more frames.
-    ASSERT_TRUE(Until([this] { return Map() && !Map()->IsAnimating() && Map()->CanOpenLevel(); }, 3000)) << out_.str();
+    ASSERT_TRUE(Until(
+        [this] {
+            // A reward waiting in the calendar opens it during the start-up, with the booster's offer over it once
+            // every few days; a road about something else closes both.
+            if (!keepStartupCalendar_) {
+                if (auto booster = Open<BoosterDialog>()) {
+                    booster->Close("Close");
+                } else if (auto calendar = Open<CalendarDialog>()) {
+                    calendar->Close("Close");
+                }
+            }
+            return Map() && !Map()->IsAnimating() && Map()->CanOpenLevel();
+        },
+        3000))
+        << out_.str();
 }
 
 void ScenarioGame::CountThroughTutorials() {

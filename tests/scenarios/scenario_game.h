@@ -98,6 +98,8 @@ class ScenarioGame : public ::testing::Test {
     std::filesystem::path folder_;
     std::string language_;
     std::string server_;
+    // Whether the map's start-up may leave the reward calendar open for the road to use.
+    bool keepStartupCalendar_ = false;
     std::optional<plat::LocalServer> localServer_;
     glm::ivec2 window_;
     glm::vec4 safeInsets_;

@@ -312,7 +312,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<TitanFightStartup>();
     startupBinder_.BindEvent<GuildStartup>();
     startupBinder_.BindEvent<QuestStartup>();
-    // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.
+    startupBinder_.BindEvent<CalendarRewardStartup>();
     startupBinder_.BindEvent<TournamentRewardStartup>();
     startupBinder_.BindEvent<OfferStartup>();
     startupBinder_.BindEvent<JournalStartup>();

@@ -284,6 +284,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<DailyLevelStartup>();
     startupBinder_.BindEvent<MetaScrollStartup>();
     startupBinder_.BindEvent<MapAnimationStartup>();
+    startupBinder_.BindEvent<VersionNoticeStartup>();
     startupBinder_.BindEvent<RatingStartup>();
     // TODO(titans): BindEvent<TitanFightStartup>: follow up a titan fight.
     // TODO(guilds): BindEvent<GuildStartup>: tell the player of a kick from the guild.

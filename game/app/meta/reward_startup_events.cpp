@@ -21,4 +21,13 @@ plat::Routine RatingStartup::DoMetaStart() {
     co_await rateDialog->DirectOpen();
 }
 
+plat::Routine VersionNoticeStartup::DoMetaStart() {
+    if (!player || !player->Data() || !lang) co_return;
+    const AppVersion& running = GameSettings::Version();
+    if (!VersionNotice::IsDue(*player->Data(), running)) co_return;
+    VersionNotice notice = VersionNotice::For(*lang.Get(), running);
+    if (notice.pages.empty()) co_return;
+    co_await noticeDialog->DirectOpen(std::move(notice));
+}
+
 }  // namespace Harrowdel

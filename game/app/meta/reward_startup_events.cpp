@@ -43,4 +43,13 @@ plat::Routine TitanFightStartup::DoMetaStart() {
     co_await plat::NextFrame();
 }
 
+plat::Routine VersionNoticeStartup::DoMetaStart() {
+    if (!player || !player->Data() || !lang) co_return;
+    const AppVersion& running = GameSettings::Version();
+    if (!VersionNotice::IsDue(*player->Data(), running)) co_return;
+    VersionNotice notice = VersionNotice::For(*lang.Get(), running);
+    if (notice.pages.empty()) co_return;
+    co_await noticeDialog->DirectOpen(std::move(notice));
+}
+
 }  // namespace Harrowdel

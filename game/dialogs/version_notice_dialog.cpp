@@ -68,9 +68,14 @@ void VersionNoticeDialog::DoDirectOpen(VersionNotice notice) {
 
 void VersionNoticeDialog::OnEnable() {
     DirectOpenDialog::OnEnable();
-    if (noticeTitle) noticeTitle->SetText(notice_.title);
-    // The frame's own heading would offer a reward claim; the notice's title stands alone.
-    if (DialogBase* frame = FrameBase(); frame && frame->titleText) frame->titleText->SetText("");
+    // The notice's title goes on the frame's ribbon; the heading inside the page shows it only for a frame without.
+    DialogBase* frame = FrameBase();
+    bool onRibbon = frame && frame->titleText;
+    if (onRibbon) frame->titleText->SetText(notice_.title);
+    if (noticeTitle) {
+        noticeTitle->SetText(notice_.title);
+        noticeTitle->GameObject().SetActive(!onRibbon);
+    }
     ShowPage(page_);
 }
 
@@ -86,6 +91,12 @@ void VersionNoticeDialog::ShowPage(int page) {
 void VersionNoticeDialogMediator::OnRegister() {
     DialogMediator::OnRegister();
     if (auto bottom = view->BottomButton()) bottom->onClick.AddListener(this, [this] { Next(); });
+}
+
+// Each opening takes taps again, after a last page that switched its button off.
+plat::Ref<plat::Promise<>> VersionNoticeDialogMediator::OnPreOpen(bool reshow) {
+    if (auto bottom = view->BottomButton()) bottom->SetInteractable(true);
+    return DialogMediator::OnPreOpen(reshow);
 }
 
 // The last page's button gives the gift and marks the version seen in one save, written before the dialog closes: a
@@ -106,8 +117,15 @@ void VersionNoticeDialogMediator::Next() {
         }
         Player->Data()->versionNoticeSeen = view->Notice().version;
         ++grants_;
-        Player->SaveNow(kestrel::network::RetryPolicy::Always())->Finally(this, [this] {
-            Close(std::string(CloseAction));
+        // The bar counts the gift in as it flies from the page, after the save that holds it.
+        plat::Ref<ISingleResource> counter = Resources && Inventory ? Resources->Diamonds() : nullptr;
+        glm::vec3 origin = view->diamonds ? view->diamonds->Transform().Position() : glm::vec3(0.0f);
+        Player->SaveNow(kestrel::network::RetryPolicy::Always())->Finally(this, [this, counter, gift, origin] {
+            if (!counter || gift < 1) {
+                Close(std::string(CloseAction));
+                return;
+            }
+            counter->AddFrom(gift, origin)->Finally(this, [this] { Close(std::string(CloseAction)); });
         });
         return;
     }

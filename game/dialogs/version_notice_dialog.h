@@ -11,6 +11,7 @@
 #include "game/localization/lang_base.h"
 #include "game/player/inventory.h"
 #include "game/player/player.h"
+#include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
 
 namespace Harrowdel {
@@ -64,11 +65,14 @@ class VersionNoticeDialogMediator : public DialogMediator<VersionNoticeDialog> {
     // Takes the gift and the mark; a scene without the record shows the pages only.
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> Player;
     plat::InjectOptional<IInventoryController> Inventory;
+    // The bar the gift counts into as it lands; without one the dialog closes once the save is written.
+    plat::InjectOptional<IResourceContainer> Resources;
 
     void OnRegister() override;
     int Grants() const { return grants_; }
 
   protected:
+    plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
     // The notice is read to its end: no way out but the last page's button.
     void OnBackButtonPressed() override {}
 

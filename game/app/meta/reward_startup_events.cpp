@@ -44,6 +44,8 @@ plat::Routine TitanFightStartup::DoMetaStart() {
 }
 
 plat::Routine VersionNoticeStartup::DoMetaStart() {
+    // After a start whose requirements failed the record in hand is not the player's own: it has no update to greet.
+    if (startPromise && startPromise->IsFailed()) co_return;
     if (!player || !player->Data() || !lang) co_return;
     const AppVersion& running = GameSettings::Version();
     if (!VersionNotice::IsDue(*player->Data(), running)) co_return;

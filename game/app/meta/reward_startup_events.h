@@ -42,6 +42,7 @@ class VersionNoticeStartup : public MetaStartupEvent {
     plat::Inject<IVersionNoticeDialog> noticeDialog;
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
     plat::InjectOptional<ILang> lang;
+    plat::InjectOptional<plat::Promise<>> startPromise{BindKeys::Start};
 
   protected:
     plat::Routine DoMetaStart() override;

@@ -56,6 +56,7 @@ namespace {
     PLAYER_KEY(allTitanAttempts);
     PLAYER_KEY(rateReminderLevels);
     PLAYER_KEY(hasRated);
+    PLAYER_KEY(versionNoticeSeen);
     PLAYER_KEY(fbInvitePromoCount);
     PLAYER_KEY(lastFbInvitePromo);
     PLAYER_KEY(hasSentFbInvites);

@@ -137,6 +137,7 @@ TEST_F(MetaScene, StartUpRunsInOrderAndTheMenuTakesTapsOnlyOnceTheHudIsOn) {
                                                 "DailyLevelStartup",
                                                 "MetaScrollStartup",
                                                 "MapAnimationStartup",
+                                                "VersionNoticeStartup",
                                                 "RatingStartup",
                                                 "TitanFightStartup",
                                                 "GuildStartup",

@@ -308,6 +308,7 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<DailyLevelStartup>();
     startupBinder_.BindEvent<MetaScrollStartup>();
     startupBinder_.BindEvent<MapAnimationStartup>();
+    startupBinder_.BindEvent<VersionNoticeStartup>();
     startupBinder_.BindEvent<RatingStartup>();
     startupBinder_.BindEvent<TitanFightStartup>();
     startupBinder_.BindEvent<GuildStartup>();

@@ -72,4 +72,15 @@ plat::Routine TitanFightStartup::DoMetaStart() {
     co_await plat::NextFrame();
 }
 
+plat::Routine VersionNoticeStartup::DoMetaStart() {
+    // After a start whose requirements failed the record in hand is not the player's own: it has no update to greet.
+    if (startPromise && startPromise->IsFailed()) co_return;
+    if (!player || !player->Data() || !lang) co_return;
+    const AppVersion& running = GameSettings::Version();
+    if (!VersionNotice::IsDue(*player->Data(), running)) co_return;
+    VersionNotice notice = VersionNotice::For(*lang.Get(), running);
+    if (notice.pages.empty()) co_return;
+    co_await noticeDialog->DirectOpen(std::move(notice));
+}
+
 }  // namespace Harrowdel

@@ -7,6 +7,7 @@
 #include "game/app/meta/meta_startup.h"
 #include "game/data/meta_settings.h"
 #include "game/dialogs/rate_dialog.h"
+#include "game/dialogs/version_notice_dialog.h"
 #include "game/shop/boosters/boosters.h"
 #include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/calendar/calendar_service.h"
@@ -51,6 +52,18 @@ class TournamentRewardStartup : public MetaStartupEvent {
     plat::Inject<ITournamentService> tournamentService;
     plat::Inject<ITournamentRewardDialog> rewardDialog;
     plat::Inject<TournamentRewardStartupSignal> startupSignal;
+    plat::InjectOptional<plat::Promise<>> startPromise{BindKeys::Start};
+
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// Greets a player whose record was last read by an older client with the notice of the running version, once.
+class VersionNoticeStartup : public MetaStartupEvent {
+  public:
+    plat::Inject<IVersionNoticeDialog> noticeDialog;
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
+    plat::InjectOptional<ILang> lang;
     plat::InjectOptional<plat::Promise<>> startPromise{BindKeys::Start};
 
   protected:

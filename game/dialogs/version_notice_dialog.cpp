@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/player/version_notice_mark.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
@@ -58,7 +59,7 @@ VersionNotice VersionNotice::For(kestrel::ILangBase& lang, const AppVersion& ver
 }
 
 bool VersionNotice::IsDue(const Player& player, const AppVersion& version) {
-    return player.versionNoticeSeen != version.ToString();
+    return VersionNoticeMark::IsDue(player, version.ToString());
 }
 
 void VersionNoticeDialog::DoDirectOpen(VersionNotice notice) {
@@ -107,7 +108,7 @@ void VersionNoticeDialogMediator::Next() {
         return;
     }
     if (auto bottom = view->BottomButton()) bottom->SetInteractable(false);
-    if (Player && Player->Data() && Player->Data()->versionNoticeSeen != view->Notice().version) {
+    if (Player && Player->Data() && VersionNoticeMark::IsDue(*Player->Data(), view->Notice().version)) {
         int gift = view->Notice().diamonds;
         if (gift > 0) {
             if (Inventory)
@@ -115,7 +116,7 @@ void VersionNoticeDialogMediator::Next() {
             else
                 Player->Data()->resources.Add(GameResources(0, gift));
         }
-        Player->Data()->versionNoticeSeen = view->Notice().version;
+        VersionNoticeMark::MarkSeen(*Player->Data(), view->Notice().version);
         ++grants_;
         // The bar counts the gift in as it flies from the page, after the save that holds it.
         plat::Ref<ISingleResource> counter = Resources && Inventory ? Resources->Diamonds() : nullptr;

@@ -31,7 +31,8 @@ struct VersionNotice {
     // the plain set of the version, then the edition's and the plain default set. Texts come from the current
     // language, falling back as every lookup does; the amount is the English number. Empty pages when none fits.
     static VersionNotice For(kestrel::ILangBase& lang, const AppVersion& version);
-    // Whether a player whose record holds this mark is yet to see the notice of the version.
+    // Whether the player's record holds the notice of the version as waiting: an update brought it, and its last
+    // button has not yet given its gift.
     static bool IsDue(const Player& player, const AppVersion& version);
 };
 

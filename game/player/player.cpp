@@ -56,7 +56,6 @@ namespace {
     PLAYER_KEY(allTitanAttempts);
     PLAYER_KEY(rateReminderLevels);
     PLAYER_KEY(hasRated);
-    PLAYER_KEY(versionNoticeSeen);
     PLAYER_KEY(fbInvitePromoCount);
     PLAYER_KEY(lastFbInvitePromo);
     PLAYER_KEY(hasSentFbInvites);

@@ -135,8 +135,6 @@ class Player : public IPlayerFacts {
     std::vector<TitanAttemptRecord> allTitanAttempts;
     std::vector<int> rateReminderLevels;
     bool hasRated = false;
-    // The version whose update notice the player has read to its end and been given the gift of.
-    std::string versionNoticeSeen;
     int fbInvitePromoCount = 0;
     DateTime lastFbInvitePromo;
     bool hasSentFbInvites = false;

@@ -10,6 +10,7 @@
 #include "game/localization/lang_base.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
+#include "game/player/version_notice_mark.h"
 #include "game/quests/quest_service.h"
 #include "platform/core/resolved_promise.h"
 #include "platform/device/preferences.h"
@@ -475,6 +476,8 @@ bool PlayerStateMigrationRun::Finish() {
     }
     if (!isAnUpdate || !startResolved) return false;
     player.clientVersion = GameSettings::Version();
+    // The update's notice waits from the save that stamps the record, so a start cut short after it still shows it.
+    VersionNoticeMark::MarkDue(player, GameSettings::Version().ToString());
     return true;
 }
 

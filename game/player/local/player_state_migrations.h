@@ -92,8 +92,8 @@ class PlayerStateMigrationRun {
     PlayerStateMigrationRun(Player& player, const std::vector<plat::Ref<PlayerStateMigration>>& steps,
                             bool startResolved);
     bool ExecuteNext();
-    // Stamps the record with the current version when the run was an update and "StartPromise" resolved; the
-    // caller then saves it once (SaveNow) and waits for the save to settle.
+    // Stamps the record with the current version when the run was an update and "StartPromise" resolved, and marks
+    // the version's notice as waiting; the caller then saves it once (SaveNow) and waits for the save to settle.
     bool Finish();
     bool IsAnUpdate() const { return isAnUpdate; }
 

@@ -109,8 +109,6 @@ void PlayerLoader::CreateNewPlayer() {
     fresh->Id = authenticationService->DataBaseId();
     fresh->timeOfCreation = kestrel::util::UtcNow();
     fresh->clientVersion = GameSettings::Version();
-    // A new player has no update to be greeted for.
-    fresh->versionNoticeSeen = GameSettings::Version().ToString();
     fresh->spending.status = PlayerSpendingStatus::NonSpender;
     player->Initialize(fresh);
     player->Data()->ResetProgress();

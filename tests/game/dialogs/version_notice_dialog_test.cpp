@@ -6,6 +6,8 @@
 
 #include "dialog_fixture.h"
 #include "game/dialogs/version_notice_dialog.h"
+#include "game/player/json_adapter.h"
+#include "game/player/version_notice_mark.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
@@ -15,7 +17,8 @@ namespace {
 // Remembers what the record held at each write.
 struct RecordingStorage : plat::Object, kestrel::sync::ISyncService {
     std::shared_ptr<Player> record;
-    std::vector<std::pair<int, std::string>> writes;
+    // The diamonds, and whether the 2.3.0 notice still waited, at each write.
+    std::vector<std::pair<int, bool>> writes;
     plat::Ref<plat::Promise<bool>> Load(plat::Ref<kestrel::sync::ISyncableResult>,
                                         kestrel::network::RetryPolicyPtr) override {
         auto found = plat::MakePromise<bool>();
@@ -24,7 +27,7 @@ struct RecordingStorage : plat::Object, kestrel::sync::ISyncService {
     }
     plat::Ref<plat::Promise<>> Save(plat::Ref<kestrel::sync::ISyncableResult>,
                                     kestrel::network::RetryPolicyPtr) override {
-        writes.emplace_back(record->resources.Diamonds(), record->versionNoticeSeen);
+        writes.emplace_back(record->resources.Diamonds(), VersionNoticeMark::IsDue(*record, "2.3.0"));
         auto written = plat::MakePromise<>();
         written->Resolve();
         return written;
@@ -69,7 +72,7 @@ class VersionNoticeTest : public DialogFixture {
         context->Injection().Inject(*player);
         auto record = std::make_shared<Player>();
         record->resources.SetDiamonds(100);
-        record->versionNoticeSeen = "2.2.0";
+        VersionNoticeMark::MarkDue(*record, "2.3.0");
         storage->record = record;
         player->Initialize(record);
         auto wallet = plat::New<RecordWallet>();
@@ -108,11 +111,24 @@ TEST_F(VersionNoticeTest, AVersionTakesItsOwnSetAndAnUnwrittenOneTheDefault) {
         EXPECT_EQ(notice.pages[0].button, c.firstButton);
         for (const auto& page : notice.pages) EXPECT_FALSE(page.message.empty());
     }
-    Player seen;
-    seen.versionNoticeSeen = "2.3.0";
-    EXPECT_FALSE(VersionNotice::IsDue(seen, {2, 3, 0}));
-    EXPECT_TRUE(VersionNotice::IsDue(seen, {2, 4, 0}));
-    EXPECT_TRUE(VersionNotice::IsDue(Player{}, {2, 4, 0}));  // a record from before the mark existed
+}
+
+// The notice waits only where an update marked it, until its end is read; a read notice is not marked again.
+TEST_F(VersionNoticeTest, ANoticeIsDueFromItsUpdateUntilItsEndIsRead) {
+    Player record;
+    EXPECT_FALSE(VersionNotice::IsDue(record, {2, 3, 0})) << "a record from before the mark has nothing waiting";
+    VersionNoticeMark::MarkDue(record, "2.3.0");
+    EXPECT_TRUE(VersionNotice::IsDue(record, {2, 3, 0}));
+    EXPECT_FALSE(VersionNotice::IsDue(record, {2, 4, 0}));
+    VersionNoticeMark::MarkSeen(record, "2.3.0");
+    VersionNoticeMark::MarkDue(record, "2.3.0");
+    EXPECT_FALSE(VersionNotice::IsDue(record, {2, 3, 0}));
+    // The mark is one of the record's read messages, so the record keeps its keys and reads back with it.
+    JsonLibJson json;
+    VersionNoticeMark::MarkDue(record, "2.4.0");
+    Player back = json.Deserialize<Player>(json.Serialize(record));
+    EXPECT_FALSE(VersionNotice::IsDue(back, {2, 3, 0}));
+    EXPECT_TRUE(VersionNotice::IsDue(back, {2, 4, 0}));
 }
 
 TEST_F(VersionNoticeTest, PagesTurnThenTheLastButtonGivesTheGiftAndTheMarkInOneSaveOnce) {
@@ -141,7 +157,7 @@ TEST_F(VersionNoticeTest, PagesTurnThenTheLastButtonGivesTheGiftAndTheMarkInOneS
     Frames(30);
     EXPECT_FALSE(answer->IsPending());
     ASSERT_EQ(storage->writes.size(), 1u);
-    EXPECT_EQ(storage->writes[0], std::make_pair(110, std::string("2.3.0")));
+    EXPECT_EQ(storage->writes[0], std::make_pair(110, false));
 
     // Shown again for the same version (as after a restart that the save outran), it gives nothing more.
     dialog = Open(notice);

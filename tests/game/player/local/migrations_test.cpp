@@ -6,6 +6,7 @@
 #include "game/player/local/local_device_data.h"
 #include "game/player/local/player_state_migrations.h"
 #include "game/player/player.h"
+#include "game/player/version_notice_mark.h"
 #include "game/quests/quest_feature.h"
 #include "game/quests/service/quest_service_impl.h"
 #include "platform/device/preferences.h"
@@ -79,6 +80,7 @@ TEST_F(MigrationsTest, ACurrentRecordRunsNothingAndIsNotSaved) {
     EXPECT_FALSE(Run(player));
     EXPECT_EQ(player.experience, 10);
     EXPECT_EQ(player.clientVersion, GameSettings::Version());
+    EXPECT_TRUE(player.messages.empty()) << "no update, no notice";
 }
 
 TEST_F(MigrationsTest, ARecordAt290RunsTheLaterStepsInOrderAndEndsStampedOnce) {
@@ -90,6 +92,8 @@ TEST_F(MigrationsTest, ARecordAt290RunsTheLaterStepsInOrderAndEndsStampedOnce) {
     player.progression.SetProgress(ProgressionMode::Normal, 130);
     EXPECT_TRUE(Run(player));
     EXPECT_EQ(player.clientVersion, GameSettings::Version());
+    // The update's notice waits, in the same save as the stamp.
+    EXPECT_TRUE(VersionNoticeMark::IsDue(player, GameSettings::Version().ToString()));
     EXPECT_EQ(player.experience, 0);
     EXPECT_EQ(player.dice[0]->StartEvo(), 0);  // 2.7.5 did not run
     // 4.0.0: tutorial done, normal one lower; 5.0.0 then sees 129 and leaves the challenge mode alone.
@@ -114,6 +118,7 @@ TEST_F(MigrationsTest, AFailedStartPromiseRunsNothingAndDoesNotStampTheRecord) {
     EXPECT_FALSE(Run(player, false));
     EXPECT_TRUE(list->steps.empty());
     EXPECT_EQ(player.clientVersion, Version("2.9.0"));
+    EXPECT_TRUE(player.messages.empty()) << "the next start, still an update, marks the notice";
 }
 
 TEST_F(MigrationsTest, EarlyStepsChangeWhatTheySayAndAFourPartVersionSkipsItsOwnStep) {

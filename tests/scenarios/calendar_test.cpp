@@ -24,6 +24,7 @@ TEST_F(CalendarRoad, TodaysSlotPaysItsGoldOnceAcrossARestart) {
     ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
     SettleOnMap();
     CountThroughTutorials();
+    AllowCalendar();
     Record().progression.SetProgress(ProgressionMode::Normal, 12);
     Record().resources.SetGold(500);
     Save();
@@ -47,6 +48,7 @@ TEST_F(CalendarRoad, AWaitingRewardOpensTheCalendarAsTheMapStarts) {
     ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
     SettleOnMap();
     CountThroughTutorials();
+    AllowCalendar();
     Record().progression.SetProgress(ProgressionMode::Normal, 12);
     Record().resources.SetGold(500);
     Save();

@@ -92,6 +92,7 @@
 #include "game/quests/service/quest_binder.h"
 #include "game/quests/service/quest_progress_delta.h"
 #include "game/shop/bindings/shop_bindings.h"
+#include "game/shop/boosters/boosters.h"
 #include "game/shop/offers/offer_feature.h"
 #include "game/social/avatar_feature.h"
 #include "game/social/external_login_flows.h"
@@ -123,6 +124,17 @@ AppRootSetup& SetupSlot() {
     static AppRootSetup setup;
     return setup;
 }
+
+// The booster as the player-state migrations see it.
+class BoosterCompensation : public plat::Object, public IBoosterCompensation {
+  public:
+    explicit BoosterCompensation(plat::Ref<IBoosterService> boosters) : boosters_(std::move(boosters)) {}
+    plat::Ref<IBoosterFeature> Feature() const override { return boosters_->Feature(); }
+    void ExtendByDays(int days) override { boosters_->ActivateOrExtend(days); }
+
+  private:
+    plat::Ref<IBoosterService> boosters_;
+};
 
 // A mixer that never opens a device, for roots made without the host's.
 plat::Mixer& SilentMixer() {
@@ -589,6 +601,10 @@ void AppRootContext::BindOnlineGameplay() {
         .ToSingleton()
         .CrossContext();
     BindBoosters(Injection());
+    Bind<IBoosterCompensation>()
+        .ToProvider([this] { return plat::New<BoosterCompensation>(GetInstance<IBoosterService>()); })
+        .ToSingleton()
+        .CrossContext();
 }
 
 void AppRootContext::BindGameplay() {

@@ -8,6 +8,7 @@
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
+#include "game/dialogs/version_notice_dialog.h"
 
 namespace Harrowdel {
 
@@ -24,6 +25,9 @@ void BindMenuDialogs(DialogBinder& dialogs, kestrel::context::GameContext& conte
     dialogs.BindDialog<IRulesDialog, RulesDialog, RulesDialogMediator, RulesDialogProxy>("Dialogs/General/RulesDialog");
     dialogs.BindDialog<IMessageEventDialog, MessageEventDialog, MessageEventDialogMediator, MessageEventDialogProxy>(
         "Dialogs/Meta/MessageEventDialog");
+    dialogs
+        .BindDialog<IVersionNoticeDialog, VersionNoticeDialog, VersionNoticeDialogMediator, VersionNoticeDialogProxy>(
+            "Dialogs/Meta/VersionNoticeDialog");
     BindMigrationDialog(dialogs);
 }
 

@@ -3,7 +3,11 @@
 // that a second tap pays nothing.
 #include <gtest/gtest.h>
 
+#include "game/app/app_resume_controller.h"
+#include "game/meta/map/map_view.h"
 #include "game/player/player.h"
+#include "game/shop/boosters/booster_dialogs.h"
+#include "game/timed/calendar/calendar_dialog.h"
 #include "tests/scenarios/scenario_game.h"
 
 namespace {
@@ -20,6 +24,7 @@ TEST_F(CalendarRoad, TodaysSlotPaysItsGoldOnceAcrossARestart) {
     ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
     SettleOnMap();
     CountThroughTutorials();
+    AllowCalendar();
     Record().progression.SetProgress(ProgressionMode::Normal, 12);
     Record().resources.SetGold(500);
     Save();
@@ -34,6 +39,38 @@ TEST_F(CalendarRoad, TodaysSlotPaysItsGoldOnceAcrossARestart) {
     ASSERT_EQ(Play(open + "tap Day1\nframes 60\n"), 0) << out_.str();
     EXPECT_EQ(Record().resources.Gold(), 600) << "a slot taken today pays nothing again";
     EXPECT_EQ(Record().dailyReward.CollectedCount, 1);
+}
+
+// Past the calendar's level a reward that waits opens the calendar while the map starts, before the map takes taps,
+// with the booster offered over it; once today's slot is taken the next start opens nothing.
+TEST_F(CalendarRoad, AWaitingRewardOpensTheCalendarAsTheMapStarts) {
+    WaitForLogin();
+    ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
+    SettleOnMap();
+    CountThroughTutorials();
+    AllowCalendar();
+    Record().progression.SetProgress(ProgressionMode::Normal, 12);
+    Record().resources.SetGold(500);
+    Save();
+    keepStartupCalendar_ = true;
+    Root().GetInstance<IAppResumeController>()->ForceRestart();
+    // A player never offered the booster is offered it over the calendar first.
+    ASSERT_TRUE(Until([this] { return static_cast<bool>(Open<BoosterDialog>()); }, 3000)) << out_.str();
+    Shot("calendar_at_start_booster");
+    EXPECT_NE(Record().boosterLastPopupTime.ticks, 0);
+    Open<BoosterDialog>()->Close("Close");
+    ASSERT_TRUE(Until([this] { return !Open<BoosterDialog>() && Open<CalendarDialog>(); }, 600)) << out_.str();
+    ASSERT_EQ(Play("wait Day1\nframes 30\n"), 0) << out_.str();
+    ASSERT_TRUE(Map());
+    EXPECT_FALSE(Map()->CanOpenLevel()) << "the map took taps under the calendar";
+    Shot("calendar_at_start");
+    ASSERT_EQ(Play("tap Day1\nframes 150\n"), 0) << out_.str();
+    EXPECT_EQ(Record().resources.Gold(), 600);
+    if (auto calendar = Open<CalendarDialog>()) calendar->Close("Close");
+    ASSERT_TRUE(Until([this] { return Map() && Map()->CanOpenLevel(); }, 3000)) << out_.str();
+    Restart();
+    EXPECT_FALSE(Open<CalendarDialog>()) << "a taken slot opened the calendar again";
+    EXPECT_EQ(Record().resources.Gold(), 600);
 }
 
 }  // namespace

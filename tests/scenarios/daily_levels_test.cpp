@@ -51,6 +51,9 @@ TEST_F(DailyLevels, AWonSlotRestsThenTheNextOpensOnTheSameLevelAndMidnightBrings
     Save();
     Restart();
     ASSERT_NO_FATAL_FAILURE(ClockTo(10, 0));
+    // The clock may have passed midnight: the day's calendar reward is taken too, so that the map's start-up after
+    // the level opens no calendar over the hub.
+    ASSERT_NO_FATAL_FAILURE(TakeTodaysCalendarReward());
     const DayOfWeek day = Today();
     const std::string row = RowName(day);
     ASSERT_EQ(Play("tap Viewport/Content/Events\nwait " + row + "/Play\nframes 30\n"), 0) << out_.str();

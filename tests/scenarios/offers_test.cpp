@@ -72,7 +72,13 @@ class OfferRoads : public InProcessServer, public ScenarioGame {
         Faults().Advance(std::chrono::seconds(seconds));
         EXPECT_EQ(Play("suspend " + std::to_string(seconds) + "\nframes 30\n"), 0) << out_.str();
         if (seconds < 1800) return {};
-        EXPECT_TRUE(Until([this] { return Map() && (Open<OfferDialog>() || Map()->CanOpenLevel()); }, 2400))
+        // A day away brings the calendar's next reward, whose dialog opens first; it is closed.
+        EXPECT_TRUE(Until(
+            [this] {
+                CloseStartupCalendar();
+                return Map() && (Open<OfferDialog>() || Map()->CanOpenLevel());
+            },
+            2400))
             << out_.str();
         plat::Ref<OfferDialog> promoted = Open<OfferDialog>();
         if (!promoted) return {};
@@ -89,6 +95,7 @@ class OfferRoads : public InProcessServer, public ScenarioGame {
         plat::Ref<OfferDialog> dialog;
         Until(
             [&] {
+                CloseStartupCalendar();
                 dialog = Scenes().FindFirst<OfferDialog>();
                 return dialog && dialog->IsOpen();
             },
@@ -282,6 +289,7 @@ class OfferPurchaseCuts : public OfferRoads {
                 if (pending && pending->okButton && pending->okButton->IsInteractable()) pending->okButton->Press();
                 if (plat::Ref<OfferDialog> offer = Open<OfferDialog>())
                     offer->Close(std::string(DialogMediatorCore::DefaultCloseAction));
+                CloseStartupCalendar();
                 auto startup = SceneService<IMetaStartup>();
                 return startup && startup->Completed()->IsResolved();
             },

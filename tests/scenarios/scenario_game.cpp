@@ -2,14 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "framework/backend/identity/server_time.h"
 #include "framework/backend/platform/one_sdk_api.h"
 #include "game/app/app_resume_controller.h"
+#include "game/app/meta/meta_startup.h"
 #include "game/data/episode.h"
 #include "game/data/episode_list.h"
 #include "game/data/feature_records.h"
 #include "game/meta/map/map_view.h"
+#include "game/shop/boosters/booster_dialogs.h"
+#include "game/timed/calendar/calendar_dialog.h"
 #include "game/tutorials/tutorial.h"
 #include "platform/device/data_directory.h"
 #include "platform/scene/game_object.h"
@@ -121,7 +126,42 @@ void ScenarioGame::WaitForLogin() {
 void ScenarioGame::SettleOnMap() {
     ASSERT_EQ(Play("wait Map\nframes 60\n"), 0) << out_.str();
     // The start-up's steps wait on the stand-in server in real time, so a busy machine needs more frames.
-    ASSERT_TRUE(Until([this] { return Map() && !Map()->IsAnimating() && Map()->CanOpenLevel(); }, 3000)) << out_.str();
+    ASSERT_TRUE(Until(
+        [this] {
+            CloseStartupCalendar();
+            return Map() && !Map()->IsAnimating() && Map()->CanOpenLevel();
+        },
+        3000))
+        << out_.str();
+}
+
+bool ScenarioGame::CloseStartupCalendar() {
+    // A reward waiting in the calendar opens it during the start-up, with the booster's offer over it once every few
+    // days. Only while the start-up runs: a calendar the road opened itself stays.
+    if (keepStartupCalendar_) return false;
+    auto startup = SceneService<IMetaStartup>();
+    if (!startup || startup->Completed()->IsResolved()) return false;
+    if (auto booster = Open<BoosterDialog>()) {
+        booster->Close("Close");
+        return true;
+    }
+    if (auto calendar = Open<CalendarDialog>()) {
+        calendar->Close("Close");
+        return true;
+    }
+    return false;
+}
+
+void ScenarioGame::TakeTodaysCalendarReward() {
+    auto serverTime = Root().TryGetInstance<kestrel::network::IServerTime>();
+    ASSERT_TRUE(serverTime && serverTime->IsSynchronized()) << "the game does not know the server's time yet";
+    DailyRewardCollected& taken = Record().dailyReward;
+    taken.CollectedCount = std::max(taken.CollectedCount, 1);
+    taken.Collected = serverTime->CurrentMillis();
+}
+
+void ScenarioGame::AllowCalendar() {
+    Record().dailyReward = DailyRewardCollected{};
 }
 
 void ScenarioGame::CountThroughTutorials() {
@@ -146,6 +186,8 @@ void ScenarioGame::CountThroughTutorials() {
     Record().offers.hasHadOffersBefore = true;
     Record().offers.firstTimeSetIndex = 9999;
     Record().offers.poolBlockedUntil = {kestrel::util::kTicksPerDay * 800000, plat::DateTime::Kind::Utc};
+    // Nor does the calendar open over the map today; the calendar's own games open it again (AllowCalendar).
+    TakeTodaysCalendarReward();
 }
 
 void ScenarioGame::AllowOffers() {

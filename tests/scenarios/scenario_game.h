@@ -79,10 +79,21 @@ class ScenarioGame : public ::testing::Test {
     // Waits until the map is on screen, has ended its animations and opens levels.
     void SettleOnMap();
     // Counts the player as through the first-time flow and every tutorial level, in the normal mode, and as having
-    // seen every map tutorial: a returning player, whom no tutorial leads any more.
+    // seen every map tutorial, the first offers and today's calendar reward: a returning player, whom no tutorial
+    // leads any more and whose next start opens nothing over the map.
     void CountThroughTutorials();
     // A player who meets offers as a new one does.
     void AllowOffers();
+    // The player has taken today's calendar reward, today on the clock the calendar reads (the server's, as the game
+    // knows it now), so that no start-up of that day opens the calendar; a road that moves that clock past midnight
+    // takes the next day's with it, or closes the calendar (CloseStartupCalendar).
+    void TakeTodaysCalendarReward();
+    // A player who has never taken a calendar reward, whom the map's start-up meets with the calendar.
+    void AllowCalendar();
+    // Closes the calendar that the map's start-up opened for a waiting reward, and the booster offered over it, as a
+    // player who came for something else would; whether it closed one. A road that keeps it
+    // (keepStartupCalendar_) closes nothing.
+    bool CloseStartupCalendar();
     // Saves the player on the server now and waits for the answer.
     void Save();
     // Restarts the game as the resume controller does, then settles on the map.
@@ -98,6 +109,8 @@ class ScenarioGame : public ::testing::Test {
     std::filesystem::path folder_;
     std::string language_;
     std::string server_;
+    // Whether the map's start-up may leave the reward calendar open for the road to use.
+    bool keepStartupCalendar_ = false;
     std::optional<plat::LocalServer> localServer_;
     glm::ivec2 window_;
     glm::vec4 safeInsets_;

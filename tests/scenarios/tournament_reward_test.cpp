@@ -46,7 +46,14 @@ class TournamentReward : public InProcessServer,
 
     plat::Ref<TournamentRewardDialog> WaitForPrize() {
         EXPECT_EQ(Play("wait Map\n"), 0) << out_.str();
-        EXPECT_TRUE(Until([this] { return Open<TournamentRewardDialog>() != nullptr; }, 1800)) << out_.str();
+        // A day on, the calendar has a reward again and opens first; the road closes it.
+        EXPECT_TRUE(Until(
+            [this] {
+                CloseStartupCalendar();
+                return Open<TournamentRewardDialog>() != nullptr;
+            },
+            1800))
+            << out_.str();
         plat::Ref<TournamentRewardDialog> dialog = Open<TournamentRewardDialog>();
         if (!dialog) return dialog;
         auto bottom = dialog->BottomButton();

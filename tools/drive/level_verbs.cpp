@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/backend/identity/server_time.h"
 #include "framework/core/context_view.h"
 #include "framework/engine/level_loader.h"
 #include "game/app/app_resume_controller.h"
@@ -101,6 +102,12 @@ std::string ReturnWithProgress(plat::Host& host, plat::Driver& driver, Progressi
     record.offers.hasHadOffersBefore = true;
     record.offers.firstTimeSetIndex = 9999;
     record.offers.poolBlockedUntil = {kestrel::util::kTicksPerDay * 800000, plat::DateTime::Kind::Utc};
+    // Nor does the reward calendar open over it: today's slot is taken, and the booster was offered today.
+    if (auto serverTime = root.TryGetInstance<kestrel::network::IServerTime>()) {
+        if (record.dailyReward.CollectedCount < 1) record.dailyReward.CollectedCount = 1;
+        record.dailyReward.Collected = serverTime->CurrentMillis();
+    }
+    record.boosterLastPopupTime = DeviceLocalNow();
 
     return SaveAndRestart(host, driver, *synced, restart);
 }

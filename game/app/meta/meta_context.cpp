@@ -308,11 +308,12 @@ void MetaContext::BindStartupEvents() {
     startupBinder_.BindEvent<DailyLevelStartup>();
     startupBinder_.BindEvent<MetaScrollStartup>();
     startupBinder_.BindEvent<MapAnimationStartup>();
+    startupBinder_.BindEvent<VersionNoticeStartup>();
     startupBinder_.BindEvent<RatingStartup>();
     startupBinder_.BindEvent<TitanFightStartup>();
     startupBinder_.BindEvent<GuildStartup>();
     startupBinder_.BindEvent<QuestStartup>();
-    // TODO(events): BindEvent<CalendarRewardStartup>: open the reward calendar when a reward waits.
+    startupBinder_.BindEvent<CalendarRewardStartup>();
     startupBinder_.BindEvent<TournamentRewardStartup>();
     startupBinder_.BindEvent<OfferStartup>();
     startupBinder_.BindEvent<JournalStartup>();

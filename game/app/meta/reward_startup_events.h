@@ -7,6 +7,10 @@
 #include "game/app/meta/meta_startup.h"
 #include "game/data/meta_settings.h"
 #include "game/dialogs/rate_dialog.h"
+#include "game/dialogs/version_notice_dialog.h"
+#include "game/shop/boosters/boosters.h"
+#include "game/timed/calendar/calendar_dialog.h"
+#include "game/timed/calendar/calendar_service.h"
 #include "game/tournaments/screens/tournament_reward_dialog.h"
 
 namespace Harrowdel {
@@ -23,12 +27,43 @@ class RatingStartup : public MetaStartupEvent {
     plat::Routine DoMetaStart() override;
 };
 
+// Opens the reward calendar when today's reward can be taken, past the calendar's level; while no booster runs it
+// offers the booster with it, at most once every few days.
+class CalendarRewardStartup : public MetaStartupEvent {
+  public:
+    plat::Inject<ICalendarDialog> calendarDialog;
+    plat::Inject<ICalendarService> calendarService;
+    plat::Inject<IBoosterService> boosterService;
+    plat::InjectOptional<IMetaSettings> metaSettings;
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
+    plat::InjectOptional<plat::Promise<>> startPromise{BindKeys::Start};
+
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// Whether the booster is offered with the calendar: a whole number of days, the fraction cut off, since the last
+// offer, at least the cooldown.
+bool CalendarBoosterOfferDue(kestrel::util::DateTime lastPopup, kestrel::util::DateTime now, int cooldownDays);
+
 // Shows the prize of a finished tournament part that waits, then tells the tournament menu the start-up passed it.
 class TournamentRewardStartup : public MetaStartupEvent {
   public:
     plat::Inject<ITournamentService> tournamentService;
     plat::Inject<ITournamentRewardDialog> rewardDialog;
     plat::Inject<TournamentRewardStartupSignal> startupSignal;
+    plat::InjectOptional<plat::Promise<>> startPromise{BindKeys::Start};
+
+  protected:
+    plat::Routine DoMetaStart() override;
+};
+
+// Greets a player whose record was last read by an older client with the notice of the running version, once.
+class VersionNoticeStartup : public MetaStartupEvent {
+  public:
+    plat::Inject<IVersionNoticeDialog> noticeDialog;
+    plat::InjectOptional<kestrel::sync::ISyncable<Player>> player;
+    plat::InjectOptional<ILang> lang;
     plat::InjectOptional<plat::Promise<>> startPromise{BindKeys::Start};
 
   protected:

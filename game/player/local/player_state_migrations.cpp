@@ -10,6 +10,7 @@
 #include "game/localization/lang_base.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/player.h"
+#include "game/player/version_notice_mark.h"
 #include "game/quests/quest_service.h"
 #include "platform/core/resolved_promise.h"
 #include "platform/device/preferences.h"
@@ -217,10 +218,103 @@ class PlayerStateMigrationTo_3_1_0 : public StepBase<3, 1, 0> {
     }
 };
 
+// Version 3.1.0 lost the booster's doubling for some days: the players who had bought it then get those days' calendar
+// rewards again, walking back from the last slot they took, and the booster lengthened by the days left over.
 class PlayerStateMigrationTo_3_1_2 : public StepBase<3, 1, 2> {
   public:
-    // TODO(events): the 3.1.0 booster compensation grants the affected days' calendar rewards again.
-    void Migrate() override {}
+    plat::InjectOptional<kestrel::network::IServerTime> serverTime;
+    plat::InjectOptional<IBoosterCompensation> booster;
+    plat::InjectOptional<plat::Promise<plat::Ref<ICalendarFeature>>> calendarFeature;
+
+    void Migrate() override {
+        Player& player = Record();
+        if (player.clientVersion < V(3, 1, 0) || !booster || !booster->Feature()) return;
+        const Compensation310& comp = booster->Feature()->CompensationFor310Issue();
+        if (!comp.compensateRewards && !comp.compensateDays) return;
+        auto day = [](const DateTime& date) { return date.ticks / DateTime::TicksPerDay; };
+        const std::int64_t purchase = day(player.boosterPurchaseTime);
+        const std::int64_t expiry = day(player.boosterExpireTime);
+        const std::int64_t today = day(serverTime ? serverTime->CurrentTime() : kestrel::util::UtcNow());
+        const std::int64_t collected = day(player.dailyReward.CollectedDate());
+        if (expiry < day(comp.issueStart)) return;
+        const std::int64_t from = std::max(day(comp.issueStart), purchase);
+        const std::int64_t to = std::min({expiry, day(comp.issueEnd), today, collected});
+        int days = static_cast<int>(to - from + 1);
+        if (comp.compensateRewards) {
+            try {
+                GrantRewardsAgain(player, days);
+            } catch (const std::exception& error) {
+                kestrel::debug::Log::Exception(error);
+            }
+        }
+        if (comp.compensateDays) booster->ExtendByDays(days + comp.extraDays);
+    }
+
+  private:
+    // Walks back over the calendar's slots from the last one taken, wrapping to the last slot after the first; each
+    // reward granted takes one of the days.
+    void GrantRewardsAgain(Player& player, int& days) {
+        if (!calendarFeature || !calendarFeature->IsResolved()) return;
+        plat::Ref<ICalendarFeature> feature = std::get<0>(calendarFeature->Result());
+        plat::Ref<ICalendar> calendar = feature ? feature->DefaultCalendar() : nullptr;
+        if (!calendar) return;
+        std::vector<IDailyReward*> rewards;
+        calendar->GetRewards(rewards);
+        std::vector<std::string> names = player.dailyReward.Dice;
+        int count = player.dailyReward.CollectedCount;
+        if (count < 1 || days < 1) return;
+        const int size = static_cast<int>(rewards.size());
+        for (int pass = 0, passes = days; pass < passes && count > 0; ++pass) {
+            const int index = count - 1;
+            if (size >= count && rewards[static_cast<std::size_t>(index)]) {
+                const IDailyReward& reward = *rewards[static_cast<std::size_t>(index)];
+                if (reward.Type() != RewardType::Shard) {
+                    Grant(player, reward.Type(), reward.Amount(), {});
+                    --days;
+                } else if (names.empty()) {
+                    kestrel::debug::Log::WarningFormat(
+                        "[PlayerStateMigrationTo_3_1_2] Would have compensated shards from day {}, but no dice name "
+                        "was found.",
+                        index);
+                } else {
+                    Grant(player, reward.Type(), reward.Amount(), names.back());
+                    names.pop_back();
+                    --days;
+                }
+            }
+            count = index == 0 ? size : index;
+        }
+    }
+
+    static void Grant(Player& player, RewardType type, int amount, const std::string& dieName) {
+        switch (type) {
+            case RewardType::Energy:
+                player.energy += amount;
+                break;
+            case RewardType::Gold:
+                player.resources.SetGold(player.resources.Gold() + amount);
+                break;
+            case RewardType::Diamond:
+                player.resources.SetDiamonds(player.resources.Diamonds() + amount);
+                break;
+            case RewardType::Shard:
+                if (auto die = player.FindDice(dieName, false)) {
+                    die->SetShards(die->Shards() + amount);
+                } else {
+                    kestrel::debug::Log::WarningFormat(
+                        "[PlayerStateMigrationTo_3_1_2] Tried to compensate for {} shards of {}, but dice was not "
+                        "found.",
+                        amount, dieName);
+                }
+                break;
+            case RewardType::Wyrdlot:
+                player.freeGachaRolls += amount;
+                break;
+            default:
+                // Experience, story pages and nothing count as granted and give nothing.
+                break;
+        }
+    }
 };
 
 class PlayerStateMigrationTo_3_2_0 : public StepBase<3, 2, 0> {
@@ -382,6 +476,8 @@ bool PlayerStateMigrationRun::Finish() {
     }
     if (!isAnUpdate || !startResolved) return false;
     player.clientVersion = GameSettings::Version();
+    // The update's notice waits from the save that stamps the record, so a start cut short after it still shows it.
+    VersionNoticeMark::MarkDue(player, GameSettings::Version().ToString());
     return true;
 }
 

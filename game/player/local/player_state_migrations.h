@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/calendar_feature.h"
+#include "game/data/feature_records.h"
 #include "game/data/game_settings.h"
 #include "platform/core/object.h"
 #include "platform/core/promise.h"
@@ -33,6 +35,15 @@ class IRecurringEventNames {
     virtual int CurrentPeriod() const = 0;
     // The short key of the episode of the rotation's event at index; empty when the rotation holds none there.
     virtual std::string EventEpisodeKey(int index) const = 0;
+};
+
+// What the 3.1.2 step reads and changes of the booster, which lives above this area: its settings, and the timed
+// booster started or lengthened by whole days.
+class IBoosterCompensation {
+  public:
+    virtual ~IBoosterCompensation() = default;
+    virtual plat::Ref<IBoosterFeature> Feature() const = 0;
+    virtual void ExtendByDays(int days) = 0;
 };
 
 class PlayerStateMigration : public plat::Object {
@@ -81,8 +92,8 @@ class PlayerStateMigrationRun {
     PlayerStateMigrationRun(Player& player, const std::vector<plat::Ref<PlayerStateMigration>>& steps,
                             bool startResolved);
     bool ExecuteNext();
-    // Stamps the record with the current version when the run was an update and "StartPromise" resolved; the
-    // caller then saves it once (SaveNow) and waits for the save to settle.
+    // Stamps the record with the current version when the run was an update and "StartPromise" resolved, and marks
+    // the version's notice as waiting; the caller then saves it once (SaveNow) and waits for the save to settle.
     bool Finish();
     bool IsAnUpdate() const { return isAnUpdate; }
 

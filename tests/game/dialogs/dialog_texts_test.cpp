@@ -20,6 +20,7 @@
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
+#include "game/dialogs/version_notice_dialog.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/occupant_info_dialog.h"
 #include "game/level/dialogs/pause_menu_mediator.h"
@@ -322,6 +323,15 @@ const std::vector<DialogRow>& Dialogs() {
             MigrationMessages{{"Next", "Welcome to Harrowdel X.Y.Z! Special events bring seasonal levels."},
                               {"Cheers", "Here are some diamonds to celebrate!"}},
             GameResources(0, 10)),
+        // The notice of an update with three pages, on its first page.
+        {"version notice",
+         [](DialogFixture& f) {
+             return f.Get<IVersionNoticeDialog>()->DirectOpen(VersionNotice::For(*f.Get<ILang>(), AppVersion{2, 9, 0}));
+         },
+         [](DialogFixture& f) -> plat::GameObject* {
+             auto instance = plat::Cast<VersionNoticeDialogProxy>(f.Get<IVersionNoticeDialog>())->Instance();
+             return instance ? &instance->GameObject() : nullptr;
+         }},
         Row<IForceUpdateDialog, ForceUpdateDialogProxy>("force update", ForceUpdateDialog::Mode::ForceUpdate),
         Row<IForceUpdateDialog, ForceUpdateDialogProxy>("update available", ForceUpdateDialog::Mode::UpdateAvailable),
         Row<IDiceBox, DiceBoxProxy>("dice box", DiceBoxArgs::Create(DiceBoxMode::View, nullptr)),

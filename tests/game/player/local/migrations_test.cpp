@@ -1,9 +1,12 @@
 // Player-state migrations: which steps a stored version runs, in what order, what each changes, and when the run
 // stamps the record.
+#include "game/data/calendar_feature.h"
+#include "game/data/feature_records.h"
 #include "game/player/json_adapter.h"
 #include "game/player/local/local_device_data.h"
 #include "game/player/local/player_state_migrations.h"
 #include "game/player/player.h"
+#include "game/player/version_notice_mark.h"
 #include "game/quests/quest_feature.h"
 #include "game/quests/service/quest_service_impl.h"
 #include "platform/device/preferences.h"
@@ -77,6 +80,7 @@ TEST_F(MigrationsTest, ACurrentRecordRunsNothingAndIsNotSaved) {
     EXPECT_FALSE(Run(player));
     EXPECT_EQ(player.experience, 10);
     EXPECT_EQ(player.clientVersion, GameSettings::Version());
+    EXPECT_TRUE(player.messages.empty()) << "no update, no notice";
 }
 
 TEST_F(MigrationsTest, ARecordAt290RunsTheLaterStepsInOrderAndEndsStampedOnce) {
@@ -88,6 +92,8 @@ TEST_F(MigrationsTest, ARecordAt290RunsTheLaterStepsInOrderAndEndsStampedOnce) {
     player.progression.SetProgress(ProgressionMode::Normal, 130);
     EXPECT_TRUE(Run(player));
     EXPECT_EQ(player.clientVersion, GameSettings::Version());
+    // The update's notice waits, in the same save as the stamp.
+    EXPECT_TRUE(VersionNoticeMark::IsDue(player, GameSettings::Version().ToString()));
     EXPECT_EQ(player.experience, 0);
     EXPECT_EQ(player.dice[0]->StartEvo(), 0);  // 2.7.5 did not run
     // 4.0.0: tutorial done, normal one lower; 5.0.0 then sees 129 and leaves the challenge mode alone.
@@ -112,6 +118,7 @@ TEST_F(MigrationsTest, AFailedStartPromiseRunsNothingAndDoesNotStampTheRecord) {
     EXPECT_FALSE(Run(player, false));
     EXPECT_TRUE(list->steps.empty());
     EXPECT_EQ(player.clientVersion, Version("2.9.0"));
+    EXPECT_TRUE(player.messages.empty()) << "the next start, still an update, marks the notice";
 }
 
 TEST_F(MigrationsTest, EarlyStepsChangeWhatTheySayAndAFourPartVersionSkipsItsOwnStep) {
@@ -295,6 +302,76 @@ TEST_F(MigrationsTest, StoredRecurringEventNamesTakeTheirEpisodesKeyAndThePeriod
     EXPECT_EQ(later.quests.Claimed, (std::vector<std::string>{"lud-3", "rec1-2", "rec0-1", "rec7-1"}));
     EXPECT_EQ(later.progression.RecurringEvent, std::optional<std::string>("rec0"));
     EXPECT_EQ(later.progression.RecurringEventPeriod, 4);
+}
+
+// The booster as the 3.1.2 step sees it: the 3.1.0 issue from 1 to 6 May 2018, two extra days, both flags on.
+class FakeBooster : public plat::Object, public IBoosterCompensation {
+  public:
+    FakeBooster() {
+        feature = plat::New<BoosterFeature>();
+        feature->androidChina =
+            Compensation310{DateTime::FromCivil(2018, 5, 1), DateTime::FromCivil(2018, 5, 6, 20), 2, true, true};
+    }
+    plat::Ref<IBoosterFeature> Feature() const override { return feature; }
+    void ExtendByDays(int value) override { extensions.push_back(value); }
+
+    plat::Ref<BoosterFeature> feature;
+    std::vector<int> extensions;
+};
+
+// A record stored by 3.1.0 (or by 3.0.9, which the 3.1.0 step raises first) that bought the booster on 3 May and
+// took calendar slot 2 last gets the four affected days back (3 to 6 May): the walk takes slot 2, then wraps from
+// slot 1 to 4 and 3. A shard slot with no die name left is not paid, and its day lengthens the booster instead. A
+// booster that ran out before the issue, and a record from 3.1.2 on, get nothing.
+TEST_F(MigrationsTest, StoredBoosterBuyersGetTheIssuesCalendarDaysBackOrBoosterDays) {
+    auto booster = plat::New<FakeBooster>();
+    binder->Bind<IBoosterCompensation>().ToValue(plat::Ref<IBoosterCompensation>(booster));
+    auto calendar = plat::New<Calendar>();
+    auto reward = [](RewardType type, int amount) {
+        DailyReward slot;
+        slot.rewardType = type;
+        slot.amount = amount;
+        return slot;
+    };
+    calendar->rewards = {reward(RewardType::Gold, 100), reward(RewardType::Shard, 5), reward(RewardType::Diamond, 3),
+                         reward(RewardType::Wyrdlot, 1)};
+    auto feature = plat::New<CalendarFeature>();
+    feature->defaultCalendar = calendar;
+    auto features = plat::MakePromise<plat::Ref<ICalendarFeature>>();
+    features->Resolve(plat::Ref<ICalendarFeature>(feature));
+    binder->Bind<plat::Promise<plat::Ref<ICalendarFeature>>>().ToValue(features);
+
+    struct Case {
+        std::string version;
+        std::string dice;
+        std::string expiry;
+        int gold, diamonds, shards, rolls;
+        std::vector<int> extensions;
+    };
+    const Case cases[] = {
+        {"3.1.0", R"(["Orc"])", "2018-05-20T00:00:00", 100, 3, 5, 1, {2}},
+        {"3.0.9", R"(["Orc"])", "2018-05-20T00:00:00", 100, 3, 5, 1, {2}},
+        {"3.1.0", "[]", "2018-05-20T00:00:00", 100, 3, 0, 1, {3}},
+        {"3.1.0", R"(["Orc"])", "2018-04-30T00:00:00", 0, 0, 0, 0, {}},
+        {"3.1.2", R"(["Orc"])", "2018-05-20T00:00:00", 0, 0, 0, 0, {}},
+    };
+    JsonLibJson json;
+    for (const Case& c : cases) {
+        // Slot 2 taken on 10 May 2018, 08:00 UTC.
+        Player player = json.Deserialize<Player>(
+            R"({"clientVersion":")" + c.version + R"(","boosterPurchaseTime":"2018-05-03T15:00:00",)" +
+            R"("boosterExpireTime":")" + c.expiry + R"(","dailyReward":{"collected":1525939200000,)" +
+            R"("collectedCount":2,"days":[1,2],"dice":)" + c.dice + "}}");
+        player.dice = {Die("Orc", 3, 1, 0)};
+        booster->extensions.clear();
+        Rebuild();
+        Run(player);
+        EXPECT_EQ(player.resources.Gold(), c.gold) << c.version << c.dice << c.expiry;
+        EXPECT_EQ(player.resources.Diamonds(), c.diamonds) << c.version << c.dice << c.expiry;
+        EXPECT_EQ(player.dice[0]->Shards(), c.shards) << c.version << c.dice << c.expiry;
+        EXPECT_EQ(player.freeGachaRolls, c.rolls) << c.version << c.dice << c.expiry;
+        EXPECT_EQ(booster->extensions, c.extensions) << c.version << c.dice << c.expiry;
+    }
 }
 
 }  // namespace

@@ -198,6 +198,20 @@ struct Mixer::State {
         bool stereo = clip->Channels() == 2;
         std::int64_t last = clip->SampleCount() - 1;
         for (int i = begin; i < frames; ++i) {
+            // Unheard and no longer fading, the rest of the block moves the position in one step: a long jump of the
+            // clock costs a step a block, not one a sample.
+            if (!out && source.fadeLeft == 0) {
+                source.position += step * static_cast<double>(frames - i);
+                if (source.position >= total || source.position < 0.0) {
+                    if (!source.loop) {
+                        StopSource(source);
+                        return;
+                    }
+                    source.position = std::fmod(source.position, total);
+                    if (source.position < 0.0) source.position += total;
+                }
+                return;
+            }
             bool endOfFade = false;
             if (source.fadeLeft > 0) {
                 source.volume += (source.fadeTarget - source.volume) / static_cast<float>(source.fadeLeft);
@@ -267,6 +281,16 @@ struct Mixer::State {
         }
         limiter.Process(out);
         clock += frames;
+    }
+
+    // Whether a skip may take any length at once: no group ramps, and no source fading. Only those step as a device's
+    // blocks would.
+    bool Steady() {
+        std::lock_guard lock(mutex);
+        if (!ramps.empty()) return false;
+        for (const Source& source : sources)
+            if (source.alive && source.mode != Mode::Stopped && source.fadeLeft > 0) return false;
+        return true;
     }
 
     // The clock and every source move on by `frames` with nothing heard: no sample is read or mixed.
@@ -652,8 +676,12 @@ void Mixer::Advance(float seconds) {
     state_->carry = frames - static_cast<double>(whole);
     // The output goes nowhere, so nothing is read or decoded; blocks keep the size a device would ask for, so that
     // fades and volume ramps step as they would be heard.
+    // Without fades or ramps under way, the blocks' size changes nothing, and a long jump of the clock (a device
+    // that slept for days) goes in a few long blocks.
+    constexpr std::int64_t kLongestSkip = std::int64_t{1} << 30;
     while (whole > 0) {
-        auto chunk = static_cast<int>(std::min<std::int64_t>(whole, state_->settings.bufferFrames));
+        const std::int64_t block = state_->Steady() ? kLongestSkip : state_->settings.bufferFrames;
+        auto chunk = static_cast<int>(std::min<std::int64_t>(whole, block));
         state_->Skip(chunk);
         whole -= chunk;
     }

@@ -43,7 +43,11 @@ class Adventures : public ScenarioGame {
         Restart();
     }
     void OpenFire() {
-        ASSERT_EQ(Play("swipe Viewport left\nframes 30\ntap Missions/Fire\nwait Step1\nframes 60\n"), 0) << out_.str();
+        // The strip is scrolled on past the events entry's week and banners to the adventures.
+        ASSERT_EQ(Play("swipe Viewport left\nframes 30\nswipe Viewport left\nframes 30\ntap Missions/Fire\nwait "
+                       "Step1\nframes 60\n"),
+                  0)
+            << out_.str();
         ASSERT_TRUE(Hub());
         ASSERT_EQ(Hub()->Current(), DailyLevelDialogPage::SideMissionLevels);
     }

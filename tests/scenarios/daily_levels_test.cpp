@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "framework/backend/identity/server_time.h"
+#include "game/level/core/hideable_resource.h"
 #include "game/level/core/swipe_roller.h"
+#include "game/level/dialogs/level_end_dialogs.h"
 #include "game/timed/hub/events_hub.h"
 #include "platform/ui/ui_text.h"
 #include "tests/scenarios/scenario_game.h"
@@ -67,14 +69,37 @@ TEST_F(DailyLevels, AWonSlotRestsThenTheNextOpensOnTheSameLevelAndMidnightBrings
     auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(SceneService<ISwipeRoller>());
     ASSERT_TRUE(roller);
     roller->SetAutoPlayEnabled(true);
-    // The win's treasure, when the level dropped one, and a level-up, when the experience brings one.
-    ASSERT_EQ(Play("wait LevelWinDialog\nframes 200\ndismiss Rows/Row1/Treasure1\nframes 400\n"
-                   "dismiss TapToContinue Claim\nframes 200\ndismiss Claim " +
-                   row +
-                   "\nframes 300\n"
-                   "dismiss TapToContinue " +
-                   row + "\nwait " + row + "\nframes 60\n"),
+    // The win's treasure, when the level dropped one; then the slot's reward waits in the bonus chest, paid into the
+    // record already, and its counter catches up once the chest is opened.
+    ASSERT_EQ(Play("wait LevelWinDialog\nframes 200\ndismiss Rows/Row1/Treasure1\nframes 400\nwait BonusChest/Claim\n"
+                   "frames 30\n"),
               0)
+        << out_.str();
+    Shot("daily_bonus_chest");
+    auto win = Open<LevelWinDialog>();
+    ASSERT_TRUE(win);
+    auto daily = win->GameObject().GetComponent<DailyLevelWinDialogMediator>();
+    ASSERT_TRUE(daily) << "the daily level's win has its own mediator";
+    ASSERT_TRUE(win->resourceBonusChest && win->resourceBonusChest->claimButton->Interactable());
+    EXPECT_FALSE(daily->Claimed());
+    const DailyLevelReward kind = DailyLevelWinDialogMediator::RewardKind(*daily->DailyLevelParams);
+    ASSERT_NE(kind, DailyLevelReward::Shards) << "the first slot pays gold or diamonds";
+    const bool paysGold = kind == DailyLevelReward::Gold;
+    plat::Ref<IHideableSingleResource> counter =
+        HideableResources::Find(paysGold ? ResourceType::Gold : ResourceType::Diamond);
+    ASSERT_TRUE(counter);
+    auto wallet = [&] { return paysGold ? Record().resources.Gold() : Record().resources.Diamonds(); };
+    const int paid = wallet();
+    ASSERT_GT(daily->Amount(), 0);
+    EXPECT_EQ(counter->Amount() + daily->Amount(), paid) << "the counter waits for the chest";
+    ASSERT_EQ(Play("tap BonusChest/Claim\nframes 5\ntap BonusChest/Claim\nframes 150\n"), 0) << out_.str();
+    EXPECT_TRUE(daily->Claimed());
+    EXPECT_EQ(counter->Amount(), paid) << "the chest's reward landed once";
+    EXPECT_EQ(wallet(), paid) << "opening the chest pays nothing more";
+    // A level-up, when the experience brings one.
+    ASSERT_EQ(
+        Play("dismiss Claim " + row + "\nframes 300\ndismiss TapToContinue " + row + "\nwait " + row + "\nframes 60\n"),
+        0)
         << out_.str();
     Shot("daily_rest");
     ASSERT_TRUE(Hub()) << "the hub opens again after the level";

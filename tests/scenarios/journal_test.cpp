@@ -35,9 +35,9 @@ class Journal : public ScenarioGame, public ::testing::WithParamInterface<const 
     plat::Ref<JournalButton> Button() { return Scenes().FindFirst<JournalButton>(); }
     std::string Count() { return Button() && Button()->collectedText ? Button()->collectedText->Content() : ""; }
     void OpenJournal() {
-        // The journal's entry lies past the strip's right edge, beyond the adventures: two swipes bring it into
-        // view.
-        for (int swipe = 0; swipe < 2; ++swipe)
+        // The journal's entry lies past the strip's right edge, beyond the events' week and the adventures: three
+        // swipes bring it into view.
+        for (int swipe = 0; swipe < 3; ++swipe)
             ASSERT_EQ(Play("swipe Menu/Viewport left\nframes 60\n"), 0) << out_.str();
         ASSERT_EQ(Play("tap Menu/Viewport/Content/Journal\n"), 0) << out_.str();
         ASSERT_EQ(Play("wait JournalDialog\n"), 0) << out_.str();

@@ -109,8 +109,8 @@ TEST_F(MapCheats, TheJournalMenuLosesAndFindsPagesAndReadsEveryNote) {
             if (journal->GetStoryPageState(page) != JournalEntryState::NotFound) ++count;
         return count;
     };
-    // The journal's entry lies past the strip's right edge: two swipes bring it into view.
-    for (int swipe = 0; swipe < 2; ++swipe) ASSERT_EQ(Play("swipe Menu/Viewport left\nframes 60\n"), 0) << out_.str();
+    // The journal's entry lies past the strip's right edge: three swipes bring it into view.
+    for (int swipe = 0; swipe < 3; ++swipe) ASSERT_EQ(Play("swipe Menu/Viewport left\nframes 60\n"), 0) << out_.str();
     ASSERT_EQ(Play("hold Menu/Viewport/Content/Journal 0.8\nframes 30\nexpect \"-- DIARY --\"\n"), 0) << out_.str();
     ASSERT_EQ(Play("tap \"Clear All\"\nframes 30\n"), 0) << out_.str();
     EXPECT_EQ(found(), 0);

@@ -56,7 +56,7 @@ class PatrolRoad : public ScenarioGame {
     }
     void ToPatrols() {
         // The patrols' wide panels close the strip, before the board and the profile.
-        for (int swipe = 0; swipe < 5; ++swipe)
+        for (int swipe = 0; swipe < 6; ++swipe)
             ASSERT_EQ(Play("frames 30\nswipe Menu left\nframes 30\n"), 0) << out_.str();
         ASSERT_EQ(Play("frames 30\nwait Patrol1/Title\n"), 0) << out_.str();
     }

@@ -155,6 +155,33 @@ TEST_F(SpecialEvents, AnEventEndingDuringItsLevelLetsTheLevelEndAndTheHubReopenW
     EXPECT_TRUE(Hub()->Slots().empty()) << "no row of its kind is left to open";
 }
 
+TEST_F(SpecialEvents, TheMenusEventsEntryMarksTodayAndShowsTheDaysTheWeeksAndARunningEventsBanners) {
+    ASSERT_NO_FATAL_FAILURE(Returning());
+    ASSERT_EQ(Play("swipe Viewport left\nframes 60\n"), 0) << out_.str();
+    plat::Ref<EventsMenuUI> entry = Scenes().FindFirst<EventsMenuUI>();
+    ASSERT_TRUE(entry);
+    const auto today = static_cast<std::size_t>(kestrel::util::WeekDay(Now()));
+    ASSERT_EQ(entry->daySlots.size(), 7u);
+    for (std::size_t day = 0; day < 7; ++day) {
+        // Monday first: the record's order, not the week's count from Sunday.
+        const std::size_t slot = (day + 6) % 7;
+        EXPECT_EQ(entry->daySlots[slot]->GameObject().ActiveSelf(), day == today) << "day " << day;
+    }
+    ASSERT_EQ(entry->BannerCount(), 2) << "the day's level and the week's event";
+    const plat::Ref<EventsShowcaseBanner> daily = entry->Banners().front();
+    EXPECT_EQ(daily->timerTitle->Content(), "Ends in");
+    EXPECT_FALSE(daily->remainingTime->Content().empty()) << "the banner counts down";
+    Shot("events_entry");
+
+    RunFirstEventFor(3 * 3600);
+    auto mediator = entry->GameObject().GetComponent<EventsMenuUIMediator>();
+    ASSERT_TRUE(mediator);
+    mediator->Refresh();
+    Frames(60);
+    ASSERT_EQ(entry->BannerCount(), 3) << "the running special event joins them";
+    EXPECT_FALSE(entry->Banners().back()->remainingTime->Content().empty());
+}
+
 TEST_F(SpecialEvents, TheWeeksEventCountsItsDifficultiesAndStartsAgainNextWeek) {
     ASSERT_NO_FATAL_FAILURE(Returning());
     ASSERT_NO_FATAL_FAILURE(OpenHub());

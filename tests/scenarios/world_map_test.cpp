@@ -384,8 +384,8 @@ TEST_F(WorldMap, TheFortuneTellerGivesOneRewardAndThenCountsDown) {
     Record().lastFortuneTellerAdWatch = {};
     const GameResources before = Record().resources;
     const int energyBefore = Record().energy;
-    // The entry sits to the right of the first screenful of the strip, beyond the adventures.
-    for (int swipe = 0; swipe < 2; ++swipe) ASSERT_EQ(Play("swipe Menu left\nframes 60\n"), 0) << out_.str();
+    // The entry sits to the right of the first screenful of the strip, beyond the events' week and the adventures.
+    for (int swipe = 0; swipe < 3; ++swipe) ASSERT_EQ(Play("swipe Menu left\nframes 60\n"), 0) << out_.str();
     Shot("fortune-entry");
     ASSERT_EQ(Play("tap Menu/Viewport/Content/FortuneTeller\nwait FortuneTellerDialog\nframes 40\n"), 0) << out_.str();
     Shot("fortune-intro");
@@ -440,7 +440,7 @@ TEST_F(WorldMap, WhereAdsAreAllowedTheFortuneTellerAsksForAVideoAndCountsTheOneG
     const GameResources before = Record().resources;
     auto offers = plat::New<AdOffers>();
     offers->Listen(*Root().GetInstance<kestrel::analytics::IAnalytics>());
-    for (int swipe = 0; swipe < 2; ++swipe) ASSERT_EQ(Play("swipe Menu left\nframes 60\n"), 0) << out_.str();
+    for (int swipe = 0; swipe < 3; ++swipe) ASSERT_EQ(Play("swipe Menu left\nframes 60\n"), 0) << out_.str();
     ASSERT_EQ(Play("tap Menu/Viewport/Content/FortuneTeller\nwait FortuneTellerDialog\nframes 40\n"), 0) << out_.str();
     plat::Ref<FortuneTellerDialog> teller = Open<FortuneTellerDialog>();
     ASSERT_TRUE(teller);

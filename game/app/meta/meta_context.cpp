@@ -54,6 +54,7 @@
 #include "game/timed/calendar/calendar_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/hub/events_hub.h"
+#include "game/timed/live_events/live_event_bindings.h"
 #include "game/timed/patrols/screens/patrol_menu.h"
 #include "game/tournaments/level/tournament_level_choice.h"
 #include "game/tournaments/screens/tournament_menu.h"
@@ -268,6 +269,8 @@ void MetaContext::BindDailyLevels() {
         })
         .ToSingleton();
     Bind<IDailyLevelBalancer>().To<DailyLevelBalancer>().ToSingleton();
+    // Opens a live event's dialog once asked; nothing in this edition asks yet.
+    BindLiveEventDispatcher(*this);
     dialogBinder.BindDialog<IDailyLevelDialog, DailyLevelDialog, DailyLevelDialogMediator, DailyLevelDialogProxy>(
         "Dialogs/Events/DailyLevelDialog");
     Mediation().Bind<EventsMenuUI>().To<EventsMenuUIMediator>();

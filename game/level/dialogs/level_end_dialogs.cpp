@@ -28,7 +28,10 @@ namespace Harrowdel {
 PLAT_REGISTER(LevelEndDialog, Dialog, exit, dimTween, dimColor);
 PLAT_REGISTER(LevelWinDialog, LevelEndDialog, treasureCollectEffect, hint, noTreasure, tapToContinue,
               treasureSlotPrefab, treasureRows, treasuresPerRow, treasureAppearEasing, treasureAppearDuration,
-              treasureAppearDelay, textAppearEasing, textAppearDuration, rollingBanner, openSound, xpSource);
+              treasureAppearDelay, textAppearEasing, textAppearDuration, rollingBanner, openSound, xpSource,
+              resourceBonusChest);
+PLAT_REGISTER(ResourceBonusChest, kestrel::engine::EngineComponent, claimButton, bonusChest, bonusNumber, goldTextColor,
+              diamondTextColor, pedestal, shardsContainer, diceBadge, diceName, shardAmount, shardsAppearDuration);
 PLAT_REGISTER(LevelFailDialog, LevelEndDialog, retry, rollingBanner, treasureSlotPrefab, treasureRoot, treasureText,
               treasureCollectEffect, treasureAppearEasing, treasureAppearDuration, openSound, energyCost,
               afterTreasure);
@@ -123,6 +126,35 @@ void OpenTreasure(plat::Object* owner, const EffectHandle& handle, const plat::R
 }  // namespace
 
 // ---- views
+
+void ResourceBonusChest::Awake() {
+    EngineComponent::Awake();
+    if (shardsContainer) shardsContainer->Transform().SetLocalScale(glm::vec3(0.0f));
+}
+
+void ResourceBonusChest::Hide() {
+    if (!claimButton) return;
+    claimButton->GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
+    claimButton->SetInteractable(false);
+}
+
+plat::Ref<plat::Promise<>> ResourceBonusChest::ShardBonus(const std::string& badgeSprite,
+                                                          const std::string& localizedName, int shards) {
+    if (diceName) diceName->SetText(localizedName);
+    if (diceBadge && !badgeSprite.empty())
+        if (plat::render::SpriteLibrary* sprites = plat::render::SpriteLibrary::Current())
+            diceBadge->SetSprite(sprites->Find(badgeSprite));
+    if (shardAmount) shardAmount->Localize({shards});
+    auto done = plat::MakePromise<>();
+    if (!shardsContainer) {
+        done->Resolve();
+        return done;
+    }
+    plat::tween::Scale(plat::Tweens(), shardsContainer->Transform(), glm::vec3(1.0f), shardsAppearDuration)
+        .SetEase(plat::Ease::OutBack)
+        .OnComplete(this, [done] { done->Resolve(); });
+    return done;
+}
 
 Dim LevelEndDialog::MakeDim() const {
     auto ease = kestrel::util::ToEngineEase(dimTween.Easing());
@@ -288,7 +320,7 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow,
         dialog.tapToContinue->GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
         dialog.tapToContinue->SetInteractable(false);
     }
-    // TODO(events): hide the daily levels' resource bonus chest (ResourceBonusChest).
+    if (dialog.resourceBonusChest) dialog.resourceBonusChest->Hide();
     collects.clear();
     collectedLoots.clear();
     continued_ = false;
@@ -336,6 +368,10 @@ void LevelWinDialogMediator::OnOpen() {
 void LevelWinDialogMediator::BannerStep() {
     if (!GameRecorder->Collected().empty()) {
         ShowTreasures();
+        return;
+    }
+    if (BonusWithoutTreasure()) {
+        GetBonusReward();
         return;
     }
     // Nothing found: the scroll says so rather than standing empty.
@@ -445,6 +481,35 @@ void LevelWinDialogMediator::GetBonusReward() {
     // "level_win" video. The win dialog's template has no chest part yet; without one the experience follows at once,
     // as it always does in this edition.
     CollectXp()->Then(this, [this] { StartRoutine(CompleteCollectionAndExit()); });
+}
+
+void LevelWinDialogMediator::Appear(plat::GameObject& target, float delay, kestrel::util::EaseType ease, float duration,
+                                    float targetScale, std::function<void()> done) {
+    AppearTween(this, target, delay, ease, duration, targetScale, [done] {
+        if (done) done();
+    });
+}
+
+void LevelWinDialogMediator::PlayCollectEffect(const plat::Ref<plat::GameObject>& target, std::function<void()> onLoot,
+                                               std::function<void()> done) {
+    Effect* effect = view->treasureCollectEffect.Get();
+    plat::Ref<IEffector> effector = effect && target ? effect->Play(GameObjectRef(target)) : plat::Ref<IEffector>();
+    if (!effector) {
+        onLoot();
+        done();
+        return;
+    }
+    auto shown = std::make_shared<bool>(false);
+    effector->When<IEventEffect>([](IEventEffect& event) { return IsLootEvent(event); }, {EffectLifecycle::Start})
+        .Once(this, [onLoot, shown] {
+            *shown = true;
+            onLoot();
+        });
+    effector->Then(this, [onLoot, shown, done] {
+        // An effect without a loot event still hands the bonus over, so the dialog can end.
+        if (!*shown) onLoot();
+        done();
+    });
 }
 
 plat::Ref<plat::Promise<>> LevelWinDialogMediator::CollectXp() {

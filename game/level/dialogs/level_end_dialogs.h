@@ -5,6 +5,7 @@
 // screen.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "game/level/core/level_signals.h"
 #include "game/level/core/loot.h"
 #include "game/level/core/time_scale.h"
+#include "game/localization/text_localizer.h"
 #include "game/player/experience.h"
 #include "game/player/inventory.h"
 #include "game/player/player.h"
@@ -78,6 +80,29 @@ struct TreasureSlot {
     plat::Ref<plat::GameObject> treasure;
 };
 
+// The chest a daily level's win adds after the treasures: a tap opens it, and its gold or diamonds fly into their
+// counter, or its shards show with the die they belong to. Hidden unless a derived dialog offers it.
+class ResourceBonusChest : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<plat::Button> claimButton;
+    plat::Ref<plat::GameObject> bonusChest;
+    AnimatedTextTemplate bonusNumber;
+    plat::Color goldTextColor{0.89f, 0.68f, 0.0f, 1.0f};
+    plat::Color diamondTextColor{0.55f, 0.85f, 1.0f, 1.0f};
+    plat::Ref<plat::GameObject> pedestal;
+    plat::Ref<plat::GameObject> shardsContainer;
+    plat::Ref<plat::Image> diceBadge;
+    plat::Ref<plat::Text> diceName;
+    plat::Ref<TextLocalizer> shardAmount;
+    float shardsAppearDuration = 0.3f;
+
+    void Awake() override;
+    // Shrinks the claim button away and lets it take no taps.
+    void Hide();
+    // Shows the die's badge and name with the shards it gained; resolves once they stand.
+    plat::Ref<plat::Promise<>> ShardBonus(const std::string& badgeSprite, const std::string& localizedName, int shards);
+};
+
 class LevelWinDialog : public LevelEndDialog, public ILevelWinDialog {
   public:
     EffectHandle treasureCollectEffect;
@@ -97,6 +122,7 @@ class LevelWinDialog : public LevelEndDialog, public ILevelWinDialog {
     plat::Ref<RollingBanner> rollingBanner;
     std::shared_ptr<kestrel::audio::SoundClip> openSound;
     plat::Ref<XpSource> xpSource;
+    plat::Ref<ResourceBonusChest> resourceBonusChest;
 
     plat::Ref<IRollingBanner> Banner() const { return plat::Ref<IRollingBanner>(rollingBanner); }
     // The first row with room for one more slot; null when every row is full.
@@ -224,13 +250,22 @@ class LevelWinDialogMediator : public LevelEndDialogMediator<LevelWinDialog> {
     virtual plat::Ref<plat::Promise<>> ShowTreasures();
     // What follows the last treasure; this edition offers no bonus chest.
     virtual void GetBonusReward();
+    // Whether the bonus step follows the banner also when the level left no treasure.
+    virtual bool BonusWithoutTreasure() const { return false; }
+    // Scales the target to targetScale after delay; done runs at the end.
+    void Appear(plat::GameObject& target, float delay, kestrel::util::EaseType ease, float duration, float targetScale,
+                std::function<void()> done);
+    // Plays the treasure-collect effect on target: onLoot at its loot event (or at its end when it has none), then
+    // done once it has ended.
+    void PlayCollectEffect(const plat::Ref<plat::GameObject>& target, std::function<void()> onLoot,
+                           std::function<void()> done);
+    plat::Routine CompleteCollectionAndExit();
 
   private:
     void BannerStep();
     plat::Ref<plat::Promise<>> AddTreasure(const plat::Ref<ITileOccupantView>& occupant, float delay);
     void OnCollectTreasure(TreasureSlot slot, plat::Ref<ITileOccupantView> occupant);
     void OnContinue();
-    plat::Routine CompleteCollectionAndExit();
 
     std::vector<plat::Ref<LootCallback>> collectedLoots;
     int collectedCount = 0;

@@ -52,7 +52,7 @@ bool FortuneTellerQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->FortuneTellerLevel());
 }
 
-// TODO(events): the daily level's ender sets "dl" to the stage just played, or leaves it pending in the record.
+// The daily level's ender sets "dl" to the highest slot played, or leaves it pending in the record for the meta start.
 bool DailyLevelQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->DailyLevelLevel());
 }

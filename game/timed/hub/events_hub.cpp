@@ -2,11 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/core/log.h"
+#include "framework/core/promise_util.h"
 #include "game/meta/prelevel/prelevel_widgets.h"
 #include "game/timed/events/level/event_level_run.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/tween/tween_driver.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_text.h"
 
@@ -19,7 +24,9 @@ PLAT_REGISTER(PlayDailyLevel, kestrel::engine::EngineComponent, playButton, leve
 PLAT_REGISTER(DailyLevelDialog, Dialog, pages, eventsContainer, levelsContainer, levelsTitle, backButton, dayRowProto,
               slotProto, missionsContainer, stepsContainer, stepsTitle, eventsTab, adventuresTab, adventuresMark,
               tabLabelColours);
-PLAT_REGISTER(EventsMenuUI, kestrel::engine::EngineComponent, button);
+PLAT_REGISTER(EventsMenuUI, kestrel::engine::EngineComponent, button, hand, handShadow, fingerAngleOffset, fingerTween,
+              hideDay, showDay, daySlots, showcaseContainer, dailyShowcaseBannerPrefabs);
+PLAT_REGISTER(EventsShowcaseBanner, kestrel::engine::EngineComponent, eventName, timerTitle, remainingTime);
 
 namespace {
 
@@ -437,9 +444,165 @@ void DailyLevelDialogMediator::OnDayChange() {
                      .SetRealTime();
 }
 
+// ---- The menu's events entry
+
+void EventsShowcaseBanner::SetTimerTitle(const std::string& text) {
+    SetText(timerTitle, text);
+}
+
+void EventsShowcaseBanner::SetRemainingTime(const std::string& text) {
+    SetText(remainingTime, text);
+}
+
+void EventsMenuUI::Init() {
+    for (const auto& slot : daySlots)
+        if (slot) slot->GameObject().SetActive(false);
+}
+
+void EventsMenuUI::ClearBanners() {
+    if (showcaseContainer) showcaseContainer->Init();
+    for (const auto& banner : banners_)
+        if (banner) banner->GameObject().Destroy();
+    banners_.clear();
+}
+
+plat::Ref<EventsShowcaseBanner> EventsMenuUI::MakeBanner(const kestrel::io::PrefabHandle<>& banner,
+                                                         kestrel::io::IResourceManager* resources) {
+    if (!showcaseContainer || banner.handle.empty()) return {};
+    auto& handle = const_cast<kestrel::io::PrefabHandle<>&>(banner);
+    if (!handle.Loaded() && resources) resources->LoadPrefab(handle);
+    plat::Ref<plat::GameObject> made = handle.Get(false, showcaseContainer->Container());
+    if (!made) return {};
+    plat::Ref<EventsShowcaseBanner> view = made->GetComponent<EventsShowcaseBanner>();
+    if (!view) {
+        made->Destroy();
+        return {};
+    }
+    made->SetActive(false);
+    banners_.push_back(view);
+    return view;
+}
+
+void EventsMenuUI::SetToday(int todayIndex, int nextPlayableIndex, const plat::Ref<kestrel::util::ICounter>& counter,
+                            bool onCooldown, ILang* lang, kestrel::io::IResourceManager* resources) {
+    const int days = static_cast<int>(daySlots.size());
+    if (todayIndex >= 0 && todayIndex < days) {
+        const int previousIndex = (todayIndex + days - 1) % days;
+        for (int i = 0; i < days; ++i)
+            if (i != todayIndex && i != previousIndex && daySlots[static_cast<std::size_t>(i)])
+                daySlots[static_cast<std::size_t>(i)]->GameObject().SetActive(false);
+        const plat::Ref<plat::Image>& previous = daySlots[static_cast<std::size_t>(previousIndex)];
+        if (previous && previousIndex != todayIndex && previous->GameObject().ActiveSelf()) {
+            glm::vec4 gone = previous->Colour();
+            gone.w = 0.0f;
+            hideDay.Color(previous->GameObject(), gone);
+        }
+        const plat::Ref<plat::Image>& current = daySlots[static_cast<std::size_t>(todayIndex)];
+        if (current) {
+            current->GameObject().SetActive(true);
+            glm::vec4 colour = current->Colour();
+            colour.w = 0.0f;
+            current->SetColour(colour);
+            colour.w = 1.0f;
+            showDay.Color(current->GameObject(), colour);
+            if (hand) {
+                const glm::vec3 from = hand->Position();
+                const glm::vec3 to = current->GameObject().Transform().Position();
+                const float angle = std::atan2(to.y - from.y, to.x - from.x) * 57.29578f + fingerAngleOffset;
+                fingerTween.RotateZ(hand->GameObject(), angle);
+                if (handShadow) fingerTween.RotateZ(handShadow->GameObject(), angle);
+            }
+        }
+    }
+    ClearBanners();
+    if (nextPlayableIndex < 0 || nextPlayableIndex >= static_cast<int>(dailyShowcaseBannerPrefabs.size())) return;
+    plat::Ref<EventsShowcaseBanner> banner =
+        MakeBanner(dailyShowcaseBannerPrefabs[static_cast<std::size_t>(nextPlayableIndex)], resources);
+    if (!banner) return;
+    const char* title = todayIndex != nextPlayableIndex ? "StartsIn" : onCooldown ? "AvailableIn" : "EndsIn";
+    banner->SetTimerTitle(lang ? lang->Get(title) : title);
+    if (counter) counter->OnRemainingTimeChanged(banner.Get(), &EventsShowcaseBanner::SetRemainingTime);
+    if (showcaseContainer) showcaseContainer->AddShowcaseBanner(banner->GameObject());
+}
+
+void EventsMenuUI::AddShowcaseBanner(const kestrel::io::PrefabHandle<>& banner,
+                                     const plat::Ref<kestrel::util::ICounter>& counter,
+                                     kestrel::io::IResourceManager* resources) {
+    plat::Ref<EventsShowcaseBanner> made = MakeBanner(banner, resources);
+    if (!made) return;
+    if (counter) counter->OnRemainingTimeChanged(made.Get(), &EventsShowcaseBanner::SetRemainingTime);
+    if (showcaseContainer) showcaseContainer->AddShowcaseBanner(made->GameObject());
+}
+
 void EventsMenuUIMediator::OnRegister() {
     ViewMediator::OnRegister();
     if (view->button) view->button->onClick.AddListener(this, &EventsMenuUIMediator::Open);
+    plat::Ref<UnlockableFeature> unlockable = view->GameObject().GetComponent<UnlockableFeature>();
+    if (unlockable) unlockable->OnUnlocked().AddListener(this, &EventsMenuUIMediator::OnUnlocked);
+    if (!unlockable || unlockable->Unlocked()) OnUnlocked();
+}
+
+void EventsMenuUIMediator::OnUnlocked() {
+    if (!DailyLevelService || !RecurringEventService) return;
+    kestrel::promise::PromiseUtil::All(
+        std::vector<plat::Ref<plat::Promise<>>>{DailyLevelService->Ready(), RecurringEventService->Ready()})
+        ->Then(this, [this] {
+            if (IsDestroyed() || !view) return;
+            view->Init();
+            Refresh();
+        });
+}
+
+void EventsMenuUIMediator::DropCounters() {
+    // Dropped before they are cancelled: this may run inside a counter's own completion.
+    std::vector<plat::Ref<kestrel::util::ICounter>> counters = std::move(eventCounters_);
+    eventCounters_.clear();
+    if (counter) counters.push_back(counter);
+    counter = nullptr;
+    for (const auto& each : counters)
+        if (each) each->Cancel(false);
+}
+
+void EventsMenuUIMediator::Refresh() {
+    if (IsDestroyed() || !view || !DailyLevelService) return;
+    DropCounters();
+    const std::vector<IDailyLevel*>& sorted = DailyLevelService->SortedLevels();
+    plat::Ref<IDailyLevelFeature> feature = DailyLevelService->DailyLevelFeature();
+    IDailyLevel* next = sorted.empty() ? nullptr : sorted.front();
+    if (!feature || !next) return;
+    counter = DailyLevelService->RegisterCounter(*next);
+    const std::vector<IDailyLevel*>& all = feature->All();
+    auto indexOf = [&all](const IDailyLevel* level) {
+        auto found = std::find(all.begin(), all.end(), level);
+        return found == all.end() ? -1 : static_cast<int>(found - all.begin());
+    };
+    kestrel::io::IResourceManager* resources = ResourceManager ? ResourceManager.Get().Peek() : nullptr;
+    view->SetToday(indexOf(DailyLevelService->Today()), indexOf(next), counter,
+                   DailyLevelService->Playable() == DailyLevelPlayable::OnCooldown, Lang.Get().Peek(), resources);
+    if (RecurringEventService)
+        if (IRecurringEvent* current = RecurringEventService->Current()) {
+            plat::Ref<kestrel::util::ICounter> events = RecurringEventService->GetEventCounter();
+            if (events) eventCounters_.push_back(events);
+            view->AddShowcaseBanner(current->ShowcaseBannerHandle(), events, resources);
+        }
+    if (SpecialEventService && SpecialEventService->Ready()->IsResolved())
+        if (plat::Ref<ISpecialEventFeature> special = SpecialEventService->ActiveEvent())
+            if (plat::Ref<kestrel::util::ICounter> events = SpecialEventService->GetEventCounter(*special)) {
+                eventCounters_.push_back(events);
+                view->AddShowcaseBanner(special->ShowcaseBannerHandle(), events, resources);
+            }
+    if (view->showcaseContainer) view->showcaseContainer->StartBannerRotation();
+    if (counter)
+        counter->OnComplete(this, [this] {
+            counter = nullptr;
+            // A second later the next day's level, or the rest's end, is read again.
+            refresh_ = plat::Tweens().DelayedCall(1.0f, this, [this] { Refresh(); });
+        });
+}
+
+void EventsMenuUIMediator::OnDestroy() {
+    DropCounters();
+    ViewMediator::OnDestroy();
 }
 
 void EventsMenuUIMediator::Open() {

@@ -17,8 +17,10 @@
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/localization/lang.h"
+#include "game/meta/core/main_menu.h"
 #include "game/meta/prelevel/prelevel_dialog.h"
 #include "game/player/sync/player_modifications.h"
+#include "game/shop/currency/shop_menu.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/daily/level/daily_level_run.h"
 #include "game/timed/events/recurring_event_service.h"
@@ -246,20 +248,77 @@ class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
 
 class DailyLevelDialogProxy : public DialogProxyOf<DailyLevelDialog, DailyLevelDialogArgs>, public IDailyLevelDialog {};
 
-// The menu's events entry: opens the hub on the events list.
+// A banner of the events entry's showcase: what it shows and how long it has left.
+class EventsShowcaseBanner : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<plat::Text> eventName;
+    plat::Ref<plat::Text> timerTitle;
+    plat::Ref<plat::Text> remainingTime;
+
+    void SetTimerTitle(const std::string& text);
+    void SetRemainingTime(const std::string& text);
+};
+
+// The menu's events entry: a week's row of days with a hand pointing at today, and banners that take turns: the
+// next playable daily level with its countdown, the week's event and the special event running. A tap opens the hub
+// on the events list.
 class EventsMenuUI : public kestrel::engine::EngineComponent {
   public:
     plat::Ref<Button2> button;
+    plat::Ref<plat::RectTransform> hand;
+    plat::Ref<plat::RectTransform> handShadow;
+    float fingerAngleOffset = 0.0f;
+    kestrel::util::Tween fingerTween;
+    kestrel::util::Tween hideDay;
+    kestrel::util::Tween showDay;
+    // Monday to Sunday, the daily-level record's order; today's mark shows.
+    std::vector<plat::Ref<plat::Image>> daySlots;
+    plat::Ref<ShowcaseContainer> showcaseContainer;
+    // In the same weekday order: the banner of each day's daily level.
+    std::vector<kestrel::io::PrefabHandle<>> dailyShowcaseBannerPrefabs;
+
+    void Init();
+    // Marks today's slot, points the hand at it, and starts the showcase again with the next playable day's banner.
+    void SetToday(int todayIndex, int nextPlayableIndex, const plat::Ref<kestrel::util::ICounter>& counter,
+                  bool onCooldown, ILang* lang, kestrel::io::IResourceManager* resources);
+    // A banner made from its template, following the countdown.
+    void AddShowcaseBanner(const kestrel::io::PrefabHandle<>& banner, const plat::Ref<kestrel::util::ICounter>& counter,
+                           kestrel::io::IResourceManager* resources);
+    int BannerCount() const { return static_cast<int>(banners_.size()); }
+    const std::vector<plat::Ref<EventsShowcaseBanner>>& Banners() const { return banners_; }
+
+  private:
+    plat::Ref<EventsShowcaseBanner> MakeBanner(const kestrel::io::PrefabHandle<>& banner,
+                                               kestrel::io::IResourceManager* resources);
+    void ClearBanners();
+
+    std::vector<plat::Ref<EventsShowcaseBanner>> banners_;
 };
 
 class EventsMenuUIMediator : public ViewMediator<EventsMenuUI> {
   public:
     plat::InjectOptional<IDailyLevelDialog> EventDialog;
+    plat::InjectOptional<IDailyLevelService> DailyLevelService;
+    plat::InjectOptional<IRecurringEventService> RecurringEventService;
+    plat::InjectOptional<ISpecialEventService> SpecialEventService;
+    plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
+    plat::InjectOptional<ILang> Lang;
 
     void OnRegister() override;
+    // Fills the week and the banners again from the services.
+    void Refresh();
+
+  protected:
+    void OnDestroy() override;
 
   private:
     void Open();
+    void OnUnlocked();
+    void DropCounters();
+
+    plat::Ref<kestrel::util::ICounter> counter;
+    std::vector<plat::Ref<kestrel::util::ICounter>> eventCounters_;
+    plat::Tween refresh_;
 };
 
 // One element's button of the menu's adventure entry: the mission's title and its levels won.

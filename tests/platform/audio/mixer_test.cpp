@@ -305,5 +305,32 @@ TEST(SilentMixer, WithoutADeviceTheHostClockDrivesPlayback) {
     EXPECT_EQ(mixer.SamplePosition(later), kRate / 4);
 }
 
+// A clock that jumps ten days, as a device asleep that long: the looped music is where ten days of play put it, a
+// sound that was due ends, and a fade under way still ends at its own sample. (Stepped sample by sample, the jump
+// took minutes.)
+TEST(SilentMixer, ATenDayJumpOfTheClockMovesEverySourceOnAtOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Mixer mixer(MixerSettings{.sampleRate = kRate});
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_FALSE(mixer.HasDevice());
+
+    constexpr int kLoopFrames = 48007;  // prime, so that the loop's remainder tells the true count
+    SourceId music = Start(mixer, Constant(0.1f, kLoopFrames));
+    mixer.SetLoop(music, true);
+    SourceId shot = Start(mixer, Constant(0.5f, kRate / 2));
+    SourceId fading = Start(mixer, Constant(0.5f, kRate * 2));
+    mixer.SetLoop(fading, true);
+    mixer.FadeTo(fading, 0.0f, 0.5f, true);
+
+    constexpr std::int64_t kSeconds = 10 * 86400;
+    mixer.Advance(static_cast<float>(kSeconds));
+    const std::int64_t samples = kSeconds * kRate;
+    EXPECT_EQ(mixer.ClockSample(), samples);
+    EXPECT_TRUE(mixer.IsPlaying(music));
+    EXPECT_EQ(mixer.SamplePosition(music), samples % kLoopFrames);
+    EXPECT_FALSE(mixer.IsPlaying(shot));
+    EXPECT_FALSE(mixer.IsPlaying(fading)) << "the fade stopped it at its end";
+}
+
 }  // namespace
 }  // namespace plat

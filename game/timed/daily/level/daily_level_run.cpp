@@ -6,10 +6,16 @@
 #include <fmt/format.h>
 
 #include "framework/core/log.h"
+#include "framework/engine/transform.h"
 #include "framework/util/random.h"
 #include "game/app/level/level_strategies.h"
+#include "game/dice/dice_badge.h"
+#include "game/level/core/hideable_resource.h"
 #include "game/timed/daily_level_markers.h"
 #include "platform/inject/context.h"
+#include "platform/tween/tween_driver.h"
+#include "platform/tween/tween_kinds.h"
+#include "platform/ui/selectable.h"
 
 namespace Harrowdel {
 
@@ -201,6 +207,80 @@ plat::Ref<plat::Promise<>> DailyLevelWinDialogMediator::OnPreOpen(bool reshow) {
     Player->SaveNow(kestrel::network::RetryPolicy::Always())->Finally(this, [done, base] {
         base->Finally(done.Get(), [done] {
             if (done->IsPending()) done->Resolve();
+        });
+    });
+    return done;
+}
+
+void DailyLevelWinDialogMediator::GetBonusReward() {
+    plat::Ref<ResourceBonusChest> chest = view->resourceBonusChest;
+    if (!chest || !chest->claimButton) {
+        // A dialog without the chest still goes on to the experience; the reward was paid as it opened.
+        CollectXp()->Then(this, [this] { StartRoutine(CompleteCollectionAndExit()); });
+        return;
+    }
+    claimed = false;
+    plat::Ref<plat::Button> button = chest->claimButton;
+    button->onClick.RemoveAllListeners();
+    Appear(button->GameObject(), 0.0f, view->treasureAppearEasing, view->treasureAppearDuration, 1.0f, [this, button] {
+        button->SetInteractable(true);
+        button->onClick.AddListener(this, [this] { Claim(); });
+    });
+}
+
+void DailyLevelWinDialogMediator::Claim() {
+    // The first tap opens the chest; a second one would pay the show twice.
+    if (claimed) return;
+    claimed = true;
+    plat::Ref<ResourceBonusChest> chest = view->resourceBonusChest;
+    chest->claimButton->SetInteractable(false);
+    const DailyLevelReward kind = RewardKind(*DailyLevelParams);
+    if (chest->pedestal) plat::tween::Scale(plat::Tweens(), chest->pedestal->Transform(), glm::vec3(0.0f), 0.2f);
+    auto bonus = plat::MakePromise<>();
+    PlayCollectEffect(
+        chest->bonusChest,
+        [this, kind, bonus] {
+            ShowBonus(kind)->Then(this, [bonus] {
+                if (bonus->IsPending()) bonus->Resolve();
+            });
+        },
+        [chest] {
+            // The opened chest is gone: its button takes no more taps.
+            chest->Hide();
+        });
+    bonus->Then(this, [this] { CollectXp()->Then(this, [this] { StartRoutine(CompleteCollectionAndExit()); }); });
+}
+
+plat::Ref<plat::Promise<>> DailyLevelWinDialogMediator::ShowBonus(DailyLevelReward kind) {
+    plat::Ref<ResourceBonusChest> chest = view->resourceBonusChest;
+    if (kind == DailyLevelReward::Shards) {
+        const std::string dice = DailyLevelParams->RewardDice() ? DailyLevelParams->RewardDice()->DiceName() : "";
+        const std::string badge =
+            AvailableDice ? GachaBadgeOf(*AvailableDice, Resources ? Resources.Get().Get() : nullptr, dice) : "";
+        return chest->ShardBonus(badge, Lang ? Lang->Get(dice) : dice, amount);
+    }
+    const bool gold = kind == DailyLevelReward::Gold;
+    const glm::vec3 from = chest->claimButton->GameObject().Transform().Position();
+    auto done = plat::MakePromise<>();
+    auto number = [this, chest, gold, from] {
+        if (!AnimatedText || chest->bonusNumber.Empty()) return;
+        auto parent = plat::New<kestrel::engine::EngineTransform>(&chest->GameObject().Transform());
+        AnimatedText->Dispatch(
+            std::make_shared<AnimatedTextSignalPayload>(chest->bonusNumber, from, std::to_string(amount), parent,
+                                                        gold ? chest->goldTextColor : chest->diamondTextColor));
+    };
+    plat::Ref<IHideableSingleResource> counter =
+        HideableResources::Find(gold ? ResourceType::Gold : ResourceType::Diamond);
+    if (!counter) {
+        // No counter in this scene: the number alone shows what was paid.
+        number();
+        done->Resolve();
+        return done;
+    }
+    counter->SetVisible(true)->Then(this, [this, counter, number, from, done](bool) {
+        number();
+        counter->Add(amount, from)->Then(this, [this, counter, done] {
+            counter->SetVisible(false)->Then(this, [done](bool) { done->Resolve(); });
         });
     });
     return done;

@@ -5,12 +5,15 @@
 
 #include <vector>
 
+#include "framework/io/resource_manager.h"
 #include "game/app/level/level_ender.h"
 #include "game/data/daily_level_feature.h"
 #include "game/data/level_parameters.h"
+#include "game/dice/available_dice.h"
 #include "game/level/board/level_challenges.h"
 #include "game/level/core/level_balancer.h"
 #include "game/level/dialogs/level_end_dialogs.h"
+#include "game/localization/lang.h"
 #include "game/player/inventory.h"
 #include "game/quests/quest_service.h"
 
@@ -123,11 +126,17 @@ class DailyLevelEnder : public LevelEnderDelegate {
     void ParkProgress(int progress);
 };
 
-// The daily win dialog: marks the win in the weekday's ladder and pays the slot's reward as the dialog opens.
+// The daily win dialog: marks the win in the weekday's ladder and pays the slot's reward as the dialog opens. After
+// the treasures, or at once when the level left none, the reward waits in the bonus chest: a tap opens it, and its
+// gold or diamonds fly into their counter, or its shards show with their die. No video is ever offered here.
 class DailyLevelWinDialogMediator : public LevelWinDialogMediator {
   public:
     plat::Inject<DailyLevelParameters> DailyLevelParams;
     plat::InjectOptional<IRewardSettings> RewardSettings;
+    plat::InjectOptional<AnimatedTextSignal> AnimatedText;
+    plat::InjectOptional<IAvailableDice> AvailableDice;
+    plat::InjectOptional<kestrel::io::IRootResourceManager> Resources;
+    plat::InjectOptional<ILang> Lang;
 
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
 
@@ -137,9 +146,19 @@ class DailyLevelWinDialogMediator : public LevelWinDialogMediator {
     // die pays the shards as gold, times the shard-to-gold multiplier, truncated.
     static int RollAmount(const DailyLevelParameters& parameters, float shardToGold);
     int Amount() const { return amount; }
+    // Whether the chest has been opened.
+    bool Claimed() const { return claimed; }
+
+  protected:
+    void GetBonusReward() override;
+    bool BonusWithoutTreasure() const override { return true; }
 
   private:
+    void Claim();
+    plat::Ref<plat::Promise<>> ShowBonus(DailyLevelReward kind);
+
     int amount = 0;
+    bool claimed = false;
 };
 
 }  // namespace Harrowdel

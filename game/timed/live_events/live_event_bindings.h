@@ -1,0 +1,12 @@
+// What the meta scene binds of the live events: the dispatcher that opens an event's dialog.
+#pragma once
+
+namespace plat {
+class Context;
+}
+
+namespace Harrowdel {
+
+void BindLiveEventDispatcher(plat::Context& context);
+
+}  // namespace Harrowdel

@@ -56,6 +56,8 @@ class TitanTargetArea : public plat::Component {
     void RemoveCrit();
     void ResetToShield();
     void SetOffset(Coordinate offset);
+    // Slides the area to the cell over that many seconds, easing out.
+    void MoveTo(Coordinate offset, float seconds);
     void OnTurnStart() { ++currentModeTurnCounter_; }
     // The animator's critical idle state was entered.
     void OnIdleCritStateEntered();
@@ -80,7 +82,12 @@ class TitanTargetArea : public plat::Component {
     void OnDisable() override;
 
   private:
+    // Without an animator the two pictures show the area's kind themselves, and a critical look settles at once.
+    void ShowLook();
+    glm::vec3 PlaceOf(Coordinate offset) const;
+
     glm::vec2 tileSize_{1.0f, 1.0f};
+    bool removed_ = false;
     int currentModeTurnCounter_ = 0;
     std::function<void()> onCritSettled_;
     bool critArea_ = false;

@@ -49,7 +49,13 @@ void TitanTargetArea::EnableCritArea(std::function<void()> onSettled) {
     currentModeTurnCounter_ = 0;
     onCritSettled_ = std::move(onSettled);
     ShowLook();
-    if (!animator) OnIdleCritStateEntered();
+    // Without an animator the critical look is there at once; it counts as settled in the next frame.
+    if (!animator && GameObject().ActiveInHierarchy()) StartRoutine(SettleNextFrame());
+}
+
+plat::Routine TitanTargetArea::SettleNextFrame() {
+    co_await plat::NextFrame();
+    OnIdleCritStateEntered();
 }
 
 void TitanTargetArea::EnableShieldArea() {

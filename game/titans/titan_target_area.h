@@ -13,6 +13,7 @@
 #include "framework/util/direction.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/component.h"
+#include "platform/scene/routine.h"
 #include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
@@ -84,6 +85,7 @@ class TitanTargetArea : public plat::Component {
   private:
     // Without an animator the two pictures show the area's kind themselves, and a critical look settles at once.
     void ShowLook();
+    plat::Routine SettleNextFrame();
     glm::vec3 PlaceOf(Coordinate offset) const;
 
     glm::vec2 tileSize_{1.0f, 1.0f};

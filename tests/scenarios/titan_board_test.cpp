@@ -38,7 +38,8 @@ TEST_F(TitanBoard, AShieldHitShowsZeroACriticalHitCountsAndTheTitanGrowsAngrierE
     ASSERT_TRUE(Until([this] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
     plat::Ref<TitanView> titan = Titan();
     ASSERT_TRUE(titan);
-    EXPECT_EQ(titan->Location(), (kestrel::geom::Coordinate{0, 2}));
+    const int front = Grid().Height() - 1;
+    EXPECT_EQ(titan->Location(), (kestrel::geom::Coordinate{0, front - 1}));
     EXPECT_EQ(titan->Health(), 20000);
     EXPECT_EQ(titan->MaxHealth(), 20000);
     ASSERT_EQ(titan->TargetAreaCount(), 3);
@@ -47,7 +48,8 @@ TEST_F(TitanBoard, AShieldHitShowsZeroACriticalHitCountsAndTheTitanGrowsAngrierE
     EXPECT_EQ(cells.size(), 3u) << "two areas share a cell";
     EXPECT_EQ(titan->CritAreaCount(), 1);
     // Its companions stand in the far column, from its bottom row up.
-    EXPECT_TRUE(Grid().GetOccupant(kestrel::geom::Coordinate{3, 3}));
+    EXPECT_TRUE(Grid().GetOccupant(kestrel::geom::Coordinate{3, front}));
+    EXPECT_TRUE(Grid().GetOccupant(kestrel::geom::Coordinate{3, front - 1}));
 
     std::vector<std::pair<std::string, plat::Color>> numbers;
     Level().GetInstance<AnimatedTextSignal>()->AddListener(

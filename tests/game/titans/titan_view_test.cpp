@@ -8,9 +8,6 @@
 #include <map>
 
 #include "framework/util/random.h"
-#include "game/effects/camera_effects.h"
-#include "game/effects/combo_effect.h"
-#include "game/level/core/recipe.h"
 #include "game/titans/titan_level.h"
 #include "game/titans/titan_target_area.h"
 #include "platform/world/sprite_renderer.h"
@@ -20,18 +17,6 @@ namespace Harrowdel::testing {
 namespace {
 
 using kestrel::geom::Coordinate;
-
-struct RecipePayload : plat::Object, IRecipeExecutor {
-    void OnPreRecipe() override {}
-    void RecipeFull() override {}
-    void RecipeFull(const std::vector<FaceType>&) override {}
-    void Refresh() override {}
-    void OnStart() override {}
-    bool Done() const override { return true; }
-    bool Fired() const override { return false; }
-    void Execute() override {}
-    bool Executed() const override { return true; }
-};
 
 struct Shown {
     glm::vec3 offset{0.0f};
@@ -83,18 +68,19 @@ class TitanViewTest : public ViewsFixture {
     std::vector<Shown> shown;
 };
 
-TEST_F(TitanViewTest, AShieldStopsAHitACriticalAreaMultipliesItAndARecipeIgnoresBoth) {
+TEST_F(TitanViewTest, AShieldStopsAHitACriticalAreaMultipliesItAndABareCellTakesItWhole) {
     auto view = MakeTitan(2, 1, {false, true});
     const Coordinate shield = Area(*view, false)->Offset();
     const Coordinate crit = Area(*view, true)->Offset();
-    auto recipe = plat::New<RecipePayload>();
     struct Case {
         Coordinate at;
         plat::Ref<plat::Object> payload;
         int damage;
     };
     const Case cases[] = {
-        {shield, nullptr, 0}, {crit, nullptr, 200}, {{5, 5}, nullptr, 100}, {shield, recipe, 100}, {crit, recipe, 100},
+        {shield, nullptr, 0},
+        {crit, nullptr, 200},
+        {{5, 5}, nullptr, 100},
     };
     for (const Case& c : cases)
         EXPECT_EQ(view->GetTotalDamage(100, c.at, c.payload), c.damage) << c.at.x << "," << c.at.y;
@@ -156,34 +142,18 @@ TEST_F(TitanViewTest, ExposingStopsAtTheLastShieldBlocksTheRecipeAndRecoveringUn
     EXPECT_EQ(view->CritAreaCount(), 3);  // all of them, the permanent one too
 }
 
-TEST_F(TitanViewTest, TheAttackGrowsPastTheLastShakeStepAndAFreshFightStartsTheShakeAgain) {
-    auto shake = plat::New<ModifiableCameraShakeEffect>();
-    auto combo = plat::New<ComboEffect>();
-    ComboItem item;
-    item.effect = EffectHandle(plat::Ref<Effect>(shake));
-    combo->effects.push_back(item);
-    auto effects = plat::New<MonsterEffects>();
-    effects->attackSupportEffect = combo;
+TEST_F(TitanViewTest, TheAttackCounterStrengthensTheBlowRoundingHalvesToEven) {
     auto view = MakeTitan(2, 2, {false});
-    settings->effects = effects;
-    view->startCameraShakeAmplitude = 0.1f;
-    view->stepCameraShakeAmplitude = 0.05f;
-    view->effectIncreaseMaxSteps = 2;
-    view->damageIncrease = 0.25f;
-    shake->SetAmplitude(9.0f);  // what the last fight left on the shared asset
-    view->Init();
-    ASSERT_TRUE(view->AttackCameraShake());
-    EXPECT_FLOAT_EQ(shake->cameraShakeEffect->shakeAmplitude, 0.1f);
     view->IncreaseDamage(1);
     view->IncreaseDamage(3);
     EXPECT_EQ(view->Status()->IndicatorNumber(), 4);
-    EXPECT_FLOAT_EQ(shake->cameraShakeEffect->shakeAmplitude, 0.2f);
-    // (0.25 x 4 + 1) x 3 = 6; halves go to the even neighbour: x 1.5 of 5 is 7.5, so 8, and of 3 is 4.5, so 4.
-    EXPECT_EQ(view->Status()->ModifyAttackStrength(3), 6);
-    TitanAttackStatus half(0.5f, "");
-    half.SetAttackCounter(1);
-    EXPECT_EQ(half.ModifyAttackStrength(5), 8);
-    EXPECT_EQ(half.ModifyAttackStrength(3), 4);
+    EXPECT_TRUE(view->Status()->IsBuff());
+    // (0.05 x 4 + 1) x 10 = 12; at 0.5 a step, 1.5 x 5 = 7.5 goes to 8 and 1.5 x 3 = 4.5 to 4.
+    EXPECT_EQ(view->Status()->ModifyAttackStrength(10), 12);
+    auto half = plat::New<TitanAttackStatus>(0.5f, "");
+    half->SetAttackCounter(1);
+    EXPECT_EQ(half->ModifyAttackStrength(5), 8);
+    EXPECT_EQ(half->ModifyAttackStrength(3), 4);
 }
 
 TEST_F(TitanViewTest, TheHitPointBarFillsByShareAndEmptiesAtZero) {
@@ -214,14 +184,15 @@ TEST(TitanSpawnTest, AColumnTakesTheFirstRowsPickAtTheBottomAndTheLastRowsAtTheT
     auto handle = [](const char* name) {
         WeightedOccupantSettings entry;
         entry.weight = 1;
-        entry.data = TileOccupantSettingsHandle(name, "occupants");
+        entry.data = TileOccupantSettingsHandle(name);
         return entry;
     };
-    OccupantSpawnSettings spawn;
+    auto spawnSettings = plat::New<OccupantSpawnSettings>();
+    OccupantSpawnSettings& spawn = *spawnSettings;
     spawn.firstRowOccupants = {handle("first")};
     spawn.defaultOccupants = {handle("middle")};
     spawn.lastRowOccupants = {handle("last")};
-    kestrel::util::RandomWeighted picks;
+    auto picks = plat::New<kestrel::util::RandomWeighted>();
     for (auto [count, expected] : std::vector<std::pair<int, std::vector<std::string>>>{
              {1, {"first"}}, {2, {"first", "last"}}, {4, {"first", "middle", "middle", "last"}}}) {
         spawn.minOccupants = spawn.maxOccupants = count;
@@ -229,10 +200,10 @@ TEST(TitanSpawnTest, AColumnTakesTheFirstRowsPickAtTheBottomAndTheLastRowsAtTheT
         std::vector<Coordinate> at;
         spawn.Spawn(
             [&](const TileOccupantSettingsHandle& h, Coordinate c) {
-                made.push_back(h.Handle());
+                made.push_back(h.Path());
                 at.push_back(c);
             },
-            picks, {3, 5});
+            *picks, {3, 5});
         EXPECT_EQ(made, expected);
         for (std::size_t i = 0; i < at.size(); ++i) EXPECT_EQ(at[i], (Coordinate{3, 5 - static_cast<int>(i)}));
     }

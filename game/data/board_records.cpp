@@ -43,7 +43,6 @@ PLAT_REGISTER(MonsterSkill, plat::Object, name, duration, activationEffectDelay,
               countDownInGroundZero, activateOnDestroy, waitForEffect, replaceAttack, hideInfo, priority,
               waitForPrevious, blockOtherSkills, hideCounterAndNameInInfo, overrideSkillNameKey,
               overrideSkillDescriptionKey, skipSort, interruptable);
-PLAT_REGISTER(OccupantSpawnSettings, plat::Object, minOccupants, maxOccupants);
 PLAT_REGISTER(DefaultChallenge, plat::Object);
 
 std::vector<int> ForceRoll::GetHighlights(const std::vector<std::optional<FaceType>>& shownFaces) const {

@@ -405,19 +405,8 @@ struct HealthSkillInvocation : IHealthSkillInvocation {
     }
 };
 
-class IOccupantSpawnSettings {
-  public:
-    virtual ~IOccupantSpawnSettings() = default;
-    virtual void LoadResources(kestrel::io::IResourceManager& resources) = 0;
-};
-
-// Which occupants a titan spawns; the titan fight gives it meaning.
-class OccupantSpawnSettings : public plat::Object, public IOccupantSpawnSettings {
-  public:
-    void LoadResources(kestrel::io::IResourceManager&) override {}
-    int minOccupants = 0;
-    int maxOccupants = 0;
-};
+// Which occupants a titan spawns beside itself (tile_occupant_settings.h).
+class OccupantSpawnSettings;
 
 // The view component of an occupant template and the frame drawn around an occupant: the level views define them.
 class TileOccupantView;

@@ -18,6 +18,9 @@ PLAT_RECORD(OccupantReplaceGroup, name, itemTransformations);
 PLAT_RECORD(OccupantOverride, occupantHandle, prefabHandle);
 PLAT_RECORD(OccupantReplacement, replacee, replacer);
 PLAT_RECORD(RandomOccupantEntry, tile, weight);
+PLAT_RECORD(WeightedOccupantSettings, weight, data);
+PLAT_REGISTER(OccupantSpawnSettings, plat::Object, firstRowOccupants, defaultOccupants, lastRowOccupants, minOccupants,
+              maxOccupants);
 PLAT_RECORD(RecipeSettings::Sword, effectDelay, baseDamage, comboMultiplier, accumulate);
 PLAT_REGISTER(RecipeSettings, plat::Object, executionOrder, mixedRecipeIndex, sword);
 PLAT_REGISTER(OutlineSettings, plat::Object, width, color, material);
@@ -140,6 +143,27 @@ void MonsterSettings::LoadResources(kestrel::io::IResourceManager& resources) {
 void TitanSettings::LoadResources(kestrel::io::IResourceManager& resources) {
     MonsterSettings::LoadResources(resources);
     if (spawnSettings) spawnSettings->LoadResources(resources);
+}
+
+void OccupantSpawnSettings::Spawn(const CreateAt& create, kestrel::util::IRandomWeighted& randomizer,
+                                  kestrel::geom::Coordinate bottom) {
+    // Spawns are play: the count comes from the level's own draws.
+    const int count =
+        maxOccupants <= minOccupants ? minOccupants : kestrel::util::PlayRandom().Range(minOccupants, maxOccupants + 1);
+    for (int i = 0; i < count; ++i) {
+        const std::vector<WeightedOccupantSettings>& list =
+            i == 0 ? firstRowOccupants : (i == count - 1 ? lastRowOccupants : defaultOccupants);
+        if (list.empty() || kestrel::util::TotalWeight(list) <= 0.0f) continue;
+        const WeightedOccupantSettings& pick = randomizer.Random(list, kestrel::util::IRandomWeighted::Excluded{});
+        create(pick.data, {bottom.x, bottom.y - i});
+    }
+}
+
+void OccupantSpawnSettings::LoadResources(kestrel::io::IResourceManager& resources) {
+    for (auto* list : {&firstRowOccupants, &defaultOccupants, &lastRowOccupants})
+        for (WeightedOccupantSettings& entry : *list)
+            if (!entry.data.Empty())
+                if (auto settings = resources.Load(entry.data)) settings->LoadResources(resources);
 }
 
 int RandomOccupantSettings::TotalWeight() const {

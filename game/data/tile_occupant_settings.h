@@ -2,11 +2,14 @@
 // the records that swap the occupant or its view template (overrides, replacements, replace groups).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/io/resource_manager.h"
+#include "framework/util/coordinate.h"
+#include "framework/util/random.h"
 #include "game/data/level_values.h"
 #include "game/data/occupant_effects.h"
 #include "platform/core/color.h"
@@ -240,6 +243,45 @@ class TileOccupantSettingsHandle : public kestrel::io::ResourceHandle<TileOccupa
   public:
     using ResourceHandle::ResourceHandle;
     std::string Identity() const;
+};
+
+// One candidate of a titan's spawn, drawn by its weight.
+struct WeightedOccupantSettings : kestrel::util::IWeightedValue {
+    float weight = 0;
+    TileOccupantSettingsHandle data;
+
+    float Weight() const override { return excluded_ ? 0.0f : weight; }
+    bool Excluded() const override { return excluded_; }
+    void SetExcluded(bool excluded) override { excluded_ = excluded; }
+
+  private:
+    bool excluded_ = false;
+};
+
+class IOccupantSpawnSettings {
+  public:
+    using CreateAt = std::function<void(const TileOccupantSettingsHandle&, kestrel::geom::Coordinate)>;
+
+    virtual ~IOccupantSpawnSettings() = default;
+    // Fills a column upwards from the bottom cell: the first-row list's pick at the bottom, the last-row list's at
+    // the top, the default list's between them.
+    virtual void Spawn(const CreateAt& create, kestrel::util::IRandomWeighted& randomizer,
+                       kestrel::geom::Coordinate bottom) = 0;
+    virtual void LoadResources(kestrel::io::IResourceManager& resources) = 0;
+};
+
+// Which occupants a titan spawns beside itself, and how many at a time.
+class OccupantSpawnSettings : public plat::Object, public IOccupantSpawnSettings {
+  public:
+    std::vector<WeightedOccupantSettings> firstRowOccupants;
+    std::vector<WeightedOccupantSettings> defaultOccupants;
+    std::vector<WeightedOccupantSettings> lastRowOccupants;
+    int minOccupants = 4;
+    int maxOccupants = 6;
+
+    void Spawn(const CreateAt& create, kestrel::util::IRandomWeighted& randomizer,
+               kestrel::geom::Coordinate bottom) override;
+    void LoadResources(kestrel::io::IResourceManager& resources) override;
 };
 
 class IItemTransformation {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "framework/backend/platform/integration.h"
 #include "framework/backend/platform/one_sdk_plugin.h"
 #include "framework/engine/pointer_widgets.h"
 #include "framework/engine/sound_clip.h"
@@ -32,6 +33,9 @@ GameApp::GameApp(const GameOptions& options, plat::Host& host)
     if (!std::filesystem::is_directory(dataDir_))
         throw std::runtime_error(fmt::format("no content at {}: build it, or pass --data-dir", dataDir_.string()));
     assets_ = std::make_unique<plat::AssetDatabase>(dataDir_);
+    // The root reads the integration from this database, which keeps the object it loaded.
+    if (options.fullGuildServices)
+        assets_->LoadObject<kestrel::integration::Integration>("Integration-China-Android")->fullGuildServices = true;
     // The live features, their bundles and the build number are read from the baked data folder.
     GameSettings::SetPackagedFolder(dataDir_.string());
     plat::SpriteLibrary::SetSharedRoot(dataDir_ / "art");

@@ -51,6 +51,8 @@ void AddGameOptions(CLI::App& app, GameOptions& options) {
            },
            "edges kept free as on a phone with a notch or a home bar, in screen units (default 0,0,0,0)")
         ->type_name("L,B,R,T");
+    app.add_flag("--full-guilds", options.fullGuildServices,
+                 "the full guild and titan services against the guild server, as the integration's fullGuildServices");
 }
 
 std::filesystem::path ResolveDataDir(const GameOptions& options) {

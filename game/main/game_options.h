@@ -25,9 +25,12 @@ struct GameOptions {
     glm::ivec2 window{540, 960};
     // The edges a phone keeps for itself (left, bottom, right, top, in window units), to see the game on one.
     glm::vec4 safeInsets{0.0f};
+    // Binds the full guild and titan services, which talk to the guild server, as the edition's integration setting
+    // fullGuildServices does; off keeps the edition's own choice.
+    bool fullGuildServices = false;
 };
 
-// Adds --data-dir, --language, --server, --window and --safe-insets to a command line.
+// Adds --data-dir, --language, --server, --window, --safe-insets and --full-guilds to a command line.
 void AddGameOptions(CLI::App& app, GameOptions& options);
 
 // The data folder the options name, or the one next to the executable.

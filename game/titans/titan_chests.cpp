@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/player/player.h"
+#include "game/quests/quest_service.h"
 
 namespace Harrowdel {
 
@@ -36,6 +37,11 @@ TitanChestPayout PayTitanChests(const std::vector<TitanReward>& rewards, float s
 
 void MarkTitanRewarded(Player& player) {
     player.lastRewardTitan = player.lastAttemptedTitan;
+}
+
+void RaiseTitanTierQuest(IQuestService& quests, bool victory, int stars) {
+    constexpr const char* kTitanTierQuest = "titi";
+    if (victory && quests.GetProgress(kTitanTierQuest) < stars) quests.SetProgress(kTitanTierQuest, stars, false);
 }
 
 }  // namespace Harrowdel

@@ -11,6 +11,7 @@
 
 namespace Harrowdel {
 
+class IQuestService;
 class Player;
 
 struct TitanChestPayout {
@@ -29,5 +30,8 @@ TitanChestPayout PayTitanChests(const std::vector<TitanReward>& rewards, float s
 
 // Marks the battle last fought as rewarded.
 void MarkTitanRewarded(Player& player);
+
+// A won battle's stars raise the titan tier quest ("titi") to them, never lower it.
+void RaiseTitanTierQuest(IQuestService& quests, bool victory, int stars);
 
 }  // namespace Harrowdel

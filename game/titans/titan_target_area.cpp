@@ -4,6 +4,8 @@
 
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/tween/tween_driver.h"
+#include "platform/tween/tween_kinds.h"
 
 namespace Harrowdel {
 
@@ -37,6 +39,8 @@ void TitanTargetArea::Init(glm::vec2 tileSize) {
                static_cast<int>(std::nearbyint(-local.y / tileSize.y))};
     currentModeTurnCounter_ = 0;
     critArea_ = startAsCritArea;
+    removed_ = false;
+    ShowLook();
 }
 
 void TitanTargetArea::EnableCritArea(std::function<void()> onSettled) {
@@ -44,12 +48,21 @@ void TitanTargetArea::EnableCritArea(std::function<void()> onSettled) {
     critArea_ = true;
     currentModeTurnCounter_ = 0;
     onCritSettled_ = std::move(onSettled);
+    ShowLook();
+    // Without an animator the critical look is there at once; it counts as settled in the next frame.
+    if (!animator && GameObject().ActiveInHierarchy()) StartRoutine(SettleNextFrame());
+}
+
+plat::Routine TitanTargetArea::SettleNextFrame() {
+    co_await plat::NextFrame();
+    OnIdleCritStateEntered();
 }
 
 void TitanTargetArea::EnableShieldArea() {
     if (animator) animator->SetBool(kCritArea, false);
     critArea_ = false;
     currentModeTurnCounter_ = 0;
+    ShowLook();
 }
 
 void TitanTargetArea::Hit() {
@@ -58,16 +71,34 @@ void TitanTargetArea::Hit() {
 
 void TitanTargetArea::RemoveCrit() {
     if (animator) animator->SetTrigger(kRemoveCrit);
+    removed_ = true;
+    ShowLook();
 }
 
 void TitanTargetArea::ResetToShield() {
     if (animator) animator->SetTrigger(kReset);
+    removed_ = false;
+    ShowLook();
+}
+
+glm::vec3 TitanTargetArea::PlaceOf(Coordinate offset) const {
+    return {static_cast<float>(offset.x) * tileSize_.x, -static_cast<float>(offset.y) * tileSize_.y, 0.0f};
 }
 
 void TitanTargetArea::SetOffset(Coordinate offset) {
     offset_ = offset;
-    Transform().SetLocalPosition(
-        {static_cast<float>(offset.x) * tileSize_.x, -static_cast<float>(offset.y) * tileSize_.y, 0.0f});
+    Transform().SetLocalPosition(PlaceOf(offset));
+}
+
+void TitanTargetArea::MoveTo(Coordinate offset, float seconds) {
+    offset_ = offset;
+    plat::tween::MoveLocal(plat::Tweens(), Transform(), PlaceOf(offset), seconds).SetEase(plat::Ease::OutCubic);
+}
+
+void TitanTargetArea::ShowLook() {
+    if (animator) return;
+    if (critImage) critImage->SetShown(critArea_ && !removed_);
+    if (shieldImage) shieldImage->SetShown(!critArea_ && !removed_);
 }
 
 void TitanTargetArea::OnIdleCritStateEntered() {

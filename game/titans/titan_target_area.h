@@ -13,6 +13,7 @@
 #include "framework/util/direction.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/component.h"
+#include "platform/scene/routine.h"
 #include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
@@ -56,6 +57,8 @@ class TitanTargetArea : public plat::Component {
     void RemoveCrit();
     void ResetToShield();
     void SetOffset(Coordinate offset);
+    // Slides the area to the cell over that many seconds, easing out.
+    void MoveTo(Coordinate offset, float seconds);
     void OnTurnStart() { ++currentModeTurnCounter_; }
     // The animator's critical idle state was entered.
     void OnIdleCritStateEntered();
@@ -80,7 +83,13 @@ class TitanTargetArea : public plat::Component {
     void OnDisable() override;
 
   private:
+    // Without an animator the two pictures show the area's kind themselves, and a critical look settles at once.
+    void ShowLook();
+    plat::Routine SettleNextFrame();
+    glm::vec3 PlaceOf(Coordinate offset) const;
+
     glm::vec2 tileSize_{1.0f, 1.0f};
+    bool removed_ = false;
     int currentModeTurnCounter_ = 0;
     std::function<void()> onCritSettled_;
     bool critArea_ = false;

@@ -24,6 +24,7 @@
 #include "game/data/level_meta.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
+#include "game/data/titans_feature.h"
 #include "game/dialogs/dialog_stack.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
@@ -181,6 +182,13 @@ std::vector<PlayableLevel> FindLevel(plat::InjectionBinder& root, const std::str
                     found.push_back({episode, level, qualified});
             }
     }
+    // The titans' boards, which stand on no map, as titans/TitanFire.
+    auto titans = root.TryGetInstance<plat::Promise<plat::Ref<ITitansFeature>>>();
+    if (found.empty() && titans && titans->IsResolved() && std::get<0>(titans->Result()))
+        if (plat::Ref<IEpisode> episode = std::get<0>(titans->Result())->Episode())
+            for (const auto& level : episode->Levels())
+                if (level && (level->LevelName() == name || "titans/" + level->LevelName() == name))
+                    found.push_back({episode, level, "titans/" + level->LevelName()});
     return found;
 }
 

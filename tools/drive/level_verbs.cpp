@@ -22,6 +22,8 @@
 #include "game/level/core/swipe_roller.h"
 #include "game/player/json_adapter.h"
 #include "game/player/sync/player_loader.h"
+#include "game/titans/screens/titan_level_run.h"
+#include "game/titans/titan_level.h"
 #include "game/tutorials/tutorial.h"
 #include "platform/doc/asset_database.h"
 #include "platform/drive/driver.h"
@@ -38,6 +40,36 @@ namespace Harrowdel::Drive {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A titan board entered straight from the driver has no guild battle to take its titan's hit points from: the team's
+// strength is read as any level's is, and the titan stands with the hit points of a first-tier titan.
+class DriverTitanStrength : public plat::Object, public ILevelStrength {
+  public:
+    static constexpr int HitPoints = 20000;
+
+    float CriticalChance() const override { return Lazy().CriticalChance(); }
+    int Health() const override { return Lazy().Health(); }
+    int Defence() const override { return Lazy().Defence(); }
+    int Attack() const override { return TitanLevelBalancer::TitanAttack(Lazy().Attack()); }
+    float MonsterForceMultiplier() const override { return Lazy().MonsterForceMultiplier(); }
+    int TitanHitPoints() const override { return HitPoints; }
+    int TitanHitPointsMax() const override { return HitPoints; }
+    int RecommendedTeamPower() const override { return Lazy().RecommendedTeamPower(); }
+    int TeamPower() const override { return Lazy().TeamPower(); }
+
+  private:
+    // Made in the level scene on first use, over the level's own dice.
+    const ILevelStrength& Lazy() const {
+        if (!lazy_) {
+            auto context = kestrel::context::GameContextView::ActiveSceneContext();
+            plat::InjectionBinder& level = context->Injection();
+            lazy_ = plat::New<LazyLevelStrength>(level.GetInstance<IMetaRecorder>(), level.GetInstance<IStatCounter>(),
+                                                 level.GetInstance<LevelDiceViews>());
+        }
+        return *lazy_;
+    }
+    mutable plat::Ref<LazyLevelStrength> lazy_;
+};
 
 // Saves the edited record on the server and restarts the game onto it; empty when it came back to the map.
 // With toMap false, it returns once the new game has its player, wherever the record leads.
@@ -178,11 +210,17 @@ void AddLevelVerb(plat::Host& host, plat::Driver& driver, plat::AssetDatabase& a
         if (team.empty()) team = playable.level->DiceModels();
         if (team.empty()) return fmt::format("{} has no team of its own; name the dice", playable.name);
 
-        auto parameters = plat::New<LevelParameters>(plat::Ref<ILevelChallenge>(plat::New<DefaultChallenge>(false)),
-                                                     1.0f, true, std::nullopt, std::nullopt);
+        // The titans' boards play as titan fights, with the fight's ender, recorder and end dialog.
+        const bool titan = playable.name.rfind("titans/", 0) == 0;
+        plat::Ref<LevelParameters> parameters =
+            titan ? plat::Ref<LevelParameters>(plat::New<TitanLevelParameters>(playable.name))
+                  : plat::New<LevelParameters>(plat::Ref<ILevelChallenge>(plat::New<DefaultChallenge>(false)), 1.0f,
+                                               true, std::nullopt, std::nullopt);
         parameters->SetDice(team);
+        if (titan) parameters->SetLevelStrength(plat::New<DriverTitanStrength>());
         auto meta = root.GetInstance<IMetaRecorder>();
-        meta->SelectLevel(LevelType::Sagamap, playable.level, parameters, 0, playable.episode);
+        meta->SelectLevel(titan ? LevelType::Titan : LevelType::Sagamap, playable.level, parameters, 0,
+                          playable.episode);
         meta->SetIsEnteringLevel(true);
         root.GetInstance<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false);
 

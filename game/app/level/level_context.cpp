@@ -81,6 +81,7 @@
 #include "game/quests/level/ingame_quests.h"
 #include "game/quests/service/quest_binder.h"
 #include "game/timed/daily/daily_level_service.h"
+#include "game/titans/titan_view.h"
 #include "game/tutorials/level/level_tutorials.h"
 #include "game/tutorials/tutorial.h"
 #include "platform/core/reflect.h"
@@ -225,7 +226,7 @@ void LevelContext::BindMediators() {
     // view framework injects each of them itself when it wakes, which is all their mediators would do.
     Mediation().Bind<GridView>().To<GridViewMediator>();
     Mediation().Bind<MonsterView>().To<MonsterViewMediator>();
-    // TODO(titans): TitanView.
+    Mediation().Bind<TitanView>().To<TitanMediator>();
     Mediation().Bind<ItemView>().To<ItemMediator>();
     Mediation().Bind<ObstacleView>().To<ObstacleMediator>();
     Mediation().Bind<RewardPopulator>().To<RewardPopulatorMediator>();

@@ -1,5 +1,6 @@
 #include "game/level/board/level_creator.h"
 
+#include "framework/util/play_random_weighted.h"
 #include "game/level/core/grid_view.h"
 #include "game/level/core/occupant_view.h"
 #include "platform/core/log.h"
@@ -56,11 +57,22 @@ plat::Routine LevelCreator::PopulateOccupants(plat::Ref<LevelMeta> meta, plat::R
                       entry.Coordinate().ToString(), meta->Level().Name());
             continue;
         }
-        CreateOccupant(entry.Coordinate(), entry);
-        // TODO(titans): a titan spawns its companions here, stacked up from the far edge of its bottom row.
+        plat::Ref<ITileOccupantView> occupant = CreateOccupant(entry.Coordinate(), entry);
+        if (auto titan = plat::Cast<ITitanView>(occupant)) SpawnBeside(*titan);
         co_await plat::NextFrame();
     }
     promise->Resolve();
+}
+
+void LevelCreator::SpawnBeside(ITitanView& titan) {
+    plat::Ref<OccupantSpawnSettings> spawn = titan.SpawnSettings();
+    if (!spawn) return;
+    const Coordinate at = titan.Location();
+    const Coordinate bottom{at.x == 0 ? gridController->Width() - 1 : 0, at.y + titan.Height() - 1};
+    auto picks = plat::New<kestrel::util::PlayRandomWeighted>();
+    spawn->Spawn(
+        [this](const TileOccupantSettingsHandle& handle, Coordinate coord) { occupantCreator->Create(handle, coord); },
+        *picks, bottom);
 }
 
 plat::Ref<ITileOccupantView> LevelCreator::CreateOccupant(Coordinate coord, const OccupantInformation& entry) {

@@ -8,6 +8,7 @@
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/level_challenges.h"
 #include "game/level/core/occupant_creator.h"
+#include "game/level/core/titan_view.h"
 #include "platform/core/promise.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
@@ -34,6 +35,8 @@ class LevelCreator : public plat::Object {
     plat::Ref<ITileOccupantView> CreateOccupant(kestrel::geom::Coordinate coord, const OccupantInformation& entry);
 
   private:
+    // A titan's companions, stacked up from its bottom row in the edge column away from it.
+    void SpawnBeside(ITitanView& titan);
     plat::Routine LoadLevelRoutine(plat::Ref<LevelMeta> meta, plat::Ref<plat::IPromise<>> promise);
     plat::Routine PopulateOccupants(plat::Ref<LevelMeta> meta, plat::Ref<LevelEditorLevel> level,
                                     plat::Ref<plat::IPromise<>> promise);

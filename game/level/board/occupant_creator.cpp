@@ -1,5 +1,6 @@
 #include "game/level/board/occupant_creator.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "framework/core/sorting_setters.h"
@@ -7,6 +8,7 @@
 #include "game/level/core/occupant_frame.h"
 #include "game/level/core/outline_view.h"
 #include "game/level/core/recipe_display.h"
+#include "game/level/core/titan_view.h"
 #include "platform/core/reflect.h"
 #include "platform/world/renderer.h"
 
@@ -147,7 +149,16 @@ void OccupantCreator::AddHealthBar(const plat::Ref<IMonsterView>& monster) {
     plat::Ref<IMonsterHealthBar> health = frame->HealthBar();
     plat::Ref<IMonsterHealthBar> armor = frame->ShieldBar();
     if (!health || !armor) return;
-    // TODO(titans): a titan's bars step by one, from the battle rules' titan hit points, its shield bar empty.
+    if (plat::Cast<ITitanView>(monster)) {
+        // A titan's hit points are the guild's titan's, counted one by one; it has no armour.
+        health->SetStepsPerItem(1);
+        armor->SetStepsPerItem(1);
+        health->SetMax(std::max(battleRules->TitanHitPointsMax(), battleRules->TitanHitPoints()));
+        armor->SetMax(0);
+        health->Initialize(battleRules->TitanHitPoints());
+        armor->Initialize(0);
+        return;
+    }
     const int steps = battleRules->BarStepsToDamage(1.0f);
     health->SetStepsPerItem(steps);
     armor->SetStepsPerItem(steps);

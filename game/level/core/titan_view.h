@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "framework/util/coordinate.h"
+#include "game/data/tile_occupant_settings.h"
 #include "game/level/core/monster_view.h"
 #include "platform/core/promise.h"
 
@@ -16,6 +17,9 @@ namespace Harrowdel {
 class ITitanView : public virtual IMonsterView {
   public:
     using Coordinate = kestrel::geom::Coordinate;
+
+    // What the titan spawns beside itself; none when its settings name nothing.
+    virtual plat::Ref<OccupantSpawnSettings> SpawnSettings() = 0;
 
     // Turns shields into critical areas: all of them (permanent ones too), or up to count of the others.
     virtual plat::Ref<plat::IPromise<>> ExposeCritAreas(bool all, int count) = 0;

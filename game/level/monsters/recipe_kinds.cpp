@@ -5,6 +5,7 @@
 #include "framework/core/promise_all.h"
 #include "game/dice/dice_view.h"
 #include "game/level/core/occupant_frame.h"
+#include "game/level/core/titan_view.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
@@ -328,14 +329,19 @@ void DisableSkillRecipeExecutor::OnRecipe() {
 // ---- Titan crit
 
 void TitanCritRecipeExecutor::OnPreRecipe() {
-    // TODO(titans): show the titan's critical areas before the anticipation.
+    if (plat::Ref<ITitanView> titan = plat::Cast<ITitanView>(occupant)) titan->ShowCrits();
     if (occupant) PlayOn(Recipe()->AnticipationEffect(), GameObjectRef(&occupant->GameObject()));
 }
 
 void TitanCritRecipeExecutor::OnRecipe() {
     PlayOn(Recipe()->RecipeFull(), RecipeObjectsOf(HasRecipe()));
-    // TODO(titans): expose the titan's critical areas (all, or the record's count) and be done when they are.
-    isDone = &Yes;
+    plat::Ref<ITitanView> titan = plat::Cast<ITitanView>(occupant);
+    if (!titan) {
+        isDone = &Yes;
+        return;
+    }
+    isDone = &No;
+    titan->ExposeCritAreas(Recipe()->ExposeAll(), Recipe()->ExposeCount())->Then(this, [this] { isDone = &Yes; });
 }
 
 // ---- Silence

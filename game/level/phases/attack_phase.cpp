@@ -1,17 +1,36 @@
 #include "game/level/phases/attack_phase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
+#include "framework/util/random.h"
 #include "game/dice/dice_view.h"
 #include "game/effects/effect_target.h"
 #include "game/effects/effector.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_view.h"
 #include "game/level/core/targeting.h"
+#include "game/level/core/titan_view.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
+
+namespace {
+
+// A sword hit on a titan strikes a random point around its middle, which the titan keeps for its damage number.
+void ApplyOffset(EffectTarget& target, const plat::Ref<IMonsterView>& monster, float titanOffset) {
+    plat::Ref<ITitanView> titan = plat::Cast<ITitanView>(monster);
+    if (!titan) return;
+    auto& random = kestrel::util::PlayRandom();
+    const float r = random.Range(0.0f, titanOffset);
+    const float a = glm::radians(random.Range(0.0f, 360.0f));
+    const glm::vec3 offset = r * glm::vec3(std::cos(a) + std::sin(a), 0.0f, std::cos(a) - std::sin(a));
+    target.SetOffset(offset);
+    titan->RecordHitPointOffset(offset);
+}
+
+}  // namespace
 
 PLAT_REGISTER(AttackPhase, Phase, attackDelay, criticalAttackDelay, endOnKill, attackEffect, criticalEffect, speedUp,
               titanOffset);
@@ -124,14 +143,15 @@ plat::Routine AttackPhaseExecutor::DoStart(plat::Ref<IAttackPhase> phase) {
         if (gameRecorder->Target() != attack->Monster()) gameRecorder->SetTarget(attack->Monster(), false);
         plat::GameObject& dieObject = attack->Sword()->GameObject();
         GameObjectRef monsterObject(&attack->Monster()->GameObject());
+        plat::Ref<EffectTarget> target;
         if (plat::Ref<IEffectView> view = plat::Cast<IEffectView>(attack->Sword())) {
-            view->Target(*attack->Monster());
+            target = view->Target(*attack->Monster());
         } else if (plat::Ref<EffectView> component = dieObject.GetComponent<EffectView>()) {
-            component->Target(*attack->Monster());
+            target = component->Target(*attack->Monster());
         } else {
             TargetOn(dieObject, monsterObject);
         }
-        // TODO(titans): a titan's hit point gets a random offset of up to TitanOffset, recorded on the titan.
+        if (target) ApplyOffset(*target, attack->Monster(), phase->TitanOffset());
         const bool critical = attack->Sword()->State() == DiceState::Critical;
         if (plat::Ref<IEffect> effect = phase->GetEffect(critical)) {
             plat::Ref<IEffector> effector = effect->Play(GameObjectRef(&dieObject));

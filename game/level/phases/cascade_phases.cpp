@@ -6,6 +6,7 @@
 #include "game/effects/effector.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_frame.h"
+#include "game/level/core/titan_view.h"
 #include "platform/core/reflect.h"
 
 namespace Harrowdel {
@@ -39,8 +40,15 @@ bool CascadePhaseExecutor::DoCascade(const plat::Ref<ICascadePhase>& phase) {
 
 void CascadePhaseExecutor::PlayEffect(const plat::Ref<ICascadePhase>& phase, const ICascader::Occupants& movers) {
     if (hasPlayedEffect_) return;
-    // TODO(titans): after the level's first cascade, a titan among the movers plays the phase's TitanEffect instead.
-    (void)movers;
+    // After the level's first cascade, a titan that moves shakes the board with its own effect.
+    if (!isFirstCascade_)
+        if (plat::Ref<IEffect> titanEffect = phase->TitanEffect())
+            for (const auto& mover : movers)
+                if (mover.IsReadable() && plat::Cast<ITitanView>(mover)) {
+                    titanEffect->Play();
+                    hasPlayedEffect_ = true;
+                    return;
+                }
     if (plat::Ref<IEffect> effect = phase->NormalEffect()) {
         effect->Play();
         hasPlayedEffect_ = true;

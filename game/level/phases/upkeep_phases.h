@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "game/level/core/cascader.h"
 #include "game/level/core/dice_container.h"
 #include "game/level/core/game_recorder.h"
+#include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/level_signals.h"
+#include "game/level/core/occupant_creator.h"
+#include "game/level/core/occupant_mover.h"
 #include "game/level/core/phase_kinds.h"
+#include "game/level/core/titan_view.h"
 #include "game/level/phases/phase_asset.h"
 
 namespace Harrowdel {
@@ -58,19 +63,21 @@ class SkillActivationPhaseExecutor : public PhaseExecutor<ISkillActivationPhase>
     plat::Routine DoStart(plat::Ref<ISkillActivationPhase> phase) override;
 };
 
-// A titan's turn: it moves, spawns and grows stronger.
-// TODO(titans): moving, spawning and the stronger hits belong to the titan's view, which comes with the titans; the
-// phase already counts the times it is asked, and never runs the first time.
+// A titan's turn: while the cell in front of the far edge is free, it steps towards it and spawns a new column
+// behind itself; it grows stronger unless stunned; its target areas move on. It never runs the first time.
 class TitanPhaseExecutor : public PhaseExecutor<ITitanPhase> {
   public:
-    bool Intercept() override {
-        ++round_;
-        return false;
-    }
+    plat::Inject<IGridController> gridController;
+    plat::Inject<IOccupantCreator> occupantCreator;
+    plat::Inject<ICascader> cascader;
+
+    // The first titan of the grid, or none.
+    plat::Ref<ITitanView> Titan() const;
+    bool Intercept() override;
     int Round() const { return round_; }
 
   protected:
-    plat::Routine DoStart(plat::Ref<ITitanPhase>) override { co_return; }
+    plat::Routine DoStart(plat::Ref<ITitanPhase>) override;
 
   private:
     int round_ = 0;

@@ -4,6 +4,7 @@
 
 #include "framework/io/resource_manager.h"
 #include "framework/util/tween_settings.h"
+#include "game/level/core/titan_view.h"
 #include "game/localization/lang_base.h"
 #include "platform/core/reflect.h"
 #include "platform/tween/tween_driver.h"
@@ -194,7 +195,14 @@ plat::Routine CorrodeExecutor::CorrodeRoutine(plat::Ref<plat::Promise<>> promise
                         toStop->push_back(system);
             });
     }
-    // TODO(titans): expose the corroded shield area of the titan first, and restore a permanent one afterwards.
+    // On a titan, the acid first eats the shield of the cell it lands on open.
+    plat::Ref<ITitanView> titan = plat::Cast<ITitanView>(monster);
+    const kestrel::geom::Coordinate cell = tile->Coordinate();
+    if (titan && titan->IsShield(cell)) {
+        auto exposed = std::make_shared<bool>(false);
+        if (titan->ExposeShield(cell, [exposed] { *exposed = true; }))
+            co_await plat::WaitUntil(this, [exposed] { return *exposed; });
+    }
     plat::Tweens().DelayedCall(owner, skill->FadeIn() + skill->FullyVisible(), this,
                                [toStop] { StopParticleSystems(*toStop); });
     if (skill->DelayBeforeDamage() > 0.0f) co_await plat::WaitSeconds(skill->DelayBeforeDamage());
@@ -212,6 +220,11 @@ plat::Routine CorrodeExecutor::CorrodeRoutine(plat::Ref<plat::Promise<>> promise
         if (stepDuration > 0.0f) co_await plat::WaitSeconds(stepDuration);
     }
     co_await plat::NextFrame();
+    // A titan's permanent shield closes again once the acid has done its work.
+    if (titan && titan->IsPermanentShield(cell)) {
+        titan->RecoverShield(cell);
+        co_await plat::NextFrame();
+    }
 
     for (auto& material : mats) skill->ReturnMaterialInstance(material);
     mats.clear();

@@ -63,7 +63,7 @@ bool TournamentQuestController::Open() {
 }
 
 // A titan battle's start adds 1 to "dt" (the titans service's StartBattle).
-// TODO(titans): the titan reward dialog sets "titi" to a won battle's stars.
+// A won battle's chests raise "titi" to its stars (RaiseTitanTierQuest, with the titans' chest payout).
 bool DailyTitanQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->GuildLevel());
 }

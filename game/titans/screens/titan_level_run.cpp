@@ -3,6 +3,8 @@
 #include "framework/backend/analytics/game_events.h"
 #include "framework/core/game_context.h"
 #include "framework/core/log.h"
+#include "framework/core/sorting_setters.h"
+#include "framework/engine/layers.h"
 #include "game/app/level/level_strategies.h"
 #include "game/data/board_records.h"
 #include "game/dialogs/dialog_binder.h"
@@ -17,9 +19,11 @@
 #include "platform/scene/game_object.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_kinds.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
+#include "platform/world/sprite_renderer.h"
 
 namespace Harrowdel {
 
@@ -27,7 +31,7 @@ PLAT_REGISTER(TitanLevelEndDialogParts, kestrel::engine::EngineComponent, titanN
               titanHealthText, damageText, attemptsText, retryButton, retryButtonInactive, exitButton, rollingBanner,
               popups);
 PLAT_REGISTER(TitanLevelEndDialog, LevelEndDialog, titanAliveParts, titanDeadParts, titanAliveImage, titanDeadImage,
-              openSound, popupTween);
+              titanRoot, devStatsContainer, devStats, openSound, popupTween);
 PLAT_REGISTER(TitanLevelEndDialogMediator, plat::Component);
 
 namespace {
@@ -142,6 +146,26 @@ void TitanLevelEndDialog::Init(const std::string& titanName, const TitanFightEnd
     }
     for (const auto& popup : parts.popups)
         if (popup) popup->Transform().SetLocalScale(glm::vec3(0.0f));
+    if (devStatsContainer) devStatsContainer->SetActive(false);
+}
+
+void TitanLevelEndDialog::AddTitan(ITitanView& titan) {
+    if (!titanRoot) return;
+    plat::GameObject& object = titan.GameObject();
+    object.SetLayer(Layers::OverlayTop().Index(), true);
+    plat::Transform& transform = object.Transform();
+    transform.SetParent(titanRoot.Get(), false);
+    transform.SetLocalPosition(glm::vec3(0.0f));
+    transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const float dialogScale = GameObject().Transform().LossyScale().x;
+    transform.SetLocalScale(glm::vec3(0.22f / (dialogScale != 0.0f ? dialogScale : 1.0f)));
+    // Over the dialog: every order moves above the canvas's own.
+    plat::Ref<plat::Canvas> canvas = GameObject().GetComponentInParent<plat::Canvas>();
+    const int above = (canvas ? canvas->SortingOrder() : 0) + 1;
+    for (const auto& setter : object.GetComponentsInChildren<kestrel::util::SortingLayerSetter>(true))
+        setter->SetSortingOrder(setter->SortingOrder() + above);
+    for (const auto& renderer : object.GetComponentsInChildren<plat::SpriteRenderer>(true))
+        renderer->sortingOrder += above;
 }
 
 void TitanLevelEndDialog::RollBannersUp() {

@@ -32,6 +32,7 @@ namespace Harrowdel {
 
 class IGridController;
 class IQuestService;
+class ITitanView;
 
 class IBattleRules;
 
@@ -107,6 +108,11 @@ class TitanLevelEndDialog : public LevelEndDialog, public ITitanLevelEndDialog {
     plat::Ref<plat::Image> titanAliveImage;
     plat::Ref<plat::Image> titanDeadImage;
     std::shared_ptr<kestrel::audio::SoundClip> openSound;
+    // Where a titan from the board may stand in the dialog.
+    plat::Ref<plat::Transform> titanRoot;
+    // The developers' figures of the fight, hidden in the game.
+    plat::Ref<plat::GameObject> devStatsContainer;
+    std::vector<plat::Ref<plat::Text>> devStats;
     kestrel::util::Tween popupTween;
 
     void Init(const std::string& titanName, const TitanFightEnd& fight, std::function<void()> onExit,
@@ -114,6 +120,8 @@ class TitanLevelEndDialog : public LevelEndDialog, public ITitanLevelEndDialog {
     void RollBannersUp();
     plat::Ref<plat::Promise<>> RollBannerDown();
     void DisableButtons();
+    // Stands the titan's view in the dialog, small, drawn over the dialog's canvas.
+    void AddTitan(ITitanView& titan);
     TitanLevelEndDialogParts* UsingParts() const { return usingParts_; }
 
   private:

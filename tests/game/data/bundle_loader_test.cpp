@@ -9,6 +9,7 @@
 #include "framework/core/coroutine_starter.h"
 #include "game/data/board_records.h"
 #include "game/data/bundle_loader.h"
+#include "game/data/tile_occupant_settings.h"
 #include "platform/core/log.h"
 #include "platform/device/atomic_file.h"
 #include "platform/scene/engine.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/feature_records.h"
+#include "game/dialogs/meta_ui_canvas.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/level/dialogs/level_end_dialogs.h"
@@ -13,6 +14,7 @@
 #include "game/quests/screens/quest_toasts.h"
 #include "game/quests/screens/quests_menu_ui.h"
 #include "game/timed/free_roll/free_hunt_reward.h"
+#include "game/tutorials/meta/meta_tutorial_helpers.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
@@ -160,6 +162,39 @@ TEST_F(QuestScenario, AFreeRollClaimedInTheQuestDialogPopsUpTheWyrdlotsOrb) {
     EXPECT_TRUE(shown) << "no orb showed the free rolls";
     EXPECT_TRUE(Until([&] { return !dialog->freeHunt->GameObject().ActiveSelf(); }, 600)) << "the orb stayed up";
     EXPECT_EQ(Record().freeGachaRolls, rolls + paid + levelRolls);
+}
+
+TEST_F(QuestScenario, AFreeRollClaimedOnTheMenusQuestWidgetPopsUpTheWyrdlotsOrbThere) {
+    // As above, but claimed straight from the menu strip's widget, whose row shows the first claimable quest.
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 9), "") << out_.str();
+    SettleOnMap();
+    auto quests = Root().GetInstance<IQuestService>();
+    ASSERT_TRUE(quests->Ready()->IsResolved());
+    auto collect = plat::Cast<IUniqueQuest>(quests->GetQuest("cd5", false));
+    ASSERT_TRUE(collect && collect->RequiredQuestCount() > 0);
+    ASSERT_TRUE(quests->Claim(quests->GetQuest(collect->GetRequiredQuestId(0), false)));
+    for (const char* type : {"Cyclops", "Fairy", "Griffin", "Harpy", "Imp", "Naga"})
+        if (!Record().FindDice(type, true)) Record().dice.push_back(std::make_shared<Dice>(type, 1, 1, -1));
+    Save();
+    Restart();
+    SettleOnMap();
+    auto widget = plat::Cast<QuestsMenuUI>(SceneService<IQuestsMenuUI>());
+    ASSERT_TRUE(widget && widget->questContainer);
+    ASSERT_TRUE(widget->freeHunt) << "the widget has nowhere to show free rolls";
+    plat::Ref<QuestComponent> row = widget->questContainer->GetQuestComponent(0);
+    ASSERT_TRUE(row && row->Quest && row->claimButton);
+    ASSERT_EQ(row->Quest->QuestId(), "cd5") << "the widget shows the claimable collect-five-dice quest";
+    auto canvas = SceneService<IMetaUICanvas>();
+    ASSERT_TRUE(canvas);
+    ScrollMenuTo(*canvas, &widget->GameObject().Transform());
+    ASSERT_EQ(Play("frames 90\n"), 0) << out_.str();
+    const int rolls = Record().freeGachaRolls;
+    ASSERT_EQ(Play("tap \"" + row->claimButton->GameObject().Path() + "\"\n"), 0) << out_.str();
+    EXPECT_GT(Record().freeGachaRolls, rolls);
+    bool shown = Until([&] { return widget->freeHunt->GameObject().ActiveInHierarchy(); }, 600);
+    if (shown) Shot("quest-widget-orb-en");
+    EXPECT_TRUE(shown) << "no orb showed the free rolls on the map";
+    EXPECT_TRUE(Until([&] { return !widget->freeHunt->GameObject().ActiveSelf(); }, 600)) << "the orb stayed up";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Quests in the real game: a play-with-dice quest on offer counts a won level once, at the level's end, when its
 // die played in the team, and the map toasts the step it made.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "game/data/feature_records.h"
@@ -195,6 +197,49 @@ TEST_F(QuestScenario, AFreeRollClaimedOnTheMenusQuestWidgetPopsUpTheWyrdlotsOrbT
     if (shown) Shot("quest-widget-orb-en");
     EXPECT_TRUE(shown) << "no orb showed the free rolls on the map";
     EXPECT_TRUE(Until([&] { return !widget->freeHunt->GameObject().ActiveSelf(); }, 600)) << "the orb stayed up";
+}
+
+TEST_F(QuestScenario, ClaimingTheSistersCallOpensTheLessonOnTheSisterDiesShards) {
+    // A returning player at the sister die's level who has not had the lesson yet.
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 25), "") << out_.str();
+    SettleOnMap();
+    std::erase(Record().completedTutorials, std::string("SisterDieShardTutorial"));
+    // Five dice owned, so that the call's own required quests can be claimed.
+    for (const char* type : {"Cyclops", "Fairy", "Griffin", "Harpy", "Imp", "Naga"})
+        if (!Record().FindDice(type, true)) Record().dice.push_back(std::make_shared<Dice>(type, 1, 1, -1));
+    Save();
+    Restart();
+    auto quests = Root().GetInstance<IQuestService>();
+    ASSERT_TRUE(quests->Ready()->IsResolved());
+    // The Sisters' call is a quest of the quest bundle, named by its id in the lesson's record.
+    auto call = plat::Cast<IUniqueQuest>(quests->GetQuest("co1", false));
+    ASSERT_TRUE(call);
+    // Its required quests are claimed first, each after its own.
+    std::function<bool(const std::string&)> claim = [&](const std::string& id) {
+        auto quest = quests->GetQuest(id, false);
+        if (!quest) return false;
+        if (quests->IsClaimed(quest)) return true;
+        if (auto unique = plat::Cast<IUniqueQuest>(quest))
+            for (int i = 0; i < unique->RequiredQuestCount(); ++i)
+                if (!claim(unique->GetRequiredQuestId(i))) return false;
+        quests->Refresh();
+        return quests->Claim(quest);
+    };
+    for (int i = 0; i < call->RequiredQuestCount(); ++i)
+        ASSERT_TRUE(claim(call->GetRequiredQuestId(i))) << call->GetRequiredQuestId(i);
+    ASSERT_EQ(Play("frames 30\n"), 0) << out_.str();
+    quests->Refresh();
+    ASSERT_TRUE(quests->Claim(call));
+    ASSERT_EQ(Play("wait \"The Sisters' quests are open! Their shards bring the sister die to new strength.\"\n"), 0)
+        << "the lesson did not show\n"
+        << out_.str();
+    ASSERT_EQ(Play("frames 60\n"), 0) << out_.str();
+    Shot("sister-shard-lesson-en");
+    ASSERT_EQ(Play("frames 120\ntap \"PopDownText/PopDownText(Clone)\"\n"), 0) << out_.str();
+    const auto& done = Record().completedTutorials;
+    EXPECT_TRUE(
+        Until([&] { return std::ranges::find(done, std::string("SisterDieShardTutorial")) != done.end(); }, 600))
+        << "a tap did not end the lesson";
 }
 
 }  // namespace

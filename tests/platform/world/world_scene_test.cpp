@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/sprite_library.h"
@@ -249,6 +250,9 @@ TEST_F(WorldScene, ParticlesLookTheirImageUpAgainWhenTheyComeOnAgain) {
     SpriteLibrary::SetSharedRoot(empty);
     object->SetActive(true);
     EXPECT_FALSE(glow->ShowsSprite());
+    // The library says once that the folder cannot be read; that is this test's own doing.
+    EXPECT_EQ(LoggedErrorCount(), 1);
+    ResetErrorCount();
     std::filesystem::remove_all(empty);
     SpriteLibrary::SetSharedRoot(DataDir() / "art");
     object->SetActive(false);

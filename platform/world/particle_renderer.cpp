@@ -16,12 +16,14 @@ const render::Sprite* ParticleSystemRenderer::Sprite() {
         failed_ = false;
     }
     if (!hasSprite_ && !failed_ && !sprite.empty()) {
-        if (const render::Sprite* found = SpriteLibrary::Shared().Find(sprite); found && found->texture) {
+        const render::Sprite* found = SpriteLibrary::Shared().Find(sprite);
+        if (found && found->texture) {
             resolved_ = *found;
             hasSprite_ = true;
-        } else {
-            failed_ = true;  // not looked up again every frame
+        } else if (!found) {
+            failed_ = true;  // an unknown image is not looked up again every frame
         }
+        // A known image whose texture is not up yet is asked for again at the next draw.
     }
     return hasSprite_ ? &resolved_ : nullptr;
 }

@@ -10,7 +10,8 @@ namespace Harrowdel::SideMissions {
 
 PLAT_ENUM(MissionStepType, Level, Reward, UnlockCondition);
 PLAT_RECORD(MissionReward, experience, wyrdlots);
-PLAT_RECORD(MissionStep, type, levelNumber, reward);
+PLAT_RECORD(MissionQuest, questId);
+PLAT_RECORD(MissionStep, type, levelNumber, reward, unlockCondition);
 PLAT_RECORD(DicePositionMap, dicePosition, fromLevelIndex);
 PLAT_RECORD(SideMission, name, titleKey, levelKey, requirement, levelConfig, fortunesFavor, episode, missionPrefab,
             levelPrefab, unlockConditionPrefab, positionTypes, steps);
@@ -18,6 +19,12 @@ PLAT_RECORD(SideMission, name, titleKey, levelKey, requirement, levelConfig, for
 int MissionStep::LevelNumber() const {
     if (type != MissionStepType::Level) throw std::logic_error("MissionStep.LevelNumber of a step that is no level");
     return levelNumber;
+}
+
+const std::string& MissionStep::UnlockCondition() const {
+    if (type != MissionStepType::UnlockCondition)
+        throw std::logic_error("MissionStep.UnlockCondition of a step that is no unlock condition");
+    return unlockCondition.questId;
 }
 
 const MissionReward& MissionStep::Reward() const {

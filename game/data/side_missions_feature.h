@@ -31,9 +31,16 @@ class IMissionStep {
     virtual MissionStepType Type() const = 0;
     // Each of these throws std::logic_error on a step of another type.
     virtual int LevelNumber() const = 0;
-    // TODO(quests): UnlockCondition() gives the unique quest the step holds; it must be claimed before the chain
-    // goes on.
+    // The id of the unique quest that must be claimed before the chain goes on. The quest lives in the quest
+    // bundle, so the step names it by id (`unlockCondition: {questId: co1}`), which the content check holds to a
+    // unique quest; the quest service finds it.
+    virtual const std::string& UnlockCondition() const = 0;
     virtual const MissionReward& Reward() const = 0;
+};
+
+// A unique quest named by its id.
+struct MissionQuest {
+    std::string questId;
 };
 
 struct MissionStep : IMissionStep {
@@ -41,11 +48,13 @@ struct MissionStep : IMissionStep {
     // A level step: the number, from 1, of the last level of its group.
     int levelNumber = 0;
     MissionReward reward;
+    MissionQuest unlockCondition;
     // Set only in the expanded list: the episode's level of that number.
     plat::Ref<LevelMeta> level;
 
     MissionStepType Type() const override { return type; }
     int LevelNumber() const override;
+    const std::string& UnlockCondition() const override;
     const MissionReward& Reward() const override;
 };
 

@@ -261,6 +261,54 @@ class QuestChecker {
 
 }  // namespace
 
+// A reference by id to a unique quest, as a record outside the quest bundle writes it: a map whose only key is
+// "questId".
+void FindQuestIdReferences(const plat::Doc& doc, std::vector<const plat::Doc*>& found) {
+    if (doc.IsList()) {
+        for (const plat::Doc& item : doc.AsList()) FindQuestIdReferences(item, found);
+    } else if (doc.IsMap()) {
+        if (doc.Size() == 1 && doc.AsMap().front().first == "questId") found.push_back(&doc.AsMap().front().second);
+        for (const auto& [name, value] : doc.AsMap()) FindQuestIdReferences(value, found);
+    }
+}
+
+// Every unique quest named by id names one that the quest record lists among its unique quests.
+void CheckQuestIdReferences(const std::vector<std::string>& keys,
+                            const std::function<plat::AssetDatabase*(const std::string&)>& bundle,
+                            std::vector<BundleProblem>& problems) {
+    std::set<std::string> unique;
+    for (const std::string& key : keys) {
+        plat::AssetDatabase* folder = bundle(key);
+        if (!folder) continue;
+        for (const std::string& path : folder->Paths()) {
+            if (folder->TypeNameOf(path) != "QuestFeature") continue;
+            try {
+                for (const UniqueQuestContainer& container : folder->LoadObject<QuestFeature>(path)->uniqueQuests)
+                    unique.insert(container.QuestId());
+            } catch (const std::exception&) {
+                // told where the record is loaded
+            }
+        }
+    }
+    for (const std::string& key : keys) {
+        plat::AssetDatabase* folder = bundle(key);
+        if (!folder) continue;
+        for (const std::string& path : folder->Paths()) {
+            std::vector<const plat::Doc*> found;
+            FindQuestIdReferences(folder->Document(path), found);
+            for (const plat::Doc* id : found) {
+                if (!id->IsString()) {
+                    problems.push_back({key, plat::DocError(id->Place(), "a quest's id is a text")});
+                } else if (!unique.contains(id->AsString())) {
+                    problems.push_back({key, plat::DocError(id->Place(), fmt::format("no unique quest of the quest "
+                                                                                     "record has the id \"{}\"",
+                                                                                     id->AsString()))});
+                }
+            }
+        }
+    }
+}
+
 std::vector<BundleProblem> CheckQuests(const std::vector<std::string>& keys,
                                        const std::function<plat::AssetDatabase*(const std::string&)>& bundle,
                                        const std::function<bool(const std::string&)>& hasText) {
@@ -268,6 +316,7 @@ std::vector<BundleProblem> CheckQuests(const std::vector<std::string>& keys,
     const EpisodeCounts episodes = CountEpisodes(keys, bundle);
     for (const std::string& key : keys)
         if (plat::AssetDatabase* folder = bundle(key)) QuestChecker(key, *folder, hasText, episodes).Check(problems);
+    CheckQuestIdReferences(keys, bundle, problems);
     return problems;
 }
 

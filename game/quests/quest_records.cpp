@@ -13,7 +13,7 @@ namespace Harrowdel {
 
 PLAT_RECORD(QuestReward, progressMultiplier, rewardType, rewardDataInt, amount, dice);
 PLAT_RECORD(QuestRewardGroup, count, rewards);
-PLAT_RECORD(UniqueQuestContainer, quest);
+PLAT_RECORD(UniqueQuestContainer, quest, questId);
 
 PLAT_REGISTER(Quest, plat::Object, enabled, requiredProgress, progressBar, componentHandle, mainMenuComponentHandle,
               rewardGroups, toasterHandle, sisterShardQuest, exclusiveQuests);
@@ -174,7 +174,7 @@ int Quest::SelectQuestReward() const {
 }
 
 std::string UniqueQuestContainer::QuestId() const {
-    return quest ? quest->QuestId() : std::string();
+    return quest ? quest->QuestId() : questId;
 }
 
 std::string UniqueQuest::GetRequiredQuestId(int index) const {

@@ -112,9 +112,13 @@ class ProgressQuest : public Quest, public virtual IProgressQuest {
 
 class UniqueQuest;
 
-// Holds one unique quest; the required quests of unique quests name them through it.
+// Holds one unique quest; the required quests of unique quests name them through it. A record of another bundle
+// cannot point into the quest bundle, so it names the quest by its id instead (`{questId: co1}`): `Quest()` is then
+// empty, and the quest service finds the quest by `QuestId()`. The content check holds such an id to a unique quest
+// of the quest record.
 struct UniqueQuestContainer {
     plat::Ref<UniqueQuest> quest;
+    std::string questId;
 
     plat::Ref<UniqueQuest> Quest() const { return quest; }
     std::string QuestId() const;

@@ -16,21 +16,25 @@ const render::Sprite* ParticleSystemRenderer::Sprite() {
         failed_ = false;
     }
     if (!hasSprite_ && !failed_ && !sprite.empty()) {
-        if (const render::Sprite* found = SpriteLibrary::Shared().Find(sprite); found && found->texture) {
+        const render::Sprite* found = SpriteLibrary::Shared().Find(sprite);
+        if (found && found->texture) {
             resolved_ = *found;
             hasSprite_ = true;
-        } else {
-            failed_ = true;  // not looked up again every frame
+        } else if (!found) {
+            failed_ = true;  // an unknown image is not looked up again every frame
         }
+        // A known image whose texture is not up yet is asked for again at the next draw.
     }
     return hasSprite_ ? &resolved_ : nullptr;
 }
 
 void ParticleSystemRenderer::OnEnable() {
     Renderer::OnEnable();
+    // A miss is remembered only while the renderer stays on: a pooled effect comes on again at its next play, and by
+    // then the image may be there (a folder loaded, a new art root), which it would otherwise never draw again.
+    failed_ = false;
     // Only where the art is there to load: a tool or a test that never draws has no art folder, and nothing to warm.
-    if (!hasSprite_ && !failed_ && !sprite.empty() && std::filesystem::is_directory(SpriteLibrary::Shared().Root()))
-        Sprite();
+    if (!hasSprite_ && !sprite.empty() && std::filesystem::is_directory(SpriteLibrary::Shared().Root())) Sprite();
 }
 
 bool ParticleSystemRenderer::AddTo(render::DrawList& list, const render::Camera* viewer) {

@@ -20,6 +20,8 @@ class ParticleSystemRenderer : public Renderer {
 
     // Without a viewer (no camera sees the layer) nothing is added: the quads need a camera to face.
     bool AddTo(render::DrawList& list, const render::Camera* viewer = nullptr) override;
+    // Whether the particles draw their image (else the material's texture, or plain squares).
+    bool ShowsSprite() { return Sprite() != nullptr; }
 
   protected:
     // The particles' image loads when the renderer comes on, not in the first frame that draws them.

@@ -4,7 +4,7 @@
 Each row of MISTAKES makes one mistake in a copy of the baked content, all in one copy: a misspelt handle of each
 kind, a level legend naming an occupant that does not exist, a text key written twice, a level that no map page shows
 (the tutorial map's too), a page that shows no level, two occupants of one short id and an episode quest's step that
-no player reaches. One `check` of the copy must fail and print, for each row, its file and the line of the mistake
+no player reaches, and a quest named by an id that no unique quest has. One `check` of the copy must fail and print, for each row, its file and the line of the mistake
 with the row's message, and nothing else but its verdict. The content itself is never written to.
 
 Usage: check_mistakes.py path/to/harrowdel-drive DATA-DIR
@@ -79,6 +79,12 @@ MISTAKES = [
     # A story page of the journal on a level past the map's last.
     ("LiveFeatures/journal/journal.yaml", "{level: 41, page: 8}", "{level: 142, page: 8}",
      "the story page is on level 142, which the map does not have"),
+    # Records outside the quest bundle that name a quest by an id no unique quest has.
+    ("LiveFeatures/tutorials/meta/SisterDieShardTutorial.yaml", "{questId: co1}", "{questId: co9}",
+     'no unique quest of the quest record has the id "co9"'),
+    ("LiveFeatures/sidemissions/sidemissions.yaml", "Fire, fromLevelIndex: 0}]\n    steps:",
+     "Fire, fromLevelIndex: 0}]\n    steps:\n      - {type: UnlockCondition, unlockCondition: {questId: fire}}",
+     'no unique quest of the quest record has the id "fire"'),
 ]
 
 # Files the mistakes need, copied from another in the copy: (new file, the file it copies).

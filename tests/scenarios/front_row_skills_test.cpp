@@ -18,6 +18,7 @@
 #include "game/level/core/health_bar.h"
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
+#include "platform/world/particle_renderer.h"
 #include "tests/scenarios/level_scenario.h"
 
 namespace Harrowdel {
@@ -123,6 +124,20 @@ class FrontRowSkills : public LevelScenario {
 // locks at their maximum, the locks phase then gives each die that is not charged one more. The fixture sets the
 // hound five short of full: the first turn takes it four up, the second fills it, up to the maximum and no further,
 // and the die glows. Let go off the board it keeps the charge; let go on a monster it casts and the charge is spent.
+TEST_F(FrontRowSkills, AChargedDieGlowsWithItsMotesNotPlainSquares) {
+    ASSERT_NO_FATAL_FAILURE(Enter("Hellhound:2"));
+    ASSERT_NO_FATAL_FAILURE(ChargeFully("Hellhound"));
+    Frames(60);
+    Shot("charged-glow");
+    std::vector<plat::Ref<plat::ParticleSystemRenderer>> glows;
+    for (const auto& scene : Scenes().LoadedScenes())
+        for (const auto& root : scene->RootObjects())
+            for (const auto& renderer : root->GetComponentsInChildren<plat::ParticleSystemRenderer>())
+                if (renderer->sprite == "fx/particle_glow") glows.push_back(renderer);
+    ASSERT_FALSE(glows.empty()) << "no glow around the charged die";
+    for (const auto& glow : glows) EXPECT_TRUE(glow->ShowsSprite()) << glow->GameObject().Path() << " draws squares";
+}
+
 TEST_F(FrontRowSkills, ChargeFacesFillTheIndicatorOneADieAndTheChargeGoesOnlyWithACast) {
     ASSERT_NO_FATAL_FAILURE(Enter("GreenSlime:1 Witch:3 Hellhound:1"));
     plat::Ref<ISkillChargeIndicator> hound = Indicator("Hellhound");

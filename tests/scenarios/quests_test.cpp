@@ -1,8 +1,11 @@
 // Quests in the real game: a play-with-dice quest on offer counts a won level once, at the level's end, when its
 // die played in the team, and the map toasts the step it made.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "game/data/feature_records.h"
+#include "game/dialogs/meta_ui_canvas.h"
 #include "game/level/core/health_bar.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/level/dialogs/level_end_dialogs.h"
@@ -13,6 +16,7 @@
 #include "game/quests/screens/quest_toasts.h"
 #include "game/quests/screens/quests_menu_ui.h"
 #include "game/timed/free_roll/free_hunt_reward.h"
+#include "game/tutorials/meta/meta_tutorial_helpers.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
@@ -160,6 +164,82 @@ TEST_F(QuestScenario, AFreeRollClaimedInTheQuestDialogPopsUpTheWyrdlotsOrb) {
     EXPECT_TRUE(shown) << "no orb showed the free rolls";
     EXPECT_TRUE(Until([&] { return !dialog->freeHunt->GameObject().ActiveSelf(); }, 600)) << "the orb stayed up";
     EXPECT_EQ(Record().freeGachaRolls, rolls + paid + levelRolls);
+}
+
+TEST_F(QuestScenario, AFreeRollClaimedOnTheMenusQuestWidgetPopsUpTheWyrdlotsOrbThere) {
+    // As above, but claimed straight from the menu strip's widget, whose row shows the first claimable quest.
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 9), "") << out_.str();
+    SettleOnMap();
+    auto quests = Root().GetInstance<IQuestService>();
+    ASSERT_TRUE(quests->Ready()->IsResolved());
+    auto collect = plat::Cast<IUniqueQuest>(quests->GetQuest("cd5", false));
+    ASSERT_TRUE(collect && collect->RequiredQuestCount() > 0);
+    ASSERT_TRUE(quests->Claim(quests->GetQuest(collect->GetRequiredQuestId(0), false)));
+    for (const char* type : {"Cyclops", "Fairy", "Griffin", "Harpy", "Imp", "Naga"})
+        if (!Record().FindDice(type, true)) Record().dice.push_back(std::make_shared<Dice>(type, 1, 1, -1));
+    Save();
+    Restart();
+    SettleOnMap();
+    auto widget = plat::Cast<QuestsMenuUI>(SceneService<IQuestsMenuUI>());
+    ASSERT_TRUE(widget && widget->questContainer);
+    ASSERT_TRUE(widget->freeHunt) << "the widget has nowhere to show free rolls";
+    plat::Ref<QuestComponent> row = widget->questContainer->GetQuestComponent(0);
+    ASSERT_TRUE(row && row->Quest && row->claimButton);
+    ASSERT_EQ(row->Quest->QuestId(), "cd5") << "the widget shows the claimable collect-five-dice quest";
+    auto canvas = SceneService<IMetaUICanvas>();
+    ASSERT_TRUE(canvas);
+    ScrollMenuTo(*canvas, &widget->GameObject().Transform());
+    ASSERT_EQ(Play("frames 90\n"), 0) << out_.str();
+    const int rolls = Record().freeGachaRolls;
+    ASSERT_EQ(Play("tap \"" + row->claimButton->GameObject().Path() + "\"\n"), 0) << out_.str();
+    EXPECT_GT(Record().freeGachaRolls, rolls);
+    bool shown = Until([&] { return widget->freeHunt->GameObject().ActiveInHierarchy(); }, 600);
+    if (shown) Shot("quest-widget-orb-en");
+    EXPECT_TRUE(shown) << "no orb showed the free rolls on the map";
+    EXPECT_TRUE(Until([&] { return !widget->freeHunt->GameObject().ActiveSelf(); }, 600)) << "the orb stayed up";
+}
+
+TEST_F(QuestScenario, ClaimingTheSistersCallOpensTheLessonOnTheSisterDiesShards) {
+    // A returning player at the sister die's level who has not had the lesson yet.
+    ASSERT_EQ(Drive::ReturnWithProgress(*host_, *driver_, ProgressionMode::Normal, 25), "") << out_.str();
+    SettleOnMap();
+    std::erase(Record().completedTutorials, std::string("SisterDieShardTutorial"));
+    // Five dice owned, so that the call's own required quests can be claimed.
+    for (const char* type : {"Cyclops", "Fairy", "Griffin", "Harpy", "Imp", "Naga"})
+        if (!Record().FindDice(type, true)) Record().dice.push_back(std::make_shared<Dice>(type, 1, 1, -1));
+    Save();
+    Restart();
+    auto quests = Root().GetInstance<IQuestService>();
+    ASSERT_TRUE(quests->Ready()->IsResolved());
+    // The Sisters' call is a quest of the quest bundle, named by its id in the lesson's record.
+    auto call = plat::Cast<IUniqueQuest>(quests->GetQuest("co1", false));
+    ASSERT_TRUE(call);
+    // Its required quests are claimed first, each after its own.
+    std::function<bool(const std::string&)> claim = [&](const std::string& id) {
+        auto quest = quests->GetQuest(id, false);
+        if (!quest) return false;
+        if (quests->IsClaimed(quest)) return true;
+        if (auto unique = plat::Cast<IUniqueQuest>(quest))
+            for (int i = 0; i < unique->RequiredQuestCount(); ++i)
+                if (!claim(unique->GetRequiredQuestId(i))) return false;
+        quests->Refresh();
+        return quests->Claim(quest);
+    };
+    for (int i = 0; i < call->RequiredQuestCount(); ++i)
+        ASSERT_TRUE(claim(call->GetRequiredQuestId(i))) << call->GetRequiredQuestId(i);
+    ASSERT_EQ(Play("frames 30\n"), 0) << out_.str();
+    quests->Refresh();
+    ASSERT_TRUE(quests->Claim(call));
+    ASSERT_EQ(Play("wait \"The Sisters' quests are open! Their shards bring the sister die to new strength.\"\n"), 0)
+        << "the lesson did not show\n"
+        << out_.str();
+    ASSERT_EQ(Play("frames 60\n"), 0) << out_.str();
+    Shot("sister-shard-lesson-en");
+    ASSERT_EQ(Play("frames 120\ntap \"PopDownText/PopDownText(Clone)\"\n"), 0) << out_.str();
+    const auto& done = Record().completedTutorials;
+    EXPECT_TRUE(
+        Until([&] { return std::ranges::find(done, std::string("SisterDieShardTutorial")) != done.end(); }, 600))
+        << "a tap did not end the lesson";
 }
 
 }  // namespace

@@ -141,6 +141,24 @@ TEST_F(TurnPace, ADragThatSetsOutSlowlyAcrossTheWholeTrayRolls) {
     EXPECT_TRUE(Until([this] { return Rolled(); }, 10)) << "a drag that set out slowly across the tray did not roll";
 }
 
+// A sweep across the tray that sets out on its wooden frame, beside the first die, rolls as one begun on the die
+// does, also after short touches there that rolled nothing.
+TEST_F(TurnPace, ASweepThatSetsOutOnTheTraysFrameRolls) {
+    Enter("E01/Level02");
+    CountRolls();
+    glm::vec2 start(12.0f, At("Knight").y), end(static_cast<float>(window_.x) - 12.0f, start.y);
+    // Short touches from the frame onto the first die's edge, each too short to be a swipe.
+    const glm::vec2 edge(At("Knight").x - 30.0f, start.y);
+    ASSERT_LT(edge.x - start.x, 100.0f);
+    for (int touch = 0; touch < 16; ++touch) {
+        Sweep(start, edge, 0.1f);
+        Frames(10);
+    }
+    ASSERT_FALSE(Rolled()) << "a short touch rolled";
+    Sweep(start, end, 0.35f);
+    EXPECT_TRUE(Until([this] { return Rolled(); }, 10)) << "a sweep from the tray's frame did not roll";
+}
+
 // Holding the dice button shows a card above every die with each of its faces; letting go hides them again.
 TEST_F(TurnPace, HoldingTheDiceButtonShowsEveryFaceOfEveryDie) {
     Enter("E01/Level02");

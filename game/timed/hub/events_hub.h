@@ -20,6 +20,7 @@
 #include "game/meta/core/main_menu.h"
 #include "game/meta/prelevel/prelevel_dialog.h"
 #include "game/player/sync/player_modifications.h"
+#include "game/quests/quest_service.h"
 #include "game/shop/currency/shop_menu.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "game/timed/daily/level/daily_level_run.h"
@@ -120,7 +121,7 @@ class SideMissionItem : public kestrel::engine::EngineComponent {
     void Lock(const plat::Ref<ILang>& lang);
 };
 
-// A step row of an adventure: a level to play or a reward to collect.
+// A step row of an adventure: a level to play, a reward to collect, or a quest to claim before the chain goes on.
 class SideMissionLevelItem : public kestrel::engine::EngineComponent {
   public:
     plat::Ref<Button2> button;
@@ -142,6 +143,8 @@ class SideMissionLevelItem : public kestrel::engine::EngineComponent {
     void InitAsLevel(const std::string& levelText, int energyCost, bool open, bool completed,
                      std::function<void()> onClick);
     void InitAsReward(const SideMissions::MissionReward& reward, bool open, std::function<void()> onClick);
+    // The condition's text in the level part, ticked once the quest is claimed; the row takes no taps.
+    void InitAsUnlockCondition(const std::string& text, bool open, bool completed);
     void SetOpen(bool open);
 };
 
@@ -192,6 +195,7 @@ class DailyLevelDialogMediator : public DialogMediator<DailyLevelDialog> {
     plat::InjectOptional<SideMissions::ISideMissionsService> SideMissionsService;
     plat::InjectOptional<SideMissions::ISideMissionLevelBalancer> MissionBalancer;
     plat::InjectOptional<IPlayerModificationController> PlayerController;
+    plat::InjectOptional<IQuestService> QuestService;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;

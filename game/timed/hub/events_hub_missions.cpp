@@ -115,6 +115,17 @@ void SideMissionLevelItem::InitAsReward(const MissionReward& reward, bool open, 
     SetShown(rewardRoot, true);
 }
 
+void SideMissionLevelItem::InitAsUnlockCondition(const std::string& text, bool open, bool completed) {
+    SetText(energyCostLabel, std::string());
+    SetText(levelLabel, text);
+    SetShown(completionTag, completed);
+    SetClick(button, this, {});
+    SetOpen(open);
+    if (button) button->SetInteractable(false);
+    SetShown(levelRoot, true);
+    SetShown(rewardRoot, false);
+}
+
 void SideMissionLevelItem::SetOpen(bool open) {
     IsUnlocked = open;
     if (button) button->SetInteractable(open);
@@ -180,7 +191,7 @@ void DailyLevelDialogMediator::FillSteps(const ISideMission& mission) {
     mission.GetSteps(steps);
     if (SideMissionsService->GetProgress(mission) < 0)
         SideMissionsService->ChangeProgress(mission, -SideMissionsService->GetProgress(mission));
-    const int progress = SideMissionsService->GetProgress(mission);
+    int progress = SideMissionsService->GetProgress(mission);
     const plat::Ref<IDailyLevelConfiguration> config = mission.LevelConfig();
     const int slotCount = config ? static_cast<int>(config->Slots().size()) : 0;
     int number = 1;
@@ -210,7 +221,18 @@ void DailyLevelDialogMediator::FillSteps(const ISideMission& mission) {
             plat::Ref<SideMissionLevelItem> self = row;
             SetClick(row->button, row.Get(), [this, self, reward] { CollectReward(self, reward); });
         } else {
-            continue;
+            // The chain goes on once the quest is claimed: the step passes as soon as the player stands at it.
+            plat::Ref<IQuest> quest = QuestService ? QuestService->GetQuest(step.UnlockCondition(), false) : nullptr;
+            const bool claimed = quest && QuestService->IsClaimed(quest);
+            const int before = SideMissionsService->GetProgress(mission);
+            if (claimed && i == before) SideMissionsService->ChangeProgress(mission, 1);
+            const int now = progress = SideMissionsService->GetProgress(mission);
+            row =
+                MakeRow<SideMissionLevelItem>(*ResourceManager, mission.UnlockConditionPrefab(), *view->stepsContainer);
+            if (!row) continue;
+            const std::string title = quest ? QuestService->GetTitle(quest) : step.UnlockCondition();
+            const std::string text = Lang ? Lang->SideMissionUnlockCondition(title) : title;
+            row->InitAsUnlockCondition(text, i <= before, i < now && claimed);
         }
         row->GameObject().SetName(fmt::format("Step{}", stepRows_.size() + 1));
         row->ProgressIndex = i;

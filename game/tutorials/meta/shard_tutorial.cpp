@@ -75,10 +75,13 @@ void SisterDieShardTutorialExecutor::OnQuestClaimed(const plat::Ref<IQuest>& que
     if (!quest || quest->QuestId() != Tutorial()->QuestId() || !Trigger()) return;
     StopListening();
     shown_ = true;
-    // The tap may end it as soon as the dim is up.
-    highlighter->AddClickListener(this, [this] { OnDimClicked(); });
-    popDownText->SetOnClick([self = plat::Ref<SisterDieShardTutorialExecutor>(this)] { self->OnDimClicked(); });
-    Raise(*highlighter, Tutorial()->Dim(), {PopDownObject(*popDownText)})->Then(this, [this] { Show(true); });
+    // The tap ends it once the text is up: raising the dim and showing the text each start with no listeners.
+    Raise(*highlighter, Tutorial()->Dim(), {PopDownObject(*popDownText)})->Then(this, [this] {
+        Show(true)->Then(this, [this] {
+            highlighter->AddClickListener(this, [this] { OnDimClicked(); });
+            popDownText->SetOnClick([self = plat::Ref<SisterDieShardTutorialExecutor>(this)] { self->OnDimClicked(); });
+        });
+    });
 }
 
 void SisterDieShardTutorialExecutor::OnSceneChange() {

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/sprite_library.h"
 #include "platform/text/font_library.h"
 #include "platform/ui/canvas.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/ui_text.h"
 #include "platform/world/line_renderer.h"
 #include "platform/world/mesh_renderer.h"
+#include "platform/world/particle_renderer.h"
 #include "platform/world/sorting_layers.h"
 #include "platform/world/sprite_library.h"
 #include "platform/world/sprite_renderer.h"
@@ -232,6 +235,30 @@ TEST_F(WorldScene, TwoThousandMovingSpritesFromOneAtlas) {
         "2000 sprites: %d draw calls; per frame %.3f ms collecting, %.3f ms rendering (of which %.3f ms "
         "sorting and batching)\n",
         renderer->Stats().drawCalls, collect / frames * 1e3, submit / frames * 1e3, batching / frames * 1e3);
+}
+
+// Particles whose image could not be had when they first came on find it when they come on again, as a pooled
+// effect does at its next play, rather than drawing plain squares for the rest of the run.
+TEST_F(WorldScene, ParticlesLookTheirImageUpAgainWhenTheyComeOnAgain) {
+    Ref<GameObject> object = GameObject::Create("Glow");
+    object->SetActive(false);
+    object->AddComponent<ParticleSystem>()->playOnAwake = false;
+    Ref<ParticleSystemRenderer> glow = object->AddComponent<ParticleSystemRenderer>();
+    glow->sprite = "fx/particle_glow";
+    const std::filesystem::path empty = std::filesystem::path(::testing::TempDir()) / "particles_before_the_art";
+    std::filesystem::create_directories(empty);
+    SpriteLibrary::SetSharedRoot(empty);
+    object->SetActive(true);
+    EXPECT_FALSE(glow->ShowsSprite());
+    // The library says once that the folder cannot be read; that is this test's own doing.
+    EXPECT_EQ(LoggedErrorCount(), 1);
+    ResetErrorCount();
+    std::filesystem::remove_all(empty);
+    SpriteLibrary::SetSharedRoot(DataDir() / "art");
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_TRUE(glow->ShowsSprite()) << "the particles stay plain squares";
+    object->Destroy();
 }
 
 // Once the art folder is seen it is not looked for again, but a folder that is missing is, and so is a new root's.

@@ -49,6 +49,10 @@ DiceViews AbstractSwipeRoller::Rollables() const {
 
 void AbstractSwipeRoller::Press(plat::Ref<IDiceView> target) {
     interactionBeganDice_ = target;
+    // Every touch starts its own press clock: one that sets out beside the dice (on the tray's frame) would
+    // otherwise go on with the time of earlier touches that rolled nothing, and never roll once that passed the
+    // threshold.
+    pressTime_ = 0.0f;
     if (target) DoTouchBegin(target);
 }
 

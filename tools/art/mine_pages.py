@@ -10,42 +10,19 @@ y from the bottom), so that template and picture agree:
 import math
 import os
 import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from ink import INK, defs  # noqa: E402
 
 W, H = 1080, 1920
-INK = "#2B1D14"
 # The eight levels, as fractions of the page (x from the left, y from the bottom), and the road's start below them.
 LEVELS = [(0.30, 0.225), (0.60, 0.262), (0.73, 0.330), (0.48, 0.375), (0.26, 0.435), (0.42, 0.505), (0.70, 0.548),
           (0.55, 0.625)]
 START = (0.20, 0.150)
-DEFS = '''<defs>
-  <filter id="grain" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">
-    <feTurbulence type="fractalNoise" baseFrequency="0.550" numOctaves="2" seed="23" result="noise"/>
-    <feColorMatrix in="noise" type="matrix" values="0 0 0 0 0.17  0 0 0 0 0.11  0 0 0 0 0.08  1.3 0 0 0 -0.62" result="speck"/>
-    <feComposite in="speck" in2="SourceAlpha" operator="in" result="specks"/>
-    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="specks"/></feMerge>
-  </filter>
-  <filter id="drop" x="-20%" y="-20%" width="150%" height="150%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="6.40"/>
-    <feOffset dx="5.60" dy="8.80" result="blur"/>
-    <feFlood flood-color="#171321" flood-opacity="0.5"/>
-    <feComposite in2="blur" operator="in"/>
-    <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
-  </filter>
-  <filter id="shade" x="-5%" y="-5%" width="110%" height="110%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="10.40" result="blur"/>
-    <feOffset in="blur" dx="-12.00" dy="-13.60" result="up"/>
-    <feComposite in="SourceAlpha" in2="up" operator="out" result="lowEdge"/>
-    <feFlood flood-color="#2B1D14" flood-opacity="0.5"/>
-    <feComposite in2="lowEdge" operator="in" result="shadow"/>
-    <feOffset in="blur" dx="8.80" dy="10.40" result="down"/>
-    <feComposite in="SourceAlpha" in2="down" operator="out" result="highEdge"/>
-    <feFlood flood-color="#FFF4D6" flood-opacity="0.55"/>
-    <feComposite in2="highEdge" operator="in" result="rim"/>
-    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="shadow"/><feMergeNode in="rim"/></feMerge>
-  </filter>
-  <filter id="glow" x="-60%" y="-60%" width="220%" height="220%"><feGaussianBlur stdDeviation="24.00"/></filter>
-  <radialGradient id="vignette" cx="50%" cy="45%" r="75%"><stop offset="55%" stop-color="#2B1D14" stop-opacity="0"/><stop offset="100%" stop-color="#2B1D14" stop-opacity="0.6"/></radialGradient>
-</defs>'''
+DEFS = defs(seed=23, grain=0.55, drop=(6.4, 5.6, 8.8), shade=(10.4, 12.0, 13.6, 8.8, 10.4), places=2, extra=[
+    '<filter id="glow" x="-60%" y="-60%" width="220%" height="220%"><feGaussianBlur stdDeviation="24.00"/></filter>',
+    '<radialGradient id="vignette" cx="50%" cy="45%" r="75%"><stop offset="55%" stop-color="#2B1D14" stop-opacity="0"/><stop offset="100%" stop-color="#2B1D14" stop-opacity="0.6"/></radialGradient>'])
 
 
 def px(p):

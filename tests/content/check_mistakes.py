@@ -79,6 +79,9 @@ MISTAKES = [
     # A story page of the journal on a level past the map's last.
     ("LiveFeatures/journal/journal.yaml", "{level: 41, page: 8}", "{level: 142, page: 8}",
      "the story page is on level 142, which the map does not have"),
+    # The story's end left behind on an earlier episode while the map goes on.
+    ("LiveFeatures/journal/journal.yaml", "{level: 80, page: 13}", "{level: 70, page: 13}",
+     "the story's last page, which ends the story, is on level 70, before the map's last episode (E05"),
 ]
 
 # Files the mistakes need, copied from another in the copy: (new file, the file it copies).

@@ -145,14 +145,10 @@ ServicesModule& ServicesModule::BindSync(SyncMode mode) {
 }
 
 ServicesModule& ServicesModule::BindSocial(bool useMock) {
-    // TODO(external-login): waits for a Facebook login on this platform; until then the app root binds the offline
-    // social media service, connector and friend data (BindOfflineSocial). With it: bind ISocialMediaConnector to
-    // SocialMediaConnector, IFriendDataProvider to
-    // DefaultFriendDataProvider and IFriendCache to FriendCache; with useMock IMockFriendProvider to
-    // DefaultMockFriendProvider and ISocialMediaService and IFriendDataService to MockFriendDataService, without it
-    // ISocialMediaService and IFacebook to FacebookClient and IFriendDataService to FriendDataService; then
-    // ISocialKeyValueStore to FacebookKeyValueStore, IFriendImageCache to FriendImageCache and IFriendImageFetcher
-    // to FriendImageFetcher.
+    // This platform has no Facebook login, so there is nothing for the online social services to stand on: the app
+    // root binds the offline social media service, connector and friend data instead (BindOfflineSocial). Where
+    // that login exists, ISocialMediaConnector, the friend data provider and cache, the Facebook client or the mock
+    // friend provider (with useMock), its key-value store and the friend images would be bound here.
     (void)useMock;
     return *this;
 }

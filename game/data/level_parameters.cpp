@@ -106,6 +106,10 @@ DefaultLevelParameters::DefaultLevelParameters()
     : LevelParameters(plat::Ref<ILevelChallenge>(plat::New<DefaultChallenge>(true)), 1.0f, true, std::nullopt,
                       std::nullopt) {}
 
+MonkeyLevelParameters::MonkeyLevelParameters()
+    : LevelParameters(plat::Ref<ILevelChallenge>(plat::New<DefaultChallenge>(true)), 1.0f, true, std::nullopt,
+                      std::nullopt) {}
+
 int MultiplyReward(const ILevelParameters& parameters, const std::optional<SelectedLevel>& selected,
                    float collectorMultiplier, int amount, ResourceType type) {
     const RewardModifiers none;

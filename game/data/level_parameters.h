@@ -220,6 +220,18 @@ class DefaultLevelParameters : public LevelParameters {
     DefaultLevelParameters();
 };
 
+// A level that plays itself: the auto-play roller alone rolls, nothing drops, no analytics go out, and a loss loads
+// the level again at once. Nothing in the game constructs them; a development run may.
+class MonkeyLevelParameters : public LevelParameters {
+  public:
+    MonkeyLevelParameters();
+
+    bool AllowLoot(const plat::Ref<ILoot>&) const override { return false; }
+    std::string LevelEnderType() const override { return "MonkeyLevelEnder"; }
+    std::string DiceRollerType() const override { return "MonkeyRoller"; }
+    bool SendAnalytics() const override { return false; }
+};
+
 // The reward multiplication of the resource loot collector: the amount times the collector's multiplier and the
 // episode and level multipliers of the resource, times the level type's for gold, rounded up.
 int MultiplyReward(const ILevelParameters& parameters, const std::optional<SelectedLevel>& selected,

@@ -25,7 +25,7 @@ constexpr std::pair<std::string_view, Key> kKeyNames[] = {
     {"escape", Key::Escape}, {"back", Key::Escape}, {"enter", Key::Enter}, {"backspace", Key::Backspace},
     {"delete", Key::Delete}, {"tab", Key::Tab},     {"left", Key::Left},   {"right", Key::Right},
     {"up", Key::Up},         {"down", Key::Down},   {"home", Key::Home},   {"end", Key::End},
-    {"space", Key::Space},
+    {"space", Key::Space},   {"r", Key::R},
 };
 
 std::string Lower(std::string_view text) {

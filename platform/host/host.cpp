@@ -82,6 +82,9 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_SPACE:
             key = Key::Space;
             return true;
+        case SDLK_r:
+            key = Key::R;
+            return true;
         default:
             return false;
     }

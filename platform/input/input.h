@@ -12,7 +12,7 @@
 
 namespace plat {
 
-enum class Key { Escape, Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End, Space, Count };
+enum class Key { Escape, Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End, Space, R, Count };
 
 class Input {
   public:

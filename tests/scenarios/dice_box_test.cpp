@@ -268,8 +268,8 @@ TEST_P(DiceBoxScenario, ALevelUpInTheInfoShowsInTheBoxAndASummonReopensTheBoxOnT
     glm::vec2 content = Box()->box->AnchoredPosition();
     Box()->box->SetAnchoredPosition({content.x, content.y + top - die.Transform().Position().y});
     ASSERT_EQ(Play("frames 2\n"), 0);
-    const std::string withDie = (std::filesystem::temp_directory_path() / "dicebox-clip-die.png").string();
-    const std::string without = (std::filesystem::temp_directory_path() / "dicebox-clip-none.png").string();
+    const std::string withDie = (folder_ / "dicebox-clip-die.png").string();
+    const std::string without = (folder_ / "dicebox-clip-none.png").string();
     ASSERT_EQ(Play("screenshot " + withDie + "\n"), 0);
     Shot("dicebox-clipped");
     const float dieX = die.Transform().Position().x;

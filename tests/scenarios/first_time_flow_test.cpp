@@ -70,9 +70,8 @@ class FirstTimeFlow : public ::testing::Test {
         plat::Driver driver(*host_, out_);
         return driver.RunScript(plat::ParseScript(script));
     }
-    static std::string Shot(const std::string& name) {
-        return (std::filesystem::temp_directory_path() / ("harrowdel-ftue-" + name + ".png")).string();
-    }
+    // Beside the device's files, so that runs side by side keep their own pictures.
+    std::string Shot(const std::string& name) const { return (folder_ / ("shot-" + name + ".png")).string(); }
 
     std::filesystem::path folder_;
     std::unique_ptr<plat::Host> host_;

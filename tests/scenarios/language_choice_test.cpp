@@ -59,7 +59,7 @@ class LanguageChoice : public ::testing::Test {
 
 TEST_F(LanguageChoice, ChoosingEnglishRestartsInItAndTheChoiceOutlivesTheProcess) {
     Launch();
-    auto shot = [](const char* name) { return (std::filesystem::temp_directory_path() / name).string(); };
+    auto shot = [this](const char* name) { return (folder_ / name).string(); };
     ASSERT_EQ(Play("frames 2\n"
                    "expect 点击任意处继续\n"
                    "tap 语言\n"

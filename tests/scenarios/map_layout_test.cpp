@@ -194,7 +194,7 @@ TEST_P(MapLayout, TheMapShowsItsBarsInPlaceFromItsFirstFrameAndSoonTakesTaps) {
     const Box settledMenu = Named("Meta/SafeArea/Menu");
     const Box settledResources = Named("Meta/SafeArea/Resources");
     const Box settledGear = Named("Meta/SafeArea/Options");
-    const std::string before = (std::filesystem::temp_directory_path() / "map-layout-first-game.png").string();
+    const std::string before = (folder_ / "first-game.png").string();
     ASSERT_EQ(Play("screenshot " + before + "\n"), 0) << out_.str();
     Relaunch();
     ASSERT_EQ(Play("wait Login/Play\ntap Login/Play\n"), 0) << out_.str();
@@ -226,7 +226,7 @@ TEST_P(MapLayout, TheMapShowsItsBarsInPlaceFromItsFirstFrameAndSoonTakesTaps) {
 
     // The second game in this process draws its top bar as the first did, not in black from textures of the first
     // game's graphics context.
-    const std::string after = (std::filesystem::temp_directory_path() / "map-layout-second-game.png").string();
+    const std::string after = (folder_ / "second-game.png").string();
     ASSERT_EQ(Play("frames 60\nscreenshot " + after + "\n"), 0) << out_.str();
     auto darkShare = [&settledResources](const std::string& file) {
         const plat::render::Image image = plat::render::Image::LoadPng(file);

@@ -111,8 +111,7 @@ TEST_F(PatrolRoad, TwoOfThreeChestsForAFireAndAWaterDieAfterTheirTimeAndTheSlotG
     Shot("patrol_reward_dialog_opened");
     ASSERT_EQ(Play("tap Chest2\nframes 240\n"), 0) << out_.str();
     Shot("patrol_reward_dialog_done");
-    // On a busy machine the dialog takes more frames to close itself.
-    Until([this] { return !Open<PatrolRewardDialog>(); }, 3000);
+    Until([this] { return !Open<PatrolRewardDialog>(); }, 900);
     EXPECT_FALSE(Open<PatrolRewardDialog>()) << "the dialog closes itself once the chests and experience are shown";
     EXPECT_GT(Record().resources.Gold() + Record().resources.Diamonds(), gold + diamonds - 1);
     EXPECT_EQ(QuestProgress(), quest + 1) << "one patrol counts once";

@@ -177,8 +177,6 @@ void AuthenticationService::Failed(plat::Ref<plat::Promise<std::string>> login, 
     // A Facebook or Apple identity that the server would not take. Where those logins exist, the plain login would
     // be posted, the identity connected through the social connector and the login tried again with it; neither
     // login exists on this platform, so the identity is logged out and the app starts again without it.
-    // TODO(external-login): waits for a Facebook or Apple login on this platform: post the plain login, connect the
-    // identity through the social connector, then log in again.
     plat::Ref<IExternalLoginService> external = externalAuth_;
     plat::Ref<context::IAppState> appState = appState_;
     external->Logout()->Then(this, [appState] {

@@ -32,6 +32,7 @@
 #include "game/level/board/battle_rules.h"
 #include "game/level/board/cascader.h"
 #include "game/level/board/damage_occupant_command.h"
+#include "game/level/board/dice/auto_play.h"
 #include "game/level/board/dice/level_dice_bindings.h"
 #include "game/level/board/dice/stat_counter.h"
 #include "game/level/board/game_recorder.h"
@@ -334,6 +335,13 @@ const bool kOrdinaryStrategies = [] {
     RegisterLevelStrategy(LevelStrategyRole::DiceBuilder, "DiceBuilder", [](plat::Context&) {});
     RegisterLevelStrategy(LevelStrategyRole::Looter, "Looter", [](plat::Context&) {});
     RegisterLevelStrategy(LevelStrategyRole::DiceRoller, "SwipeRollerWithAutoPlay", [](plat::Context&) {});
+    // The auto-play roller alone: active from its making, it plays every turn; no roller of the player's is made.
+    RegisterLevelStrategy(LevelStrategyRole::DiceRoller, "MonkeyRoller", [](plat::Context& context) {
+        auto& game = dynamic_cast<kestrel::context::GameContext&>(context);
+        game.UnbindEagerSingleton<SwipeRollerWithAutoPlay>();
+        game.Injection().Unbind<ISwipeRollerWithAutoPlay>();
+        game.BindEagerSingleton<MonkeyRoller>().Bind<ISwipeRoller>();
+    });
     return true;
 }();
 

@@ -86,8 +86,6 @@ void BindLevelDice(GameContext& context) {
 
     context.Bind<BatchSwipeRoller>().ToSingleton();
     context.Bind<MonkeyRoller>().ToSingleton();
-    // TODO(cheats): AutoRoller, which plays a level's scripted rolls one a roll phase (their skill shots included)
-    // and wins through the level-end cheat, for level parameters that name it as their roller.
     context.BindEagerSingleton<SwipeRollerWithAutoPlay>().Bind<ISwipeRoller>().Bind<ISwipeRollerWithAutoPlay>();
 
     context.BindEagerSingleton<TimeChanger>().Bind<ITimeChanger>();

@@ -234,7 +234,12 @@ void PatrolRewardDialogMediator::OpenChest(plat::Ref<RewardChest> chest, int n) 
                 shown = plat::ResolvedPromise();
                 break;
         }
-        shown->Finally(this, [this] { ChestDone(); });
+        // Chests opened close together share the bar's one particle stream, and so one promise: the chest's number
+        // in the capture keeps each its own listener, where identical listeners of one owner would merge into one.
+        shown->Finally(this, [this, n] {
+            static_cast<void>(n);
+            ChestDone();
+        });
     });
 }
 

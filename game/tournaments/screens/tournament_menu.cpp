@@ -8,6 +8,7 @@
 #include "framework/util/counter_format.h"
 #include "framework/util/deferred.h"
 #include "game/localization/lang.h"
+#include "game/tournaments/screens/tournament_joins.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resolved_promise.h"
 #include "platform/scene/game_object.h"
@@ -34,47 +35,6 @@ bool PlayedWeekly(const Player& player) {
            std::any_of(progress.Results.begin(), progress.Results.end(), [](int result) { return result >= 0; });
 }
 
-// A board is joined afresh when the player's record is of another tournament, or of this one without its id.
-bool DailyJoinNeeded(const TournamentInstanceInfo& part, const Player& player) {
-    const TournamentProgress& progress = player.tournamentProgress;
-    return !part.Matches(progress.TournamentName, progress.Period) || !progress.Joined();
-}
-
-bool WeeklyJoinNeeded(const TournamentInstanceInfo& part, const Player& player) {
-    const SpanningTournamentProgress& progress = player.spanningTournament;
-    return !part.Matches(progress.Name, progress.Period) || !progress.Joined();
-}
-
-void JoinedDaily(const ITournamentInstance& instance, const std::string& serverId, Player& player) {
-    TournamentProgress progress;
-    progress.TournamentId = serverId;
-    progress.TournamentName = instance.Single()->Name();
-    progress.Period = instance.Period();
-    player.tournamentProgress = std::move(progress);
-    player.spanningTournament.SinglePeriod = instance.Period();
-    player.spanningTournament.SingleName = instance.Single()->Name();
-}
-
-void JoinedWeekly(const ITournamentInstance& instance, const std::string& serverId, Player& player) {
-    SpanningTournamentProgress progress;
-    progress.Id = serverId;
-    progress.Name = instance.Spanning()->Name();
-    progress.Period = instance.Spanning()->Period();
-    // The day's join may have answered first and written its tournament into the record this one replaces; the two
-    // joins run side by side, so the day's part is carried over rather than lost to whichever answers last.
-    progress.SinglePeriod = player.spanningTournament.SinglePeriod;
-    progress.SingleName = player.spanningTournament.SingleName;
-    player.spanningTournament = std::move(progress);
-}
-
-std::string DailyId(const Player& player) {
-    return player.tournamentProgress.TournamentId.value_or("");
-}
-
-std::string WeeklyId(const Player& player) {
-    return player.spanningTournament.Id.value_or("");
-}
-
 }  // namespace
 
 int TournamentMenuUI::TimerFontSize() const {
@@ -94,6 +54,7 @@ void TournamentMenuUI::SetTimer(const std::string& text) {
 }
 
 void TournamentMenuUI::SetInteractable(bool interactable) {
+    wantsTaps_ = interactable;
     // A locked entry, or one whose screen is still to come, takes no taps whatever the tournament's state.
     const bool open = !unlockableFeature || (unlockableFeature->Unlocked() && unlockableFeature->opensScreen);
     if (button) button->SetInteractable(interactable && open);
@@ -110,6 +71,12 @@ void TournamentMenuUIMediator::OnRegister() {
     }
     if (TournamentService) TournamentService->WaitUntilAvailable()->Then(this, [this] { InitTournament(); });
     if (rewardStartupSignal) rewardStartupSignal->AddListener(this, &TournamentMenuUIMediator::OnRewardStartup);
+    if (View()->unlockableFeature)
+        View()->unlockableFeature->OnUnlocked().AddListener(this, &TournamentMenuUIMediator::OnUnlocked);
+}
+
+void TournamentMenuUIMediator::OnUnlocked() {
+    if (!destroyed_ && View()) View()->SetInteractable(View()->WantsTaps());
 }
 
 void TournamentMenuUIMediator::OnDestroy() {
@@ -245,9 +212,12 @@ void TournamentMenuUIMediator::OnClick() {
 
 void TournamentMenuUIMediator::OpenLobby() {
     if (destroyed_ || !View()) return;
-    // TODO(tournaments): the pre-level dialog, opened with the tournament and without its score ceremony; the
-    // entry takes taps again when it closes.
-    View()->SetInteractable(true);
+    if (!PrelevelDialog || !View()->Tournament()) {
+        View()->SetInteractable(true);
+        return;
+    }
+    // The entry takes taps again, with its scores read afresh, once the lobby closes (OnDialog).
+    PrelevelDialog->DirectOpen(View()->Tournament(), false);
 }
 
 void TournamentMenuUIMediator::ShowError() {
@@ -347,7 +317,7 @@ plat::Routine TournamentMenuUIMediator::ReinitLater() {
 void TournamentMenuUIMediator::OnDialog(const int&, const bool& open, const plat::Ref<IDialog>& dialog) {
     if (open || destroyed_ || !dialog) return;
     if (RewardDialog && dynamic_cast<TournamentRewardDialog*>(dialog.Peek())) InitTournament();
-    // TODO(tournaments): the pre-level dialog's closing refreshes the scores and places (InitTournamentState).
+    if (dynamic_cast<TournamentPrelevelDialog*>(dialog.Peek())) InitTournament();
 }
 
 }  // namespace Harrowdel

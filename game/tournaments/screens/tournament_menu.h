@@ -19,6 +19,7 @@
 #include "game/meta/core/main_menu.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/tournaments/screens/tournament_prelevel_dialog.h"
 #include "game/tournaments/screens/tournament_reward_dialog.h"
 #include "game/tournaments/screens/tournament_status_board.h"
 #include "game/tournaments/service/leaderboard_service.h"
@@ -71,10 +72,13 @@ class TournamentMenuUI : public kestrel::engine::EngineComponent, public ITourna
     void InitState(bool joinTournamentRequired);
     // An empty text hides the countdown.
     void SetTimer(const std::string& text);
+    // Kept, so that an unlock, which opens the button, leaves it as the tournament's state asks.
     void SetInteractable(bool interactable);
+    bool WantsTaps() const { return wantsTaps_; }
 
   private:
     bool rules_ = false;
+    bool wantsTaps_ = false;
     InstancePtr tournament_;
 };
 
@@ -85,6 +89,7 @@ class TournamentMenuUIMediator : public ViewMediator<TournamentMenuUI> {
     plat::InjectOptional<ITournamentService> TournamentService;
     plat::InjectOptional<ILeaderboardService> LeaderboardService;
     plat::InjectOptional<ITournamentRewardDialog> RewardDialog;
+    plat::InjectOptional<ITournamentPrelevelDialog> PrelevelDialog;
     plat::InjectOptional<kestrel::context::ICoroutineStarter> CoroutineStarter;
     plat::InjectOptional<DialogCountSignal> DialogCount;
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
@@ -113,6 +118,7 @@ class TournamentMenuUIMediator : public ViewMediator<TournamentMenuUI> {
     void OnClick();
     void OnDialog(const int& count, const bool& open, const plat::Ref<IDialog>& dialog);
     void OnRewardStartup();
+    void OnUnlocked();
     void OpenLobby();
     void ShowError();
     void ShowPosition(const std::string& serverId, int score, bool daily);

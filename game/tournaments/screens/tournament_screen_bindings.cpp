@@ -3,6 +3,7 @@
 #include "game/dialogs/dialog_binder.h"
 #include "game/tournaments/screens/friends_leaderboard_dialog.h"
 #include "game/tournaments/screens/highscore_dialog.h"
+#include "game/tournaments/screens/tournament_prelevel_dialog.h"
 #include "game/tournaments/screens/tournament_reward_dialog.h"
 
 namespace Harrowdel {
@@ -14,7 +15,9 @@ void BindTournamentScreens(DialogBinder& dialogs) {
         "Dialogs/Tournament/FriendsLeaderboard");
     dialogs.BindDialog<ITournamentRewardDialog, TournamentRewardDialog, TournamentRewardDialogMediator,
                        TournamentRewardDialogProxy>("Dialogs/Tournament/TournamentRewardDialog");
-    // TODO(tournaments): the menu entry, the pre-level, level-end and start dialogs.
+    dialogs.BindDialog<ITournamentPrelevelDialog, TournamentPrelevelDialog, TournamentPrelevelDialogMediator,
+                       TournamentPrelevelDialogProxy>("Dialogs/Tournament/TournamentPrelevelDialog");
+    // TODO(tournaments): the level-end dialog, bound in the level scene by the leg's parameters.
 }
 
 }  // namespace Harrowdel

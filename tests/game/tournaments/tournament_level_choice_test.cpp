@@ -9,6 +9,7 @@
 #include "game/data/episode_list.h"
 #include "game/level/board/dice/stat_counter.h"
 #include "game/tournaments/level/tournament_level_choice.h"
+#include "game/tournaments/level/tournament_level_start.h"
 #include "platform/doc/asset_database.h"
 #include "tests/game/data/episode_fixture.h"
 #include "tests/game/tournaments/tournament_fixture.h"
@@ -136,3 +137,22 @@ TEST_F(TournamentLevelChoice, ALegsStrengthFollowsItsPlaceTheWeekdayAndTheDiffic
 
 }  // namespace
 }  // namespace Harrowdel::testing
+
+namespace {
+
+// A leg starts each skill at its stored charge or at the run's floor for the slot, whichever is higher; only the
+// first three slots have floors.
+TEST(TournamentStartCharges, EachSlotTakesTheHigherOfItsChargeAndItsFloor) {
+    Harrowdel::TournamentProgress run;
+    run.Charges = {1, 0, 4, 0, 3, 0};
+    run.ChargeSpirit = 2;
+    run.ChargeMagic = 2;
+    run.ChargeLuck = 1;
+    run.ChargePower = 5;
+    const int expected[] = {2, 2, 4, 0, 3, 0};
+    for (int index = 0; index < 6; ++index)
+        EXPECT_EQ(Harrowdel::TournamentStartCharge(run, index), expected[index]) << index;
+    EXPECT_EQ(Harrowdel::TournamentStartCharge(run, 6), 0) << "past the stored slots";
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "game/tournaments/level/tournament_level_parameters.h"
+
+#include "platform/inject/context.h"
+
+namespace Harrowdel {
+
+TournamentLevelParameters::TournamentLevelParameters(std::string title, plat::Ref<ILevelChallenge> challenge,
+                                                     InstancePtr tournament, LeaderboardPtr dailyLeaderboard,
+                                                     LeaderboardPtr weeklyLeaderboard,
+                                                     plat::Ref<ILevelDifficulty> difficulty, int leg)
+    : LevelParameters(std::move(challenge), 1.0f, true, RewardModifiers{}, RewardModifiers{}),
+      title_(std::move(title)),
+      tournament_(std::move(tournament)),
+      dailyLeaderboard_(std::move(dailyLeaderboard)),
+      weeklyLeaderboard_(std::move(weeklyLeaderboard)),
+      runDifficulty_(std::move(difficulty)),
+      leg_(leg),
+      disableInitialCharge_(leg > 0) {
+    if (const ::Harrowdel::Tournament* asset = Asset()) overrides_ = asset->OccupantOverrides();
+}
+
+const ::Harrowdel::Tournament* TournamentLevelParameters::Asset() const {
+    return tournament_ ? tournament_->Tournament().Peek() : nullptr;
+}
+
+void TournamentLevelParameters::InjectExtra(plat::Context& sceneContext) {
+    sceneContext.Injection().Bind<TournamentLevelParameters>().ToValue(plat::Ref<TournamentLevelParameters>(this));
+    // TODO(tournaments): the run, its evidence, both leaderboards, the challenge view and the level-end dialog.
+}
+
+plat::Color TournamentLevelParameters::TileColor() const {
+    const ::Harrowdel::Tournament* asset = Asset();
+    return asset ? asset->TileColor() : LevelParameters::TileColor();
+}
+
+const kestrel::io::SpriteHandle* TournamentLevelParameters::Background() const {
+    const ::Harrowdel::Tournament* asset = Asset();
+    return asset ? &asset->Background() : nullptr;
+}
+
+const kestrel::io::SpriteHandle* TournamentLevelParameters::BlurredBackground() const {
+    const ::Harrowdel::Tournament* asset = Asset();
+    return asset ? &asset->BackgroundBlurred() : nullptr;
+}
+
+const kestrel::io::SpriteHandle* TournamentLevelParameters::DiceBackground() const {
+    const ::Harrowdel::Tournament* asset = Asset();
+    return asset ? &asset->DiceBackground() : nullptr;
+}
+
+std::vector<OccupantOverride>& TournamentLevelParameters::OccupantOverrides() {
+    return overrides_;
+}
+
+}  // namespace Harrowdel

@@ -1,0 +1,184 @@
+// The tournament's lobby in the real game, against the stand-in server in this process: the menu entry opens it over
+// the boards the start-up joined, without joining again; "Start" leads through the general dialog, named for the
+// first leg, which takes the energy and enters the tournament's level with a new run. A run with a cleared leg reads
+// "Leg 2/3" and goes straight into its next level, free, with the health and locks the run kept; a lost run reads
+// "Try Again".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/level/core/game_recorder.h"
+#include "game/level/core/health_bar.h"
+#include "game/meta/prelevel/prelevel_view.h"
+#include "game/tournaments/screens/tournament_dialog_start.h"
+#include "game/tournaments/screens/tournament_menu.h"
+#include "game/tournaments/screens/tournament_prelevel_dialog.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/selectable.h"
+#include "tests/scenarios/in_process_server.h"
+#include "tests/scenarios/scenario_game.h"
+
+namespace {
+
+using namespace Harrowdel;
+
+// Wednesday 6 January 2027, noon UTC.
+constexpr std::int64_t kWednesdayNoon = 1799236800000;
+
+class TournamentLobby : public InProcessServer, public ScenarioGame {
+  protected:
+    TournamentLobby()
+        : InProcessServer([](server::BackendServer& backend) { backend.Faults().SetNow(kWednesdayNoon); }),
+          ScenarioGame("tournament-lobby", "en", Url(), glm::ivec2(540, 960)) {}
+
+    int Count(const std::string& prefix) const {
+        const std::vector<std::string> seen = backend->Tournaments().Seen();
+        return static_cast<int>(std::count_if(seen.begin(), seen.end(),
+                                              [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+    }
+
+    // A returning player far enough on the map for the entry, with energy to spare, whose start-up has joined the
+    // day's and the week's boards.
+    void ReturnJoined() {
+        WaitForLogin();
+        ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
+        SettleOnMap();
+        CountThroughTutorials();
+        Record().progression.SetProgress(ProgressionMode::Normal, 12);
+        Record().energy = 20;
+        // Today's tournament team: the first-time flow's three dice.
+        auto service = Root().GetInstance<ITournamentService>();
+        ASSERT_TRUE(Until([&] { return service->Available(); }, 600));
+        plat::Ref<IDicePositioner> positioner = service->GetDicePositioner(service->Tournament()->SpanningIndex());
+        const char* team[] = {"Knight", "Wizard", "Orc"};
+        for (int slot = 0; slot < 3; ++slot) {
+            auto die = Record().FindDice(team[slot], true);
+            ASSERT_TRUE(die) << team[slot];
+            positioner->SetPosition(*die, slot);
+        }
+        Save();
+        Restart();
+        ASSERT_TRUE(
+            Until([&] { return Record().tournamentProgress.Joined() && Record().spanningTournament.Joined(); }, 600))
+            << out_.str();
+        entry_ = Scenes().FindFirst<TournamentMenuUI>();
+        ASSERT_TRUE(entry_);
+        ASSERT_TRUE(Until([&] { return entry_->button->Interactable(); }, 600)) << "the entry takes taps";
+    }
+
+    plat::Ref<TournamentPrelevelDialog> OpenLobby() {
+        entry_->button->onClick.Dispatch();
+        plat::Ref<TournamentPrelevelDialog> lobby;
+        EXPECT_TRUE(Until([&] { return lobby = Open<TournamentPrelevelDialog>(); }, 900)) << out_.str();
+        return lobby;
+    }
+
+    bool InLevel() {
+        if (Play("wait Hud/HealthBar\n") != 0) return false;
+        auto recorder = Root().GetInstance<IMetaRecorder>();
+        return recorder->SelectedLevel() && recorder->SelectedLevel()->type == LevelType::Tournament &&
+               Scenes().FindFirst<TournamentMenuUI>() == nullptr;
+    }
+
+    plat::Ref<TournamentMenuUI> entry_;
+};
+
+TEST_F(TournamentLobby, StartLeadsThroughTheTeamToTheFirstLegAndPaysItsEnergyOnce) {
+    ASSERT_NO_FATAL_FAILURE(ReturnJoined());
+    const int joins = Count("join ");
+    plat::Ref<TournamentPrelevelDialog> lobby = OpenLobby();
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->BottomButtonText(), "Start");
+    EXPECT_EQ(Count("join "), joins) << "the boards the start-up joined are kept";
+    EXPECT_TRUE(lobby->daily->Populated);
+    EXPECT_TRUE(lobby->weekly->Populated);
+    Shot("tournament-lobby");
+
+    const int energy = Record().energy;
+    lobby->BottomButton()->onClick.Dispatch();
+    plat::Ref<PrelevelDialog> team;
+    ASSERT_TRUE(Until([&] { return team = Open<PrelevelDialog>(); }, 600)) << out_.str();
+    EXPECT_EQ(team->BottomButtonText(), "Leg 1/3");
+    plat::Ref<plat::Button> start = team->StartGameButton();
+    start->onClick.Dispatch();
+    start->onClick.Dispatch();  // a second tap on its way
+    ASSERT_TRUE(InLevel()) << out_.str();
+    const InstancePtr today = Root().GetInstance<ITournamentService>()->Tournament();
+    const int cost = today->Tournament()->EnergyCost().GetValue(
+        Root().GetInstance<ITournamentService>()->TournamentFeature()->EnergyCost());
+    ASSERT_GT(cost, 0);
+    EXPECT_EQ(Record().energy, energy - cost);
+    const TournamentProgress& run = Record().tournamentProgress;
+    EXPECT_TRUE(run.Started());
+    EXPECT_EQ(run.Progress(), 0);
+    EXPECT_EQ(run.Scores().size(), 1u) << "the first leg's evidence is open";
+    EXPECT_TRUE(today->Matches(run)) << "the run keeps the board it joined";
+}
+
+TEST_F(TournamentLobby, ARunWithALegClearedGoesOnFreeWithItsDifficultyAndDamage) {
+    ASSERT_NO_FATAL_FAILURE(ReturnJoined());
+    TournamentProgress& run = Record().tournamentProgress;
+    run.Start(3, 1);
+    run.StartLevel(true, 5, 100);
+    run.CurrentEvidence().SetLevelCleared(true);
+    run.Damage = 12;
+
+    plat::Ref<TournamentPrelevelDialog> lobby = OpenLobby();
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->BottomButtonText(), "Leg 2/3");
+    const int energy = Record().energy;
+    lobby->BottomButton()->onClick.Dispatch();
+    ASSERT_TRUE(InLevel()) << out_.str();
+    EXPECT_EQ(Record().energy, energy) << "a run under way goes on for free";
+    const TournamentProgress& played = Record().tournamentProgress;
+    EXPECT_EQ(played.Progress(), 1);
+    EXPECT_EQ(played.Scores().size(), 2u) << "the second leg's evidence is open";
+    EXPECT_EQ(played.DifficultyIndex, 1) << "the run keeps its difficulty";
+    EXPECT_EQ(played.Damage, 12) << "the run keeps its damage";
+
+    // The leg starts with the health the last one ended with, and with the run's locks.
+    plat::Ref<IHealthBar> health = SceneService<IHealthBar>();
+    plat::Ref<IGameRecorder> recorder = SceneService<IGameRecorder>();
+    ASSERT_TRUE(health && recorder);
+    ASSERT_TRUE(Until([&] { return health->Health() == health->Max() - 12; }, 300))
+        << health->Health() << " of " << health->Max();
+    EXPECT_EQ(recorder->Locks(), 3);
+}
+
+TEST_F(TournamentLobby, ALostRunReadsTryAgain) {
+    ASSERT_NO_FATAL_FAILURE(ReturnJoined());
+    TournamentProgress& run = Record().tournamentProgress;
+    run.Attempts = 2;
+    plat::Ref<TournamentPrelevelDialog> lobby = OpenLobby();
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->BottomButtonText(), "Try Again");
+    Frames(30);
+    lobby->CloseDialogButton()->onClick.Dispatch();
+    ASSERT_TRUE(Until([&] { return !Open<TournamentPrelevelDialog>() && entry_->button->Interactable(); }, 600))
+        << "the entry takes taps again once the lobby closes";
+}
+
+// Back from a leg, the map reopens the lobby of the same day's tournament while it takes players; one of another day
+// opens nothing.
+TEST_F(TournamentLobby, ReturningFromALegReopensTheLobbyOfTheSameDayOnly) {
+    ASSERT_NO_FATAL_FAILURE(ReturnJoined());
+    const InstancePtr today = Root().GetInstance<ITournamentService>()->Tournament();
+    const std::string name = today->Name().value_or("");
+    auto back = [&](int period) {
+        Root().GetInstance<IMetaRecorder>()->SetIsEnteringLevel(false);
+        SceneService<kestrel::engine::IEngineLevelLoader>()->Load("LoadingScreen", false,
+                                                                  {TournamentDialogStart::Make(name, period)});
+        SettleOnMap();
+        Frames(120);
+    };
+    back(today->Period() - 1);
+    EXPECT_FALSE(Open<TournamentPrelevelDialog>()) << "yesterday's tournament takes no players";
+    back(today->Period());
+    plat::Ref<TournamentPrelevelDialog> lobby;
+    ASSERT_TRUE(Until([&] { return lobby = Open<TournamentPrelevelDialog>(); }, 900)) << out_.str();
+    ASSERT_TRUE(lobby->Tournament());
+    EXPECT_EQ(lobby->Tournament()->Period(), today->Period());
+    EXPECT_EQ(lobby->BottomButtonText(), "Start");
+}
+
+}  // namespace

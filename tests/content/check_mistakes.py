@@ -51,9 +51,9 @@ MISTAKES = [
     # A text key written twice: the name of a level to come, taken again.
     ("LiveFeatures/lang/lang.yaml", "- {key: Level43,", "- {key: Level42,",
      'the text "Level42" is written twice: first at line'),
-    # A level added to an episode whose three pages have nodes for twenty-four levels only.
-    ("LiveFeatures/E04/episode.yaml", "levels/Level64]", "levels/Level64,\n         levels/Level65]",
-     'the level "levels/Level65" is on no map page: the episode\'s 3 page(s) hold 24 levels'),
+    # A level added to an episode whose four pages have nodes for thirty levels only.
+    ("LiveFeatures/E04/episode.yaml", "levels/Level70]", "levels/Level70,\n         levels/Level71]",
+     'the level "levels/Level71" is on no map page: the episode\'s 4 page(s) hold 30 levels'),
     # An eleventh level in an episode of one page.
     ("LiveFeatures/E02/episode.yaml", "levels/Level18, levels/Level19, levels/Level20]",
      "levels/Level18, levels/Level19, levels/Level20,\n         levels/Level20x]",
@@ -85,11 +85,14 @@ MISTAKES = [
     ("LiveFeatures/sidemissions/sidemissions.yaml", "Fire, fromLevelIndex: 0}]\n    steps:",
      "Fire, fromLevelIndex: 0}]\n    steps:\n      - {type: UnlockCondition, unlockCondition: {questId: fire}}",
      'no unique quest of the quest record has the id "fire"'),
+    # The story's end left behind on an earlier episode while the map goes on.
+    ("LiveFeatures/journal/journal.yaml", "{level: 80, page: 13}", "{level: 70, page: 13}",
+     "the story's last page, which ends the story, is on level 70, before the map's last episode (E05"),
 ]
 
 # Files the mistakes need, copied from another in the copy: (new file, the file it copies).
 ADDED = [
-    ("LiveFeatures/E04/levels/Level65.yaml", "LiveFeatures/E04/levels/Level64.yaml"),
+    ("LiveFeatures/E04/levels/Level71.yaml", "LiveFeatures/E04/levels/Level70.yaml"),
     ("LiveFeatures/E02/levels/Level20x.yaml", "LiveFeatures/E02/levels/Level19c.yaml"),
     ("LiveFeatures/E00Tutorial/levels/Tutorial06.yaml", "LiveFeatures/E00Tutorial/levels/Tutorial05.yaml"),
     ("templates/map/page_blank.yaml", "templates/map/player_marker.yaml"),

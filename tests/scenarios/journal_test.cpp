@@ -1,12 +1,16 @@
 // The journal in the real game: a returning player's button counts the story pages found on the map and marks what
 // is unread; the diary opens on the first unread page with those after it locked; a page read for the first time is
 // written in as long as its sound, the notes count to nine, and the story's last page plays the end of the story,
-// the credits and the way back to the map.
+// the credits and the way back to the map. The story's length is the journal's record's: the counts and the level
+// of its last page are read from it, so the story may grow with the map.
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include "game/meta/credits/credits_dialog.h"
 #include "game/quests/journal/campfire_dialog.h"
 #include "game/quests/journal/journal_dialog.h"
+#include "game/quests/journal/journal_service.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
@@ -20,12 +24,21 @@ class Journal : public ScenarioGame, public ::testing::WithParamInterface<const 
   protected:
     Journal() : ScenarioGame(std::string("journal-") + GetParam(), GetParam()) {}
 
-    // A returning player with that many normal levels won and the story read up to that page.
+    // A returning player with that many normal levels won and the story read up to that page; a negative count of
+    // levels stops one short of the level that carries the story's last page, a negative page one short of it.
     void Return(int progress, int lastRead) {
         WaitForLogin();
         ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
         SettleOnMap();
         CountThroughTutorials();
+        auto service = SceneService<IJournalService>();
+        ASSERT_TRUE(service);
+        pages_ = service->StoryPageCount();
+        for (int level = 1; level < 1000 && endLevel_ == 0; ++level)
+            if (service->GetStoryPageIndexForLevel(level) == pages_ - 1) endLevel_ = level;
+        ASSERT_GT(endLevel_, 0) << "no level carries the story's last page";
+        if (progress < 0) progress = endLevel_ - 1;
+        if (lastRead < 0) lastRead = pages_ - 2;
         Player& record = Record();
         record.progression.SetProgress(ProgressionMode::Normal, progress);
         record.lastReadStoryPage = lastRead;
@@ -34,6 +47,7 @@ class Journal : public ScenarioGame, public ::testing::WithParamInterface<const 
     }
     plat::Ref<JournalButton> Button() { return Scenes().FindFirst<JournalButton>(); }
     std::string Count() { return Button() && Button()->collectedText ? Button()->collectedText->Content() : ""; }
+    std::string Count(int found) { return fmt::format("{} / {}", found, pages_); }
     void OpenJournal() {
         // The journal's entry lies past the strip's right edge, beyond the events' week and the adventures: three
         // swipes bring it into view.
@@ -49,13 +63,15 @@ class Journal : public ScenarioGame, public ::testing::WithParamInterface<const 
         auto found = Scenes().FindFirst<D>();
         return found && found->GameObject().ActiveInHierarchy() ? found : plat::Ref<D>();
     }
+    int pages_ = 0;     // the story's pages, from the journal's record
+    int endLevel_ = 0;  // the normal level that carries the last of them
 };
 
 TEST_P(Journal, TheDiaryOpensOnTheFirstUnreadPageAndTheRevealWaitsForItsSound) {
     // Fifteen levels won: the map's pages up to the one on level 15 (the fifth) are found; two of them are read.
     Return(15, 1);
     ASSERT_TRUE(Button());
-    EXPECT_EQ(Count(), "5 / 9");
+    EXPECT_EQ(Count(), Count(5));
     EXPECT_TRUE(Button()->BadgeShown());
     Shot("journal-map-" + language_);
 
@@ -110,27 +126,31 @@ TEST_P(Journal, TheDiaryOpensOnTheFirstUnreadPageAndTheRevealWaitsForItsSound) {
     EXPECT_EQ(journal->notesTab->instances.size(), 9u);
     ASSERT_EQ(Play("key escape\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return !Shown<JournalDialog>(); }, 240));
-    EXPECT_EQ(Count(), "5 / 9");
+    EXPECT_EQ(Count(), Count(5));
     EXPECT_TRUE(Button()->BadgeShown()) << "pages 3 and 4 and most notes are still unread";
 }
 
 TEST_P(Journal, TheLastStoryPageOpensTheEndOfTheStory) {
-    // Every normal level but the mine's won: the story's last page, at the mine, is found; the rest are read.
-    Return(40, 7);
-    EXPECT_EQ(Count(), "9 / 9");
+    // Every normal level won up to the one that carries the story's last page: that page is found, the rest are
+    // read.
+    Return(-1, -1);
+    EXPECT_GE(endLevel_, 80) << "the story ends before the sands";
+    EXPECT_EQ(Count(), Count(pages_));
     OpenJournal();
     plat::Ref<JournalDialog> journal = Shown<JournalDialog>();
     const auto& pages = journal->diaryTab->instances;
-    ASSERT_EQ(pages.size(), 9u);
-    ASSERT_FALSE(pages[8]->IsLocked);
-    // The player drags the list up to the story's last page.
+    ASSERT_EQ(pages.size(), static_cast<std::size_t>(pages_));
+    const std::size_t last = pages.size() - 1;
+    ASSERT_FALSE(pages[last]->IsLocked);
+    // The player drags the list up to the story's last page, six entries at a time.
     Frames(60);
-    ASSERT_EQ(Play("drag \"" + pages[6]->titleLabel->Content() + "\" \"" + pages[0]->titleLabel->Content() +
-                   "\" 0.3\nframes 90\n"),
-              0)
-        << out_.str();
+    for (std::size_t top = 6; top < last; top += 6)
+        ASSERT_EQ(Play("drag \"" + pages[top]->titleLabel->Content() + "\" \"" + pages[top - 6]->titleLabel->Content() +
+                       "\" 0.3\nframes 90\n"),
+                  0)
+            << out_.str();
     Shot("journal-diary-last-" + language_);
-    ASSERT_EQ(Play("tap \"" + pages[8]->titleLabel->Content() + "\"\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap \"" + pages[last]->titleLabel->Content() + "\"\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("EndFlow"); }, 300)) << "the end of the story does not load";
     EXPECT_FALSE(Scenes().IsLoaded("Meta"));
 
@@ -142,12 +162,12 @@ TEST_P(Journal, TheLastStoryPageOpensTheEndOfTheStory) {
     ASSERT_EQ(Play("swipe Swiper left\nframes 60\nswipe Swiper left\nframes 60\nwait " + close + "\n"), 0)
         << out_.str();
     Shot("journal-end-last-" + language_);
-    EXPECT_EQ(Record().lastReadStoryPage, 7) << "the last page is read only once the book has closed";
+    EXPECT_EQ(Record().lastReadStoryPage, pages_ - 2) << "the last page is read only once the book has closed";
 
     // The last page's button closes the book; the last story page is read and the credits roll.
     ASSERT_EQ(Play("tap " + close + "\n"), 0) << out_.str();
     ASSERT_TRUE(Until([this] { return Shown<CreditsDialog>() != nullptr; }, 600)) << "the credits do not roll";
-    EXPECT_EQ(Record().lastReadStoryPage, 8);
+    EXPECT_EQ(Record().lastReadStoryPage, pages_ - 1);
     ASSERT_TRUE(Until([this] { return Shown<CreditsDialog>()->State() == DialogState::Open; }, 120));
     Frames(120);
     Shot("journal-end-credits-" + language_);
@@ -157,8 +177,8 @@ TEST_P(Journal, TheLastStoryPageOpensTheEndOfTheStory) {
     ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("Meta") && !Scenes().IsLoaded("EndFlow"); }, 1800))
         << "the loading screen does not lead to the map";
     SettleOnMap();
-    EXPECT_EQ(Count(), "9 / 9");
-    EXPECT_EQ(Record().lastReadStoryPage, 8);
+    EXPECT_EQ(Count(), Count(pages_));
+    EXPECT_EQ(Record().lastReadStoryPage, pages_ - 1);
     Frames(300);  // the map's art decoded again after the end of the story
     Shot("journal-end-map-" + language_);
 }

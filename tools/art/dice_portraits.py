@@ -16,10 +16,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from dice_tiles import DICE  # noqa: E402
+from ink import INK, NIGHT, RIM, blur, defs  # noqa: E402
 
-INK = "#2B1D14"
-NIGHT = "#171321"
-RIM = "#FFF4D6"
 # Base tones of the elements (the art direction's), and the neutral die's weathered bone.
 ELEMENTS = {
     "neutral": "#BFA77A",
@@ -30,36 +28,8 @@ ELEMENTS = {
     "chaos": "#873ABD",
 }
 
-DEFS = """<defs>
-  <filter id="grain" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">
-    <feTurbulence type="fractalNoise" baseFrequency="1.286" numOctaves="2" seed="7" result="noise"/>
-    <feColorMatrix in="noise" type="matrix" values="0 0 0 0 0.17  0 0 0 0 0.11  0 0 0 0 0.08  1.1 0 0 0 -0.6" result="speck"/>
-    <feComposite in="speck" in2="SourceAlpha" operator="in" result="specks"/>
-    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="specks"/></feMerge>
-  </filter>
-  <filter id="drop" x="-20%" y="-20%" width="150%" height="150%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="2.4"/>
-    <feOffset dx="2.1" dy="3.5" result="blur"/>
-    <feFlood flood-color="#171321" flood-opacity="0.5"/>
-    <feComposite in2="blur" operator="in"/>
-    <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
-  </filter>
-  <filter id="shade" x="-5%" y="-5%" width="110%" height="110%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="2.4" result="blur"/>
-    <feOffset in="blur" dx="-2.8" dy="-3.2" result="up"/>
-    <feComposite in="SourceAlpha" in2="up" operator="out" result="lowEdge"/>
-    <feFlood flood-color="#2B1D14" flood-opacity="0.5"/>
-    <feComposite in2="lowEdge" operator="in" result="shadow"/>
-    <feOffset in="blur" dx="2.0" dy="2.4" result="down"/>
-    <feComposite in="SourceAlpha" in2="down" operator="out" result="highEdge"/>
-    <feFlood flood-color="#FFF4D6" flood-opacity="0.55"/>
-    <feComposite in2="highEdge" operator="in" result="rim"/>
-    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="shadow"/><feMergeNode in="rim"/></feMerge>
-  </filter>
-  <filter id="soft" x="-50%" y="-50%" width="200%" height="200%">
-    <feGaussianBlur stdDeviation="4"/>
-  </filter>
-</defs>"""
+DEFS = defs(grain=1.286, speck=(1.1, -0.6), drop=(2.4, 2.1, 3.5), shade=(2.4, 2.8, 3.2, 2.0, 2.4),
+            extra=[blur("soft", 4)])
 
 
 def mix(colour, other, amount):

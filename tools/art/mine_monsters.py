@@ -4,44 +4,25 @@
 - the mole sapper, a tall thin mole stood upright on its shovel like a crutch, a red miner's kerchief on its head,
   huge pink digging hands, blind slit eyes and a long snout twitching out to one side;
 - the gem beetle, a flat, wide beetle seen from the front, a cut violet gem set in its shell, legs splayed low,
-  mandibles open and two small bead eyes under the gem.
+  mandibles open and two small bead eyes under the gem;
+- the spore cap, a squat toadstool whose cap is wider than it is tall, pale spots on a rust cap, a curtain of gills
+  over a fat stalk that holds a sleepy face with drooping lids, a puff of spores rising from the cap's rim;
+- the King Under the Hill, two cells by two: a stone dwarf broad as a door, seated on a cart-wheel throne, a crown
+  of crossed pickaxes, a beard of hanging crystals, and under his heavy brow two eyes that burn like lamps.
 
     python3 tools/art/mine_monsters.py content/art/monsters
 """
+import math
 import os
 import sys
+from pathlib import Path
 
-INK = "#2B1D14"
-DEFS = '''<defs>
-  <filter id="grain" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">
-    <feTurbulence type="fractalNoise" baseFrequency="1.125" numOctaves="2" seed="{seed}" result="noise"/>
-    <feColorMatrix in="noise" type="matrix" values="0 0 0 0 0.17  0 0 0 0 0.11  0 0 0 0 0.08  1.3 0 0 0 -0.62" result="speck"/>
-    <feComposite in="speck" in2="SourceAlpha" operator="in" result="specks"/>
-    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="specks"/></feMerge>
-  </filter>
-  <filter id="drop" x="-20%" y="-20%" width="150%" height="150%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="2.8"/>
-    <feOffset dx="2.4" dy="4.0" result="blur"/>
-    <feFlood flood-color="#171321" flood-opacity="0.5"/>
-    <feComposite in2="blur" operator="in"/>
-    <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
-  </filter>
-  <filter id="shade" x="-5%" y="-5%" width="110%" height="110%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="4.8" result="blur"/>
-    <feOffset in="blur" dx="-5.6" dy="-6.4" result="up"/>
-    <feComposite in="SourceAlpha" in2="up" operator="out" result="lowEdge"/>
-    <feFlood flood-color="#2B1D14" flood-opacity="0.5"/>
-    <feComposite in2="lowEdge" operator="in" result="shadow"/>
-    <feOffset in="blur" dx="4.0" dy="4.8" result="down"/>
-    <feComposite in="SourceAlpha" in2="down" operator="out" result="highEdge"/>
-    <feFlood flood-color="#FFF4D6" flood-opacity="0.55"/>
-    <feComposite in2="highEdge" operator="in" result="rim"/>
-    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="shadow"/><feMergeNode in="rim"/></feMerge>
-  </filter>
-  <filter id="glow" x="-50%" y="-50%" width="200%" height="200%">
-    <feGaussianBlur stdDeviation="6.4"/>
-  </filter>
-</defs>'''
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from ink import INK, blur, defs  # noqa: E402
+
+GLOW = blur("glow", 6.4)
+
+
 
 
 def part(d, fill, width=6):
@@ -59,11 +40,14 @@ def limb(d, fill, width):
             f'stroke-linejoin="round"/>\n')
 
 
-def svg(comment, body, seed):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">\n'
-            f'{DEFS.format(seed=seed)}\n<!-- {comment} -->\n'
+def svg(comment, body, seed, size=256):
+    """A figure drawn on the 256 cell; a boss of two by two cells is the same drawing at twice the size."""
+    scale = '' if size == 256 else f'<g transform="scale({size / 256:g})">'
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {size} {size}">\n'
+            f'{defs(seed=seed, extra=[GLOW])}\n<!-- {comment} -->\n{scale}'
             f'<g filter="url(#drop)"><g filter="url(#grain)">'
-            f'<ellipse cx="128" cy="236" rx="80" ry="12" fill="#171321" opacity="0.5"/>\n{body}</g></g>\n</svg>\n')
+            f'<ellipse cx="128" cy="236" rx="80" ry="12" fill="#171321" opacity="0.5"/>\n{body}</g></g>\n'
+            f'{"</g>" if scale else ""}</svg>\n')
 
 
 def mole_sapper():
@@ -137,9 +121,106 @@ def gem_beetle():
                "mandibles open, bead eyes under the gem.", b, 17)
 
 
+def spore_cap():
+    cap, cap_lo, spot, stalk, gill = "#B5562E", "#8A3E22", "#F1E6C8", "#E2D4B0", "#B89A78"
+    b = ''
+    # A puff of spores drifting up from the cap's left rim, lit from within.
+    b += '<circle cx="54" cy="52" r="34" fill="#D8E07A" opacity="0.6" filter="url(#glow)"/>\n'
+    for x, y, r in ((44, 72, 9), (62, 52, 7), (32, 48, 6), (72, 30, 5), (48, 26, 4.5), (24, 24, 3.5)):
+        b += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#E8EC9A" stroke="{INK}" stroke-width="2.5"/>\n'
+    # Two stubby roots splayed at the foot.
+    b += part("M84,226 C80,210 94,204 106,210 L112,228 C102,234 90,234 84,226 Z", stalk, 5)
+    b += part("M172,226 C176,210 162,204 150,210 L144,228 C154,234 166,234 172,226 Z", stalk, 5)
+    # The fat stalk, wider at the foot, with the sleepy face in it.
+    b += part("M92,224 C84,196 90,150 100,128 H156 C166,150 172,196 164,224 C142,234 114,234 92,224 Z", stalk, 7)
+    b += '<path d="M104,210 C100,186 104,156 112,138" stroke="#FFF6E0" stroke-width="6" fill="none" ' \
+         'stroke-linecap="round" opacity="0.7"/>\n'
+    # Drooping lids half over the eyes, a small round yawn.
+    for x in (112, 146):
+        b += f'<circle cx="{x}" cy="170" r="9" fill="#F4EEE0" stroke="{INK}" stroke-width="3.5"/>' \
+             f'<circle cx="{x + 1}" cy="174" r="4" fill="{INK}"/>\n'
+        b += part(f"M{x - 11},170 C{x - 10},158 {x + 10},158 {x + 11},170 C{x + 4},166 {x - 4},166 {x - 11},170 Z",
+                  "#CDBD96", 3.5)
+    b += part("M122,196 C122,188 136,188 136,196 C136,204 122,204 122,196 Z", "#6A2A1E", 4)
+    b += '<path d="M100,182 Q104,186 108,182 M150,182 Q154,186 158,182" stroke="#D88A78" stroke-width="4" ' \
+         'fill="none" stroke-linecap="round"/>\n'
+    # The curtain of gills under the cap's rim.
+    b += part("M30,122 C60,140 196,140 226,122 C200,150 56,150 30,122 Z", gill, 5)
+    for k in range(11):
+        x = 44 + k * 16.8
+        b += f'<path d="M{x:.0f},{132 + abs(5 - k) * 0.6:.0f} L{x + 2:.0f},{142 - abs(5 - k) * 1.2:.0f}" ' \
+             f'stroke="#6E523A" stroke-width="3" stroke-linecap="round"/>\n'
+    # The cap, twice as wide as it is tall, its lower edge in shade and its pale spots.
+    b += part("M18,124 C18,70 70,44 128,44 C186,44 238,70 238,124 C200,136 56,136 18,124 Z", cap, 7)
+    b += f'<path d="M30,118 C70,128 186,128 226,118" stroke="{cap_lo}" stroke-width="8" fill="none"/>\n'
+    b += '<path d="M52,90 C66,66 94,56 120,54" stroke="#E08A5A" stroke-width="7" fill="none" stroke-linecap="round" ' \
+         'opacity="0.8"/>\n'
+    for x, y, rx, ry in ((88, 80, 13, 9), (136, 66, 11, 8), (178, 86, 14, 10), (120, 104, 9, 6), (206, 110, 8, 5),
+                         (52, 108, 8, 5)):
+        b += part(f"M{x - rx},{y} A{rx},{ry} 0 1 1 {x + rx},{y} A{rx},{ry} 0 1 1 {x - rx},{y} Z", spot, 3.5)
+    return svg("A spore cap: a squat toadstool, its rust cap twice as wide as it is tall with pale spots, a curtain "
+               "of gills, a sleepy face with drooping lids in its stalk and a puff of spores at its rim.", b, 19)
+
+
+def hill_king():
+    stone, stone_lo, crystal, wood, iron = "#8A8478", "#6A655C", "#9AD0DA", "#7A5434", "#5A5A62"
+    b = ''
+    # The cart-wheel throne behind him: the rim, its spokes and the hub over his head.
+    b += limb("M36,120 A92,92 0 1 1 220,120 A92,92 0 1 1 36,120 Z", wood, 20)
+    for k in range(8):
+        a = math.pi * k / 4
+        x0, y0 = 128 + 22 * math.cos(a), 120 + 22 * math.sin(a)
+        x1, y1 = 128 + 82 * math.cos(a), 120 + 82 * math.sin(a)
+        b += limb(f"M{x0:.0f},{y0:.0f} L{x1:.0f},{y1:.0f}", "#9A6E40", 6)
+    b += '<path d="M52,66 A92,92 0 0 1 128,28" stroke="#B08A5A" stroke-width="5" fill="none" opacity="0.8"/>\n'
+    # The seat's plank and the short, wide legs planted on it, iron-shod boots.
+    b += part("M20,206 H236 L230,224 H26 Z", "#5A3E26", 6)
+    b += part("M62,176 H112 V212 H58 Z", stone_lo, 6) + part("M144,176 H194 L198,212 H144 Z", stone_lo, 6)
+    b += part("M46,206 C46,196 62,192 82,194 H116 V222 H48 Z", iron, 5)
+    b += part("M140,194 H174 C194,192 210,196 210,206 L208,222 H140 Z", iron, 5)
+    # The body, broad as a door: a block of stone with its seams.
+    b += part("M40,104 C40,84 60,72 84,72 H172 C196,72 216,84 216,104 L208,186 C170,196 86,196 48,186 Z", stone, 8)
+    b += '<path d="M58,112 C62,94 76,86 96,84" stroke="#B4AEA0" stroke-width="7" fill="none" stroke-linecap="round"/>\n'
+    b += f'<path d="M86,150 L104,160 L98,182 M170,140 L158,156 L168,178 M128,176 L136,188" stroke="{stone_lo}" ' \
+         'stroke-width="4" fill="none" stroke-linecap="round"/>\n'
+    # Fists like boulders on his knees.
+    b += part("M18,150 C14,130 36,120 54,126 C72,132 74,156 62,168 C48,180 22,172 18,150 Z", stone, 6)
+    b += part("M238,150 C242,130 220,120 202,126 C184,132 182,156 194,168 C208,180 234,172 238,150 Z", stone, 6)
+    b += f'<path d="M30,140 L44,146 M28,154 L44,158 M226,140 L212,146 M228,154 L212,158" stroke="{INK}" ' \
+         'stroke-width="3.5" stroke-linecap="round"/>\n'
+    # The head, sunk between the shoulders, a heavy brow over two lamp eyes.
+    b += part("M84,70 C82,42 102,28 128,28 C154,28 174,42 172,70 C172,92 154,104 128,104 C102,104 84,92 84,70 Z",
+              stone, 7)
+    b += part("M82,60 C96,50 160,50 174,60 L170,72 C150,64 106,64 86,72 Z", stone_lo, 6)
+    b += '<circle cx="106" cy="78" r="16" fill="#F2C230" opacity="0.7" filter="url(#glow)"/>' \
+         '<circle cx="150" cy="78" r="16" fill="#F2C230" opacity="0.7" filter="url(#glow)"/>\n'
+    for x in (106, 150):
+        b += f'<circle cx="{x}" cy="78" r="8" fill="#FFE27A" stroke="{INK}" stroke-width="4"/>' \
+             f'<circle cx="{x - 2}" cy="76" r="3" fill="#FFFFFF"/>\n'
+    b += part("M120,82 L136,82 L132,94 L124,94 Z", stone_lo, 4)
+    # A frown cut deep over the eyes, and a moustache of stone over the beard.
+    b += f'<path d="M92,64 L118,72 M164,64 L138,72" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>\n'
+    b += part("M96,104 C104,94 120,94 128,100 C136,94 152,94 160,104 C150,108 138,106 128,104 C118,106 106,108 96,104 Z",
+              stone_lo, 5)
+    # The beard of hanging crystals, longest in the middle, over his chest.
+    for x, ln, w in ((92, 40, 14), (106, 58, 15), (120, 72, 16), (136, 72, 16), (150, 58, 15), (164, 40, 14)):
+        b += part(f"M{x - w / 2:.0f},106 L{x + w / 2:.0f},106 L{x + 1:.0f},{106 + ln} L{x - 1:.0f},{106 + ln} Z",
+                  crystal if x % 4 else "#B8A8E0", 4)
+    b += '<circle cx="128" cy="140" r="30" fill="#9AD0DA" opacity="0.35" filter="url(#glow)"/>\n'
+    # The crown of two crossed pickaxes on a band of iron.
+    b += part("M88,40 C100,34 156,34 168,40 L166,52 C150,46 106,46 90,52 Z", "#C8962E", 5)
+    b += limb("M86,8 L170,48", "#9A6E40", 6) + limb("M170,8 L86,48", "#9A6E40", 6)
+    b += part("M72,4 C80,-2 98,0 104,10 C96,10 88,14 82,20 Z", iron, 4)
+    b += part("M184,4 C176,-2 158,0 152,10 C160,10 168,14 174,20 Z", iron, 4)
+    b += '<circle cx="128" cy="28" r="6" fill="#E3AD00" stroke="' + INK + '" stroke-width="3"/>\n'
+    return svg("The King Under the Hill: a stone dwarf broad as a door on a cart-wheel throne, a crown of crossed "
+               "pickaxes, a beard of hanging crystals and two lamp eyes under his heavy brow.", b, 29, size=512)
+
+
 def main():
     out = sys.argv[1]
-    for name, text in (("mole_sapper", mole_sapper()), ("gem_beetle", gem_beetle())):
+    for name, text in (("mole_sapper", mole_sapper()), ("gem_beetle", gem_beetle()), ("spore_cap", spore_cap()),
+                       ("hill_king", hill_king())):
         with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as f:
             f.write(text)
 

@@ -10,42 +10,19 @@ y from the bottom), so that template and picture agree:
 import math
 import os
 import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from ink import INK, defs  # noqa: E402
 
 W, H = 1080, 1920
-INK = "#2B1D14"
 # The eight levels, as fractions of the page (x from the left, y from the bottom), and the road's start below them.
 LEVELS = [(0.30, 0.225), (0.60, 0.262), (0.73, 0.330), (0.48, 0.375), (0.26, 0.435), (0.42, 0.505), (0.70, 0.548),
           (0.55, 0.625)]
 START = (0.20, 0.150)
-DEFS = '''<defs>
-  <filter id="grain" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">
-    <feTurbulence type="fractalNoise" baseFrequency="0.550" numOctaves="2" seed="23" result="noise"/>
-    <feColorMatrix in="noise" type="matrix" values="0 0 0 0 0.17  0 0 0 0 0.11  0 0 0 0 0.08  1.3 0 0 0 -0.62" result="speck"/>
-    <feComposite in="speck" in2="SourceAlpha" operator="in" result="specks"/>
-    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="specks"/></feMerge>
-  </filter>
-  <filter id="drop" x="-20%" y="-20%" width="150%" height="150%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="6.40"/>
-    <feOffset dx="5.60" dy="8.80" result="blur"/>
-    <feFlood flood-color="#171321" flood-opacity="0.5"/>
-    <feComposite in2="blur" operator="in"/>
-    <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
-  </filter>
-  <filter id="shade" x="-5%" y="-5%" width="110%" height="110%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="10.40" result="blur"/>
-    <feOffset in="blur" dx="-12.00" dy="-13.60" result="up"/>
-    <feComposite in="SourceAlpha" in2="up" operator="out" result="lowEdge"/>
-    <feFlood flood-color="#2B1D14" flood-opacity="0.5"/>
-    <feComposite in2="lowEdge" operator="in" result="shadow"/>
-    <feOffset in="blur" dx="8.80" dy="10.40" result="down"/>
-    <feComposite in="SourceAlpha" in2="down" operator="out" result="highEdge"/>
-    <feFlood flood-color="#FFF4D6" flood-opacity="0.55"/>
-    <feComposite in2="highEdge" operator="in" result="rim"/>
-    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="shadow"/><feMergeNode in="rim"/></feMerge>
-  </filter>
-  <filter id="glow" x="-60%" y="-60%" width="220%" height="220%"><feGaussianBlur stdDeviation="24.00"/></filter>
-  <radialGradient id="vignette" cx="50%" cy="45%" r="75%"><stop offset="55%" stop-color="#2B1D14" stop-opacity="0"/><stop offset="100%" stop-color="#2B1D14" stop-opacity="0.6"/></radialGradient>
-</defs>'''
+DEFS = defs(seed=23, grain=0.55, drop=(6.4, 5.6, 8.8), shade=(10.4, 12.0, 13.6, 8.8, 10.4), places=2, extra=[
+    '<filter id="glow" x="-60%" y="-60%" width="220%" height="220%"><feGaussianBlur stdDeviation="24.00"/></filter>',
+    '<radialGradient id="vignette" cx="50%" cy="45%" r="75%"><stop offset="55%" stop-color="#2B1D14" stop-opacity="0"/><stop offset="100%" stop-color="#2B1D14" stop-opacity="0.6"/></radialGradient>'])
 
 
 def px(p):
@@ -245,9 +222,114 @@ def deep_page():
             + ''.join(b) + '</svg>\n')
 
 
+# The fourth page, Under the Hill: seven levels from the black lake's shore at the foot, over a causeway of stones,
+# past the mushroom forest, the cold forge, the deepstone gate and the hall of pillars, up the bottomless stair to
+# the King Under the Hill on his cart-wheel throne at the top.
+HILL_LEVELS = [(0.34, 0.225), (0.64, 0.280), (0.72, 0.370), (0.44, 0.420), (0.26, 0.500), (0.48, 0.575),
+               (0.60, 0.655)]
+HILL_START = (0.24, 0.150)
+
+
+def mushroom(x, y, s, cap="#B5562E"):
+    """A toadstool of the mushroom forest, its cap lit by its own faint glow."""
+    return (f'<circle cx="{x}" cy="{y - s * 1.6:.0f}" r="{s * 1.6:.0f}" fill="#D8E07A" opacity="0.3" filter="url(#glow)"/>'
+            + part(f"M{x - s * 0.3:.0f},{y} L{x - s * 0.25:.0f},{y - s * 1.2:.0f} L{x + s * 0.25:.0f},{y - s * 1.2:.0f} "
+                   f"L{x + s * 0.3:.0f},{y} Z", "#E2D4B0", 5)
+            + part(f"M{x - s:.0f},{y - s * 1.1:.0f} C{x - s:.0f},{y - s * 2:.0f} {x + s:.0f},{y - s * 2:.0f} "
+                   f"{x + s:.0f},{y - s * 1.1:.0f} Z", cap, 6)
+            + f'<circle cx="{x - s * 0.35:.0f}" cy="{y - s * 1.5:.0f}" r="{s * 0.16:.0f}" fill="#F1E6C8"/>'
+            + f'<circle cx="{x + s * 0.3:.0f}" cy="{y - s * 1.65:.0f}" r="{s * 0.13:.0f}" fill="#F1E6C8"/>\n')
+
+
+def pillar(x, y, w, h):
+    """A pillar of the king's hall, cut square, with its capital and base."""
+    return (part(f"M{x - w / 2},{y} V{y - h} H{x + w / 2} V{y} Z", "#9A9084", 7)
+            + part(f"M{x - w / 2 - 14},{y - h} h{w + 28} v-26 h-{w + 28} Z", "#A89E90", 6)
+            + part(f"M{x - w / 2 - 10},{y} h{w + 20} v22 h-{w + 20} Z", "#7E746A", 6)
+            + f'<path d="M{x - w / 4},{y - h + 20} V{y - 20}" stroke="#B8B0A2" stroke-width="6" opacity="0.6"/>\n')
+
+
+def hill_page():
+    b = ['<g filter="url(#grain)"><rect width="1080" height="1920" fill="#B3A68C"/>'
+         '<ellipse cx="540" cy="1000" rx="460" ry="720" fill="#C7BA9C" opacity="0.5"/></g>\n']
+    b.append('<g filter="url(#drop)">')
+    # The rock over the hall, and the rock down each side.
+    b.append(part("M-40,-40 H1120 V260 C940,320 760,250 560,300 C360,350 160,270 -40,320 Z", "#8E8478"))
+    b.append(part("M-40,320 C60,420 100,620 60,820 C30,1020 110,1220 70,1420 C40,1600 80,1760 40,1960 H-40 Z", "#8E8478"))
+    b.append(part("M1120,300 C1020,400 990,600 1030,800 C1060,1000 980,1200 1020,1400 C1050,1600 1000,1760 1040,1960 "
+                  "H1120 Z", "#8E8478"))
+    b.append(stalactites(160, 920, 290, 10, 80))
+    b.append('</g>\n')
+    # The black lake across the foot, where the crystal deep's road comes up, and the causeway's stones over it.
+    b.append('<g filter="url(#drop)">')
+    b.append(part("M-40,1700 C200,1640 860,1640 1120,1700 V1830 C860,1880 200,1880 -40,1830 Z", "#2E2A3E", 8))
+    b.append('<path d="M120,1730 C260,1712 400,1748 520,1726 M600,1760 C720,1740 840,1770 960,1750" '
+             'stroke="#578ECC" stroke-width="6" fill="none" opacity="0.6"/>')
+    for x, y in ((200, 1790), (250, 1740), (290, 1690)):
+        b.append(part(f"M{x - 34},{y} C{x - 30},{y - 22} {x + 30},{y - 22} {x + 34},{y} C{x + 20},{y + 12} "
+                      f"{x - 20},{y + 12} {x - 34},{y} Z", "#7E746A", 6))
+    b.append('</g>\n')
+    for cx, cy, rx, ry in ((320, 1500, 300, 200), (760, 1260, 300, 220), (300, 1000, 260, 200), (620, 720, 340, 200)):
+        b.append(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="#2E2634" opacity="0.22"/>')
+    b.append('<g filter="url(#drop)">')
+    # The mushroom forest on the left bank.
+    for x, y, s in ((110, 1480, 46), (170, 1510, 30), (80, 1540, 26), (900, 1580, 34), (950, 1600, 22)):
+        b.append(mushroom(x, y, s, "#B5562E" if s > 28 else "#8A6A9A"))
+    # The cold forge on the right: its hearth, the anvil and a last ember's glow.
+    b.append('<circle cx="930" cy="1160" r="70" fill="#E26A2C" opacity="0.35" filter="url(#glow)"/>')
+    b.append(part("M860,1240 V1120 C860,1090 900,1080 930,1080 C960,1080 1000,1090 1000,1120 V1240 Z", "#6A5E54", 8))
+    b.append(part("M890,1240 V1160 C890,1140 970,1140 970,1160 V1240 Z", "#2B1D14", 5))
+    b.append('<circle cx="930" cy="1214" r="16" fill="#F2A03A" opacity="0.9"/>')
+    b.append(part("M780,1270 h100 l-16,20 h-24 v30 h30 v14 h-80 v-14 h30 v-30 h-24 Z", "#5A5A62", 6))
+    # The deepstone gate in the middle of the page: an arch of dressed stone, its doors broken in.
+    b.append(part("M300,1040 V900 C300,830 360,790 440,790 C520,790 580,830 580,900 V1040 H530 V910 C530,870 490,846 "
+                  "440,846 C390,846 350,870 350,910 V1040 Z", "#9A9084", 8))
+    b.append(part("M352,1040 L372,930 L420,950 L404,1040 Z", "#7A5434", 6))
+    b.append(part("M528,1040 L506,940 L462,956 L476,1040 Z", "#7A5434", 6))
+    # The hall of pillars above it, and the bottomless stair climbing to the throne.
+    b.append(pillar(170, 860, 60, 260))
+    b.append(pillar(880, 820, 60, 280))
+    b.append(pillar(300, 650, 50, 200))
+    for k in range(6):
+        y = 760 - k * 34
+        b.append(part(f"M{600 + k * 18},{y} h{200 - k * 30} v-30 h-{200 - k * 30} Z", "#8E8478", 5))
+    # The king's throne at the top: a great cart wheel set upright on a dais, crossed pickaxes over it.
+    b.append(part("M520,520 h360 v40 h-360 Z M560,480 h280 v40 h-280 Z", "#7E746A", 7))
+    b.append(f'<path d="M700,330 m-130,0 a130,130 0 1 0 260,0 a130,130 0 1 0 -260,0" stroke="{INK}" stroke-width="44" '
+             'fill="none"/><path d="M700,330 m-130,0 a130,130 0 1 0 260,0 a130,130 0 1 0 -260,0" stroke="#7A5434" '
+             'stroke-width="30" fill="none"/>')
+    for k in range(8):
+        a = math.pi * k / 4
+        b.append(f'<path d="M{700 + 24 * math.cos(a):.0f},{330 + 24 * math.sin(a):.0f} L{700 + 122 * math.cos(a):.0f},'
+                 f'{330 + 122 * math.sin(a):.0f}" stroke="{INK}" stroke-width="18" stroke-linecap="round"/>'
+                 f'<path d="M{700 + 24 * math.cos(a):.0f},{330 + 24 * math.sin(a):.0f} L{700 + 122 * math.cos(a):.0f},'
+                 f'{330 + 122 * math.sin(a):.0f}" stroke="#9A6E40" stroke-width="9" stroke-linecap="round"/>')
+    b.append(part("M676,306 h48 v48 h-48 Z", "#5A5A62", 6))
+    b.append(part("M580,480 V380 H820 V480 Z", "#6A655C", 7))
+    for x0, x1 in ((600, 800), (800, 600)):
+        b.append(f'<path d="M{x0},170 L{x1},290" stroke="{INK}" stroke-width="20" stroke-linecap="round"/>'
+                 f'<path d="M{x0},170 L{x1},290" stroke="#9A6E40" stroke-width="10" stroke-linecap="round"/>')
+        b.append(part(f"M{x0 - 40},{178 if x0 < x1 else 178} C{x0 - 20},150 {x0 + 20},150 {x0 + 40},{178} "
+                      f"C{x0 + 10},170 {x0 - 10},170 {x0 - 40},178 Z", "#5A5A62", 5))
+    for x, y, s in ((560, 470, 22), (850, 470, 26), (600, 520, 16), (820, 520, 18)):
+        b.append(crystal(x, y, s, "#4E8E9A" if s % 4 else "#873ABD"))
+    b.append('</g>\n')
+    pts = [(HILL_START[0] * W, 1960)] + [px(HILL_START)] + [px(p) for p in HILL_LEVELS] + [(0.62 * W, 560)]
+    d = road(pts)
+    b.append(f'<path d="{d}" stroke="{INK}" stroke-width="66" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+             f'<path d="{d}" stroke="#B08850" stroke-width="52" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+             f'<path d="{d}" stroke="#6E4E2E" stroke-width="52" fill="none" stroke-dasharray="5 26" opacity="0.8"/>\n')
+    b.append('<rect width="1080" height="1920" fill="url(#vignette)"/>\n')
+    return ('<!-- Under the Hill: from the black lake over the causeway, past the mushroom forest, the cold forge, the '
+            'deepstone gate and the hall of pillars, up the stair to the king\'s cart-wheel throne. -->\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">\n{DEFS}\n'
+            + ''.join(b) + '</svg>\n')
+
+
 def main():
     for name, draw, places in (("page_lampless_halls", page, nodes(LEVELS, START)),
-                               ("page_crystal_deep", deep_page, nodes(DEEP_LEVELS, DEEP_START, DEEP_CLOSED))):
+                               ("page_crystal_deep", deep_page, nodes(DEEP_LEVELS, DEEP_START)),
+                               ("page_under_the_hill", hill_page, nodes(HILL_LEVELS, HILL_START))):
         with open(os.path.join(sys.argv[1], name + ".svg"), "w", encoding="utf-8") as f:
             f.write(draw())
         print(name)

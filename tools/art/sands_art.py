@@ -10,41 +10,10 @@ import math
 import sys
 from pathlib import Path
 
-INK = "#2B1D14"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from ink import INK, blur, defs  # noqa: E402
 
-DEFS = """<defs>
-  <filter id="grain" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">
-    <feTurbulence type="fractalNoise" baseFrequency="1.125" numOctaves="2" seed="7" result="noise"/>
-    <feColorMatrix in="noise" type="matrix" values="0 0 0 0 0.17  0 0 0 0 0.11  0 0 0 0 0.08  1.3 0 0 0 -0.62" result="speck"/>
-    <feComposite in="speck" in2="SourceAlpha" operator="in" result="specks"/>
-    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="specks"/></feMerge>
-  </filter>
-  <filter id="drop" x="-20%" y="-20%" width="150%" height="150%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="2.8"/>
-    <feOffset dx="2.4" dy="4.0" result="blur"/>
-    <feFlood flood-color="#171321" flood-opacity="0.5"/>
-    <feComposite in2="blur" operator="in"/>
-    <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
-  </filter>
-  <filter id="shade" x="-5%" y="-5%" width="110%" height="110%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="4.8" result="blur"/>
-    <feOffset in="blur" dx="-5.6" dy="-6.4" result="up"/>
-    <feComposite in="SourceAlpha" in2="up" operator="out" result="lowEdge"/>
-    <feFlood flood-color="#2B1D14" flood-opacity="0.5"/>
-    <feComposite in2="lowEdge" operator="in" result="shadow"/>
-    <feOffset in="blur" dx="4.0" dy="4.8" result="down"/>
-    <feComposite in="SourceAlpha" in2="down" operator="out" result="highEdge"/>
-    <feFlood flood-color="#FFF4D6" flood-opacity="0.55"/>
-    <feComposite in2="highEdge" operator="in" result="rim"/>
-    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="shadow"/><feMergeNode in="rim"/></feMerge>
-  </filter>
-  <filter id="glow" x="-50%" y="-50%" width="200%" height="200%">
-    <feGaussianBlur stdDeviation="6.4"/>
-  </filter>
-  <filter id="haze" x="-10%" y="-10%" width="120%" height="120%">
-    <feGaussianBlur stdDeviation="18"/>
-  </filter>
-</defs>"""
+DEFS = defs(extra=[blur("glow", 6.4), blur("haze", 18, margin=10)])
 
 
 def shape(d, fill, width=6):

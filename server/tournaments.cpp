@@ -387,6 +387,7 @@ TournamentBuckets::Outcome TournamentBuckets::PostScore(const std::string& playe
         if (!EvidenceAddsUp(evidences, lastOpen, score, reason)) return Outcome::Refused;
         bucket->daily = true;
         member->score = score;
+        seen_.push_back("score " + bucketId + " " + std::to_string(score));
         return Outcome::Ok;
     }
     if (weekly && TextOf(Field(*weekly, "id")) == bucketId) {
@@ -400,6 +401,7 @@ TournamentBuckets::Outcome TournamentBuckets::PostScore(const std::string& playe
             return Outcome::Refused;
         }
         member->score = score;
+        seen_.push_back("score " + bucketId + " " + std::to_string(score));
         return Outcome::Ok;
     }
     reason = "the saved record holds no run of this tournament";

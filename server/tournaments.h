@@ -67,8 +67,8 @@ class TournamentBuckets {
     // Keeps the evidence of the daily run that a saved record holds: a run lost is reset before the record is saved
     // again, and its score is then checked against what was seen of it.
     void NoteRecord(const std::string& player, const std::string& record);
-    // What has come in, for tests: "join {clientId}" for each join and "read {bucket} amount={n}" for each
-    // leaderboard read, in order.
+    // What has come in, for tests: "join {clientId}" for each join, "read {bucket} amount={n}" for each
+    // leaderboard read and "score {bucket} {score}" for each better score counted, in order.
     std::vector<std::string> Seen() const;
     // The buckets, their members and what is kept of runs, as JSON, and back: so that a restarted server goes on
     // with the tournaments it had.

@@ -58,6 +58,9 @@ class PauseMenuMediator : public DialogMediator<PauseMenu> {
     // Stands in for the device setting where none is bound.
     bool faceInfo_ = false;
     int sleepTimeoutBeforeOpen_ = 0;
+
+  protected:
+    // The exit under way; a level type's own way back checks it as the ordinary one does.
     plat::RoutineHandle exit_;
 };
 

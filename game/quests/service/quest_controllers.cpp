@@ -57,7 +57,8 @@ bool DailyLevelQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->DailyLevelLevel());
 }
 
-// TODO(tournaments): a finished run adds 1 to "t" (the reward dialog sets "tt", "tt7" and, at position 1, "wt").
+// A run finished or lost adds 1 to "t" (the leg's end dialog); the reward dialog sets "tt", "tt7" and, at position 1,
+// "wt".
 bool TournamentQuestController::Open() {
     return metaSettings && Reached(PlayerProgress(), metaSettings->TournamentLevel());
 }

@@ -25,7 +25,7 @@ const ::Harrowdel::Tournament* TournamentLevelParameters::Asset() const {
 
 void TournamentLevelParameters::InjectExtra(plat::Context& sceneContext) {
     sceneContext.Injection().Bind<TournamentLevelParameters>().ToValue(plat::Ref<TournamentLevelParameters>(this));
-    // TODO(tournaments): the run, its evidence, both leaderboards, the challenge view and the level-end dialog.
+    // TODO(tournaments): the run, its evidence, both leaderboards and the challenge view.
 }
 
 plat::Color TournamentLevelParameters::TileColor() const {

@@ -27,7 +27,8 @@ class TournamentLevelParameters : public LevelParameters {
     std::vector<OccupantOverride>& OccupantOverrides() override;
     bool DisableInitialCharge() const override { return disableInitialCharge_; }
     std::string StartCommandType() const override { return "TournamentLevelStartCommand"; }
-    // TODO(tournaments): TournamentLevelEnder, which settles the run and opens the leg's end dialog.
+    // Bound by name: the ender and its end dialog come with the tournament screens.
+    std::string LevelEnderType() const override { return "TournamentLevelEnder"; }
 
     const InstancePtr& Tournament() const { return tournament_; }
     const LeaderboardPtr& DailyLeaderboard() const { return dailyLeaderboard_; }

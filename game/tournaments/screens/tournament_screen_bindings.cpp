@@ -17,7 +17,6 @@ void BindTournamentScreens(DialogBinder& dialogs) {
                        TournamentRewardDialogProxy>("Dialogs/Tournament/TournamentRewardDialog");
     dialogs.BindDialog<ITournamentPrelevelDialog, TournamentPrelevelDialog, TournamentPrelevelDialogMediator,
                        TournamentPrelevelDialogProxy>("Dialogs/Tournament/TournamentPrelevelDialog");
-    // TODO(tournaments): the level-end dialog, bound in the level scene by the leg's parameters.
 }
 
 }  // namespace Harrowdel

@@ -26,7 +26,10 @@ PLAT_REGISTER(GuildProfileDialogMediator, plat::Component);
 
 void GuildMemberListItem::Init(ProfileRef profile, GuildRole role, const std::string& lastActivity,
                                std::function<void(const ProfileRef&)> openProfile) {
+    // A member whose avatar is not loaded yet keeps the row's own picture rather than a blank square.
+    const plat::render::SpriteRef fallback = avatar ? avatar->SpriteSource() : plat::render::SpriteRef{};
     FriendListItem::Init(profile, std::move(openProfile));
+    if (avatar && !avatar->Sprite()) avatar->SetSprite(fallback);
     SetRole(role);
     Power = profile ? profile->TotalPower() : 0;
     // A member's name is the member's own text: shown as typed.

@@ -43,12 +43,13 @@ std::string FirstWinScript(const std::string& language, bool goOn) {
 }
 
 ScenarioGame::ScenarioGame(const std::string& tag, const std::string& language, const std::string& server,
-                           glm::ivec2 window, glm::vec4 safeInsets)
+                           glm::ivec2 window, glm::vec4 safeInsets, std::filesystem::path dataDir)
     : folder_(std::filesystem::temp_directory_path() / ("harrowdel-" + tag + "-" + std::to_string(::getpid()))),
       language_(language),
       server_(server),
       window_(window),
-      safeInsets_(safeInsets) {
+      safeInsets_(safeInsets),
+      dataDir_(std::move(dataDir)) {
     std::filesystem::remove_all(folder_);
     plat::SetDataDirectory(folder_);
     if (server_.empty()) {
@@ -73,6 +74,7 @@ void ScenarioGame::Launch() {
     GameOptions options;
     options.language = language_;
     options.server = server_;
+    options.dataDir = dataDir_;
     game_ = std::make_unique<GameApp>(options, *host_);
     game_->Start();
     driver_ = std::make_unique<plat::Driver>(*host_, out_);

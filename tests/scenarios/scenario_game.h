@@ -38,7 +38,8 @@ class ScenarioGame : public ::testing::Test {
     // the test's folder, kept across relaunches and apart from every other test's; `window` is the screen's size and
     // `safeInsets` the edges a notch or a home bar keep free (left, bottom, right, top).
     explicit ScenarioGame(const std::string& tag, const std::string& language = "en", const std::string& server = "",
-                          glm::ivec2 window = {540, 960}, glm::vec4 safeInsets = glm::vec4(0.0f));
+                          glm::ivec2 window = {540, 960}, glm::vec4 safeInsets = glm::vec4(0.0f),
+                          std::filesystem::path dataDir = {});
     ~ScenarioGame() override;
 
     // Runs a driver script; the count of failed commands.
@@ -114,6 +115,8 @@ class ScenarioGame : public ::testing::Test {
     std::optional<plat::LocalServer> localServer_;
     glm::ivec2 window_;
     glm::vec4 safeInsets_;
+    // The baked content the game reads; empty is the one beside the test.
+    std::filesystem::path dataDir_;
     std::unique_ptr<plat::Host> host_;
     std::unique_ptr<GameApp> game_;
     std::ostringstream out_;

@@ -1,4 +1,5 @@
 #include "game/guilds/screens/guild_dialog.h"
+#include "game/guilds/screens/guild_profile_dialog.h"
 
 #include "framework/backend/identity/server_time.h"
 #include "framework/engine/scroll_widgets.h"
@@ -168,7 +169,7 @@ void GuildDialogMediator::Init() {
                                             [this](const plat::Ref<SpeechBubble>& bubble) { ReportMessage(bubble); });
     }
     // The titan tab's section has a mediator of its own (GuildTitanTabMediator).
-    // TODO(guilds): the guild profile dialog, with the current guild, as its own guild, and the player's role.
+    view->OnGuildProfileClicked.AddListener(this, &GuildDialogMediator::OpenGuildProfile);
     SocialService->Chat().AddListener(this, &GuildDialogMediator::OnChat);
     view->OnOpen().AddListener(this, [this] {
         SocialService->RefreshChat();
@@ -301,6 +302,17 @@ void GuildDialogMediator::OpenOtherPlayerProfile(const ProfileRef& profile) {
     if (!profile || !OtherPlayerProfile) return;
     OtherPlayerProfile->DirectOpen();
     OtherPlayerProfile->SetProfile(profile);
+}
+
+void GuildDialogMediator::OpenGuildProfile() {
+    if (!GuildProfileDialog || !GuildService->CurrentGuild().HasDispatched()) return;
+    const GuildRef& guild = GuildService->CurrentGuild().Data();
+    if (!guild) return;
+    const ProfileRef own =
+        SocialService->PlayerProfile().HasDispatched() ? SocialService->PlayerProfile().Data() : ProfileRef();
+    const GuildRole role = own ? guild->GetRole(*own) : GuildRole::Member;
+    GuildProfileDialog->DirectOpen();
+    GuildProfileDialog->SetContent(guild, true, role);
 }
 
 void GuildDialogMediator::CheckLeaveGuild(const GuildRef& guild) {

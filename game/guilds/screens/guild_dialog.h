@@ -114,6 +114,7 @@ class GuildDialog : public DirectOpenDialog<GuildTab>, public IGuildDialog {
 
 class IBlacklistFeature;
 class IGuildFeature;
+class IGuildProfileDialog;
 
 // Fills the dialog from the player's guild and the chat, and polls the chat while the dialog is open.
 class GuildDialogMediator : public DialogMediator<GuildDialog> {
@@ -127,6 +128,7 @@ class GuildDialogMediator : public DialogMediator<GuildDialog> {
     plat::InjectOptional<IPromptDialog> PromptDialog;
     plat::InjectOptional<ILang> Lang;
     plat::InjectOptional<ITitanReportDialog> TitanReportDialog;
+    plat::InjectOptional<IGuildProfileDialog> GuildProfileDialog;
 
     void OnRegister() override;
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
@@ -148,6 +150,7 @@ class GuildDialogMediator : public DialogMediator<GuildDialog> {
     void ReportMessage(const plat::Ref<SpeechBubble>& bubble);
     void OpenOtherPlayerProfile(const ProfileRef& profile);
     void CheckLeaveGuild(const GuildRef& guild);
+    void OpenGuildProfile();
     void StopPolling();
     plat::Routine ChatRefreshRoutineSlow();
     plat::Routine ChatRefreshRoutineFast();

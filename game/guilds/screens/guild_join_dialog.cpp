@@ -5,6 +5,7 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/effects/effect_component.h"
 #include "game/guilds/screens/guild_dialog.h"
+#include "game/guilds/screens/guild_profile_dialog.h"
 #include "game/localization/lang.h"
 #include "game/player/inventory.h"
 #include "game/player/sync/resource_container.h"
@@ -199,13 +200,18 @@ void GuildJoinDialogMediator::OnRecommended(const kestrel::util::ItemList<GuildR
         rows_[guild->Id()] = view->CreateGuildListItem(
             guild, maxMembers, friends, [this](const std::string& id, GuildListItem* row) { JoinGuild(id, row); },
             [this](const std::string& id) { RequestJoin(id); },
-            // TODO(guilds): the guild profile dialog of the row's guild.
-            nullptr);
+            [this, guild](const std::string&) { InspectGuild(guild); });
     }
 }
 
 void GuildJoinDialogMediator::OnCurrentGuild(const GuildRef&) {
     if (view) view->UpdateRequestButtons();
+}
+
+void GuildJoinDialogMediator::InspectGuild(const GuildRef& guild) {
+    if (!GuildProfileDialog || !guild) return;
+    GuildProfileDialog->DirectOpen();
+    GuildProfileDialog->SetContent(guild, false, GuildRole::Member);
 }
 
 void GuildJoinDialogMediator::CloseAndOpenGuild() {

@@ -35,6 +35,8 @@ namespace Harrowdel {
 
 class EffectComponent;
 
+class IGuildProfileDialog;
+
 class IGuildJoinDialog : public virtual IDirectOpenDialog<> {};
 
 // Names a new guild: the keyboard, the censor's check, and the server's refusals of the name.
@@ -120,6 +122,7 @@ class GuildJoinDialogMediator : public DialogMediator<GuildJoinDialog> {
     plat::Inject<ISocialService> SocialService;
     plat::InjectOptional<IPromptDialog> PromptDialog;
     plat::Inject<kestrel::network::IServerTime> ServerTime;
+    plat::InjectOptional<IGuildProfileDialog> GuildProfileDialog;
 
     void OnRegister() override;
     void OnRemove() override;
@@ -134,6 +137,7 @@ class GuildJoinDialogMediator : public DialogMediator<GuildJoinDialog> {
     void RequestJoin(const std::string& guildId);
     void CreateGuild(const std::string& name);
     void CloseAndOpenGuild();
+    void InspectGuild(const GuildRef& guild);
 
     plat::Ref<IGuildFeature> guildFeature_;
     std::map<std::string, plat::Ref<GuildListItem>> rows_;

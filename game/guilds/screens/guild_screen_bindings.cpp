@@ -6,6 +6,7 @@
 #include "game/guilds/screens/guild_dialog.h"
 #include "game/guilds/screens/guild_join_dialog.h"
 #include "game/guilds/screens/guild_menu.h"
+#include "game/guilds/screens/guild_profile_dialog.h"
 
 namespace Harrowdel {
 
@@ -13,6 +14,8 @@ void BindGuildScreens(kestrel::context::GameContext& context, DialogBinder& dial
     dialogs.BindDialog<IGuildDialog, GuildDialog, GuildDialogMediator, GuildDialogProxy>("Dialogs/Guilds/GuildDialog");
     dialogs.BindDialog<IGuildJoinDialog, GuildJoinDialog, GuildJoinDialogMediator, GuildJoinDialogProxy>(
         "Dialogs/Guilds/GuildJoinDialog");
+    dialogs.BindDialog<IGuildProfileDialog, GuildProfileDialog, GuildProfileDialogMediator, GuildProfileDialogProxy>(
+        "Dialogs/Guilds/GuildProfileDialog");
     // The menu's guild entry comes to life with the full guild services only; the edition leaves it inert.
     auto integration = context.TryGetInstance<kestrel::integration::IIntegration>();
     if (integration && integration->FullGuildServices())

@@ -1,0 +1,111 @@
+// The guild profile in the real game, with the full guild services bound: a player founds a guild, and as its leader
+// makes it a guild by request and writes its description in the profile; both are on the guild server once the
+// profile closes, and the profile shows them again after the game starts anew.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/guilds/screens/guild_dialog.h"
+#include "game/guilds/screens/guild_join_dialog.h"
+#include "game/guilds/screens/guild_profile_dialog.h"
+#include "platform/device/data_directory.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/ui_text.h"
+#include "tests/scenarios/scenario_game.h"
+
+namespace {
+
+using namespace Harrowdel;
+
+// The baked content beside the test, each entry linked, with an integration asset that binds the full guild services.
+std::filesystem::path FullGuildData() {
+    const std::filesystem::path baked = plat::ExecutableDirectory() / "data";
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("harrowdel-guild-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const std::string integration = "Integration-China-Android.yaml";
+    for (const auto& entry : std::filesystem::directory_iterator(baked))
+        if (entry.path().filename() != integration)
+            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+    std::ifstream in(baked / integration);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string yaml = text.str();
+    const std::string off = "fullGuildServices: false";
+    const auto at = yaml.find(off);
+    if (at != std::string::npos) yaml.replace(at, off.size(), "fullGuildServices: true");
+    std::ofstream(data / integration) << yaml;
+    return data;
+}
+
+class GuildProfile : public ScenarioGame, public ::testing::WithParamInterface<const char*> {
+  protected:
+    GuildProfile()
+        : ScenarioGame(std::string("guild-profile-") + GetParam(), GetParam(), "", {540, 960}, glm::vec4(0.0f),
+                       FullGuildData()) {}
+    ~GuildProfile() override { std::filesystem::remove_all(dataDir_); }
+
+    // A returning player past the guild's level, with the diamonds a guild costs.
+    void Return() {
+        WaitForLogin();
+        ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
+        SettleOnMap();
+        CountThroughTutorials();
+        Record().progression.SetProgress(ProgressionMode::Normal, 30);
+        Record().resources.SetDiamonds(500);
+        Save();
+        Restart();
+    }
+    void OpenGuildEntry() {
+        // The guild's entry is near the strip's end; the strip stops there, so swiping on is harmless.
+        for (int swipe = 0; swipe < 16; ++swipe)
+            ASSERT_EQ(Play("swipe Menu/Viewport left\nframes 12\n"), 0) << out_.str();
+        ASSERT_EQ(Play("frames 30\ntap Menu/Viewport/Content/Guild\n"), 0) << out_.str();
+    }
+    void OpenProfile() {
+        ASSERT_TRUE(Until([this] { return Open<GuildDialog>() != nullptr; }, 600)) << out_.str();
+        ASSERT_EQ(Play("tap Header/Profile\n"), 0) << out_.str();
+        ASSERT_TRUE(Until([this] { return Open<GuildProfileDialog>() != nullptr; }, 240));
+    }
+};
+
+TEST_P(GuildProfile, TheLeadersTypeAndDescriptionHoldOnTheServer) {
+    Return();
+    OpenGuildEntry();
+    ASSERT_TRUE(Until([this] { return Open<GuildJoinDialog>() != nullptr; }, 600));
+    ASSERT_EQ(Play("tap Content/Create\nframes 20\ntype \"Stag Riders\"\nkey enter\nframes 20\ntap Window/Create\n"), 0)
+        << out_.str();
+    OpenProfile();
+    plat::Ref<GuildProfileDialog> profile = Open<GuildProfileDialog>();
+    EXPECT_TRUE(profile->editTypeButton->GameObject().ActiveInHierarchy()) << "the founder leads the guild";
+    EXPECT_TRUE(profile->leaveGuildButtonRoot->ActiveInHierarchy());
+    EXPECT_FALSE(profile->joinButtonsRoot->ActiveInHierarchy());
+    ASSERT_EQ(profile->MemberRows().size(), 1u);
+    EXPECT_FALSE(profile->Closed);
+
+    ASSERT_EQ(Play("tap Type/Edit\nframes 5\ntap Info/Edit\nframes 5\ntype \"Dice at dusk\"\nkey enter\nframes 20\n"),
+              0)
+        << out_.str();
+    EXPECT_TRUE(profile->Closed);
+    EXPECT_EQ(profile->Info(), "Dice at dusk");
+    Shot("guild-profile-" + language_);
+    ASSERT_EQ(Play("tap GuildProfileDialog/Content/Frame/Close\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([&] { return !profile->IsOpen(); }, 240));
+    // The three saves reach the stand-in server.
+    Frames(120);
+
+    Restart();
+    OpenGuildEntry();
+    OpenProfile();
+    profile = Open<GuildProfileDialog>();
+    EXPECT_TRUE(profile->Closed) << "the guild takes players by request";
+    EXPECT_EQ(profile->Info(), "Dice at dusk");
+    EXPECT_EQ(profile->guildType->Content(), language_ == "zh" ? "需申请" : "By request");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GuildProfile, ::testing::Values("en", "zh"));
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/titans/titan_target_pulser.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/tween_driver.h"
@@ -32,7 +33,7 @@ void TitanTargetArea::OnDisable() {
     if (animator) animator->SetTrigger(kReset);
 }
 
-void TitanTargetArea::Init(glm::vec2 tileSize) {
+void TitanTargetArea::Init(glm::vec2 tileSize, TitanTargetTweenPulser* pulser) {
     tileSize_ = tileSize;
     glm::vec3 local = Transform().LocalPosition();
     offset_ = {static_cast<int>(std::nearbyint(local.x / tileSize.x)),
@@ -41,6 +42,10 @@ void TitanTargetArea::Init(glm::vec2 tileSize) {
     critArea_ = startAsCritArea;
     removed_ = false;
     ShowLook();
+    if (pulser) {
+        pulser->AddPulse(critImage);
+        pulser->AddPulse(shieldImage);
+    }
 }
 
 void TitanTargetArea::EnableCritArea(std::function<void()> onSettled) {

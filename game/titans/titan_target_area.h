@@ -18,6 +18,8 @@
 
 namespace Harrowdel {
 
+class TitanTargetTweenPulser;
+
 enum class TargetAreaMovementType {
     Orthogonal = 0,
     Diagonal = 1,
@@ -48,8 +50,9 @@ class TitanTargetArea : public plat::Component {
     plat::Ref<plat::SpriteRenderer> critImage;
     plat::Ref<plat::SpriteRenderer> shieldImage;
 
-    // Reads the start cell from where the area stands, in tiles of that size (halves rounded to even).
-    void Init(glm::vec2 tileSize);
+    // Reads the start cell from where the area stands, in tiles of that size (halves rounded to even), and hands
+    // both pictures to the pulser, when there is one.
+    void Init(glm::vec2 tileSize, TitanTargetTweenPulser* pulser = nullptr);
     // The callback runs once the critical look has settled; a second call replaces a pending one.
     void EnableCritArea(std::function<void()> onSettled);
     void EnableShieldArea();

@@ -19,6 +19,7 @@
 #include "game/level/views/monster_status_indicator.h"
 #include "game/localization/lang.h"
 #include "game/titans/titan_target_area.h"
+#include "game/titans/titan_target_pulser.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -28,10 +29,10 @@ namespace Harrowdel {
 
 PLAT_REGISTER(TitanHealthBar, MonsterHealthBarBase, hpContainer, hpFill, max);
 PLAT_REGISTER(TitanView, MonsterView, Lang, targetAreaContainer, damageNumber, critNumber, damageNumberColor,
-              critNumberColor, shieldNumberColor, damageIncrease, statusIndicatorParent, startCameraShakeAmplitude,
-              stepCameraShakeAmplitude, effectIncreaseMaxSteps, damageVarianceMultiplier, exposeReturnTime,
-              afterHitReturnTime, enableCritSound, enableShieldSound, hitCritSound, hitShieldSound, hitSound,
-              shuffleSound);
+              critNumberColor, shieldNumberColor, damageIncrease, targetAreaHighlighters, statusIndicatorParent,
+              startCameraShakeAmplitude, stepCameraShakeAmplitude, effectIncreaseMaxSteps, targetAreaPulser,
+              damageVarianceMultiplier, exposeReturnTime, afterHitReturnTime, enableCritSound, enableShieldSound,
+              hitCritSound, hitShieldSound, hitSound, shuffleSound);
 PLAT_REGISTER(TitanMediator, plat::Component, NumberSignal, Targeting, SkillExecutedSignal, TitanRecorder, Dice,
               TimeChanger);
 
@@ -144,7 +145,7 @@ void TitanView::InitPosition(glm::vec2 tileSize) {
                                                areaTile.y * static_cast<float>(Height() - 1) * 0.5f, 0.0f});
         for (const auto& area : targetAreaContainer->GameObject().GetComponentsInChildren<TitanTargetArea>(true)) {
             area->GameObject().SetActive(true);
-            area->Init(areaTile);
+            area->Init(areaTile, targetAreaPulser ? targetAreaPulser.Get() : nullptr);
             targetAreas_.push_back(area);
         }
     }
@@ -264,10 +265,36 @@ void TitanView::HandleDamagedCritAreas() {
 }
 
 void TitanView::ResumeCritPulseAfterSkill() {
-    // The areas' own looks settle by themselves; nothing pulses them yet.
+    if (!targetAreaPulser || !GameObject().ActiveInHierarchy()) return;
+    if (resumePulseRoutine_) StopRoutine(resumePulseRoutine_);
+    resumePulseRoutine_ = StartRoutine(ResumePulseWhenStill());
 }
 
-void TitanView::ResumeCritPulse() {}
+plat::Routine TitanView::ResumePulseWhenStill() {
+    // The pulse waits for the hit areas' looks and the areas' steps to end.
+    while (animatingHitTargets_ || movingCrits_) co_await plat::NextFrame();
+    resumePulseRoutine_ = {};
+    targetAreaPulser->StartPulsing();
+}
+
+void TitanView::ResumeCritPulse() {
+    if (targetAreaPulser) targetAreaPulser->StartPulsing();
+}
+
+void TitanView::ShowCrits() {
+    if (targetAreaPulser) targetAreaPulser->ShowTween();
+}
+
+plat::Ref<IHighlightable> TitanView::GetHighlightables(Coordinate coordinate) {
+    const Coordinate offset = GetOffset(coordinate);
+    for (const auto& highlighter : targetAreaHighlighters) {
+        if (!highlighter || highlighter->Offset() != offset) continue;
+        plat::Ref<TitanTargetArea> area = AreaAt(coordinate);
+        highlighter->SetHighlighted(area ? plat::Ref<plat::GameObject>(&area->GameObject()) : nullptr);
+        return highlighter;
+    }
+    return {};
+}
 
 void TitanView::MoveTargetArea(TitanTargetArea& area) {
     std::vector<kestrel::geom::Direction> directions;

@@ -35,6 +35,8 @@ class ITileView;
 class IDiceView;
 class ModifiableCameraShakeEffect;
 class TitanTargetArea;
+class TitanTargetAreaHighlighter;
+class TitanTargetTweenPulser;
 class SkillExecutedSignal;
 enum class DiceState;
 
@@ -97,10 +99,12 @@ class TitanView : public MonsterView, public virtual ITitanView {
     plat::Color critNumberColor{1.0f, 0.8f, 0.2f, 1.0f};
     plat::Color shieldNumberColor{0.6f, 0.6f, 0.6f, 1.0f};
     float damageIncrease = 0.05f;
+    std::vector<plat::Ref<TitanTargetAreaHighlighter>> targetAreaHighlighters;
     plat::Ref<plat::Transform> statusIndicatorParent;
     float startCameraShakeAmplitude = 0.1f;
     float stepCameraShakeAmplitude = 0.02f;
     int effectIncreaseMaxSteps = 10;
+    plat::Ref<TitanTargetTweenPulser> targetAreaPulser;
     kestrel::util::Range damageVarianceMultiplier{1.0f, 1.0f, 2};
     float exposeReturnTime = 0.5f;
     float afterHitReturnTime = 0.4f;
@@ -140,7 +144,9 @@ class TitanView : public MonsterView, public virtual ITitanView {
     bool ExposeShield(Coordinate coordinate, std::function<void()> onComplete) override;
     void RecoverShield(Coordinate coordinate) override;
     bool IsPermanentShield(Coordinate coordinate) override;
-    void ShowCrits() override {}
+    // The highlight group of the cell, readied with its area; none when no highlighter stands for it.
+    plat::Ref<IHighlightable> GetHighlightables(Coordinate coordinate);
+    void ShowCrits() override;
     void RecordHitPointOffset(glm::vec3 offset) override { hitPointOffsets_.push_back(offset); }
 
     // The titan's cells are aimed at one by one.
@@ -161,6 +167,7 @@ class TitanView : public MonsterView, public virtual ITitanView {
     void MoveTargetArea(TitanTargetArea& area);
     void UpdateRecipeVisibility();
     plat::Routine HitWait();
+    plat::Routine ResumePulseWhenStill();
     plat::Routine MovingCritsWait();
     plat::Routine ExposeRoutine(bool all, int count, plat::Ref<plat::Promise<>> done);
 
@@ -169,6 +176,7 @@ class TitanView : public MonsterView, public virtual ITitanView {
     plat::Ref<TitanAttackStatus> status_;
     plat::Ref<ModifiableCameraShakeEffect> attackCameraShake_;
     plat::RoutineHandle hitTargetWaitRoutine_;
+    plat::RoutineHandle resumePulseRoutine_;
     bool animatingHitTargets_ = false;
     bool movingCrits_ = false;
     int lastEnableCrit_ = -1;

@@ -11,6 +11,7 @@
 #include "game/level/core/level_signals.h"
 #include "game/level/core/titan_recorder.h"
 #include "game/titans/titan_target_area.h"
+#include "game/titans/titan_target_pulser.h"
 #include "game/titans/titan_view.h"
 #include "tests/scenarios/level_scenario.h"
 
@@ -50,6 +51,15 @@ TEST_F(TitanBoard, AShieldHitShowsZeroACriticalHitCountsAndTheTitanGrowsAngrierE
     // Its companions stand in the far column, from its bottom row up.
     EXPECT_TRUE(Grid().GetOccupant(kestrel::geom::Coordinate{3, front}));
     EXPECT_TRUE(Grid().GetOccupant(kestrel::geom::Coordinate{3, front - 1}));
+    // Every area's two pictures breathe with the titan's pulse.
+    ASSERT_TRUE(titan->targetAreaPulser);
+    EXPECT_EQ(titan->targetAreaPulser->PictureCount(), 6);
+    std::set<int> alphas;
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(8);
+        alphas.insert(static_cast<int>(titan->TargetAreas()[0]->shieldImage->color.a * 100.0f));
+    }
+    EXPECT_GE(alphas.size(), 3u) << "the areas do not pulse";
 
     std::vector<std::pair<std::string, plat::Color>> numbers;
     Level().GetInstance<AnimatedTextSignal>()->AddListener(

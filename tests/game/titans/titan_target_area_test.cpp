@@ -1,11 +1,15 @@
 // A titan's target area: the cell it starts on, the steps it may take around the rim or across the body, its damage
-// multiplier by kind, the turn its critical look recovers by itself, and the settle callback that runs once.
+// multiplier by kind, the turn its critical look recovers by itself, and the settle callback that runs once; the
+// pulse of the area pictures and a body cell's highlight group.
 #include "game/titans/titan_target_area.h"
 
 #include <gtest/gtest.h>
 
+#include "game/titans/titan_target_pulser.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/tween/tween_driver.h"
+#include "platform/world/sprite_renderer.h"
 
 namespace {
 
@@ -14,9 +18,18 @@ using namespace Harrowdel;
 class TitanTargetAreaTest : public ::testing::Test {
   protected:
     TitanTargetAreaTest() {
+        plat::TweenDriver::Install(engine);
         engine.Scenes().Register("test", [](plat::Scene&) {});
         engine.Scenes().LoadScene("test");
         engine.Frame();
+    }
+
+    // Runs the frames of that many seconds, a tenth at a time.
+    void Run(double seconds) {
+        for (double end = now + seconds; now < end - 1e-9;) {
+            now += 0.1;
+            engine.Frame();
+        }
     }
 
     double now = 0.0;
@@ -91,6 +104,77 @@ TEST_F(TitanTargetAreaTest, MultiplierRecoveryAndTheSettleCallback) {
     EXPECT_TRUE(area->AutoRecoverShield());
     area->EnableShieldArea();
     EXPECT_FALSE(area->AutoRecoverShield());
+}
+
+kestrel::util::FloatTween Step(float duration, float value) {
+    kestrel::util::FloatTween tween;
+    tween.easing = kestrel::util::EaseType::linear;
+    tween.duration = duration;
+    tween.value = value;
+    return tween;
+}
+
+TEST_F(TitanTargetAreaTest, ThePulseCyclesBothListsOnTheirOwnAndTheShowTweenHoldsUntilPulsingStartsAgain) {
+    auto titan = plat::GameObject::Create("Titan");
+    auto pulser = titan->AddComponent<TitanTargetTweenPulser>();
+    pulser->alphaTweens = {Step(1.0f, 0.5f), Step(1.0f, 1.0f)};
+    pulser->scaleTweens = {Step(0.5f, 2.0f), Step(0.5f, 1.0f), Step(0.5f, 3.0f)};
+    pulser->showAlphaTween = Step(0.2f, 0.8f);
+    pulser->showScaleTween = Step(0.2f, 1.5f);
+    auto area = AreaAt({0.0f, 0.0f, 0.0f});
+    for (const char* name : {"Crit", "Shield"}) {
+        auto picture = plat::GameObject::Create(name);
+        picture->Transform().SetParent(&area->Transform(), false);
+        (std::string(name) == "Crit" ? area->critImage : area->shieldImage) =
+            picture->AddComponent<plat::SpriteRenderer>();
+    }
+    area->Init({1.0f, 1.0f}, pulser.Get());
+    area->Init({1.0f, 1.0f}, pulser.Get());  // a second start registers nothing twice
+    EXPECT_EQ(pulser->PictureCount(), 2);
+
+    Run(1.0);  // the first alpha step is done, the scale's second
+    EXPECT_NEAR(pulser->Alpha(), 0.5f, 0.06f);
+    EXPECT_NEAR(pulser->Scale(), 1.0f, 0.25f);
+    Run(0.5);  // the scale list reaches its third step, the alpha list is half way back
+    EXPECT_NEAR(pulser->Scale(), 3.0f, 0.25f);
+    EXPECT_NEAR(pulser->Alpha(), 0.75f, 0.06f);
+    Run(1.0);  // the alpha list came back up and wraps to its first step, down again
+    EXPECT_LT(pulser->Alpha(), 0.95f);
+    // Every picture carries the current look.
+    EXPECT_FLOAT_EQ(area->critImage->color.a, pulser->Alpha());
+    EXPECT_FLOAT_EQ(area->shieldImage->Transform().LocalScale().x, pulser->Scale());
+
+    pulser->ShowTween();
+    Run(2.0);
+    EXPECT_FLOAT_EQ(pulser->Alpha(), 0.8f);
+    EXPECT_FLOAT_EQ(pulser->Scale(), 1.5f);
+
+    pulser->RemovePulse(area->critImage);
+    pulser->StartPulsing();
+    Run(0.5);
+    EXPECT_NEAR(pulser->Scale(), 2.0f, 0.25f);                           // from the first step again
+    EXPECT_FLOAT_EQ(area->critImage->Transform().LocalScale().x, 1.5f);  // left where it was
+    EXPECT_FLOAT_EQ(area->shieldImage->Transform().LocalScale().x, pulser->Scale());
+}
+
+TEST_F(TitanTargetAreaTest, AHighlighterRaisesItsPartsAndTheAreaItWasGiven) {
+    auto highlighter = plat::GameObject::Create("Cell")->AddComponent<TitanTargetAreaHighlighter>();
+    highlighter->xOffset = 1;
+    highlighter->yOffset = 0;
+    auto body = plat::GameObject::Create("Body");
+    highlighter->parts = {body};
+    auto area = plat::GameObject::Create("Area");
+    std::vector<plat::Ref<plat::GameObject>> raised{area};
+
+    highlighter->GetHighlightGameObjects(raised);
+    EXPECT_TRUE(raised.empty()) << "nothing is raised before the cell is readied";
+    highlighter->SetHighlighted(area);
+    highlighter->GetHighlightGameObjects(raised);
+    EXPECT_EQ(raised, (std::vector<plat::Ref<plat::GameObject>>{body, area}));
+    highlighter->SetHighlighted(nullptr);
+    highlighter->GetHighlightGameObjects(raised);
+    EXPECT_EQ(raised, (std::vector<plat::Ref<plat::GameObject>>{body}));
+    EXPECT_EQ(highlighter->Offset(), (Coordinate{1, 0}));
 }
 
 }  // namespace

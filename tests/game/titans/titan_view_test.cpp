@@ -10,6 +10,7 @@
 #include "framework/util/random.h"
 #include "game/titans/titan_level.h"
 #include "game/titans/titan_target_area.h"
+#include "game/titans/titan_target_pulser.h"
 #include "platform/world/sprite_renderer.h"
 #include "tests/game/level/views/views_fixture.h"
 
@@ -140,6 +141,48 @@ TEST_F(TitanViewTest, ExposingStopsAtTheLastShieldBlocksTheRecipeAndRecoveringUn
     EXPECT_FALSE(view->RecipeBlocked());
     view->ExposeCritAreas(true, 0);
     EXPECT_EQ(view->CritAreaCount(), 3);  // all of them, the permanent one too
+}
+
+TEST_F(TitanViewTest, TheAreasPulseSwellWhileADieIsExaminedAndACellsHighlightRaisesItsArea) {
+    auto view = MakeTitan(2, 2, {true});
+    auto pulser = view->GameObject().AddComponent<TitanTargetTweenPulser>();
+    kestrel::util::FloatTween fade;
+    fade.duration = 0.5f;
+    fade.value = 0.4f;
+    pulser->alphaTweens = {fade};
+    pulser->showAlphaTween.duration = 0.2f;
+    pulser->showAlphaTween.value = 1.0f;
+    auto picture = plat::GameObject::Create("Crit");
+    picture->Transform().SetParent(&view->TargetAreas()[0]->Transform(), false);
+    view->TargetAreas()[0]->critImage = picture->AddComponent<plat::SpriteRenderer>();
+    view->targetAreaPulser = pulser;
+    auto highlighter = plat::GameObject::Create("Cell")->AddComponent<TitanTargetAreaHighlighter>();
+    const Coordinate cell{1, 1};
+    highlighter->xOffset = cell.x;
+    highlighter->yOffset = cell.y;
+    view->targetAreaHighlighters = {highlighter};
+    view->InitPosition({1.0f, 1.0f});
+    view->TargetAreas()[0]->SetOffset(cell);
+    EXPECT_EQ(pulser->PictureCount(), 1);
+
+    pulser->StartPulsing();
+    Frames(10);
+    EXPECT_NEAR(picture->GetComponent<plat::SpriteRenderer>()->color.a, 0.4f, 0.01f);
+    view->ShowCrits();
+    Frames(10);
+    EXPECT_NEAR(picture->GetComponent<plat::SpriteRenderer>()->color.a, 1.0f, 0.01f);
+    view->ResumeCritPulse();
+    Frames(10);
+    EXPECT_NEAR(pulser->Alpha(), 0.4f, 0.01f);
+
+    std::vector<plat::Ref<plat::GameObject>> raised;
+    plat::Ref<IHighlightable> group = view->GetHighlightables({view->Location().x + 1, view->Location().y + 1});
+    ASSERT_EQ(group, plat::Ref<IHighlightable>(highlighter));
+    group->GetHighlightGameObjects(raised);
+    EXPECT_EQ(
+        raised,
+        (std::vector<plat::Ref<plat::GameObject>>{plat::Ref<plat::GameObject>(&view->TargetAreas()[0]->GameObject())}));
+    EXPECT_FALSE(view->GetHighlightables(view->Location())) << "no highlighter stands for the top-left cell";
 }
 
 TEST_F(TitanViewTest, TheAttackCounterStrengthensTheBlowRoundingHalvesToEven) {

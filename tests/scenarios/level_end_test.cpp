@@ -23,9 +23,11 @@
 #include "game/data/in_game_settings.h"
 #include "game/data/level_meta.h"
 #include "game/data/meta_recorder.h"
+#include "game/dice/dice_view.h"
 #include "game/effects/effect_provider.h"
 #include "game/effects/targeting_effect.h"
 #include "game/issues/end_of_level_issue_tracker.h"
+#include "game/level/core/dice_curses.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/health_bar.h"
@@ -35,6 +37,7 @@
 #include "game/level/core/level_signals.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/occupant_creator.h"
+#include "game/level/core/phase_kinds.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/level/core/time_scale.h"
 #include "game/level/dialogs/fail_help_dialog.h"
@@ -42,6 +45,7 @@
 #include "game/level/dialogs/level_up_dialog.h"
 #include "game/level/dialogs/revive_dialog.h"
 #include "game/level/phases/level_end_latch.h"
+#include "game/level/phases/phase_switcher.h"
 #include "game/level/views/monster_counter.h"
 #include "game/localization/lang.h"
 #include "game/main/game_app.h"
@@ -463,6 +467,51 @@ TEST_F(LevelEnd, EachStageOfAThreeStageLevelGoesOnFromItsWinDialog) {
     ASSERT_TRUE(goOn([this] { return Scenes().IsLoaded("LoadingScreen") || !Scenes().IsLoaded("Main"); }))
         << "the level was not left";
     EXPECT_EQ(Record().progression.GetTotalProgress(ProgressionMode::Normal), first->SagaMapNumber());
+}
+
+// Dice still cursed when a stage is won go cursed into the next one. Its first turn lifts those curses: before, the
+// opening roll left the cursed dice cursed rather than resting, and the first turn waited for them for ever.
+TEST_F(LevelEnd, CursesOfAWonStageDoNotHoldTheNextStagesFirstTurn) {
+    ASSERT_NO_FATAL_FAILURE(PastTheSplash());
+    plat::Ref<IEpisode> episode;
+    plat::Ref<LevelMeta> first;
+    for (const auto& each : Root().GetInstance<IEpisodeList>()->GetSlice(ProgressionMode::Normal).Episodes())
+        for (const auto& level : each->Levels())
+            if (level && level->nextLevel && !first) {
+                episode = plat::Ref<IEpisode>(each);
+                first = level;
+            }
+    ASSERT_TRUE(first) << "no map level of several stages";
+    CountThroughTutorials();
+    EnterLevel(episode, first);
+    Level<ILevelEnder>()->ForceEnd(true);
+    for (int turn = 0; turn < 12 && !Open<LevelWinDialog>(); ++turn)
+        ASSERT_EQ(Play("key space\nframes 200\n"), 0) << out_.str();
+    ASSERT_TRUE(Open<LevelWinDialog>()) << first->LevelName() << " was not won";
+    // Two curses laid as the stage ends, as a monster's last blow lays them.
+    auto curses = Level<ICurseDiceController>();
+    curses->AddCurse();
+    curses->AddCurse();
+    std::size_t cursed = 0;
+    for (const auto& die : Level<IGameRecorder>()->Dice()) cursed += die && die->Cursed() ? 1 : 0;
+    ASSERT_EQ(cursed, 2u);
+    ASSERT_TRUE(Until(
+        [&] {
+            if (plat::Ref<LevelWinDialog> win = Open<LevelWinDialog>())
+                if (win->tapToContinue && win->tapToContinue->Interactable())
+                    EXPECT_EQ(Play("tap \"" + win->tapToContinue->GameObject().Path() + "\"\n"), 0) << out_.str();
+            auto now = Level<IGameRecorder>();
+            return now && now->Level().Peek() == first->nextLevel.Peek() && !Level<LevelEndLatch>()->Ended();
+        },
+        3600))
+        << first->LevelName() << " did not go on to its next stage";
+    // The first turn ends once its opening roll has landed with every die resting.
+    auto switcher = plat::Cast<PhaseSwitcher>(Level<IPhaseSwitcher>());
+    ASSERT_TRUE(switcher);
+    EXPECT_TRUE(Until([&] { return !plat::Cast<IFirstTurnPhase>(switcher->CurrentPhase()); }, 1800))
+        << "the next stage's first turn never ended";
+    for (const auto& die : Level<IGameRecorder>()->Dice())
+        if (die) EXPECT_FALSE(die->Cursed()) << die->Name() << " kept the last stage's curse";
 }
 
 // What the level events of a map level carry, as the game's analytics sends them.

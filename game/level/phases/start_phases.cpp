@@ -66,6 +66,10 @@ void FirstTurnPhaseExecutor::SetImmuneToStun(bool immune) {
 plat::Routine FirstTurnPhaseExecutor::DoStart(plat::Ref<IFirstTurnPhase>) {
     ++turn_;
     co_await plat::NextFrame();
+    // The dice go from one stage into the next. A curse laid in the last turns of the stage before would still hold
+    // them: its roll would leave them cursed instead of resting, and this turn would wait for them for ever. The
+    // monsters that laid it are gone, so the curse goes with them.
+    if (curseDiceController) curseDiceController->RemoveAllCurses();
     for (const auto& die : std::vector(gameRecorder->Dice())) {
         if (!die) continue;
         if (plat::Ref<IFaceView> face = die->ResultFace()) face->SetHighlight(false);

@@ -8,6 +8,7 @@
 #include "game/dice/dice_info.h"
 #include "game/level/core/battle_rules.h"
 #include "game/level/core/cascader.h"
+#include "game/level/core/dice_curses.h"
 #include "game/level/core/dice_result.h"
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/grid_controller.h"
@@ -51,6 +52,8 @@ class FirstTurnPhaseExecutor : public PhaseExecutor<IFirstTurnPhase> {
     plat::Inject<IGameRecorder> gameRecorder;
     plat::InjectOptional<IResultForcer> resultForcer;
     plat::InjectOptional<IDiceInfoContainer> diceInfoContainer;
+    // A stage's first turn lifts the curses that the stage before it laid.
+    plat::InjectOptional<ICurseDiceController> curseDiceController;
 
     void OnLevelStart() override { turn_ = 0; }
     bool Intercept() override { return turn_ == 0; }

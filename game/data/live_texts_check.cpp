@@ -11,7 +11,7 @@
 namespace Harrowdel {
 
 const std::vector<std::string>& WholeLiveLanguages() {
-    static const std::vector<std::string> languages{"de", "fr", "es", "it", "pt", "ptBR", "ru"};
+    static const std::vector<std::string> languages{"de", "fr", "es", "it", "pt", "ptBR", "ru", "zhTW"};
     return languages;
 }
 

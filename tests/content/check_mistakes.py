@@ -2,9 +2,11 @@
 """The content check names the file and line of a designer's mistake.
 
 Each row of MISTAKES makes one mistake in a copy of the baked content, all in one copy: a misspelt handle of each
-kind, a level legend naming an occupant that does not exist, a text key written twice, a level that no map page shows
-(the tutorial map's too), a page that shows no level, two occupants of one short id and an episode quest's step that
-no player reaches, and a quest named by an id that no unique quest has. One `check` of the copy must fail and print, for each row, its file and the line of the mistake
+kind, a level legend naming an occupant that does not exist, a text key written twice, a live text missing or
+misspelt in a language counted as whole, a level that no map page shows (the tutorial map's too), a page that shows
+no level, two occupants of one short id and an episode quest's step that no player reaches, and a quest named by an
+id that no unique quest has. One `check` of the copy must fail and print, for each row, its file and the line of the
+mistake
 with the row's message, and nothing else but its verdict. The content itself is never written to.
 
 Usage: check_mistakes.py path/to/harrowdel-drive DATA-DIR
@@ -51,6 +53,12 @@ MISTAKES = [
     # A text key written twice: the name of a level to come, taken again.
     ("LiveFeatures/lang/lang.yaml", "- {key: Level43,", "- {key: Level42,",
      'the text "Level42" is written twice: first at line'),
+    # A live text that a language counted as whole lacks, and one whose placeholder is misspelt there.
+    ("LiveFeatures/lang/lang.yaml", ', {lang: de, translation: "Goblin-Räuber"}', "",
+     'the text "OccupantGoblinRaider" has no text in "de"'),
+    ("LiveFeatures/lang/lang.yaml", '{lang: de, translation: "Haut einem Gegner ${damage} Schaden rein."}',
+     '{lang: de, translation: "Haut einem Gegner ${schaden} Schaden rein."}',
+     'the text "BashSkillDescription" has other placeholders or tags than English in "de"'),
     # A level added to an episode whose four pages have nodes for thirty levels only.
     ("LiveFeatures/E04/episode.yaml", "levels/Level70]", "levels/Level70,\n         levels/Level71]",
      'the level "levels/Level71" is on no map page: the episode\'s 4 page(s) hold 30 levels'),

@@ -21,6 +21,7 @@
 
 #include "framework/util/random.h"
 #include "game/data/journal_pages_check.h"
+#include "game/data/live_texts_check.h"
 #include "game/data/map_pages_check.h"
 #include "game/data/short_ids_check.h"
 #include "game/localization/lang.h"
@@ -130,6 +131,9 @@ int Check(Harrowdel::GameApp& game, plat::Host& host) {
         bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
     // The journal's story pages lie on the normal map's levels.
     for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckJournalPages(keys, roots.bundle))
+        bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
+    // The live texts are whole in every language that the game counts as written.
+    for (const Harrowdel::BundleProblem& problem : Harrowdel::CheckLiveTexts(keys, roots.bundle))
         bundleProblems.push_back(fmt::format("{}{}/{}", bundles, problem.bundle, problem.error.what()));
     int templates = 0;
     host.Engine().Scenes().Register("Check", [&](plat::Scene& scene) {

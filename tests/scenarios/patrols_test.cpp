@@ -11,6 +11,7 @@
 #include "game/quests/quest_service.h"
 #include "game/timed/patrols/screens/patrol_menu.h"
 #include "game/timed/patrols/screens/patrol_reward_dialog.h"
+#include "game/tutorials/meta/meta_tutorial_helpers.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
 #include "tests/scenarios/scenario_game.h"
@@ -186,6 +187,65 @@ TEST_F(PatrolRoad, ARerollChangesTheLengthOnceABoughtSlotOpensAndABoosterSlotWai
     plat::Ref<plat::GameObject> booster = Scenes().Find("Patrol3/Purchasable/Booster");
     EXPECT_TRUE(booster);
     EXPECT_FALSE(Scenes().Find("Patrol3/Purchasable/Buy"));
+}
+
+}  // namespace
+
+namespace {
+
+class PatrolLesson : public PatrolRoad {
+  protected:
+    bool Shows(const std::string& path) {
+        plat::Ref<plat::GameObject> found = Scenes().Find(path);
+        return found && found->ActiveInHierarchy();
+    }
+    bool Learnt() {
+        const auto& done = Record().completedTutorials;
+        return std::ranges::find(done, std::string("PatrolTutorial")) != done.end();
+    }
+    // The player of the patrol road who has not had the lesson yet, at the given normal progress.
+    void ReturnUntaught(int progress) {
+        ReturnWithPatrol();
+        std::erase(Record().completedTutorials, std::string("PatrolTutorial"));
+        Record().progression.SetProgress(ProgressionMode::Normal, progress);
+        Save();
+        Restart();
+        ASSERT_EQ(Play("frames 600\n"), 0) << out_.str();
+    }
+    static constexpr const char* kText = "PopDownText/PopDownText(Clone)";
+};
+
+TEST_F(PatrolLesson, TheFirstDiceSlotIsTaughtOnceAlsoAfterARestartMidLesson) {
+    ReturnUntaught(129);
+    EXPECT_TRUE(Shows(kText)) << "the lesson points at the first patrol's first dice slot";
+    Shot("patrol-lesson-en");
+    // Quitting mid-lesson leaves it to be given again.
+    Restart();
+    ASSERT_EQ(Play("frames 600\n"), 0) << out_.str();
+    EXPECT_FALSE(Learnt());
+    Shot("patrol-lesson-restart-en");
+    ASSERT_TRUE(Shows(kText)) << "a lesson not finished is given again at the next start";
+    // The raised panel stands under the dim for now, away from its place in the strip.
+    auto contents = SceneService<IMainMenuContents>();
+    ASSERT_TRUE(contents && contents->PatrolCount() > 0);
+    plat::GameObject* entry = ComponentObject(contents->PatrolMenuUI(0));
+    plat::Ref<PatrolMenuUI> panel = entry ? entry->GetComponentInChildren<PatrolMenuUI>(true) : nullptr;
+    ASSERT_TRUE(panel && panel->DiceSlot(0));
+    ASSERT_EQ(Play("tap \"" + panel->DiceSlot(0)->GameObject().Path() + "\"\nframes 120\n"), 0) << out_.str();
+    EXPECT_TRUE(Learnt());
+    EXPECT_FALSE(Shows(kText));
+    EXPECT_TRUE(Shows("Box")) << "the slot's own press opens the dice box as ever";
+    Save();
+    Restart();
+    ASSERT_EQ(Play("frames 600\n"), 0) << out_.str();
+    EXPECT_FALSE(Shows(kText)) << "a learnt lesson does not come back";
+}
+
+TEST_F(PatrolLesson, AVeteranOfTheNormalMapIsSparedTheLesson) {
+    // One level fewer (129) still gets it: the lesson above is given there.
+    ReturnUntaught(130);
+    EXPECT_TRUE(Learnt()) << "past 129 normal levels the lesson counts as done unseen";
+    EXPECT_FALSE(Shows(kText));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ PLAT_REGISTER(NightmarePrelevelTutorial, MetaTutorial);
 PLAT_REGISTER(RemovedBestDiceTutorial, MetaTutorial);
 PLAT_REGISTER(ShardTutorial, MetaTutorial);
 PLAT_REGISTER(QuestTutorial, MetaTutorial);
+PLAT_REGISTER(PatrolTutorial, MetaTutorial);
 PLAT_REGISTER(SisterDieTutorial, MetaTutorial);
 PLAT_REGISTER(SisterDieShardTutorial, MetaTutorial, quest);
 PLAT_REGISTER(TitanBattleMetaTutorial, MetaTutorial, titanBattleMessage, titanBattleMessageLocation);

@@ -3,6 +3,7 @@
 #include "game/tutorials/meta/button_tutorials.h"
 #include "game/tutorials/meta/level_up_tutorial.h"
 #include "game/tutorials/meta/map_guidance_tutorials.h"
+#include "game/tutorials/meta/patrol_tutorial.h"
 #include "game/tutorials/meta/prelevel_tutorials.h"
 #include "game/tutorials/meta/shard_tutorial.h"
 #include "game/tutorials/meta/team_tutorials.h"
@@ -27,7 +28,7 @@ void BindMetaTutorialExecutors(plat::InjectionBinder& binder) {
     binder.Bind(typeid(NormalUnlockedTutorial)).To<NormalUnlockedTutorialExecutor>();
     binder.Bind(typeid(NightmarePrelevelTutorial)).To<NightmarePrelevelTutorialExecutor>();
     binder.Bind(typeid(ShardTutorial)).To<ShardTutorialExecutor>();
-    // TODO(patrols): PatrolTutorial to PatrolTutorialExecutor.
+    binder.Bind(typeid(PatrolTutorial)).To<PatrolTutorialExecutor>();
     // TODO(guilds): GuildWidgetTutorial to GuildWidgetTutorialExecutor.
     // TitanBattleMetaTutorial: bound with the meta tutorials, beside the titans' screens that it teaches.
     binder.Bind(typeid(RemovedBestDiceTutorial)).To<RemovedBestDiceTutorialExecutor>();

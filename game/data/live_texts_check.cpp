@@ -11,9 +11,8 @@
 namespace Harrowdel {
 
 const std::vector<std::string>& WholeLiveLanguages() {
-    // TODO(texts): Japanese, Korean, Finnish and Malay join the list once their tables bring the lampless halls'
-    // level names.
-    static const std::vector<std::string> languages{"de", "fr", "es", "it", "pt", "ptBR", "ru", "zhTW"};
+    static const std::vector<std::string> languages{"de", "fr",   "es", "it", "pt", "ptBR",
+                                                    "ru", "zhTW", "ja", "ko", "fi", "ms"};
     return languages;
 }
 

@@ -25,10 +25,11 @@ overrides:
     TextPageElement: {specialLocId: MapForestEdgeCleared}
 """
 
+# Every language the check holds whole has its text, as a designer must give it.
 TEXTS = [
-    '    - {key: MapForestEdge, texts: [{lang: zh, translation: "林地边缘"}, {lang: en, translation: "The Forest\'s Edge"}]}',
-    '    - {key: MapForestEdgeCleared, texts: [{lang: zh, translation: "林地边缘 ✓"}, {lang: en, translation: "The Forest\'s Edge, cleared"}]}',
-    '    - {key: BrambleGate, texts: [{lang: zh, translation: "荆棘门"}, {lang: en, translation: "Bramble Gate"}]}',
+    '    - {key: MapForestEdge, texts: [{lang: zh, translation: "林地边缘"}, {lang: en, translation: "The Forest\'s Edge"}, {lang: de, translation: "Der Waldrand"}, {lang: fr, translation: "L\'Orée de la forêt"}, {lang: es, translation: "El Linde del Bosque"}, {lang: it, translation: "Il Limitare del Bosco"}, {lang: pt, translation: "A Orla da Floresta"}, {lang: ptBR, translation: "A Beira da Floresta"}, {lang: ru, translation: "Опушка леса"}, {lang: zhTW, translation: "林地邊緣"}, {lang: ja, translation: "森のはずれ"}, {lang: ko, translation: "숲의 가장자리"}, {lang: fi, translation: "Metsän reuna"}, {lang: ms, translation: "Pinggir Hutan"}]}',
+    '    - {key: MapForestEdgeCleared, texts: [{lang: zh, translation: "林地边缘 ✓"}, {lang: en, translation: "The Forest\'s Edge, cleared"}, {lang: de, translation: "Der Waldrand, befreit"}, {lang: fr, translation: "L\'Orée de la forêt, libérée"}, {lang: es, translation: "El Linde del Bosque, despejado"}, {lang: it, translation: "Il Limitare del Bosco, liberato"}, {lang: pt, translation: "A Orla da Floresta, limpa"}, {lang: ptBR, translation: "A Beira da Floresta, livre"}, {lang: ru, translation: "Опушка леса очищена"}, {lang: zhTW, translation: "林地邊緣 ✓"}, {lang: ja, translation: "森のはずれ、制覇"}, {lang: ko, translation: "숲의 가장자리, 정리 완료"}, {lang: fi, translation: "Metsän reuna, raivattu"}, {lang: ms, translation: "Pinggir Hutan, selesai"}]}',
+    '    - {key: BrambleGate, texts: [{lang: zh, translation: "荆棘门"}, {lang: en, translation: "Bramble Gate"}, {lang: de, translation: "Dornentor"}, {lang: fr, translation: "Porte des ronces"}, {lang: es, translation: "Puerta de Zarzas"}, {lang: it, translation: "Porta dei Rovi"}, {lang: pt, translation: "Portão das Silvas"}, {lang: ptBR, translation: "Portão dos Espinhos"}, {lang: ru, translation: "Терновые врата"}, {lang: zhTW, translation: "荊棘門"}, {lang: ja, translation: "イバラの門"}, {lang: ko, translation: "가시나무 문"}, {lang: fi, translation: "Orjantappuraportti"}, {lang: ms, translation: "Gerbang Semak Duri"}]}',
 ]
 
 

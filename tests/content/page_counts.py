@@ -28,9 +28,10 @@ overrides:
     TextPageElement: {specialLocId: MapFenShallowsCleared}
 """
 
+# Every language the check holds whole has its text, as a designer must give it.
 TEXTS = [
-    '    - {key: MapFenShallows, texts: [{lang: zh, translation: "沼泽浅滩"}, {lang: en, translation: "The Fen\'s Shallows"}]}',
-    '    - {key: MapFenShallowsCleared, texts: [{lang: zh, translation: "浅滩已清"}, {lang: en, translation: "The shallows are still"}]}',
+    '    - {key: MapFenShallows, texts: [{lang: zh, translation: "沼泽浅滩"}, {lang: en, translation: "The Fen\'s Shallows"}, {lang: de, translation: "Die Untiefen des Moors"}, {lang: fr, translation: "Les Hauts-fonds du marais"}, {lang: es, translation: "Los Bajíos de la Ciénaga"}, {lang: it, translation: "Le Secche della Palude"}, {lang: pt, translation: "Os Baixios do Pântano"}, {lang: ptBR, translation: "Os Baixios do Pântano"}, {lang: ru, translation: "Мели топи"}, {lang: zhTW, translation: "沼澤淺灘"}, {lang: ja, translation: "沼の浅瀬"}, {lang: ko, translation: "늪의 여울"}, {lang: fi, translation: "Suon matalikot"}, {lang: ms, translation: "Beting Paya"}]}',
+    '    - {key: MapFenShallowsCleared, texts: [{lang: zh, translation: "浅滩已清"}, {lang: en, translation: "The shallows are still"}, {lang: de, translation: "Die Untiefen sind still"}, {lang: fr, translation: "Les hauts-fonds sont calmes"}, {lang: es, translation: "Los bajíos están en calma"}, {lang: it, translation: "Le secche sono quiete"}, {lang: pt, translation: "Os baixios estão calmos"}, {lang: ptBR, translation: "Os baixios estão calmos"}, {lang: ru, translation: "На мелях тихо"}, {lang: zhTW, translation: "淺灘已清"}, {lang: ja, translation: "浅瀬は静まった"}, {lang: ko, translation: "여울이 잠잠해졌어요"}, {lang: fi, translation: "Matalikot ovat tyynet"}, {lang: ms, translation: "Beting itu tenang semula"}]}',
 ]
 
 

@@ -264,6 +264,70 @@ TEST_F(OfferRoads, TheDiceOfferTurnsItsDieOverTheDialog) {
     Shot("offer-dice-dialog");
 }
 
+// The Forever Booster offered to a player far enough in: listed in the special section beside its regular price,
+// opened from there and bought through the stand-in channel, it switches the booster on once and leaves the shop.
+TEST_F(OfferRoads, TheBoosterOfferIsListedBoughtFromTheShopAndGrantedOnce) {
+    Return();
+    Record().progression.SetProgress(ProgressionMode::Normal, 31);
+    auto entry = std::make_shared<Player::OfferData::OfferEntry>();
+    entry->source = OfferSource::Pool;
+    entry->groupId = "booster";
+    entry->offerId = "booster_forever";
+    entry->endsAt = kestrel::util::DateOf(Root().GetInstance<kestrel::network::IServerTime>()->CurrentTime());
+    Record().offers.currentOffers.push_back(entry);
+    EnterMap();
+    // The start promotes what it will; each dialog is closed.
+    Until(
+        [this] {
+            CloseStartupCalendar();
+            if (plat::Ref<OfferDialog> offer = Open<OfferDialog>())
+                offer->Close(std::string(DialogMediatorCore::DefaultCloseAction));
+            auto startup = SceneService<IMetaStartup>();
+            return startup && startup->Completed()->IsResolved();
+        },
+        3000);
+    Frames(60);
+
+    auto shop = OpenSpecialSection();
+    ASSERT_TRUE(shop);
+    plat::Ref<Offers::BoosterOfferItem> item;
+    for (const auto& each : shop->OfferItems())
+        if (auto booster = plat::Cast<Offers::BoosterOfferItem>(each)) item = booster;
+    ASSERT_TRUE(item) << "not listed";
+    ASSERT_TRUE(Until([&] { return item->priceLabel->Content() != "-"; }, 600)) << "never priced";
+    EXPECT_EQ(item->priceLabel->Content(), "68 RMB");
+    EXPECT_EQ(item->originalPriceLabel->Content(), "Usually 98 RMB");
+    Shot("offer-booster-item");
+
+    item->button->Press();
+    plat::Ref<Offers::BoosterOfferDialog> dialog;
+    ASSERT_TRUE(Until(
+        [&] {
+            dialog = Scenes().FindFirst<Offers::BoosterOfferDialog>();
+            return dialog && dialog->IsOpen() && dialog->BottomButton()->IsInteractable();
+        },
+        900))
+        << out_.str();
+    EXPECT_EQ(dialog->Args().path, OfferPurchasePath::Shop);
+    EXPECT_EQ(dialog->BottomButtonText(), "68 RMB");
+    EXPECT_EQ(dialog->normalPrice->Content(), "Usually 98 RMB");
+    Shot("offer-booster-dialog");
+
+    ASSERT_FALSE(Record().permanentBoosterPurchased);
+    const int gold = Gold();
+    StandIn().SetPaymentStep([this](const plat::PaymentPrompt& prompt) { StandIn().ConfirmPayment(prompt.orderNo); });
+    dialog->BottomButton()->Press();
+    ASSERT_TRUE(Until([&] { return !dialog->IsOpen(); }, 2400)) << out_.str();
+    Frames(120);
+    EXPECT_TRUE(Record().permanentBoosterPurchased);
+    EXPECT_EQ(Gold(), gold);
+    EXPECT_EQ(Record().offers.purchased, std::vector<std::string>{"booster_forever"}) << "granted once";
+    // Once owned, the booster is no longer offered.
+    EXPECT_TRUE(std::ranges::none_of(shop->OfferItems(), [](const auto& each) {
+        return each->Arg() && each->Arg()->Offer()->id == "booster_forever";
+    }));
+}
+
 }  // namespace
 
 namespace {

@@ -83,6 +83,7 @@ void BindOffers(kestrel::context::GameContext& context) {
         .ToSingleton();
     context.Mediation().Bind<GoldOfferDialog>().To<GoldOfferDialogMediator>();
     context.Mediation().Bind<SpecialOfferDialog>().To<SpecialOfferDialogMediator>();
+    context.Mediation().Bind<BoosterOfferDialog>().To<BoosterOfferDialogMediator>();
     context.Mediation().Bind<DiceOfferDialog>().To<DiceOfferDialogMediator>();
 }
 

@@ -6,9 +6,11 @@
 #include "framework/core/log.h"
 #include "framework/core/promise_util.h"
 #include "framework/util/counter_format.h"
+#include "game/data/game_settings.h"
 #include "game/dialogs/overlay.h"
 #include "game/dice/dice_signals.h"
 #include "game/level/core/dice_builder.h"
+#include "game/shop/boosters/booster_dialogs.h"
 #include "platform/core/reflect.h"
 #include "platform/render/draw_list.h"
 #include "platform/scene/engine.h"
@@ -26,14 +28,17 @@ namespace Harrowdel::Offers {
 PLAT_REGISTER(OfferDialog, Dialog, timeLabel, descriptionLabel, valueSticker);
 PLAT_REGISTER(GoldOfferDialog, OfferDialog, subtitleLabel, goldLabel);
 PLAT_REGISTER(SpecialOfferDialog, OfferDialog, subtitleLabel, wyrdlotsLabel, diamondsLabel, goldLabel);
+PLAT_REGISTER(BoosterOfferDialog, OfferDialog, decorTransforms, adsDescGo, normalHeight, chinaHeight, normalPrice);
 PLAT_REGISTER(DiceOfferDialog, OfferDialog, earthBg, fireBg, waterBg, misfortuneBg, airBg, diceContainer, turnSpeed,
               diceScale, newDiceRoot, newDiceName, stars, newDiceGold, shardsRoot, shardsName, shardsLabel,
               diamondsRoot, diamondsLabel, shardsGold, excessLabel);
 PLAT_REGISTER(GoldOfferDialogMediator, plat::Component);
 PLAT_REGISTER(SpecialOfferDialogMediator, plat::Component);
+PLAT_REGISTER(BoosterOfferDialogMediator, plat::Component);
 PLAT_REGISTER(DiceOfferDialogMediator, plat::Component);
 PLAT_REGISTER(BaseOfferListItem, kestrel::engine::EngineComponent, priceLabel, timerLabel, button, titleLabel,
               wyrdlotsLabel, diamondsLabel, goldLabel, shardsLabel, icon, stars);
+PLAT_REGISTER(BoosterOfferItem, BaseOfferListItem, originalPriceLabel);
 PLAT_REGISTER(OfferShopBanner, kestrel::engine::EngineComponent, title, remainingTime, wyrdlots, diamonds, gold, shards,
               starsRoot, stars);
 PLAT_REGISTER(DiceOfferShopBanner, OfferShopBanner, shardOfferObjects, diceOfferObjects, fireObjects, waterObjects,
@@ -160,6 +165,22 @@ void SpecialOfferDialog::Init() {
     SetText(wyrdlotsLabel, Text("FirstPurchaseWyrdlots", {rolls}));
     SetText(diamondsLabel, std::to_string(FixedContents ? FixedContents->Diamonds() : 0));
     SetText(goldLabel, std::to_string(FixedContents ? FixedContents->Gold() : 0));
+}
+
+void BoosterOfferDialog::Init() {
+    OfferDialog::Init();
+    // The channel edition on Android shows no ads, so the booster takes none away.
+    constexpr bool chinaAndroid = GameSettings::IsChina && GameSettings::IsAndroid;
+    SetShown(adsDescGo, !chinaAndroid);
+    if (plat::Ref<plat::RectTransform> content = Content())
+        content->SetSizeDelta({content->SizeDelta().x, chinaAndroid ? chinaHeight : normalHeight});
+    SetNormalPrice("");
+}
+
+void BoosterOfferDialog::SetNormalPrice(const std::string& price) {
+    if (!normalPrice) return;
+    normalPrice->GameObject().SetActive(!price.empty());
+    normalPrice->SetText(price.empty() ? std::string() : Text("OfferBoosterRegularPrice", {price}));
 }
 
 plat::Ref<plat::Text> DiceOfferDialog::SubtitleLabel() const {
@@ -310,8 +331,11 @@ template <class D>
 void OfferDialogMediator<D>::OnStoreReady() {
     if (!this->view || !this->view->GameObject().ActiveInHierarchy()) return;
     plat::Ref<IOfferInstance> instance = this->view->Args().offerInstance;
-    kestrel::payments::ProductPtr product = this->StoreProduct(instance->Offer()->iap);
-    if (!product) return;
+    if (kestrel::payments::ProductPtr product = this->StoreProduct(instance->Offer()->iap)) InitForStore(product);
+}
+
+template <class D>
+void OfferDialogMediator<D>::InitForStore(const kestrel::payments::ProductPtr& product) {
     this->view->SetPrice(product->price, true);
     if (!listening_) {
         listening_ = true;
@@ -443,8 +467,39 @@ plat::Ref<plat::Promise<>> DiceOfferDialogMediator::OnPurchaseCompleted() {
     return done;
 }
 
+void BoosterOfferDialogMediator::OnRegister() {
+    OfferDialogMediator<BoosterOfferDialog>::OnRegister();
+    ListenToDecorations(view->decorTransforms, this);
+}
+
+void BoosterOfferDialogMediator::OnPurchaseClicked() {
+    if (!BoosterService || !BoosterService->IsReady()) return;
+    OfferDialogMediator<BoosterOfferDialog>::OnPurchaseClicked();
+}
+
+void BoosterOfferDialogMediator::InitForStore(const kestrel::payments::ProductPtr& product) {
+    if (!BoosterService) return;
+    auto buyable = [this, product] {
+        if (!view || !view->GameObject().ActiveInHierarchy()) return;
+        if (auto regular = StoreProduct(BoosterService->Feature()->PermaBoostProduct()))
+            view->SetNormalPrice(regular->price);
+        OfferDialogMediator<BoosterOfferDialog>::InitForStore(product);
+    };
+    if (BoosterService->IsReady())
+        buyable();
+    else
+        BoosterService->Ready()->Then(this, buyable);
+}
+
+plat::Ref<plat::Promise<>> BoosterOfferDialogMediator::OnPurchaseCompleted() {
+    // The grant has switched it on already; a second activation leaves it as it is.
+    if (BoosterService && BoosterService->IsReady()) BoosterService->ActivatePermanentBooster();
+    return plat::ResolvedPromise();
+}
+
 template class OfferDialogMediator<GoldOfferDialog>;
 template class OfferDialogMediator<SpecialOfferDialog>;
+template class OfferDialogMediator<BoosterOfferDialog>;
 template class OfferDialogMediator<DiceOfferDialog>;
 
 // The list items.
@@ -492,6 +547,7 @@ void BaseOfferListItem::Fill() {
         SetShown(plat::Ref<plat::GameObject>(&shardsLabel->Transform().Parent()->GameObject()),
                  FixedContents->Shards() > 0);
     ShowFirst(stars, FixedContents->Shards() < 1 ? FixedContents->Evolution() : 0);
+    OnPostInit();
     if (!Store) return;
     plat::Ref<BaseOfferListItem> self(this);
     auto showPrice = [self] {
@@ -532,6 +588,29 @@ void BaseOfferListItem::OnDestroy() {
     counter_ = {};
     if (arg_) arg_->PossiblyChanged.RemoveListener(this, &BaseOfferListItem::OnPossiblyChanged);
     EngineComponent::OnDestroy();
+}
+
+void BoosterOfferItem::OnPostInit() {
+    SetText(originalPriceLabel, "");
+    if (!Store || !BoosterService) return;
+    plat::Ref<BoosterOfferItem> self(this);
+    auto showPrice = [self] {
+        if (!self->Arg() || !self->Store || !self->BoosterService) return;
+        std::shared_ptr<IAPInfo> info = self->BoosterService->Feature()->PermaBoostProduct();
+        if (!info) return;
+        if (auto product = self->Store->GetProductById(info->IngameId()))
+            SetText(self->originalPriceLabel, KeyText(Raw(self->Lang), "OfferBoosterRegularPrice", {product->price}));
+    };
+    auto afterService = [self, showPrice] {
+        if (self->Store->IsReady())
+            showPrice();
+        else
+            self->Store->WaitUntilReady()->Then(self.Get(), showPrice);
+    };
+    if (BoosterService->IsReady())
+        afterService();
+    else
+        BoosterService->Ready()->Then(this, afterService);
 }
 
 // The banners.

@@ -1,7 +1,8 @@
 // The offers as the player sees them: each offer's own dialog (a gold offer, a special offer of free rolls, diamonds
-// and gold, or a dice offer that turns its die over the dialog), its list item in the shop's special section, and
-// its banner on the shop's menu entry. One mediator, generic over the dialog's kind, runs the countdown, shows the
-// price once the store knows the product, buys through the purchase handler and plays the kind's reward.
+// and gold, the permanent booster at an offer's price, or a dice offer that turns its die over the dialog), its list
+// item in the shop's special section, and its banner on the shop's menu entry. One mediator, generic over the dialog's
+// kind, runs the countdown, shows the price once the store knows the product, buys through the purchase handler and
+// plays the kind's reward.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,7 @@
 #include "game/localization/lang.h"
 #include "game/player/device_data.h"
 #include "game/player/sync/resource_container.h"
+#include "game/shop/boosters/boosters.h"
 #include "game/shop/offers/offer_service.h"
 #include "game/shop/purchase/shop_dialog_mediator.h"
 
@@ -110,6 +112,22 @@ class SpecialOfferDialog : public OfferDialog {
     plat::Ref<plat::Text> SubtitleLabel() const override { return subtitleLabel; }
 };
 
+// The permanent booster at an offer's price, with the booster's regular price beside it. Its pictures give a squeeze
+// when tapped, as in the booster's own dialog.
+class BoosterOfferDialog : public OfferDialog {
+  public:
+    std::vector<plat::Ref<plat::RectTransform>> decorTransforms;
+    // The ads the booster takes away; hidden where the edition shows none.
+    plat::Ref<plat::GameObject> adsDescGo;
+    float normalHeight = 1180;
+    float chinaHeight = 1080;
+    // The booster's regular price, shown once the store knows it.
+    plat::Ref<plat::Text> normalPrice;
+
+    void Init() override;
+    void SetNormalPrice(const std::string& price);
+};
+
 // A die for money: a new die with its evolution stars and gold, or shards of one the player owns with gold and the
 // diamonds paid for shards it cannot use. The die turns in 3D over the dialog, drawn by the dialog's own camera.
 class DiceOfferDialog : public OfferDialog {
@@ -181,7 +199,7 @@ class OfferDialogMediator : public ShopDialogMediator<D> {
     plat::InjectOptional<ISingleResource> Gold{ResourceType::Gold};
 
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
-    void OnPurchaseClicked();
+    virtual void OnPurchaseClicked();
     bool IsPurchasing() const { return isPurchasing_; }
 
   protected:
@@ -192,6 +210,8 @@ class OfferDialogMediator : public ShopDialogMediator<D> {
     virtual IAPType Type() const { return IAPType::SpecialOffer; }
     virtual IAPSource Source() const { return IAPSource::SpecialOffer; }
     virtual void AfterViewInit() {}
+    // The store knows the offer's product: its price on the button, and the button buys.
+    virtual void InitForStore(const kestrel::payments::ProductPtr& product);
     // The kind's reward presentation, after the goods were granted for good.
     virtual plat::Ref<plat::Promise<>> OnPurchaseCompleted() = 0;
     // A counter's fly-in of an amount from a label, then nothing more; resolves at once without the counter.
@@ -217,6 +237,21 @@ class GoldOfferDialogMediator : public OfferDialogMediator<GoldOfferDialog> {
 
 class SpecialOfferDialogMediator : public OfferDialogMediator<SpecialOfferDialog> {
   protected:
+    plat::Ref<plat::Promise<>> OnPurchaseCompleted() override;
+};
+
+// Sells the permanent booster through an offer: the click waits for the booster service, the purchase is of the
+// booster's type, and the reward switches the booster on (once: the grant has already done so).
+class BoosterOfferDialogMediator : public OfferDialogMediator<BoosterOfferDialog> {
+  public:
+    plat::InjectOptional<IBoosterService> BoosterService;
+
+    void OnRegister() override;
+    void OnPurchaseClicked() override;
+
+  protected:
+    IAPType Type() const override { return IAPType::PermanentBooster; }
+    void InitForStore(const kestrel::payments::ProductPtr& product) override;
     plat::Ref<plat::Promise<>> OnPurchaseCompleted() override;
 };
 
@@ -258,6 +293,8 @@ class BaseOfferListItem : public kestrel::engine::EngineComponent {
   protected:
     void Awake() override;
     void OnDestroy() override;
+    // After the item was filled for its instance; the kind adds its own.
+    virtual void OnPostInit() {}
 
   private:
     void Fill();
@@ -269,6 +306,17 @@ class BaseOfferListItem : public kestrel::engine::EngineComponent {
     plat::Ref<IOfferInstance> arg_;
     plat::Ref<kestrel::util::ICounter> counter_;
     std::function<void(plat::Ref<IOfferInstance>)> opener_;
+};
+
+// The permanent booster's entry: the booster's regular price beside the offer's.
+class BoosterOfferItem : public BaseOfferListItem {
+  public:
+    plat::InjectOptional<IBoosterService> BoosterService;
+
+    plat::Ref<plat::Text> originalPriceLabel;
+
+  protected:
+    void OnPostInit() override;
 };
 
 // An offer's banner on the shop's menu entry: its title, amounts, the stars of a new die and the time left.

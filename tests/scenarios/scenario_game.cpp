@@ -64,12 +64,13 @@ ScenarioGame::ScenarioGame(const std::string& tag, const std::string& language, 
 void ScenarioGame::Launch() {
     // The channel SDK is one per process; each run starts from a fresh one, as a new process would.
     if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
-    // The checks read the game's state, not its pixels: one frame in eight is drawn, and every screenshot.
+    // The checks read the game's state, not its pixels: one frame in sixteen is drawn, and every screenshot. A drawn
+    // frame costs the software renderer some hundred times an undrawn one, so this rate is most of a game's time.
     host_ = std::make_unique<plat::Host>(plat::HostOptions{.windowSize = window_,
                                                            .offscreen = true,
                                                            .virtualClock = true,
                                                            .audio = false,
-                                                           .drawEvery = 8,
+                                                           .drawEvery = 16,
                                                            .safeInsets = safeInsets_});
     GameOptions options;
     options.language = language_;

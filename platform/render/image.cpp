@@ -102,6 +102,9 @@ void Image::SavePng(const std::string& path) const {
     png.width = png_uint_32(width_);
     png.height = png_uint_32(height_);
     png.format = PNG_FORMAT_RGBA;
+    // These files are screenshots and test pictures, read by people and tests, never shipped: written fast, they are
+    // some quarter larger, where the best compression was most of a screenshot's cost.
+    png.flags = PNG_IMAGE_FLAG_FAST;
     if (!png_image_write_to_file(&png, path.c_str(), 0, pixels_.data(), 0, nullptr)) {
         std::string message = png.message;
         png_image_free(&png);

@@ -49,10 +49,10 @@ macro(harrowdel_test_label label)
 endmacro()
 
 # harrowdel_tests(NAME [TIMEOUT seconds] [PROCESSORS n] [COST weight] [SANITIZED patterns...] [LONG patterns...]
-#                 [DEPS areas...])
+#                 [APART patterns...] [DEPS areas...])
 # One test program from the *.cpp files of the calling folder.
 function(harrowdel_tests name)
-  cmake_parse_arguments(TESTS "" "TIMEOUT;PROCESSORS;COST" "DEPS;SANITIZED;UNSANITIZED;LONG" ${ARGN})
+  cmake_parse_arguments(TESTS "" "TIMEOUT;PROCESSORS;COST" "DEPS;SANITIZED;UNSANITIZED;LONG;APART" ${ARGN})
   # TIMEOUT, when given, is each discovered test's own limit in seconds; PROCESSORS, the share of the test jobs each
   # test takes, for tests that run the whole game; COST, a whole number that starts the program's tests before lighter
   # ones in a parallel run that has no timings of its own yet (a fresh build).
@@ -82,9 +82,10 @@ function(harrowdel_tests name)
   # in a folder that the sanitized run leaves out (see tests/CMakeLists.txt) that it runs all the same, labelled
   # `sanitized_` followed by the folder's label; LONG, cases far longer than the others, started first (ten times the
   # COST); UNSANITIZED, cases of a folder that the sanitized run takes which it leaves out all the same, labelled
-  # `development_` followed by the folder's label. No case may be in two groups.
+  # `development_` followed by the folder's label; APART, cases that the folder runs in tests of its own
+  # (harrowdel_test_shards). No case may be in two groups.
   set(discover DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${HARROWDEL_ROOT})
-  set(others "")
+  set(others ${TESTS_APART})
   if(TESTS_SANITIZED)
     list(JOIN TESTS_SANITIZED ":" chosen)
     set(sanitized ${properties})
@@ -110,4 +111,33 @@ function(harrowdel_tests name)
   else()
     gtest_discover_tests(${name} ${discover} PROPERTIES ${properties} COST ${TESTS_COST})
   endif()
+endfunction()
+
+# harrowdel_test_shards(PROGRAM NAME FILTER pattern SHARDS n [LABEL label] [COST weight])
+# The cases of a test program that FILTER names, in n tests of a process each rather than a process for each case:
+# for a great many short cases (a check repeated over every dialog, screen and language), whose start-ups would
+# otherwise outweigh them. The test framework deals the cases out among the n tests, so that a case added anywhere
+# lands in one of them; each failure is still named by its case. A test that runs no case fails, so a filter that
+# no longer matches is seen. LABEL defaults to the folder's label. The program leaves these cases out of its own
+# tests through its APART patterns.
+function(harrowdel_test_shards name)
+  cmake_parse_arguments(SHARD "" "PROGRAM;FILTER;SHARDS;LABEL;COST" "" ${ARGN})
+  if(NOT SHARD_LABEL)
+    set(SHARD_LABEL ${HARROWDEL_TEST_LABEL})
+  endif()
+  if(NOT SHARD_COST)
+    set(SHARD_COST 0)
+  endif()
+  math(EXPR last "${SHARD_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(test ${name}/${number}of${SHARD_SHARDS})
+    add_test(NAME ${test} COMMAND ${SHARD_PROGRAM} --gtest_filter=${SHARD_FILTER}
+             WORKING_DIRECTORY ${HARROWDEL_ROOT})
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "HARROWDEL_ROOT=${HARROWDEL_ROOT};GTEST_TOTAL_SHARDS=${SHARD_SHARDS};GTEST_SHARD_INDEX=${index}"
+      ENVIRONMENT_MODIFICATION "HARROWDEL_DATA=set:${CMAKE_BINARY_DIR}/data"
+      FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from"
+      LABELS ${SHARD_LABEL} COST ${SHARD_COST})
+  endforeach()
 endfunction()

@@ -281,8 +281,10 @@ FriendsLeaderboardPtr FriendsBoard() {
     return board;
 }
 
-const std::vector<DialogRow>& Dialogs() {
-    static const std::vector<DialogRow> rows{
+// A row keeps the dialog it opened, so each case opens its dialog through rows of its own (many cases share a
+// process); Dialogs() gives the names.
+std::vector<DialogRow> MakeDialogs() {
+    return {
         Row<IProbeDialog, ProbeProxy>("probe", std::string("ExitGameText")),
         Row<IStackedProbeDialog, StackedProbeProxy>("stacked probe", std::string("LanguagesTitle")),
         {"prompt", [](DialogFixture& f) { return f.Get<IPromptDialog>()->DirectOpen(ExitPrompt(*f.Get<ILang>())); },
@@ -398,6 +400,10 @@ const std::vector<DialogRow>& Dialogs() {
              return instance ? &instance->GameObject() : nullptr;
          }},
     };
+}
+
+const std::vector<DialogRow>& Dialogs() {
+    static const std::vector<DialogRow> rows = MakeDialogs();
     return rows;
 }
 
@@ -503,7 +509,8 @@ class DialogTextsTest : public DialogFixture, public ::testing::WithParamInterfa
 };
 
 TEST_P(DialogTextsTest, ShowsEveryTextWhole) {
-    const DialogRow& row = Dialogs()[GetParam().dialog];
+    const std::vector<DialogRow> rows = MakeDialogs();
+    const DialogRow& row = rows[GetParam().dialog];
     auto answer = row.open(*this);
     Frames(4);
     plat::GameObject* dialog = row.object(*this);

@@ -51,7 +51,9 @@ void PopDownText::PlaceOverDim(bool over) {
     if (!dim || dim->Transform().Parent() != host.Parent() || host.Parent() == nullptr) return;
     const int dimAt = dim->Transform().SiblingIndex();
     const int hostAt = host.SiblingIndex();
-    if (over && hostAt < dimAt) host.SetSiblingIndex(dimAt);
+    // Over means over the dialogs as well: in the level their parent comes after the host, and a box that speaks of
+    // a card must not stand behind it.
+    if (over && hostAt + 1 < host.Parent()->ChildCount()) host.SetAsLastSibling();
     if (!over && hostAt > dimAt) host.SetSiblingIndex(dimAt);
 }
 

@@ -127,7 +127,8 @@ class PopDownText : public kestrel::engine::EngineComponent,
   private:
     void SetPageTurning(bool allow);
     void OnDimmingChanged(BackgroundDimmingState state);
-    // Draws the host just after the dim (its box over it) or just before it (its box dimmed with the rest).
+    // Draws the host last, over the dim and the dialogs (its box over them), or just before the dim (its box dimmed
+    // with the rest).
     void PlaceOverDim(bool over);
     plat::Routine OpenAfter(plat::Ref<PopDownTextContent> box, plat::Ref<PopDownTextPromise> promise);
     void Settle(const plat::Ref<IPopDownTextContent>& box);

@@ -127,6 +127,7 @@ class SideMissionLevelItem : public kestrel::engine::EngineComponent {
     plat::Ref<Button2> button;
     plat::Ref<plat::GameObject> lockLayer;
     plat::Ref<plat::GameObject> levelRoot;
+    plat::Ref<plat::GameObject> energyRoot;
     plat::Ref<plat::Text> energyCostLabel;
     plat::Ref<plat::Text> levelLabel;
     plat::Ref<plat::GameObject> completionTag;
@@ -144,7 +145,7 @@ class SideMissionLevelItem : public kestrel::engine::EngineComponent {
                      std::function<void()> onClick);
     void InitAsReward(const SideMissions::MissionReward& reward, bool open, std::function<void()> onClick);
     // The condition's text in the level part, ticked once the quest is claimed; the row takes no taps.
-    void InitAsUnlockCondition(const std::string& text, bool open, bool completed);
+    void InitAsUnlockCondition(const std::string& text, bool completed);
     void SetOpen(bool open);
 };
 

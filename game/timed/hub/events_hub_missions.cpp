@@ -18,8 +18,8 @@ namespace Harrowdel {
 PLAT_RECORD(RequirementText, type, localizationKey);
 PLAT_REGISTER(SideMissionItem, kestrel::engine::EngineComponent, title, button, lockLayer, lockLabel, status,
               lockTexts);
-PLAT_REGISTER(SideMissionLevelItem, kestrel::engine::EngineComponent, button, lockLayer, levelRoot, energyCostLabel,
-              levelLabel, completionTag, rewardRoot, wyrdlotsLabel, wyrdlotsRoot, xpLabel);
+PLAT_REGISTER(SideMissionLevelItem, kestrel::engine::EngineComponent, button, lockLayer, levelRoot, energyRoot,
+              energyCostLabel, levelLabel, completionTag, rewardRoot, wyrdlotsLabel, wyrdlotsRoot, xpLabel);
 PLAT_REGISTER(AdventureButton, kestrel::engine::EngineComponent, element, button, status, title, lockLayer,
               notification);
 PLAT_REGISTER(AdventureMenuUI, kestrel::engine::EngineComponent, buttons);
@@ -95,6 +95,7 @@ void SideMissionItem::Lock(const plat::Ref<ILang>& lang) {
 
 void SideMissionLevelItem::InitAsLevel(const std::string& levelText, int energyCost, bool open, bool completed,
                                        std::function<void()> onClick) {
+    SetShown(energyRoot, true);
     SetText(energyCostLabel, std::to_string(energyCost));
     SetText(levelLabel, levelText);
     SetShown(completionTag, completed);
@@ -115,13 +116,13 @@ void SideMissionLevelItem::InitAsReward(const MissionReward& reward, bool open, 
     SetShown(rewardRoot, true);
 }
 
-void SideMissionLevelItem::InitAsUnlockCondition(const std::string& text, bool open, bool completed) {
-    SetText(energyCostLabel, std::string());
+void SideMissionLevelItem::InitAsUnlockCondition(const std::string& text, bool completed) {
+    // Costs nothing and takes no tap: the padlock stays until the quest is claimed, then the check shows.
+    SetShown(energyRoot, false);
     SetText(levelLabel, text);
     SetShown(completionTag, completed);
     SetClick(button, this, {});
-    SetOpen(open);
-    if (button) button->SetInteractable(false);
+    SetOpen(completed);
     SetShown(levelRoot, true);
     SetShown(rewardRoot, false);
 }
@@ -225,14 +226,18 @@ void DailyLevelDialogMediator::FillSteps(const ISideMission& mission) {
             plat::Ref<IQuest> quest = QuestService ? QuestService->GetQuest(step.UnlockCondition(), false) : nullptr;
             const bool claimed = quest && QuestService->IsClaimed(quest);
             const int before = SideMissionsService->GetProgress(mission);
-            if (claimed && i == before) SideMissionsService->ChangeProgress(mission, 1);
+            if (claimed && i == before) {
+                // Saved at once, so that the record a restart loads holds the step passed.
+                SideMissionsService->ChangeProgress(mission, 1);
+                if (PlayerRecord) PlayerRecord->SaveNow(kestrel::network::RetryPolicy::Always());
+            }
             const int now = progress = SideMissionsService->GetProgress(mission);
             row =
                 MakeRow<SideMissionLevelItem>(*ResourceManager, mission.UnlockConditionPrefab(), *view->stepsContainer);
             if (!row) continue;
             const std::string title = quest ? QuestService->GetTitle(quest) : step.UnlockCondition();
             const std::string text = Lang ? Lang->SideMissionUnlockCondition(title) : title;
-            row->InitAsUnlockCondition(text, i <= before, i < now && claimed);
+            row->InitAsUnlockCondition(text, i < now && claimed);
         }
         row->GameObject().SetName(fmt::format("Step{}", stepRows_.size() + 1));
         row->ProgressIndex = i;

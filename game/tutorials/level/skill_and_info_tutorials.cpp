@@ -5,6 +5,7 @@
 #include "game/dice/dice_view.h"
 #include "game/level/core/monster_view.h"
 #include "game/level/core/phase_kinds.h"
+#include "platform/core/resolved_promise.h"
 
 namespace Harrowdel {
 
@@ -169,13 +170,14 @@ plat::Routine OccupantInfoTutorialExecutor::DoActivate() {
     co_await plat::NextFrame();
 }
 
-// Called at the hold: the next frame of the same hold opens the dialog, the hook being gone then.
+// Called at the hold, which then opens the dialog: the hand goes and the lesson listens for the dialog first. The
+// hook is gone after, so later holds open cards as ever.
 plat::Ref<plat::Promise<>> OccupantInfoTutorialExecutor::BeforeOpen() {
     ClearHand();
     if (gridView.Get()) gridView->EnableTargeting({});
     if (infoDialog.Get()) infoDialog->BeforeOpen() = nullptr;
     if (dialogCountSignal.Get()) dialogCountSignal->AddListener(this, &OccupantInfoTutorialExecutor::OnDialogCount);
-    return plat::MakePromise<>();
+    return plat::ResolvedPromise();
 }
 
 void OccupantInfoTutorialExecutor::OnDialogCount(int, bool shown, plat::Ref<IDialog> dialog) {

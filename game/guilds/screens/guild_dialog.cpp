@@ -1,4 +1,5 @@
 #include "game/guilds/screens/guild_dialog.h"
+#include "game/guilds/screens/guild_banner.h"
 #include "game/guilds/screens/guild_profile_dialog.h"
 
 #include "framework/backend/identity/server_time.h"
@@ -25,8 +26,8 @@ namespace Harrowdel {
 
 PLAT_ENUM(GuildTab, Chat, Titan, Ranking);
 PLAT_REGISTER(GuildDialog, Dialog, tabButtons, contentRect, contentGroup, scrollTween, guildName, guildType, guildPower,
-              guildMembers, chatList, chatScroll, chatScrollListener, chatInput, chatItemModal, sendMessageButton,
-              guildProfileButton, titanBattleButton);
+              guildMembers, guildBanner, chatList, chatScroll, chatScrollListener, chatInput, chatItemModal,
+              sendMessageButton, guildProfileButton, titanBattleButton);
 
 void GuildDialog::Awake() {
     DirectOpenDialog::Awake();
@@ -59,6 +60,8 @@ void GuildDialog::UpdateEditableInfo(bool closed, const std::string& pattern, co
                                      const std::string& secondaryColor, const std::string& icon,
                                      const std::string& iconColor) {
     SetType(closed);
+    if (guildBanner && bannerFeature)
+        guildBanner->BuildBanner(*bannerFeature, pattern, primaryColor, secondaryColor, icon, iconColor);
     if (updateEditableInfo) updateEditableInfo(closed, pattern, primaryColor, secondaryColor, icon, iconColor);
 }
 
@@ -136,8 +139,10 @@ void GuildDialogMediator::OnRegister() {
             blacklist_ = blacklist;
             GuildFeaturePromise->Then(this, [this](const plat::Ref<IGuildFeature>& feature) {
                 guildFeature_ = feature;
-                // TODO(guilds): wait for the banner settings too, and draw the header's banner with GuildBanner.
-                Init();
+                BannerPromise->Then(this, [this](const plat::Ref<IBannerFeature>& banners) {
+                    if (view) view->bannerFeature = banners;
+                    Init();
+                });
             });
         });
     });
@@ -213,6 +218,8 @@ void GuildDialogMediator::UpdateHeader(const GuildRef& guild) {
         view->chatList->isLeader = guild->GetRole(*SocialService->PlayerProfile().Data()) == GuildRole::Leader;
     view->SetHeader(guild->Name(), guild->Closed(), guild->TotalPower(), guild->MemberCount(),
                     guildFeature_ ? guildFeature_->MaxGuildPlayers() : guild->MemberCount());
+    view->UpdateEditableInfo(guild->Closed(), guild->ShieldId(), guild->ShieldPrimaryColor(),
+                             guild->ShieldSecondaryColor(), guild->IconId(), guild->IconColor());
 }
 
 void GuildDialogMediator::OnChat(const kestrel::util::ItemList<ChatItemRef>& posts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/log.h"
+#include "game/guilds/screens/banner_select_dialog.h"
 #include "game/guilds/screens/guild_menu.h"
 #include "game/localization/lang.h"
 #include "platform/core/reflect.h"
@@ -310,13 +311,13 @@ void GuildProfileDialog::OnDestroy() {
 
 void GuildProfileDialogMediator::OnRegister() {
     DialogMediator::OnRegister();
-    // TODO(guilds): open the banner select dialog from the banner button.
     BannerPromise->Then(this, [this](const plat::Ref<IBannerFeature>& banners) {
         GuildPromise->Then(this, [this, banners](const plat::Ref<IGuildFeature>& guildFeature) {
             BlacklistPromise->Then(this, [this, banners, guildFeature](const plat::Ref<IBlacklistFeature>& blacklist) {
                 if (!view) return;
                 GuildProfileDialog::Setup setup;
                 setup.bannerFeature = banners;
+                setup.openBannerDialog = [this] { OpenBannerDialog(); };
                 setup.openPlayerProfile = [this](const ProfileRef& profile) { OpenPlayerProfile(profile); };
                 setup.guildFeature = guildFeature;
                 setup.blacklist = blacklist;
@@ -389,6 +390,13 @@ void GuildProfileDialogMediator::DoClose() {
                             view->BannerIconColor)
         ->Then(this, [this] { RefreshGuildMenu(); });
     view->SetType(view->Closed);
+}
+
+void GuildProfileDialogMediator::OpenBannerDialog() {
+    if (!BannerSelectDialog || !view) return;
+    BannerSelectDialog->DirectOpen();
+    BannerSelectDialog->SetSelectorsOnOpen(view->BannerPattern, view->BannerPrimaryColor, view->BannerSecondaryColor,
+                                           view->BannerIcon, view->BannerIconColor);
 }
 
 void GuildProfileDialogMediator::RefreshGuildMenu() {

@@ -18,6 +18,7 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/guilds/guild.h"
 #include "game/guilds/guild_service.h"
+#include "game/guilds/screens/banner_select.h"
 #include "game/guilds/screens/guild_banner.h"
 #include "game/guilds/screens/guild_dialog.h"
 #include "game/guilds/screens/guild_list_items.h"
@@ -171,6 +172,7 @@ class GuildProfileDialogMediator : public DialogMediator<GuildProfileDialog> {
     plat::Inject<IStatCounter> StatCounter;
     plat::Inject<plat::Promise<plat::Ref<IBannerFeature>>> BannerPromise;
     plat::InjectOptional<IMainMenuContents> MainMenuContents;
+    plat::InjectOptional<IBannerSelectDialog> BannerSelectDialog;
     plat::Inject<IGuildService> GuildService;
     plat::Inject<plat::Promise<plat::Ref<IGuildFeature>>> GuildPromise;
     plat::Inject<plat::Promise<plat::Ref<IBlacklistFeature>>> BlacklistPromise;
@@ -193,6 +195,7 @@ class GuildProfileDialogMediator : public DialogMediator<GuildProfileDialog> {
     void Join(const GuildRef& guild);
     void OnLeaveButton();
     void RefreshGuildMenu();
+    void OpenBannerDialog();
     void OpenPlayerProfile(const ProfileRef& profile);
     void ShowJoinFailed();
 };

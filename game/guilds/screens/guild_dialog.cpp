@@ -34,7 +34,13 @@ void GuildDialog::Awake() {
     if (sendMessageButton) sendMessageButton->onClick.AddListener(this, &GuildDialog::OpenChatKeyboard);
     if (guildProfileButton) guildProfileButton->onClick.AddListener(this, [this] { OnGuildProfileClicked.Dispatch(); });
     if (chatScrollListener) chatScrollListener->OnDragStarted().AddListener(this, &GuildDialog::CloseModal);
-    if (tabButtons) tabButtons->TabClicked().AddListener(this, [this](int) { CloseModal(); });
+    if (tabButtons) {
+        tabButtons->TabClicked().AddListener(this, [this](int) { CloseModal(); });
+        // The tabs' buttons report to the tab strip, which tells its listeners which tab was chosen.
+        for (int i = 0; i < tabButtons->entries.Count(); ++i)
+            if (plat::Ref<plat::Button> tab = tabButtons->entries[i].button)
+                tab->onClick.AddListener(this, [this, i] { tabButtons->Event_TabClicked(i); });
+    }
     OnClose().AddListener(this, [this] {
         keyboard_.Close();
         CloseModal();

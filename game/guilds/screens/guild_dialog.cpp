@@ -1,4 +1,5 @@
 #include "game/guilds/screens/guild_dialog.h"
+#include "game/guilds/screens/guild_banner.h"
 #include "game/guilds/screens/guild_profile_dialog.h"
 
 #include "framework/backend/identity/server_time.h"
@@ -25,15 +26,21 @@ namespace Harrowdel {
 
 PLAT_ENUM(GuildTab, Chat, Titan, Ranking);
 PLAT_REGISTER(GuildDialog, Dialog, tabButtons, contentRect, contentGroup, scrollTween, guildName, guildType, guildPower,
-              guildMembers, chatList, chatScroll, chatScrollListener, chatInput, chatItemModal, sendMessageButton,
-              guildProfileButton, titanBattleButton);
+              guildMembers, guildBanner, chatList, chatScroll, chatScrollListener, chatInput, chatItemModal,
+              sendMessageButton, guildProfileButton, titanBattleButton);
 
 void GuildDialog::Awake() {
     DirectOpenDialog::Awake();
     if (sendMessageButton) sendMessageButton->onClick.AddListener(this, &GuildDialog::OpenChatKeyboard);
     if (guildProfileButton) guildProfileButton->onClick.AddListener(this, [this] { OnGuildProfileClicked.Dispatch(); });
     if (chatScrollListener) chatScrollListener->OnDragStarted().AddListener(this, &GuildDialog::CloseModal);
-    if (tabButtons) tabButtons->TabClicked().AddListener(this, [this](int) { CloseModal(); });
+    if (tabButtons) {
+        tabButtons->TabClicked().AddListener(this, [this](int) { CloseModal(); });
+        // The tabs' buttons report to the tab strip, which tells its listeners which tab was chosen.
+        for (int i = 0; i < tabButtons->entries.Count(); ++i)
+            if (plat::Ref<plat::Button> tab = tabButtons->entries[i].button)
+                tab->onClick.AddListener(this, [this, i] { tabButtons->Event_TabClicked(i); });
+    }
     OnClose().AddListener(this, [this] {
         keyboard_.Close();
         CloseModal();
@@ -59,6 +66,8 @@ void GuildDialog::UpdateEditableInfo(bool closed, const std::string& pattern, co
                                      const std::string& secondaryColor, const std::string& icon,
                                      const std::string& iconColor) {
     SetType(closed);
+    if (guildBanner && bannerFeature)
+        guildBanner->BuildBanner(*bannerFeature, pattern, primaryColor, secondaryColor, icon, iconColor);
     if (updateEditableInfo) updateEditableInfo(closed, pattern, primaryColor, secondaryColor, icon, iconColor);
 }
 
@@ -136,8 +145,10 @@ void GuildDialogMediator::OnRegister() {
             blacklist_ = blacklist;
             GuildFeaturePromise->Then(this, [this](const plat::Ref<IGuildFeature>& feature) {
                 guildFeature_ = feature;
-                // TODO(guilds): wait for the banner settings too, and draw the header's banner with GuildBanner.
-                Init();
+                BannerPromise->Then(this, [this](const plat::Ref<IBannerFeature>& banners) {
+                    if (view) view->bannerFeature = banners;
+                    Init();
+                });
             });
         });
     });
@@ -213,6 +224,8 @@ void GuildDialogMediator::UpdateHeader(const GuildRef& guild) {
         view->chatList->isLeader = guild->GetRole(*SocialService->PlayerProfile().Data()) == GuildRole::Leader;
     view->SetHeader(guild->Name(), guild->Closed(), guild->TotalPower(), guild->MemberCount(),
                     guildFeature_ ? guildFeature_->MaxGuildPlayers() : guild->MemberCount());
+    view->UpdateEditableInfo(guild->Closed(), guild->ShieldId(), guild->ShieldPrimaryColor(),
+                             guild->ShieldSecondaryColor(), guild->IconId(), guild->IconColor());
 }
 
 void GuildDialogMediator::OnChat(const kestrel::util::ItemList<ChatItemRef>& posts) {

@@ -30,6 +30,8 @@ class Text;
 
 namespace Harrowdel {
 
+class GuildBanner;
+class IBannerFeature;
 class ILang;
 class ScrollRectListener;
 
@@ -59,6 +61,7 @@ class GuildDialog : public DirectOpenDialog<GuildTab>, public IGuildDialog {
     plat::Ref<plat::Text> guildType;
     plat::Ref<plat::Text> guildPower;
     plat::Ref<plat::Text> guildMembers;
+    plat::Ref<GuildBanner> guildBanner;
     plat::Ref<GuildChatList> chatList;
     plat::Ref<plat::ScrollRect> chatScroll;
     plat::Ref<ScrollRectListener> chatScrollListener;
@@ -75,6 +78,8 @@ class GuildDialog : public DirectOpenDialog<GuildTab>, public IGuildDialog {
     // The typed message, censored and without surrogates.
     plat::Event<const std::string&> OnSendMessage;
     plat::Event<> OnGuildProfileClicked;
+    // The banner settings, once loaded.
+    plat::Ref<IBannerFeature> bannerFeature;
     // Censors a typed text before it is sent.
     std::function<std::string(const std::string&)> censor;
     // Reads the current guild and redraws the header; given by the mediator.
@@ -123,6 +128,7 @@ class GuildDialogMediator : public DialogMediator<GuildDialog> {
     plat::Inject<IGuildService> GuildService;
     plat::Inject<plat::Promise<plat::Ref<IGuildFeature>>> GuildFeaturePromise;
     plat::Inject<plat::Promise<plat::Ref<IBlacklistFeature>>> BlacklistPromise;
+    plat::Inject<plat::Promise<plat::Ref<IBannerFeature>>> BannerPromise;
     plat::Inject<kestrel::network::IServerTime> ServerTime;
     plat::InjectOptional<IOtherPlayerProfileDialog> OtherPlayerProfile;
     plat::InjectOptional<IPromptDialog> PromptDialog;

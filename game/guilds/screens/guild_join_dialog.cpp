@@ -144,6 +144,7 @@ plat::Ref<GuildListItem> GuildJoinDialog::CreateGuildListItem(const GuildRef& gu
         plat::CloneOptions{.parent = guildTemplate->GameObject().Transform().Parent()});
     if (!row) return {};
     const std::string requested = player_ ? player_->Data()->requestedGuild.value_or("") : std::string();
+    row->bannerFeature = bannerFeature;
     row->Init(guild, maxMembers, friends, std::move(join), std::move(request), Lang ? Lang.Get() : nullptr, requested,
               std::move(inspect));
     // The more button stays below the rows.
@@ -172,9 +173,12 @@ void GuildJoinDialogMediator::OnRegister() {
         [this] { return GuildService->FetchMoreRecommendedGuilds(); }, Player.Get());
     GuildFeaturePromise->Then(this, [this](const plat::Ref<IGuildFeature>& feature) {
         guildFeature_ = feature;
-        SocialService->Ready()->Then(this, [this] {
-            GuildService->RecommendedGuilds().AddListener(this, &GuildJoinDialogMediator::OnRecommended);
-            listening_ = true;
+        BannerPromise->Then(this, [this](const plat::Ref<IBannerFeature>& banners) {
+            if (view) view->bannerFeature = banners;
+            SocialService->Ready()->Then(this, [this] {
+                GuildService->RecommendedGuilds().AddListener(this, &GuildJoinDialogMediator::OnRecommended);
+                listening_ = true;
+            });
         });
     });
     GuildService->CurrentGuild().AddListener(this, &GuildJoinDialogMediator::OnCurrentGuild);

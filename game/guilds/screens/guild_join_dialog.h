@@ -90,6 +90,8 @@ class GuildJoinDialog : public DirectOpenDialog<>, public IGuildJoinDialog {
     plat::Ref<GuildListItem> guildTemplate;
     plat::Ref<plat::Button> moreButton;
     plat::InjectOptional<ILang> Lang;
+    // The banner settings that the rows draw their banners with, once loaded.
+    plat::Ref<IBannerFeature> bannerFeature;
 
     void Init(ICensorHelper* censor, std::function<void(const std::string&)> create,
               std::function<bool()> getMoreGuilds, plat::Ref<kestrel::sync::ISyncable<Player>> player);
@@ -117,6 +119,7 @@ class GuildJoinDialogMediator : public DialogMediator<GuildJoinDialog> {
     plat::Inject<IInventoryController> InventoryController;
     plat::InjectOptional<IHardCurrencyShopDialog> HardCurrencyShopDialog;
     plat::Inject<plat::Promise<plat::Ref<IGuildFeature>>> GuildFeaturePromise;
+    plat::Inject<plat::Promise<plat::Ref<IBannerFeature>>> BannerPromise;
     plat::InjectOptional<ISingleResource> DiamondContainer{ResourceType::Diamond};
     plat::Inject<kestrel::sync::ISyncable<Player>> Player;
     plat::Inject<ISocialService> SocialService;

@@ -4,6 +4,7 @@
 
 #include "game/effects/effect_component.h"
 #include "game/guilds/guild.h"
+#include "game/guilds/screens/guild_banner.h"
 #include "game/localization/lang.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
@@ -21,7 +22,7 @@ PLAT_REGISTER(GuildProfilePowerModal, kestrel::engine::EngineComponent, modalRoo
               sliderExponent, submitButton, cancelButton, powerRequirementText, showEffectComponent);
 
 PLAT_REGISTER(GuildListItem, kestrel::engine::EngineComponent, guildName, guildType, memberCount, power, friendAvatars,
-              additionalFriends, joinButton, requestButton, requestInactive, shieldButton);
+              additionalFriends, joinButton, requestButton, requestInactive, shieldButton, banner);
 PLAT_REGISTER(GuildLeaderBoardItem, kestrel::engine::EngineComponent, button, highlight, rankLabel, guildLabel,
               ratingLabel, banner, loadingSpinner, loadErrorColor, loadErrorText, evenRowColor, oddRowColor,
               useDifferentColorForOwnGuild, ownRowColor);
@@ -37,8 +38,9 @@ void GuildLeaderBoardItem::Awake() {
 }
 
 void GuildLeaderBoardItem::Init(const std::string& guildId, int rank, int rating, int rowIndex, bool isOwnGuild,
-                                plat::Ref<ILang> lang, Click click) {
+                                plat::Ref<ILang> lang, plat::Ref<IBannerFeature> banners, Click click) {
     click_ = std::move(click);
+    banners_ = std::move(banners);
     if (guildLabel && std::abs(initialLabelColor_.w) <= 1e-6f) initialLabelColor_ = guildLabel->Colour();
     lang_ = std::move(lang);
     hasError_ = false;
@@ -51,7 +53,7 @@ void GuildLeaderBoardItem::Init(const std::string& guildId, int rank, int rating
         highlight->SetColour(isOwnGuild && useDifferentColorForOwnGuild ? ownRowColor
                              : rowIndex % 2 != 0                        ? oddRowColor
                                                                         : evenRowColor);
-    if (banner) banner->SetActive(false);
+    if (banner) banner->GameObject().SetActive(false);
     if (loadingSpinner) loadingSpinner->SetActive(true);
     GameObject().SetActive(true);
 }
@@ -73,8 +75,10 @@ void GuildLeaderBoardItem::SetGuildInstance(const plat::Ref<IGuild>& guild) {
     guild_ = guild;
     UpdateLabels();
     if (loadingSpinner) loadingSpinner->SetActive(false);
-    if (banner) banner->SetActive(true);
-    // TODO(guilds): build the banner with GuildBanner from the guild's five shield ids.
+    if (banner) {
+        banner->GameObject().SetActive(true);
+        banner->ShowGuild(banners_.Peek(), guild.Peek());
+    }
 }
 
 void GuildLeaderBoardItem::SetGuildLoadError() {
@@ -129,7 +133,7 @@ void GuildListItem::Init(const plat::Ref<IGuild>& guild, int maxMembers, const s
 
 void GuildListItem::SetGuildInfo(const plat::Ref<IGuild>& guild, const plat::Ref<ILang>& lang, int maxMembers) {
     if (!guild) return;
-    // TODO(guilds): the row's banner from the guild's five shield ids, once the banner views are built.
+    if (banner) banner->ShowGuild(bannerFeature.Peek(), guild.Peek());
     if (guildName) plat::SetPlainText(*guildName, guild->Name());
     if (guildType && lang) guildType->SetText(guild->Closed() ? lang->GuildTypeClosed() : lang->GuildTypeOpen());
     if (memberCount) memberCount->SetText(std::to_string(guild->MemberCount()) + "/" + std::to_string(maxMembers));

@@ -23,6 +23,8 @@ class Text;
 namespace Harrowdel {
 
 class EffectComponent;
+class GuildBanner;
+class IBannerFeature;
 class IGuild;
 class ILang;
 
@@ -45,6 +47,9 @@ class GuildListItem : public kestrel::engine::EngineComponent {
     plat::Ref<plat::GameObject> requestInactive;
     // Optional: opens the guild's profile.
     plat::Ref<plat::Button> shieldButton;
+    plat::Ref<GuildBanner> banner;
+    // The settings the banner is drawn with; set before Init.
+    plat::Ref<IBannerFeature> bannerFeature;
 
     void Init(const plat::Ref<IGuild>& guild, int maxMembers, const std::vector<ProfileRef>& friends, JoinAction join,
               GuildAction request, const plat::Ref<ILang>& lang, const std::string& requestedGuild,
@@ -77,7 +82,7 @@ class GuildLeaderBoardItem : public kestrel::engine::EngineComponent {
     plat::Ref<plat::Text> rankLabel;
     plat::Ref<plat::Text> guildLabel;
     plat::Ref<plat::Text> ratingLabel;
-    plat::Ref<plat::GameObject> banner;
+    plat::Ref<GuildBanner> banner;
     plat::Ref<plat::GameObject> loadingSpinner;
     glm::vec4 loadErrorColor{1.0f, 0.3f, 0.3f, 1.0f};
     std::string loadErrorText = "GuildRankingsGuildError";
@@ -87,7 +92,7 @@ class GuildLeaderBoardItem : public kestrel::engine::EngineComponent {
     glm::vec4 ownRowColor{1.0f};
 
     void Init(const std::string& guildId, int rank, int rating, int rowIndex, bool isOwnGuild, plat::Ref<ILang> lang,
-              Click click);
+              plat::Ref<IBannerFeature> banners, Click click);
     // Ignored for another guild than the row's: the row was reused meanwhile.
     void SetGuildInstance(const plat::Ref<IGuild>& guild);
     void SetGuildLoadError();
@@ -103,6 +108,7 @@ class GuildLeaderBoardItem : public kestrel::engine::EngineComponent {
 
   private:
     plat::Ref<ILang> lang_;
+    plat::Ref<IBannerFeature> banners_;
     Click click_;
     bool hasError_ = false;
     glm::vec4 initialLabelColor_{0.0f};

@@ -1,6 +1,7 @@
 #include "game/guilds/screens/guild_menu.h"
 
 #include "framework/engine/pointer_widgets.h"
+#include "game/guilds/screens/guild_banner.h"
 #include "game/guilds/screens/guild_dialog.h"
 #include "game/guilds/screens/guild_join_dialog.h"
 #include "game/social/social_service.h"
@@ -11,16 +12,18 @@
 namespace Harrowdel {
 
 PLAT_REGISTER(GuildMenuUI, kestrel::engine::EngineComponent, button, hudNotification, chatText, guildName,
-              joinGuildParent, activeGuildParent);
+              joinGuildParent, activeGuildParent, guildBanner);
 PLAT_REGISTER(GuildMenuUIMediator, plat::Component);
 
 IUnlockableFeature* GuildMenuUI::Unlockable() {
     return GameObject().GetComponentInChildren<UnlockableFeature>().Get();
 }
 
-void GuildMenuUI::Init(plat::Ref<IGuildService> guilds, plat::Ref<ISocialService> social) {
+void GuildMenuUI::Init(plat::Ref<IGuildService> guilds, plat::Ref<ISocialService> social,
+                       plat::Ref<IBannerFeature> banners) {
     guilds_ = std::move(guilds);
     social_ = std::move(social);
+    banners_ = std::move(banners);
     // Both call the new listener at once when they hold a value.
     guilds_->CurrentGuild().AddListener(this, &GuildMenuUI::OnCurrentGuild);
     social_->UnreadChatMessages().AddListener(this, &GuildMenuUI::SetUnreadChat);
@@ -43,7 +46,7 @@ void GuildMenuUI::UpdateStatus(const GuildRef& guild) {
         guildName->SetRichText(false);
         guildName->SetText(guild->Name());
     }
-    // TODO(guilds): the header's banner from the guild's five shield ids, once the banner views are built.
+    if (guildBanner) guildBanner->ShowGuild(banners_.Peek(), guild.Peek());
 }
 
 void GuildMenuUI::SetJoined(bool joined) {
@@ -76,7 +79,9 @@ void GuildMenuUIMediator::OnUnlock() {
     started_ = true;
     if (View()->button) View()->button->onClick.AddListener(this, &GuildMenuUIMediator::OpenDialog);
     SocialService->Ready()->Then(this, [this] {
-        if (View()) View()->Init(GuildService.Get(), SocialService.Get());
+        BannerPromise->Then(this, [this](const plat::Ref<IBannerFeature>& banners) {
+            if (View()) View()->Init(GuildService.Get(), SocialService.Get(), banners);
+        });
     });
 }
 

@@ -17,6 +17,8 @@ class Text;
 namespace Harrowdel {
 
 class Button2;
+class GuildBanner;
+class IBannerFeature;
 
 class IGuildMenuUI : public virtual IMainMenuElement {
   public:
@@ -33,12 +35,13 @@ class GuildMenuUI : public kestrel::engine::EngineComponent, public IGuildMenuUI
     plat::Ref<plat::Text> guildName;
     plat::Ref<plat::GameObject> joinGuildParent;
     plat::Ref<plat::GameObject> activeGuildParent;
+    plat::Ref<GuildBanner> guildBanner;
 
     IUnlockableFeature* Unlockable() override;
     plat::Ref<Button2> Button() const override { return button; }
     void UpdateStatus() override;
 
-    void Init(plat::Ref<IGuildService> guilds, plat::Ref<ISocialService> social);
+    void Init(plat::Ref<IGuildService> guilds, plat::Ref<ISocialService> social, plat::Ref<IBannerFeature> banners);
     void UpdateStatus(const GuildRef& guild);
     void SetJoined(bool joined);
     void SetUnreadChat(const int& count);
@@ -51,6 +54,7 @@ class GuildMenuUI : public kestrel::engine::EngineComponent, public IGuildMenuUI
 
     plat::Ref<IGuildService> guilds_;
     plat::Ref<ISocialService> social_;
+    plat::Ref<IBannerFeature> banners_;
 };
 
 class GuildMenuUIMediator : public ViewMediator<GuildMenuUI> {
@@ -59,6 +63,7 @@ class GuildMenuUIMediator : public ViewMediator<GuildMenuUI> {
     plat::InjectOptional<IGuildJoinDialog> GuildJoinDialog;
     plat::Inject<IGuildService> GuildService;
     plat::Inject<ISocialService> SocialService;
+    plat::Inject<plat::Promise<plat::Ref<IBannerFeature>>> BannerPromise;
 
     void OnRegister() override;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/core/log.h"
+#include "game/guilds/screens/banner_select_dialog.h"
+#include "game/guilds/screens/guild_menu.h"
 #include "game/localization/lang.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
@@ -16,10 +18,11 @@
 namespace Harrowdel {
 
 PLAT_REGISTER(GuildMemberListItem, FriendListItem, leaderImage, lastLoginText, powerText);
-PLAT_REGISTER(GuildProfileDialog, Dialog, editBannerButton, editInfoButton, editTypeButton, editPowerReqButton,
-              guildName, guildType, guildTypeEdit, guildPower, guildInfo, infoInput, powerRequirementText, memberCount,
-              memberListParent, memberProto, editPowerModal, scrollRect, leaveGuildButtonRoot, leaveGuildButton,
-              joinIssueColor, joinButtonsRoot, requestToJoinButton, requestPendingButton, joinButton);
+PLAT_REGISTER(GuildProfileDialog, Dialog, guildBanner, editBannerButton, editInfoButton, editTypeButton,
+              editPowerReqButton, guildName, guildType, guildTypeEdit, guildPower, guildInfo, infoInput,
+              powerRequirementText, memberCount, memberListParent, memberProto, editPowerModal, scrollRect,
+              leaveGuildButtonRoot, leaveGuildButton, joinIssueColor, joinButtonsRoot, requestToJoinButton,
+              requestPendingButton, joinButton);
 PLAT_REGISTER(GuildProfileDialogMediator, plat::Component);
 
 // --- GuildMemberListItem ---
@@ -119,7 +122,7 @@ void GuildProfileDialog::UpdateGuildContent(const GuildRef& guild) {
     BannerSecondaryColor = guild->ShieldSecondaryColor();
     BannerIcon = guild->IconId();
     BannerIconColor = guild->IconColor();
-    // TODO(guilds): build guildBanner from the five banner ids through the banner settings.
+    ShowBanner();
     if (guildPower) guildPower->SetText(std::to_string(guild->TotalPower()));
     ShowInfo(guild->Description());
     RequiredPower = guild->RequiredPower();
@@ -243,7 +246,13 @@ void GuildProfileDialog::UpdateBanner(const std::string& pattern, const std::str
     BannerSecondaryColor = secondaryColor;
     BannerIcon = icon;
     BannerIconColor = iconColor;
-    // TODO(guilds): rebuild guildBanner from the edited ids.
+    ShowBanner();
+}
+
+void GuildProfileDialog::ShowBanner() {
+    if (guildBanner && setup_.bannerFeature)
+        guildBanner->BuildBanner(*setup_.bannerFeature, BannerPattern, BannerPrimaryColor, BannerSecondaryColor,
+                                 BannerIcon, BannerIconColor);
 }
 
 void GuildProfileDialog::EditType() {
@@ -302,23 +311,26 @@ void GuildProfileDialog::OnDestroy() {
 
 void GuildProfileDialogMediator::OnRegister() {
     DialogMediator::OnRegister();
-    // TODO(guilds): wait for the banner settings as well, and open the banner select dialog from the banner button.
-    GuildPromise->Then(this, [this](const plat::Ref<IGuildFeature>& guildFeature) {
-        BlacklistPromise->Then(this, [this, guildFeature](const plat::Ref<IBlacklistFeature>& blacklist) {
-            if (!view) return;
-            GuildProfileDialog::Setup setup;
-            setup.openPlayerProfile = [this](const ProfileRef& profile) { OpenPlayerProfile(profile); };
-            setup.guildFeature = guildFeature;
-            setup.blacklist = blacklist;
-            setup.socialService = SocialService.Get();
-            setup.maxPlayerPower = StatCounter->GetMaxTotalPowerScore();
-            setup.join = [this](const GuildRef& guild) { Join(guild); };
-            setup.player = Player.Get();
-            plat::Ref<kestrel::network::IServerTime> serverTime = ServerTime.Get();
-            setup.now = [serverTime] { return serverTime->CurrentTime(); };
-            view->Init(std::move(setup));
-            if (view->leaveGuildButton)
-                view->leaveGuildButton->onClick.AddListener(this, &GuildProfileDialogMediator::OnLeaveButton);
+    BannerPromise->Then(this, [this](const plat::Ref<IBannerFeature>& banners) {
+        GuildPromise->Then(this, [this, banners](const plat::Ref<IGuildFeature>& guildFeature) {
+            BlacklistPromise->Then(this, [this, banners, guildFeature](const plat::Ref<IBlacklistFeature>& blacklist) {
+                if (!view) return;
+                GuildProfileDialog::Setup setup;
+                setup.bannerFeature = banners;
+                setup.openBannerDialog = [this] { OpenBannerDialog(); };
+                setup.openPlayerProfile = [this](const ProfileRef& profile) { OpenPlayerProfile(profile); };
+                setup.guildFeature = guildFeature;
+                setup.blacklist = blacklist;
+                setup.socialService = SocialService.Get();
+                setup.maxPlayerPower = StatCounter->GetMaxTotalPowerScore();
+                setup.join = [this](const GuildRef& guild) { Join(guild); };
+                setup.player = Player.Get();
+                plat::Ref<kestrel::network::IServerTime> serverTime = ServerTime.Get();
+                setup.now = [serverTime] { return serverTime->CurrentTime(); };
+                view->Init(std::move(setup));
+                if (view->leaveGuildButton)
+                    view->leaveGuildButton->onClick.AddListener(this, &GuildProfileDialogMediator::OnLeaveButton);
+            });
         });
     });
 }
@@ -373,10 +385,26 @@ void GuildProfileDialogMediator::DoClose() {
                                         view->BannerSecondaryColor, view->BannerIcon, view->BannerIconColor);
     GuildService->UpdateGuildDescription(view->Info());
     GuildService->UpdateGuildInfo(view->Closed, view->RequiredPower);
-    // TODO(guilds): once the shield is saved, the main menu's guild widget updates its status.
-    GuildService->UpdateGuildShield(view->BannerPattern, view->BannerPrimaryColor, view->BannerSecondaryColor,
-                                    view->BannerIcon, view->BannerIconColor);
+    GuildService
+        ->UpdateGuildShield(view->BannerPattern, view->BannerPrimaryColor, view->BannerSecondaryColor, view->BannerIcon,
+                            view->BannerIconColor)
+        ->Then(this, [this] { RefreshGuildMenu(); });
     view->SetType(view->Closed);
+}
+
+void GuildProfileDialogMediator::OpenBannerDialog() {
+    if (!BannerSelectDialog || !view) return;
+    BannerSelectDialog->DirectOpen();
+    BannerSelectDialog->SetSelectorsOnOpen(view->BannerPattern, view->BannerPrimaryColor, view->BannerSecondaryColor,
+                                           view->BannerIcon, view->BannerIconColor);
+}
+
+void GuildProfileDialogMediator::RefreshGuildMenu() {
+    // Once the shield is saved, the main menu's guild entry draws the new banner.
+    if (!MainMenuContents) return;
+    auto* entry = dynamic_cast<plat::Component*>(MainMenuContents->GuildMenuUi());
+    if (!entry) return;
+    if (auto menu = entry->GameObject().GetComponentInParent<GuildMenuUI>(true)) menu->UpdateStatus();
 }
 
 void GuildProfileDialogMediator::OnLeaveButton() {

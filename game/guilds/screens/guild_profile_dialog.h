@@ -18,9 +18,12 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/guilds/guild.h"
 #include "game/guilds/guild_service.h"
+#include "game/guilds/screens/banner_select.h"
+#include "game/guilds/screens/guild_banner.h"
 #include "game/guilds/screens/guild_dialog.h"
 #include "game/guilds/screens/guild_list_items.h"
 #include "game/guilds/screens/text_entry.h"
+#include "game/meta/core/main_menu.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "game/social/profile/other_player_profile_dialog.h"
@@ -72,6 +75,7 @@ class GuildProfileDialog : public DirectOpenDialog<>, public IGuildProfileDialog
 
     plat::InjectOptional<ILang> Lang;
 
+    plat::Ref<GuildBanner> guildBanner;
     plat::Ref<plat::Button> editBannerButton;
     plat::Ref<plat::Button> editInfoButton;
     plat::Ref<plat::Button> editTypeButton;
@@ -110,6 +114,7 @@ class GuildProfileDialog : public DirectOpenDialog<>, public IGuildProfileDialog
     struct Setup {
         std::function<void()> openBannerDialog;
         std::function<void(const ProfileRef&)> openPlayerProfile;
+        plat::Ref<IBannerFeature> bannerFeature;
         plat::Ref<IGuildFeature> guildFeature;
         plat::Ref<IBlacklistFeature> blacklist;
         plat::Ref<ISocialService> socialService;
@@ -149,6 +154,7 @@ class GuildProfileDialog : public DirectOpenDialog<>, public IGuildProfileDialog
     void OnGuildMemberProfilesChanged();
     void StopListening();
     std::string TypeText(bool closed) const;
+    void ShowBanner();
     void ShowInfo(const std::string& info);
 
     Setup setup_;
@@ -164,6 +170,9 @@ class GuildProfileDialog : public DirectOpenDialog<>, public IGuildProfileDialog
 class GuildProfileDialogMediator : public DialogMediator<GuildProfileDialog> {
   public:
     plat::Inject<IStatCounter> StatCounter;
+    plat::Inject<plat::Promise<plat::Ref<IBannerFeature>>> BannerPromise;
+    plat::InjectOptional<IMainMenuContents> MainMenuContents;
+    plat::InjectOptional<IBannerSelectDialog> BannerSelectDialog;
     plat::Inject<IGuildService> GuildService;
     plat::Inject<plat::Promise<plat::Ref<IGuildFeature>>> GuildPromise;
     plat::Inject<plat::Promise<plat::Ref<IBlacklistFeature>>> BlacklistPromise;
@@ -185,6 +194,8 @@ class GuildProfileDialogMediator : public DialogMediator<GuildProfileDialog> {
   private:
     void Join(const GuildRef& guild);
     void OnLeaveButton();
+    void RefreshGuildMenu();
+    void OpenBannerDialog();
     void OpenPlayerProfile(const ProfileRef& profile);
     void ShowJoinFailed();
 };

@@ -3,6 +3,7 @@
 #include "framework/backend/platform/integration.h"
 #include "framework/core/game_context.h"
 #include "game/dialogs/dialog_binder.h"
+#include "game/guilds/screens/banner_select_dialog.h"
 #include "game/guilds/screens/guild_dialog.h"
 #include "game/guilds/screens/guild_join_dialog.h"
 #include "game/guilds/screens/guild_menu.h"
@@ -16,6 +17,8 @@ void BindGuildScreens(kestrel::context::GameContext& context, DialogBinder& dial
         "Dialogs/Guilds/GuildJoinDialog");
     dialogs.BindDialog<IGuildProfileDialog, GuildProfileDialog, GuildProfileDialogMediator, GuildProfileDialogProxy>(
         "Dialogs/Guilds/GuildProfileDialog");
+    dialogs.BindDialog<IBannerSelectDialog, BannerSelectDialog, BannerSelectDialogMediator, BannerSelectDialogProxy>(
+        "Dialogs/Guilds/BannerSelectDialog");
     // The menu's guild entry comes to life with the full guild services only; the edition leaves it inert.
     auto integration = context.TryGetInstance<kestrel::integration::IIntegration>();
     if (integration && integration->FullGuildServices())

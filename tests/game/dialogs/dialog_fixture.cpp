@@ -42,8 +42,8 @@ std::filesystem::path AssembleAssets() {
     std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / "sprites", dir / "sprites",
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(dir / "templates");
-    for (const char* folder :
-         {"templates/diceinfo", "templates/shop", "templates/quests", "templates/journal", "templates/tournaments"})
+    for (const char* folder : {"templates/diceinfo", "templates/shop", "templates/quests", "templates/journal",
+                               "templates/tournaments", "templates/guilds"})
         std::filesystem::copy(std::filesystem::path(HARROWDEL_CONTENT_DIR) / folder, dir / folder,
                               std::filesystem::copy_options::recursive);
     // The effects that quest rows play.
@@ -89,6 +89,7 @@ void DialogsContext::DoMapBindings() {
     BindLevelEndDialogs();
     BindQuestDialogs();
     BindJournalDialogs();
+    BindGuildDialogs();
 }
 
 DialogFixture::DialogFixture(glm::ivec2 window, std::string language) {

@@ -194,6 +194,8 @@ struct DialogsContext : kestrel::context::GameContext {
     void BindQuestDialogs();
     // The journal and its campfire reader over a story whose pages 0 to 4 are found and 0 and 1 read.
     void BindJournalDialogs();
+    // The guilds' banner editor over a few parts of each kind (dialog_fixture_guilds.cpp).
+    void BindGuildDialogs();
     // The two boosters with their channel prices, for sale to a player past the calendar; a store that knows only
     // them, and a purchase handler that the layouts never call.
     void BindBoosters(const plat::Ref<kestrel::sync::ISyncable<Player>>& player,

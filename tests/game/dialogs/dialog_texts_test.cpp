@@ -21,6 +21,7 @@
 #include "game/dialogs/prompt_dialog.h"
 #include "game/dialogs/rate_dialog.h"
 #include "game/dialogs/version_notice_dialog.h"
+#include "game/guilds/screens/banner_select_dialog.h"
 #include "game/level/dialogs/level_end_dialogs.h"
 #include "game/level/dialogs/occupant_info_dialog.h"
 #include "game/level/dialogs/pause_menu_mediator.h"
@@ -294,6 +295,7 @@ std::vector<DialogRow> MakeDialogs() {
          }},
         Row<IRulesDialog, RulesDialogProxy>("rules", TournamentRulesArgs()),
         Row<IPauseMenu, PauseMenuProxy>("pause menu"),
+        Row<IBannerSelectDialog, BannerSelectDialogProxy>("banner select"),
         {"occupant info",
          [](DialogFixture& f) { return f.Get<IOccupantInfoDialog>()->DirectOpen(HeartbreakerVampire(f)); },
          [](DialogFixture& f) -> plat::GameObject* {

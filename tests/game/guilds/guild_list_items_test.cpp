@@ -73,11 +73,11 @@ TEST(GuildLeaderBoardItemTest, RanksNamesAndLateOrFailedFetches) {
         const char* label;
     };
     for (const Case& c : {Case{0, "-"}, Case{-1, "-"}, Case{12, "12."}}) {
-        row.Init("g1", c.rank, 300, 0, false, fixture.lang, {});
+        row.Init("g1", c.rank, 300, 0, false, fixture.lang, {}, {});
         EXPECT_EQ(row.rankLabel->Content(), c.label) << c.rank;
         EXPECT_EQ(row.ratingLabel->Content(), "300");
     }
-    row.Init("g2", 3, 100, 1, false, fixture.lang, {});
+    row.Init("g2", 3, 100, 1, false, fixture.lang, {}, {});
     row.SetGuildInstance(GuildNamed("g1", "Old"));
     EXPECT_FALSE(row.Guild()) << "a reused row ignores its previous guild's answer";
     EXPECT_EQ(row.guildLabel->Content(), "");
@@ -85,7 +85,7 @@ TEST(GuildLeaderBoardItemTest, RanksNamesAndLateOrFailedFetches) {
     row.SetGuildLoadError();
     EXPECT_EQ(row.guildLabel->Content(), fixture.lang->GuildRankingsGuildError());
     EXPECT_EQ(row.guildLabel->Colour(), row.loadErrorColor);
-    row.Init("g3", 4, 90, 2, false, fixture.lang, {});
+    row.Init("g3", 4, 90, 2, false, fixture.lang, {}, {});
     row.SetGuildInstance(GuildNamed("g3", "Lantern"));
     EXPECT_EQ(row.guildLabel->Content(), "Lantern");
     EXPECT_EQ(row.guildLabel->Colour(), glm::vec4(0.2f, 0.1f, 0.05f, 1.0f)) << "the first colour comes back";

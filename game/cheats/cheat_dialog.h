@@ -1,5 +1,5 @@
 // The development cheat menus: the dialog that lists cheat items, the signal that asks for it with a title and its
-// items, and the items themselves (texts, buttons, and small buttons in named groups). A cheat mediator builds
+// items, and the items themselves (texts, buttons, small buttons in named rows, and switches). A cheat mediator builds
 // its items on a gesture and dispatches the signal; the dialog places the items when it opens and runs the mediator's
 // close action when it closes.
 #pragma once
@@ -13,6 +13,8 @@
 #include "framework/engine/ui_toggler.h"
 #include "game/dialogs/dialog_command.h"
 #include "game/dialogs/dialog_mediator.h"
+#include "platform/render/sprite_library.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
@@ -50,12 +52,20 @@ class CheatDialog : public Dialog, public ICheatDialog {
     plat::Ref<plat::GameObject> buttonGroup;
     plat::Ref<plat::GameObject> miniButton;
     plat::Ref<plat::GameObject> text;
+    plat::Ref<plat::GameObject> toggleGroup;
+    plat::Ref<plat::GameObject> toggleItem;
+    plat::Ref<plat::GameObject> toggleText;
+    plat::Ref<plat::GameObject> miniImageButton;
 
     // Fresh copies of the templates, inactive until an item places them.
     plat::Ref<plat::GameObject> TextButton() { return Copy(textButton); }
     plat::Ref<plat::GameObject> ButtonGroup() { return Copy(buttonGroup); }
     plat::Ref<plat::GameObject> MiniButton() { return Copy(miniButton); }
     plat::Ref<plat::GameObject> Text() { return Copy(text); }
+    plat::Ref<plat::GameObject> ToggleGroup() { return Copy(toggleGroup); }
+    plat::Ref<plat::GameObject> ToggleItem() { return Copy(toggleItem); }
+    plat::Ref<plat::GameObject> ToggleText() { return Copy(toggleText); }
+    plat::Ref<plat::GameObject> MiniImageButton() { return Copy(miniImageButton); }
 
     const std::function<void()>& OnClosed() const override { return onClosed_; }
     void SetOnClosed(std::function<void()> onClosed) override { onClosed_ = std::move(onClosed); }
@@ -80,6 +90,7 @@ class CheatDialog : public Dialog, public ICheatDialog {
 
   private:
     plat::Ref<plat::GameObject> Copy(const plat::Ref<plat::GameObject>& from);
+    bool IsTemplate(const plat::GameObject& object) const;
 
     std::function<void()> onClosed_;
     // How the items close the dialog, kept for the items that replace them.
@@ -214,6 +225,98 @@ class CheatMiniTextButton : public AbstractCheatItem<P> {
     std::string text_;
 };
 
+// A small button showing a picture, for the rows of a button group; always interactive.
+template <class P>
+class CheatMiniImageButton : public AbstractCheatItem<P> {
+  public:
+    CheatMiniImageButton(plat::render::SpriteRef image, typename AbstractCheatItem<P>::Action action, P payload,
+                         bool closeOnAction)
+        : AbstractCheatItem<P>(std::move(action), std::move(payload), closeOnAction), image_(std::move(image)) {}
+
+  protected:
+    plat::Ref<plat::GameObject> DoInit(CheatDialog& dialog, plat::Transform& parent) override;
+
+  private:
+    plat::render::SpriteRef image_;
+};
+
+// The shared part of the switches: the payload is the state they start in, and every change of the switch runs
+// the action with the other state. Filling the dialog runs no action, and a switch never closes the dialog.
+class CheatToggleBase : public AbstractCheatItem<bool> {
+  public:
+    using AbstractCheatItem::AbstractCheatItem;
+    plat::Ref<plat::Toggle> Toggle() const { return toggle_; }
+
+  protected:
+    // Sets the toggle's state, then hears its changes.
+    void Attach(plat::Ref<plat::Toggle> toggle);
+    virtual void Changed() {}
+
+    plat::Ref<plat::Toggle> toggle_;
+};
+
+// A picture switch in a toggle group: its picture, and another while it is on when one is given.
+class CheatToggleItem : public CheatToggleBase {
+  public:
+    CheatToggleItem(plat::render::SpriteRef image, plat::render::SpriteRef selectedImage, Action action,
+                    bool initialState)
+        : CheatToggleBase(std::move(action), initialState, false),
+          image_(std::move(image)),
+          selectedImage_(std::move(selectedImage)) {}
+    // Its place in its group, given by the group.
+    int Index() const { return index_; }
+    void SetIndex(int index) { index_ = index; }
+
+  protected:
+    // The parent is the group's row; the toggle joins the toggle group on it.
+    plat::Ref<plat::GameObject> DoInit(CheatDialog& dialog, plat::Transform& parent) override;
+
+  private:
+    plat::render::SpriteRef image_;
+    plat::render::SpriteRef selectedImage_;
+    int index_ = 0;
+};
+
+// A switch with a picture and a line of text beside it; the picture is bright while on and faint while off.
+class CheatToggleTextItem : public CheatToggleBase {
+  public:
+    CheatToggleTextItem(plat::render::SpriteRef image, std::string text, bool initialState, Action action,
+                        int index = 0, bool closeOnAction = false)
+        : CheatToggleBase(std::move(action), initialState, closeOnAction),
+          image_(std::move(image)),
+          text_(std::move(text)),
+          index_(index) {}
+    int Index() const { return index_; }
+
+  protected:
+    plat::Ref<plat::GameObject> DoInit(CheatDialog& dialog, plat::Transform& parent) override;
+    void Changed() override;
+
+  private:
+    plat::render::SpriteRef image_;
+    std::string text_;
+    int index_;
+    plat::Ref<plat::Image> picture_;
+};
+
+// A named row of picture switches sharing one toggle group.
+class CheatToggleGroup : public ICheatItem {
+  public:
+    CheatToggleGroup(std::string name, std::vector<std::shared_ptr<CheatToggleItem>> toggles)
+        : name_(std::move(name)), toggles_(std::move(toggles)) {}
+    plat::Ref<CheatDialog> Dialog() const override { return dialog_; }
+    bool CloseOnAction() const override { return false; }
+    void Init(CheatDialog& dialog, plat::Transform& parent, std::function<void()> close) override;
+    plat::Ref<plat::GameObject> CheatObject() const override { return object_; }
+    const std::vector<std::shared_ptr<CheatToggleItem>>& Toggles() const { return toggles_; }
+
+  private:
+    std::string name_;
+    std::vector<std::shared_ptr<CheatToggleItem>> toggles_;
+    plat::Ref<CheatDialog> dialog_;
+    plat::Ref<plat::GameObject> object_;
+};
+
 // A named row of small buttons.
 class CheatButtonGroup : public ICheatItem {
   public:
@@ -248,6 +351,8 @@ plat::Ref<plat::GameObject> PlaceCopy(plat::Ref<plat::GameObject> copy, plat::Tr
                                       const std::string& name);
 // The label of an item's copy.
 plat::Ref<plat::Text> LabelOf(plat::GameObject& object);
+// The image of the copy's child of that name, or of the copy itself for an empty name.
+plat::Ref<plat::Image> ImageOf(plat::GameObject& object, const std::string& child = {});
 
 template <class P>
 plat::Ref<plat::GameObject> CheatTextButton<P>::DoInit(CheatDialog& dialog, plat::Transform& parent) {
@@ -267,6 +372,17 @@ plat::Ref<plat::GameObject> CheatMiniTextButton<P>::DoInit(CheatDialog& dialog, 
     auto object = PlaceCopy(dialog.MiniButton(), parent, text_);
     if (!object) return object;
     if (auto label = LabelOf(*object)) label->SetText(text_);
+    if (auto button = object->template GetComponent<plat::Button>()) this->EnableButton(*button, true);
+    return object;
+}
+
+template <class P>
+plat::Ref<plat::GameObject> CheatMiniImageButton<P>::DoInit(CheatDialog& dialog, plat::Transform& parent) {
+    std::string name = image_.Name();
+    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    auto object = PlaceCopy(dialog.MiniImageButton(), parent, name.empty() ? "Image" : name);
+    if (!object) return object;
+    if (auto image = ImageOf(*object, "Image")) image->SetSprite(image_);
     if (auto button = object->template GetComponent<plat::Button>()) this->EnableButton(*button, true);
     return object;
 }

@@ -345,16 +345,50 @@ void DiceCheatController::OpenMenu(plat::Ref<IDiceView> die) {
                 target->SetResult(plat::New<RandomDiceResult>(target->Result() ? target->Result()->Result() : 0));
         },
         die));
-    // One button per face, in face order: the result is decided on that face.
-    CheatList faces;
-    for (int face = 1; face <= 6; ++face)
-        faces.push_back(std::make_shared<CheatMiniTextButton<Target>>(
-            std::to_string(face),
-            [face](Target target, Cheat::CheatDialog&) {
-                if (target.IsReadable()) target->SetResult(plat::New<DecidedDiceResult>(face));
+    // One switch per face, in face order, on while the result is decided on that face: switched on, it decides
+    // the result on its face; switched off, it lets the die roll freely again.
+    auto sprite = [](const std::string& name) {
+        plat::render::SpriteLibrary* sprites = plat::render::SpriteLibrary::Current();
+        return sprites && !name.empty() ? sprites->Find(name) : plat::render::SpriteRef();
+    };
+    const bool decided = plat::Cast<DecidedDiceResult>(die->Result()).IsReadable();
+    const int shown = die->Result() ? die->Result()->Result() : 0;
+    std::vector<std::shared_ptr<CheatToggleItem>> faces;
+    const auto& views = die->Faces();
+    for (std::size_t index = 0; index < views.size(); ++index) {
+        const IFaceVariant* face = views[index] ? views[index]->Face() : nullptr;
+        const int number = static_cast<int>(index) + 1;
+        faces.push_back(std::make_shared<CheatToggleItem>(
+            face ? sprite(face->RecipeFace()) : plat::render::SpriteRef(),
+            face ? sprite(face->RecipeFaceCollected()) : plat::render::SpriteRef(),
+            [die, number](bool on, Cheat::CheatDialog&) {
+                if (!die.IsReadable()) return;
+                if (on)
+                    die->SetResult(plat::New<DecidedDiceResult>(number));
+                else
+                    die->SetResult(plat::New<RandomDiceResult>(0));
             },
-            die, true, false));
-    items.push_back(std::make_shared<CheatButtonGroup>("Faces", std::move(faces)));
+            decided && shown == number));
+    }
+    items.push_back(std::make_shared<CheatToggleGroup>("Faces", std::move(faces)));
+    // Every die of the level on its first face of the type; a die without one keeps its result.
+    CheatList lockAll;
+    for (FaceType type : {FaceType::Shield, FaceType::Sword, FaceType::Star, FaceType::Lightning, FaceType::Spiral}) {
+        const IFace* face = FaceSettings ? FaceSettings->Find(type) : nullptr;
+        lockAll.push_back(std::make_shared<CheatMiniImageButton<FaceType>>(
+            face ? sprite(face->RecipeFace()) : plat::render::SpriteRef(),
+            [this](FaceType type, Cheat::CheatDialog&) {
+                const LevelDiceViews& list = LevelDice.Get();
+                if (!list) return;
+                for (const auto& each : *list) {
+                    if (!each.IsReadable()) continue;
+                    const int number = each->GetFace(type);
+                    if (number > 0) each->SetResult(plat::New<DecidedDiceResult>(number));
+                }
+            },
+            type, false));
+    }
+    items.push_back(std::make_shared<CheatButtonGroup>("Lock All", std::move(lockAll)));
     DiceTargeter->SetBlocked(true);
     std::string title = "Die";
     if (auto component = plat::Cast<kestrel::engine::IComponent>(die)) title = component->Name();

@@ -10,7 +10,9 @@
 #include "framework/engine/engine_services.h"
 #include "framework/engine/level_loader.h"
 #include "game/cheats/cheat_dialog.h"
+#include "game/dice/face_settings.h"
 #include "game/level/core/dice_curses.h"
+#include "game/level/core/game_recorder.h"
 #include "game/level/core/level_ender.h"
 #include "game/level/core/phase_kinds.h"
 #include "game/level/core/time_scale.h"
@@ -87,13 +89,16 @@ class HealthBarCheatMediator : public HealthBarMediator {
     std::string Title() const;
 };
 
-// Four taps on the same die within a second open its menu: its result locked or let loose, or decided on a face.
+// Four taps on the same die within a second open its menu: its result locked or let loose, decided on a face by
+// the face's switch, or every die of the level locked on its first face of a type.
 class DiceCheatController : public plat::Object, public IOnTouchBegin<IDiceView>, public IOnTouchEnd<IDiceView> {
   public:
     static constexpr float TapWindow = 1.0f;
 
     plat::Inject<IDiceTargeter> DiceTargeter;
     plat::Inject<CheatDialogSignal> CheatDialog;
+    plat::Inject<LevelDiceViews> LevelDice;
+    plat::InjectOptional<IFaceSettings> FaceSettings;
     plat::InjectOptional<kestrel::engine::ITime> Time;
     plat::Listen<LevelStartSignal> LevelStart{this, &DiceCheatController::Init};
 

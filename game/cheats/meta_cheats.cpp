@@ -30,6 +30,7 @@ namespace Harrowdel::Cheat {
 PLAT_REGISTER(GachaButtonCheatMediator, GachaButtonMediator);
 PLAT_REGISTER(EnergyContainerCheatMediator, EnergyContainerMediator);
 PLAT_REGISTER(XpContainerCheatMediator, XpContainerMediator);
+PLAT_REGISTER(PlayerProfileButtonCheatMediator, PlayerProfileButtonMediator);
 PLAT_REGISTER(JournalButtonCheatMediator, JournalButtonMediator);
 PLAT_REGISTER(CalendarButtonCheatMediator, CalendarButtonMediator);
 PLAT_REGISTER(DiceInfoDialogCheatMediator, DiceInfoDialogMediator);
@@ -41,6 +42,7 @@ void BindRecordCheats(AbstractSceneContext& context, DialogBinder&) {
     game.Mediation().Bind<GachaButton>().To<GachaButtonCheatMediator>();
     game.Mediation().Bind<EnergyContainer>().To<EnergyContainerCheatMediator>();
     game.Mediation().Bind<XpContainer>().To<XpContainerCheatMediator>();
+    game.Mediation().Bind<PlayerProfileButton>().To<PlayerProfileButtonCheatMediator>();
     game.Mediation().Bind<JournalButton>().To<JournalButtonCheatMediator>();
     game.Mediation().Bind<CalendarButton>().To<CalendarButtonCheatMediator>();
     game.Mediation().Bind<DiceInfoDialog>().To<DiceInfoDialogCheatMediator>();
@@ -255,6 +257,96 @@ void DiceInfoDialogCheatMediator::OpenMenu() {
     CheatDialog->Dispatch(MenuTitle(), std::move(items), {});
 }
 
+template <class Base>
+void ExperienceCheatMediator<Base>::Changed(int levelBefore) {
+    plat::Ref<IExperience> experience = CheatExperience();
+    if (!experience) return;
+    RefreshExperience();
+    const int level = experience->CurrentLevel();
+    if (level == levelBefore) return;
+    if (LevelUp) LevelUp->Dispatch(level);
+    kestrel::sync::ISyncable<Player>* record = CheatRecord();
+    if (EnergyContainer && record && record->Data() && PlayerLevels)
+        EnergyContainer->SetValues(record->Data()->energy, record->Data()->GetMaxEnergy(*PlayerLevels));
+}
+
+template <class Base>
+void ExperienceCheatMediator<Base>::AddExperienceShare(float share) {
+    plat::Ref<IExperience> experience = CheatExperience();
+    if (!experience || !PlayerLevels) return;
+    const int current = experience->CurrentExperience();
+    const int missing = PlayerLevels->GetRequiredExperience(experience->CurrentLevel() + 1) - current;
+    AddExperience(
+        static_cast<int>(share >= 0.0f ? share * static_cast<float>(missing) : share * static_cast<float>(current)));
+}
+
+template <class Base>
+void ExperienceCheatMediator<Base>::AddExperience(int amount) {
+    plat::Ref<IExperience> experience = CheatExperience();
+    if (!experience) return;
+    const int before = experience->CurrentLevel();
+    experience->AddExperience(amount, true);
+    Changed(before);
+}
+
+template <class Base>
+void ExperienceCheatMediator<Base>::AddLevels(int amount) {
+    plat::Ref<IExperience> experience = CheatExperience();
+    if (!experience) return;
+    for (int i = 0; i < std::abs(amount); ++i) {
+        const int before = experience->CurrentLevel();
+        experience->AddLevels(amount > 0 ? 1 : -1, true);
+        Changed(before);
+    }
+}
+
+template <class Base>
+void ExperienceCheatMediator<Base>::LevelUpWithDialog() {
+    plat::Ref<IExperience> experience = CheatExperience();
+    if (!experience || !PlayerLevels) return;
+    const int before = experience->CurrentLevel();
+    ExperienceLevelUpInfo levelUp = experience->AddExperience(PlayerLevels->GetRequiredExperience(before + 1), true);
+    RefreshExperience();
+    if (!LevelUpDialog) {
+        Changed(before);
+        return;
+    }
+    LevelUpDialog->DirectOpen(LevelUpDialogArgs{levelUp, true})->Finally(this, [this, before] {
+        Changed(before);
+        ShowBar();
+    });
+}
+
+template <class Base>
+CheatList ExperienceCheatMediator<Base>::ExperienceItems() {
+    CheatList items;
+    auto percent = [](float share) { return fmt::format("{:g}%", share); };
+    items.push_back(std::make_shared<CheatText>("Experience (%)", 64));
+    items.push_back(NumberButtons<float>(
+        "Experience (%)", {-0.5f, -0.2f, 0.2f, 0.5f},
+        [this](float share, Cheat::CheatDialog&) { AddExperienceShare(share); }, false, percent));
+    items.push_back(std::make_shared<CheatText>("Experience", 64));
+    items.push_back(NumberButtons<int>(
+        "Experience", {-5000, -200, -10, 10, 200, 5000},
+        [this](int amount, Cheat::CheatDialog&) { AddExperience(amount); }, false));
+    items.push_back(std::make_shared<CheatText>("Levels", 64));
+    items.push_back(NumberButtons<int>(
+        "Levels", {-5, -3, -1, 1, 3, 5}, [this](int amount, Cheat::CheatDialog&) { AddLevels(amount); }, false));
+    items.push_back(
+        std::make_shared<CheatButton>("Level Up With Dialog", [this](Cheat::CheatDialog&) { LevelUpWithDialog(); }));
+    return items;
+}
+
+template <class Base>
+void ExperienceCheatMediator<Base>::OpenMenu(CheatList items, const std::string& title) {
+    CheatDialog->Dispatch(title, std::move(items), [this] {
+        if (kestrel::sync::ISyncable<Player>* record = CheatRecord()) record->Save(nullptr);
+    });
+}
+
+template class ExperienceCheatMediator<XpContainerMediator>;
+template class ExperienceCheatMediator<PlayerProfileButtonMediator>;
+
 void XpContainerCheatMediator::OnRegister() {
     XpContainerMediator::OnRegister();
     // The bar's button takes no press on the map, so the gesture is heard on the bar itself, whose track takes the
@@ -265,58 +357,8 @@ void XpContainerCheatMediator::OnRegister() {
     toggler->AddLongPressListener(this, &XpContainerCheatMediator::OpenMenu, 0.5f);
 }
 
-void XpContainerCheatMediator::Changed(int levelBefore) {
-    plat::Ref<IExperience> experience = View()->Experience();
-    if (!experience) return;
-    View()->SetXp(experience->TotalExperience());
-    const int level = experience->CurrentLevel();
-    if (level == levelBefore) return;
-    if (LevelUp) LevelUp->Dispatch(level);
-    if (EnergyContainer && PlayerRecord && PlayerLevels)
-        EnergyContainer->SetValues(PlayerRecord->Data()->energy, PlayerRecord->Data()->GetMaxEnergy(*PlayerLevels));
-}
-
-void XpContainerCheatMediator::AddExperienceShare(float share) {
-    plat::Ref<IExperience> experience = View()->Experience();
-    if (!experience || !PlayerLevels) return;
-    const int current = experience->CurrentExperience();
-    const int missing = PlayerLevels->GetRequiredExperience(experience->CurrentLevel() + 1) - current;
-    AddExperience(
-        static_cast<int>(share >= 0.0f ? share * static_cast<float>(missing) : share * static_cast<float>(current)));
-}
-
-void XpContainerCheatMediator::AddExperience(int amount) {
-    plat::Ref<IExperience> experience = View()->Experience();
-    if (!experience) return;
-    const int before = experience->CurrentLevel();
-    experience->AddExperience(amount, true);
-    Changed(before);
-}
-
-void XpContainerCheatMediator::AddLevels(int amount) {
-    plat::Ref<IExperience> experience = View()->Experience();
-    if (!experience) return;
-    for (int i = 0; i < std::abs(amount); ++i) {
-        const int before = experience->CurrentLevel();
-        experience->AddLevels(amount > 0 ? 1 : -1, true);
-        Changed(before);
-    }
-}
-
-void XpContainerCheatMediator::LevelUpWithDialog() {
-    plat::Ref<IExperience> experience = View()->Experience();
-    if (!experience || !PlayerLevels) return;
-    const int before = experience->CurrentLevel();
-    ExperienceLevelUpInfo levelUp = experience->AddExperience(PlayerLevels->GetRequiredExperience(before + 1), true);
-    View()->SetXp(experience->TotalExperience());
-    if (!LevelUpDialog) {
-        Changed(before);
-        return;
-    }
-    LevelUpDialog->DirectOpen(LevelUpDialogArgs{levelUp, true})->Finally(this, [this, before] {
-        Changed(before);
-        View()->SetVisibility(true, true);
-    });
+void XpContainerCheatMediator::RefreshExperience() {
+    if (plat::Ref<IExperience> experience = View()->Experience()) View()->SetXp(experience->TotalExperience());
 }
 
 void XpContainerCheatMediator::ApplyPreset(const PlayerProgressCheat& preset) {
@@ -344,28 +386,37 @@ void XpContainerCheatMediator::ShowPresets(Cheat::CheatDialog& dialog) {
 }
 
 void XpContainerCheatMediator::OpenMenu() {
-    CheatList items;
-    auto percent = [](float share) { return fmt::format("{:g}%", share); };
-    items.push_back(std::make_shared<CheatText>("Experience (%)", 64));
-    items.push_back(NumberButtons<float>(
-        "Experience (%)", {-0.5f, -0.2f, 0.2f, 0.5f},
-        [this](float share, Cheat::CheatDialog&) { AddExperienceShare(share); }, false, percent));
-    items.push_back(std::make_shared<CheatText>("Experience", 64));
-    items.push_back(NumberButtons<int>(
-        "Experience", {-5000, -200, -10, 10, 200, 5000},
-        [this](int amount, Cheat::CheatDialog&) { AddExperience(amount); }, false));
-    items.push_back(std::make_shared<CheatText>("Levels", 64));
-    items.push_back(NumberButtons<int>(
-        "Levels", {-5, -3, -1, 1, 3, 5}, [this](int amount, Cheat::CheatDialog&) { AddLevels(amount); }, false));
-    items.push_back(
-        std::make_shared<CheatButton>("Level Up With Dialog", [this](Cheat::CheatDialog&) { LevelUpWithDialog(); }));
-
+    CheatList items = ExperienceItems();
     // The presets take the dialog's place of these items, as the list would run past its end.
     items.push_back(std::make_shared<CheatButton>(
         "Progress Presets", [this](Cheat::CheatDialog& dialog) { ShowPresets(dialog); }, true, false));
-    CheatDialog->Dispatch(View()->GameObject().Name(), std::move(items), [this] {
-        if (PlayerRecord) PlayerRecord->Save(nullptr);
-    });
+    ExperienceCheatMediator::OpenMenu(std::move(items), View()->GameObject().Name());
+}
+
+void PlayerProfileButtonCheatMediator::OnRegister() {
+    PlayerProfileButtonMediator::OnRegister();
+    plat::GameObject& target = View()->button ? View()->button->GameObject() : View()->GameObject();
+    auto toggler = target.GetOrAddComponent<Harrowdel::UIToggler>();
+    toggler->AddLongPressListener(this, &PlayerProfileButtonCheatMediator::OpenMenu, 0.5f);
+}
+
+void PlayerProfileButtonCheatMediator::OpenMenu() {
+    ExperienceCheatMediator::OpenMenu(ExperienceItems(), View()->GameObject().Name());
+}
+
+plat::Ref<IExperience> PlayerProfileButtonCheatMediator::CheatExperience() const {
+    if (Experience) return plat::Ref<IExperience>(&*Experience);
+    return XpContainer ? XpContainer->Experience() : plat::Ref<IExperience>();
+}
+
+void PlayerProfileButtonCheatMediator::RefreshExperience() {
+    plat::Ref<IExperience> experience = CheatExperience();
+    if (XpContainer && experience) XpContainer->SetXp(experience->TotalExperience());
+}
+
+void PlayerProfileButtonCheatMediator::ShowBar() {
+    if (!XpContainer) return;
+    if (auto* bar = dynamic_cast<Harrowdel::XpContainer*>(&*XpContainer)) bar->SetVisibility(true, true);
 }
 
 }  // namespace Harrowdel::Cheat

@@ -11,6 +11,7 @@
 #include "game/meta/hud/resource_bars.h"
 #include "game/player/sync/resource_container.h"
 #include "game/quests/journal/journal_dialog.h"
+#include "game/social/profile/player_profile_dialog.h"
 #include "game/timed/calendar/calendar_dialog.h"
 
 namespace Harrowdel::Cheat {
@@ -93,9 +94,11 @@ class DiceInfoDialogCheatMediator : public DiceInfoDialogMediator {
     std::string MenuTitle() const;
 };
 
-// A long press on the map's experience bar: experience and levels up or down, and the progress presets, each of
-// which rewrites the record from a new player's and restarts the game onto it.
-class XpContainerCheatMediator : public XpContainerMediator {
+// The experience menu that the experience bar and the profile button share: experience and levels up or down,
+// and a level's worth with the level-up dialog. The twins differ in their base, in how the display refreshes and in
+// which bar shows again after the dialog.
+template <class Base>
+class ExperienceCheatMediator : public Base {
   public:
     plat::Inject<CheatDialogSignal> CheatDialog;
     plat::InjectOptional<IPlayerLevelsFeature> PlayerLevels;
@@ -103,20 +106,61 @@ class XpContainerCheatMediator : public XpContainerMediator {
     plat::InjectOptional<PlayerLevelSignal> LevelUp;
     plat::InjectOptional<ILevelUpDialog> LevelUpDialog;
 
-    void OnRegister() override;
     // Adds a share of the experience still missing to the next level (a negative share takes from the current).
     void AddExperienceShare(float share);
     void AddExperience(int amount);
     void AddLevels(int amount);
     // A level's worth of experience, then the level-up dialog as information; the level is announced once it closes.
     void LevelUpWithDialog();
+
+  protected:
+    virtual plat::Ref<IExperience> CheatExperience() const = 0;
+    virtual kestrel::sync::ISyncable<Player>* CheatRecord() const = 0;
+    virtual void RefreshExperience() = 0;
+    virtual void ShowBar() = 0;
+    // The menu's items; the title is the view's name and the record is saved when it closes.
+    CheatList ExperienceItems();
+    void OpenMenu(CheatList items, const std::string& title);
+
+  private:
+    void Changed(int levelBefore);
+};
+
+// A long press on the map's experience bar: the experience menu, and the progress presets, each of which rewrites
+// the record from a new player's and restarts the game onto it.
+class XpContainerCheatMediator : public ExperienceCheatMediator<XpContainerMediator> {
+  public:
+    void OnRegister() override;
     // Rewrites the record into the preset's state, saves it and restarts the game.
     void ApplyPreset(const PlayerProgressCheat& preset);
+
+  protected:
+    plat::Ref<IExperience> CheatExperience() const override { return View()->Experience(); }
+    kestrel::sync::ISyncable<Player>* CheatRecord() const override { return PlayerRecord ? &*PlayerRecord : nullptr; }
+    void RefreshExperience() override;
+    void ShowBar() override { View()->SetVisibility(true, true); }
 
   private:
     void OpenMenu();
     void ShowPresets(Cheat::CheatDialog& dialog);
-    void Changed(int levelBefore);
+};
+
+// A long press on the profile button: the experience menu, shown on the map's experience bar.
+class PlayerProfileButtonCheatMediator : public ExperienceCheatMediator<PlayerProfileButtonMediator> {
+  public:
+    plat::InjectOptional<IExperience> Experience;
+    plat::InjectOptional<IXpContainer> XpContainer;
+
+    void OnRegister() override;
+
+  protected:
+    plat::Ref<IExperience> CheatExperience() const override;
+    kestrel::sync::ISyncable<Player>* CheatRecord() const override { return &*PlayerRecord; }
+    void RefreshExperience() override;
+    void ShowBar() override;
+
+  private:
+    void OpenMenu();
 };
 
 }  // namespace Harrowdel::Cheat

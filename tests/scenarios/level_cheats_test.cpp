@@ -7,6 +7,7 @@
 
 #include "game/dialogs/dialog_stack.h"
 #include "game/dice/dice_result.h"
+#include "game/level/board/dice/dice_results.h"
 #include "game/level/core/grid_controller.h"
 #include "game/level/core/grid_view.h"
 #include "game/level/core/health_bar.h"
@@ -104,19 +105,56 @@ TEST_F(LevelCheats, APressHeldTooLongIsNoTap) {
     EXPECT_FALSE(MenuOpen()) << "a press of 0.25 s counted as a tap";
 }
 
-TEST_F(LevelCheats, TheFourthTapOnADieOpensItsMenuWhichDecidesItsFace) {
+TEST_F(LevelCheats, TheFourthTapOnADieOpensItsMenuWhoseFaceSwitchesDecideAndFreeItsResult) {
     ASSERT_NO_FATAL_FAILURE(Enter());
     ASSERT_EQ(Play("tap Knight\ntap Knight\ntap Knight\nframes 10\n"), 0) << out_.str();
     EXPECT_FALSE(MenuOpen()) << "three taps opened the die's menu";
-    ASSERT_EQ(Play("tap Knight\nframes 30\nexpect Faces\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Knight\nframes 30\nexpect Faces/Toggles/5\n"), 0) << out_.str();
     auto targeter = Level().GetInstance<IDiceTargeter>();
     EXPECT_TRUE(targeter->Blocked()) << "the dice took touches under the menu";
-    ASSERT_EQ(Play("tap Faces/Buttons/3\nframes 30\n"), 0) << out_.str();
-    ASSERT_TRUE(Die("Knight"));
-    EXPECT_EQ(Die("Knight")->Result()->Roll(), 3) << "the face is not decided";
+    auto knight = Die("Knight");
+    ASSERT_TRUE(knight);
+    // The third face's switch decides the result on it; switching the fifth on moves it there.
+    ASSERT_EQ(Play("tap Faces/Toggles/2\nframes 10\n"), 0) << out_.str();
+    EXPECT_TRUE(plat::Cast<DecidedDiceResult>(knight->Result()).IsReadable()) << "the face is not decided";
+    EXPECT_EQ(knight->Result()->Roll(), 3);
+    ASSERT_EQ(Play("tap Faces/Toggles/4\nframes 10\n"), 0) << out_.str();
+    EXPECT_EQ(knight->Result()->Roll(), 5) << "the fifth face's switch did not move the result";
+    EXPECT_TRUE(MenuOpen()) << "a switch closed the menu";
     ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
     EXPECT_FALSE(MenuOpen());
     EXPECT_FALSE(targeter->Blocked()) << "closing the menu left the dice blocked";
+    // Opened again, the decided face's switch starts on; switching it off lets the die roll freely.
+    ASSERT_EQ(Play("frames 70\ntap Knight\ntap Knight\ntap Knight\ntap Knight\nframes 30\n"
+                   "expect Faces/Toggles/4\n"),
+              0)
+        << out_.str();
+    ASSERT_TRUE(MenuOpen());
+    // A switch that started off would turn on and keep the face decided.
+    ASSERT_EQ(Play("tap Faces/Toggles/4\nframes 10\n"), 0) << out_.str();
+    EXPECT_FALSE(plat::Cast<DecidedDiceResult>(knight->Result()).IsReadable())
+        << "switched off, the face still decides the result";
+}
+
+TEST_F(LevelCheats, LockAllPutsEveryDieOnItsFirstFaceOfTheType) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    // Under the menu and once decided, the dice are no longer rollable: they are taken before.
+    std::vector<std::pair<std::string, plat::Ref<IDiceView>>> dice;
+    for (const char* name : {"Knight", "Wizard"}) dice.emplace_back(name, Die(name));
+    ASSERT_EQ(Play("tap Knight\ntap Knight\ntap Knight\ntap Knight\nframes 30\nexpect \"Lock All\"\n"), 0)
+        << out_.str();
+    ASSERT_EQ(Play("tap \"Lock All/Buttons/face_sword\"\nframes 10\n"), 0) << out_.str();
+    int swords = 0;
+    for (const auto& [name, die] : dice) {
+        ASSERT_TRUE(die) << name;
+        const int sword = die->GetFace(FaceType::Sword);
+        if (sword < 0) continue;
+        ++swords;
+        EXPECT_EQ(die->Result()->Roll(), sword) << name << " is not on its first sword";
+        EXPECT_TRUE(plat::Cast<DecidedDiceResult>(die->Result()).IsReadable()) << name;
+    }
+    EXPECT_GT(swords, 0) << "no die of the trial has a sword";
+    EXPECT_TRUE(MenuOpen()) << "a lock-all button closed the menu";
 }
 
 TEST_F(LevelCheats, LocksMenuAddsAndRemovesLocksAndStaysOpen) {

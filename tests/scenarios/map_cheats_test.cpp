@@ -3,14 +3,18 @@
 // it, and "Unstart" makes today's level count as not started. The Wyrdlot button's menu: free rolls up and down, never
 // below none. The journal button's menu: the diary's pages lost, then found one and five at a time, and every note
 // read. The dice info card's menu: a level up or down, never below the first. The calendar button's menu: the count
-// of collected days, today's collection, and the calendar opened in its test mode once the menu has closed.
+// of collected days, today's collection, and the calendar opened in its test mode once the menu has closed. The level
+// badge, which a tap makes open the profile: its long press opens the experience menu, shown on the experience bar.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
 #include "framework/backend/identity/server_time.h"
 #include "game/dialogs/dialog_stack.h"
+#include "game/player/experience.h"
+#include "game/player/sync/resource_container.h"
 #include "game/quests/journal/journal_service.h"
+#include "game/social/profile/player_profile_dialog.h"
 #include "game/timed/daily/daily_level_service.h"
 #include "platform/core/reflect.h"
 #include "tests/scenarios/scenario_game.h"
@@ -80,6 +84,27 @@ TEST_F(MapCheats, FreeRollsGoUpAndDownButNeverBelowNone) {
     ASSERT_EQ(Play("tap \"Free Rolls/Buttons/1\"\nframes 30\ntap \"Free Rolls/Buttons/1\"\nframes 30\n"), 0)
         << out_.str();
     EXPECT_EQ(Record().freeGachaRolls, 2);
+}
+
+TEST_F(MapCheats, TheLevelBadgeOpensTheProfileAndItsLongPressTheExperienceMenu) {
+    ASSERT_NO_FATAL_FAILURE(EnterMap());
+    ASSERT_EQ(Play("tap Xp/Contents/Badge/Profile\nframes 60\n"), 0) << out_.str();
+    EXPECT_TRUE(Open<PlayerProfileDialog>()) << "a tap on the level badge opened no profile";
+    ASSERT_EQ(Play("key escape\nframes 60\n"), 0) << out_.str();
+    ASSERT_EQ(OpenDialogs(), 0);
+
+    auto experience = SceneService<IExperience>();
+    auto bar = SceneService<IXpContainer>();
+    ASSERT_TRUE(experience && bar);
+    const int level = experience->CurrentLevel();
+    ASSERT_EQ(Play("hold Xp/Contents/Badge/Profile 0.8\nframes 30\nexpect \"Level Up With Dialog\"\n"), 0)
+        << out_.str();
+    EXPECT_EQ(OpenDialogs(), 1) << "the long press opened the profile under the menu";
+    ASSERT_EQ(Play("tap Levels/Buttons/3\nframes 30\ntap Levels/Buttons/3\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(experience->CurrentLevel(), level + 6);
+    EXPECT_EQ(bar->Xp(), experience->TotalExperience()) << "the experience bar does not show the new levels";
+    ASSERT_EQ(Play("tap Levels/Buttons/-1\nframes 30\n"), 0) << out_.str();
+    EXPECT_EQ(experience->CurrentLevel(), level + 5);
 }
 
 TEST_F(MapCheats, EnergyModsStopAtNoneAndAFullBarRefillsFromNow) {

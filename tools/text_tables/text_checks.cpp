@@ -286,6 +286,120 @@ void CheckCoverage(const std::vector<TextFile>& files, std::vector<Problem>& pro
     }
 }
 
+NoticeCoverage ReadNoticeCoverage(const std::filesystem::path& path, std::vector<Problem>& problems) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problems.push_back({path, 0, "cannot be read"});
+        return {};
+    }
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return ParseNoticeCoverage(path, bytes.str(), problems);
+}
+
+NoticeCoverage ParseNoticeCoverage(const std::filesystem::path& path, const std::string& bytes,
+                                   std::vector<Problem>& problems) {
+    NoticeCoverage coverage;
+    coverage.path = path;
+    std::istringstream in(bytes);
+    std::string line;
+    int number = 0;
+    auto words = [](const std::string& text) {
+        std::istringstream split(text);
+        std::vector<std::string> out;
+        for (std::string word; split >> word;) out.push_back(word);
+        return out;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        auto start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos) continue;
+        if (line[start] == '#') {
+            auto header = words(line.substr(start + 1));
+            if (!header.empty() && header[0] == "set") coverage.languages.assign(header.begin() + 1, header.end());
+            continue;
+        }
+        auto cells = words(line);
+        NoticeCoverage::Row row{cells[0], number, {cells.begin() + 1, cells.end()}};
+        if (row.cells.size() != coverage.languages.size()) {
+            problems.push_back({path, number,
+                                "set " + row.set + " has " + std::to_string(row.cells.size()) + " cells for " +
+                                    std::to_string(coverage.languages.size()) + " languages"});
+            continue;
+        }
+        coverage.rows.push_back(std::move(row));
+    }
+    if (coverage.languages.empty()) problems.push_back({path, 0, "no \"# set\" line names the languages"});
+    return coverage;
+}
+
+void CheckNoticeCoverage(const std::vector<TextFile>& files, const NoticeCoverage& coverage,
+                         std::vector<Problem>& problems) {
+    auto english = std::find_if(files.begin(), files.end(), [](const TextFile& file) { return file.code == "en"; });
+    if (english == files.end()) return;
+    std::map<std::string, const Entry*> reference;
+    for (const Entry& entry : english->entries) reference.emplace(entry.key, &entry);
+    auto keyOf = [](const std::string& part, const std::string& set) {
+        std::string name = part == "T" ? "Title" : part == "D" ? "Diamonds" : "";
+        if (name.empty() && part.size() == 2) name = std::string(part[0] == 'M' ? "Message" : "Button") + part[1];
+        return "NewVersion" + name + "_" + set;
+    };
+    for (std::size_t column = 0; column < coverage.languages.size(); ++column) {
+        auto file = std::find_if(files.begin(), files.end(),
+                                 [&](const TextFile& each) { return each.code == coverage.languages[column]; });
+        if (file == files.end()) continue;
+        std::map<std::string, const Entry*> held;
+        for (const Entry& entry : file->entries)
+            if (entry.key.starts_with("NewVersion")) held.emplace(entry.key, &entry);
+        std::set<std::string> named;
+        const int endLine = file->entries.empty() ? 1 : file->entries.back().line + 1;
+        for (const auto& row : coverage.rows) {
+            std::string cell = row.cells[column];
+            const bool empty = cell.ends_with("!");
+            if (empty) cell.pop_back();
+            std::vector<std::string> parts;
+            if (cell == "all") {
+                for (const char* part : {"T", "M1", "B1", "M2", "B2", "M3", "B3", "D"})
+                    if (reference.contains(keyOf(part, row.set))) parts.push_back(part);
+            } else if (cell != "-") {
+                std::istringstream split(cell);
+                for (std::string part; std::getline(split, part, '+');) parts.push_back(part);
+            }
+            const std::string where = " (" + coverage.path.filename().string() + ":" + std::to_string(row.line) + ")";
+            for (const std::string& part : parts) {
+                const std::string key = keyOf(part, row.set);
+                named.insert(key);
+                auto english = reference.find(key);
+                if (english == reference.end()) {
+                    problems.push_back({coverage.path, row.line, key + " is no key of the English table"});
+                    continue;
+                }
+                auto own = held.find(key);
+                if (own == held.end()) {
+                    problems.push_back({file->path, endLine, "version notice " + key + where + " is missing"});
+                    continue;
+                }
+                const std::string& text = own->second->text;
+                if (part == "D") {
+                    if (text != english->second->text)
+                        problems.push_back({file->path, own->second->line,
+                                            key + " gives " + text + " diamonds, English " + english->second->text});
+                } else if (empty && !text.empty()) {
+                    problems.push_back(
+                        {file->path, own->second->line, key + where + " is held empty, to show Chinese"});
+                } else if (!empty && text.empty()) {
+                    problems.push_back({file->path, own->second->line, key + where + " is written, not left empty"});
+                }
+            }
+        }
+        for (const auto& [key, entry] : held)
+            if (!named.contains(key))
+                problems.push_back(
+                    {file->path, entry->line,
+                     key + ": no cell of " + coverage.path.filename().string() + " gives this table that part"});
+    }
+}
+
 std::set<std::string> WordsOf(const std::vector<std::filesystem::path>& folders) {
     std::set<std::string> words;
     auto wordChar = [](char c) {

@@ -23,9 +23,30 @@ void CheckGlyphs(const std::vector<TextFile>& files, const std::vector<std::file
 
 // For each table but English and Chinese, every key the English and Chinese tables both hold that it lacks. A key
 // it means to show in Chinese is written empty ("Key ="), so that a key forgotten is told from one left to Chinese.
-// Version notices are exempt: a table holds the notices of the versions its players met, and a part it lacks shows
-// in Chinese.
+// Version notices are left to CheckNoticeCoverage: a table holds the parts of the notices its players met, and a part
+// it lacks shows in Chinese.
 void CheckCoverage(const std::vector<TextFile>& files, std::vector<Problem>& problems);
+
+// Which parts of each version notice each table holds: the languages of the header line ("# set de fr ..."), then
+// one row a set with a cell a language ("all", "-", parts joined by "+", and "!" at the end for texts held empty).
+struct NoticeCoverage {
+    struct Row {
+        std::string set;
+        int line = 0;
+        std::vector<std::string> cells;
+    };
+    std::filesystem::path path;
+    std::vector<std::string> languages;
+    std::vector<Row> rows;
+};
+NoticeCoverage ReadNoticeCoverage(const std::filesystem::path& path, std::vector<Problem>& problems);
+NoticeCoverage ParseNoticeCoverage(const std::filesystem::path& path, const std::string& bytes,
+                                   std::vector<Problem>& problems);
+
+// For each table the coverage names: every part its cells name, written (or empty where the cell says so), the
+// diamonds as English has them, and no version-notice key its cells leave out.
+void CheckNoticeCoverage(const std::vector<TextFile>& files, const NoticeCoverage& coverage,
+                         std::vector<Problem>& problems);
 
 // The words of source and content files: every run of letters, digits and underscores.
 std::set<std::string> WordsOf(const std::vector<std::filesystem::path>& folders);

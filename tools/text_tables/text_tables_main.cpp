@@ -3,9 +3,10 @@
 //
 //   text_tables --texts content/texts --out build/generated/game/localization --font a.ttf --font b.ttc
 //               --sources game --sources content --unused content/texts/unused_keys.list
+//               --notices content/texts/version_notices.list
 //
 // With --sources, an English key that no word of those folders names is refused, unless a pattern of --unused
-// lists it.
+// lists it. With --notices, each table holds the parts of the version notices that the list gives it.
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -35,7 +36,8 @@ void WriteIfChanged(const std::filesystem::path& path, const std::string& conten
 }
 
 int Usage() {
-    std::cerr << "usage: text_tables --texts DIR --out DIR [--font FILE]... [--sources DIR]... [--unused FILE]\n";
+    std::cerr << "usage: text_tables --texts DIR --out DIR [--font FILE]... [--sources DIR]... [--unused FILE] "
+                 "[--notices FILE]\n";
     return 2;
 }
 
@@ -44,7 +46,7 @@ int Usage() {
 int main(int argc, char** argv) {
     std::filesystem::path textsDir, outDir;
     std::vector<std::filesystem::path> fonts, sources;
-    std::filesystem::path unused;
+    std::filesystem::path unused, notices;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
             sources.emplace_back(argv[++i]);
         else if (arg == "--unused")
             unused = argv[++i];
+        else if (arg == "--notices")
+            notices = argv[++i];
         else
             return Usage();
     }
@@ -85,6 +89,8 @@ int main(int argc, char** argv) {
         if (texttables::IsReservedName(entry.key))
             problems.push_back({english->path, entry.line, "key " + entry.key + " cannot name an accessor"});
     texttables::CheckCoverage(files, problems);
+    if (!notices.empty())
+        texttables::CheckNoticeCoverage(files, texttables::ReadNoticeCoverage(notices, problems), problems);
     texttables::CheckGlyphs(files, fonts, problems);
     if (!sources.empty()) {
         std::vector<std::string> exempt;

@@ -575,5 +575,109 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(AllDialogs, DialogTextsTest, ::testing::ValuesIn(Cases(true)), CaseName);
 INSTANTIATE_TEST_SUITE_P(Translations, DialogTextsTest, ::testing::ValuesIn(Cases(false)), CaseName);
 
+// Every page of every version notice a table writes, on the shortest screen: the dialog test above opens one notice
+// only, and the tables write some hundred pages each.
+class NoticePagesTest : public DialogFixture, public ::testing::WithParamInterface<std::string> {
+  protected:
+    NoticePagesTest() : DialogFixture(kScreens[0].size, GetParam()) {}
+};
+
+TEST_P(NoticePagesTest, ShowsEveryPageWhole) {
+    const std::vector<std::string> sets{"Default",
+                                        "Default_China",
+                                        "Default_TELVO",
+                                        "2_3_0",
+                                        "2_4_0",
+                                        "2_5_0",
+                                        "2_5_1",
+                                        "2_6_0",
+                                        "2_7_0",
+                                        "2_8_0",
+                                        "2_8_3",
+                                        "2_8_3_China",
+                                        "2_8_3_TELVO",
+                                        "2_9_0",
+                                        "2_9_0_China",
+                                        "2_9_0_TELVO",
+                                        "2_10_0",
+                                        "2_10_0_China",
+                                        "2_10_0_TELVO",
+                                        "3_0_0",
+                                        "3_0_0_China",
+                                        "3_1_0",
+                                        "3_1_0_China_Android",
+                                        "3_1_0_ChinaNS",
+                                        "3_1_0_China_iOS",
+                                        "3_2_0",
+                                        "3_2_0_China_Android",
+                                        "3_2_0_ChinaNS",
+                                        "3_2_0_China_iOS",
+                                        "3_3_0",
+                                        "3_3_0_China_Android",
+                                        "3_3_0_ChinaNS",
+                                        "3_3_0_China_iOS",
+                                        "3_4_0",
+                                        "3_4_0_China_Android",
+                                        "3_4_0_ChinaNS",
+                                        "3_4_0_China_iOS",
+                                        "3_5_0",
+                                        "3_5_0_China_Android",
+                                        "3_5_0_ChinaNS",
+                                        "3_5_0_China_iOS",
+                                        "4_0_1",
+                                        "4_0_1_China_Android",
+                                        "4_0_1_ChinaNS",
+                                        "4_0_1_China_iOS",
+                                        "4_1_0"};
+    ILang& lang = *Get<ILang>();
+    int pages = 0;
+    for (const std::string& set : sets) {
+        VersionNotice notice;
+        notice.version = "9.9.9";
+        notice.title = lang.Get("NewVersionTitle_" + set);
+        notice.diamonds = 10;
+        for (int page = 1; page <= 3; ++page) {
+            const std::string message = "NewVersionMessage" + std::to_string(page) + "_" + set;
+            // Only the pages this table writes: the others show the Chinese, checked with it.
+            std::string own;
+            if (!lang.Get(message, own) || own.empty() || lang.GetFromLanguage("en", message).starts_with("###"))
+                continue;
+            notice.pages.push_back(
+                {lang.Get(message), lang.Get("NewVersionButton" + std::to_string(page) + "_" + set)});
+        }
+        if (notice.pages.empty()) continue;
+        auto answer = Get<IVersionNoticeDialog>()->DirectOpen(notice);
+        Frames(4);
+        auto dialog = plat::Cast<VersionNoticeDialogProxy>(Get<IVersionNoticeDialog>())->Instance();
+        ASSERT_TRUE(dialog) << set;
+        for (int page = 0; page < static_cast<int>(notice.pages.size()); ++page) {
+            dialog->ShowPage(page);
+            Frames(1);
+            auto corners = dynamic_cast<plat::RectTransform&>(dialog->GameObject().Transform()).WorldCorners();
+            for (const std::string& problem :
+                 TextProblems(dialog->GameObject(), glm::vec2(corners[0]), glm::vec2(corners[2])))
+                ADD_FAILURE() << set << " page " << page + 1 << ": " << problem;
+            if (pages == 0)
+                Screenshot(std::filesystem::temp_directory_path() /
+                           fmt::format("harrowdel-notice-pages-{}.png", GetParam()));
+            ++pages;
+        }
+        dialog->CloseImmediately("");
+        Frames(2);
+    }
+    EXPECT_GT(pages, 0) << "the table writes no notice page";
+}
+
+// The translated tables; English and Chinese keep the placeholders and gaps of sets that no player meets any more.
+std::vector<std::string> TranslatedLanguages() {
+    std::vector<std::string> languages;
+    for (const std::string& language : Languages())
+        if (language != "en" && language != "zh") languages.push_back(language);
+    return languages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Translations, NoticePagesTest, ::testing::ValuesIn(TranslatedLanguages()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
 }  // namespace
 }  // namespace Harrowdel::testing

@@ -7,8 +7,10 @@
 #include "game/dialogs/languages_dialog.h"
 #include "game/dialogs/options_dialog.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/text/text_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
 
 namespace Harrowdel::testing {
 namespace {
@@ -72,6 +74,20 @@ TEST_F(LanguagesDialogTest, EveryLanguageCardStandsInsideTheFrame) {
         auto [min, max] = box(toggle->GameObject());
         EXPECT_TRUE(min.x >= frameMin.x && min.y >= frameMin.y && max.x <= frameMax.x && max.y <= frameMax.y)
             << toggle->LanguageShort() << " stands outside the frame";
+    }
+}
+
+// Each language's name stands on one line of its card, as large as the others', at the body size or more.
+TEST_F(LanguagesDialogTest, EveryLanguageNameStandsOnOneLineOfItsCard) {
+    auto dialog = Open();
+    ASSERT_TRUE(dialog && dialog->langSelector);
+    for (const auto& toggle : dialog->langSelector->Languages()) {
+        auto label = toggle->GameObject().GetComponentInChildren<plat::Text>();
+        ASSERT_TRUE(label) << toggle->LanguageShort();
+        const plat::TextLayout* layout = label->Layout();
+        ASSERT_TRUE(layout) << toggle->LanguageShort();
+        EXPECT_EQ(layout->lines.size(), 1u) << toggle->Language() << " breaks onto more lines";
+        EXPECT_GE(layout->fontSize, 34.0f) << toggle->Language() << " shrinks below the body size";
     }
 }
 

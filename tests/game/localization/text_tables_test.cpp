@@ -142,6 +142,57 @@ TEST(TextFile, RefusesATableThatLacksAKeyEnglishAndChineseHold) {
     }
 }
 
+TEST(TextFile, HoldsEachTableToTheVersionNoticePartsItsCellsGive) {
+    std::vector<Problem> none;
+    TextFile en = Parse("en.txt",
+                        "NewVersionTitle_4_1_0 = NOTICE\nNewVersionMessage1_4_1_0 = Hello\n"
+                        "NewVersionButton1_4_1_0 = NEXT\nNewVersionDiamonds_4_1_0 = 10\n"
+                        "NewVersionTitle_4_0_1 = NOTICE\nNewVersionMessage1_4_0_1 = Hi\n"
+                        "NewVersionButton1_4_0_1 = NEXT\nNewVersionDiamonds_4_0_1 = 10\n",
+                        none);
+    NoticeCoverage coverage = ParseNoticeCoverage("notices.list",
+                                                  "# set   de   fi\n"
+                                                  "4_1_0   all  T+D\n"
+                                                  "4_0_1   all! -\n",
+                                                  none);
+    ASSERT_TRUE(none.empty()) << none.front().message;
+    const std::string whole =
+        "NewVersionTitle_4_1_0 = MITTEILUNG\nNewVersionMessage1_4_1_0 = Hallo\nNewVersionButton1_4_1_0 = WEITER\n"
+        "NewVersionDiamonds_4_1_0 = 10\n";
+    const std::string emptied =
+        "NewVersionTitle_4_0_1 =\nNewVersionMessage1_4_0_1 =\nNewVersionButton1_4_0_1 =\nNewVersionDiamonds_4_0_1 = "
+        "10\n";
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string says;  // empty: accepted
+    };
+    std::vector<Case> cases{
+        {"de.txt", whole + emptied, ""},
+        {"de.txt", "NewVersionTitle_4_1_0 = MITTEILUNG\nNewVersionDiamonds_4_1_0 = 10\n" + emptied,
+         "version notice NewVersionMessage1_4_1_0 (notices.list:2) is missing"},
+        {"de.txt", whole + "NewVersionTitle_4_0_1 = MITTEILUNG\n" + emptied.substr(emptied.find('\n') + 1),
+         "NewVersionTitle_4_0_1 (notices.list:3) is held empty"},
+        {"de.txt", "NewVersionTitle_4_1_0 =\n" + whole.substr(whole.find('\n') + 1) + emptied,
+         "NewVersionTitle_4_1_0 (notices.list:2) is written, not left empty"},
+        {"de.txt", whole.substr(0, whole.rfind("10")) + "30\n" + emptied, "gives 30 diamonds, English 10"},
+        {"fi.txt", "NewVersionTitle_4_1_0 = TIEDOTE\nNewVersionDiamonds_4_1_0 = 10\n", ""},
+        {"fi.txt", "NewVersionTitle_4_1_0 = TIEDOTE\nNewVersionDiamonds_4_1_0 = 10\nNewVersionTitle_4_0_1 = TIEDOTE\n",
+         "NewVersionTitle_4_0_1: no cell of notices.list gives this table that part"},
+    };
+    for (auto& c : cases) {
+        std::vector<Problem> problems;
+        TextFile table = Parse(c.name, c.text, problems);
+        CheckNoticeCoverage({en, table}, coverage, problems);
+        if (c.says.empty()) {
+            EXPECT_TRUE(problems.empty()) << c.text << problems.front().message;
+            continue;
+        }
+        ASSERT_FALSE(problems.empty()) << c.text;
+        EXPECT_NE(problems[0].message.find(c.says), std::string::npos) << problems[0].message;
+    }
+}
+
 TEST(TextFile, RefusesEnglishKeysThatNothingUses) {
     std::vector<Problem> problems;
     TextFile en = Parse("en.txt",

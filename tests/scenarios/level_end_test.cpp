@@ -8,18 +8,22 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "framework/backend/analytics/analytics.h"
 #include "framework/backend/identity/server_time.h"
+#include "framework/backend/platform/video_ads.h"
 #include "framework/core/context_view.h"
 #include "framework/engine/level_loader.h"
 #include "framework/engine/loading_overlay.h"
 #include "game/app/app_root_context.h"
 #include "game/app/level/level_context.h"
+#include "game/data/episode_feature.h"
 #include "game/data/episode_list.h"
+#include "game/data/game_settings.h"
 #include "game/data/in_game_settings.h"
 #include "game/data/level_meta.h"
 #include "game/data/meta_recorder.h"
@@ -54,6 +58,7 @@
 #include "game/player/local/local_device_data.h"
 #include "game/player/sync/player_loader.h"
 #include "game/player/sync/resource_container.h"
+#include "game/shop/purchase/spending.h"
 #include "platform/core/log.h"
 #include "platform/device/data_directory.h"
 #include "platform/drive/driver.h"
@@ -107,7 +112,8 @@ class LevelEnd : public ScenarioGame {
     }
     // A new player through the splash, counted as through the tutorials so that none runs, then straight into the
     // first level as a map level, with chests put on its front row for the first turn to find.
-    void EnterLevelWithChests(int wanted = 3) {
+    // `prepare` sees the game past the splash, with the level's episode, before the level is entered.
+    void EnterLevelWithChests(int wanted = 3, std::function<void(IEpisode&)> prepare = {}) {
         ASSERT_NO_FATAL_FAILURE(PastTheSplash());
         plat::Ref<IEpisode> episode;
         plat::Ref<LevelMeta> first;
@@ -118,6 +124,7 @@ class LevelEnd : public ScenarioGame {
             }
         ASSERT_TRUE(first);
         CountThroughTutorials();
+        if (prepare) prepare(*episode);
         EnterLevel(episode, first);
         auto grid = Level<IGridController>();
         auto creator = Level<IOccupantCreator>();
@@ -851,6 +858,55 @@ TEST_F(LevelEndRefusedSaves, NeitherTheReviveNorTheWinWaitsOnTheSave) {
     win->tapToContinue->onClick.Dispatch();
     ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("LoadingScreen") || !Scenes().IsLoaded("Main"); }, 1800))
         << "the level was not left";
+}
+
+// Where the edition allows ads (this one does not), a won map level's last treasure brings the bonus chest: the video
+// watched, the chest opens once and pays the treasure again by the bonus share, then the level is left.
+TEST_F(LevelEnd, WithAdsAllowedTheWinsBonusChestOpensForAVideoOnce) {
+    struct AdsOn {
+        AdsOn() { GameSettings::AllowAds(true); }
+        ~AdsOn() { GameSettings::AllowAds(false); }
+    } adsOn;
+    ASSERT_NO_FATAL_FAILURE(EnterLevelWithChests(1, [this](IEpisode& episode) {
+        Root().GetInstance<IAdsService>()->Init(
+            plat::New<kestrel::ads::DummyVideoAds>(kestrel::ads::IDummyVideoAds::WatchMode::WatchCompletely));
+        // The first episode's levels are off the map: the episode forces the offer.
+        auto forced = dynamic_cast<EpisodeFeature*>(&episode);
+        ASSERT_TRUE(forced);
+        forced->forceAds = true;
+    }));
+    AutoPlay(true);
+    ASSERT_TRUE(Until([this] { return Open<LevelWinDialog>(); }, 12000)) << "the level was not won";
+    plat::Ref<LevelWinDialog> win = Open<LevelWinDialog>();
+    plat::Ref<AdBonusChest> chest = win->adBonusChest;
+    ASSERT_TRUE(chest);
+    plat::Ref<plat::Button> treasure;
+    ASSERT_TRUE(Until(
+        [&] {
+            for (auto* child : win->treasureRows.front()->Transform().Children())
+                if (auto button = child->GameObject().GetComponent<plat::Button>())
+                    if (button->Interactable()) treasure = button;
+            return static_cast<bool>(treasure);
+        },
+        600));
+    const int goldCredited = Record().resources.Gold();
+    treasure->onClick.Dispatch();
+    ASSERT_TRUE(Until([&] { return chest->watchAdButton->Interactable(); }, 1200)) << "no video offered";
+    EXPECT_EQ(chest->watchAdBonusMultiplier->Content(), "+100%");
+    EXPECT_FALSE(chest->WatchAdChestButton()->GameObject().ActiveSelf());
+    Frames(60);
+    ASSERT_EQ(Play(Snap("win_ad_offer.png")), 0);
+
+    chest->watchAdButton->onClick.Dispatch();
+    ASSERT_TRUE(Until([&] { return chest->WatchAdChestButton()->Interactable(); }, 600)) << "the chest stays shut";
+    EXPECT_FALSE(win->tapToContinue->GameObject().ActiveSelf());
+    EXPECT_FALSE(chest->watchAdButton->Interactable());
+    chest->WatchAdChestButton()->onClick.Dispatch();
+    chest->WatchAdChestButton()->onClick.Dispatch();  // a second tap on its way
+    ASSERT_TRUE(Until([this] { return Scenes().IsLoaded("LoadingScreen") || !Scenes().IsLoaded("Main"); }, 2400))
+        << "the level was not left";
+    const int bonus = Record().resources.Gold() - goldCredited;
+    EXPECT_GT(bonus, 0) << "the chest paid nothing";
 }
 
 }  // namespace

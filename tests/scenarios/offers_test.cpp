@@ -13,6 +13,7 @@
 #include "game/app/app_resume_controller.h"
 #include "game/app/meta/meta_startup.h"
 #include "game/data/meta_recorder.h"
+#include "game/meta/dice/info/dice_info_view.h"
 #include "game/meta/map/map_view.h"
 #include "game/player/device_data.h"
 #include "game/player/inventory.h"
@@ -256,12 +257,67 @@ TEST_F(OfferRoads, TheDiceOfferTurnsItsDieOverTheDialog) {
     ASSERT_TRUE(dialog) << out_.str();
     ASSERT_TRUE(dialog->DiceObject()) << "no die over the dialog";
     EXPECT_EQ(dialog->DiceBuiltFor(), "Panda");
-    EXPECT_TRUE(dialog->newDiceRoot->ActiveInHierarchy());
+    EXPECT_TRUE(dialog->newDice.root->ActiveInHierarchy());
     const glm::quat before = dialog->DiceObject()->Transform().LocalRotation();
     Frames(30);
     const glm::quat after = dialog->DiceObject()->Transform().LocalRotation();
     EXPECT_GT(std::abs(glm::dot(before, after) - 1.0f), 1e-4f) << "the die stands still";
     Shot("offer-dice-dialog");
+}
+
+// The Panda bought: its card opens from the info button over a hidden dialog and gives it back; the purchase through
+// the stand-in channel claims the die on its card, and the die, its gold and the offer are granted once.
+TEST_F(OfferRoads, TheDiceOfferIsBoughtOnceAndItsDieClaimedOnItsCard) {
+    Return();
+    auto entry = std::make_shared<Player::OfferData::OfferEntry>();
+    entry->source = OfferSource::Pool;
+    entry->groupId = "panda";
+    entry->offerId = "panda_die";
+    entry->dice = "Panda";
+    entry->endsAt = kestrel::util::DateOf(Root().GetInstance<kestrel::network::IServerTime>()->CurrentTime());
+    Record().offers.currentOffers.push_back(entry);
+    ASSERT_FALSE(Record().FindDice("Panda", true));
+    EnterMap();
+    auto dialog = plat::Cast<Offers::DiceOfferDialog>(OpenOfferDialog());
+    ASSERT_TRUE(dialog) << out_.str();
+    // Stars and gold side by side, with the divider between them.
+    EXPECT_TRUE(dialog->newDice.plus->ActiveSelf());
+    EXPECT_TRUE(dialog->newDice.left->GameObject().ActiveSelf());
+    EXPECT_NE(dialog->newDice.left->AnchoredPosition().x, 0.0f);
+    ASSERT_TRUE(dialog->DiceView());
+    ASSERT_TRUE(dialog->DiceView()->ChargedParticles()) << "no glow";
+    EXPECT_TRUE(dialog->DiceView()->ChargedParticles()->IsPlaying());
+
+    ASSERT_EQ(Play("tap " + dialog->GameObject().Name() + "/Content/Stage/Info\nframes 60\n"), 0) << out_.str();
+    plat::Ref<DiceInfoDialog> card;
+    ASSERT_TRUE(Until([&] { return card = Open<DiceInfoDialog>(); }, 600)) << "no card";
+    EXPECT_EQ(card->Info().DialogMode(), DiceInfoMode::Offer);
+    EXPECT_FALSE(dialog->DiceObject()->ActiveSelf()) << "the dialog's die shows under the card";
+    EXPECT_EQ(dialog->CanvasGroup()->Alpha(), 0.0f);
+    card->Close(std::string(DialogMediatorCore::DefaultCloseAction));
+    ASSERT_TRUE(Until([&] { return !card->IsOpen() && dialog->CanvasGroup()->Alpha() == 1.0f; }, 600));
+    EXPECT_TRUE(dialog->DiceObject()->ActiveSelf());
+
+    ASSERT_TRUE(Until([&] { return dialog->BottomButton()->IsInteractable(); }, 900)) << out_.str();
+    const int gold = Gold();
+    StandIn().SetPaymentStep([this](const plat::PaymentPrompt& prompt) { StandIn().ConfirmPayment(prompt.orderNo); });
+    dialog->BottomButton()->Press();
+    ASSERT_TRUE(Until([&] { return card = Open<DiceInfoDialog>(); }, 2400)) << "not claimed on its card";
+    EXPECT_EQ(card->Info().DialogMode(), DiceInfoMode::Claim);
+    Shot("offer-dice-claim");
+    card->Close(std::string(DialogMediatorCore::DefaultCloseAction));
+    ASSERT_TRUE(Until([&] { return !dialog->IsOpen(); }, 1200)) << out_.str();
+    Frames(120);
+    std::shared_ptr<Dice> panda = Record().FindDice("Panda", true);
+    ASSERT_TRUE(panda);
+    EXPECT_EQ(panda->Evolution(), 2);
+    EXPECT_EQ(Gold(), gold + 2000);
+    EXPECT_EQ(std::ranges::count_if(Record().dice, [](const auto& die) { return die && die->Type() == "Panda"; }), 1);
+    EXPECT_EQ(Record().offers.purchased, std::vector<std::string>{"panda_die"}) << "granted once";
+    // Restarted, nothing more arrives.
+    Restart();
+    EXPECT_EQ(Gold(), gold + 2000);
+    EXPECT_EQ(Record().offers.purchased, std::vector<std::string>{"panda_die"});
 }
 
 // The Forever Booster offered to a player far enough in: listed in the special section beside its regular price,

@@ -1,7 +1,9 @@
 #include "game/level/dialogs/level_end_dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "framework/backend/analytics/game_events.h"
 #include "framework/backend/network/retry_policy.h"
 #include "framework/core/log.h"
 #include "framework/core/promise_util.h"
@@ -29,7 +31,9 @@ PLAT_REGISTER(LevelEndDialog, Dialog, exit, dimTween, dimColor);
 PLAT_REGISTER(LevelWinDialog, LevelEndDialog, treasureCollectEffect, hint, noTreasure, tapToContinue,
               treasureSlotPrefab, treasureRows, treasuresPerRow, treasureAppearEasing, treasureAppearDuration,
               treasureAppearDelay, textAppearEasing, textAppearDuration, rollingBanner, openSound, xpSource,
-              resourceBonusChest);
+              resourceBonusChest, adBonusChest);
+PLAT_REGISTER(AdBonusChest, kestrel::engine::EngineComponent, watchAdButton, watchAdChestSlot, watchAdChest,
+              watchAdHint, watchAdBonusMultiplier);
 PLAT_REGISTER(ResourceBonusChest, kestrel::engine::EngineComponent, claimButton, bonusChest, bonusNumber, goldTextColor,
               diamondTextColor, pedestal, shardsContainer, diceBadge, diceName, shardAmount, shardsAppearDuration);
 PLAT_REGISTER(LevelFailDialog, LevelEndDialog, retry, rollingBanner, treasureSlotPrefab, treasureRoot, treasureText,
@@ -130,6 +134,19 @@ void OpenTreasure(plat::Object* owner, const EffectHandle& handle, const plat::R
 void ResourceBonusChest::Awake() {
     EngineComponent::Awake();
     if (shardsContainer) shardsContainer->Transform().SetLocalScale(glm::vec3(0.0f));
+}
+
+void AdBonusChest::SetWatchAdBonusMultiplier(float multiplier) {
+    if (watchAdBonusMultiplier)
+        watchAdBonusMultiplier->SetText("+" + std::to_string(static_cast<int>(std::ceil(multiplier * 100.0f))) + "%");
+}
+
+void AdBonusChest::Hide() {
+    if (watchAdHint) watchAdHint->Transform().SetLocalScale(glm::vec3(0.0f));
+    if (watchAdButton) {
+        watchAdButton->GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
+        watchAdButton->SetInteractable(false);
+    }
 }
 
 void ResourceBonusChest::Hide() {
@@ -321,6 +338,14 @@ plat::Ref<plat::Promise<>> LevelWinDialogMediator::PreOpenWinDialog(bool reshow,
         dialog.tapToContinue->SetInteractable(false);
     }
     if (dialog.resourceBonusChest) dialog.resourceBonusChest->Hide();
+    if (dialog.adBonusChest) {
+        dialog.adBonusChest->Hide();
+        if (plat::Ref<plat::Button> slot = dialog.adBonusChest->WatchAdChestButton()) {
+            slot->GameObject().SetActive(false);
+            slot->SetInteractable(false);
+        }
+    }
+    xpCollected = false;
     collects.clear();
     collectedLoots.clear();
     continued_ = false;
@@ -476,11 +501,144 @@ bool AdsAllowedAfterWin(const IEpisode* episode, const LevelMeta* level) {
 }
 
 void LevelWinDialogMediator::GetBonusReward() {
-    // TODO(ads): where AdsAllowedAfterWin holds and the ads service is ready (as it is for every placement while a
-    // booster runs), the bonus chest (AdBonusChest, hidden at pre-open): with a booster at once, else for a
-    // "level_win" video. The win dialog's template has no chest part yet; without one the experience follows at once,
-    // as it always does in this edition.
+    const auto& selected = MetaRecorder->SelectedLevel();
+    const IEpisode* episode = selected ? selected->episode.Get() : nullptr;
+    const LevelMeta* level = GameRecorder->Level().Get();
+    const bool booster = BoosterService && BoosterService->IsActive();
+    if (view->adBonusChest && AdsAllowedAfterWin(episode, level) &&
+        (booster || (AdsService && AdsService->IsReady("level_win")))) {
+        const float multiplier = RewardSettings ? RewardSettings->BonusChestMultiplier() : 0.0f;
+        if (booster)
+            SkipAdAndGiveBonus(multiplier);
+        else
+            OfferWatchAdBonus(multiplier);
+        return;
+    }
     CollectXp()->Then(this, [this] { StartRoutine(CompleteCollectionAndExit()); });
+}
+
+void LevelWinDialogMediator::ShowChestSlot(float multiplier) {
+    // Every treasure is open: the chest takes the place of the hint that asked for them.
+    if (view->hint) ScaleTo(this, *view->hint, 0.0f, 0.2f, [] {});
+    plat::Ref<plat::Button> slot = view->adBonusChest->WatchAdChestButton();
+    if (!slot) return;
+    slot->GameObject().SetActive(true);
+    slot->SetInteractable(true);
+    slot->GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
+    plat::tween::Scale(plat::Tweens(), slot->GameObject().Transform(), glm::vec3(1.0f), 0.2f);
+    slot->onClick.RemoveAllListeners();
+    slot->onClick.AddListener(this, [this, multiplier] { CollectAdBonusChest(multiplier); });
+}
+
+void LevelWinDialogMediator::SkipAdAndGiveBonus(float multiplier) {
+    if (view->tapToContinue) view->tapToContinue->GameObject().SetActive(false);
+    ShowChestSlot(multiplier);
+}
+
+void LevelWinDialogMediator::OfferWatchAdBonus(float multiplier) {
+    AdBonusChest& chest = *view->adBonusChest;
+    if (view->hint) ScaleTo(this, *view->hint, 0.0f, 0.2f, [] {});
+    chest.SetWatchAdBonusMultiplier(multiplier);
+    if (plat::Ref<plat::Button> watch = chest.watchAdButton) {
+        watch->onClick.RemoveAllListeners();
+        Appear(watch->GameObject(), 0.0f, view->treasureAppearEasing, view->treasureAppearDuration, 1.0f,
+               [this, watch, multiplier] {
+                   watch->SetInteractable(true);
+                   watch->onClick.AddListener(this, [this, multiplier] { WatchAd(multiplier); });
+               });
+    }
+    if (chest.watchAdHint)
+        Appear(chest.watchAdHint->GameObject(), view->treasureAppearDelay, view->textAppearEasing,
+               view->treasureAppearDuration, 1.0f, [] {});
+    plat::Ref<plat::Button> tap = view->tapToContinue;
+    if (!tap) return;
+    tap->onClick.RemoveAllListeners();
+    tap->GameObject().Transform().SetLocalScale(glm::vec3(0.0f));
+    Appear(tap->GameObject(), view->treasureAppearDelay * 2.0f, view->treasureAppearEasing,
+           view->treasureAppearDuration, 1.0f, [this, tap] {
+               tap->GameObject().SetActive(true);
+               tap->SetInteractable(true);
+               tap->onClick.AddListener(this, [this] { OnAdBonusContinue(); });
+           });
+}
+
+// Going on without the video: the declined offer is counted once, then the experience and the way out.
+void LevelWinDialogMediator::OnAdBonusContinue() {
+    plat::Ref<plat::Button> watch = view->adBonusChest ? view->adBonusChest->watchAdButton : plat::Ref<plat::Button>();
+    if (watch && watch->Interactable() && Analytics)
+        Analytics->Get<AdOfferEvent>()->Send(AdPlacement::WinDialog, false);
+    if (xpCollected) return;
+    if (watch) watch->SetInteractable(false);
+    xpCollected = true;
+    if (view->tapToContinue) view->tapToContinue->SetInteractable(false);
+    CollectXp()->Then(this, [this] { StartRoutine(CompleteCollectionAndExit()); });
+}
+
+void LevelWinDialogMediator::WatchAd(float multiplier) {
+    plat::Ref<plat::Button> watch = view->adBonusChest->watchAdButton;
+    if (watch) watch->SetInteractable(false);
+    if (!AdsService) {
+        OnAdFailed();
+        return;
+    }
+    AdsService->Show("level_win")
+        ->Then(this, [this, multiplier] { OnAdWatched(multiplier); })
+        .Fail(this, [this](const plat::Error&) { OnAdFailed(); });
+}
+
+void LevelWinDialogMediator::OnAdFailed() {
+    if (MessageOverlay) {
+        std::string text = view->Lang ? view->Lang->FortuneTellerFailedMessage() : "FortuneTellerFailedMessage";
+        MessageOverlay->Show(plat::Ref<plat::Object>(this), true, text, std::nullopt, {});
+    }
+    if (plat::Ref<plat::Button> watch = view->adBonusChest->watchAdButton) watch->SetInteractable(true);
+}
+
+void LevelWinDialogMediator::OnAdWatched(float multiplier) {
+    if (Analytics) Analytics->Get<AdOfferEvent>()->Send(AdPlacement::WinDialog, true);
+    if (view->tapToContinue) view->tapToContinue->GameObject().SetActive(false);
+    AdBonusChest& chest = *view->adBonusChest;
+    if (chest.watchAdButton) ScaleTo(this, chest.watchAdButton->GameObject(), 0.0f, 0.2f, [] {});
+    if (chest.watchAdHint) ScaleTo(this, chest.watchAdHint->GameObject(), 0.0f, 0.2f, [] {});
+    ShowChestSlot(multiplier);
+}
+
+void LevelWinDialogMediator::CollectAdBonusChest(float multiplier) {
+    AdBonusChest& chest = *view->adBonusChest;
+    if (plat::Ref<plat::Button> slot = chest.WatchAdChestButton()) {
+        // The first tap opens it; a second would pay the bonus twice.
+        if (!slot->Interactable()) return;
+        slot->SetInteractable(false);
+    }
+    const glm::vec3 from =
+        chest.watchAdButton ? chest.watchAdButton->GameObject().Transform().Position() : glm::vec3(0.0f);
+    plat::Ref<plat::GameObject> target = chest.watchAdChest
+                                             ? plat::Ref<plat::GameObject>(&chest.watchAdChest->GameObject())
+                                             : plat::Ref<plat::GameObject>();
+    PlayCollectEffect(
+        target,
+        [this, from, multiplier] {
+            // The largest loot first; equal ones keep their order.
+            std::vector<std::size_t> order(collectedLoots.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+                const int left = collectedLoots[a]->Amount();
+                const int right = collectedLoots[b]->Amount();
+                return left != right ? left > right : a < b;
+            });
+            std::vector<plat::Ref<LootCallback>> loots;
+            for (std::size_t index : order) loots.push_back(collectedLoots[index]);
+            for (std::size_t k = 0; k < loots.size(); ++k) {
+                plat::Ref<LootCallback> loot = loots[k];
+                plat::Tweens().DelayedCall(0.4f * static_cast<float>(k), this,
+                                           [loot, from, multiplier] { loot->Recollect(from, multiplier); });
+            }
+        },
+        [this] {
+            xpCollected = true;
+            CollectXp()->Then(
+                this, [this] { SaveNow()->Finally(this, [this] { StartRoutine(CompleteCollectionAndExit()); }); });
+        });
 }
 
 void LevelWinDialogMediator::Appear(plat::GameObject& target, float delay, kestrel::util::EaseType ease, float duration,

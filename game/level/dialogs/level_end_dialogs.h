@@ -11,15 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "framework/backend/analytics/analytics.h"
 #include "framework/engine/audio_player.h"
 #include "framework/engine/engine_services.h"
 #include "framework/engine/level_loader.h"
+#include "framework/engine/loading_overlay.h"
 #include "framework/engine/music.h"
 #include "framework/engine/rolling_banner.h"
 #include "framework/engine/toucher.h"
 #include "framework/util/easing.h"
 #include "framework/util/tween_settings.h"
 #include "game/data/meta_recorder.h"
+#include "game/data/rewards.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/effects/effect.h"
@@ -38,7 +41,9 @@
 #include "game/player/player.h"
 #include "game/player/sync/resource_container.h"
 #include "game/player/sync/syncable.h"
+#include "game/shop/boosters/boosters.h"
 #include "game/shop/energy/energy_shop_dialog.h"
+#include "game/shop/purchase/spending.h"
 #include "platform/inject/inject.h"
 
 namespace plat {
@@ -103,6 +108,23 @@ class ResourceBonusChest : public kestrel::engine::EngineComponent {
     plat::Ref<plat::Promise<>> ShardBonus(const std::string& badgeSprite, const std::string& localizedName, int shards);
 };
 
+// The bonus chest that a video opens: a button to watch, the chest that the video (or a running booster) makes
+// tappable, and the hint with the bonus's share. Shown only where the edition allows ads.
+class AdBonusChest : public kestrel::engine::EngineComponent {
+  public:
+    plat::Ref<plat::Button> watchAdButton;
+    plat::Ref<plat::Button> watchAdChestSlot;
+    plat::Ref<plat::Image> watchAdChest;
+    plat::Ref<plat::Text> watchAdHint;
+    plat::Ref<plat::Text> watchAdBonusMultiplier;
+
+    plat::Ref<plat::Button> WatchAdChestButton() const { return watchAdChestSlot; }
+    // "+50%" for a multiplier of 0.5.
+    void SetWatchAdBonusMultiplier(float multiplier);
+    // Shrinks the hint and the watch button away; the button takes no taps.
+    void Hide();
+};
+
 class LevelWinDialog : public LevelEndDialog, public ILevelWinDialog {
   public:
     EffectHandle treasureCollectEffect;
@@ -123,6 +145,7 @@ class LevelWinDialog : public LevelEndDialog, public ILevelWinDialog {
     std::shared_ptr<kestrel::audio::SoundClip> openSound;
     plat::Ref<XpSource> xpSource;
     plat::Ref<ResourceBonusChest> resourceBonusChest;
+    plat::Ref<AdBonusChest> adBonusChest;
 
     plat::Ref<IRollingBanner> Banner() const { return plat::Ref<IRollingBanner>(rollingBanner); }
     // The first row with room for one more slot; null when every row is full.
@@ -235,6 +258,12 @@ class LevelWinDialogMediator : public LevelEndDialogMediator<LevelWinDialog> {
     plat::InjectOptional<IExperience> Experience;
     plat::InjectOptional<IInventoryController> Inventory;
     plat::InjectOptional<ResourcesChangedSignal> ResourcesChanged;
+    // The bonus chest's services, used only where the edition allows ads.
+    plat::InjectOptional<IBoosterService> BoosterService;
+    plat::InjectOptional<IAdsService> AdsService;
+    plat::InjectOptional<IRewardSettings> RewardSettings;
+    plat::InjectOptional<ILoadingOverlay> MessageOverlay;
+    plat::InjectOptional<kestrel::analytics::IAnalytics> Analytics;
 
     bool Win() const override { return true; }
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
@@ -248,7 +277,7 @@ class LevelWinDialogMediator : public LevelEndDialogMediator<LevelWinDialog> {
   protected:
     void OnOpen() override;
     virtual plat::Ref<plat::Promise<>> ShowTreasures();
-    // What follows the last treasure; this edition offers no bonus chest.
+    // What follows the last treasure: the bonus chest for a video where ads are allowed, else the experience.
     virtual void GetBonusReward();
     // Whether the bonus step follows the banner also when the level left no treasure.
     virtual bool BonusWithoutTreasure() const { return false; }
@@ -266,8 +295,18 @@ class LevelWinDialogMediator : public LevelEndDialogMediator<LevelWinDialog> {
     plat::Ref<plat::Promise<>> AddTreasure(const plat::Ref<ITileOccupantView>& occupant, float delay);
     void OnCollectTreasure(TreasureSlot slot, plat::Ref<ITileOccupantView> occupant);
     void OnContinue();
+    // The bonus chest's flows.
+    void SkipAdAndGiveBonus(float multiplier);
+    void OfferWatchAdBonus(float multiplier);
+    void WatchAd(float multiplier);
+    void OnAdFailed();
+    void OnAdWatched(float multiplier);
+    void CollectAdBonusChest(float multiplier);
+    void ShowChestSlot(float multiplier);
+    void OnAdBonusContinue();
 
     std::vector<plat::Ref<LootCallback>> collectedLoots;
+    bool xpCollected = false;
     int collectedCount = 0;
     ExperienceLevelUpInfo xpLevelUp;
     bool prepared_ = false;

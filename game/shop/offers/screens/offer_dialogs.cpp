@@ -5,23 +5,28 @@
 
 #include "framework/core/log.h"
 #include "framework/core/promise_util.h"
+#include "framework/engine/layers.h"
 #include "framework/util/counter_format.h"
 #include "game/data/game_settings.h"
 #include "game/dialogs/overlay.h"
 #include "game/dice/dice_signals.h"
 #include "game/level/core/dice_builder.h"
+#include "game/meta/dice/info/shard_meter.h"
 #include "game/shop/boosters/booster_dialogs.h"
 #include "platform/core/reflect.h"
 #include "platform/render/draw_list.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/tween/tween_driver.h"
+#include "platform/tween/tween_kinds.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "platform/world/mesh_renderer.h"
+#include "platform/world/particle_renderer.h"
+#include "platform/world/sprite_library.h"
 
 namespace Harrowdel::Offers {
 
@@ -29,9 +34,13 @@ PLAT_REGISTER(OfferDialog, Dialog, timeLabel, descriptionLabel, valueSticker);
 PLAT_REGISTER(GoldOfferDialog, OfferDialog, subtitleLabel, goldLabel);
 PLAT_REGISTER(SpecialOfferDialog, OfferDialog, subtitleLabel, wyrdlotsLabel, diamondsLabel, goldLabel);
 PLAT_REGISTER(BoosterOfferDialog, OfferDialog, decorTransforms, adsDescGo, normalHeight, chinaHeight, normalPrice);
-PLAT_REGISTER(DiceOfferDialog, OfferDialog, earthBg, fireBg, waterBg, misfortuneBg, airBg, diceContainer, turnSpeed,
-              diceScale, newDiceRoot, newDiceName, stars, newDiceGold, shardsRoot, shardsName, shardsLabel,
-              diamondsRoot, diamondsLabel, shardsGold, excessLabel);
+PLAT_RECORD(DiceSpecificIntensity, dice, intensity);
+PLAT_RECORD(NewDiceElements, root, nameLabel, stars, diceBadge, goldLabel, left, right, plus);
+PLAT_RECORD(ShardsToDiceElements, root, nameLabel, shardsRoot, shardsLabel, diamondsRoot, diamondsLabel, goldLabel,
+            excessLabel, adjustable, adjustIfNoExcess, left, right, plus);
+PLAT_REGISTER(DiceOfferDialog, OfferDialog, earthBg, fireBg, waterBg, misfortuneBg, airBg, portraitBgContainer,
+              portraitFgContainer, diceContainer, turnSpeed, diceScale, particleIntensity, intensities, newDice,
+              shardsToDice, shardMeter, infoButton);
 PLAT_REGISTER(GoldOfferDialogMediator, plat::Component);
 PLAT_REGISTER(SpecialOfferDialogMediator, plat::Component);
 PLAT_REGISTER(BoosterOfferDialogMediator, plat::Component);
@@ -184,41 +193,172 @@ void BoosterOfferDialog::SetNormalPrice(const std::string& price) {
 }
 
 plat::Ref<plat::Text> DiceOfferDialog::SubtitleLabel() const {
-    return IsShardOffer() ? shardsName : newDiceName;
+    return IsShardOffer() ? shardsToDice.nameLabel : newDice.nameLabel;
+}
+
+plat::Ref<plat::Text> DiceOfferDialog::GoldLabel() const {
+    if (newDice.root && newDice.root->ActiveSelf()) return newDice.goldLabel;
+    return shardsToDice.goldLabel;
+}
+
+plat::Ref<plat::GameObject> DiceOfferDialog::DiceObject() const {
+    return diceView_ ? plat::Ref<plat::GameObject>(&diceView_->GameObject()) : plat::Ref<plat::GameObject>();
+}
+
+float DiceOfferDialog::IntensityOf(const std::string& dice) const {
+    auto found = std::ranges::find(intensities, dice, &DiceSpecificIntensity::dice);
+    return found != intensities.end() ? found->intensity : particleIntensity;
 }
 
 void DiceOfferDialog::Init() {
     OfferDialog::Init();
+    toDestroy_.clear();
     const std::string& dice = Args().offerInstance->Dice();
     ElementType element = AvailableDice ? AvailableDice->Element(dice) : ElementType::NoElement;
     SetShown(earthBg, element == ElementType::Earth);
     SetShown(fireBg, element == ElementType::Fire);
     SetShown(waterBg, element == ElementType::Water);
     SetShown(misfortuneBg, element == ElementType::Chaos);
-    SetShown(airBg, element == ElementType::Air || element == ElementType::NoElement);
-    if (!diceObject_ || diceCreatedFrom_ != dice) BuildDice(dice);
-    if (diceObject_) diceObject_->SetActive(true);
+    SetShown(airBg, element != ElementType::Earth && element != ElementType::Fire && element != ElementType::Water &&
+                        element != ElementType::Chaos);
+    if (!diceView_ || diceCreatedFrom_ != dice) BuildDice(dice);
+    if (diceView_) {
+        ShowPortrait(*diceView_);
+        diceView_->GameObject().SetActive(true);
+        ShowGlow();
+    }
 
     const bool shardOffer = IsShardOffer();
-    SetShown(shardsRoot, shardOffer);
-    SetShown(newDiceRoot, !shardOffer);
-    const IOfferContents& fixed = *FixedContents;
+    SetShown(shardsToDice.root, shardOffer);
+    SetShown(newDice.root, !shardOffer);
     const OfferContents& configured = Args().offerInstance->Offer()->contents;
-    if (shardOffer) {
-        SetText(shardsLabel, std::to_string(configured.shards));
-        SetShown(diamondsRoot, fixed.Diamonds() > 0);
-        SetText(diamondsLabel, std::to_string(fixed.Diamonds()));
-        SetText(shardsGold, std::to_string(fixed.Gold()));
-        SetShown(excessLabel, fixed.Shards() < configured.shards);
-    } else {
-        ShowFirst(stars, fixed.Evolution());
-        SetText(newDiceGold, std::to_string(fixed.Gold()));
+    if (shardOffer)
+        InitShards(*FixedContents, configured);
+    else
+        InitNewDice(*FixedContents, configured);
+}
+
+void DiceOfferDialog::InitShards(const IOfferContents& fixed, const OfferContents& configured) {
+    const ShardsToDiceElements& panel = shardsToDice;
+    SetText(panel.shardsLabel, std::to_string(configured.shards));
+    if (panel.shardsRoot) {
+        panel.shardsRoot->SetLocalScale(glm::vec3(1.0f));
+        panel.shardsRoot->GameObject().SetActive(true);
+    }
+    // The diamonds take the shards' place once bought; until then only their amount is filled in.
+    if (panel.diamondsRoot) panel.diamondsRoot->GameObject().SetActive(false);
+    if (fixed.Diamonds() > 0) SetText(panel.diamondsLabel, std::to_string(fixed.Diamonds()));
+    SetText(panel.goldLabel, std::to_string(fixed.Gold()));
+    const bool excess = fixed.Shards() < configured.shards;
+    SetShown(panel.excessLabel, excess);
+    if (panel.adjustable) {
+        if (!origPosY_) origPosY_ = panel.adjustable->AnchoredPosition().y;
+        glm::vec2 position = panel.adjustable->AnchoredPosition();
+        position.y = *origPosY_ + (excess ? 0.0f : panel.adjustIfNoExcess);
+        panel.adjustable->SetAnchoredPosition(position);
+    }
+    Arrange(panel.left, true, panel.right, fixed.Gold() > 0, panel.plus);
+}
+
+void DiceOfferDialog::InitNewDice(const IOfferContents& fixed, const OfferContents& configured) {
+    const NewDiceElements& panel = newDice;
+    ShowFirst(panel.stars, fixed.Evolution());
+    if (panel.diceBadge) {
+        const std::string badge = diceView_ ? diceView_->GachaBadge() : std::string();
+        const plat::render::Sprite* sprite = badge.empty() ? nullptr : plat::SpriteLibrary::Shared().Find(badge);
+        panel.diceBadge->GameObject().SetActive(sprite != nullptr);
+        if (sprite) panel.diceBadge->SetSprite(sprite);
+    }
+    SetText(panel.goldLabel, std::to_string(fixed.Gold()));
+    Arrange(panel.left, fixed.Evolution() > 0, panel.right, configured.gold > 0, panel.plus);
+}
+
+float DiceOfferDialog::FirstX(plat::RectTransform& element) {
+    auto [at, added] = originalPositions_.try_emplace(&element, element.AnchoredPosition().x);
+    return at->second;
+}
+
+void DiceOfferDialog::Arrange(const plat::Ref<plat::RectTransform>& left, bool showLeft,
+                              const plat::Ref<plat::RectTransform>& right, bool showRight,
+                              const plat::Ref<plat::GameObject>& plus) {
+    auto place = [this](const plat::Ref<plat::RectTransform>& element, bool shown, bool alone) {
+        if (!element) return;
+        const float first = FirstX(*element);
+        element->GameObject().SetActive(shown);
+        glm::vec2 position = element->AnchoredPosition();
+        position.x = alone ? 0.0f : first;
+        element->SetAnchoredPosition(position);
+    };
+    const bool both = showLeft && showRight;
+    place(left, showLeft, !both);
+    place(right, showRight, !both);
+    SetShown(plus, both);
+}
+
+void DiceOfferDialog::ShowPortrait(const IDiceView& dice) {
+    kestrel::io::IResourceManager* resources = Raw(ResourceManager);
+    kestrel::io::PrefabHandle<> portrait = dice.Portrait();
+    if (!resources || !portraitBgContainer || portrait.Path().empty()) return;
+    resources->LoadPrefab(portrait);
+    plat::Ref<plat::GameObject> made = portrait.Get(false, portraitBgContainer.Get());
+    if (made) {
+        plat::Transform& transform = made->Transform();
+        transform.SetLocalPosition(glm::vec3(0.0f));
+        transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        transform.SetLocalScale(glm::vec3(1.0f));
+        if (auto* rect = dynamic_cast<plat::RectTransform*>(&transform)) rect->SetAnchoredPosition({0.0f, 0.0f});
+        made->SetActive(true);
+        toDestroy_.push_back(made);
+        // The parts in front of the die move to the front container where they stood.
+        if (portraitFgContainer) {
+            std::vector<plat::Ref<plat::GameObject>> parts;
+            for (plat::Transform* child : transform.Children()) parts.emplace_back(&child->GameObject());
+            for (const plat::Ref<plat::GameObject>& part : parts) {
+                auto* rect = dynamic_cast<plat::RectTransform*>(&part->Transform());
+                const glm::vec2 anchored = rect ? rect->AnchoredPosition() : glm::vec2(0.0f);
+                const glm::quat rotation = part->Transform().LocalRotation();
+                const glm::vec3 scale = part->Transform().LocalScale();
+                part->Transform().SetParent(portraitFgContainer.Get(), false);
+                if (rect) rect->SetAnchoredPosition(anchored);
+                part->Transform().SetLocalRotation(rotation);
+                part->Transform().SetLocalScale(scale);
+                toDestroy_.push_back(part);
+            }
+        }
+    }
+    portrait.Unload();
+}
+
+void DiceOfferDialog::ShowGlow() {
+    if (!diceView_->ChargedParticles()) {
+        plat::Ref<plat::ParticleSystem> glow = diceView_->GlowParticles();
+        if (!glow) return;
+        plat::CloneOptions options;
+        options.parent = &diceView_->GameObject().Transform();
+        plat::Ref<plat::GameObject> copy = glow->GameObject().Clone(options);
+        if (!copy) return;
+        const float intensity = IntensityOf(diceCreatedFrom_);
+        for (const auto& system : copy->GetComponentsInChildren<plat::ParticleSystem>(true))
+            if (intensity < 1.0f) system->rateMultiplier *= intensity;
+        for (const auto& renderer : copy->GetComponentsInChildren<plat::ParticleSystemRenderer>(true)) {
+            renderer->sortingLayerName = "Overlay";
+            renderer->sortingOrder = 9999;
+        }
+        copy->SetLayer(plat::kUiLayer, true);
+        if (auto particles = copy->GetComponent<plat::ParticleSystem>()) diceView_->SetChargedParticles(particles);
+    }
+    plat::Ref<plat::ParticleSystem> charged = diceView_->ChargedParticles();
+    if (!charged) return;
+    charged->GameObject().SetActive(true);
+    if (!charged->IsPlaying()) {
+        charged->Play();
+        charged->Simulate(1.0f, true, false);
     }
 }
 
 void DiceOfferDialog::BuildDice(const std::string& name) {
-    if (diceObject_) diceObject_->Destroy();
-    diceObject_ = {};
+    if (diceView_) diceView_->GameObject().Destroy();
+    diceView_ = {};
     diceCreatedFrom_ = name;
     IDiceBuilder* builder = Raw(DiceBuilder);
     if (!builder || !diceContainer || name.empty()) return;
@@ -227,19 +367,20 @@ void DiceOfferDialog::BuildDice(const std::string& name) {
                                     ? builder->Create(*owned, false)
                                     : builder->Create(name, 1, std::max(FixedContents->Evolution(), 1), false);
     if (!view) return;
-    diceObject_ = plat::Ref<plat::GameObject>(&view->GameObject());
-    plat::Transform& transform = diceObject_->Transform();
+    diceView_ = view;
+    plat::Transform& transform = view->GameObject().Transform();
     transform.SetParent(diceContainer.Get(), false);
     transform.SetLocalPosition(glm::vec3(0.0f));
     transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     transform.SetLocalScale(glm::vec3(diceScale));
-    diceObject_->SetLayer(GameObject().Layer(), true);
+    view->GameObject().SetLayer(GameObject().Layer(), true);
     for (const char* part : {"DiceLock", "Shadow"})
         if (plat::Transform* child = transform.Find(part)) child->GameObject().Destroy();
 }
 
 void DiceOfferDialog::Awake() {
     OfferDialog::Awake();
+    if (infoButton) infoButton->onClick.AddListener(this, [this] { InfoClicked.Dispatch(); });
     if (plat::UiSystem* ui = plat::UiSystem::Current()) {
         ui->addingOverlayItems.AddListener(this, &DiceOfferDialog::AddDiceItems);
         drawing_ = true;
@@ -251,26 +392,55 @@ void DiceOfferDialog::OnDestroy() {
         if (plat::UiSystem* ui = plat::UiSystem::Current())
             ui->addingOverlayItems.RemoveListener(this, &DiceOfferDialog::AddDiceItems);
     drawing_ = false;
+    originalPositions_.clear();
     OfferDialog::OnDestroy();
 }
 
-// The die is drawn as the level draws its dice, over every widget of the dialog.
+// The die is drawn as the level draws its dice, over every widget of the dialog, and its glow over the die, facing
+// the camera that draws the dialog.
 void DiceOfferDialog::AddDiceItems(plat::render::DrawList& list) {
-    if (!IsActiveAndEnabled() || !diceObject_ || !diceObject_->ActiveInHierarchy() || !IsOpen()) return;
-    plat::AddMeshesTo(*diceObject_, list, {.sortingLayer = 1000, .layer = plat::kUiLayer});
+    if (!IsActiveAndEnabled() || !diceView_ || !diceView_->GameObject().ActiveInHierarchy() || !IsOpen()) return;
+    plat::AddMeshesTo(diceView_->GameObject(), list, {.sortingLayer = 1000, .layer = plat::kUiLayer});
+    plat::Ref<plat::ParticleSystem> charged = diceView_->ChargedParticles();
+    if (!charged || !charged->GameObject().ActiveInHierarchy()) return;
+    plat::UiSystem* ui = plat::UiSystem::Current();
+    plat::Ref<plat::Canvas> canvas = GameObject().GetComponentInParent<plat::Canvas>();
+    if (!ui || !canvas) return;
+    if (!glowCamera_) glowCamera_ = std::make_unique<plat::render::Camera>();
+    ui->ConfigureCamera(*glowCamera_, *canvas);
+    // Over the die, which draws over every widget: the renderers' own sorting would put the motes under the dialog.
+    for (const auto& renderer : charged->GameObject().GetComponentsInChildren<plat::ParticleSystemRenderer>(false)) {
+        plat::Ref<plat::ParticleSystem> system = renderer->GameObject().GetComponent<plat::ParticleSystem>();
+        if (!system || system->ParticleCount() == 0) continue;
+        plat::render::DrawSettings settings;
+        settings.material = renderer->Material().get();
+        settings.sortingLayer = 1000;
+        settings.orderInLayer = renderer->sortingOrder;
+        settings.layer = plat::kUiLayer;
+        const plat::render::Sprite* image =
+            renderer->sprite.empty() ? nullptr : plat::SpriteLibrary::Shared().Find(renderer->sprite);
+        if (image)
+            system->Draw(list, *glowCamera_, settings, image->texture.get(), image->uv);
+        else
+            system->Draw(list, *glowCamera_, settings);
+    }
 }
 
 void DiceOfferDialog::Update() {
     OfferDialog::Update();
-    if (!diceObject_ || !diceObject_->ActiveInHierarchy()) return;
+    if (!diceView_ || !diceView_->GameObject().ActiveInHierarchy()) return;
     float dt = plat::Engine::Current().Time().UnscaledDeltaTime();
-    plat::Transform& transform = diceObject_->Transform();
+    plat::Transform& transform = diceView_->GameObject().Transform();
     transform.SetLocalRotation(glm::angleAxis(glm::radians(turnSpeed * dt), glm::vec3(0.0f, 1.0f, 0.0f)) *
                                transform.LocalRotation());
 }
 
 void DiceOfferDialog::CleanUp() {
-    if (diceObject_) diceObject_->SetActive(false);
+    if (shardMeter) shardMeter->GameObject().SetActive(false);
+    for (const plat::Ref<plat::GameObject>& made : toDestroy_)
+        if (made) made->Destroy();
+    toDestroy_.clear();
+    if (diceView_) diceView_->GameObject().SetActive(false);
 }
 
 // The mediator.
@@ -446,22 +616,106 @@ plat::Ref<plat::Promise<>> SpecialOfferDialogMediator::OnPurchaseCompleted() {
     return done;
 }
 
+void DiceOfferDialogMediator::AfterViewInit() {
+    if (auto group = view->CanvasGroup()) group->SetAlpha(1.0f);
+    if (listeningForInfo_) return;
+    listeningForInfo_ = true;
+    view->InfoClicked.AddListener(this, &DiceOfferDialogMediator::OnInfoClicked);
+}
+
+void DiceOfferDialogMediator::OnDestroy() {
+    if (diceForInfo_) diceForInfo_->GameObject().Destroy();
+    diceForInfo_ = {};
+    OfferDialogMediator<DiceOfferDialog>::OnDestroy();
+}
+
+// The card's die: the player's own when owned, else the offered one at level 1 with the offer's evolution. Kept while
+// it is for the same die.
+void DiceOfferDialogMediator::MakeInfoDice() {
+    const std::string dice = view->Args().offerInstance->Dice();
+    if (diceForInfo_ && !diceForInfo_->GameObject().IsDestroyed() && infoDiceName_ == dice) return;
+    if (diceForInfo_) diceForInfo_->GameObject().Destroy();
+    diceForInfo_ = {};
+    IDiceBuilder* builder = Raw(DiceBuilder);
+    if (!builder || dice.empty()) return;
+    std::shared_ptr<Dice> owned =
+        view->Player && view->Player->Data() ? view->Player->Data()->FindDice(dice, true) : nullptr;
+    const int evolution = std::max(view->FixedContents ? view->FixedContents->Evolution() : 1, 1);
+    diceForInfo_ =
+        owned && owned->Evolution() > 0 ? builder->Create(*owned, false) : builder->Create(dice, 1, evolution, false);
+    infoDiceName_ = dice;
+    if (diceForInfo_) diceForInfo_->GameObject().SetActive(false);
+}
+
+void DiceOfferDialogMediator::HideDialog(bool hidden) {
+    if (auto group = view->CanvasGroup()) {
+        group->SetInteractable(!hidden);
+        group->SetAlpha(hidden ? 0.0f : 1.0f);
+    }
+    if (plat::Ref<plat::GameObject> die = view->DiceObject()) die->SetActive(!hidden);
+}
+
+void DiceOfferDialogMediator::OnInfoClicked() {
+    if (!DiceInfoDialog || IsPurchasing()) return;
+    MakeInfoDice();
+    if (!diceForInfo_) return;
+    HideDialog(true);
+    DiceInfoDialog->OpenOffer(diceForInfo_)->Finally(this, [this] {
+        HideDialog(false);
+        if (diceForInfo_) diceForInfo_->GameObject().SetActive(false);
+    });
+}
+
 plat::Ref<plat::Promise<>> DiceOfferDialogMediator::OnPurchaseCompleted() {
     auto done = plat::MakePromise<>();
-    const IOfferContents& fixed = *view->FixedContents;
+    std::shared_ptr<const IOfferContents> fixed = view->FixedContents;
     const std::string dice = view->Args().offerInstance->Dice();
-    const bool shardOffer = view->IsShardOffer();
-    auto diamonds =
-        shardOffer ? FlyIn(Raw(Diamonds), fixed.Diamonds(), view->diamondsLabel, 0.3f) : plat::ResolvedPromise();
-    auto gold = FlyIn(Raw(Gold), fixed.Gold(), view->GoldLabel(), shardOffer && fixed.Diamonds() > 0 ? 0.15f : 0.0f);
-    kestrel::promise::PromiseUtil::All(std::vector<plat::Ref<plat::Promise<>>>{diamonds, gold})
-        ->Then(this, [this, done, dice, shardOffer] {
-            if (ResourcesChanged) ResourcesChanged->Dispatch();
-            if (shardOffer) {
-                if (DiceShardsChanged) DiceShardsChanged->Dispatch();
-            } else if (DiceAvailability) {
-                DiceAvailability->Dispatch(dice, true);
+    if (!view->IsShardOffer()) {
+        FlyIn(Raw(Gold), fixed->Gold(), view->GoldLabel(), 0.0f)->Then(this, [this, done, dice] {
+            auto finish = [this, done, dice] {
+                if (ResourcesChanged) ResourcesChanged->Dispatch();
+                if (DiceAvailability) DiceAvailability->Dispatch(dice, true);
+                done->Resolve();
+            };
+            MakeInfoDice();
+            if (!DiceInfoDialog || !diceForInfo_) {
+                finish();
+                return;
             }
+            HideDialog(true);
+            const Layer* diceLayer = Layers::GetLayer("Dice");
+            DiceInfoDialog->OpenClaim(diceForInfo_, &view->GameObject().Transform(), diceLayer ? diceLayer->Index() : 0)
+                ->Finally(this, [this, finish] {
+                    // The claimed die was the card's: a later opening builds its own.
+                    if (diceForInfo_) diceForInfo_->GameObject().Destroy();
+                    diceForInfo_ = {};
+                    finish();
+                });
+        });
+        return done;
+    }
+    // The meter wakes, and takes its services, as it is switched on; it stands where the note on the excess was.
+    SetShown(view->shardsToDice.excessLabel, false);
+    if (view->shardMeter) view->shardMeter->GameObject().SetActive(true);
+    auto shards = view->shardMeter ? view->shardMeter->Collect(dice, fixed->Shards(), 0) : plat::ResolvedPromise();
+    const ShardsToDiceElements& panel = view->shardsToDice;
+    const bool diamonds = fixed->Diamonds() > 0;
+    plat::Ref<plat::Promise<>> diamondsIn = plat::ResolvedPromise();
+    if (diamonds) {
+        if (panel.diamondsRoot) {
+            panel.diamondsRoot->SetLocalScale(glm::vec3(0.0f));
+            panel.diamondsRoot->GameObject().SetActive(true);
+            plat::tween::Scale(plat::Tweens(), *panel.diamondsRoot, glm::vec3(1.0f), 0.15f).SetDelay(0.05f);
+        }
+        if (panel.shardsRoot)
+            plat::tween::Scale(plat::Tweens(), *panel.shardsRoot, glm::vec3(0.0f), 0.15f).SetDelay(0.1f);
+        diamondsIn = FlyIn(Raw(Diamonds), fixed->Diamonds(), view->DiamondsLabel(), 0.3f);
+    }
+    auto gold = FlyIn(Raw(Gold), fixed->Gold(), view->GoldLabel(), diamonds ? 0.15f : 0.0f);
+    kestrel::promise::PromiseUtil::All(std::vector<plat::Ref<plat::Promise<>>>{shards, diamondsIn, gold})
+        ->Then(this, [this, done] {
+            if (ResourcesChanged) ResourcesChanged->Dispatch();
+            if (DiceShardsChanged) DiceShardsChanged->Dispatch();
             done->Resolve();
         });
     return done;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@
 #include "game/data/available_dice.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/direct_open_dialog.h"
+#include "game/dice/dice_info_dialog.h"
 #include "game/dice/dice_signals.h"
 #include "game/dice/dice_view.h"
+#include "game/level/core/dice_builder.h"
 #include "game/localization/lang.h"
 #include "game/player/device_data.h"
 #include "game/player/sync/resource_container.h"
@@ -28,6 +31,7 @@
 #include "game/shop/purchase/shop_dialog_mediator.h"
 
 namespace plat::render {
+class Camera;
 class DrawList;
 class Material;
 }  // namespace plat::render
@@ -43,7 +47,7 @@ class Transform;
 namespace Harrowdel {
 
 class IOverlay;
-class IDiceBuilder;
+class ShardMeter;
 
 namespace Offers {
 
@@ -128,8 +132,46 @@ class BoosterOfferDialog : public OfferDialog {
     void SetNormalPrice(const std::string& price);
 };
 
+// The glow of one die, where it should not take the dialog's common intensity.
+struct DiceSpecificIntensity {
+    std::string dice;
+    float intensity = 1.0f;
+};
+
+// The panel of a die the player does not own yet: its name, its evolution stars (`left`) and the gold with it
+// (`right`), with the divider `plus` between them while both show.
+struct NewDiceElements {
+    plat::Ref<plat::GameObject> root;
+    plat::Ref<plat::Text> nameLabel;
+    std::vector<plat::Ref<plat::GameObject>> stars;
+    plat::Ref<plat::Image> diceBadge;
+    plat::Ref<plat::Text> goldLabel;
+    plat::Ref<plat::RectTransform> left;
+    plat::Ref<plat::RectTransform> right;
+    plat::Ref<plat::GameObject> plus;
+};
+
+// The panel of shards of a die: their count, the gold and the diamonds paid for shards the die cannot use, and the
+// note that says so. `adjustable` moves by `adjustIfNoExcess` when there is no such note.
+struct ShardsToDiceElements {
+    plat::Ref<plat::GameObject> root;
+    plat::Ref<plat::Text> nameLabel;
+    plat::Ref<plat::RectTransform> shardsRoot;
+    plat::Ref<plat::Text> shardsLabel;
+    plat::Ref<plat::RectTransform> diamondsRoot;
+    plat::Ref<plat::Text> diamondsLabel;
+    plat::Ref<plat::Text> goldLabel;
+    plat::Ref<plat::GameObject> excessLabel;
+    plat::Ref<plat::RectTransform> adjustable;
+    float adjustIfNoExcess = 0.0f;
+    plat::Ref<plat::RectTransform> left;
+    plat::Ref<plat::RectTransform> right;
+    plat::Ref<plat::GameObject> plus;
+};
+
 // A die for money: a new die with its evolution stars and gold, or shards of one the player owns with gold and the
-// diamonds paid for shards it cannot use. The die turns in 3D over the dialog, drawn by the dialog's own camera.
+// diamonds paid for shards it cannot use. The die turns in 3D over its element's backdrop and its portrait, with its
+// glow, drawn over the dialog; the info button shows the die's card.
 class DiceOfferDialog : public OfferDialog {
   public:
     plat::InjectOptional<IAvailableDice> AvailableDice;
@@ -143,33 +185,36 @@ class DiceOfferDialog : public OfferDialog {
     plat::Ref<plat::GameObject> waterBg;
     plat::Ref<plat::GameObject> misfortuneBg;
     plat::Ref<plat::GameObject> airBg;
+    // The portrait is made under the first and its parts moved to the second, which stands in front of the die.
+    plat::Ref<plat::RectTransform> portraitBgContainer;
+    plat::Ref<plat::RectTransform> portraitFgContainer;
     // Where the 3D die stands, and how fast it turns (degrees a second).
     plat::Ref<plat::RectTransform> diceContainer;
     float turnSpeed = 40.0f;
     float diceScale = 1.0f;
-    // The new-die panel.
-    plat::Ref<plat::GameObject> newDiceRoot;
-    plat::Ref<plat::Text> newDiceName;
-    std::vector<plat::Ref<plat::GameObject>> stars;
-    plat::Ref<plat::Text> newDiceGold;
-    // The shard panel.
-    plat::Ref<plat::GameObject> shardsRoot;
-    plat::Ref<plat::Text> shardsName;
-    plat::Ref<plat::Text> shardsLabel;
-    plat::Ref<plat::GameObject> diamondsRoot;
-    plat::Ref<plat::Text> diamondsLabel;
-    plat::Ref<plat::Text> shardsGold;
-    // Shown when shards the die cannot use were turned into diamonds.
-    plat::Ref<plat::GameObject> excessLabel;
+    // The glow's strength: below 1 it thins the emission.
+    float particleIntensity = 1.0f;
+    std::vector<DiceSpecificIntensity> intensities;
+    NewDiceElements newDice;
+    ShardsToDiceElements shardsToDice;
+    plat::Ref<ShardMeter> shardMeter;
+    plat::Ref<plat::Button> infoButton;
+
+    plat::Event<> InfoClicked;
 
     void Init() override;
     void CleanUp() override;
     plat::Ref<plat::Text> SubtitleLabel() const override;
     bool IsShardOffer() const { return FixedContents && FixedContents->Shards() > 0; }
-    // The die shown, for the checks; empty until it was built.
-    plat::Ref<plat::GameObject> DiceObject() const { return diceObject_; }
+    // The die shown; empty until it was built.
+    plat::Ref<IDiceView> DiceView() const { return diceView_; }
+    plat::Ref<plat::GameObject> DiceObject() const;
     const std::string& DiceBuiltFor() const { return diceCreatedFrom_; }
-    plat::Ref<plat::Text> GoldLabel() const { return IsShardOffer() ? shardsGold : newDiceGold; }
+    // Where the fly-ins start.
+    plat::Ref<plat::Text> GoldLabel() const;
+    plat::Ref<plat::Text> DiamondsLabel() const { return shardsToDice.diamondsLabel; }
+    // The glow's strength for a die.
+    float IntensityOf(const std::string& dice) const;
 
   protected:
     void Awake() override;
@@ -178,10 +223,23 @@ class DiceOfferDialog : public OfferDialog {
 
   private:
     void BuildDice(const std::string& name);
+    void ShowPortrait(const IDiceView& dice);
+    void ShowGlow();
+    void InitShards(const IOfferContents& fixed, const OfferContents& configured);
+    void InitNewDice(const IOfferContents& fixed, const OfferContents& configured);
+    // Shows left and right as they apply: both at their first places with the divider, or the one alone centred.
+    void Arrange(const plat::Ref<plat::RectTransform>& left, bool showLeft, const plat::Ref<plat::RectTransform>& right,
+                 bool showRight, const plat::Ref<plat::GameObject>& plus);
+    float FirstX(plat::RectTransform& element);
     void AddDiceItems(plat::render::DrawList& list);
 
-    plat::Ref<plat::GameObject> diceObject_;
+    std::vector<plat::Ref<plat::GameObject>> toDestroy_;
+    plat::Ref<IDiceView> diceView_;
     std::string diceCreatedFrom_;
+    std::optional<float> origPosY_;
+    // Keyed by identity: the elements are the dialog's own parts, held by the fields above.
+    std::map<const plat::RectTransform*, float> originalPositions_;
+    std::unique_ptr<plat::render::Camera> glowCamera_;
     bool drawing_ = false;
 };
 
@@ -255,13 +313,33 @@ class BoosterOfferDialogMediator : public OfferDialogMediator<BoosterOfferDialog
     plat::Ref<plat::Promise<>> OnPurchaseCompleted() override;
 };
 
+// Sells a die: the info button shows the die's card over a hidden dialog, and a bought new die is claimed on that card
+// before the dialog closes; bought shards fill the die's shard meter.
 class DiceOfferDialogMediator : public OfferDialogMediator<DiceOfferDialog> {
   public:
+    plat::InjectOptional<IDiceInfoDialog> DiceInfoDialog;
+    plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
+    plat::InjectOptional<IAvailableDice> AvailableDice;
+    plat::InjectOptional<IDiceBuilder> DiceBuilder;
     plat::InjectOptional<DiceAvailabilitySignal> DiceAvailability;
     plat::InjectOptional<DiceShardsChangedSignal> DiceShardsChanged;
 
+    // The die the card shows; empty until the first use.
+    plat::Ref<IDiceView> InfoDice() const { return diceForInfo_; }
+
   protected:
+    void AfterViewInit() override;
+    void OnDestroy() override;
     plat::Ref<plat::Promise<>> OnPurchaseCompleted() override;
+
+  private:
+    void OnInfoClicked();
+    void MakeInfoDice();
+    void HideDialog(bool hidden);
+
+    plat::Ref<IDiceView> diceForInfo_;
+    std::string infoDiceName_;
+    bool listeningForInfo_ = false;
 };
 
 // An offer's entry in the shop's special section: its title, its amounts, its price and the time it has left. A tap

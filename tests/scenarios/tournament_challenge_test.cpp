@@ -19,6 +19,9 @@
 #include "platform/ui/ui_text.h"
 #include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
+#if HARROWDEL_CHEATS
+#include "game/cheats/tournament_cheats.h"
+#endif
 
 namespace {
 
@@ -203,6 +206,17 @@ TEST_P(TournamentChallengeScore, KillsHitsAndEmptyTurnsAreTheEvidenceThePieceSho
 TEST_P(TournamentChallengeClosing, TheLastSecondsCountOverTheBoardAndTheCloseEndsTheLegAsALoss) {
     ASSERT_NO_FATAL_FAILURE(IntoSecondLeg());
     EXPECT_TRUE(Countdowns().empty()) << "no countdown minutes before the close";
+#if HARROWDEL_CHEATS
+    // A development build's score menu moves either figure, never below none.
+    auto cheat = challenge_->GameObject().GetComponent<Cheat::TournamentChallengeCheatMediator>();
+    ASSERT_TRUE(cheat) << "the piece's menu is bound in a development build";
+    cheat->ChangeScore(-1000);
+    cheat->ChangeScore(-1000);
+    EXPECT_EQ(challenge_->Score(), 0);
+    EXPECT_EQ(challenge_->scoreText->Content(), "0");
+    cheat->ChangeHighscore(100);
+    EXPECT_EQ(challenge_->highscoreText->Content(), "4 100");
+#endif
     const int attempts = Record().tournamentProgress.Attempts;
     // Nine seconds before the close.
     auto parameters = SceneService<TournamentLevelParameters>();

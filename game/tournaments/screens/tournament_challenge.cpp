@@ -59,9 +59,8 @@ plat::Ref<plat::Promise<>> HighscoreToBeat::ScoreBeatenCeremony(ITournamentChall
     EffectComponent* effect = challenge.NewHighscoreEffect();
     if (!effect) return plat::ResolvedPromise();
     plat::Ref<EffectComponent> held(effect);
+    // It waits hidden at no size; its effect grows it in and takes it away again.
     effect->SetActive(true);
-    // A new best that the play of the level hides again must not scale in at zero.
-    effect->Transform().SetLocalScale(glm::vec3(1.0f));
     plat::Ref<IEffector> played = effect->Play();
     if (!played) return plat::ResolvedPromise();
     auto done = plat::MakePromise<>();

@@ -274,7 +274,7 @@ void TournamentLevelEndDialogMediator::OnOpen() {
         plat::Ref<plat::Promise<>> best = plat::ResolvedPromise();
         if (challenge && (self->leg_.newHighscore || self->view->alwaysHighscore))
             if (EffectComponent* effect = challenge->LevelEndNewHighscore()) {
-                effect->Transform().SetLocalScale(glm::vec3(1.0f));
+                effect->SetActive(true);
                 best = effect->PlaySequence(1.0f);
             }
         best->Finally(self.Get(), [self, challenge] {

@@ -46,7 +46,8 @@ void BindRecordCheats(AbstractSceneContext& context, DialogBinder&) {
     game.Mediation().Bind<JournalButton>().To<JournalButtonCheatMediator>();
     game.Mediation().Bind<CalendarButton>().To<CalendarButtonCheatMediator>();
     game.Mediation().Bind<DiceInfoDialog>().To<DiceInfoDialogCheatMediator>();
-    // TODO(tournaments): the tournament challenge's score menu and the pre-level dialog's leaderboard menus.
+    // The tournament piece's score menu is bound with the level's cheats.
+    // TODO(tournaments): the pre-level dialog's leaderboard menus ("To Top", "Down", "Rank Increase").
 }
 
 SceneExtensionRegistrar recordCheats("Meta", &BindRecordCheats);

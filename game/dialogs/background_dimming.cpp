@@ -89,6 +89,11 @@ void BackgroundDimming::Hide(IDialog& dialog) {
     stateChanged_.Dispatch(BackgroundDimmingState{false, false});
 }
 
+void BackgroundDimming::RefreshBlur() {
+    if (blurringDialogs_.empty() || !DialogStack || !DialogStack->IsAnyDialogOpen()) return;
+    Blur(true);
+}
+
 void BackgroundDimming::SwitchHudCamera(bool on) {
     plat::Ref<IHudCamera> camera = HudCamera ? HudCamera() : plat::Ref<IHudCamera>();
     if (camera) camera->Camera().GameObject().SetActive(on);

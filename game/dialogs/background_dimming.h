@@ -49,6 +49,9 @@ class IBackgroundDimming {
     // color may be null: the default dim colour.
     virtual void Show(IDialog& dialog, const kestrel::engine::OverridingColor* color) = 0;
     virtual void Hide(IDialog& dialog) = 0;
+    // Shows or hides the views that follow the dim (the resource bars) again for the top dialog, after that dialog
+    // changed whether it shows them.
+    virtual void RefreshBlur() = 0;
 };
 
 class BackgroundDimming : public kestrel::engine::EngineComponent,
@@ -75,6 +78,7 @@ class BackgroundDimming : public kestrel::engine::EngineComponent,
     plat::Color Color() const override;
     void Show(IDialog& dialog, const kestrel::engine::OverridingColor* color) override;
     void Hide(IDialog& dialog) override;
+    void RefreshBlur() override;
     // The tap on the dim.
     void OnPointerClick(plat::PointerEventData& event) override;
     void Tap();

@@ -38,8 +38,8 @@ class TournamentLobby : public InProcessServer, public ScenarioGame {
     }
 
     // A returning player far enough on the map for the entry, with energy to spare, whose start-up has joined the
-    // day's and the week's boards.
-    void ReturnJoined() {
+    // day's and the week's boards; with dayTeam, today's tournament team is set.
+    void ReturnJoined(bool dayTeam = true) {
         WaitForLogin();
         ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
         SettleOnMap();
@@ -51,7 +51,7 @@ class TournamentLobby : public InProcessServer, public ScenarioGame {
         ASSERT_TRUE(Until([&] { return service->Available(); }, 600));
         plat::Ref<IDicePositioner> positioner = service->GetDicePositioner(service->Tournament()->SpanningIndex());
         const char* team[] = {"Knight", "Wizard", "Orc"};
-        for (int slot = 0; slot < 3; ++slot) {
+        for (int slot = 0; dayTeam && slot < 3; ++slot) {
             auto die = Record().FindDice(team[slot], true);
             ASSERT_TRUE(die) << team[slot];
             positioner->SetPosition(*die, slot);
@@ -113,6 +113,27 @@ TEST_F(TournamentLobby, StartLeadsThroughTheTeamToTheFirstLegAndPaysItsEnergyOnc
     EXPECT_EQ(run.Progress(), 0);
     EXPECT_EQ(run.Scores().size(), 1u) << "the first leg's evidence is open";
     EXPECT_TRUE(today->Matches(run)) << "the run keeps the board it joined";
+}
+
+TEST_F(TournamentLobby, ADayWithoutATeamStartsFromTheMapsTeamWithoutAQuestion) {
+    ASSERT_NO_FATAL_FAILURE(ReturnJoined(false));
+    auto service = Root().GetInstance<ITournamentService>();
+    plat::Ref<IDicePositioner> day = service->GetDicePositioner(service->Tournament()->SpanningIndex());
+    plat::Ref<TournamentPrelevelDialog> lobby = OpenLobby();
+    ASSERT_TRUE(lobby);
+    lobby->BottomButton()->onClick.Dispatch();
+    plat::Ref<PrelevelDialog> team;
+    ASSERT_TRUE(Until([&] { return team = Open<PrelevelDialog>(); }, 600)) << out_.str();
+    int seated = 0;
+    for (const auto& die : Record().DiceList()) {
+        if (!die || !die->Unlocked() || die->Position() < 0) continue;
+        EXPECT_EQ(day->GetPosition(*die), die->Position()) << die->Type();
+        ++seated;
+    }
+    EXPECT_GT(seated, 0);
+    // No question about the team: the start goes straight into the leg.
+    team->StartGameButton()->onClick.Dispatch();
+    ASSERT_TRUE(InLevel()) << out_.str();
 }
 
 TEST_F(TournamentLobby, ARunWithALegClearedGoesOnFreeWithItsDifficultyAndDamage) {

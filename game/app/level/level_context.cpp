@@ -230,7 +230,7 @@ void LevelContext::BindMediators() {
     Mediation().Bind<ItemView>().To<ItemMediator>();
     Mediation().Bind<ObstacleView>().To<ObstacleMediator>();
     Mediation().Bind<RewardPopulator>().To<RewardPopulatorMediator>();
-    // TODO(tournaments): TournamentChallenge, with ITournamentScoreCounter to a singleton TournamentScoreCounter.
+    // A tournament leg's piece (TournamentChallenge) and its score counter come with the tournament's ender.
     Mediation().Bind<LevelChallengeContainer>().To<LevelChallengeContainerMediator>();
 }
 

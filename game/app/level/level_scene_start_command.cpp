@@ -112,12 +112,19 @@ void LevelSceneStartCommand::SendStartedEvent(const SelectedLevel& selected, Har
                 analytics::EnumValue{"Titan", static_cast<int>(LevelType::Titan)}, name, attempts);
             break;
         }
+        case LevelType::Tournament: {
+            const InstancePtr tournament = TournamentService ? TournamentService->Tournament() : InstancePtr();
+            if (!tournament) break;
+            Analytics->Get<SideMissionStarted>()->Send(
+                analytics::EnumValue{"Tournament", static_cast<int>(LevelType::Tournament)},
+                tournament->Name().value_or(""), player.tournamentProgress.Progress());
+            break;
+        }
         case LevelType::Adventure:
             // TODO(events): SideMissionStarted (Adventure, the selected side mission's name, its progress read with
             // SideMissionProgress); the side missions service names the selected mission.
         default:
-            // TODO(tournaments): Tournament; TODO(events): DailyEvent, SpecialEvent, RecurringEvent. TimeMachine and
-            // Test levels send nothing.
+            // TODO(events): DailyEvent, SpecialEvent, RecurringEvent. TimeMachine and Test levels send nothing.
             break;
     }
 }

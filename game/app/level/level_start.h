@@ -27,6 +27,7 @@
 #include "game/player/sync/player_loader.h"
 #include "game/player/sync/syncable.h"
 #include "game/titans/titans_service.h"
+#include "game/tournaments/service/tournament_service.h"
 #include "platform/inject/command_binder.h"
 #include "platform/inject/inject.h"
 #include "platform/scene/routine.h"
@@ -60,7 +61,8 @@ class LevelSceneStartCommand : public plat::Command {
     plat::InjectOptional<IEpisodeList> EpisodeList;
     // TODO(events): IDailyLevelStatus, IRecurringEventService, ISpecialEventService and ISideMissionsService, whose
     // progress the started event of their levels names.
-    // TODO(tournaments): ITournamentService, the running tournament.
+    // The running tournament, whose name a tournament leg's started event names.
+    plat::InjectOptional<ITournamentService> TournamentService;
     // The current titan, whose attempts a titan level counts.
     plat::InjectOptional<ITitansService> TitansService;
 

@@ -89,7 +89,7 @@ bool RegisterLevelChallenger(LevelChallengerMaker maker) {
 
 plat::Ref<ILevelChallenger> CreateLevelChallenger(plat::InjectionBinder& binder,
                                                   const plat::Ref<ILevelChallenge>& challenge) {
-    // TODO(tournaments): the tournaments' challenges register challengers of their own.
+    // Each kind of level with a challenger of its own (daily levels, side missions, tournament legs) registers it.
     for (LevelChallengerMaker maker : ChallengerMakers()) {
         if (plat::Ref<LevelChallenger> own = challenge ? maker(challenge) : plat::Ref<LevelChallenger>()) {
             own->SetChallengeBase(challenge);

@@ -20,6 +20,12 @@ void PauseMenuMediator::OnRegister() {
     if (auto button = view->FaceInfoButton()) button->onClick.AddListener(this, [this] { ToggleFaceInfo(); });
     ShowTitle();
     if (auto bottom = view->BottomButton()) bottom->onClick.AddListener(this, [this] { Close(); });
+    // A menu swept away with the whole stack (the tournament's close ends the level over it) lets the level run
+    // again, as its own close does.
+    view->OnClose().AddListener(this, [this] {
+        if (Time) Time->SetTimeScale(1.0f);
+        plat::SetScreenSleepTimeout(sleepTimeoutBeforeOpen_);
+    });
 }
 
 void PauseMenuMediator::ToggleMute(const char* channel) {

@@ -330,8 +330,8 @@ void PrelevelDialogMediatorBase<V>::UpdateDifficultySelectorStates() {
     V& dialog = Dialog();
     std::vector<plat::Ref<LevelDifficultySelector>> selectors;
     dialog.GetDifficultySelectors(selectors);
-    // TODO(tournaments): the tournament record's MaxDifficultyModifier; 1 until it carries one.
-    const float modifier = 1.0f;
+    // A difficulty opens when the team's power times the tournament feature's modifier reaches its recommendation.
+    const float modifier = TournamentFeature ? TournamentFeature->MaxDifficultyModifier() : 1.0f;
     const int limit = selectors.empty() ? 0 : static_cast<int>(std::max(modifier, 1.0f) * selectors[0]->TeamPower());
     int current = 0;
     for (size_t i = 0; i < selectors.size(); ++i)

@@ -4,6 +4,15 @@
 
 namespace Harrowdel {
 
+namespace {
+
+const bool kChallenger = RegisterLevelChallenger([](const plat::Ref<ILevelChallenge>& challenge) {
+    if (!dynamic_cast<const ITournamentFeature*>(challenge.Get())) return plat::Ref<LevelChallenger>();
+    return plat::Ref<LevelChallenger>(plat::New<TournamentLevelChallenger>());
+});
+
+}  // namespace
+
 TournamentLevelParameters::TournamentLevelParameters(std::string title, plat::Ref<ILevelChallenge> challenge,
                                                      InstancePtr tournament, LeaderboardPtr dailyLeaderboard,
                                                      LeaderboardPtr weeklyLeaderboard,
@@ -24,8 +33,18 @@ const ::Harrowdel::Tournament* TournamentLevelParameters::Asset() const {
 }
 
 void TournamentLevelParameters::InjectExtra(plat::Context& sceneContext) {
+    // The rest of a leg is reached through these: the tournament, its boards and the run's difficulty. The run and
+    // its evidence are read from the player record at each use, since a lost leg replaces the run; the HUD's piece
+    // is kept in a slot that the tournament's ender binds.
     sceneContext.Injection().Bind<TournamentLevelParameters>().ToValue(plat::Ref<TournamentLevelParameters>(this));
-    // TODO(tournaments): the run, its evidence, both leaderboards and the challenge view.
+}
+
+void TournamentLevelChallenger::GetOccupantReplacements(std::vector<OccupantReplacement>& result) {
+    const InstancePtr instance = Parameters ? Parameters->Tournament() : InstancePtr();
+    const ::Harrowdel::Tournament* tournament = instance ? instance->Tournament().Peek() : nullptr;
+    if (!tournament) return;
+    const std::vector<OccupantReplacement>& own = tournament->OccupantReplacements();
+    result.insert(result.end(), own.begin(), own.end());
 }
 
 plat::Color TournamentLevelParameters::TileColor() const {

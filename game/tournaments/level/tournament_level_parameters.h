@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/level_parameters.h"
+#include "game/level/board/level_challenges.h"
 #include "game/tournaments/service/tournament_instance.h"
 
 namespace Harrowdel {
@@ -48,6 +49,17 @@ class TournamentLevelParameters : public LevelParameters {
     int leg_;
     bool disableInitialCharge_;
     std::vector<OccupantOverride> overrides_;
+};
+
+// The challenger of a leg: the tournament's own occupant replacements, on every level whether cleared before or not.
+class TournamentLevelChallenger : public DefaultChallenger {
+  public:
+    plat::InjectOptional<TournamentLevelParameters> Parameters;
+
+  protected:
+    void GetOccupantReplacements(std::vector<OccupantReplacement>& result) override;
+    void GetItemTransformations(std::vector<ItemTransformation>&) override {}
+    bool Replace() override { return true; }
 };
 
 }  // namespace Harrowdel

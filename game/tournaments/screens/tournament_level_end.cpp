@@ -51,6 +51,9 @@ const bool kStrategies = [] {
                 return counter;
             })
             .ToSingleton();
+        // The HUD's tournament piece, which the ender and the end dialog's score lines reach through the slot.
+        injection.Bind<TournamentChallengeSlot>().ToSingleton();
+        context.Mediation().Bind<TournamentChallenge>().To<TournamentChallengeMediator>();
         context.Mediation().Bind<ReviveDialog>().To<TournamentReviveDialogMediator>();
         context.Mediation().Bind<PauseMenu>().To<TournamentPauseMenuMediator>();
         if (auto* game = dynamic_cast<kestrel::context::GameContext*>(&context)) {
@@ -80,7 +83,7 @@ void TournamentLevelEnder::EndLevel(bool win) {
     if (plat::Ref<IMetaRecorder> recorder = MetaRecorder()) recorder->RecordResult(win, CompletedFirstTime());
     ended_ = true;
     UpdateQuests(win);
-    // TODO(tournaments): the tournament challenge's EndLevel, which turns the score view to its end display.
+    if (Challenge && Challenge->challenge) Challenge->challenge->EndLevel();
     Dialog->DirectOpen(win);
 }
 
@@ -139,9 +142,10 @@ void TournamentLevelEndScore::Start() {
     if (effect) effect->Started().AddListener(this, &TournamentLevelEndScore::StartEffect);
 }
 
-void TournamentLevelEndScore::StartEffect(float) {
+void TournamentLevelEndScore::StartEffect(float duration) {
     if (effect) effect->Started().RemoveListener(this, &TournamentLevelEndScore::StartEffect);
-    // TODO(tournaments): the challenge's Change by this part's score over the effect's duration.
+    // The piece's end score counts up by this line's score while the line grows in.
+    if (Challenge && Challenge->challenge) Challenge->challenge->Change(score_, duration);
 }
 
 void TournamentLevelEndScore::SetScore(int score) {
@@ -262,9 +266,24 @@ void TournamentLevelEndDialogMediator::OnOpen() {
     TournamentLevelEndDialog& dialog = *view;
     plat::Ref<plat::Promise<>> played = plat::ResolvedPromise();
     if (EffectComponent* container = dialog.Container()) played = container->PlaySequence(1.0f);
-    // TODO(tournaments): the challenge's LevelEndNewHighscore on a new best (or alwaysHighscore), then its
-    // ScoreEffect, before the way back.
-    played->Then(this, [this] { ReturnToMap(); }).Fail(this, [this](const plat::Error&) { ReturnToMap(); });
+    // Then the piece's new best, on a new best of the day, and its end score's own effect, before the way back.
+    plat::Ref<TournamentLevelEndDialogMediator> self(this);
+    auto ending = [self] {
+        plat::Ref<ITournamentChallenge> challenge;
+        if (self->Challenge) challenge = self->Challenge->challenge;
+        plat::Ref<plat::Promise<>> best = plat::ResolvedPromise();
+        if (challenge && (self->leg_.newHighscore || self->view->alwaysHighscore))
+            if (EffectComponent* effect = challenge->LevelEndNewHighscore()) {
+                effect->SetActive(true);
+                best = effect->PlaySequence(1.0f);
+            }
+        best->Finally(self.Get(), [self, challenge] {
+            EffectComponent* score = challenge ? challenge->ScoreEffect() : nullptr;
+            plat::Ref<plat::Promise<>> shown = score ? score->PlaySequence(1.0f) : plat::ResolvedPromise();
+            shown->Finally(self.Get(), [self] { self->ReturnToMap(); });
+        });
+    };
+    played->Then(this, ending).Fail(this, [ending](const plat::Error&) { ending(); });
 }
 
 void TournamentLevelEndDialogMediator::ReturnToMap() {

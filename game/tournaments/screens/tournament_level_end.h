@@ -23,6 +23,7 @@
 #include "game/level/dialogs/pause_menu_mediator.h"
 #include "game/level/dialogs/revive_dialog.h"
 #include "game/tournaments/level/tournament_level_parameters.h"
+#include "game/tournaments/screens/tournament_challenge.h"
 #include "game/tournaments/service/leaderboard_service.h"
 #include "game/tournaments/tournament_score_counter.h"
 
@@ -49,6 +50,7 @@ class ITournamentLevelEnder {
 class TournamentLevelEnder : public LevelEnderDelegate, public ITournamentLevelEnder {
   public:
     plat::Inject<ITournamentLevelEndDialog> Dialog;
+    plat::InjectOptional<TournamentChallengeSlot> Challenge;
 
     // A leg ended by the tournament's close offers no revive.
     bool SupportRevive() override { return !Ender->ForceEnded(); }
@@ -92,6 +94,7 @@ class TournamentLevelEndScore : public kestrel::engine::EngineComponent {
     plat::Ref<plat::Text> text;
     std::string localizationKey;
     plat::InjectOptional<ILang> Lang;
+    plat::InjectOptional<TournamentChallengeSlot> Challenge;
 
     void SetScore(int score);
     void Skip();
@@ -150,6 +153,7 @@ class TournamentLevelEndDialogMediator : public DialogMediator<TournamentLevelEn
     plat::InjectOptional<IQuestService> QuestService;
     plat::InjectOptional<ITimeChanger> TimeChanger;
     plat::InjectOptional<Debugging::IEndOfLevelIssueTracker> EndOfLevelIssueTracker;
+    plat::InjectOptional<TournamentChallengeSlot> Challenge;
 
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
     const TournamentLegEnd& Leg() const { return leg_; }

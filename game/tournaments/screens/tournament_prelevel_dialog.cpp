@@ -1,9 +1,11 @@
 #include "game/tournaments/screens/tournament_prelevel_dialog.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "framework/backend/analytics/game_events.h"
 #include "framework/engine/engine_services.h"
+#include "game/dialogs/background_dimming.h"
 #include "game/dice/dice_view.h"
 #include "game/localization/lang.h"
 #include "game/tournaments/level/tournament_level_parameters.h"
@@ -298,6 +300,8 @@ void TournamentPrelevelDialogMediator::Ceremony() {
     TournamentCeremony(dialog.daily)->Finally(this, [this] {
         TournamentCeremony(BoardRef(view->weekly))->Finally(this, [this] {
             view->SetShowResources(true);
+            // The bars were hidden under the dim for the climb: they come back now, not at the next dialog.
+            if (plat::Ref<IBackgroundDimming> dimming = view->BackgroundDimming()) dimming->RefreshBlur();
             view->SetCeremony(false);
             SetCanBackButtonClose(true);
         });
@@ -405,6 +409,7 @@ void TournamentPrelevelDialogMediator::PlayTournament() {
         return;
     }
     if (!PrelevelDialog) return;
+    StartWithMapTeam(*positioner);
     std::vector<plat::Ref<ILevelDifficulty>> offered;
     for (const ILevelDifficulty* difficulty : difficulties)
         if (difficulty)
@@ -427,6 +432,17 @@ void TournamentPrelevelDialogMediator::PlayTournament() {
     // price. The leg's own parameters replace these once the player starts it.
     MetaRecorder->SelectLevel(LevelType::Tournament, level, nullptr, GetCost().energy, nullptr);
     PrelevelDialog->DirectOpen(options);
+}
+
+void TournamentPrelevelDialogMediator::StartWithMapTeam(const IDicePositioner& positioner) {
+    const auto& dice = Player->Data()->DiceList();
+    const bool empty = std::none_of(dice.begin(), dice.end(), [&positioner](const auto& die) {
+        return die && die->Unlocked() && positioner.GetPosition(*die) >= 0;
+    });
+    if (!empty) return;
+    // The day's first team is the map's, rather than empty slots that the start would question.
+    for (const auto& die : dice)
+        if (die && die->Unlocked() && die->Position() >= 0) positioner.SetPosition(*die, die->Position());
 }
 
 void TournamentPrelevelDialogMediator::LoadLevel(plat::Ref<ILevelStrength> strength,

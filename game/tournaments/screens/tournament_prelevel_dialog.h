@@ -112,6 +112,8 @@ class TournamentPrelevelDialogMediator : public DialogMediator<TournamentPreleve
                                     Handler handler, IdReader serverId, ProfileRef profile);
     void InitDialog();
     PlayCost GetCost() const;
+    // A day whose team holds no die starts from the map's team.
+    void StartWithMapTeam(const IDicePositioner& positioner);
     void LoadLevel(plat::Ref<ILevelStrength> strength, const std::vector<Harrowdel::Dice>* dice, int difficulty);
     void PlayNext(plat::Ref<ILevelStrength> strength, const std::vector<Harrowdel::Dice>* dice, int difficulty);
     void Ceremony();

@@ -94,7 +94,7 @@ MISTAKES = [
      "Fire, fromLevelIndex: 0}]\n    steps:\n      - {type: UnlockCondition, unlockCondition: {questId: fire}}",
      'no unique quest of the quest record has the id "fire"'),
     # The story's end left behind on an earlier episode while the map goes on.
-    ("LiveFeatures/journal/journal.yaml", "{level: 80, page: 13}", "{level: 70, page: 13}",
+    ("LiveFeatures/journal/journal.yaml", "{level: 100, page: 16}", "{level: 70, page: 16}",
      "the story's last page, which ends the story, is on level 70, before the map's last episode (E05"),
 ]
 

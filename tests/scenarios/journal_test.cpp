@@ -134,7 +134,7 @@ TEST_P(Journal, TheLastStoryPageOpensTheEndOfTheStory) {
     // Every normal level won up to the one that carries the story's last page: that page is found, the rest are
     // read.
     Return(-1, -1);
-    EXPECT_GE(endLevel_, 80) << "the story ends before the sands";
+    EXPECT_GE(endLevel_, 100) << "the story ends before the Lord of the Dunes";
     EXPECT_EQ(Count(), Count(pages_));
     OpenJournal();
     plat::Ref<JournalDialog> journal = Shown<JournalDialog>();

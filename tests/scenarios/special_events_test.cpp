@@ -14,6 +14,7 @@
 #include "game/timed/hub/events_hub.h"
 #include "platform/ui/ui_text.h"
 #include "tests/scenarios/scenario_game.h"
+#include "tests/scenarios/side_activity_log.h"
 
 namespace Harrowdel {
 namespace {
@@ -87,11 +88,17 @@ TEST_F(SpecialEvents, ARunningEventLeadsTheHubPlaysWithItsTeamAndCountsItsWinAnd
     Shot("special_event_hub");
 
     const std::string rowName = row->GameObject().Name();
+    auto started = plat::New<SideActivityLog>();
+    started->Listen(*Root().GetInstance<kestrel::analytics::IAnalytics>());
     ASSERT_EQ(Play("tap " + rowName +
                    "/Play\nframes 30\ntap Slot1\nwait Play\nframes 30\ntap Play\ndismiss Yes\n"
                    "wait Hud/HealthBar\nframes 30\n"),
               0)
         << out_.str();
+    ASSERT_EQ(started->sent.size(), 1u) << "the start names the event";
+    EXPECT_EQ(started->sent[0].playmode, "SpecialEvent");
+    EXPECT_EQ(started->sent[0].progressType, event->ShortId());
+    EXPECT_EQ(started->sent[0].progress, 0);
     Shot("special_event_level");
     const auto& selected = SceneService<IMetaRecorder>()->SelectedLevel();
     ASSERT_TRUE(selected);
@@ -192,11 +199,18 @@ TEST_F(SpecialEvents, TheWeeksEventCountsItsDifficultiesAndStartsAgainNextWeek) 
     for (const auto& candidate : Hub()->Rows())
         if (candidate->Type == Type::Recurring && candidate->playButton->Interactable()) row = candidate;
     ASSERT_TRUE(row);
+    const int progression = service->Progression();
+    auto started = plat::New<SideActivityLog>();
+    started->Listen(*Root().GetInstance<kestrel::analytics::IAnalytics>());
     ASSERT_EQ(Play("tap " + row->GameObject().Name() +
                    "/Play\nframes 30\ntap Slot1\nwait Play\nframes 30\ntap Play\ndismiss Yes\nwait Hud/HealthBar\n"
                    "frames 30\n"),
               0)
         << out_.str();
+    ASSERT_EQ(started->sent.size(), 1u) << "the start names the week's event";
+    EXPECT_EQ(started->sent[0].playmode, "RecurringEvent");
+    EXPECT_EQ(started->sent[0].progressType, week);
+    EXPECT_EQ(started->sent[0].progress, progression);
     auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(SceneService<ISwipeRoller>());
     ASSERT_TRUE(roller);
     roller->SetAutoPlayEnabled(true);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "framework/backend/identity/server_time.h"
+#include "game/app/meta/meta_ui.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/quests/quest_service.h"
 #include "game/timed/events/recurring_event_service.h"
@@ -179,14 +180,26 @@ TEST_F(SpecialEvents, TheMenusEventsEntryMarksTodayAndShowsTheDaysTheWeeksAndARu
     EXPECT_EQ(daily->timerTitle->Content(), "Ends in");
     EXPECT_FALSE(daily->remainingTime->Content().empty()) << "the banner counts down";
     Shot("events_entry");
+    plat::Ref<MetaUICanvas> canvas = Scenes().FindFirst<MetaUICanvas>();
+    ASSERT_TRUE(canvas);
+    EXPECT_FALSE(canvas->MainMenuParticles()) << "no event runs: the menu is clear";
 
-    RunFirstEventFor(3 * 3600);
+    plat::Ref<SpecialEventFeature> event = RunFirstEventFor(3 * 3600);
     auto mediator = entry->GameObject().GetComponent<EventsMenuUIMediator>();
     ASSERT_TRUE(mediator);
     mediator->Refresh();
     Frames(60);
     ASSERT_EQ(entry->BannerCount(), 3) << "the running special event joins them";
     EXPECT_FALSE(entry->Banners().back()->remainingTime->Content().empty());
+    plat::Ref<plat::GameObject> particles = canvas->MainMenuParticles();
+    ASSERT_TRUE(particles) << "the running event plays its particles over the menu";
+    EXPECT_TRUE(particles->Name().starts_with("MenuParticles")) << particles->Name();
+    Shot("events_entry_particles");
+    // Once the event is over, the next refresh clears them.
+    ASSERT_EQ(Play("clock 10860\nframes 60\n"), 0) << out_.str();
+    mediator->Refresh();
+    Frames(10);
+    EXPECT_FALSE(canvas->MainMenuParticles());
 }
 
 TEST_F(SpecialEvents, TheWeeksEventCountsItsDifficultiesAndStartsAgainNextWeek) {

@@ -53,7 +53,7 @@ class TeamPowerTutorialExecutor : public PrelevelTutorialExecutor<ITeamPowerTuto
     bool running_ = false;
 };
 
-// TODO(events): SelectDiceTutorial and SixDiceSkillsTutorial have no executor bound in this edition.
+// SelectDiceTutorial and SixDiceSkillsTutorial have no executor in this edition: their records never run.
 // An adventure's level that keeps dice out of the team: a word on it as its pre-level dialog opens.
 class RemovedDiceTutorialExecutor : public PrelevelTutorialExecutor<IRemovedDiceTutorial> {
   public:

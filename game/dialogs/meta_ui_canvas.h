@@ -2,6 +2,7 @@
 // behind a dialog takes no taps while the dialog shows.
 #pragma once
 
+#include "framework/io/resource_handle.h"
 #include "game/player/sync/resource_container.h"
 #include "platform/core/promise.h"
 #include "platform/tween/ease.h"
@@ -22,6 +23,9 @@ class IMetaUICanvas {
     virtual void SetOptionsInteractable(bool interactable) = 0;
     // The resource bars along the top of the meta screen, or none; a tutorial blocks their touches through them.
     virtual plat::Ref<IResourceContainer> ResourceContainerGroup() const = 0;
+    // Stops the particles playing over the menu and starts those of the loaded template; none leaves it clear. A
+    // canvas without a place for them shows none.
+    virtual void SetMainMenuParticles(const kestrel::io::PrefabHandle<>* particles) {}
 };
 
 }  // namespace Harrowdel

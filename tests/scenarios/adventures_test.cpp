@@ -14,6 +14,7 @@
 #include "game/timed/hub/events_hub.h"
 #include "game/timed/side_missions/side_missions_service.h"
 #include "tests/scenarios/scenario_game.h"
+#include "tests/scenarios/side_activity_log.h"
 
 namespace Harrowdel {
 namespace {
@@ -68,8 +69,14 @@ TEST_F(Adventures, ALevelWonFromTheHubMovesTheMissionOnAndReopensItsStepsWithThe
     EXPECT_EQ(Service()->GetProgress(Fire()), 0) << "listed now, the mission is no longer new";
     EXPECT_EQ(OpenSteps(), (std::vector<bool>{true, false, false, false, false, false, false, false}));
     Shot("adventure_steps");
+    auto started = plat::New<SideActivityLog>();
+    started->Listen(*Root().GetInstance<kestrel::analytics::IAnalytics>());
     ASSERT_EQ(Play("tap Step1\nwait Play\nframes 30\ntap Play\ndismiss Yes\nwait Hud/HealthBar\nframes 30\n"), 0)
         << out_.str();
+    ASSERT_EQ(started->sent.size(), 1u) << "the start names the adventure";
+    EXPECT_EQ(started->sent[0].playmode, "Adventure");
+    EXPECT_EQ(started->sent[0].progressType, "fire");
+    EXPECT_EQ(started->sent[0].progress, 0);
     const auto& selected = SceneService<IMetaRecorder>()->SelectedLevel();
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->type, LevelType::Adventure);

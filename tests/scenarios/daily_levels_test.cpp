@@ -12,6 +12,7 @@
 #include "game/timed/hub/events_hub.h"
 #include "platform/ui/ui_text.h"
 #include "tests/scenarios/scenario_game.h"
+#include "tests/scenarios/side_activity_log.h"
 
 namespace Harrowdel {
 namespace {
@@ -61,11 +62,17 @@ TEST_F(DailyLevels, AWonSlotRestsThenTheNextOpensOnTheSameLevelAndMidnightBrings
     ASSERT_EQ(Play("tap Viewport/Content/Events\nwait " + row + "/Play\nframes 30\n"), 0) << out_.str();
     ASSERT_TRUE(Hub());
     EXPECT_EQ(TimerTitle(day), "Ends in");
+    auto started = plat::New<SideActivityLog>();
+    started->Listen(*Root().GetInstance<kestrel::analytics::IAnalytics>());
     ASSERT_EQ(Play("tap " + row +
                    "/Play\nframes 30\ntap Slot1\nwait Play\nframes 30\ntap Play\ndismiss Yes\n"
                    "wait Hud/HealthBar\n"),
               0)
         << out_.str();
+    ASSERT_EQ(started->sent.size(), 1u) << "the start names the day's level";
+    EXPECT_EQ(started->sent[0].playmode, "DailyEvent");
+    EXPECT_EQ(started->sent[0].progressType, DayName(day));
+    EXPECT_EQ(started->sent[0].progress, 0);
     auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(SceneService<ISwipeRoller>());
     ASSERT_TRUE(roller);
     roller->SetAutoPlayEnabled(true);

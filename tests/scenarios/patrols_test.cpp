@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include "game/player/player.h"
 #include "game/quests/quest_service.h"
@@ -92,6 +94,18 @@ TEST_F(PatrolRoad, TwoOfThreeChestsForAFireAndAWaterDieAfterTheirTimeAndTheSlotG
     ASSERT_TRUE(Record().patrolState && (*Record().patrolState)[0].IsActivated()) << "the patrol is on its way";
     EXPECT_EQ(Record().energy, energy - 3);
     Shot("patrol_menu_started");
+    // The glint slides along the running bar, and comes round again.
+    plat::Ref<PatrolMenuUI> panel = Panel()->View();
+    ASSERT_TRUE(panel && panel->progressAnimation);
+    plat::Transform& sheen = panel->progressAnimation->GameObject().Transform();
+    std::vector<float> xs;
+    for (int i = 0; i < 12; ++i) {
+        xs.push_back(sheen.LocalPosition().x);
+        if (i == 4) Shot("patrol_menu_sheen");
+        ASSERT_EQ(Play("frames 20\n"), 0) << out_.str();
+    }
+    EXPECT_TRUE(std::ranges::any_of(xs, [&](float x) { return x > xs.front(); })) << "the glint moves";
+    EXPECT_TRUE(std::ranges::adjacent_find(xs, std::greater<>()) != xs.end()) << "and starts again from its place";
     const int quest = QuestProgress();
     const int gold = Record().resources.Gold();
     const int diamonds = Record().resources.Diamonds();

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "framework/backend/identity/server_time.h"
+#include "game/app/meta/meta_ui.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/quests/quest_service.h"
 #include "game/timed/events/recurring_event_service.h"
@@ -14,6 +15,7 @@
 #include "game/timed/hub/events_hub.h"
 #include "platform/ui/ui_text.h"
 #include "tests/scenarios/scenario_game.h"
+#include "tests/scenarios/side_activity_log.h"
 
 namespace Harrowdel {
 namespace {
@@ -87,11 +89,17 @@ TEST_F(SpecialEvents, ARunningEventLeadsTheHubPlaysWithItsTeamAndCountsItsWinAnd
     Shot("special_event_hub");
 
     const std::string rowName = row->GameObject().Name();
+    auto started = plat::New<SideActivityLog>();
+    started->Listen(*Root().GetInstance<kestrel::analytics::IAnalytics>());
     ASSERT_EQ(Play("tap " + rowName +
                    "/Play\nframes 30\ntap Slot1\nwait Play\nframes 30\ntap Play\ndismiss Yes\n"
                    "wait Hud/HealthBar\nframes 30\n"),
               0)
         << out_.str();
+    ASSERT_EQ(started->sent.size(), 1u) << "the start names the event";
+    EXPECT_EQ(started->sent[0].playmode, "SpecialEvent");
+    EXPECT_EQ(started->sent[0].progressType, event->ShortId());
+    EXPECT_EQ(started->sent[0].progress, 0);
     Shot("special_event_level");
     const auto& selected = SceneService<IMetaRecorder>()->SelectedLevel();
     ASSERT_TRUE(selected);
@@ -172,14 +180,26 @@ TEST_F(SpecialEvents, TheMenusEventsEntryMarksTodayAndShowsTheDaysTheWeeksAndARu
     EXPECT_EQ(daily->timerTitle->Content(), "Ends in");
     EXPECT_FALSE(daily->remainingTime->Content().empty()) << "the banner counts down";
     Shot("events_entry");
+    plat::Ref<MetaUICanvas> canvas = Scenes().FindFirst<MetaUICanvas>();
+    ASSERT_TRUE(canvas);
+    EXPECT_FALSE(canvas->MainMenuParticles()) << "no event runs: the menu is clear";
 
-    RunFirstEventFor(3 * 3600);
+    plat::Ref<SpecialEventFeature> event = RunFirstEventFor(3 * 3600);
     auto mediator = entry->GameObject().GetComponent<EventsMenuUIMediator>();
     ASSERT_TRUE(mediator);
     mediator->Refresh();
     Frames(60);
     ASSERT_EQ(entry->BannerCount(), 3) << "the running special event joins them";
     EXPECT_FALSE(entry->Banners().back()->remainingTime->Content().empty());
+    plat::Ref<plat::GameObject> particles = canvas->MainMenuParticles();
+    ASSERT_TRUE(particles) << "the running event plays its particles over the menu";
+    EXPECT_TRUE(particles->Name().starts_with("MenuParticles")) << particles->Name();
+    Shot("events_entry_particles");
+    // Once the event is over, the next refresh clears them.
+    ASSERT_EQ(Play("clock 10860\nframes 60\n"), 0) << out_.str();
+    mediator->Refresh();
+    Frames(10);
+    EXPECT_FALSE(canvas->MainMenuParticles());
 }
 
 TEST_F(SpecialEvents, TheWeeksEventCountsItsDifficultiesAndStartsAgainNextWeek) {
@@ -192,11 +212,18 @@ TEST_F(SpecialEvents, TheWeeksEventCountsItsDifficultiesAndStartsAgainNextWeek) 
     for (const auto& candidate : Hub()->Rows())
         if (candidate->Type == Type::Recurring && candidate->playButton->Interactable()) row = candidate;
     ASSERT_TRUE(row);
+    const int progression = service->Progression();
+    auto started = plat::New<SideActivityLog>();
+    started->Listen(*Root().GetInstance<kestrel::analytics::IAnalytics>());
     ASSERT_EQ(Play("tap " + row->GameObject().Name() +
                    "/Play\nframes 30\ntap Slot1\nwait Play\nframes 30\ntap Play\ndismiss Yes\nwait Hud/HealthBar\n"
                    "frames 30\n"),
               0)
         << out_.str();
+    ASSERT_EQ(started->sent.size(), 1u) << "the start names the week's event";
+    EXPECT_EQ(started->sent[0].playmode, "RecurringEvent");
+    EXPECT_EQ(started->sent[0].progressType, week);
+    EXPECT_EQ(started->sent[0].progress, progression);
     auto roller = plat::Cast<ISwipeRollerWithAutoPlay>(SceneService<ISwipeRoller>());
     ASSERT_TRUE(roller);
     roller->SetAutoPlayEnabled(true);

@@ -13,6 +13,7 @@
 #include "framework/util/random.h"
 #include "game/app/bind_keys.h"
 #include "game/app/level/end_of_level_issue_listener.h"
+#include "game/app/level/level_activity_sources.h"
 #include "game/app/level/level_ender.h"
 #include "game/app/level/level_start.h"
 #include "game/app/level/level_strategies.h"
@@ -174,6 +175,22 @@ void LevelContext::DoMapBindings() {
             return plat::New<DailyLevelStatus>(GetInstance<SyncablePlayerPromise>(),
                                                GetInstance<DailyLevelFeaturePromise>(),
                                                GetInstance<ServerTimePromise>());
+        })
+        .ToSingleton();
+    // What the start of a timed level names in its started event.
+    Bind<IDailyLevelActivity>()
+        .ToProvider([this] { return plat::New<DailyLevelActivity>(GetInstance<IDailyLevelStatus>()); })
+        .ToSingleton();
+    Bind<ISpecialEventActivity>()
+        .ToProvider([this] { return plat::New<SpecialEventActivity>(TryGetInstance<ISpecialEventService>()); })
+        .ToSingleton();
+    Bind<IRecurringEventActivity>()
+        .ToProvider([this] { return plat::New<RecurringEventActivity>(TryGetInstance<IRecurringEventService>()); })
+        .ToSingleton();
+    Bind<ISideMissionActivity>()
+        .ToProvider([this] {
+            return plat::New<SideMissionActivity>(TryGetInstance<SideMissions::ISideMissionsService>(),
+                                                  TryGetInstance<kestrel::sync::ISyncable<Player>>());
         })
         .ToSingleton();
     BindStrategies();

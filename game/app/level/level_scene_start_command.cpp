@@ -120,13 +120,29 @@ void LevelSceneStartCommand::SendStartedEvent(const SelectedLevel& selected, Har
                 tournament->Name().value_or(""), player.tournamentProgress.Progress());
             break;
         }
+        case LevelType::DailyEvent:
+            SendActivityStarted(selected.type, "DailyEvent", DailyLevelActivity.Get().Peek());
+            break;
+        case LevelType::SpecialEvent:
+            SendActivityStarted(selected.type, "SpecialEvent", SpecialEventActivity.Get().Peek());
+            break;
+        case LevelType::RecurringEvent:
+            SendActivityStarted(selected.type, "RecurringEvent", RecurringEventActivity.Get().Peek());
+            break;
         case LevelType::Adventure:
-            // TODO(events): SideMissionStarted (Adventure, the selected side mission's name, its progress read with
-            // SideMissionProgress); the side missions service names the selected mission.
+            SendActivityStarted(selected.type, "Adventure", SideMissionActivity.Get().Peek());
+            break;
         default:
-            // TODO(events): DailyEvent, SpecialEvent, RecurringEvent. TimeMachine and Test levels send nothing.
+            // TimeMachine and Test levels send nothing.
             break;
     }
+}
+
+void LevelSceneStartCommand::SendActivityStarted(LevelType type, const char* typeName, ILevelActivity* activity) {
+    std::string name;
+    int progress = 0;
+    if (!activity || !activity->StartedActivity(name, progress)) return;
+    Analytics->Get<SideMissionStarted>()->Send(analytics::EnumValue{typeName, static_cast<int>(type)}, name, progress);
 }
 
 void LevelSceneStartCommand::EpisodeInit(IEpisode& episode) {

@@ -12,6 +12,7 @@
 #include "framework/core/coroutine_starter.h"
 #include "framework/engine/level_loader.h"
 #include "framework/engine/music.h"
+#include "game/app/level/level_activities.h"
 #include "game/data/episode_list.h"
 #include "game/data/level_parameters.h"
 #include "game/data/meta_recorder.h"
@@ -59,8 +60,11 @@ class LevelSceneStartCommand : public plat::Command {
     plat::Inject<kestrel::context::ICoroutineStarter> Coroutine;
     plat::InjectOptional<kestrel::analytics::IAnalytics> Analytics;
     plat::InjectOptional<IEpisodeList> EpisodeList;
-    // TODO(events): IDailyLevelStatus, IRecurringEventService, ISpecialEventService and ISideMissionsService, whose
-    // progress the started event of their levels names.
+    // The timed activities whose progress the started event of their levels names.
+    plat::InjectOptional<IDailyLevelActivity> DailyLevelActivity;
+    plat::InjectOptional<ISpecialEventActivity> SpecialEventActivity;
+    plat::InjectOptional<IRecurringEventActivity> RecurringEventActivity;
+    plat::InjectOptional<ISideMissionActivity> SideMissionActivity;
     // The running tournament, whose name a tournament leg's started event names.
     plat::InjectOptional<ITournamentService> TournamentService;
     // The current titan, whose attempts a titan level counts.
@@ -80,6 +84,8 @@ class LevelSceneStartCommand : public plat::Command {
 
   private:
     void SendStartedEvent(const SelectedLevel& selected, Harrowdel::Player& player);
+    // The side activity's started event, when the activity runs.
+    void SendActivityStarted(LevelType type, const char* typeName, ILevelActivity* activity);
     int RewardExperience(const SelectedLevel& selected, const Harrowdel::Player& player) const;
 };
 

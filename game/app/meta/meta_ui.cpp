@@ -20,7 +20,7 @@
 namespace Harrowdel {
 
 PLAT_REGISTER(MetaUICanvas, kestrel::engine::EngineComponent, scroll, menu, options, resources, scrollSpeed, entries,
-              inactiveAlpha, fadeTime, pageTurnFade);
+              inactiveAlpha, fadeTime, pageTurnFade, particleParent);
 PLAT_REGISTER(MetaUICanvasMediator, plat::Component);
 PLAT_REGISTER(OptionsButton, BlurAware, button);
 PLAT_REGISTER(OptionsButtonMediator, plat::Component);
@@ -93,6 +93,13 @@ void MetaUICanvas::SetInteractable(bool interactable) {
 
 plat::Ref<IResourceContainer> MetaUICanvas::ResourceContainerGroup() const {
     return resources ? plat::Ref<IResourceContainer>(resources) : nullptr;
+}
+
+void MetaUICanvas::SetMainMenuParticles(const kestrel::io::PrefabHandle<>* particles) {
+    if (particles_) particles_->Destroy();
+    particles_ = nullptr;
+    if (!particles || !particleParent || !particles->Loaded()) return;
+    particles_ = const_cast<kestrel::io::PrefabHandle<>*>(particles)->Get(true, &particleParent->Transform());
 }
 
 void MetaUICanvas::SetOptionsInteractable(bool interactable) {

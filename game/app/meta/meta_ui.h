@@ -58,6 +58,8 @@ class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMe
     float fadeTime = 0.25f;
     // Seconds the background takes to cross to the picture of another episode as the map turns to it.
     float pageTurnFade = 0.5f;
+    // Where a running event's particles play over the menu.
+    plat::Ref<plat::GameObject> particleParent;
 
     void SetScrollPosToLeft() override;
     void SetScrollPosToRight() override;
@@ -66,11 +68,14 @@ class MetaUICanvas : public kestrel::engine::EngineComponent, public virtual IMe
     bool Interactable() const override { return interactable_; }
     void SetOptionsInteractable(bool interactable) override;
     plat::Ref<IResourceContainer> ResourceContainerGroup() const override;
+    void SetMainMenuParticles(const kestrel::io::PrefabHandle<>* particles) override;
+    const plat::Ref<plat::GameObject>& MainMenuParticles() const { return particles_; }
 
   protected:
     void Awake() override;
 
   private:
+    plat::Ref<plat::GameObject> particles_;
     bool interactable_ = false;
     bool positioned_ = false;
 };

@@ -585,12 +585,19 @@ void EventsMenuUIMediator::Refresh() {
             if (events) eventCounters_.push_back(events);
             view->AddShowcaseBanner(current->ShowcaseBannerHandle(), events, resources);
         }
-    if (SpecialEventService && SpecialEventService->Ready()->IsResolved())
-        if (plat::Ref<ISpecialEventFeature> special = SpecialEventService->ActiveEvent())
-            if (plat::Ref<kestrel::util::ICounter> events = SpecialEventService->GetEventCounter(*special)) {
-                eventCounters_.push_back(events);
-                view->AddShowcaseBanner(special->ShowcaseBannerHandle(), events, resources);
-            }
+    plat::Ref<ISpecialEventFeature> special;
+    plat::Ref<kestrel::util::ICounter> events;
+    if (SpecialEventService && SpecialEventService->Ready()->IsResolved()) special = SpecialEventService->ActiveEvent();
+    if (special) events = SpecialEventService->GetEventCounter(*special);
+    if (special && events && !special->ShowcaseBannerHandle().handle.empty()) {
+        eventCounters_.push_back(events);
+        view->AddShowcaseBanner(special->ShowcaseBannerHandle(), events, resources);
+        kestrel::io::PrefabHandle<> particles = special->MainMenuParticles();
+        if (!particles.handle.empty() && !particles.Loaded() && resources) resources->LoadPrefab(particles);
+        if (MetaCanvas) MetaCanvas->SetMainMenuParticles(particles.handle.empty() ? nullptr : &particles);
+    } else if (MetaCanvas) {
+        MetaCanvas->SetMainMenuParticles(nullptr);
+    }
     if (view->showcaseContainer) view->showcaseContainer->StartBannerRotation();
     if (counter)
         counter->OnComplete(this, [this] {

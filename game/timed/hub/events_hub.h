@@ -15,6 +15,7 @@
 #include "game/data/meta_recorder.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
+#include "game/dialogs/meta_ui_canvas.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/localization/lang.h"
 #include "game/meta/core/main_menu.h"
@@ -308,6 +309,8 @@ class EventsMenuUIMediator : public ViewMediator<EventsMenuUI> {
     plat::InjectOptional<ISpecialEventService> SpecialEventService;
     plat::InjectOptional<kestrel::io::IResourceManager> ResourceManager;
     plat::InjectOptional<ILang> Lang;
+    // The menu, over which a running special event plays its particles.
+    plat::InjectOptional<IMetaUICanvas> MetaCanvas;
 
     void OnRegister() override;
     // Fills the week and the banners again from the services.

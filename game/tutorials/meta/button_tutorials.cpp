@@ -1,5 +1,6 @@
 #include "game/tutorials/meta/button_tutorials.h"
 
+#include "game/timed/hub/events_hub.h"
 #include "game/tutorials/meta/meta_tutorial_helpers.h"
 
 namespace Harrowdel {
@@ -46,6 +47,38 @@ void QuestTutorialExecutor::Complete() {
     if (questsMenu.Get())
         if (plat::Ref<plat::Button> dialogButton = questsMenu->QuestButton()) dialogButton->SetEnabled(true);
     MetaButtonTutorialExecutor<IQuestTutorial>::Complete();
+}
+
+ProgressRequirement CalendarTutorialExecutor::RequireLevel() {
+    return metaSettings.Get() ? metaSettings->CalendarLevel() : ProgressRequirement{-1, ProgressionMode::Normal};
+}
+
+plat::Ref<plat::Button> CalendarTutorialExecutor::TutorialButton() {
+    return MenuEntryButton(menuContents->CalendarButton());
+}
+
+ProgressRequirement DailyLevelTutorialExecutor::RequireLevel() {
+    return metaSettings.Get() ? metaSettings->DailyLevelLevel() : ProgressRequirement{-1, ProgressionMode::Normal};
+}
+
+plat::Ref<plat::Button> DailyLevelTutorialExecutor::TutorialButton() {
+    return MenuEntryButton(menuContents->EventsMenuUI());
+}
+
+bool SideMissionsButtonTutorialExecutor::CanActivate() {
+    if (!sideMissions.Get()) return false;
+    std::vector<const SideMissions::ISideMission*> unlocked;
+    sideMissions->GetMissions(true, unlocked);
+    return !unlocked.empty() && TutorialButton();
+}
+
+plat::Ref<plat::Button> SideMissionsButtonTutorialExecutor::TutorialButton() {
+    plat::GameObject* entry = ComponentObject(menuContents->AdventureMenuUI());
+    plat::Ref<AdventureMenuUI> menu = entry ? entry->GetComponent<AdventureMenuUI>() : nullptr;
+    if (!menu) return {};
+    for (auto it = menu->buttons.rbegin(); it != menu->buttons.rend(); ++it)
+        if (*it && (*it)->Unlocked && (*it)->button) return (*it)->button;
+    return {};
 }
 
 }  // namespace Harrowdel

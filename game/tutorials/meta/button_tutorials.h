@@ -1,10 +1,11 @@
-// The menu-button tutorials this edition runs: the fortune teller's and the quest widget's, taught at the exact
-// progress at which they unlock. The strip lays its entries out in one row, so nothing needs holding in place
-// meanwhile.
+// The menu-button tutorials this edition runs: the fortune teller's, the quest widget's, the calendar's and the
+// events entry's, taught at the exact progress at which they unlock, and the adventure entry's once one is open. The
+// strip lays its entries out in one row, so nothing needs holding in place meanwhile.
 #pragma once
 
 #include "game/meta/core/main_menu.h"
 #include "game/quests/screens/quests_menu_ui.h"
+#include "game/timed/side_missions/side_missions_service.h"
 #include "game/tutorials/meta/meta_tutorial_executor.h"
 
 namespace Harrowdel {
@@ -38,8 +39,39 @@ class QuestTutorialExecutor : public MetaButtonTutorialExecutor<IQuestTutorial> 
     plat::Ref<plat::Button> claimButton_;
 };
 
-// TODO(events): CalendarTutorialExecutor on the calendar's menu button (ICalendarButton, CalendarLevel).
-// TODO(events): DailyLevelTutorialExecutor on the events menu button (IEventsMenuUI, DailyLevelLevel).
+// The reward calendar's entry, at the progress at which the calendar opens.
+class CalendarTutorialExecutor : public MetaButtonTutorialExecutor<ICalendarTutorial> {
+  public:
+    plat::Inject<IMainMenuContents> menuContents;
+
+    ProgressRequirement RequireLevel() override;
+    plat::Ref<plat::Button> TutorialButton() override;
+};
+
+// The events entry, at the progress at which the daily levels open.
+class DailyLevelTutorialExecutor : public MetaButtonTutorialExecutor<IDailyLevelTutorial> {
+  public:
+    plat::Inject<IMainMenuContents> menuContents;
+
+    ProgressRequirement RequireLevel() override;
+    plat::Ref<plat::Button> TutorialButton() override;
+};
+
+// The adventure entry, the first time a start finds an adventure open, whatever the progress.
+class SideMissionsButtonTutorialExecutor : public MetaButtonTutorialExecutor<ISideMissionsButtonTutorial> {
+  public:
+    plat::Inject<IMainMenuContents> menuContents;
+    plat::InjectOptional<SideMissions::ISideMissionsService> sideMissions;
+
+    ProgressRequirement RequireLevel() override { return {0, ProgressionMode::Normal}; }
+    ::Harrowdel::RequireProgress RequireProgress() const override {
+        return ::Harrowdel::RequireProgress(false, 0, ProgressionMode::Normal);
+    }
+    bool CanActivate() override;
+    // The last of the entry's mission buttons that is open: a locked one would only say when it opens.
+    plat::Ref<plat::Button> TutorialButton() override;
+};
+
 // TODO(guilds): GuildWidgetTutorialExecutor on the guild menu button (GuildMenuUi, GuildLevel).
 
 }  // namespace Harrowdel

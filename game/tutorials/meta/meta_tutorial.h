@@ -154,8 +154,37 @@ HARROWDEL_PLAIN_META_TUTORIAL(ShardTutorial)
 HARROWDEL_PLAIN_META_TUTORIAL(QuestTutorial)
 HARROWDEL_PLAIN_META_TUTORIAL(SisterDieTutorial)
 HARROWDEL_PLAIN_META_TUTORIAL(PatrolTutorial)
+HARROWDEL_PLAIN_META_TUTORIAL(CalendarTutorial)
+HARROWDEL_PLAIN_META_TUTORIAL(DailyLevelTutorial)
+HARROWDEL_PLAIN_META_TUTORIAL(SideMissionsButtonTutorial)
 
 #undef HARROWDEL_PLAIN_META_TUTORIAL
+
+// The dice an adventure's level keeps out of the team, explained as its pre-level dialog opens. Also run when the
+// hub opens again after an adventure's level.
+class IRemovedDiceTutorial : public virtual IMetaTutorial {};
+
+class RemovedDiceTutorial : public MetaTutorial, public virtual IRemovedDiceTutorial {
+  public:
+    bool IsSideMissionTutorial() const override { return true; }
+};
+
+// The dice back in the team once the adventure of the element has been won this far.
+class IReturnedDiceTutorial : public virtual IMetaTutorial {
+  public:
+    virtual ElementType SideMissionType() const = 0;
+    virtual std::int32_t SideMissionLevel() const = 0;
+};
+
+class ReturnedDiceTutorial : public MetaTutorial, public virtual IReturnedDiceTutorial {
+  public:
+    ElementType sideMissionType = ElementType::Fire;
+    std::int32_t sideMissionLevel = 0;
+
+    bool IsSideMissionTutorial() const override { return true; }
+    ElementType SideMissionType() const override { return sideMissionType; }
+    std::int32_t SideMissionLevel() const override { return sideMissionLevel; }
+};
 
 // The sister die's shards, explained once the quest that opens the Sisters' quests is claimed.
 class ISisterDieShardTutorial : public virtual IMetaTutorial {

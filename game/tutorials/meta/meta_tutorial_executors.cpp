@@ -20,10 +20,10 @@ void BindMetaTutorialExecutors(plat::InjectionBinder& binder) {
     binder.Bind(typeid(DiceSelectedTutorial)).To<DiceSelectedTutorialExecutor>();
     binder.Bind(typeid(FortunesFavorTutorial)).To<FortunesFavorTutorialExecutor>();
     // TODO(tournaments): TournamentTutorial to TournamentTutorialExecutor.
-    // TODO(events): DailyLevelTutorial to DailyLevelTutorialExecutor.
-    // TODO(events): CalendarTutorial to CalendarTutorialExecutor.
+    binder.Bind(typeid(DailyLevelTutorial)).To<DailyLevelTutorialExecutor>();
+    binder.Bind(typeid(CalendarTutorial)).To<CalendarTutorialExecutor>();
     binder.Bind(typeid(QuestTutorial)).To<QuestTutorialExecutor>();
-    // TODO(events): SideMissionsButtonTutorial to SideMissionsButtonTutorialExecutor.
+    binder.Bind(typeid(SideMissionsButtonTutorial)).To<SideMissionsButtonTutorialExecutor>();
     binder.Bind(typeid(NightmareUnlockedTutorial)).To<NightmareUnlockedTutorialExecutor>();
     binder.Bind(typeid(NormalUnlockedTutorial)).To<NormalUnlockedTutorialExecutor>();
     binder.Bind(typeid(NightmarePrelevelTutorial)).To<NightmarePrelevelTutorialExecutor>();
@@ -38,7 +38,8 @@ void BindMetaTutorialExecutors(plat::InjectionBinder& binder) {
     binder.Bind(typeid(TeamPowerTutorial)).To<TeamPowerTutorialExecutor>();
     binder.Bind(typeid(SisterDieTutorial)).To<SisterDieTutorialExecutor>();
     binder.Bind(typeid(SisterDieShardTutorial)).To<SisterDieShardTutorialExecutor>();
-    // TODO(events): RemovedDiceTutorial and ReturnedDiceTutorial to their executors.
+    binder.Bind(typeid(RemovedDiceTutorial)).To<RemovedDiceTutorialExecutor>();
+    binder.Bind(typeid(ReturnedDiceTutorial)).To<ReturnedDiceTutorialExecutor>();
 }
 
 }  // namespace Harrowdel

@@ -127,4 +127,31 @@ void TeamPowerTutorialExecutor::OnDimClicked() {
     PrelevelTutorialExecutor::OnDimClicked();
 }
 
+// The dice an adventure's level keeps out.
+plat::Routine RemovedDiceTutorialExecutor::DoActivate() {
+    prelevelDialog->OnOpen().AddListener(this, &RemovedDiceTutorialExecutor::OnOpen);
+    co_return;
+}
+
+void RemovedDiceTutorialExecutor::OnOpen() {
+    const PrelevelOptions& options = prelevelDialog->PrelevelOptions();
+    if (options.Type() != LevelType::Adventure || !options.Level() || !options.Level()->HasExcludedDice() || !Trigger())
+        return;
+    prelevelDialog->OnOpen().RemoveListener(this, &RemovedDiceTutorialExecutor::OnOpen);
+    // The box takes its tap once it is up, as the dim does: a tap before that would end a text never read.
+    RaiseAndShow({}, [this] { EndOnDimClick(); });
+}
+
+// The dice given back.
+bool ReturnedDiceTutorialExecutor::CanActivate() {
+    if (!sideMissions.Get() || !Tutorial()) return false;
+    const SideMissions::ISideMission* mission = sideMissions->FindSideMission(Tutorial()->SideMissionType());
+    return mission && sideMissions->GetLevelProgress(*mission) >= Tutorial()->SideMissionLevel();
+}
+
+plat::Routine ReturnedDiceTutorialExecutor::DoActivate() {
+    RaiseAndShow({}, [this] { EndOnDimClick(); });
+    co_return;
+}
+
 }  // namespace Harrowdel

@@ -1,10 +1,11 @@
-// The team tutorials of the pre-level dialog: replacing the strongest die, the slots that open up, and a team
-// weaker (or stronger) than the level asks for.
+// The team tutorials of the pre-level dialog: replacing the strongest die, the slots that open up, a team weaker
+// (or stronger) than the level asks for, and the dice that an adventure keeps out of the team and gives back.
 #pragma once
 
 #include "game/data/board_records.h"
 #include "game/data/feature_records.h"
 #include "game/meta/prelevel/prelevel_dialog.h"
+#include "game/timed/side_missions/side_missions_service.h"
 #include "game/tutorials/meta/prelevel_tutorials.h"
 
 namespace Harrowdel {
@@ -52,7 +53,30 @@ class TeamPowerTutorialExecutor : public PrelevelTutorialExecutor<ITeamPowerTuto
     bool running_ = false;
 };
 
-// TODO(events): SelectDiceTutorial and SixDiceSkillsTutorial have no executor bound in this edition.
-// TODO(events): RemovedDiceTutorialExecutor and ReturnedDiceTutorialExecutor, for side-mission levels.
+// SelectDiceTutorial and SixDiceSkillsTutorial have no executor in this edition: their records never run.
+// An adventure's level that keeps dice out of the team: a word on it as its pre-level dialog opens.
+class RemovedDiceTutorialExecutor : public PrelevelTutorialExecutor<IRemovedDiceTutorial> {
+  public:
+    plat::GameObject* HandTarget() override { return PopDownObject(*popDownText).Peek(); }
+
+  protected:
+    plat::Routine DoActivate() override;
+
+  private:
+    void OnOpen();
+};
+
+// The dice back once the element's adventure has been won far enough: shown as soon as it starts, over whatever
+// the screen holds, and ended by a tap.
+class ReturnedDiceTutorialExecutor : public PrelevelTutorialExecutor<IReturnedDiceTutorial> {
+  public:
+    plat::InjectOptional<SideMissions::ISideMissionsService> sideMissions;
+
+    bool CanActivate() override;
+    plat::GameObject* HandTarget() override { return PopDownObject(*popDownText).Peek(); }
+
+  protected:
+    plat::Routine DoActivate() override;
+};
 
 }  // namespace Harrowdel

@@ -23,7 +23,8 @@ namespace Harrowdel {
 PLAT_REGISTER(PatrolMenuUI, kestrel::engine::EngineComponent, slotIndex, title, titleColors, button, unlockable,
               purchasableContents, availableContents, buyButton, priceText, boosterHint, rerollButton, slots, slotDice,
               unlockConfirmation, confirmYes, confirmNo, chests, elementIcons, claimButton, claimButtonScale,
-              startButton, energy, progressMeter, progressBar, remainingTime, powerMeter, powerBar, requiredPower);
+              startButton, energy, progressMeter, progressBar, progressAnimation, progressAnimationTween, remainingTime,
+              powerMeter, powerBar, requiredPower);
 PLAT_REGISTER(PatrolMenuUIMediator, plat::Component);
 
 namespace {
@@ -81,6 +82,7 @@ void PatrolMenuUI::Init(ILang* lang, const IPatrolState& state) {
     if (energy) energy->SetText(std::to_string(state.Energy()));
     SetShownOf(claimButton, false);
     SetShownOf(startButton, false);
+    StopProgressAnimation();
     SetShown(progressMeter, false);
     SetShown(powerMeter, false);
     for (std::size_t i = 0; i < chests.size(); ++i) SetShownOf(chests[i], static_cast<int>(i) < state.Chests());
@@ -139,6 +141,7 @@ void PatrolMenuUI::SetStarted() {
     SetShownOf(startButton, false);
     SetShown(powerMeter, false);
     SetShown(progressMeter, true);
+    StartProgressAnimation();
 }
 
 void PatrolMenuUI::SetCompleted(const std::string& text) {
@@ -157,6 +160,7 @@ void PatrolMenuUI::SetCompleted(const std::string& text) {
         if (slot) slot->SetInteractable(false);
     // The claim takes the bar's place at the panel's foot.
     UpdateProgress(true, 1.0f, text);
+    StopProgressAnimation();
     SetShown(progressMeter, false);
 }
 
@@ -193,8 +197,33 @@ void PatrolMenuUI::StopPulse() {
     if (claimButton) claimButton->GameObject().Transform().SetLocalScale(glm::vec3(1.0f));
 }
 
+void PatrolMenuUI::StartProgressAnimation() {
+    StopProgressAnimation();
+    if (!progressAnimation || progressAnimationTween.Duration() <= 0.0f) return;
+    plat::RectTransform* parent = progressAnimation->ParentRect();
+    if (!parent) return;
+    plat::Transform& slide = progressAnimation->GameObject().Transform();
+    glm::vec3 start = slide.LocalPosition();
+    start.x = 0.0f;
+    slide.SetLocalPosition(start);
+    const float target = parent->Rect().x - progressAnimation->Rect().x;
+    progressSlide_ = progressAnimationTween.MoveLocalX(progressAnimation->GameObject(), target)
+                         .OnComplete(this,
+                                     [this] {
+                                         progressSlide_ = {};
+                                         StartProgressAnimation();
+                                     })
+                         .Id();
+}
+
+void PatrolMenuUI::StopProgressAnimation() {
+    if (progressSlide_.generation != 0) plat::Tweens().Cancel(progressSlide_);
+    progressSlide_ = {};
+}
+
 void PatrolMenuUI::OnDestroy() {
     if (claimPulse_.generation != 0) plat::Tweens().Cancel(claimPulse_);
+    StopProgressAnimation();
     EngineComponent::OnDestroy();
 }
 

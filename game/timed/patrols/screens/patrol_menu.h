@@ -11,6 +11,7 @@
 #include "framework/engine/view_mediator.h"
 #include "framework/util/countdown.h"
 #include "framework/util/counter_format.h"
+#include "framework/util/tween_settings.h"
 #include "game/data/available_dice.h"
 #include "game/data/episode_list.h"
 #include "game/dialogs/dialog_stack.h"
@@ -85,6 +86,10 @@ class PatrolMenuUI : public kestrel::engine::EngineComponent, public IPatrolMenu
     plat::Ref<plat::Text> energy;
     plat::Ref<plat::GameObject> progressMeter;
     plat::Ref<plat::Image> progressBar;
+    // A sheen sliding along the bar while the patrol is out: from its place to where its left edge meets the bar's,
+    // then again.
+    plat::Ref<plat::RectTransform> progressAnimation;
+    kestrel::util::Tween progressAnimationTween;
     plat::Ref<plat::Text> remainingTime;
     plat::Ref<plat::GameObject> powerMeter;
     plat::Ref<plat::Image> powerBar;
@@ -115,9 +120,12 @@ class PatrolMenuUI : public kestrel::engine::EngineComponent, public IPatrolMenu
 
   private:
     void StopPulse();
+    void StartProgressAnimation();
+    void StopProgressAnimation();
 
     int slotCount_ = 0;
     plat::TweenId claimPulse_{};
+    plat::TweenId progressSlide_{};
     std::shared_ptr<kestrel::util::ICounterFormatter> timerFormatter_;
 };
 

@@ -15,6 +15,7 @@
 #include "game/level/core/level_ender.h"
 #include "game/level/core/swipe_roller.h"
 #include "game/level/core/titan_recorder.h"
+#include "game/popdown/pop_down_text.h"
 #include "game/titans/screens/titan_level_run.h"
 #include "game/titans/screens/titan_tab.h"
 #include "game/titans/titans_service.h"
@@ -124,6 +125,32 @@ TEST_F(TitanFight, TheFightsDamageReachesTheGuildmatesTitanTab) {
     EXPECT_TRUE(Until(read, 600)) << "first: " << shown["1."] << ", second: " << shown["2."];
     EXPECT_EQ(shown["2."], "0 damage") << "the guildmate has not fought";
     Shot("titan-fight-guildmate");
+}
+
+// The guild's entry lesson: at the progress at which guilds unlock, the hand points at the menu's guild entry,
+// whose press opens the join dialog and ends the lesson for good.
+TEST_F(TitanFight, TheGuildEntryIsTaughtWhereGuildsUnlock) {
+    WaitForLogin();
+    ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
+    SettleOnMap();
+    CountThroughTutorials();
+    std::erase(Record().completedTutorials, std::string("GuildWidgetTutorial"));
+    Record().progression.SetProgress(ProgressionMode::Normal, 20);
+    Save();
+    Restart();
+    plat::Ref<PopDownText> text;
+    ASSERT_TRUE(Until(
+        [&] {
+            text = Scenes().FindFirst<PopDownText>();
+            return text && text->Open();
+        },
+        900))
+        << "no lesson over the map";
+    Shot("guild-entry-lesson");
+    ASSERT_EQ(Play("tap Menu/Viewport/Content/Guild\n"), 0) << out_.str();
+    ASSERT_TRUE(Until([this] { return Open<GuildJoinDialog>() != nullptr; }, 600)) << out_.str();
+    ASSERT_TRUE(
+        Until([this] { return std::ranges::count(Record().completedTutorials, "GuildWidgetTutorial") == 1; }, 300));
 }
 
 }  // namespace

@@ -19,33 +19,11 @@ namespace {
 
 using namespace Harrowdel;
 
-// The baked content beside the test, each entry linked, with an integration asset that binds the full guild services.
-std::filesystem::path FullGuildData() {
-    const std::filesystem::path baked = plat::ExecutableDirectory() / "data";
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("harrowdel-guild-data-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    const std::string integration = "Integration-China-Android.yaml";
-    for (const auto& entry : std::filesystem::directory_iterator(baked))
-        if (entry.path().filename() != integration)
-            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
-    std::ifstream in(baked / integration);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string yaml = text.str();
-    const std::string off = "fullGuildServices: false";
-    const auto at = yaml.find(off);
-    if (at != std::string::npos) yaml.replace(at, off.size(), "fullGuildServices: true");
-    std::ofstream(data / integration) << yaml;
-    return data;
-}
-
 class GuildProfile : public ScenarioGame, public ::testing::WithParamInterface<const char*> {
   protected:
     GuildProfile()
         : ScenarioGame(std::string("guild-profile-") + GetParam(), GetParam(), "", {540, 960}, glm::vec4(0.0f),
-                       FullGuildData()) {}
+                       FullGuildServicesData("guild-profile")) {}
     ~GuildProfile() override { std::filesystem::remove_all(dataDir_); }
 
     // A returning player past the guild's level, with the diamonds a guild costs.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "framework/backend/identity/server_time.h"
 #include "framework/backend/platform/one_sdk_api.h"
@@ -79,6 +81,27 @@ void ScenarioGame::Launch() {
     game_ = std::make_unique<GameApp>(options, *host_);
     game_->Start();
     driver_ = std::make_unique<plat::Driver>(*host_, out_);
+}
+
+std::filesystem::path ScenarioGame::FullGuildServicesData(const std::string& tag) {
+    const std::filesystem::path baked = plat::ExecutableDirectory() / "data";
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("harrowdel-" + tag + "-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const std::string integration = "Integration-China-Android.yaml";
+    for (const auto& entry : std::filesystem::directory_iterator(baked))
+        if (entry.path().filename() != integration)
+            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+    std::ifstream in(baked / integration);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string yaml = text.str();
+    const std::string off = "fullGuildServices: false";
+    const auto at = yaml.find(off);
+    if (at != std::string::npos) yaml.replace(at, off.size(), "fullGuildServices: true");
+    std::ofstream(data / integration) << yaml;
+    return data;
 }
 
 void ScenarioGame::Relaunch() {

@@ -106,6 +106,9 @@ class ScenarioGame : public ::testing::Test {
 
     // Makes the host and the game and starts it.
     void Launch();
+    // The baked content beside the test, each entry linked, with an integration asset that binds the full guild
+    // services; a folder of its own for the tag.
+    static std::filesystem::path FullGuildServicesData(const std::string& tag);
 
     std::filesystem::path folder_;
     std::string language_;

@@ -14,6 +14,14 @@ plat::Ref<plat::Button> FortuneTellerTutorialExecutor::TutorialButton() {
     return MenuEntryButton(menuContents->FortuneTeller());
 }
 
+ProgressRequirement GuildWidgetTutorialExecutor::RequireLevel() {
+    return metaSettings.Get() ? metaSettings->GuildLevel() : ProgressRequirement{-1, ProgressionMode::Normal};
+}
+
+plat::Ref<plat::Button> GuildWidgetTutorialExecutor::TutorialButton() {
+    return MenuEntryButton(menuContents->GuildMenuUi());
+}
+
 ProgressRequirement QuestTutorialExecutor::RequireLevel() {
     return metaSettings.Get() ? metaSettings->QuestsLevel() : ProgressRequirement{-1, ProgressionMode::Normal};
 }

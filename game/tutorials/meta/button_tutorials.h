@@ -3,6 +3,7 @@
 // strip lays its entries out in one row, so nothing needs holding in place meanwhile.
 #pragma once
 
+#include "framework/backend/platform/integration.h"
 #include "game/meta/core/main_menu.h"
 #include "game/quests/screens/quests_menu_ui.h"
 #include "game/timed/side_missions/side_missions_service.h"
@@ -72,6 +73,15 @@ class SideMissionsButtonTutorialExecutor : public MetaButtonTutorialExecutor<ISi
     plat::Ref<plat::Button> TutorialButton() override;
 };
 
-// TODO(guilds): GuildWidgetTutorialExecutor on the guild menu button (GuildMenuUi, GuildLevel).
+// The guild's menu entry, once guilds unlock. Only where the full guild services run: the edition's entry stays
+// locked and takes no taps, so there is nothing to point at.
+class GuildWidgetTutorialExecutor : public MetaButtonTutorialExecutor<IGuildWidgetTutorial> {
+  public:
+    plat::Inject<IMainMenuContents> menuContents;
+    plat::InjectOptional<kestrel::integration::IIntegration> integration;
+    ProgressRequirement RequireLevel() override;
+    plat::Ref<plat::Button> TutorialButton() override;
+    bool CanActivate() override { return integration.Get() && integration->FullGuildServices(); }
+};
 
 }  // namespace Harrowdel

@@ -16,6 +16,7 @@ PLAT_REGISTER(PlayLevelTutorial, MetaTutorial);
 PLAT_REGISTER(NormalUnlockedTutorial, MetaTutorial);
 PLAT_REGISTER(NightmareUnlockedTutorial, MetaTutorial);
 PLAT_REGISTER(FortuneTellerTutorial, MetaTutorial);
+PLAT_REGISTER(GuildWidgetTutorial, MetaTutorial);
 PLAT_REGISTER(WyrdlotRemindTutorial, MetaTutorial);
 PLAT_REGISTER(FFNotMatchingTutorial, MetaTutorial);
 PLAT_REGISTER(LoweredTeamPowerTutorial, MetaTutorial);

@@ -29,7 +29,7 @@ void BindMetaTutorialExecutors(plat::InjectionBinder& binder) {
     binder.Bind(typeid(NightmarePrelevelTutorial)).To<NightmarePrelevelTutorialExecutor>();
     binder.Bind(typeid(ShardTutorial)).To<ShardTutorialExecutor>();
     binder.Bind(typeid(PatrolTutorial)).To<PatrolTutorialExecutor>();
-    // TODO(guilds): GuildWidgetTutorial to GuildWidgetTutorialExecutor.
+    binder.Bind(typeid(GuildWidgetTutorial)).To<GuildWidgetTutorialExecutor>();
     // TitanBattleMetaTutorial: bound with the meta tutorials, beside the titans' screens that it teaches.
     binder.Bind(typeid(RemovedBestDiceTutorial)).To<RemovedBestDiceTutorialExecutor>();
     binder.Bind(typeid(TwoDiceSlotsTutorial)).To<TwoDiceSlotsTutorialExecutor>();

@@ -90,8 +90,7 @@ MISTAKES = [
     # Records outside the quest bundle that name a quest by an id no unique quest has.
     ("LiveFeatures/tutorials/meta/SisterDieShardTutorial.yaml", "{questId: co1}", "{questId: co9}",
      'no unique quest of the quest record has the id "co9"'),
-    ("LiveFeatures/sidemissions/sidemissions.yaml", "Fire, fromLevelIndex: 0}]\n    steps:",
-     "Fire, fromLevelIndex: 0}]\n    steps:\n      - {type: UnlockCondition, unlockCondition: {questId: fire}}",
+    ("LiveFeatures/sidemissions/sidemissions.yaml", "{questId: rn13}", "{questId: fire}",
      'no unique quest of the quest record has the id "fire"'),
     # The story's end left behind on an earlier episode while the map goes on.
     ("LiveFeatures/journal/journal.yaml", "{level: 100, page: 16}", "{level: 70, page: 16}",

@@ -20,11 +20,22 @@ export XDG_DATA_HOME="$work/device"
 pid=$!
 
 seen() { grep -qF "$1" "$work/err"; }
+# A click at a point of the game's window, wherever the window stands on the display: a display larger than the
+# window centres it, so display coordinates would miss.
+click() {
+    local window
+    window=$(xdotool search --pid $pid 2>/dev/null | head -n 1)
+    if [ -n "$window" ]; then
+        xdotool mousemove --window "$window" "$1" "$2" click 1 2>/dev/null
+    else
+        xdotool mousemove "$1" "$2" click 1 2>/dev/null
+    fi
+}
 wait_for() {  # wait_for TEXT SECONDS [click]: polls the log, clicking the start button meanwhile if asked
     for _ in $(seq $((2 * $2))); do
         seen "$1" && return 0
         kill -0 $pid 2>/dev/null || { echo "FAIL the game ended while waiting for: $1"; return 1; }
-        [ "${3:-}" = click ] && xdotool mousemove 270 683 click 1 2>/dev/null
+        [ "${3:-}" = click ] && click 270 683
         sleep 0.5
     done
     echo "FAIL not seen within $2 s: $1"

@@ -29,6 +29,8 @@ class BadInputRoutes : public ServerFixture {
         auto founded = Post("/v1/clans", Guild("Lantern Keepers").dump());
         ASSERT_EQ(founded->status, 200) << founded->body;
         guildId = Json::parse(founded->body)["id"].get<std::string>();
+        outsider = Login("player-two", "secret-two");
+        ASSERT_FALSE(outsider.empty());
         auto joined =
             Post("/v1/tournament/", Json{{"clientId", "weekly"}, {"endTime", 4102444800LL}, {"size", 100}}.dump());
         ASSERT_EQ(joined->status, 200) << joined->body;
@@ -148,11 +150,21 @@ class BadInputRoutes : public ServerFixture {
                      {"/v1/social/profile", "displayName"},
                      {"/v1/social/feed/" + guildId, "text"},
                      {"/v1/clans/" + guildId + "/description", "description"},
-                     {"/v1/clans/" + guildId + "/topic", "topic"},
-                     {"/v1/clans", "name"}}) {
-                Json body = path == "/v1/clans" ? Guild(bad.text) : Json{{field, bad.text}};
-                auto reply = Post(path, body.dump());
-                ExpectClear(reply, path + " " + what);
+                     {"/v1/clans/" + guildId + "/topic", "topic"}})
+                ExpectClear(Post(path, Json{{field, bad.text}}.dump()), path + " " + what);
+            // A guild's name is founded by a player outside a guild: refused, or kept exactly as typed.
+            auto founded = Client().Post("/v1/clans", Bearer(outsider), Guild(bad.text).dump(), "application/json");
+            ExpectClear(founded, "founding " + what);
+            if (founded && founded->status == 200) {
+                const std::string id = Json::parse(founded->body)["id"].get<std::string>();
+                auto seen = Client().Get(("/v1/clans/" + id).c_str(), Bearer(outsider));
+                ASSERT_TRUE(seen);
+                EXPECT_EQ(Json::parse(seen->body)["name"], bad.text) << what;
+                ASSERT_EQ(Client()
+                              .Post(("/v1/clans/" + id + "/leave").c_str(), Bearer(outsider),
+                                    Json{{"nextOwner", ""}}.dump(), "application/json")
+                              ->status,
+                          200);
             }
             const std::string escaped = Escaped(bad.text.substr(0, 2000));
             for (const std::string& path : GetRoutes(escaped)) ExpectClear(Get(path), path.substr(0, 80) + " " + what);
@@ -163,6 +175,7 @@ class BadInputRoutes : public ServerFixture {
     static constexpr const char* kRecord = R"({"gold":7,"name":"Keeper"})";
     std::string guildId;
     std::string tournamentId;
+    std::string outsider;  // a player in no guild
 };
 
 TEST_F(BadInputRoutes, EveryRouteRefusesBrokenInputClearlyAndLosesNothing) {

@@ -1,6 +1,7 @@
 #include "game/player/local/local_device_data.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "framework/util/time_values.h"
 #include "game/data/game_settings.h"
@@ -82,12 +83,22 @@ void LocalDeviceData::SetValue(V& field, const V& value) {
     SaveData();
 }
 
+namespace {
+// A language code as the game writes one ("en", "zhTW", "pt-BR"); a damaged file's text in its place is passed over,
+// so that the next choice in line is taken.
+bool IsLanguageCode(const std::string& code) {
+    if (code.empty() || code.size() > 16) return false;
+    return std::all_of(code.begin(), code.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
+}
+}  // namespace
+
 std::string LocalDeviceData::Language() {
-    if (data.language && !data.language->empty()) return *data.language;
+    if (data.language && IsLanguageCode(*data.language)) return *data.language;
     std::shared_ptr<plat::Preferences> prefs =
         preferences ? *preferences : std::make_shared<plat::Preferences>(plat::Preferences::DefaultFile());
     std::string former = prefs->GetString("Lang");
-    if (!former.empty()) return former;
+    if (IsLanguageCode(former)) return former;
     if (lang) return lang->GetLanguage(kestrel::SystemLanguage::ChineseSimplified);
     return GameSettings::StartLanguage;
 }

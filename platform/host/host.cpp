@@ -282,6 +282,11 @@ void Host::HandleEvent(const void* raw) {
                 Resume();
             else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 RequestQuit();
+            // A screen at rest keeps its last picture; one uncovered or resized may have lost it, so it is drawn anew.
+            if (!options_.virtualClock &&
+                (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                DrawNextFrame();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             Suspend();

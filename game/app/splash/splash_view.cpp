@@ -11,8 +11,14 @@
 #include "platform/core/codec.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
+#include "platform/host/host.h"
+#include "platform/input/input.h"
 #include "platform/render/sprite_library.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/frame_picture.h"
+#include "platform/scene/layout_marks.h"
 #include "platform/scene/rect_transform.h"
+#include "platform/tween/tween_driver.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -55,10 +61,34 @@ void SplashView::Awake() {
 
 // Whatever lies under an open dialog steps back, except while the login group fades in by itself.
 void SplashView::LateUpdate() {
-    if (fadingButtons_) return;
     float alpha = DialogStack && DialogStack->IsAnyDialogOpen() ? 0.0f : 1.0f;
-    for (auto& group : hideables)
-        if (group) group->SetAlpha(alpha);
+    if (!fadingButtons_)
+        for (auto& group : hideables)
+            if (group) group->SetAlpha(alpha);
+    KeepStillPicture(alpha);
+}
+
+// The title at rest is one still picture. A frame in which nothing was laid out anew, no object or scene came or went,
+// no tween ran, no fade or dialog changed what shows and the pointer and the keys have been idle for a while (a
+// button's press and its tint's fade back) shows the picture already on screen, so the software renderer does not
+// raster the same one again thirty times a second.
+void SplashView::KeepStillPicture(float alpha) {
+    plat::Engine& engine = plat::Engine::Current();
+    Look look{plat::HierarchyVersion(), engine.Scenes().LoadedScenes().size(), alpha, fadingButtons_};
+    bool busy = false;
+    if (plat::Host::Exists()) {
+        const plat::Input& input = plat::Host::Current().Input();
+        busy = input.PointerHeld() || input.PointerPressed() || input.PointerReleased() ||
+               input.PointerPosition() != lastPointer_ || input.WheelDelta() != glm::vec2(0.0f);
+        for (int key = 0; key < static_cast<int>(plat::Key::Count); ++key)
+            busy = busy || input.KeyHeld(static_cast<plat::Key>(key)) || input.KeyReleased(static_cast<plat::Key>(key));
+        lastPointer_ = input.PointerPosition();
+    }
+    stillFor_ = busy ? 0.0f : stillFor_ + engine.Time().UnscaledDeltaTime();
+    constexpr float settle = 0.5f;
+    if (look == lastLook_ && stillFor_ > settle && !plat::AnyLayoutDirty() && plat::Tweens().Count() == 0)
+        plat::KeepLastPicture();
+    lastLook_ = look;
 }
 
 void SplashView::OnDisable() {

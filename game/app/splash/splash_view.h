@@ -3,8 +3,11 @@
 // reads (minimum show time, download threshold, fonts to precache).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "framework/engine/component.h"
 #include "framework/io/resource_handle.h"
@@ -111,7 +114,21 @@ class SplashView : public kestrel::engine::EngineComponent {
     bool ApplySprite(plat::Image& image, kestrel::io::SpriteHandle& handle);
     static void Replace(plat::Button& button, plat::Callback<> action);
 
+    // What decides whether the title looks as it did the frame before (KeepStillPicture).
+    struct Look {
+        unsigned long long hierarchy = 0;
+        std::size_t scenes = 0;
+        float alpha = -1.0f;
+        bool fading = false;
+        bool operator==(const Look&) const = default;
+    };
+    void KeepStillPicture(float alpha);
+
     std::vector<kestrel::io::SpriteHandle> loadedHandles_;
+    Look lastLook_;
+    // Seconds since the pointer or a key last did anything.
+    float stillFor_ = 0.0f;
+    glm::vec2 lastPointer_{-1.0f};
     bool fadingButtons_ = false;
     bool shadersWarmed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -49,6 +50,17 @@ void PropertyUpdate::AddProperty(const std::string& key, const std::string& valu
 
 void PropertyUpdate::RemoveProperty(const std::string& key) {
     removed_.push_back(key);
+}
+
+void PropertyUpdate::Merge(const PropertyUpdate& later) {
+    for (const std::string& key : later.removed_) {
+        std::erase_if(added_, [&](const auto& entry) { return entry.first == key; });
+        if (std::find(removed_.begin(), removed_.end(), key) == removed_.end()) removed_.push_back(key);
+    }
+    for (const auto& [key, value] : later.added_) {
+        std::erase(removed_, key);
+        AddProperty(key, value);
+    }
 }
 
 std::string PlayerProgressProperties::Data::ToString() const {

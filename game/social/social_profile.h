@@ -34,6 +34,9 @@ class PropertyUpdate {
   public:
     void AddProperty(const std::string& key, const std::string& value);
     void RemoveProperty(const std::string& key);
+    // Takes in a later update: its values and removals replace this one's for the same keys.
+    void Merge(const PropertyUpdate& later);
+    bool Empty() const { return added_.empty() && removed_.empty(); }
 
     // Keys to set, in the order they were first added; a later value of a key replaces the earlier one.
     const std::vector<std::pair<std::string, std::string>>& Added() const { return added_; }

@@ -173,9 +173,18 @@ void SocialService::ReadOwnUser(const std::string& id) {
 }
 
 void SocialService::Send(const PropertyUpdate& update) {
-    if (!Feed || (update.Added().empty() && update.Removed().empty())) return;
-    Feed->UpdateProperties(update)->Fail(this, [](const plat::Error& error) {
-        Log::Error(fmt::format("[SocialService] Public properties not sent: {}", error.What()));
+    if (!Feed || update.Empty()) return;
+    // An update the feed did not take goes out again with the next one, so that a moment without the server leaves
+    // no stale level, power or progress on the player's public user.
+    PropertyUpdate sending = std::move(unsentProperties_);
+    unsentProperties_ = {};
+    sending.Merge(update);
+    Feed->UpdateProperties(sending)->Fail(this, [this, sending](const plat::Error& error) {
+        Log::Warning(
+            fmt::format("[SocialService] Public properties not sent, kept for the next update: {}", error.What()));
+        PropertyUpdate held = sending;
+        held.Merge(unsentProperties_);
+        unsentProperties_ = std::move(held);
     });
 }
 

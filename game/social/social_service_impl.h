@@ -139,6 +139,8 @@ class SocialService : public plat::Object, public ISocialService {
     plat::Ref<kestrel::util::DataStream<ProfileRef>> friends_;
     plat::Ref<kestrel::util::DataStream<ChatItemRef>> chat_;
     plat::Ref<kestrel::util::DataStream<ChatItemRef>> personalFeed_;
+    // The public properties of a send the feed did not take, sent again with the next change.
+    PropertyUpdate unsentProperties_;
     plat::Ref<kestrel::util::DataStream<BulletinItemRef>> bulletin_;
     // The friends query's paging position: none to start from the first page.
     std::optional<std::string> friendOffset_;

@@ -7,9 +7,10 @@
 # load or a confirmed save); the server's tags count the record's versions, so the first tag of a start must be at
 # least the last one confirmed before the kill. The first start makes a returning player with some levels won, or,
 # with FROM set to new, leaves the new player to the monkey, whose first save comes as it enters the first level. One
-# kill in four comes during the start-up, before the record is loaded; of the others, half come within a second and a
-# half of a confirmed save, when the next one may be on its way, and half a few seconds into the play. A start that ends by itself, or that meets
-# "not found" for a record the server has confirmed, fails the run.
+# kill in four comes during the start-up, before the record is loaded; of the others, a third come within a second and
+# a half of a confirmed save, when the next one may be on its way, a third just after the server answered a purchase's
+# verification or took a tournament score, and a third a few seconds into the play. A start that ends by itself, or
+# that meets "not found" for a record the server has confirmed, fails the run.
 # Usage: kill_saves.sh path/to/harrowdel-drive path/to/harrowdel-server DATA-DIR [KILLS [SEED [FROM]]]
 set -u
 drive=$1
@@ -24,13 +25,16 @@ pid=""
 trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; [ -n "$serverPid" ] && kill $serverPid 2>/dev/null; wait; rm -rf "$work"' EXIT
 export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 
-"$server" --port 0 --database "$work/server.db" --quiet > "$work/server.out" 2>&1 &
+"$server" --port 0 --database "$work/server.db" > "$work/server.out" 2>&1 &
 serverPid=$!
 for _ in $(seq 100); do grep -q "^listening on " "$work/server.out" && break; sleep 0.1; done
 address=$(sed -n 's/^listening on //p' "$work/server.out" | head -1)
 [ -n "$address" ] || { echo "FAIL the server did not start"; cat "$work/server.out"; exit 1; }
 
 tags() { sed -n 's/.*record tag "\([0-9]*\)".*/\1/p' "$1"; }
+# The server writes each request it answered: the purchases it verified and the tournament scores it took.
+exchanges() { grep -c -E '^POST /v1/(iap/|tournament/.*/score)' "$work/server.out"; }
+inside=0
 confirmed=0
 for run in $(seq 0 "$kills"); do
     log="$work/start$run.log"
@@ -41,6 +45,7 @@ for run in $(seq 0 "$kills"); do
     pid=$!
     # The first start is killed only once its player is saved; so is the last, which only checks.
     early=0
+    within=0
     [ "$run" -gt 0 ] && [ "$run" -lt "$kills" ] && [ $((RANDOM % 4)) = 0 ] && early=1
     if [ $early = 1 ]; then
         sleep "$((RANDOM % 3)).$((RANDOM % 10))"
@@ -52,7 +57,19 @@ for run in $(seq 0 "$kills"); do
         done
         [ -n "$(tags "$log")" ] || { echo "FAIL start $run: the game never had its record"; tail -20 "$log"; exit 1; }
         if [ "$run" -lt "$kills" ]; then
-            if [ $((RANDOM % 2)) = 0 ]; then
+            kind=$((RANDOM % 3))
+            if [ $kind = 2 ]; then
+                # Inside a purchase or a tournament score: once the server has answered its verification or taken
+                # the score (or after ten seconds), within a few tenths of a second, while the game grants what
+                # it was answered and has yet to save it.
+                asked=$(exchanges)
+                for _ in $(seq 100); do
+                    [ "$(exchanges)" -gt "$asked" ] && { inside=$((inside + 1)); within=1; break; }
+                    kill -0 $pid 2>/dev/null || break
+                    sleep 0.1
+                done
+                sleep "0.$((RANDOM % 5))"
+            elif [ $kind = 0 ]; then
                 # Close to a save: once the next tag has come (or after half a minute), within a second and a half,
                 # when the save after it may be on its way.
                 seen=$(tags "$log" | wc -l)
@@ -90,6 +107,6 @@ for run in $(seq 0 "$kills"); do
         last=$(tags "$log" | tail -1)
     fi
     [ -n "$last" ] && [ "$last" -gt "$confirmed" ] && confirmed=$last
-    echo "start $run: came back onto version ${first:--}, killed after version ${last:--}$([ $early = 1 ] && echo ', during the start-up')"
+    echo "start $run: came back onto version ${first:--}, killed after version ${last:--}$([ $early = 1 ] && echo ', during the start-up')$([ $within = 1 ] && echo ', inside a purchase or a score')"
 done
-echo "kill_saves: ok, $kills kills, last confirmed version $confirmed"
+echo "kill_saves: ok, $kills kills ($inside inside a purchase or a score), last confirmed version $confirmed"

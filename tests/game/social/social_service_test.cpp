@@ -5,11 +5,13 @@
 #include "game/level/board/dice/stat_counter.h"
 #include "game/social/deep_link_handler.h"
 #include "game/social/social_bindings.h"
+#include "game/social/social_feed_client.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <regex>
+#include <stdexcept>
 
 #include "platform/core/log.h"
 
@@ -271,6 +273,63 @@ TEST_F(SocialServiceTest, TheRootBindingsMakeOneServiceWithItsHelpers) {
     ASSERT_TRUE(service->IsReady());
     EXPECT_TRUE(service->PlayerProfile().Data()->Avatar());
     EXPECT_FALSE(binder->HasBinding<IDeepLinkHandler>());
+}
+
+// A feed that holds each properties update until the test answers it; the rest is never answered.
+struct HeldFeed : plat::Object, ISocialFeedClient {
+    std::vector<std::pair<PropertyUpdate, FeedDone>> updates;
+    FeedPromise<PublicUser> UpdateUser(const std::string&, const std::string&) override {
+        return plat::MakePromise<PublicUser>();
+    }
+    FeedDone UpdateProperties(const PropertyUpdate& update) override {
+        updates.emplace_back(update, plat::MakePromise<>());
+        return updates.back().second;
+    }
+    FeedPromise<std::vector<PublicUser>> GetUsers(const std::vector<std::string>&) override {
+        return plat::MakePromise<std::vector<PublicUser>>();
+    }
+    FeedPromise<std::vector<SocialActivity>> GetActivities(const std::string&, std::int64_t) override {
+        return plat::MakePromise<std::vector<SocialActivity>>();
+    }
+    FeedPromise<SocialActivity> Post(const std::string&, const std::string&) override {
+        return plat::MakePromise<SocialActivity>();
+    }
+    FeedDone PostToPlayer(const std::string&, const std::string&) override { return plat::MakePromise<>(); }
+    FeedPromise<SocialActivity> Like(const std::string&, bool) override { return plat::MakePromise<SocialActivity>(); }
+    FeedDone Report(const std::string&) override { return plat::MakePromise<>(); }
+};
+
+// A titan fight's damage sent while the server is away is not lost: it goes out with the next change of the public
+// properties, a warning meanwhile, and once taken it is not sent again.
+TEST_F(SocialServiceTest, PublicPropertiesTheFeedDidNotTakeGoOutWithTheNextChange) {
+    auto feed = plat::New<HeldFeed>();
+    auto service = Make();
+    service->Feed.Set(plat::Ref<ISocialFeedClient>(feed.Get()));
+    service->Init();
+    ASSERT_TRUE(service->UpdateTitanScore(120, "battle-1")->IsResolved());
+    ASSERT_EQ(feed->updates.size(), 1u);
+    const auto damageSent = feed->updates[0].first.Added();
+    ASSERT_FALSE(damageSent.empty());
+    const int errorsBefore = plat::LoggedErrorCount();
+    feed->updates[0].second->ReportFail(plat::Error(std::runtime_error("Network error (statusCode: 503)")));
+    EXPECT_EQ(plat::LoggedErrorCount(), errorsBefore) << "a server away is no error";
+
+    auto sentWith = [&](size_t at, const std::string& key, const std::string& value) {
+        for (const auto& [sentKey, sentValue] : feed->updates[at].first.Added())
+            if (sentKey == key && sentValue == value) return true;
+        return false;
+    };
+    Data().playerLevel = 4;
+    ASSERT_TRUE(service->UpdatePlayerLevel()->IsResolved());
+    ASSERT_EQ(feed->updates.size(), 2u);
+    for (const auto& [key, value] : damageSent) EXPECT_TRUE(sentWith(1, key, value)) << key << " went out again";
+    EXPECT_GT(feed->updates[1].first.Added().size(), damageSent.size()) << "with the level-up";
+
+    feed->updates[1].second->Resolve();
+    Data().playerLevel = 5;
+    service->UpdatePlayerLevel();
+    ASSERT_EQ(feed->updates.size(), 3u);
+    for (const auto& [key, value] : damageSent) EXPECT_FALSE(sentWith(2, key, value)) << key << " held once taken";
 }
 
 TEST(SocialServiceNames, AnonymousNamesHaveSevenDigits) {

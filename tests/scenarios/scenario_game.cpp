@@ -204,8 +204,11 @@ void ScenarioGame::CountThroughTutorials() {
     ASSERT_TRUE(catalogue);
     std::vector<plat::Ref<ITutorial>> meta;
     catalogue->GetMetaTutorials(meta);
+    // The calendar's lesson is left to the progress it opens at, as a returning player below it has not met it: once
+    // done, it puts the booster on sale.
     for (const auto& tutorial : meta)
-        if (tutorial && !Record().IsTutorialCompleted(tutorial->TutorialName()))
+        if (tutorial && tutorial->TutorialName() != "CalendarTutorial" &&
+            !Record().IsTutorialCompleted(tutorial->TutorialName()))
             Record().completedTutorials.push_back(tutorial->TutorialName());
     // A returning player of these games has seen the first offers and meets no new one, so that no offer dialog
     // opens over the map at its next start; the offers' own games open them again (AllowOffers).

@@ -104,6 +104,8 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         out << "monkey: FAILED, server faults need the in-process server: leave out --server\n";
         return 1;
     }
+    // A returning player's run never deletes the account, and a new login in it is a finding.
+    const bool returning = options.progressMode || options.keptRecord;
     std::optional<ServerFaultSchedule> faults;
     if (options.serverFaultsPerMinute > 0)
         faults.emplace(backend->Faults(), options.seed, options.serverFaultsPerMinute,
@@ -122,7 +124,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     // A new player is made in memory and first written some time later; until the server has held it, each start
     // makes one again, and the loader says so as an error by design. Once the record came with an entity tag, the
     // same line is a record lost.
-    bool recordOnServer = false;
+    bool recordOnServer = options.keptRecord;
     std::optional<plat::ExpectLoggedError> newPlayer;
     // Reads the record the game holds: whether the server has it now, and what of it is below zero.
     std::string tag;
@@ -135,7 +137,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         std::string now = DeviceLogin();
         if (now.empty() || now == login) return {};
         if (!login.empty()) {
-            if (options.progressMode) {
+            if (returning) {
                 std::string lost =
                     fmt::format("the device has a new login ({} after {}): the returning player is gone", now, login);
                 login = now;
@@ -220,7 +222,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         settings.seed = options.seed + std::uint64_t(starts - 1) * 0x9e3779b97f4a7c15ULL;
         settings.firstFrame = played;
         // The account dialog's deletion would make a returning player's run a new player's.
-        if (options.progressMode) settings.keepOff = {"DeleteAccountDialog/Content/Delete"};
+        if (returning) settings.keepOff = {"DeleteAccountDialog/Content/Delete"};
         // The road into a level, a map's level button and then the pre-level dialog's play button, which the
         // touches would seldom follow to its end among the map's and the dialogs' other controls.
         settings.favour = {"LevelButton", "PrelevelDialog/Content/Frame/Bottom"};

@@ -18,6 +18,9 @@ struct MonkeyOptions {
     // A returning player with this many levels of that map won (as the script verb `progress`); none: a new player.
     std::optional<ProgressionMode> progressMode;
     int progressWon = 0;
+    // The device folder already holds a returning player, made by an earlier run with the same folder (a script
+    // that played the record into being): the monkey plays on from it as from a --progress record.
+    bool keptRecord = false;
     // Server faults begun in a minute of the game's clock, on average; 0 for none. Only with the in-process server.
     double serverFaultsPerMinute = 0.0;
 };

@@ -65,6 +65,17 @@ std::string NegativeBalance(const Player& record) {
     return found.empty() ? found : "negative balance in the player record: " + found;
 }
 
+// What the player has collected so far, each kind counted: quests claimed, calendar days, patrols out (one fewer
+// when a patrol's chests are claimed), tournament legs scored. A change is a claim whose save may be on its way.
+std::string Collections(const Player& record) {
+    const auto out = record.patrolState ? std::ranges::count_if(*record.patrolState,
+                                                                [](const PatrolState& p) { return p.IsActivated(); })
+                                        : 0;
+    return fmt::format("quests claimed {}, calendar days {}, patrols out {}, tournament scores {}",
+                       record.quests.Claimed.size() + record.quests.DailyClaimed.size(),
+                       record.dailyReward.CollectedCount, out, record.tournamentProgress.Scores().size());
+}
+
 // Whether these scenes (their names, a space between) hold a level's.
 bool InLevel(std::string_view scenes) {
     for (std::size_t from = 0; from < scenes.size();) {
@@ -129,6 +140,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     // Reads the record the game holds: whether the server has it now, and what of it is below zero.
     std::string tag;
     int tagsSeen = 0;
+    std::string collected;
     // A new player may delete the account (the account dialog offers it): the game starts again under a new login,
     // whose player is new and not yet on the server, so the loader's line is expected again. A returning player's
     // run keeps its record throughout, so there the monkey never confirms the deletion, and a new login is a finding.
@@ -160,6 +172,11 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
             tag = synced->ETag();
             ++tagsSeen;
             out << fmt::format("monkey: frame {}: record tag {}\n", atFrame, tag);
+        }
+        // A claim or a collection, written out as it lands in the record, so that a kill can follow it closely.
+        if (std::string now = Collections(*synced->Data()); now != collected) {
+            if (!collected.empty()) out << fmt::format("monkey: frame {}: collected: {}\n", atFrame, now);
+            collected = std::move(now);
         }
         if (!synced->ETag().empty() && !recordOnServer) {
             recordOnServer = true;

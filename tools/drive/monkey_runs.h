@@ -28,7 +28,8 @@ struct MonkeyOptions {
 // Plays `frames` frames of random input (plat::Driver::RunMonkey), with the screen check and, ten times a second of
 // the game's clock and at the end, a check of the player record for a negative balance (gold, diamonds, energy,
 // free rolls, a die's shards); each new entity tag of the record, the server's confirmation of a load or a save, is
-// written out as "record tag", and each change of the loaded scenes as "scenes". Without a server URL in the game
+// written out as "record tag", each claim or collection (quests, calendar, patrols, tournament scores) as
+// "collected", and each change of the loaded scenes as "scenes". Without a server URL in the game
 // options, the stand-in server runs in this process on a database in the data folder, so that its faults can be
 // switched. A returning player's run never confirms the deletion of the account, and a new login there is a
 // finding. When the monkey confirms leaving the game, the game quits as it would and is started again on the same

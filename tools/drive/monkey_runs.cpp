@@ -117,6 +117,10 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     }
     // A returning player's run never deletes the account, and a new login in it is a finding.
     const bool returning = options.progressMode || options.keptRecord;
+    if (options.keptRecord && DeviceLogin().empty()) {
+        out << "monkey: FAILED, --kept-record: the device folder holds no login; make the player there first\n";
+        return 1;
+    }
     std::optional<ServerFaultSchedule> faults;
     if (options.serverFaultsPerMinute > 0)
         faults.emplace(backend->Faults(), options.seed, options.serverFaultsPerMinute,
@@ -173,8 +177,9 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
             ++tagsSeen;
             out << fmt::format("monkey: frame {}: record tag {}\n", atFrame, tag);
         }
-        // A claim or a collection, written out as it lands in the record, so that a kill can follow it closely.
-        if (std::string now = Collections(*synced->Data()); now != collected) {
+        // A claim or a collection, written out as it lands in the record, so that a kill can follow it closely;
+        // counted from the record the server gave this start, not the new one held until it came.
+        if (std::string now = Collections(*synced->Data()); !synced->ETag().empty() && now != collected) {
             if (!collected.empty()) out << fmt::format("monkey: frame {}: collected: {}\n", atFrame, now);
             collected = std::move(now);
         }
@@ -234,6 +239,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
             }
         }
         ++starts;
+        collected.clear();
         plat::MonkeySettings settings;
         // Each start plays other input.
         settings.seed = options.seed + std::uint64_t(starts - 1) * 0x9e3779b97f4a7c15ULL;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/data/feature_records.h"
+#include "game/dialogs/dialog_stack.h"
 #include "game/guilds/guild_service.h"
 #include "game/guilds/screens/guild_dialog.h"
 #include "game/guilds/screens/guild_profile_dialog.h"
@@ -19,10 +20,12 @@ class ProfileGuildLinks : public plat::Object, public IProfileGuildLinks {
     plat::Inject<plat::Promise<plat::Ref<IBannerFeature>>> BannerPromise;
     plat::InjectOptional<IGuildProfileDialog> GuildProfileDialog;
     plat::InjectOptional<IGuildDialog> GuildDialog;
+    plat::Inject<IDialogStack> DialogStack;
 
     void ShowBanner(plat::GameObject& banner, const GuildRef& guild) override;
     bool ShowGuildProfile(const GuildRef& guild) override;
     void MembersChanged() override;
+    bool GuildDialogOpen() const override { return DialogStack->IsOpen<IGuildDialog>(); }
 
   private:
     GuildRef CurrentGuild();

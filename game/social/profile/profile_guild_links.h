@@ -1,6 +1,6 @@
 // What another player's profile asks of the guild screens, which build on the profile screens and so cannot be named
 // here: the guild's banner drawn in the profile's guild block, the guild's own profile opened from it, and the guild
-// screens told that a kick from the profile changed the members.
+// screens told that a kick from the profile changed the members; and whether the guild dialog is open.
 #pragma once
 
 #include "game/guilds/guild.h"
@@ -20,6 +20,8 @@ class IProfileGuildLinks {
     virtual bool ShowGuildProfile(const GuildRef& guild) = 0;
     // The current guild's members changed: the open guild screens show them again.
     virtual void MembersChanged() = 0;
+    // Whether the guild dialog is on the dialog stack.
+    virtual bool GuildDialogOpen() const = 0;
 };
 
 }  // namespace Harrowdel

@@ -210,8 +210,7 @@ DonePromise SocialService::SetUserInfo(const std::string& avatarId, const std::s
     player.avatarId = avatarId;
     player.playerName = name;
     profile->SetName(name);
-    // TODO(guilds): the Facebook id of the player's social-media account, once an edition logs in to one.
-    profile->SetAvatarUrl(avatarId, std::nullopt);
+    profile->SetAvatarUrl(avatarId, playerUserInfo_ ? std::optional<std::string>(playerUserInfo_->Id()) : std::nullopt);
     if (Feed) Feed->UpdateUser(name, avatarId);
     ProfileRef shown = profile;
     Avatars->LoadAvatar(shown, [this](const ProfileRef& loaded) { playerProfileProvider_->Dispatch(loaded); });

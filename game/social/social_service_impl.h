@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/backend/identity/server_time.h"
+#include "framework/backend/identity/social_media.h"
 #include "framework/backend/network/token_providers.h"
 #include "game/data/board_records.h"
 #include "game/player/inventory.h"
@@ -135,6 +136,8 @@ class SocialService : public plat::Object, public ISocialService {
 
     std::optional<std::string> userId_;
     std::optional<SocialIdentity> identity_;
+    // The player's social-media account; no edition logs in to one yet.
+    std::optional<UserInfo> playerUserInfo_;
     plat::Ref<SocialProfile> playerProfile_;
     std::map<std::string, ProfileRef> userCache_;
     DonePromise ready_;

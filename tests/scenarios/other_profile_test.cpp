@@ -96,7 +96,8 @@ TEST_F(OtherProfile, AGuildmatesProfileShowsItsGuildAndAFriendsMarkerOpensIt) {
         << "no marker of the friend among " << Social()->Friends().Count() << " friends, at progress "
         << (Social()->Friends().Count() ? Social()->Friends().Data()[0]->GetProgress(ProgressionMode::Normal) : -1)
         << "; markers: "
-        << (Scenes().FindFirst<FriendMarkerSpawner>() ? Scenes().FindFirst<FriendMarkerSpawner>()->VisibleMarkers() : -1);
+        << (Scenes().FindFirst<FriendMarkerSpawner>() ? Scenes().FindFirst<FriendMarkerSpawner>()->VisibleMarkers()
+                                                      : -1);
     ASSERT_EQ(Play("frames 30\ntap Friends/" + marker->GameObject().Name() + "/Content\n"), 0) << out_.str();
     ASSERT_TRUE(Until([&] { return ShowsGuild("Stag Riders"); }, 600)) << "the friend's profile does not open";
     EXPECT_EQ(Open<OtherPlayerProfileDialog>()->ShownProfile()->PlayerId(), mate);

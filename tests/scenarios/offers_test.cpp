@@ -21,6 +21,8 @@
 #include "game/shop/offers/screens/offer_dialogs.h"
 #include "game/shop/purchase/pending_purchase_dialog.h"
 #include "game/shop/purchase/purchase.h"
+#include "platform/render/draw_list.h"
+#include "platform/ui/ui_system.h"
 #include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
 
@@ -262,6 +264,20 @@ TEST_F(OfferRoads, TheDiceOfferTurnsItsDieOverTheDialog) {
     Frames(30);
     const glm::quat after = dialog->DiceObject()->Transform().LocalRotation();
     EXPECT_GT(std::abs(glm::dot(before, after) - 1.0f), 1e-4f) << "the die stands still";
+    // Drawn whole at its layout's size: every part of its body lies between the clip planes of the camera that draws
+    // the dialog (a hundred units in front of the canvas, seeing a thousand deep).
+    plat::render::DrawList list;
+    plat::UiSystem::Current()->addingOverlayItems.Dispatch(list);
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (const auto& record : list.Records()) {
+        if (record.sortingLayer != 1000 || record.boundsRadius < 0.0f) continue;
+        low = glm::min(low, record.boundsMin);
+        high = glm::max(high, record.boundsMax);
+    }
+    ASSERT_LT(low.x, high.x) << "the die's body is drawn";
+    EXPECT_GT(high.x - low.x, 200.0f) << "as wide as the stage gives it";
+    EXPECT_GT(low.z, -100.0f + 0.1f) << "its near half is not cut away";
+    EXPECT_LT(high.z, -100.0f + 1000.0f);
     Shot("offer-dice-dialog");
 }
 

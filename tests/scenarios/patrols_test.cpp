@@ -255,9 +255,11 @@ TEST_F(PatrolRoad, TheChosenDiceStandIn3DOverTheirSlotsHideUnderADialogAndRollOn
     ASSERT_EQ(Play("tap Patrol1/Available/Foot/Start\nframes 10\n"), 0) << out_.str();
     Shot("patrol_dice_started");
     EXPECT_GT(highest(330), 0.2f) << "the sent dice hop off their slots within the longest pause";
+    // The patrol comes home while the die is in the air.
+    ASSERT_TRUE(Until([&] { return fire->GameObject().Transform().LocalPosition().y > 0.2f; }, 330));
     ASSERT_EQ(Play("clock 1900\nframes 90\n"), 0) << out_.str();
     ASSERT_TRUE(Scenes().Find("Patrol1/Available/Foot/Claim"));
-    EXPECT_LT(highest(330), 0.01f) << "a patrol back home rests its dice";
+    EXPECT_LT(highest(330), 0.01f) << "a patrol back home sets its dice down and rests them";
     EXPECT_TRUE(standsIn(0, fire));
 }
 

@@ -324,7 +324,13 @@ void PatrolMenuUI::StopRollAnimation(int slot) {
     if (rollDelays_[index].IsRunning()) rollDelays_[index].Cancel();
     rollDelays_[index] = plat::Tween();
     if (diceParents[index])
-        if (auto director = diceParents[index]->GetComponent<plat::TimelineDirector>()) director->Stop();
+        if (auto director = diceParents[index]->GetComponent<plat::TimelineDirector>();
+            director && director->IsPlaying()) {
+            // Cut short, the roll's first frame sets the die down again: no die hangs over its slot.
+            director->SetTime(0.0f);
+            director->Evaluate();
+            director->Stop();
+        }
 }
 
 void PatrolMenuUI::StopRollAnimations() {

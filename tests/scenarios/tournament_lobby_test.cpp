@@ -15,62 +15,20 @@
 #include "game/tournaments/screens/tournament_prelevel_dialog.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
-#include "tests/scenarios/in_process_server.h"
-#include "tests/scenarios/scenario_game.h"
+#include "tests/scenarios/tournament_scenario.h"
 
 namespace {
 
 using namespace Harrowdel;
 
-// Wednesday 6 January 2027, noon UTC.
-constexpr std::int64_t kWednesdayNoon = 1799236800000;
-
-class TournamentLobby : public InProcessServer, public ScenarioGame {
+class TournamentLobby : public TournamentScenario {
   protected:
-    TournamentLobby()
-        : InProcessServer([](server::BackendServer& backend) { backend.Faults().SetNow(kWednesdayNoon); }),
-          ScenarioGame("tournament-lobby", "en", Url(), glm::ivec2(540, 960)) {}
+    TournamentLobby() : TournamentScenario("tournament-lobby", "en", glm::ivec2(540, 960)) {}
 
     int Count(const std::string& prefix) const {
         const std::vector<std::string> seen = backend->Tournaments().Seen();
         return static_cast<int>(std::count_if(seen.begin(), seen.end(),
                                               [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
-    }
-
-    // A returning player far enough on the map for the entry, with energy to spare, whose start-up has joined the
-    // day's and the week's boards; with dayTeam, today's tournament team is set.
-    void ReturnJoined(bool dayTeam = true) {
-        WaitForLogin();
-        ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
-        SettleOnMap();
-        CountThroughTutorials();
-        Record().progression.SetProgress(ProgressionMode::Normal, 12);
-        Record().energy = 20;
-        // Today's tournament team: the first-time flow's three dice.
-        auto service = Root().GetInstance<ITournamentService>();
-        ASSERT_TRUE(Until([&] { return service->Available(); }, 600));
-        plat::Ref<IDicePositioner> positioner = service->GetDicePositioner(service->Tournament()->SpanningIndex());
-        const char* team[] = {"Knight", "Wizard", "Orc"};
-        for (int slot = 0; dayTeam && slot < 3; ++slot) {
-            auto die = Record().FindDice(team[slot], true);
-            ASSERT_TRUE(die) << team[slot];
-            positioner->SetPosition(*die, slot);
-        }
-        Save();
-        Restart();
-        ASSERT_TRUE(
-            Until([&] { return Record().tournamentProgress.Joined() && Record().spanningTournament.Joined(); }, 600))
-            << out_.str();
-        entry_ = Scenes().FindFirst<TournamentMenuUI>();
-        ASSERT_TRUE(entry_);
-        ASSERT_TRUE(Until([&] { return entry_->button->Interactable(); }, 600)) << "the entry takes taps";
-    }
-
-    plat::Ref<TournamentPrelevelDialog> OpenLobby() {
-        entry_->button->onClick.Dispatch();
-        plat::Ref<TournamentPrelevelDialog> lobby;
-        EXPECT_TRUE(Until([&] { return lobby = Open<TournamentPrelevelDialog>(); }, 900)) << out_.str();
-        return lobby;
     }
 
     bool InLevel() {
@@ -79,8 +37,6 @@ class TournamentLobby : public InProcessServer, public ScenarioGame {
         return recorder->SelectedLevel() && recorder->SelectedLevel()->type == LevelType::Tournament &&
                Scenes().FindFirst<TournamentMenuUI>() == nullptr;
     }
-
-    plat::Ref<TournamentMenuUI> entry_;
 };
 
 TEST_F(TournamentLobby, StartLeadsThroughTheTeamToTheFirstLegAndPaysItsEnergyOnce) {

@@ -10,11 +10,15 @@
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/health_bar.h"
 #include "game/meta/prelevel/prelevel_view.h"
+#include "game/tournaments/screens/highscore_dialog.h"
 #include "game/tournaments/screens/tournament_dialog_start.h"
 #include "game/tournaments/screens/tournament_menu.h"
 #include "game/tournaments/screens/tournament_prelevel_dialog.h"
+#include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_text.h"
 #include "tests/scenarios/tournament_scenario.h"
 
 namespace {
@@ -156,6 +160,33 @@ TEST_F(TournamentLobby, ReturningFromALegReopensTheLobbyOfTheSameDayOnly) {
     ASSERT_TRUE(lobby->Tournament());
     EXPECT_EQ(lobby->Tournament()->Period(), today->Period());
     EXPECT_EQ(lobby->BottomButtonText(), "Start");
+}
+
+// The edition has no friends to compare with: the boards leave their friends parts out. In a development build a
+// long press on a board's leaderboard button opens its menu, and "To Top" plays the climb to first place once the
+// menu has closed, without opening the leaderboard.
+TEST_F(TournamentLobby, TheBoardsLeaveOutTheFriendsAndTheirMenusPlayAClimbToTheTop) {
+    ASSERT_NO_FATAL_FAILURE(ReturnJoined());
+    plat::Ref<TournamentPrelevelDialog> lobby = OpenLobby();
+    ASSERT_TRUE(lobby);
+    for (TournamentStatusBoard* board :
+         {lobby->daily.Get(), static_cast<TournamentStatusBoard*>(lobby->weekly.Get())}) {
+        plat::Ref<plat::CanvasGroup> group = board->friendsLeaderboard->GameObject().GetComponent<plat::CanvasGroup>();
+        ASSERT_TRUE(group);
+        EXPECT_TRUE(Until([&] { return group->Alpha() == 0.0f; }, 60)) << board->GameObject().Path();
+        EXPECT_FALSE(group->BlocksRaycasts());
+    }
+    Shot("tournament-lobby-china");
+    if (!plat::TypeRegistry::Find("Harrowdel::Cheat::CheatDialog")) return;  // a build without the cheats
+    Frames(60);
+    const std::string button = lobby->daily->globalLeaderboard->GameObject().Path();
+    ASSERT_EQ(Play("hold \"" + button + "\" 0.8\nframes 30\nexpect Down\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap \"To Top\"\nframes 30\n"), 0) << out_.str();
+    EXPECT_TRUE(Until([&] { return lobby->daily->position->Content() == "1"; }, 900))
+        << lobby->daily->position->Content();
+    EXPECT_FALSE(Open<TournamentHighscoreDialog>()) << "the long press opened the leaderboard too";
+    EXPECT_TRUE(Open<TournamentPrelevelDialog>());
+    Shot("tournament-lobby-to-top");
 }
 
 }  // namespace

@@ -312,8 +312,12 @@ void TournamentPrelevelDialogMediator::Ceremony() {
 
 plat::Ref<plat::Promise<>> TournamentPrelevelDialogMediator::TournamentCeremony(BoardRef board) {
     if (!board) return plat::ResolvedPromise();
-    PositionPtr from = board->PreviousPosition;
-    PositionPtr to = board->LeaderboardPosition;
+    return TournamentCeremony(board, board->PreviousPosition, board->LeaderboardPosition);
+}
+
+plat::Ref<plat::Promise<>> TournamentPrelevelDialogMediator::TournamentCeremony(BoardRef board, PositionPtr from,
+                                                                                PositionPtr to) {
+    if (!board) return plat::ResolvedPromise();
     ITournament* tournament = CurrentTournament();
     if (!from || !to || from->Score() >= to->Score() || !tournament || !board->Leaderboard)
         return plat::ResolvedPromise();

@@ -20,6 +20,9 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 #include "tests/scenarios/tournament_scenario.h"
+#if HARROWDEL_CHEATS
+#include "game/cheats/tournament_cheats.h"
+#endif
 
 namespace {
 
@@ -187,6 +190,30 @@ TEST_F(TournamentLobby, TheBoardsLeaveOutTheFriendsAndTheirMenusPlayAClimbToTheT
     EXPECT_FALSE(Open<TournamentHighscoreDialog>()) << "the long press opened the leaderboard too";
     EXPECT_TRUE(Open<TournamentPrelevelDialog>());
     Shot("tournament-lobby-to-top");
+#if HARROWDEL_CHEATS
+    auto cheat = lobby->GameObject().GetComponent<Cheat::TournamentDialogCheatMediator>();
+    ASSERT_TRUE(cheat) << "the lobby's menus are bound in a development build";
+    // A player without a score stands in the last tier: there is no tier below to go down to, and nothing plays.
+    ASSERT_TRUE(Until([&] { return lobby->daily->globalLeaderboard->Interactable(); }, 600));
+    cheat->OpenMenu(lobby->daily, false);
+    cheat->Down();
+    EXPECT_FALSE(cheat->from || cheat->to);
+    cheat->OnMenuClosed();
+    Frames(120);
+    EXPECT_EQ(lobby->daily->position->Content(), "1");
+    // Among friends the player goes ahead of the first, and the board's friends' line follows.
+    if (FriendsLeaderboardPtr friends = lobby->daily->Friends) {
+        ASSERT_GE(friends->LocalPlayerIndex(), 0);
+        const int best = friends->Entries().front().rank->Score();
+        cheat->OpenMenu(lobby->daily, true);
+        cheat->FriendsToTop();
+        cheat->OnMenuClosed();
+        EXPECT_EQ(friends->LocalPlayerIndex(), 0);
+        EXPECT_EQ(friends->LocalPlayer().rank->Score(), best + 1);
+        ASSERT_TRUE(lobby->daily->PreviousFriends);
+        EXPECT_EQ(lobby->daily->PreviousFriends->LocalPlayer().rank->Score(), 0);
+    }
+#endif
 }
 
 }  // namespace

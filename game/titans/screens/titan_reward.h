@@ -9,11 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "game/data/available_dice.h"
+#include "game/data/rewards.h"
 #include "game/data/titans_feature.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/direct_open_dialog.h"
 #include "game/guilds/guild.h"
+#include "game/localization/lang.h"
+#include "game/player/player.h"
+#include "game/player/sync/resource_container.h"
+#include "game/player/syncable_interfaces.h"
+#include "game/quests/quest_service.h"
+#include "game/titans/titans_service.h"
 #include "platform/inject/inject.h"
 
 namespace plat {
@@ -23,20 +31,8 @@ class Text;
 class Transform;
 }  // namespace plat
 
-namespace kestrel::sync {
-template <class T>
-class ISyncable;
-}
-
 namespace Harrowdel {
 
-class IAvailableDice;
-class ILang;
-class IQuestService;
-class IResourceContainer;
-class IRewardSettings;
-class ITitansService;
-class Player;
 class RewardChest;
 class ShardMeter;
 

@@ -1,10 +1,11 @@
 // Friends' shared records: each friend paired with his own record in the friends' order, strangers' records left
-// out, and a record type with a cache duration read from its file while the file is fresh.
+// out, a record type with a cache duration read from its file while the file is fresh, and the made-up friends.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "game/social/friend_data_service.h"
+#include "game/social/mock_friend_data_service.h"
 #include "platform/core/reflect.h"
 #include "tests/game/fixed_server_time.h"
 
@@ -150,6 +151,27 @@ TEST_F(FriendDataServiceTest, ACachedTypeIsReadFromItsFileUntilTheFileGoesStale)
     ASSERT_EQ(fresh.size(), 1u);
     EXPECT_EQ(fresh[0].Data.level, 8) << "a stale file is asked again";
     EXPECT_EQ(again->requests, 1);
+}
+
+// The made-up friends stay the same while their number does, and each comes with a default record.
+TEST(MockFriendDataServiceTest, KeepsItsFriendsUntilTheirNumberChanges) {
+    auto provider = plat::New<DefaultMockFriendProvider>();
+    auto mock = plat::New<MockFriendDataService>(provider);
+    auto list = [&] { return std::get<0>(mock->GetFriends()->Result()); };
+    const std::vector<UserInfo> first = list();
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_EQ(list(), first);
+    EXPECT_EQ(first[0].Id().size(), 36u);
+    EXPECT_EQ(std::ranges::count(first[0].name, ' '), 2) << first[0].name;
+    provider->SetFriendAmount(3);
+    const std::vector<UserInfo> second = list();
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_NE(second[0], first[0]);
+    auto records = std::get<0>(mock->Get<SharedScore>()->Result());
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[2].Friend, second[2]);
+    EXPECT_EQ(records[2].Data.score, 0);
+    EXPECT_EQ(std::get<0>(mock->GetProfile()->Result()), std::get<0>(mock->GetProfile()->Result()));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "game/shop/purchase/pending_purchase_dialog.h"
 #include "game/timed/bulletin/bulletin_board.h"
 #include "game/timed/calendar/calendar_dialog.h"
+#include "game/titans/screens/titan_reward.h"
 #include "game/tournaments/screens/friends_leaderboard_dialog.h"
 #include "game/tournaments/screens/highscore_dialog.h"
 #include "platform/scene/rect_transform.h"
@@ -296,6 +297,9 @@ std::vector<DialogRow> MakeDialogs() {
         Row<IRulesDialog, RulesDialogProxy>("rules", TournamentRulesArgs()),
         Row<IPauseMenu, PauseMenuProxy>("pause menu"),
         Row<IBannerSelectDialog, BannerSelectDialogProxy>("banner select"),
+        // A titan battle's five chests, won and lost.
+        Row<ITitanRewardDialog, TitanRewardDialogProxy>("titan reward victory", ProbeTitanBattle(true)),
+        Row<ITitanRewardDialog, TitanRewardDialogProxy>("titan reward defeat", ProbeTitanBattle(false)),
         {"occupant info",
          [](DialogFixture& f) { return f.Get<IOccupantInfoDialog>()->DirectOpen(HeartbreakerVampire(f)); },
          [](DialogFixture& f) -> plat::GameObject* {

@@ -106,6 +106,9 @@ struct GuildServer::State {
     std::map<std::string, User> users_;
     // Feed name ("guild:G", "personal:P", "bulletin") to its activities, oldest first.
     std::map<std::string, std::vector<Activity>> feeds_;
+    // Each player's friends, both ways; and the players who asked a player to be friends, by the one asked.
+    std::map<std::string, std::set<std::string>> friends_;
+    std::map<std::string, std::set<std::string>> invites_;
     std::int64_t nextId_ = 1;
 };
 
@@ -635,7 +638,53 @@ Json GuildServer::State::Social(const std::string& player, const std::string& me
             if (users_.count(it->second)) result.push_back(UserJson(it->second));
         return {{"result", result}};
     }
-    if (what == "friends" && method == "GET") return {{"result", Json::array()}};
+    if (what == "friends" && parts.size() == 2 && method == "GET") {
+        // A page of the player's friends in a stable order, and where the next page starts.
+        const std::int64_t offset = IntParam(query, "offset", 0, std::numeric_limits<int>::max(), 0);
+        const std::int64_t limit = IntParam(query, "limit", 1, limits_.maxFriendsPage, limits_.maxFriendsPage);
+        Json result = Json::array();
+        std::int64_t index = 0;
+        bool more = false;
+        if (auto own = friends_.find(player); own != friends_.end())
+            for (const std::string& id : own->second) {
+                if (index++ < offset) continue;
+                if (static_cast<std::int64_t>(result.size()) == limit) {
+                    more = true;
+                    break;
+                }
+                result.push_back(UserJson(id));
+            }
+        Json page = {{"result", result}};
+        if (more) page["next"] = std::to_string(offset + limit);
+        return page;
+    }
+    if (what == "friends" && parts.size() >= 3 && method == "POST") {
+        const std::string& other = parts[2];
+        if (other == player || !users_.count(other)) throw GuildRefusal(404, "no such player");
+        if (parts.size() == 4 && parts[3] == "remove") {
+            friends_[player].erase(other);
+            friends_[other].erase(player);
+            invites_[player].erase(other);
+            invites_[other].erase(player);
+            changed = true;
+            return {{"friend", false}};
+        }
+        if (parts.size() != 3) throw GuildRefusal(404, "no such resource");
+        // An invitation, which the other player's own request answers.
+        if (friends_[player].count(other)) return {{"friend", true}};
+        if (invites_[player].erase(other)) {
+            if (friends_[player].size() >= limits_.maxFriends || friends_[other].size() >= limits_.maxFriends)
+                throw GuildRefusal(400, "too many friends");
+            friends_[player].insert(other);
+            friends_[other].insert(player);
+            changed = true;
+            return {{"friend", true}};
+        }
+        if (invites_[other].size() >= limits_.maxFriends) throw GuildRefusal(400, "too many invitations");
+        invites_[other].insert(player);
+        changed = true;
+        return {{"friend", false}};
+    }
     if (what == "feed" && parts.size() == 3) {
         const std::string& topic = parts[2];
         std::string feed;
@@ -761,7 +810,15 @@ std::string GuildServer::State::Save() const {
                             {"reports", activity.reports}});
         feeds[name] = list;
     }
-    return Json{{"guilds", guilds}, {"users", users}, {"feeds", feeds}, {"nextId", nextId_}}.dump();
+    Json friends = Json::object();
+    for (const auto& [id, list] : friends_)
+        if (!list.empty()) friends[id] = list;
+    Json invites = Json::object();
+    for (const auto& [id, list] : invites_)
+        if (!list.empty()) invites[id] = list;
+    return Json{{"guilds", guilds},   {"users", users},     {"feeds", feeds},
+                {"friends", friends}, {"invites", invites}, {"nextId", nextId_}}
+        .dump();
 }
 
 void GuildServer::State::Load(const std::string& text) {
@@ -770,6 +827,8 @@ void GuildServer::State::Load(const std::string& text) {
     guilds_.clear();
     users_.clear();
     feeds_.clear();
+    friends_.clear();
+    invites_.clear();
     for (const auto& saved : state.at("guilds")) {
         Guild guild;
         guild.id = saved.at("id").get<std::string>();
@@ -799,6 +858,11 @@ void GuildServer::State::Load(const std::string& text) {
             feeds_[name].push_back({item.at("id").get<std::string>(), item.at("author").get<std::string>(),
                                     item.at("text").get<std::string>(), item.at("createdMs").get<std::int64_t>(),
                                     item.at("likes").get<std::vector<std::string>>(), item.at("reports").get<int>()});
+    // Databases written before players had friends hold none.
+    if (auto saved = state.find("friends"); saved != state.end())
+        for (const auto& [id, list] : saved->items()) friends_[id] = list.get<std::set<std::string>>();
+    if (auto saved = state.find("invites"); saved != state.end())
+        for (const auto& [id, list] : saved->items()) invites_[id] = list.get<std::set<std::string>>();
     nextId_ = state.at("nextId").get<std::int64_t>();
 }
 

@@ -28,6 +28,9 @@ struct GuildLimits {
     // Activities kept per feed; older ones are dropped.
     std::size_t maxFeedItems = 200;
     int maxQueryIds = 100;
+    // Friends a player may have, invitations waiting for one, and friends told in one page.
+    std::size_t maxFriends = 200;
+    std::int64_t maxFriendsPage = 50;
     int maxTitanHitPoints = 100000000;
     // One post of titan damage at most.
     int maxTitanDamage = 10000000;

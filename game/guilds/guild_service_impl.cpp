@@ -164,7 +164,35 @@ void GuildService::StartRecommendations() {
     open->Fail(this, fail);
     closed->Then(this, collect);
     closed->Fail(this, fail);
-    // TODO(guilds): the friends' guilds (OnFriendsUpdated), once the feed pages through friends.
+    social_->Friends().AddListener(this, &GuildService::OnFriendsUpdated);
+}
+
+void GuildService::OnFriendsUpdated(const kestrel::util::ItemList<ProfileRef>& friends) {
+    for (const auto& [id, guild] : friendGuilds_)
+        for (const ProfileRef& profile : friends)
+            if (profile) guild->UpdateExistingProfile(profile);
+    std::vector<std::string> ids;
+    for (const ProfileRef& profile : friends) {
+        if (!profile || !profile->Guild() || profile->Guild()->empty()) continue;
+        if (requestedFriendGuilds_.insert(*profile->Guild()).second) ids.push_back(*profile->Guild());
+    }
+    if (ids.empty()) return;
+    auto reply = network_->GetGuilds(ids);
+    reply->Then(this, [this](const GuildsResponse& guilds) {
+        const int power = PlayerPower();
+        for (const GuildRecord& record : guilds.result) {
+            auto guild = plat::New<Guild>(record);
+            friendGuilds_.emplace(record.id, guild);
+            if (guild->RequiredPower() > power) continue;
+            std::vector<std::string> members;
+            for (const GuildMemberEntry& member : guild->Members()) members.push_back(member.id);
+            social_->GetProfiles(members, AvatarLoadingMode::None)
+                ->Then(this, [this, guild](const std::vector<ProfileRef>& profiles) {
+                    guild->AddProfiles(profiles);
+                    recommended_->AddData(GuildRef(guild));
+                });
+        }
+    });
 }
 
 bool GuildService::FetchMoreRecommendedGuilds() {

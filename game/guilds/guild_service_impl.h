@@ -82,6 +82,9 @@ class GuildService : public plat::Object, public IGuildService {
     void CheckRequestStatus(const ChatItems& feed);
     // The chat's joins, leaves and kicks of others refresh the member list.
     void CheckMemberChanges(const ChatItems& chat);
+    // The friends' guilds join the recommendations, within the player's power; a friend's newer profile replaces
+    // the one a friend guild holds.
+    void OnFriendsUpdated(const kestrel::util::ItemList<ProfileRef>& friends);
     void CheckKickStatus(const ChatItems& chat);
     DonePromise OnGuildFetched(const plat::Ref<Guild>& guild);
     void BecomeGuildless();
@@ -108,6 +111,7 @@ class GuildService : public plat::Object, public IGuildService {
     plat::Ref<Guild> currentGuild_;
     plat::Ref<kestrel::util::DataProvider<GuildRef>> currentGuildProvider_;
     plat::Ref<kestrel::util::DataStream<GuildRef>> recommended_;
+    std::map<std::string, plat::Ref<Guild>> friendGuilds_;
     std::set<std::string> requestedFriendGuilds_;
     std::optional<std::set<std::string>> recommendedGuildIdSet_;
     std::vector<std::string> recommendedGuildIds_;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+
 #include "framework/backend/network/game_server.h"
 
 namespace Harrowdel {
@@ -57,6 +59,23 @@ SocialActivity SocialFeedClient::ReadActivity(const plat::Doc& doc) {
         mine && mine->GetKind() == plat::Doc::Kind::Bool && mine->AsBool())
         activity.myReactions.push_back("like");
     return activity;
+}
+
+FriendPage SocialFeedClient::ReadFriendPage(const plat::Doc& doc) {
+    if (!doc.IsMap()) throw std::runtime_error("a page of friends is an object");
+    FriendPage page;
+    if (const plat::Doc* list = doc.Find("result"); list && list->IsList())
+        for (const plat::Doc& user : list->AsList()) page.users.push_back(ReadUser(user));
+    // A next page that does not lie beyond this one would page for ever.
+    const std::string& next = TextAt(doc, "next");
+    int at = 0;
+    if (!next.empty()) {
+        auto [end, error] = std::from_chars(next.data(), next.data() + next.size(), at);
+        if (error != std::errc() || end != next.data() + next.size() || at <= 0)
+            throw std::runtime_error("a page of friends names no next page");
+        page.next = at;
+    }
+    return page;
 }
 
 template <class T, class Read>
@@ -151,6 +170,29 @@ FeedDone SocialFeedClient::Report(const std::string& activityId) {
     auto done = plat::MakePromise<>();
     auto request = NetworkService::Post<plat::Doc>(Path("activities/" + Encode(activityId) + "/report"),
                                                    plat::Doc::MakeMap(), network::RetryPolicy::Once());
+    request->Then(this, [done](const plat::Doc&) { done->Resolve(); });
+    request->Fail(this, [done](const plat::Error& error) { done->ReportFail(error); });
+    return done;
+}
+
+FeedPromise<FriendPage> SocialFeedClient::GetFriends(int offset, int limit) {
+    return Request<FriendPage>(
+        Get<plat::Doc>(fmt::format("{}?offset={}&limit={}", Path("friends"), offset, limit), policy_), &ReadFriendPage);
+}
+
+FeedPromise<bool> SocialFeedClient::AddFriend(const std::string& playerId) {
+    return Request<bool>(
+        NetworkService::Post<plat::Doc>(Path("friends/" + Encode(playerId)), plat::Doc::MakeMap(), policy_),
+        [](const plat::Doc& reply) {
+            const plat::Doc* friends = reply.Find("friend");
+            return friends && friends->GetKind() == plat::Doc::Kind::Bool && friends->AsBool();
+        });
+}
+
+FeedDone SocialFeedClient::RemoveFriend(const std::string& playerId) {
+    auto done = plat::MakePromise<>();
+    auto request =
+        NetworkService::Post<plat::Doc>(Path("friends/" + Encode(playerId) + "/remove"), plat::Doc::MakeMap(), policy_);
     request->Then(this, [done](const plat::Doc&) { done->Resolve(); });
     request->Fail(this, [done](const plat::Error& error) { done->ReportFail(error); });
     return done;

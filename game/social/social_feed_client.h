@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 #include "game/social/social_profile.h"
 
 namespace Harrowdel {
+
+// One page of the player's friends, and where the next starts; none after the last.
+struct FriendPage {
+    std::vector<PublicUser> users;
+    std::optional<int> next;
+};
 
 template <class T>
 using FeedPromise = plat::Ref<plat::Promise<T>>;
@@ -34,6 +41,12 @@ class ISocialFeedClient {
     virtual FeedDone PostToPlayer(const std::string& playerId, const std::string& text) = 0;
     virtual FeedPromise<SocialActivity> Like(const std::string& activityId, bool like) = 0;
     virtual FeedDone Report(const std::string& activityId) = 0;
+    // At most `limit` friends from the `offset`-th on.
+    virtual FeedPromise<FriendPage> GetFriends(int offset, int limit) = 0;
+    // Asks the player to be friends, or answers that player's own asking; true once they are friends.
+    virtual FeedPromise<bool> AddFriend(const std::string& playerId) = 0;
+    // Ends a friendship on both sides, and any asking between the two.
+    virtual FeedDone RemoveFriend(const std::string& playerId) = 0;
 };
 
 class SocialFeedClient : public kestrel::network::NetworkService, public ISocialFeedClient {
@@ -51,10 +64,14 @@ class SocialFeedClient : public kestrel::network::NetworkService, public ISocial
     FeedDone PostToPlayer(const std::string& playerId, const std::string& text) override;
     FeedPromise<SocialActivity> Like(const std::string& activityId, bool like) override;
     FeedDone Report(const std::string& activityId) override;
+    FeedPromise<FriendPage> GetFriends(int offset, int limit) override;
+    FeedPromise<bool> AddFriend(const std::string& playerId) override;
+    FeedDone RemoveFriend(const std::string& playerId) override;
 
     // The readers of the feed's answers; a value of the wrong kind is an error.
     static PublicUser ReadUser(const plat::Doc& doc);
     static SocialActivity ReadActivity(const plat::Doc& doc);
+    static FriendPage ReadFriendPage(const plat::Doc& doc);
 
   private:
     template <class T, class Read>

@@ -96,6 +96,7 @@ class IBulletinPostItem : public virtual IPostItem {
     virtual RewardType ButtonRewardType() const = 0;
     virtual int ButtonRewardAmount() const = 0;
     virtual bool IsClaimed() const = 0;
+    virtual void MarkClaimed() = 0;
     // The die type that a shard reward goes to.
     virtual const std::string& RewardDice() const = 0;
     virtual int LikesCount() const = 0;
@@ -200,6 +201,7 @@ class BulletinPostItem : public PostItem, public IBulletinPostItem {
     RewardType ButtonRewardType() const override { return rewardType_; }
     int ButtonRewardAmount() const override { return rewardAmount_; }
     bool IsClaimed() const override { return claimed_; }
+    void MarkClaimed() override { claimed_ = true; }
     const std::string& RewardDice() const override { return rewardDice_; }
     int LikesCount() const override { return likesCount_; }
     bool IsLikedByMe() const override { return likedByMe_; }

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
+#include "framework/backend/network/retry_policy.h"
 #include "framework/core/log.h"
 #include "game/data/game_settings.h"
 #include "platform/core/resolved_promise.h"
@@ -207,8 +210,7 @@ DonePromise SocialService::SetUserInfo(const std::string& avatarId, const std::s
     player.avatarId = avatarId;
     player.playerName = name;
     profile->SetName(name);
-    // TODO(guilds): the Facebook id of the player's social-media account, once an edition logs in to one.
-    profile->SetAvatarUrl(avatarId, std::nullopt);
+    profile->SetAvatarUrl(avatarId, playerUserInfo_ ? std::optional<std::string>(playerUserInfo_->Id()) : std::nullopt);
     if (Feed) Feed->UpdateUser(name, avatarId);
     ProfileRef shown = profile;
     Avatars->LoadAvatar(shown, [this](const ProfileRef& loaded) { playerProfileProvider_->Dispatch(loaded); });
@@ -342,9 +344,14 @@ DateTime SocialService::LastBulletinMessageReadTime() const {
 }
 
 void SocialService::MarkBulletinMessagesRead() {
-    PlayerRecord->Data()->lastReadPost = ServerTime->CurrentTime();
-    // TODO(guilds): recount the bulletin's unread and unclaimed items; the bulletin stays empty in this edition.
-    unreadBulletin_->Dispatch(0);
+    const DateTime lastRead = ServerTime->CurrentTime();
+    PlayerRecord->Data()->lastReadPost = lastRead;
+    // A post whose reward waits to be claimed stays unread once read.
+    int unread = 0;
+    if (bulletin_->HasDispatched())
+        for (const BulletinItemRef& item : bulletin_->Data())
+            if (item && item->IsUnread(lastRead)) ++unread;
+    unreadBulletin_->Dispatch(unread);
 }
 
 DonePromise SocialService::SendMessage(const std::string& message, bool addToChat) {
@@ -424,7 +431,55 @@ void SocialService::RefreshFriends() {
     lastFriendRefreshTime_ = now;
     friendOffset_.reset();
     friendCount_ = 0;
-    // TODO(guilds): page through the social service's friends, MAX_FRIENDS_PER_REQUEST at a time, kMaxFriends in all.
+    pagedFriends_.clear();
+    if (Feed) FetchFriendPage(++friendGeneration_);
+}
+
+void SocialService::FetchFriendPage(int generation) {
+    const int limit = std::min(MAX_FRIENDS_PER_REQUEST, kMaxFriends - friendCount_);
+    auto page = Feed->GetFriends(friendOffset_.value_or(0), limit);
+    page->Then(this, [this, generation, limit](const FriendPage& found) {
+        if (generation != friendGeneration_) return;
+        int taken = 0;
+        for (const PublicUser& user : found.users) {
+            if (taken == limit) break;
+            ++taken;
+            if (ProfileRef profile = GetOrCreateProfile(user)) pagedFriends_.push_back(profile);
+        }
+        friendCount_ += taken;
+        friendOffset_ = found.next;
+        if (found.next && taken > 0 && friendCount_ < kMaxFriends)
+            FetchFriendPage(generation);
+        else
+            ShowFriends(generation);
+    });
+    page->Fail(this, [this, generation](const plat::Error& error) {
+        // The friends stay as they were; the next refresh that is due pages again from the start.
+        Log::Warning(fmt::format("[SocialService] Friends not read: {}", error.What()));
+        if (generation == friendGeneration_) lastFriendRefreshTime_ = {};
+    });
+}
+
+void SocialService::ShowFriends(int generation) {
+    // Views meet a friend with the avatar loaded, so the friends go out once the last avatar has come.
+    auto pending = std::make_shared<std::size_t>(pagedFriends_.size() + 1);
+    auto settle = [this, generation, pending] {
+        if (--*pending != 0 || generation != friendGeneration_) return;
+        std::vector<ProfileRef> gone;
+        if (friends_->HasDispatched())
+            for (const ProfileRef& known : friends_->Data())
+                if (std::none_of(pagedFriends_.begin(), pagedFriends_.end(),
+                                 [&](const ProfileRef& paged) { return paged->Id() == known->Id(); }))
+                    gone.push_back(known);
+        friends_->PauseDispatching();
+        friends_->RemoveData(gone);
+        friends_->AddData(pagedFriends_);
+        // An empty list is news too: the player has no friends.
+        friends_->ResumeDispatching(true);
+    };
+    for (const ProfileRef& profile : pagedFriends_)
+        Avatars->LoadAvatar(profile, [settle](const ProfileRef&) { settle(); });
+    settle();
 }
 
 ProfileRef SocialService::GetFriend(const std::string& id) {
@@ -524,14 +579,29 @@ ProfileRef SocialService::GenerateFakeProfile(const std::string& id, int playerL
     return shown;
 }
 
-DonePromise SocialService::AddFriend(const ProfileRef&) {
-    return plat::ResolvedPromise();
+DonePromise SocialService::AddFriend(const ProfileRef& profile) {
+    // With the feed the player is asked; the friendship stands once both have asked.
+    if (!Feed || !profile || IsFriend(profile)) return plat::ResolvedPromise();
+    auto done = plat::MakePromise<>();
+    auto add = Feed->AddFriend(profile->PlayerId());
+    add->Then(this, [this, done, profile](bool friends) {
+        if (friends) friends_->AddData(profile);
+        done->Resolve();
+    });
+    add->Fail(this, [done](const plat::Error& error) { done->ReportFail(error); });
+    return done;
 }
 
 DonePromise SocialService::RemoveFriend(const ProfileRef& profile) {
-    if (!IsFriend(profile)) return plat::ResolvedPromise();
-    // TODO(guilds): remove the friend at the social service.
-    return plat::ResolvedPromise();
+    if (!IsFriend(profile) || !Feed) return plat::ResolvedPromise();
+    auto done = plat::MakePromise<>();
+    auto remove = Feed->RemoveFriend(profile->PlayerId());
+    remove->Then(this, [this, done, profile] {
+        if (ProfileRef known = GetFriend(profile->Id())) friends_->RemoveData(known);
+        done->Resolve();
+    });
+    remove->Fail(this, [done](const plat::Error& error) { done->ReportFail(error); });
+    return done;
 }
 
 DonePromise SocialService::JoinGuildRequest(const std::string& guildId) {
@@ -555,9 +625,21 @@ DonePromise SocialService::Like(const BulletinItemRef&) {
     return plat::ResolvedPromise();
 }
 
-void SocialService::Claim(const BulletinItemRef&) {
-    // TODO(social): grant the post's reward (shards to its die, else the inventory) and save at once, once bulletin
-    // items carry their reward.
+void SocialService::Claim(const BulletinItemRef& item) {
+    // A post pays once: a second press, or a post claimed on another run of the same record, pays nothing.
+    if (!item || item->IsClaimed()) return;
+    Player& player = *PlayerRecord->Data();
+    if (player.IsPostClaimed(item->Id())) {
+        item->MarkClaimed();
+        return;
+    }
+    player.MarkPostClaimed(item->Id());
+    if (item->ButtonRewardType() == RewardType::Shard)
+        Inventory->AddShardsToDice(item->RewardDice(), item->ButtonRewardAmount(), ResourceSource::BULLETIN);
+    else
+        Inventory->Add(item->ButtonRewardType(), item->ButtonRewardAmount(), ResourceSource::BULLETIN);
+    item->MarkClaimed();
+    PlayerRecord->SaveNow(kestrel::network::RetryPolicy::Always());
 }
 
 }  // namespace Harrowdel

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "framework/backend/identity/server_time.h"
+#include "framework/backend/identity/social_media.h"
 #include "framework/backend/network/token_providers.h"
 #include "game/data/board_records.h"
+#include "game/player/inventory.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
 #include "game/social/avatar_service.h"
@@ -45,6 +47,8 @@ class SocialService : public plat::Object, public ISocialService {
     plat::Inject<kestrel::network::IServerTime> ServerTime;
     // The dice arithmetic, for the team's power score.
     plat::Inject<IStatCounter> StatCounter;
+    // Pays a claimed bulletin post's reward.
+    plat::Inject<IInventoryController> Inventory;
     // Bound with the full guild services only.
     plat::InjectOptional<ISocialFeedClient> Feed;
 
@@ -79,8 +83,7 @@ class SocialService : public plat::Object, public ISocialService {
     DonePromise SendMessage(const std::string& message, bool addToChat) override;
     void SendInvite() override {}
     void Claim(const BulletinItemRef& item) override;
-    // TODO(guilds): with friend paging, views see the friends once each avatar is loaded (a stream mapped through
-    // the avatar service); this edition fetches no friends.
+    // With the feed, the friends of the last paging once each one's avatar is loaded; this edition fetches none.
     kestrel::util::IDataStream<ProfileRef>& Friends() override { return *friends_; }
     void RefreshFriends() override;
     bool IsFriend(const ProfileRef& profile) override;
@@ -122,6 +125,9 @@ class SocialService : public plat::Object, public ISocialService {
     void ReadActivities(const std::string& topic, std::int64_t& afterMs,
                         const plat::Ref<kestrel::util::DataStream<ChatItemRef>>& stream, bool countUnread);
     ChatItemRef ToChatItem(const SocialActivity& activity);
+    // The next page of friends of the paging `generation`; the last one replaces the friends.
+    void FetchFriendPage(int generation);
+    void ShowFriends(int generation);
     void OnDatabaseId(const kestrel::network::OptionalText& id);
     void OnLoggedIn();
     void LoadAvatar(const ProfileRef& profile, AvatarLoadingMode mode, IAvatarService::Completion onComplete);
@@ -130,6 +136,8 @@ class SocialService : public plat::Object, public ISocialService {
 
     std::optional<std::string> userId_;
     std::optional<SocialIdentity> identity_;
+    // The player's social-media account; no edition logs in to one yet.
+    std::optional<UserInfo> playerUserInfo_;
     plat::Ref<SocialProfile> playerProfile_;
     std::map<std::string, ProfileRef> userCache_;
     DonePromise ready_;
@@ -143,8 +151,12 @@ class SocialService : public plat::Object, public ISocialService {
     PropertyUpdate unsentProperties_;
     plat::Ref<kestrel::util::DataStream<BulletinItemRef>> bulletin_;
     // The friends query's paging position: none to start from the first page.
-    std::optional<std::string> friendOffset_;
+    std::optional<int> friendOffset_;
     int friendCount_ = 0;
+    // The friends paged so far, and the paging they belong to: a later refresh makes the answers of an earlier one
+    // void.
+    std::vector<ProfileRef> pagedFriends_;
+    int friendGeneration_ = 0;
     kestrel::util::DateTime lastFriendRefreshTime_{};
     kestrel::util::DateTime lastActivityUpdate_{};
     // The newest creation time read of the chat and of the personal feed, in Unix milliseconds, and the guild that

@@ -30,6 +30,7 @@ bool MeshRenderer::AddTo(render::DrawList& list, const OverlayPlacement& placeme
     item.sortingLayer = placement.sortingLayer;
     item.orderInLayer = placement.orderInLayer;
     item.layer = placement.layer;
+    item.mask = placement.mask;
     drawn_.clear();
     for (const auto& material : SharedMaterials()) drawn_.push_back(material.get());
     if (drawn_.size() > 1) item.materials = drawn_;

@@ -33,6 +33,7 @@ struct OverlayPlacement {
     int layer = 0;
     glm::mat4 parent{1.0f};  // applied after the renderer's own world pose
     float alpha = 1.0f;      // multiplies the renderer's colour's alpha
+    int mask = -1;           // a mask of the draw list that clips it, or -1
 };
 
 class MeshRenderer : public Renderer {

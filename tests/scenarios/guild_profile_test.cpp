@@ -8,41 +8,20 @@
 #include <sstream>
 
 #include "game/guilds/screens/guild_dialog.h"
-#include "game/guilds/screens/guild_join_dialog.h"
 #include "game/guilds/screens/guild_profile_dialog.h"
 #include "platform/device/data_directory.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_text.h"
-#include "tests/scenarios/scenario_game.h"
+#include "tests/scenarios/guild_game.h"
 
 namespace {
 
 using namespace Harrowdel;
 
-class GuildProfile : public ScenarioGame, public ::testing::WithParamInterface<const char*> {
+class GuildProfile : public GuildGame, public ::testing::WithParamInterface<const char*> {
   protected:
-    GuildProfile()
-        : ScenarioGame(std::string("guild-profile-") + GetParam(), GetParam(), "", {540, 960}, glm::vec4(0.0f),
-                       FullGuildServicesData("guild-profile")) {}
-    ~GuildProfile() override { std::filesystem::remove_all(dataDir_); }
+    GuildProfile() : GuildGame(std::string("guild-profile-") + GetParam(), GetParam(), "guild-profile") {}
 
-    // A returning player past the guild's level, with the diamonds a guild costs.
-    void Return() {
-        WaitForLogin();
-        ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
-        SettleOnMap();
-        CountThroughTutorials();
-        Record().progression.SetProgress(ProgressionMode::Normal, 30);
-        Record().resources.SetDiamonds(500);
-        Save();
-        Restart();
-    }
-    void OpenGuildEntry() {
-        // The guild's entry is near the strip's end; the strip stops there, so swiping on is harmless.
-        for (int swipe = 0; swipe < 16; ++swipe)
-            ASSERT_EQ(Play("swipe Menu/Viewport left\nframes 12\n"), 0) << out_.str();
-        ASSERT_EQ(Play("frames 30\ntap Menu/Viewport/Content/Guild\n"), 0) << out_.str();
-    }
     void OpenProfile() {
         ASSERT_TRUE(Until([this] { return Open<GuildDialog>() != nullptr; }, 600)) << out_.str();
         ASSERT_EQ(Play("tap Header/Profile\n"), 0) << out_.str();
@@ -52,10 +31,7 @@ class GuildProfile : public ScenarioGame, public ::testing::WithParamInterface<c
 
 TEST_P(GuildProfile, TheLeadersTypeAndDescriptionHoldOnTheServer) {
     Return();
-    OpenGuildEntry();
-    ASSERT_TRUE(Until([this] { return Open<GuildJoinDialog>() != nullptr; }, 600));
-    ASSERT_EQ(Play("tap Content/Create\nframes 20\ntype \"Stag Riders\"\nkey enter\nframes 20\ntap Window/Create\n"), 0)
-        << out_.str();
+    FoundGuild("Stag Riders");
     OpenProfile();
     plat::Ref<GuildProfileDialog> profile = Open<GuildProfileDialog>();
     EXPECT_TRUE(profile->editTypeButton->GameObject().ActiveInHierarchy()) << "the founder leads the guild";

@@ -18,9 +18,13 @@
 #include "game/player/device_data.h"
 #include "game/player/inventory.h"
 #include "game/shop/currency/hard_currency_shop.h"
+#include "game/shop/currency/shop_menu.h"
 #include "game/shop/offers/screens/offer_dialogs.h"
 #include "game/shop/purchase/pending_purchase_dialog.h"
 #include "game/shop/purchase/purchase.h"
+#include "platform/render/draw_list.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_system.h"
 #include "tests/scenarios/in_process_server.h"
 #include "tests/scenarios/scenario_game.h"
 
@@ -241,8 +245,9 @@ TEST_F(SpringOfferRoads, TheSpringSetSeenOnItsThirdDayShowsItsFirstEntryUntilIts
     EXPECT_EQ(Record().offers.usedSets, std::vector<std::string>{"spring"});
 }
 
-// The Panda offered to a player who lacks it: its dialog opens at the next map start with the die turning over it.
-TEST_F(OfferRoads, TheDiceOfferTurnsItsDieOverTheDialog) {
+// The Panda offered to a player who lacks it: its dialog opens at the next map start with the die turning over it,
+// and once closed, the offer's banner takes its turn among the shop's on the menu strip.
+TEST_F(OfferRoads, TheDiceOfferTurnsItsDieOverTheDialogAndItsBannerTakesItsTurnInTheShopsStrip) {
     Return();
     auto entry = std::make_shared<Player::OfferData::OfferEntry>();
     entry->source = OfferSource::Pool;
@@ -262,7 +267,51 @@ TEST_F(OfferRoads, TheDiceOfferTurnsItsDieOverTheDialog) {
     Frames(30);
     const glm::quat after = dialog->DiceObject()->Transform().LocalRotation();
     EXPECT_GT(std::abs(glm::dot(before, after) - 1.0f), 1e-4f) << "the die stands still";
+    // Drawn whole at its layout's size: every part of its body lies between the clip planes of the camera that draws
+    // the dialog (a hundred units in front of the canvas, seeing a thousand deep).
+    plat::render::DrawList list;
+    plat::UiSystem::Current()->addingOverlayItems.Dispatch(list);
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (const auto& record : list.Records()) {
+        if (record.sortingLayer != 1000 || record.boundsRadius < 0.0f) continue;
+        low = glm::min(low, record.boundsMin);
+        high = glm::max(high, record.boundsMax);
+    }
+    ASSERT_LT(low.x, high.x) << "the die's body is drawn";
+    EXPECT_GT(high.x - low.x, 200.0f) << "as wide as the stage gives it";
+    EXPECT_GT(low.z, -100.0f + 0.1f) << "its near half is not cut away";
+    EXPECT_LT(high.z, -100.0f + 1000.0f);
     Shot("offer-dice-dialog");
+
+    ASSERT_EQ(Play("tap " + dialog->GameObject().Name() + "/Content/Frame/Close\nframes 90\n"), 0) << out_.str();
+    auto menu = Scenes().FindFirst<ShopMenuUI>();
+    ASSERT_TRUE(menu && menu->showcaseContainer);
+    ShowcaseContainer& showcase = *menu->showcaseContainer;
+    auto diceBanner = [&] {
+        plat::GameObject* banner = showcase.CurrentBanner();
+        return banner ? banner->GetComponent<Offers::DiceOfferShopBanner>() : nullptr;
+    };
+    // The strip scrolled to the shop's entry, in the middle of its window.
+    auto strip =
+        menu->GameObject().Transform().Parent()->Parent()->Parent()->GameObject().GetComponent<plat::ScrollRect>();
+    ASSERT_TRUE(strip && strip->Content());
+    auto& shopEntry = dynamic_cast<plat::RectTransform&>(menu->GameObject().Transform());
+    const float content = strip->Content()->Size().x;
+    const float window = strip->Viewport().Size().x;
+    const auto corners = shopEntry.WorldCorners();
+    const auto start = strip->Content()->WorldCorners();
+    const float middle = (corners[0].x + corners[2].x) * 0.5f - start[0].x;
+    strip->SetHorizontalNormalizedPosition(std::clamp((middle - window * 0.5f) / (content - window), 0.0f, 1.0f));
+    ASSERT_TRUE(Until([&] { return diceBanner() != nullptr; }, 60 * 30)) << "the dice offer's banner never shows";
+    // Caught as it has slid fully in.
+    Frames(60);
+    plat::Ref<Offers::DiceOfferShopBanner> banner = diceBanner();
+    ASSERT_TRUE(banner && banner->GameObject().ActiveInHierarchy());
+    EXPECT_TRUE(std::ranges::any_of(banner->earthObjects, [](const auto& object) {
+        return object && object->ActiveInHierarchy();
+    })) << "the Panda's banner shows its element";
+    EXPECT_NE(banner->title->Content().find("Panda"), std::string::npos) << banner->title->Content();
+    Shot("offer-dice-banner");
 }
 
 // The Panda bought: its card opens from the info button over a hidden dialog and gives it back; the purchase through

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/dice/dice_stage.h"
 #include "game/player/player.h"
 #include "game/quests/quest_service.h"
 #include "game/timed/patrols/screens/patrol_menu.h"
@@ -201,6 +202,65 @@ TEST_F(PatrolRoad, ARerollChangesTheLengthOnceABoughtSlotOpensAndABoosterSlotWai
     plat::Ref<plat::GameObject> booster = Scenes().Find("Patrol3/Purchasable/Booster");
     EXPECT_TRUE(booster);
     EXPECT_FALSE(Scenes().Find("Patrol3/Purchasable/Buy"));
+}
+
+// The dice chosen stand in 3D over their slot buttons, one view per die: choosing a die for another slot moves that
+// view. A dialog over the menu hides them until it closes. While the patrol is out they hop now and then; once its
+// time is over they rest.
+TEST_F(PatrolRoad, TheChosenDiceStandIn3DOverTheirSlotsHideUnderADialogAndRollOnlyWhileOut) {
+    ReturnWithPatrol();
+    Choose(1, "FireElemental");
+    Choose(2, "Mermaid");
+    plat::Ref<PatrolMenuUI> panel = Panel()->View();
+    ASSERT_TRUE(panel && panel->dice.size() >= 2u);
+    auto holder = [&](int slot) { return panel->DiceParent(slot); };
+    auto stage = [&](int slot) { return holder(slot) ? holder(slot)->GetComponent<DiceStage>() : nullptr; };
+    auto standsIn = [&](int slot, const plat::Ref<IDiceView>& die) {
+        return die && holder(slot) && die->GameObject().ActiveInHierarchy() &&
+               die->GameObject().Transform().Parent() == &holder(slot)->Transform();
+    };
+    plat::Ref<IDiceView> fire = panel->dice[0];
+    plat::Ref<IDiceView> water = panel->dice[1];
+    ASSERT_TRUE(fire && standsIn(0, fire));
+    EXPECT_TRUE(standsIn(1, water));
+    EXPECT_EQ(holder(0)->Transform().Parent(), &panel->DiceSlot(0)->GameObject().Transform());
+    EXPECT_EQ(holder(0)->Name(), "DiceParent");
+    ASSERT_TRUE(stage(0) && stage(0)->IsActiveAndEnabled());
+
+    // The fire die taken for the second slot leaves the first: the same view moves, and the water die goes.
+    ASSERT_EQ(Play("tap Patrol1/Available/Slots/Slot2\nwait Box/FireElemental/Select\nframes 30\n"), 0) << out_.str();
+    EXPECT_FALSE(stage(0)->IsActiveAndEnabled()) << "the dice hide while the dice box is open";
+    EXPECT_FALSE(stage(1)->IsActiveAndEnabled());
+    ASSERT_EQ(Play("tap Box/FireElemental/Select\nframes 90\n"), 0) << out_.str();
+    EXPECT_TRUE(stage(0)->IsActiveAndEnabled() && stage(1)->IsActiveAndEnabled()) << "and come back after it";
+    EXPECT_FALSE(panel->dice[0]);
+    EXPECT_EQ(panel->dice[1], fire);
+    EXPECT_TRUE(standsIn(1, fire));
+    EXPECT_FALSE(water->GameObject().ActiveInHierarchy()) << "the die put away is not drawn";
+    Choose(1, "FireElemental");
+    Choose(2, "Mermaid");
+    ASSERT_EQ(panel->dice[0], fire);
+    EXPECT_EQ(panel->dice[1], water) << "the screen keeps one view of each die";
+
+    // The highest the die gets over its holder in the given frames.
+    auto highest = [&](int frames) {
+        float top = 0.0f;
+        for (int i = 0; i < frames; i += 5) {
+            top = std::max(top, fire->GameObject().Transform().LocalPosition().y);
+            EXPECT_EQ(Play("frames 5\n"), 0) << out_.str();
+        }
+        return top;
+    };
+    EXPECT_LT(highest(300), 0.01f) << "a patrol not yet sent keeps its dice still";
+    ASSERT_EQ(Play("tap Patrol1/Available/Foot/Start\nframes 10\n"), 0) << out_.str();
+    Shot("patrol_dice_started");
+    EXPECT_GT(highest(330), 0.2f) << "the sent dice hop off their slots within the longest pause";
+    // The patrol comes home while the die is in the air.
+    ASSERT_TRUE(Until([&] { return fire->GameObject().Transform().LocalPosition().y > 0.2f; }, 330));
+    ASSERT_EQ(Play("clock 1900\nframes 90\n"), 0) << out_.str();
+    ASSERT_TRUE(Scenes().Find("Patrol1/Available/Foot/Claim"));
+    EXPECT_LT(highest(330), 0.01f) << "a patrol back home sets its dice down and rests them";
+    EXPECT_TRUE(standsIn(0, fire));
 }
 
 }  // namespace

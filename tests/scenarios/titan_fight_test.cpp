@@ -22,35 +22,16 @@
 #include "platform/device/data_directory.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_text.h"
-#include "tests/scenarios/scenario_game.h"
+#include "tests/scenarios/guild_game.h"
 
 namespace {
 
 using namespace Harrowdel;
 
-class TitanFight : public ScenarioGame {
+class TitanFight : public GuildGame {
   protected:
-    TitanFight()
-        : ScenarioGame("titan-fight", "en", "", {540, 960}, glm::vec4(0.0f), FullGuildServicesData("titan-fight")) {}
-    ~TitanFight() override { std::filesystem::remove_all(dataDir_); }
+    TitanFight() : GuildGame("titan-fight", "en", "titan-fight") {}
 
-    // A returning player past the guild's level, with the diamonds a guild costs.
-    void Return() {
-        WaitForLogin();
-        ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
-        SettleOnMap();
-        CountThroughTutorials();
-        Record().progression.SetProgress(ProgressionMode::Normal, 30);
-        Record().resources.SetDiamonds(500);
-        Save();
-        Restart();
-    }
-    void OpenGuildEntry() {
-        // The guild's entry is near the strip's end; the strip stops there, so swiping on is harmless.
-        for (int swipe = 0; swipe < 16; ++swipe)
-            ASSERT_EQ(Play("swipe Menu/Viewport left\nframes 12\n"), 0) << out_.str();
-        ASSERT_EQ(Play("frames 30\ntap Menu/Viewport/Content/Guild\n"), 0) << out_.str();
-    }
     void OpenTitanTab() {
         ASSERT_TRUE(Until([this] { return Open<GuildDialog>() != nullptr; }, 600)) << out_.str();
         ASSERT_EQ(Play("tap GuildDialog/Content/Tabs/Titan\nframes 40\n"), 0) << out_.str();
@@ -62,10 +43,7 @@ class TitanFight : public ScenarioGame {
 
 TEST_F(TitanFight, TheFightsDamageReachesTheGuildmatesTitanTab) {
     Return();
-    OpenGuildEntry();
-    ASSERT_TRUE(Until([this] { return Open<GuildJoinDialog>() != nullptr; }, 600));
-    ASSERT_EQ(Play("tap Content/Create\nframes 20\ntype \"Stag Riders\"\nkey enter\nframes 20\ntap Window/Create\n"), 0)
-        << out_.str();
+    FoundGuild("Stag Riders");
     OpenTitanTab();
     EXPECT_EQ(Record().resources.Diamonds(), 400) << "the guild's price is paid";
     TitanInstancePtr titan = Titan();

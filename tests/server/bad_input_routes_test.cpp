@@ -83,6 +83,7 @@ class BadInputRoutes : public ServerFixture {
             {"/v1/social/properties", {{"properties", {{"playerProgress", "{}"}}}}},
             {"/v1/social/feed/" + guildId, {{"text", "Chat:hello"}}},
             {"/v1/social/personal/someone", {{"text", "RequestResponse:" + guildId + ":"}}},
+            {"/v1/social/friends/someone", Json::object()},
         };
     }
     // The routes that read a path or a query, with the place where a hostile string goes.
@@ -99,6 +100,7 @@ class BadInputRoutes : public ServerFixture {
                 "/v1/clans/" + guildId + "/titan?periodType=" + text,
                 "/v1/social/feed/" + guildId + "?after=" + text,
                 "/v1/social/users?ids=" + text,
+                "/v1/social/friends?offset=" + text + "&limit=" + text,
                 "/v1/clanleaderboard/?page=" + text};
     }
 

@@ -7,6 +7,7 @@
 #include "game/app/bind_keys.h"
 #include "game/app/meta/meta_startup.h"
 #include "game/data/meta_settings.h"
+#include "game/guilds/guild_service.h"
 #include "game/localization/lang.h"
 #include "game/notifications/notification_scheduler.h"
 #include "game/player/local/local_device_data.h"
@@ -25,7 +26,8 @@ class SocialStartup : public MetaStartupEvent {
     static constexpr float kOverlaySeconds = 3.0f;
 
     plat::Inject<ISocialService> socialService;
-    // TODO(guilds): the guild service is injected here and not used.
+    // Kept for the guild's own start-up, which follows; this event asks nothing of it.
+    plat::Inject<IGuildService> guildService;
     plat::Inject<ILoadingOverlay> loadingOverlay;
     plat::Inject<ILang> lang;
 

@@ -1,6 +1,7 @@
 #include "game/guilds/screens/guild_profile_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/core/log.h"
 #include "game/guilds/screens/banner_select_dialog.h"
@@ -8,16 +9,20 @@
 #include "game/localization/lang.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/text/font_library.h"
+#include "platform/text/text_layout.h"
+#include "platform/text/unicode.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
 
-PLAT_REGISTER(GuildMemberListItem, FriendListItem, leaderImage, lastLoginText, powerText);
+PLAT_REGISTER(GuildMemberListItem, FriendListItem, leaderImage, lastLoginText, powerText, nameWidthReference);
 PLAT_REGISTER(GuildProfileDialog, Dialog, guildBanner, editBannerButton, editInfoButton, editTypeButton,
               editPowerReqButton, guildName, guildType, guildTypeEdit, guildPower, guildInfo, infoInput,
               powerRequirementText, memberCount, memberListParent, memberProto, editPowerModal, scrollRect,
@@ -36,9 +41,44 @@ void GuildMemberListItem::Init(ProfileRef profile, GuildRole role, const std::st
     SetRole(role);
     Power = profile ? profile->TotalPower() : 0;
     // A member's name is the member's own text: shown as typed.
-    if (playerName) plat::SetPlainText(*playerName, profile ? profile->Name() : std::string());
+    if (playerName)
+        plat::SetPlainText(*playerName, GetStringWithLimitedWidth(profile ? profile->Name() : std::string(),
+                                                                  playerName.Peek(), nameWidthReference.Peek()));
     if (lastLoginText) lastLoginText->SetText(lastActivity);
     if (powerText) powerText->SetText(std::to_string(Power));
+}
+
+std::string GuildMemberListItem::GetStringWithLimitedWidth(const std::string& content, const plat::Text* label,
+                                                           const plat::RectTransform* reference) {
+    plat::UiSystem* ui = plat::UiSystem::Current();
+    plat::FontLibrary* fonts = ui ? ui->Fonts() : nullptr;
+    const plat::FontFamily* family = fonts && label ? fonts->FindFamily(label->FontName()) : nullptr;
+    if (!label || !reference || !family || family->Empty()) return content;
+    plat::TextStyle style;
+    style.font = *family;
+    style.size = label->FontSize();
+    style.wrap = false;
+    style.richText = false;
+    const float limit = std::trunc(reference->Rect().Size().x);
+    float width = 0.0f;
+    std::size_t index = 0;
+    std::size_t offset = 0;
+    bool over = false;
+    while (offset < content.size()) {
+        const std::size_t start = offset;
+        plat::DecodeUtf8(content, offset);
+        width += plat::PreferredTextSize(*fonts, std::string_view(content).substr(start, offset - start), style).x;
+        if (width > limit) {
+            over = true;
+            break;
+        }
+        ++index;
+    }
+    // `index` is the character that no longer fits; one more goes to make room for the dots.
+    if (!over || index <= 1) return content;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i + 1 < index; ++i) plat::DecodeUtf8(content, end);
+    return content.substr(0, end) + "...";
 }
 
 void GuildMemberListItem::SetRole(GuildRole role) {

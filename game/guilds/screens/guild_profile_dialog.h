@@ -50,6 +50,8 @@ class GuildMemberListItem : public FriendListItem {
     plat::Ref<plat::GameObject> leaderImage;
     plat::Ref<plat::Text> lastLoginText;
     plat::Ref<plat::Text> powerText;
+    // How wide the name may grow.
+    plat::Ref<plat::RectTransform> nameWidthReference;
 
     int Power = 0;
 
@@ -57,6 +59,10 @@ class GuildMemberListItem : public FriendListItem {
     void Init(ProfileRef profile, GuildRole role, const std::string& lastActivity,
               std::function<void(const ProfileRef&)> openProfile);
     void SetRole(GuildRole role);
+    // The content cut to the characters that fit the reference's width at the label's font and size, closed with
+    // "..."; unchanged when it fits, or without the label, the reference or the font.
+    static std::string GetStringWithLimitedWidth(const std::string& content, const plat::Text* label,
+                                                 const plat::RectTransform* reference);
 };
 
 class IGuildProfileDialog : public virtual IDirectOpenDialog<> {

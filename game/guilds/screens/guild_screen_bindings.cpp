@@ -8,6 +8,7 @@
 #include "game/guilds/screens/guild_join_dialog.h"
 #include "game/guilds/screens/guild_menu.h"
 #include "game/guilds/screens/guild_profile_dialog.h"
+#include "game/guilds/screens/profile_guild_links.h"
 
 namespace Harrowdel {
 
@@ -19,6 +20,7 @@ void BindGuildScreens(kestrel::context::GameContext& context, DialogBinder& dial
         "Dialogs/Guilds/GuildProfileDialog");
     dialogs.BindDialog<IBannerSelectDialog, BannerSelectDialog, BannerSelectDialogMediator, BannerSelectDialogProxy>(
         "Dialogs/Guilds/BannerSelectDialog");
+    context.Injection().Bind<IProfileGuildLinks>().To<ProfileGuildLinks>().ToSingleton();
     // The menu's guild entry comes to life with the full guild services only; the edition leaves it inert.
     auto integration = context.TryGetInstance<kestrel::integration::IIntegration>();
     if (integration && integration->FullGuildServices())

@@ -59,8 +59,6 @@ void FriendMarker::Awake() {
     EngineComponent::Awake();
     if (!profileButton) return;
     profileButton->onClick.AddListener(this, &FriendMarker::MarkerClicked);
-    // TODO(social): a press opens the friend's profile once the profile screens exist; until then it takes none.
-    profileButton->SetInteractable(false);
 }
 
 void FriendMarker::MarkerClicked() {
@@ -135,6 +133,11 @@ plat::Routine FriendMarkerSpawner::ShowAfterAnimation() {
         subscribed_ = true;
         map_->OnPageTurnStarted().AddListener(this, &FriendMarkerSpawner::HideFriends);
         map_->OnPageTurnEnded().AddListener(this, &FriendMarkerSpawner::ShowFriends);
+        if (SocialService) {
+            SocialService->Friends().AddListener(this, &FriendMarkerSpawner::OnFriendsChanged);
+            // At most every few minutes; in this edition no friends come.
+            SocialService->RefreshFriends();
+        }
     }
     ShowFriends();
     waiting_ = {};
@@ -160,6 +163,12 @@ void FriendMarkerSpawner::ShowFriends() {
     });
     for (const auto& entry : friends) CreateMarker(entry.profile);
     GameObject().Transform().SetAsLastSibling();
+}
+
+void FriendMarkerSpawner::OnFriendsChanged(const kestrel::util::ItemList<plat::Ref<ISocialProfile>>&) {
+    if (!friendsVisible_) return;
+    HideFriends();
+    ShowFriends();
 }
 
 void FriendMarkerSpawner::HideFriends() {
@@ -219,6 +228,15 @@ plat::Ref<FriendMarker> FriendMarkerSpawner::GetMarker() {
     for (auto& marker : pool_)
         if (marker && !marker->IsVisible() && !marker->Profile()) return marker;
     if (markerPrefab.Empty()) return {};
+    // The handle makes copies once its template is loaded.
+    if (!markerPrefab.Loaded() && Resources) {
+        try {
+            Resources->LoadPrefab(markerPrefab);
+        } catch (const std::exception& e) {
+            kestrel::debug::Log::Error(fmt::format("[FriendMarkerSpawner] The marker cannot be loaded: {}", e.what()));
+            return {};
+        }
+    }
     plat::Ref<plat::GameObject> made = markerPrefab.Get(false, &GameObject().Transform());
     plat::Ref<FriendMarker> marker = made ? made->GetComponent<FriendMarker>() : nullptr;
     if (!marker) return {};
@@ -254,8 +272,10 @@ int FriendMarkerSpawner::StyleOf(const std::string& id, int styleCount) {
     return style;
 }
 
-void FriendMarkerSpawner::ViewFriendProfile(plat::Ref<ISocialProfile>) {
-    // TODO(social): IOtherPlayerProfileDialog.DirectOpen, then SetProfile with the friend's profile.
+void FriendMarkerSpawner::ViewFriendProfile(plat::Ref<ISocialProfile> profile) {
+    if (!profile || !ProfileDialog) return;
+    ProfileDialog->DirectOpen();
+    ProfileDialog->SetProfile(std::move(profile));
 }
 
 void FriendMarkerSpawner::OnDestroy() {
@@ -263,6 +283,8 @@ void FriendMarkerSpawner::OnDestroy() {
         map_->OnPageTurnStarted().RemoveListener(this, &FriendMarkerSpawner::HideFriends);
         map_->OnPageTurnEnded().RemoveListener(this, &FriendMarkerSpawner::ShowFriends);
     }
+    // The service outlives the map.
+    if (SocialService) SocialService->Friends().RemoveListener(this, &FriendMarkerSpawner::OnFriendsChanged);
     EngineComponent::OnDestroy();
 }
 

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/item_list.h"
 #include "framework/engine/component.h"
 #include "framework/io/resource_handle.h"
+#include "framework/io/resource_manager.h"
 #include "game/data/episode_list.h"
 #include "game/meta/core/map_types.h"
 #include "game/player/player.h"
 #include "game/player/sync/syncable.h"
+#include "game/social/profile/other_player_profile_dialog.h"
 #include "platform/inject/inject.h"
 
 namespace plat {
@@ -76,6 +79,9 @@ class FriendMarkerSpawner : public kestrel::engine::EngineComponent {
     plat::InjectOptional<ISocialService> SocialService;
     plat::InjectOptional<IEpisodeList> Episodes;
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> Player;
+    // A press on a marker opens the friend's profile.
+    plat::InjectOptional<IOtherPlayerProfileDialog> ProfileDialog;
+    plat::InjectOptional<kestrel::io::IResourceManager> Resources;
     kestrel::io::PrefabHandle<> markerPrefab{};
     glm::vec2 offset{0.0f, 0.0f};
     glm::vec2 variation{0.0f, 0.0f};
@@ -89,6 +95,8 @@ class FriendMarkerSpawner : public kestrel::engine::EngineComponent {
     void ReInit();
     void ShowFriends();
     void HideFriends();
+    // Friends that came or went while the markers show take their places at once.
+    void OnFriendsChanged(const kestrel::util::ItemList<plat::Ref<ISocialProfile>>& friends);
     int VisibleMarkers() const;
 
   protected:

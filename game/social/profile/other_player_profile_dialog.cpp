@@ -14,7 +14,7 @@ namespace Harrowdel {
 PLAT_REGISTER(FriendListItem, kestrel::engine::EngineComponent, canvasGroup, avatar, playerName, button);
 PLAT_REGISTER(OtherPlayerProfileDialog, Dialog, playerNameUI, playerAvatar, avatarFrame, defaultAvatarFrame,
               patronAvatarFrame, levelText, powerText, guildRoot, guildInfoContainer, guildLoadingSpinner, guildButton,
-              guildName, guildOpenClosed, lastLogin, reportButton, kickButton, removeFriendButton);
+              guildBanner, guildName, guildOpenClosed, lastLogin, reportButton, kickButton, removeFriendButton);
 PLAT_REGISTER(OtherPlayerProfileDialogMediator, plat::Component);
 
 namespace {
@@ -74,17 +74,21 @@ void OtherPlayerProfileDialog::Start() {
     if (kickButton) kickButton->onClick.AddListener(this, [this] { KickClicked.Dispatch(profile_); });
     if (removeFriendButton)
         removeFriendButton->onClick.AddListener(this, [this] { RemoveFriendClicked.Dispatch(profile_); });
-    // TODO(guilds): the guild button opens the guild's profile once guilds can be fetched.
+    if (guildButton) guildButton->onClick.AddListener(this, [this] { GuildClicked.Dispatch(guild_); });
 }
 
 void OtherPlayerProfileDialog::SetProfile(ProfileRef profile) {
     Unfollow();
     profile_ = std::move(profile);
+    guild_ = nullptr;
+    guildPromise_ = nullptr;
     ProfileSet.Dispatch(profile_);
     if (profile_) profile_->AvatarChanged().AddListener(this, &OtherPlayerProfileDialog::OnAvatarChanged);
 }
 
-void OtherPlayerProfileDialog::UpdateContent(const std::string& lastActivity, bool kickable, bool isFriend) {
+void OtherPlayerProfileDialog::UpdateContent(const GuildPromise& guild, const std::string& lastActivity, bool kickable,
+                                             bool isFriend,
+                                             std::function<void(plat::GameObject&, const GuildRef&)> showBanner) {
     if (!profile_) return;
     if (playerNameUI) playerNameUI->SetText(profile_->Name());
     if (playerAvatar) playerAvatar->SetSprite(profile_->Avatar());
@@ -93,8 +97,31 @@ void OtherPlayerProfileDialog::UpdateContent(const std::string& lastActivity, bo
                                                        : (Lang ? Lang->ProfileLevel(profile_->PlayerLevel()) : ""));
     if (powerText) powerText->SetText(profile_->TotalPower() < 1 ? "-" : std::to_string(profile_->TotalPower()));
     if (avatarFrame) avatarFrame->SetSprite(profile_->Patron() ? patronAvatarFrame : defaultAvatarFrame);
-    // No guild can be fetched in this edition, so the guild block stays hidden whatever the profile names.
+    // The placeholder guild service of this edition fetches no guild, so the block hides again at once.
     if (guildRoot) guildRoot->SetActive(false);
+    guildPromise_ = guild;
+    if (guild && profile_->Guild() && !profile_->Guild()->empty()) {
+        if (guildInfoContainer) guildInfoContainer->SetActive(false);
+        if (guildLoadingSpinner) guildLoadingSpinner->SetActive(true);
+        if (guildRoot) guildRoot->SetActive(true);
+        guild->Then(this, [this, guild, showBanner](const GuildRef& loaded) {
+            if (guild != guildPromise_) return;
+            if (!loaded) {
+                if (guildRoot) guildRoot->SetActive(false);
+                return;
+            }
+            guild_ = loaded;
+            if (guildBanner && showBanner) showBanner(*guildBanner, loaded);
+            if (guildName) guildName->SetText(loaded->Name());
+            if (guildOpenClosed && Lang)
+                guildOpenClosed->SetText(loaded->Closed() ? Lang->GuildTypeClosed() : Lang->GuildTypeOpen());
+            if (guildLoadingSpinner) guildLoadingSpinner->SetActive(false);
+            if (guildInfoContainer) guildInfoContainer->SetActive(true);
+        });
+        guild->Fail(this, [this, guild](const plat::Error&) {
+            if (guild == guildPromise_ && guildRoot) guildRoot->SetActive(false);
+        });
+    }
     if (lastLogin) {
         lastLogin->GameObject().SetActive(!lastActivity.empty());
         lastLogin->SetText((Lang ? Lang->LastLogin() : std::string()) + ": " + lastActivity);
@@ -125,7 +152,10 @@ void OtherPlayerProfileDialog::OnDestroy() {
 // --- The mediator --------------------------------------------------------------------------------------------------
 
 void OtherPlayerProfileDialogMediator::OnRegister() {
+    if (GuildFeaturePromise)
+        GuildFeaturePromise->Then(this, [this](const plat::Ref<IGuildFeature>& feature) { guildFeature_ = feature; });
     view->ProfileSet.AddListener(this, &OtherPlayerProfileDialogMediator::OnProfileSet);
+    view->GuildClicked.AddListener(this, &OtherPlayerProfileDialogMediator::OnGuildClicked);
     view->ReportClicked.AddListener(this, &OtherPlayerProfileDialogMediator::ReportPlayer);
     view->KickClicked.AddListener(this, &OtherPlayerProfileDialogMediator::KickPlayer);
     view->RemoveFriendClicked.AddListener(this, &OtherPlayerProfileDialogMediator::RemoveFriend);
@@ -134,12 +164,26 @@ void OtherPlayerProfileDialogMediator::OnRegister() {
 
 void OtherPlayerProfileDialogMediator::OnProfileSet(const ProfileRef& profile) {
     if (!profile) return;
-    // TODO(guilds): the guild from IGuildService.FetchGuildById and the time since the last activity from the guild
-    // settings, for the guild block.
+    // The placeholder service fails the fetch, which hides the guild block.
+    const GuildPromise shown = GuildService && profile->Guild() && !profile->Guild()->empty()
+                                   ? GuildService->FetchGuildById(*profile->Guild())
+                                   : GuildPromise();
+    std::string activity;
+    if (guildFeature_ && Lang && ServerTime)
+        activity = guildFeature_->GetInactivityText(profile->LastActivity(), ServerTime->CurrentTime(), *Lang);
     const GuildRef guild =
         GuildService && GuildService->CurrentGuild().HasDispatched() ? GuildService->CurrentGuild().Data() : nullptr;
-    view->UpdateContent({}, Kickable(guild, SocialService->PlayerProfile().Data(), profile),
-                        SocialService->IsFriend(profile));
+    plat::Ref<OtherPlayerProfileDialogMediator> self(this);
+    view->UpdateContent(shown, activity, Kickable(guild, SocialService->PlayerProfile().Data(), profile),
+                        SocialService->IsFriend(profile), [self](plat::GameObject& banner, const GuildRef& shownGuild) {
+                            if (self->GuildLinks) self->GuildLinks->ShowBanner(banner, shownGuild);
+                        });
+}
+
+void OtherPlayerProfileDialogMediator::OnGuildClicked(const GuildRef& guild) {
+    if (!guild || !GuildLinks) return;
+    // Come from that guild's profile, the player goes back to it, shown with this guild.
+    if (GuildLinks->ShowGuildProfile(guild)) Close();
 }
 
 bool OtherPlayerProfileDialogMediator::Kickable(const GuildRef& guild, const ProfileRef& local,
@@ -157,6 +201,7 @@ void OtherPlayerProfileDialogMediator::KickPlayer(const ProfileRef& profile) {
     Confirm(Lang->KickProfileTitle(), Lang->KickProfileConfirmText(profile->Name()), [this, profile] {
         GuildService->KickPlayer(profile->Name(), profile->PlayerId())->Then(this, [this] {
             GuildService->RefreshGuildMembers()->Then(this, [this] {
+                if (GuildLinks) GuildLinks->MembersChanged();
                 if (view) Close();
             });
         });

@@ -6,11 +6,14 @@
 #include <functional>
 #include <string>
 
+#include "framework/backend/identity/server_time.h"
+#include "game/data/feature_records.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/direct_open_dialog.h"
 #include "game/dialogs/prompt_dialog.h"
 #include "game/guilds/guild_service.h"
+#include "game/social/profile/profile_guild_links.h"
 #include "game/social/social_service.h"
 #include "platform/render/sprite_library.h"
 
@@ -77,6 +80,8 @@ class OtherPlayerProfileDialog : public DirectOpenDialog<>, public IOtherPlayerP
     plat::Ref<plat::GameObject> guildInfoContainer;
     plat::Ref<plat::GameObject> guildLoadingSpinner;
     plat::Ref<plat::Button> guildButton;
+    // Carries the guild screens' banner component.
+    plat::Ref<plat::GameObject> guildBanner;
     plat::Ref<plat::Text> guildName;
     plat::Ref<plat::Text> guildOpenClosed;
     plat::Ref<plat::Text> lastLogin;
@@ -87,11 +92,15 @@ class OtherPlayerProfileDialog : public DirectOpenDialog<>, public IOtherPlayerP
 
     void SetProfile(ProfileRef profile) override;
     const ProfileRef& ShownProfile() const { return profile_; }
-    // Fills the content; an empty last-activity text hides its line.
-    void UpdateContent(const std::string& lastActivity, bool kickable, bool isFriend);
+    // Fills the content; an empty last-activity text hides its line. The guild block shows while the player's guild
+    // loads and once it has, and hides when it cannot be had; `showBanner` draws its banner.
+    void UpdateContent(const GuildPromise& guild, const std::string& lastActivity, bool kickable, bool isFriend,
+                       std::function<void(plat::GameObject&, const GuildRef&)> showBanner);
+    const GuildRef& ShownGuild() const { return guild_; }
     void SetAsFriend(bool isFriend);
 
     plat::Event<const ProfileRef&> ProfileSet;
+    plat::Event<const GuildRef&> GuildClicked;
     plat::Event<const ProfileRef&> ReportClicked;
     plat::Event<const ProfileRef&> KickClicked;
     plat::Event<const ProfileRef&> RemoveFriendClicked;
@@ -105,6 +114,9 @@ class OtherPlayerProfileDialog : public DirectOpenDialog<>, public IOtherPlayerP
     void Unfollow();
 
     ProfileRef profile_;
+    GuildRef guild_;
+    // The guild asked for last: the answer of an earlier profile's guild is not shown.
+    GuildPromise guildPromise_;
 };
 
 class OtherPlayerProfileDialogMediator : public DialogMediator<OtherPlayerProfileDialog> {
@@ -113,6 +125,10 @@ class OtherPlayerProfileDialogMediator : public DialogMediator<OtherPlayerProfil
     plat::Inject<IPromptDialog> PromptDialog;
     plat::InjectOptional<ILang> Lang;
     plat::InjectOptional<IGuildService> GuildService;
+    // Bound by the guild screens in the meta scene.
+    plat::InjectOptional<IProfileGuildLinks> GuildLinks;
+    plat::InjectOptional<plat::Promise<plat::Ref<IGuildFeature>>> GuildFeaturePromise;
+    plat::InjectOptional<kestrel::network::IServerTime> ServerTime;
 
     void OnRegister() override;
 
@@ -121,12 +137,15 @@ class OtherPlayerProfileDialogMediator : public DialogMediator<OtherPlayerProfil
 
   private:
     void OnProfileSet(const ProfileRef& profile);
+    void OnGuildClicked(const GuildRef& guild);
     void ReportPlayer(const ProfileRef& profile);
     // Asks, kicks, and refreshes the guild's members; the guild screens follow the current guild.
     void KickPlayer(const ProfileRef& profile);
     void RemoveFriend(const ProfileRef& profile);
     // Asks with the title and body; only the primary button's "0" runs the action.
     void Confirm(const std::string& title, const std::string& body, std::function<void()> action);
+
+    plat::Ref<IGuildFeature> guildFeature_;
 };
 
 class OtherPlayerProfileDialogProxy : public DialogProxyOf<OtherPlayerProfileDialog>, public IOtherPlayerProfileDialog {

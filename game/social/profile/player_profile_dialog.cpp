@@ -1,5 +1,7 @@
 #include "game/social/profile/player_profile_dialog.h"
 
+#include "game/meta/prelevel/prelevel_dialog.h"
+
 #include <fmt/format.h>
 
 #include "framework/core/log.h"
@@ -237,7 +239,8 @@ void PlayerProfileButtonMediator::OnRegister() {
 }
 
 void PlayerProfileButtonMediator::OpenDialog() {
-    // TODO(guilds): nothing either while a guild dialog and a pre-level dialog are both open.
+    // Not over a titan fight's team, chosen from the guild dialog.
+    if (GuildLinks && GuildLinks->GuildDialogOpen() && DialogStack->IsOpen<IPrelevelDialog>()) return;
     if (!PlayerRecord->Data() || !PlayerRecord->Data()->progression.FirstTimeFlowCompleted) return;
     if (View()->button) View()->button->SetInteractable(false);
     PlayerProfileDialog->DirectOpen()->Finally(this, [this] {

@@ -19,6 +19,7 @@
 #include "game/social/avatar_service.h"
 #include "game/social/censor_helper.h"
 #include "game/social/profile/avatar_picker.h"
+#include "game/social/profile/profile_guild_links.h"
 #include "game/social/social_service.h"
 #include "platform/render/sprite_library.h"
 
@@ -151,6 +152,8 @@ class PlayerProfileButtonMediator : public ViewMediator<PlayerProfileButton> {
     plat::Inject<IPlayerProfileDialog> PlayerProfileDialog;
     plat::Inject<kestrel::sync::ISyncable<Player>> PlayerRecord;
     plat::Inject<IDialogStack> DialogStack;
+    // Bound by the guild screens in the meta scene.
+    plat::InjectOptional<IProfileGuildLinks> GuildLinks;
 
     void OnRegister() override;
 

@@ -319,6 +319,82 @@ TEST(GuildKicks, AKickCountsUntilThePlayersOwnJoin) {
     EXPECT_FALSE(GuildService::ShowsKick({ChatFacts{"Kick", false, "someone", {}}}, "me"));
 }
 
+// Friends through the feed: an invitation answered by the other's own makes both friends; the list comes in pages of
+// ten and fifty at most; a removal ends the friendship on both sides.
+TEST_F(GuildServerTest, FriendsArePagedAndRemovedOnBothSides) {
+    httplib::Client http("127.0.0.1", port);
+    // Another player, with a public user on the feed, who asks `to` to be friends.
+    auto login = [&](const std::string& user) {
+        Json body{{"appId", "harrowdel-cn-android"},
+                  {"appToken", "harrowdel-local-secret"},
+                  {"userId", user},
+                  {"password", "pw"},
+                  {"deviceId", "d"},
+                  {"platform", "Android"},
+                  {"service", nullptr}};
+        Json reply = Json::parse(http.Post("/v1/auth/authenticate", body.dump(), "application/json")->body);
+        const std::string token = reply["accessToken"];
+        const std::string id = reply["player"]["id"];
+        httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+        http.Post("/v1/social/profile", bearer, Json{{"displayName", user}, {"avatarUrl", ""}}.dump(),
+                  "application/json");
+        return std::pair{id, bearer};
+    };
+    auto ask = [&](const httplib::Headers& bearer, const std::string& to) {
+        auto reply = http.Post("/v1/social/friends/" + to, bearer, "{}", "application/json");
+        return reply ? reply->status : -1;
+    };
+    ASSERT_TRUE(Until([&] { return one.social->PlayerProfile().Data() && two.social->PlayerProfile().Data(); }));
+    const std::string oneId = one.social->PlayerProfile().Data()->PlayerId();
+    const std::string twoId = two.social->PlayerProfile().Data()->PlayerId();
+
+    // One invitation is no friendship; the answer is.
+    ProfileRef twoSeen = Value(one.social->GetProfiles({twoId}, AvatarLoadingMode::None)).at(0);
+    ASSERT_TRUE(Done(one.social->AddFriend(twoSeen)));
+    EXPECT_FALSE(one.social->IsFriend(twoSeen));
+    ProfileRef oneSeen = Value(two.social->GetProfiles({oneId}, AvatarLoadingMode::None)).at(0);
+    ASSERT_TRUE(Done(two.social->AddFriend(oneSeen)));
+    EXPECT_TRUE(two.social->IsFriend(oneSeen));
+
+    // Eleven more, each asked by the first and asking back: thirteen friends in two pages of ten.
+    std::vector<std::string> others;
+    for (int i = 0; i < 11; ++i) {
+        auto [id, bearer] = login(fmt::format("friend-{:02}", i));
+        ASSERT_EQ(ask(httplib::Headers{{"Authorization", "Bearer " + one.token}}, id), 200);
+        ASSERT_EQ(ask(bearer, oneId), 200);
+        others.push_back(id);
+    }
+    EXPECT_EQ(ask(httplib::Headers{{"Authorization", "Bearer " + one.token}}, "nobody"), 404);
+    one.social->RefreshFriends();
+    ASSERT_TRUE(Until([&] { return one.social->Friends().Count() == 12; })) << one.social->Friends().Count();
+    for (const ProfileRef& friendProfile : one.social->Friends().Data())
+        EXPECT_TRUE(friendProfile->Avatar()) << friendProfile->Name() << " came before its avatar";
+    EXPECT_TRUE(one.social->IsFriend(twoSeen));
+
+    // Removed by the first: gone from its list at once and from the second's at its next refresh, and no longer
+    // asked either, so the second's asking again is only an invitation.
+    ASSERT_TRUE(Done(one.social->RemoveFriend(twoSeen)));
+    EXPECT_FALSE(one.social->IsFriend(twoSeen));
+    EXPECT_EQ(one.social->Friends().Count(), 11);
+    two.social->RefreshFriends();
+    ASSERT_TRUE(Until([&] { return two.social->Friends().HasDispatched() && two.social->Friends().Count() == 0; }));
+    ASSERT_TRUE(Done(two.social->AddFriend(oneSeen)));
+    EXPECT_FALSE(two.social->IsFriend(oneSeen));
+
+    // Within five minutes a refresh pages nothing; after them it pages again, and stops at fifty.
+    for (int i = 11; i < 52; ++i) {
+        auto [id, bearer] = login(fmt::format("friend-{:02}", i));
+        ask(httplib::Headers{{"Authorization", "Bearer " + one.token}}, id);
+        ask(bearer, oneId);
+    }
+    one.social->RefreshFriends();
+    EXPECT_FALSE(Until([&] { return one.social->Friends().Count() != 11; }, 0.5));
+    clock->now.ticks += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::minutes(6)).count() / 100;
+    one.social->RefreshFriends();
+    ASSERT_TRUE(Until([&] { return one.social->Friends().Count() == SocialService::kMaxFriends; }))
+        << one.social->Friends().Count();
+}
+
 TEST(GuildKicks, OnlyTheLeaderSeesAKickForAnotherMemberOfTheLeadersGuild) {
     GuildRecord record;
     record.members = {{"lead", GuildRole::Leader}, {"a", GuildRole::Member}};

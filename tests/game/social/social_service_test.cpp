@@ -13,7 +13,9 @@
 #include <regex>
 #include <stdexcept>
 
+#include "game/localization/lang_base.h"
 #include "platform/core/log.h"
+#include "platform/core/resolved_promise.h"
 
 #include "tests/game/player/sync/sync_fixture.h"
 #include "tests/game/social/avatar_fixture.h"
@@ -32,6 +34,35 @@ struct TeamPower : StatCounter {
         for (const Dice& dice : collected) total += dice.Level() * 10 + dice.Evolution() * 100;
         return total;
     }
+};
+
+// What a claim pays, told to the test.
+struct PaidInventory : plat::Object, IInventoryController {
+    std::vector<std::string> paid;
+    bool Has(const GameResources&) const override { return true; }
+    void Add(RewardType reward, int amount, ResourceSource) override {
+        paid.push_back(fmt::format("{} {}", static_cast<int>(reward), amount));
+    }
+    UndoAction AddShardsToDice(const std::string& dice, int shards, ResourceSource) override {
+        paid.push_back(fmt::format("{} shards of {}", shards, dice));
+        return [] {};
+    }
+    UndoAction Add(int, ResourceSource) override {
+        return [] {};
+    }
+    UndoAction Add(const GameResources&, ResourceSource) override {
+        return [] {};
+    }
+    bool Consume(const GameResources&, ResourceSink, std::shared_ptr<Dice>) override { return false; }
+    int GetGold() const override { return 0; }
+    int GetDiamonds() const override { return 0; }
+    void AddEnergy(int, ResourceSource) override {}
+    bool ConsumeEnergy(int, ResourceSink) override { return false; }
+    int GetEnergy() const override { return 0; }
+    UndoAction AddLegacyOffer() override {
+        return [] {};
+    }
+    plat::Ref<plat::Promise<>> Ready() const override { return plat::ResolvedPromise(); }
 };
 
 class SocialServiceTest : public testing::SyncFixture {
@@ -266,6 +297,7 @@ TEST_F(SocialServiceTest, TheRootBindingsMakeOneServiceWithItsHelpers) {
         plat::MakePromise<plat::Ref<IDiceFeature>>(), plat::MakePromise<std::shared_ptr<const IPlayerFacts>>(),
         plat::MakePromise<plat::Ref<IMetaSettings>>())));
     binder->Bind<IStatCounter>().ToValue(plat::Ref<IStatCounter>(power));
+    binder->Bind<IInventoryController>().ToValue(plat::Ref<IInventoryController>(plat::New<PaidInventory>()));
     BindSocialServices(*binder);
     auto service = binder->GetInstance<ISocialService>();
     EXPECT_EQ(service, binder->GetInstance<ISocialService>());
@@ -273,6 +305,55 @@ TEST_F(SocialServiceTest, TheRootBindingsMakeOneServiceWithItsHelpers) {
     ASSERT_TRUE(service->IsReady());
     EXPECT_TRUE(service->PlayerProfile().Data()->Avatar());
     EXPECT_FALSE(binder->HasBinding<IDeepLinkHandler>());
+}
+
+class BulletinLang : public kestrel::LangBase {
+  public:
+    BulletinLang() : LangBase(true, kestrel::SystemLanguage::English) {
+        AddTable("en", {});
+        SetLanguage("en");
+    }
+};
+
+// A bulletin post's reward: shards go to the die the post names, anything else to the wallet; it is paid once, the
+// record saved at once, and a read bulletin still counts the post whose reward waits.
+TEST_F(SocialServiceTest, ABulletinRewardIsPaidOnceToItsDieOrTheWalletAndSavedAtOnce) {
+    auto service = Make();
+    auto inventory = plat::New<PaidInventory>();
+    service->Inventory.Set(plat::Ref<IInventoryController>(inventory));
+    service->Init();
+    Data().lastReadPost = {};
+    auto lang = plat::New<BulletinLang>();
+    auto post = [&](const std::string& id, std::vector<std::pair<std::string, std::string>> data) {
+        SocialActivity activity;
+        activity.id = id;
+        activity.text = "Gift\nFor you";
+        activity.createdAt = 100;
+        activity.button = ActivityButton{"Take", "Claim", std::move(data)};
+        return BulletinItemRef(plat::New<BulletinPostItem>(activity, *lang, Data().IsPostClaimed(id)));
+    };
+    BulletinItemRef shards = post("p1", {{"shard_Naga", "5"}});
+    BulletinItemRef gold = post("p2", {{"foo", "7"}, {"gold", "100"}});
+    service->Claim(shards);
+    service->Claim(gold);
+    service->Claim(gold);
+    EXPECT_EQ(inventory->paid, (std::vector<std::string>{"5 shards of Naga",
+                                                         fmt::format("{} 100", static_cast<int>(RewardType::Gold))}));
+    EXPECT_TRUE(shards->IsClaimed() && gold->IsClaimed());
+
+    // The claims are on the server already; the same post met again, as after a restart, pays nothing.
+    // The second write waits for the first; nothing asks for a deferred one.
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    auto stored = NewSyncable<Player>();
+    auto loaded = stored->Load(nullptr);
+    Settle(loaded);
+    ASSERT_TRUE(loaded->IsResolved());
+    EXPECT_TRUE(stored->Data()->IsPostClaimed("p1"));
+    EXPECT_TRUE(stored->Data()->IsPostClaimed("p2"));
+    BulletinItemRef again = BulletinItemRef(plat::New<BulletinPostItem>(
+        SocialActivity{.id = "p2", .button = ActivityButton{"Take", "Claim", {{"gold", "100"}}}}, *lang, false));
+    service->Claim(again);
+    EXPECT_EQ(inventory->paid.size(), 2u);
 }
 
 // A feed that holds each properties update until the test answers it; the rest is never answered.
@@ -297,6 +378,9 @@ struct HeldFeed : plat::Object, ISocialFeedClient {
     FeedDone PostToPlayer(const std::string&, const std::string&) override { return plat::MakePromise<>(); }
     FeedPromise<SocialActivity> Like(const std::string&, bool) override { return plat::MakePromise<SocialActivity>(); }
     FeedDone Report(const std::string&) override { return plat::MakePromise<>(); }
+    FeedPromise<FriendPage> GetFriends(int, int) override { return plat::MakePromise<FriendPage>(); }
+    FeedPromise<bool> AddFriend(const std::string&) override { return plat::MakePromise<bool>(); }
+    FeedDone RemoveFriend(const std::string&) override { return plat::MakePromise<>(); }
 };
 
 // A titan fight's damage sent while the server is away is not lost: it goes out with the next change of the public

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "framework/core/log.h"
 #include "framework/core/promise_util.h"
 #include "framework/engine/layers.h"
@@ -39,8 +41,8 @@ PLAT_RECORD(NewDiceElements, root, nameLabel, stars, diceBadge, goldLabel, left,
 PLAT_RECORD(ShardsToDiceElements, root, nameLabel, shardsRoot, shardsLabel, diamondsRoot, diamondsLabel, goldLabel,
             excessLabel, adjustable, adjustIfNoExcess, left, right, plus);
 PLAT_REGISTER(DiceOfferDialog, OfferDialog, earthBg, fireBg, waterBg, misfortuneBg, airBg, portraitBgContainer,
-              portraitFgContainer, diceContainer, turnSpeed, diceScale, particleIntensity, intensities, newDice,
-              shardsToDice, shardMeter, infoButton);
+              portraitFgContainer, diceContainer, turnSpeed, diceScale, diceDepth, particleIntensity, intensities,
+              newDice, shardsToDice, shardMeter, infoButton);
 PLAT_REGISTER(GoldOfferDialogMediator, plat::Component);
 PLAT_REGISTER(SpecialOfferDialogMediator, plat::Component);
 PLAT_REGISTER(BoosterOfferDialogMediator, plat::Component);
@@ -400,7 +402,10 @@ void DiceOfferDialog::OnDestroy() {
 // the camera that draws the dialog.
 void DiceOfferDialog::AddDiceItems(plat::render::DrawList& list) {
     if (!IsActiveAndEnabled() || !diceView_ || !diceView_->GameObject().ActiveInHierarchy() || !IsOpen()) return;
-    plat::AddMeshesTo(diceView_->GameObject(), list, {.sortingLayer = 1000, .layer = plat::kUiLayer});
+    plat::AddMeshesTo(diceView_->GameObject(), list,
+                      {.sortingLayer = 1000,
+                       .layer = plat::kUiLayer,
+                       .parent = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, diceDepth))});
     plat::Ref<plat::ParticleSystem> charged = diceView_->ChargedParticles();
     if (!charged || !charged->GameObject().ActiveInHierarchy()) return;
     plat::UiSystem* ui = plat::UiSystem::Current();

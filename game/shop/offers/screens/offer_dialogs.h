@@ -192,6 +192,9 @@ class DiceOfferDialog : public OfferDialog {
     plat::Ref<plat::RectTransform> diceContainer;
     float turnSpeed = 40.0f;
     float diceScale = 1.0f;
+    // The die, many canvas units deep, is drawn pushed back by this from the canvas, so that the overlay camera (a
+    // little in front of the canvas) does not cut its near half away.
+    float diceDepth = 400.0f;
     // The glow's strength: below 1 it thins the emission.
     float particleIntensity = 1.0f;
     std::vector<DiceSpecificIntensity> intensities;

@@ -5,27 +5,38 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
 #include "framework/core/log.h"
+#include "framework/util/random.h"
 #include "game/data/level_meta.h"
 #include "game/data/level_parameters.h"
+#include "game/dice/dice_stage.h"
+#include "game/dice/dice_ui_camera.h"
 #include "game/localization/lang.h"
+#include "platform/animation/timeline.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_kinds.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
 
+PLAT_RECORD(PatrolRollAnimation, tracks);
 PLAT_REGISTER(PatrolMenuUI, kestrel::engine::EngineComponent, slotIndex, title, titleColors, button, unlockable,
-              purchasableContents, availableContents, buyButton, priceText, boosterHint, rerollButton, slots, slotDice,
-              unlockConfirmation, confirmYes, confirmNo, chests, elementIcons, claimButton, claimButtonScale,
-              startButton, energy, progressMeter, progressBar, progressAnimation, progressAnimationTween, remainingTime,
-              powerMeter, powerBar, requiredPower);
+              purchasableContents, availableContents, buyButton, priceText, boosterHint, rerollButton, slots,
+              rollAnimations, minAnimDelay, maxAnimDelay, diceViewAngles, diceDepth, unlockConfirmation, confirmYes,
+              confirmNo, chests, elementIcons, claimButton, claimButtonScale, startButton, energy, progressMeter,
+              progressBar, progressAnimation, progressAnimationTween, remainingTime, powerMeter, powerBar,
+              requiredPower);
 PLAT_REGISTER(PatrolMenuUIMediator, plat::Component);
+PLAT_REGISTER(PatrolDicePlacement, plat::View, diceOffset, diceScale);
 
 namespace {
 
@@ -59,10 +70,42 @@ plat::Ref<plat::Button> PatrolMenuUI::DiceSlot(int index) const {
                                                                 : plat::Ref<plat::Button>();
 }
 
+plat::Ref<plat::GameObject> PatrolMenuUI::DiceParent(int index) {
+    CreateDiceParents();
+    return index >= 0 && index < static_cast<int>(diceParents.size()) ? diceParents[static_cast<std::size_t>(index)]
+                                                                      : plat::Ref<plat::GameObject>();
+}
+
+// One holder per slot button, its child at the button's centre. The dice's bodies draw at the holder's place among
+// the widgets, so whatever comes after the panel covers them.
+void PatrolMenuUI::CreateDiceParents() {
+    if (diceParents.size() == slots.size()) return;
+    plat::Scope::Use use(OwnerScope());
+    diceParents.resize(slots.size());
+    dice.resize(slots.size());
+    rollDelays_.resize(slots.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (diceParents[i] || !slots[i]) continue;
+        plat::Ref<plat::GameObject> holder =
+            plat::GameObject::CreateUi("DiceParent", &slots[i]->GameObject().Transform());
+        if (auto* rect = dynamic_cast<plat::RectTransform*>(&holder->Transform())) {
+            rect->SetAnchorMin({0.5f, 0.5f});
+            rect->SetAnchorMax({0.5f, 0.5f});
+            rect->SetSizeDelta({0.0f, 0.0f});
+        }
+        holder->SetLayer(slots[i]->GameObject().Layer(), true);
+        holder->AddComponent<DiceStage>()->depth = diceDepth;
+        holder->AddComponent<plat::TimelineDirector>();
+        diceParents[i] = holder;
+    }
+}
+
 void PatrolMenuUI::Init(ILang* lang, const IPatrolState& state) {
     slotCount_ = state.Slots();
     ActivateReroll(false);
     StopPulse();
+    CreateDiceParents();
+    StopRollAnimations();
     if (title) {
         title->SetText(lang ? lang->Get(state.Name()) : state.Name());
         const auto category = static_cast<std::size_t>(state.Category());
@@ -119,7 +162,7 @@ void PatrolMenuUI::ActivateReroll(bool on) {
     if (rerollButton) rerollButton->SetInteractable(on);
 }
 
-void PatrolMenuUI::SetChestIcon(int chest, ElementType element) {
+void PatrolMenuUI::SetElementIcon(int chest, ElementType element) {
     if (chest < 0 || chest >= static_cast<int>(chests.size())) return;
     const auto icon = static_cast<std::size_t>(element);
     SetSprite(chests[static_cast<std::size_t>(chest)], icon < elementIcons.size() ? elementIcons[icon] : std::string());
@@ -141,14 +184,17 @@ void PatrolMenuUI::SetStarted() {
     SetShownOf(startButton, false);
     SetShown(powerMeter, false);
     SetShown(progressMeter, true);
+    for (std::size_t i = 0; i < dice.size(); ++i)
+        if (dice[i]) PlayRollAnimation(static_cast<int>(i));
     StartProgressAnimation();
 }
 
 void PatrolMenuUI::SetCompleted(const std::string& text) {
+    StopRollAnimations();
     SetShownOf(claimButton, true);
     StopPulse();
     if (claimButton)
-        claimPulse_ =
+        claimButtonPulseId =
             plat::tween::Scale(plat::Tweens(), claimButton->GameObject().Transform(), glm::vec3(claimButtonScale), 0.5f)
                 .SetEase(plat::Ease::InOutSine)
                 .SetPingPong()
@@ -172,11 +218,123 @@ void PatrolMenuUI::UpdateProgress(bool started, float progress, const std::strin
     if (remainingTime) remainingTime->SetText(text);
 }
 
-void PatrolMenuUI::SetDice(int slot, const std::string& portrait) {
-    if (slot < 0 || slot >= static_cast<int>(slotDice.size())) return;
-    const plat::Ref<plat::Image>& image = slotDice[static_cast<std::size_t>(slot)];
-    SetSprite(image, portrait);
-    SetShownOf(image, !portrait.empty());
+void PatrolMenuUI::SetDice(int slot, plat::Ref<IDiceView> view) {
+    CreateDiceParents();
+    if (slot < 0 || slot >= static_cast<int>(dice.size())) return;
+    const auto index = static_cast<std::size_t>(slot);
+    StopRollAnimation(slot);
+    // The same view may have moved here from this slot: only another one is put away.
+    if (dice[index] && dice[index] != view &&
+        dice[index]->GameObject().Transform().Parent() ==
+            (diceParents[index] ? &diceParents[index]->Transform() : nullptr))
+        dice[index]->GameObject().SetActive(false);
+    dice[index] = view;
+    if (!view || !diceParents[index]) return;
+    plat::GameObject& object = view->GameObject();
+    object.Transform().SetParent(&diceParents[index]->Transform(), false);
+    object.SetLayer(diceParents[index]->Layer(), true);
+    object.SetActive(true);
+    // The die stands over the panel, not on a tray: no shadow.
+    if (plat::Ref<plat::GameObject> shadow = view->Shadow()) shadow->SetActive(false);
+    PlaceAtRandom(slot);
+}
+
+void PatrolMenuUI::ShowDice(bool shown) {
+    for (const auto& holder : diceParents)
+        if (holder)
+            if (auto stage = holder->GetComponent<DiceStage>()) stage->SetEnabled(shown);
+}
+
+void PatrolMenuUI::RandomizeDicePositions() {
+    for (std::size_t i = 0; i < diceParents.size(); ++i) PlaceAtRandom(static_cast<int>(i));
+}
+
+// The holder turns by a few degrees about its up axis; its die shows a face drawn at random on top, at the holder's
+// centre.
+void PatrolMenuUI::PlaceAtRandom(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(diceParents.size())) return;
+    const auto index = static_cast<std::size_t>(slot);
+    const plat::Ref<plat::GameObject>& holder = diceParents[index];
+    if (!holder) return;
+    kestrel::util::RandomSource& random = kestrel::util::GlobalRandom();
+    const float turn = random.Range(-5.0f, 5.0f);
+    holder->Transform().SetLocalRotation(glm::quat(glm::radians(diceViewAngles)) *
+                                         glm::angleAxis(glm::radians(turn), glm::vec3(0.0f, 1.0f, 0.0f)));
+    const plat::Ref<IDiceView>& die = dice[index];
+    if (!die || die->GameObject().Transform().Parent() != &holder->Transform()) return;
+    plat::Transform& body = die->GameObject().Transform();
+    body.SetLocalPosition(glm::vec3(0.0f));
+    glm::quat up(1.0f, 0.0f, 0.0f, 0.0f);
+    if (plat::Transform* face = body.Find(std::to_string(random.Range(1, 7)))) {
+        const glm::vec3 out = face->LocalPosition();
+        if (glm::length(out) > 1e-4f) up = glm::rotation(glm::normalize(out), glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+    body.SetLocalRotation(up);
+}
+
+// Each roll is built once from its clips: the first two drive the die, the others its holder.
+const std::vector<std::shared_ptr<const plat::Timeline>>& PatrolMenuUI::RollTimelines() {
+    if (!rollTimelines_.empty() || rollAnimations.empty()) return rollTimelines_;
+    for (const PatrolRollAnimation& roll : rollAnimations) {
+        auto timeline = std::make_shared<plat::Timeline>();
+        for (std::size_t t = 0; t < roll.tracks.size(); ++t) {
+            plat::TimelineTrack track;
+            track.name = t < 2 ? "Die" + std::to_string(t) : "Holder" + std::to_string(t);
+            plat::TimelineClip clip;
+            clip.duration = roll.tracks[t].Length();
+            clip.playable =
+                std::make_shared<plat::AnimationPlayable>(std::make_shared<const plat::AnimationClip>(roll.tracks[t]));
+            track.clips.push_back(std::move(clip));
+            timeline->tracks.push_back(std::move(track));
+        }
+        rollTimelines_.push_back(std::move(timeline));
+    }
+    return rollTimelines_;
+}
+
+void PatrolMenuUI::PlayRollAnimation(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(dice.size())) return;
+    const auto index = static_cast<std::size_t>(slot);
+    const plat::Ref<IDiceView>& die = dice[index];
+    const plat::Ref<plat::GameObject>& holder = diceParents[index];
+    const auto& timelines = RollTimelines();
+    if (!die || !holder || timelines.empty()) return;
+    plat::Ref<plat::TimelineDirector> director = holder->GetComponent<plat::TimelineDirector>();
+    if (!director) return;
+    kestrel::util::RandomSource& random = kestrel::util::GlobalRandom();
+    // The die keeps the turn it has; the roll starts from there.
+    director->Stop();
+    director->ClearBindings();
+    director->timeline = timelines[static_cast<std::size_t>(random.Range(0, static_cast<int>(timelines.size())))];
+    for (std::size_t t = 0; t < director->timeline->tracks.size(); ++t)
+        director->SetBinding(director->timeline->tracks[t].name,
+                             t < 2 ? plat::Ref<plat::Object>(&die->GameObject()) : plat::Ref<plat::Object>(holder));
+    director->Play();
+    const float delay = random.Range(std::min(minAnimDelay, maxAnimDelay), std::max(minAnimDelay, maxAnimDelay));
+    rollDelays_[index] = plat::Tweens().DelayedCall(delay, this, [this, slot] {
+        // This call's own tween is over: the next roll is not to cancel it.
+        if (slot < static_cast<int>(rollDelays_.size())) rollDelays_[static_cast<std::size_t>(slot)] = plat::Tween();
+        PlayRollAnimation(slot);
+    });
+}
+
+void PatrolMenuUI::StopRollAnimation(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(rollDelays_.size())) return;
+    const auto index = static_cast<std::size_t>(slot);
+    if (rollDelays_[index].IsRunning()) rollDelays_[index].Cancel();
+    rollDelays_[index] = plat::Tween();
+    if (diceParents[index])
+        if (auto director = diceParents[index]->GetComponent<plat::TimelineDirector>();
+            director && director->IsPlaying()) {
+            // Cut short, the roll's first frame sets the die down again: no die hangs over its slot.
+            director->SetTime(0.0f);
+            director->Evaluate();
+            director->Stop();
+        }
+}
+
+void PatrolMenuUI::StopRollAnimations() {
+    for (std::size_t i = 0; i < rollDelays_.size(); ++i) StopRollAnimation(static_cast<int>(i));
 }
 
 void PatrolMenuUI::ShowConfirmation(bool shown) {
@@ -192,8 +350,8 @@ std::shared_ptr<kestrel::util::ICounterFormatter> PatrolMenuUI::GetTimerFormatte
 }
 
 void PatrolMenuUI::StopPulse() {
-    if (claimPulse_.generation != 0) plat::Tweens().Cancel(claimPulse_);
-    claimPulse_ = {};
+    if (claimButtonPulseId.generation != 0) plat::Tweens().Cancel(claimButtonPulseId);
+    claimButtonPulseId = {};
     if (claimButton) claimButton->GameObject().Transform().SetLocalScale(glm::vec3(1.0f));
 }
 
@@ -222,7 +380,8 @@ void PatrolMenuUI::StopProgressAnimation() {
 }
 
 void PatrolMenuUI::OnDestroy() {
-    if (claimPulse_.generation != 0) plat::Tweens().Cancel(claimPulse_);
+    if (claimButtonPulseId.generation != 0) plat::Tweens().Cancel(claimButtonPulseId);
+    StopRollAnimations();
     StopProgressAnimation();
     EngineComponent::OnDestroy();
 }
@@ -231,6 +390,7 @@ void PatrolMenuUI::OnDestroy() {
 
 void PatrolMenuUIMediator::OnRegister() {
     ViewMediator::OnRegister();
+    diceCache_ = view->GameObject().GetComponentInParent<IDiceCache>();
     view->SetCallbacks([this] { StartPatrol(); }, [this] { Claim(); }, [this] { Reroll(); },
                        [this](int slot) { AddDice(slot); });
     Patrols->Ready()->Then(this, [this] {
@@ -322,8 +482,31 @@ void PatrolMenuUIMediator::SetSlot(int slot, std::optional<std::string> name) {
     if (slot < 0 || slot >= static_cast<int>(dice_.size())) return;
     // A die the player does not own fills no slot.
     if (name && !Player->Data()->FindDice(*name, true)) name.reset();
+    plat::Ref<IDiceView> die = name ? CreateDiceView(*name) : plat::Ref<IDiceView>();
+    if (!die) name.reset();
     dice_[static_cast<std::size_t>(slot)] = name;
-    view->SetDice(slot, name ? PatrolDiePortrait(Dice.Get().Peek(), *name) : std::string());
+    view->SetDice(slot, die);
+}
+
+// The screen's view of that die, at the player's level and evolution: the cached one, else a new one for the cache.
+plat::Ref<IDiceView> PatrolMenuUIMediator::CreateDiceView(const std::string& name) {
+    std::shared_ptr<Harrowdel::Dice> owned = Player->Data()->FindDice(name, true);
+    if (!owned) return {};
+    const int evolution = std::max(owned->Evolution(), 0);
+    plat::Ref<IDiceView> die;
+    if (diceCache_ && diceCache_->TryGet(name, die)) {
+        die->SetLevel(owned->Level());
+        die->SetEvolution(evolution);
+        return die;
+    }
+    if (!DiceBuilder) return {};
+    plat::Scope::Use use(view->OwnerScope());
+    die = DiceBuilder->Create(name, owned->Level(), evolution, false);
+    if (!die) return {};
+    if (Resources) die->Load(*Resources, false, false, false, true);
+    die->GameObject().SetName(name);
+    if (diceCache_) diceCache_->Add(die);
+    return die;
 }
 
 void PatrolMenuUIMediator::AddDice(int slot) {
@@ -379,7 +562,7 @@ void PatrolMenuUIMediator::UpdateChests() {
         const int k = i - unconditional;
         const ElementType element =
             met || k < 0 ? ElementType::NoElement : state.Elements()[static_cast<std::size_t>(k)];
-        view->SetChestIcon(i, element);
+        view->SetElementIcon(i, element);
     }
 }
 
@@ -526,6 +709,66 @@ void PatrolMenuUIMediator::OnDestroy() {
         if (DialogCount.Get().IsReadable()) DialogCount->RemoveListener(this, &PatrolMenuUIMediator::OnDialogCount);
     }
     ViewMediator::OnDestroy();
+}
+
+// --- The patrol area --------------------------------------------------------------------------------------------
+
+void PatrolDicePlacement::Start() {
+    plat::View::Start();
+    patrols.clear();
+    for (const auto& panel : GameObject().GetComponentsInChildren<PatrolMenuUI>(true))
+        patrols.push_back(plat::Ref<IPatrolMenuUI>(panel.Peek()));
+    canvas = GameObject().GetComponentInParent<plat::Canvas>();
+    if (dialogCount && !listening_) {
+        dialogCount->AddListener(this, &PatrolDicePlacement::OnDialogCount);
+        listening_ = true;
+    }
+}
+
+void PatrolDicePlacement::OnDestroy() {
+    if (listening_ && dialogCount.Get().IsReadable())
+        dialogCount->RemoveListener(this, &PatrolDicePlacement::OnDialogCount);
+    listening_ = false;
+    plat::View::OnDestroy();
+}
+
+void PatrolDicePlacement::OnDialogCount(int count, bool, plat::Ref<IDialog>) {
+    const bool show = count == 0;
+    if (show && !showing_)
+        for (const auto& patrol : patrols)
+            if (patrol) patrol->RandomizeDicePositions();
+    Show(show);
+}
+
+void PatrolDicePlacement::Show(bool shown) {
+    showing_ = shown;
+    for (const auto& patrol : patrols)
+        if (auto* panel = dynamic_cast<PatrolMenuUI*>(patrol.Peek())) panel->ShowDice(shown);
+}
+
+// The holders follow their slot buttons (the strip scrolls, the layout moves them) at the area's offset and scale.
+void PatrolDicePlacement::LateUpdate() {
+    if (!showing_) return;
+    for (const auto& patrol : patrols) {
+        if (!patrol) continue;
+        for (int i = 0;; ++i) {
+            plat::Ref<plat::Button> slot = patrol->DiceSlot(i);
+            if (!slot) break;
+            plat::Ref<plat::GameObject> holder = patrol->DiceParent(i);
+            if (!holder) continue;
+            // Set only when changed: a rectangle's setter lays its canvas out again.
+            plat::Transform& transform = holder->Transform();
+            if (auto* rect = dynamic_cast<plat::RectTransform*>(&transform)) {
+                if (rect->AnchoredPosition() != glm::vec2(diceOffset)) rect->SetAnchoredPosition(glm::vec2(diceOffset));
+            }
+            glm::vec3 position = transform.LocalPosition();
+            if (position.z != diceOffset.z) {
+                position.z = diceOffset.z;
+                transform.SetLocalPosition(position);
+            }
+            if (transform.LocalScale() != glm::vec3(diceScale)) transform.SetLocalScale(glm::vec3(diceScale));
+        }
+    }
 }
 
 }  // namespace Harrowdel

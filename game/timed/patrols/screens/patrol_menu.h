@@ -9,12 +9,15 @@
 
 #include "framework/engine/component.h"
 #include "framework/engine/view_mediator.h"
+#include "framework/io/resource_manager.h"
 #include "framework/util/countdown.h"
 #include "framework/util/counter_format.h"
 #include "framework/util/tween_settings.h"
 #include "game/data/available_dice.h"
 #include "game/data/episode_list.h"
 #include "game/dialogs/dialog_stack.h"
+#include "game/dice/dice_view.h"
+#include "game/level/core/dice_builder.h"
 #include "game/level/core/level_balancer.h"
 #include "game/meta/core/main_menu.h"
 #include "game/meta/dice/box/dice_box.h"
@@ -25,13 +28,18 @@
 #include "game/shop/hard_currency_shop_dialog.h"
 #include "game/timed/patrols/patrol_service.h"
 #include "game/timed/patrols/screens/patrol_reward_dialog.h"
+#include "platform/animation/animation_clip.h"
 #include "platform/inject/inject.h"
+#include "platform/inject/view.h"
 
 namespace plat {
 class Button;
+class Canvas;
 class GameObject;
 class Image;
 class Text;
+class Timeline;
+class TimelineDirector;
 }  // namespace plat
 
 namespace Harrowdel {
@@ -52,7 +60,16 @@ class IPatrolMenuUI {
     virtual int Index() const = 0;
     virtual plat::Ref<plat::Button> Button() const = 0;
     virtual int SlotCount() const = 0;
+    // The holder of the die over a slot button, made on first use.
+    virtual plat::Ref<plat::GameObject> DiceParent(int index) = 0;
     virtual plat::Ref<plat::Button> DiceSlot(int index) const = 0;
+    // Turns each holder a little about its up axis, and each die in one to a face drawn at random.
+    virtual void RandomizeDicePositions() = 0;
+};
+
+// One roll of a die sent on a patrol: clips played together, the first two on the die, the rest on its holder.
+struct PatrolRollAnimation {
+    std::vector<plat::AnimationClip> tracks;
 };
 
 class PatrolMenuUI : public kestrel::engine::EngineComponent, public IPatrolMenuUI, public IMainMenuElement {
@@ -70,9 +87,16 @@ class PatrolMenuUI : public kestrel::engine::EngineComponent, public IPatrolMenu
     // Shown on a locked slot that opens while a booster runs.
     plat::Ref<plat::GameObject> boosterHint;
     plat::Ref<plat::Button> rerollButton;
-    // One button per possible dice slot, and the die's picture on each.
+    // One button per possible dice slot.
     std::vector<plat::Ref<plat::Button>> slots;
-    std::vector<plat::Ref<plat::Image>> slotDice;
+    // The rolls of the dice while the patrol is out, one drawn at random each time, and the pause between two.
+    std::vector<PatrolRollAnimation> rollAnimations;
+    float minAnimDelay = 2.0f;
+    float maxAnimDelay = 4.0f;
+    // How the dice face the viewer: the holder's turn before its own small random one.
+    glm::vec3 diceViewAngles{0.0f};
+    // Drawn pushed back by this, to stay between the canvas camera's clip planes (as on the Wyrdlot's stage).
+    float diceDepth = 400.0f;
     // The inline yes/no of a purchase.
     plat::Ref<plat::GameObject> unlockConfirmation;
     plat::Ref<plat::Button> confirmYes;
@@ -98,7 +122,9 @@ class PatrolMenuUI : public kestrel::engine::EngineComponent, public IPatrolMenu
     int Index() const override { return slotIndex; }
     plat::Ref<plat::Button> Button() const override { return button; }
     int SlotCount() const override { return slotCount_; }
+    plat::Ref<plat::GameObject> DiceParent(int index) override;
     plat::Ref<plat::Button> DiceSlot(int index) const override;
+    void RandomizeDicePositions() override;
     IUnlockableFeature* Unlockable() override { return unlockable.Peek(); }
 
     void Init(ILang* lang, const IPatrolState& state);
@@ -106,14 +132,21 @@ class PatrolMenuUI : public kestrel::engine::EngineComponent, public IPatrolMenu
                       std::function<void(int)> addDice);
     void SetPurchasable(int diamonds, bool activeBooster, std::function<void()> unlockWithDiamonds);
     void ActivateReroll(bool on);
-    void SetChestIcon(int chest, ElementType element);
+    void SetElementIcon(int chest, ElementType element);
     void UpdatePower(int power, int required);
     void SetStarted();
     void SetCompleted(const std::string& text);
     void UpdateProgress(bool started, float progress, const std::string& text);
-    void SetDice(int slot, const std::string& portrait);
+    // Puts the die view into the slot's holder (none empties it), hiding the one there before.
+    void SetDice(int slot, plat::Ref<IDiceView> view);
+    // Shows or hides every holder's dice, which stay where they are.
+    void ShowDice(bool shown);
     void ShowConfirmation(bool shown);
     std::shared_ptr<kestrel::util::ICounterFormatter> GetTimerFormatter();
+
+    // The die view or none in each slot, and each slot's holder.
+    std::vector<plat::Ref<IDiceView>> dice;
+    std::vector<plat::Ref<plat::GameObject>> diceParents;
 
   protected:
     void OnDestroy() override;
@@ -122,9 +155,17 @@ class PatrolMenuUI : public kestrel::engine::EngineComponent, public IPatrolMenu
     void StopPulse();
     void StartProgressAnimation();
     void StopProgressAnimation();
+    void CreateDiceParents();
+    void PlaceAtRandom(int slot);
+    void PlayRollAnimation(int slot);
+    void StopRollAnimation(int slot);
+    void StopRollAnimations();
+    const std::vector<std::shared_ptr<const plat::Timeline>>& RollTimelines();
 
     int slotCount_ = 0;
-    plat::TweenId claimPulse_{};
+    plat::TweenId claimButtonPulseId{};
+    std::vector<plat::Tween> rollDelays_;
+    std::vector<std::shared_ptr<const plat::Timeline>> rollTimelines_;
     plat::TweenId progressSlide_{};
     std::shared_ptr<kestrel::util::ICounterFormatter> timerFormatter_;
 };
@@ -145,6 +186,8 @@ class PatrolMenuUIMediator : public ViewMediator<PatrolMenuUI> {
     plat::InjectOptional<IStatCounter> StatCounter;
     plat::InjectOptional<IEpisodeList> Episodes;
     plat::InjectOptional<IAvailableDice> Dice;
+    plat::InjectOptional<IDiceBuilder> DiceBuilder;
+    plat::InjectOptional<kestrel::io::IResourceManager> Resources;
     plat::InjectOptional<ISingleResource> DiamondResource{ResourceType::Diamond};
 
     void OnRegister() override;
@@ -165,6 +208,7 @@ class PatrolMenuUIMediator : public ViewMediator<PatrolMenuUI> {
     void ShowPurchase();
     void Buy();
     void SetSlot(int slot, std::optional<std::string> name);
+    plat::Ref<IDiceView> CreateDiceView(const std::string& name);
     void OnDiceAdded(const std::string& name, int index);
     void OnDialogCount(int count, bool opened, plat::Ref<IDialog> dialog);
     void UpdateChests();
@@ -175,12 +219,40 @@ class PatrolMenuUIMediator : public ViewMediator<PatrolMenuUI> {
     void CancelCounters();
 
     std::vector<std::optional<std::string>> dice_;
+    // The dice views of the screen, found among the view's parents.
+    plat::Ref<IDiceCache> diceCache_;
     plat::Ref<kestrel::util::ICounter> counter_;
     plat::Ref<kestrel::util::ICounter> boosterCounter_;
     plat::Ref<PatrolDicePositioner> positioner_ = plat::New<PatrolDicePositioner>();
     bool initialized_ = false;
     bool subscribed_ = false;
     plat::Tween resync_;
+};
+
+// The patrol area: keeps the 3D dice of every panel over their slot buttons, shows them only while no dialog is open,
+// and turns them anew once the last dialog closes.
+class PatrolDicePlacement : public plat::View {
+  public:
+    glm::vec3 diceOffset{0.0f};
+    float diceScale = 30.0f;
+    plat::InjectOptional<DialogCountSignal> dialogCount;
+
+    const std::vector<plat::Ref<IPatrolMenuUI>>& Patrols() const { return patrols; }
+    bool Showing() const { return showing_; }
+
+  protected:
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+  private:
+    void OnDialogCount(int count, bool opened, plat::Ref<IDialog> dialog);
+    void Show(bool shown);
+
+    std::vector<plat::Ref<IPatrolMenuUI>> patrols;
+    plat::Ref<plat::Canvas> canvas;
+    bool listening_ = false;
+    bool showing_ = true;
 };
 
 }  // namespace Harrowdel

@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "game/dice/dice_stage.h"
 #include "game/dice/dice_view.h"
-#include "game/meta/gacha/dice_stage.h"
 #include "game/meta/gacha/gacha_dialog.h"
 #include "platform/host/host.h"
 #include "platform/render/draw_list.h"

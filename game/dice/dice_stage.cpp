@@ -1,4 +1,4 @@
-#include "game/meta/gacha/dice_stage.h"
+#include "game/dice/dice_stage.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -18,7 +18,8 @@ void DiceStage::Draw(plat::UiDrawContext& context) {
                                        .orderInLayer = context.order,
                                        .layer = context.layer,
                                        .parent = back,
-                                       .alpha = context.alpha},
+                                       .alpha = context.alpha,
+                                       .mask = Maskable() ? context.mask : -1},
                                       true);
 }
 

@@ -27,8 +27,8 @@ std::string TextOf(const GameObject& object) {
     return {};
 }
 
-void Walk(const Ref<GameObject>& object, int depth, std::vector<std::pair<FoundObject, int>>& out) {
-    if (!object || !object->ActiveInHierarchy()) return;
+// An active object with its path, text and screen rectangle.
+FoundObject Describe(const Ref<GameObject>& object) {
     FoundObject found;
     found.object = object;
     found.path = object->Path();
@@ -56,18 +56,27 @@ void Walk(const Ref<GameObject>& object, int depth, std::vector<std::pair<FoundO
             break;
         }
     }
-    out.emplace_back(std::move(found), depth);
-    for (plat::Transform* child : object->Transform().Children())
-        Walk(Ref<GameObject>(&child->GameObject()), depth + 1, out);
+    return found;
 }
 
-std::vector<std::pair<FoundObject, int>> WalkAll(SceneManager& scenes) {
+// With `offCanvas`, a branch under a canvas is left out whole: an object is on a canvas when it or any object above it
+// holds one (Canvas::Of), so the first canvas met on the way down holds everything below it.
+void Walk(const Ref<GameObject>& object, int depth, std::vector<std::pair<FoundObject, int>>& out,
+          bool offCanvas = false) {
+    if (!object || !object->ActiveInHierarchy()) return;
+    if (offCanvas && object->GetComponent<Canvas>()) return;
+    out.emplace_back(Describe(object), depth);
+    for (plat::Transform* child : object->Transform().Children())
+        Walk(Ref<GameObject>(&child->GameObject()), depth + 1, out, offCanvas);
+}
+
+std::vector<std::pair<FoundObject, int>> WalkAll(SceneManager& scenes, bool offCanvas = false) {
     std::vector<std::pair<FoundObject, int>> out;
     std::vector<Ref<Scene>> all = scenes.LoadedScenes();
     all.push_back(Ref<Scene>(&scenes.KeptScene()));
     for (const Ref<Scene>& scene : all)
         if (scene)
-            for (const Ref<GameObject>& root : scene->RootObjects()) Walk(root, 0, out);
+            for (const Ref<GameObject>& root : scene->RootObjects()) Walk(root, 0, out, offCanvas);
     return out;
 }
 
@@ -106,9 +115,12 @@ std::optional<FoundObject> SceneLookup::Find(std::string_view query) const {
             return result;
         }
     }
-    std::vector<FoundObject> visible = Visible();
-    // What sits on a canvas is the UI's to find: a row its mask hides is not on screen.
-    if (ui) std::erase_if(visible, [](const FoundObject& f) { return Canvas::Of(*f.object) != nullptr; });
+    // What sits on a canvas is the UI's to find: a row its mask hides is not on screen. The canvases' branches are
+    // not walked at all, as they hold most of what is loaded and a query the UI did not answer is asked every frame
+    // by a script that waits for it.
+    std::vector<FoundObject> visible;
+    for (auto& [found, depth] : WalkAll(scenes_, ui != nullptr))
+        if (Shown(found)) visible.push_back(std::move(found));
     auto pathMatches = [&](const FoundObject& f) {
         return f.path == query || (f.path.size() > query.size() && f.path.ends_with(query) &&
                                    f.path[f.path.size() - query.size() - 1] == '/');
@@ -136,19 +148,18 @@ std::optional<FoundObject> SceneLookup::Place(const GameObject& object) const {
             .hasRect = true,
             .text = TextOf(object)};
     }
-    std::vector<std::pair<FoundObject, int>> one;
-    Walk(Ref<GameObject>(const_cast<GameObject*>(&object)), 0, one);
-    if (one.empty() || !one.front().first.hasRect || !Shown(one.front().first)) return std::nullopt;
-    return std::move(one.front().first);
+    if (!object.ActiveInHierarchy()) return std::nullopt;
+    FoundObject found = Describe(Ref<GameObject>(const_cast<GameObject*>(&object)));
+    if (!found.hasRect || !Shown(found)) return std::nullopt;
+    return found;
 }
 
 std::string SceneLookup::Tree() const {
     std::string out;
     UiSystem* ui = UiSystem::Current();
     if (ui) out = ui->TreeText();
-    for (const auto& [found, depth] : WalkAll(scenes_)) {
+    for (const auto& [found, depth] : WalkAll(scenes_, ui != nullptr)) {
         if (!Shown(found)) continue;
-        if (ui && Canvas::Of(*found.object)) continue;
         out += std::string(std::size_t(depth) * 2, ' ') + found.object->Name();
         if (found.hasRect)
             out += fmt::format(" [{:.0f},{:.0f} {:.0f}x{:.0f}]", found.screenRect.x, found.screenRect.y,

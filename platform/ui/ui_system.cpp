@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/layout_marks.h"
+#include "platform/scene/object_path.h"
 #include "platform/scene/shape_stamps.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -540,9 +541,7 @@ std::optional<UiSystem::Found> UiSystem::Find(std::string_view pathOrText) const
     const Canvas* topTappedCanvas = nullptr;
     for (const Ref<Canvas>& canvas : Canvases()) {
         canvas->GameObject().Walk(false, [&](const GameObject& object) {
-            std::string path = object.Path();
-            bool pathMatch = path == pathOrText || (path.size() > pathOrText.size() && path.ends_with(pathOrText) &&
-                                                    path[path.size() - pathOrText.size() - 1] == '/');
+            bool pathMatch = PathIs(object, pathOrText);
             Ref<Text> text = object.GetComponent<Text>();
             bool textMatch = text && text->IsActiveAndEnabled() && text->VisibleText() == pathOrText;
             if (!pathMatch && !textMatch) return true;

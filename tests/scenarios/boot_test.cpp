@@ -97,7 +97,9 @@ class Boot : public ::testing::Test {
     StartOutcome Start(bool saveBeforeQuit) {
         if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
         plat::SetDataDirectory(folder_ / "device");
-        plat::Host host({.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
+        // The checks read the game's state: one frame in sixteen is drawn, as in the other games.
+        plat::Host host(
+            {.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false, .drawEvery = 16});
         GameOptions options;
         options.server = server_.url;
         options.language = "zh";

@@ -39,8 +39,10 @@ class DiceInfo : public ::testing::Test {
         : folder_(std::filesystem::temp_directory_path() / ("harrowdel-dice-info-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(folder_);
         plat::SetDataDirectory(folder_);
-        host_ = std::make_unique<plat::Host>(
-            plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
+        // The checks read the card's state, not its pixels: one frame in sixteen is drawn, as in the other games,
+        // and every screenshot.
+        host_ = std::make_unique<plat::Host>(plat::HostOptions{
+            .windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false, .drawEvery = 16});
         GameOptions options;
         options.language = "en";
         game_ = std::make_unique<GameApp>(options, *host_);

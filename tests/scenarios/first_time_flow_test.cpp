@@ -38,8 +38,10 @@ class FirstTimeFlow : public ::testing::Test {
     }
 
     void Launch(std::string language) {
-        host_ = std::make_unique<plat::Host>(
-            plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
+        // The checks read the book's state, not its pixels: one frame in sixteen is drawn, as in the other games,
+        // and every screenshot.
+        host_ = std::make_unique<plat::Host>(plat::HostOptions{
+            .windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false, .drawEvery = 16});
         GameOptions options;
         options.server = "http://127.0.0.1:9";
         options.language = std::move(language);

@@ -37,7 +37,10 @@ std::filesystem::path ScenarioData() {
 
 class MetaScene : public ::testing::Test {
   protected:
-    MetaScene() : host_({.windowSize = {540, 960}, .offscreen = true, .virtualClock = true}), game_(Options(), host_) {
+    // The checks read the scene's state: one frame in sixteen is drawn, as in the other games.
+    MetaScene()
+        : host_({.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .drawEvery = 16}),
+          game_(Options(), host_) {
         sink_ = plat::AddLogSink([this](const plat::LogRecord& record) {
             if (record.message.rfind("[MetaStartup] ", 0) == 0) steps_.push_back(record.message.substr(14));
         });

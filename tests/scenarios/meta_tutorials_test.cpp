@@ -46,8 +46,10 @@ class MetaTutorials : public ::testing::TestWithParam<const char*> {
         // The channel SDK lives as long as the process and stays logged in across the game's restarts, as on a
         // device; each case is a fresh start of the game, so it gets a fresh SDK, whose login the splash asks for.
         if (OneSDK::OneSDKApi::Exists()) OneSDK::OneSDKApi::DestroyInstance();
-        host_ = std::make_unique<plat::Host>(
-            plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false});
+        // The checks read the game's state, and the dim's strength from screenshots, which are always drawn: one
+        // frame in sixteen is drawn besides, as in the other games, for most of a drawn game's time is the drawing.
+        host_ = std::make_unique<plat::Host>(plat::HostOptions{
+            .windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .audio = false, .drawEvery = 16});
         GameOptions options;
         options.language = GetParam();
         game_ = std::make_unique<GameApp>(options, *host_);

@@ -53,8 +53,9 @@ class StartUpLooks : public ::testing::TestWithParam<Language> {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         plat::SetDataDirectory(folder_);
+        // The screenshots are always drawn; of the other frames one in sixteen, as in the other games.
         host_ = std::make_unique<plat::Host>(
-            plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true});
+            plat::HostOptions{.windowSize = {540, 960}, .offscreen = true, .virtualClock = true, .drawEvery = 16});
         GameOptions options;
         options.server = "http://127.0.0.1:9";
         options.language = GetParam().code;

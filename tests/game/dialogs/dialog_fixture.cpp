@@ -94,8 +94,9 @@ void DialogsContext::DoMapBindings() {
 
 DialogFixture::DialogFixture(glm::ivec2 window, std::string language) {
     assetsDir = AssembleAssets();
-    host = std::make_unique<plat::Host>(
-        plat::HostOptions{.windowSize = window, .offscreen = true, .virtualClock = true, .audio = false});
+    // The checks read the dialogs' layout, not their pixels: one frame in sixteen is drawn, and every screenshot.
+    host = std::make_unique<plat::Host>(plat::HostOptions{
+        .windowSize = window, .offscreen = true, .virtualClock = true, .audio = false, .drawEvery = 16});
     host->LoadFonts(DataDir() / "fonts");
     plat::SpriteLibrary::SetSharedRoot(DataDir() / "art");
     sprites = std::make_unique<plat::render::SpriteLibrary>(DataDir());
@@ -197,6 +198,7 @@ bool DialogFixture::Shows(std::string_view pathOrText) const {
 
 void DialogFixture::Screenshot(const std::filesystem::path& file) {
     host->PumpEvents();
+    host->DrawNextFrame();
     host->RenderFrame();
     host->Screenshot().SavePng(file.string());
     host->Present();

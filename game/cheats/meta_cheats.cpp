@@ -46,8 +46,7 @@ void BindRecordCheats(AbstractSceneContext& context, DialogBinder&) {
     game.Mediation().Bind<JournalButton>().To<JournalButtonCheatMediator>();
     game.Mediation().Bind<CalendarButton>().To<CalendarButtonCheatMediator>();
     game.Mediation().Bind<DiceInfoDialog>().To<DiceInfoDialogCheatMediator>();
-    // The tournament piece's score menu is bound with the level's cheats.
-    // TODO(tournaments): the pre-level dialog's leaderboard menus ("To Top", "Down", "Rank Increase").
+    // The tournament piece's score menu and the lobby's leaderboard menus are bound with the tournament's cheats.
 }
 
 SceneExtensionRegistrar recordCheats("Meta", &BindRecordCheats);

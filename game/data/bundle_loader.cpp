@@ -181,8 +181,13 @@ std::string BundleLoader::CacheName(const std::string& key) {
 
 std::string BundleLoader::PackagedUrl(const std::string& url) {
     if (!url.starts_with(kPackagedPrefix)) return url;
-    auto folder = std::filesystem::absolute(Harrowdel::GameSettings::PackagedFolder());
-    return std::string(kFilePrefix) + (folder / url.substr(kPackagedPrefix.size())).lexically_normal().string();
+    auto folder = std::filesystem::absolute(Harrowdel::GameSettings::PackagedFolder()).lexically_normal();
+    auto path = (folder / url.substr(kPackagedPrefix.size())).lexically_normal();
+    // A location that climbs out of the packaged folder names no packaged file: it is given no address, and its
+    // load fails as a missing one does.
+    auto inside = path.lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == "..") return {};
+    return std::string(kFilePrefix) + path.string();
 }
 
 bool BundleLoader::IsCached(const AssetBundleData& entry) const {

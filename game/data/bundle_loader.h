@@ -87,7 +87,8 @@ class BundleLoader : public plat::Object, public IBundleLoader {
 
     // The name under which the cache keeps a bundle's versions: its key with "_" for every "/".
     static std::string CacheName(const std::string& key);
-    // A packaged location ("Assets/StreamingAssets/...") as a folder under the packaged files; others unchanged.
+    // A packaged location ("Assets/StreamingAssets/...") as a folder under the packaged files, or empty when it
+    // leads out of them; others unchanged.
     static std::string PackagedUrl(const std::string& url);
     // Forgets the bundles of the process; for tests that load several content folders.
     static void ForgetLoaded();

@@ -9,8 +9,13 @@
 # with FROM set to new, leaves the new player to the monkey, whose first save comes as it enters the first level. One
 # kill in four comes during the start-up, before the record is loaded; of the others, a third come within a second and
 # a half of a confirmed save, when the next one may be on its way, a third just after the server answered a purchase's
-# verification or took a tournament score, and a third a few seconds into the play. A start that ends by itself, or
-# that meets "not found" for a record the server has confirmed, fails the run.
+# verification or took a tournament score, or a claim (a quest, a calendar day, a patrol) landed in the record, and a
+# third a few seconds into the play. A start that ends by itself, or that meets "not found" for a record the server
+# has confirmed, fails the run. With FROM set to timed, the player is first played into being by the timed features'
+# script (a bought booster and an offer still on sale, the calendar and a quest collected, a patrol back for its
+# claim, the tournaments joined), and every start plays on from it.
+# After each kill the records on the server are checked (record_balance.py): no balance below zero, nothing bought,
+# claimed or held twice; so is the monkey's own check of the record it held.
 # Usage: kill_saves.sh path/to/harrowdel-drive path/to/harrowdel-server DATA-DIR [KILLS [SEED [FROM]]]
 set -u
 drive=$1
@@ -31,15 +36,26 @@ for _ in $(seq 100); do grep -q "^listening on " "$work/server.out" && break; sl
 address=$(sed -n 's/^listening on //p' "$work/server.out" | head -1)
 [ -n "$address" ] || { echo "FAIL the server did not start"; cat "$work/server.out"; exit 1; }
 
+here=$(dirname "$0")
+if [ "$from" = timed ]; then
+    "$drive" --data-dir "$data" --device-dir "$work/device" --server "http://$address" --draw-every 16 --language en \
+        --player "$here/data/records/timed_features_player.json" script "$here/scripts/timed_features_record.txt" \
+        > "$work/record.log" 2>&1 || { echo "FAIL the timed features' record was not made"; tail -20 "$work/record.log"; exit 1; }
+fi
 tags() { sed -n 's/.*record tag "\([0-9]*\)".*/\1/p' "$1"; }
-# The server writes each request it answered: the purchases it verified and the tournament scores it took.
-exchanges() { grep -c -E '^POST /v1/(iap/|tournament/.*/score)' "$work/server.out"; }
+# The server writes each request it answered: the purchases it verified and the tournament scores it took; the
+# driver writes each claim as it lands in the record: quests, calendar days, patrols and tournament legs.
+exchanges() {
+    echo $(($(grep -c -E '^POST /v1/(iap/|tournament/.*/score)' "$work/server.out") +
+        $(grep -c '^monkey: frame .*: collected: ' "$1")))
+}
 inside=0
 confirmed=0
 for run in $(seq 0 "$kills"); do
     log="$work/start$run.log"
     returning=()
-    [ "$run" = 0 ] && [ "$from" != new ] && returning=(--progress normal 12)
+    [ "$run" = 0 ] && [ "$from" = returning ] && returning=(--progress normal 12)
+    [ "$from" = timed ] && returning=(--kept-record)
     "$drive" --data-dir "$data" --device-dir "$work/device" --server "http://$address" --seed $((run + 1)) \
         --draw-every 16 monkey 1000000000 "${returning[@]}" > "$log" 2>&1 &
     pid=$!
@@ -59,12 +75,12 @@ for run in $(seq 0 "$kills"); do
         if [ "$run" -lt "$kills" ]; then
             kind=$((RANDOM % 3))
             if [ $kind = 2 ]; then
-                # Inside a purchase or a tournament score: once the server has answered its verification or taken
-                # the score (or after ten seconds), within a few tenths of a second, while the game grants what
-                # it was answered and has yet to save it.
-                asked=$(exchanges)
+                # Inside a purchase, a claim or a tournament score: once the server has answered its verification
+                # or taken the score, or the claim has landed in the record (or after ten seconds), within a few
+                # tenths of a second, while the game grants what it was answered and has yet to save it.
+                asked=$(exchanges "$log")
                 for _ in $(seq 100); do
-                    [ "$(exchanges)" -gt "$asked" ] && { inside=$((inside + 1)); within=1; break; }
+                    [ "$(exchanges "$log")" -gt "$asked" ] && { inside=$((inside + 1)); within=1; break; }
                     kill -0 $pid 2>/dev/null || break
                     sleep 0.1
                 done
@@ -107,6 +123,11 @@ for run in $(seq 0 "$kills"); do
         last=$(tags "$log" | tail -1)
     fi
     [ -n "$last" ] && [ "$last" -gt "$confirmed" ] && confirmed=$last
-    echo "start $run: came back onto version ${first:--}, killed after version ${last:--}$([ $early = 1 ] && echo ', during the start-up')$([ $within = 1 ] && echo ', inside a purchase or a score')"
+    if grep -q "^monkey: frame .*negative balance" "$log"; then
+        echo "FAIL start $run: $(grep -m1 "^monkey: frame .*negative balance" "$log")"
+        exit 1
+    fi
+    "$here/record_balance.py" "$work/server.db" || { echo "FAIL start $run left the records above"; exit 1; }
+    echo "start $run: came back onto version ${first:--}, killed after version ${last:--}$([ $early = 1 ] && echo ', during the start-up')$([ $within = 1 ] && echo ', inside a purchase, a claim or a score')"
 done
-echo "kill_saves: ok, $kills kills ($inside inside a purchase or a score), last confirmed version $confirmed"
+echo "kill_saves: ok, $kills kills ($inside inside a purchase, a claim or a score), last confirmed version $confirmed"

@@ -238,6 +238,10 @@ class RoadGame : public ScenarioGame {
         // The spin stops at a tap anywhere; a haul shows its card; the roll's bonus is claimed.
         if (Shows("GachaDialog/Content/TapToStop"))
             return TapIfShown("GachaDialog/Content/TapCatcher", "stop the spin");
+        // A bonus that raises the player shows the level-up over the Wyrdlot, whose spent claim stays beneath it:
+        // the level-up is claimed first, and the bonus panel closes after it.
+        if (Shows("LevelUpDialog/Content/Frame/Bottom"))
+            return TapIfShown("LevelUpDialog/Content/Frame/Bottom", "claim the player level");
         if (Shows("GachaDialog/Content/Bonus/Claim")) return TapIfShown("GachaDialog/Content/Bonus/Claim", "claim");
         // A haul shown again at the start: the claim's save waits for the next flush, so a game killed soon after
         // it shows the roll once more (nothing is granted twice).
@@ -401,6 +405,34 @@ TEST_P(NewPlayerRoad, FromAnEmptyFolderToTheMapsFirstWinAndALevelledDie) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NewPlayerRoad, ::testing::Values("en", "zh"));
+
+// The free roll's bonus experience can raise the player: its level-up opens over the Wyrdlot once the bar has filled,
+// and the bonus panel waits for it. The player claims it and the road goes on as before.
+class BonusLevelUpRoad : public RoadGame {
+  protected:
+    BonusLevelUpRoad() : RoadGame("bonus", "en") {}
+};
+
+TEST_F(BonusLevelUpRoad, ALevelUpFromTheFreeRollsBonusIsClaimedAndTheRoadGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(Returning([](Player& record) {
+        Progression& progression = record.progression;
+        progression.FirstTimeFlowCompleted = true;
+        progression.SetProgress(ProgressionMode::Tutorial, 5);
+        progression.SetMode(ProgressionMode::Normal, false);
+        record.playerLevel = 2;
+        // One short of the third level: any bonus experience brings it.
+        record.experience = 119;
+        record.freeGachaRolls += 1;
+    }));
+    ASSERT_NO_FATAL_FAILURE(Follow([&] { return Record().gachaRolledFree > 0 && Record().playerLevel >= 3; }));
+    ASSERT_GE(Record().playerLevel, 3) << "the bonus brought no level\n" << log_;
+    ASSERT_NO_FATAL_FAILURE(Follow());
+    Reached now = Now();
+    EXPECT_TRUE(now.rolled);
+    EXPECT_GE(now.mapLevels, 1);
+    EXPECT_TRUE(now.levelledUp);
+    EXPECT_NE(log_.find("claim the player level"), std::string::npos) << log_;
+}
 
 // A moment on the road, and what happens there: the game is killed and started again (no clean quit: what was not
 // saved is lost), or the player taps something the screen does not ask for.

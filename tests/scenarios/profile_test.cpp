@@ -103,6 +103,33 @@ TEST_P(Profile, ARenameAndAPortraitSurviveARestartAndAForbiddenNameIsRefused) {
     EXPECT_EQ(shown_->AvatarID(), other);
 }
 
+// A name written outside the game's own check (bidirectional marks, tags, format specifiers, 100,000 characters)
+// shows as one plain, clipped line with its markup unapplied, and a look at the profile leaves the stored name alone.
+TEST_P(Profile, AHostileNameShowsPlainAndClippedAndStaysAsStored) {
+    Return();
+    const std::string hostile =
+        "\xe2\x80\xae"
+        "evil\xe2\x80\xac<color=#ff0000><b>big</b></color><size=400>X</size>"
+        "%s%n{0}{:>9999}\n\"'`" +
+        std::string(100000, 'W');
+    Record().playerName = hostile;
+    Save();
+    Restart();
+    SettleOnMap();
+    ASSERT_EQ(Record().playerName.value_or(""), hostile);
+    OpenProfile();
+    ASSERT_TRUE(shown_->playerNameUI);
+    const plat::Text& label = *shown_->playerNameUI;
+    EXPECT_FALSE(label.RichText()) << "the name's tags are shown as typed";
+    EXPECT_EQ(label.Content().find('\n'), std::string::npos);
+    EXPECT_EQ(label.Content().find("\xe2\x80\xae"), std::string::npos) << "no direction override";
+    EXPECT_LT(label.Content().size(), 1000u) << "clipped";
+    Shot("profile-hostile-name-" + language_);
+    CloseProfile();
+    Frames(60);
+    EXPECT_EQ(Record().playerName.value_or(""), hostile) << "looking at the profile changed the stored name";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, Profile, ::testing::Values("en", "zh"));
 
 }  // namespace

@@ -17,8 +17,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
-#include "tests/scenarios/in_process_server.h"
-#include "tests/scenarios/scenario_game.h"
+#include "tests/scenarios/tournament_scenario.h"
 #if HARROWDEL_CHEATS
 #include "game/cheats/tournament_cheats.h"
 #endif
@@ -27,8 +26,7 @@ namespace {
 
 using namespace Harrowdel;
 
-// Wednesday 6 January 2027, noon UTC, and five minutes before the day's tournament closes at 23:30.
-constexpr std::int64_t kWednesdayNoon = 1799236800000;
+// Five minutes before the day's tournament closes at 23:30.
 constexpr std::int64_t kBeforeClosing = kWednesdayNoon + (11 * 3600 + 25 * 60) * 1000LL;
 
 struct Screen {
@@ -37,53 +35,18 @@ struct Screen {
     std::int64_t now;
 };
 
-class TournamentChallengeScenario : public InProcessServer,
-                                    public ScenarioGame,
-                                    public ::testing::WithParamInterface<Screen> {
+class TournamentChallengeScenario : public TournamentScenario, public ::testing::WithParamInterface<Screen> {
   protected:
     TournamentChallengeScenario()
-        : InProcessServer([](server::BackendServer& backend) { backend.Faults().SetNow(GetParam().now); }),
-          ScenarioGame(std::string("tournament-challenge-") + GetParam().language, GetParam().language, Url(),
-                       GetParam().window) {}
+        : TournamentScenario(std::string("tournament-challenge-") + GetParam().language, GetParam().language,
+                             GetParam().window, GetParam().now) {}
 
-    // A returning player whose start-up has joined both boards, in the second leg of a run with a score from its
-    // first leg and a better one from an earlier run today.
+    // In the second leg of a run with a score from its first leg and a better one from an earlier run today.
     void IntoSecondLeg() {
-        WaitForLogin();
-        ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
-        SettleOnMap();
-        CountThroughTutorials();
-        Record().progression.SetProgress(ProgressionMode::Normal, 12);
-        Record().energy = 20;
-        auto service = Root().GetInstance<ITournamentService>();
-        ASSERT_TRUE(Until([&] { return service->Available(); }, 600));
-        plat::Ref<IDicePositioner> positioner = service->GetDicePositioner(service->Tournament()->SpanningIndex());
-        const char* team[] = {"Knight", "Wizard", "Orc"};
-        for (int slot = 0; slot < 3; ++slot) {
-            auto die = Record().FindDice(team[slot], true);
-            ASSERT_TRUE(die) << team[slot];
-            positioner->SetPosition(*die, slot);
-        }
-        Save();
-        Restart();
-        ASSERT_TRUE(
-            Until([&] { return Record().tournamentProgress.Joined() && Record().spanningTournament.Joined(); }, 600))
-            << out_.str();
-        TournamentProgress& run = Record().tournamentProgress;
-        run.Start(3, 0);
-        run.StartLevel(true, 5, 100);
-        run.CurrentEvidence().SetLevelCleared(true);
-        run.CurrentScore = 1500;
-        run.Highscore = 4000;
-        Save();
-        auto entry = Scenes().FindFirst<TournamentMenuUI>();
-        ASSERT_TRUE(entry);
-        ASSERT_TRUE(Until([&] { return entry->button->Interactable(); }, 600));
-        entry->button->onClick.Dispatch();
-        plat::Ref<TournamentPrelevelDialog> lobby;
-        ASSERT_TRUE(Until([&] { return lobby = Open<TournamentPrelevelDialog>(); }, 900)) << out_.str();
-        lobby->BottomButton()->onClick.Dispatch();
-        ASSERT_EQ(Play("wait Hud/HealthBar\n"), 0) << out_.str();
+        ASSERT_NO_FATAL_FAILURE(TournamentScenario::IntoSecondLeg([](TournamentProgress& run) {
+            run.CurrentScore = 1500;
+            run.Highscore = 4000;
+        }));
         ASSERT_TRUE(Until([&] { return challenge_ = Scenes().FindFirst<TournamentChallenge>(); }, 300))
             << "the leg's HUD carries the tournament's piece";
         Frames(30);

@@ -12,27 +12,22 @@
 #include "game/tournaments/screens/tournament_prelevel_dialog.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
-#include "tests/scenarios/in_process_server.h"
-#include "tests/scenarios/scenario_game.h"
+#include "tests/scenarios/tournament_scenario.h"
 
 namespace {
 
 using namespace Harrowdel;
-
-// Wednesday 6 January 2027, noon UTC.
-constexpr std::int64_t kWednesdayNoon = 1799236800000;
 
 struct Screen {
     const char* language;
     glm::ivec2 window;
 };
 
-class TournamentLevelEnd : public InProcessServer, public ScenarioGame, public ::testing::WithParamInterface<Screen> {
+class TournamentLevelEnd : public TournamentScenario, public ::testing::WithParamInterface<Screen> {
   protected:
     TournamentLevelEnd()
-        : InProcessServer([](server::BackendServer& backend) { backend.Faults().SetNow(kWednesdayNoon); }),
-          ScenarioGame(std::string("tournament-level-end-") + GetParam().language, GetParam().language, Url(),
-                       GetParam().window) {}
+        : TournamentScenario(std::string("tournament-level-end-") + GetParam().language, GetParam().language,
+                             GetParam().window) {}
 
     std::vector<std::string> Scores() const {
         std::vector<std::string> scores;
@@ -41,42 +36,9 @@ class TournamentLevelEnd : public InProcessServer, public ScenarioGame, public :
         return scores;
     }
 
-    // A returning player with today's team and energy, whose start-up has joined both boards, in the second leg of
-    // a run whose first leg is cleared.
+    // In the second leg of a run whose first leg is cleared.
     void IntoSecondLeg() {
-        WaitForLogin();
-        ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
-        SettleOnMap();
-        CountThroughTutorials();
-        Record().progression.SetProgress(ProgressionMode::Normal, 12);
-        Record().energy = 20;
-        auto service = Root().GetInstance<ITournamentService>();
-        ASSERT_TRUE(Until([&] { return service->Available(); }, 600));
-        plat::Ref<IDicePositioner> positioner = service->GetDicePositioner(service->Tournament()->SpanningIndex());
-        const char* team[] = {"Knight", "Wizard", "Orc"};
-        for (int slot = 0; slot < 3; ++slot) {
-            auto die = Record().FindDice(team[slot], true);
-            ASSERT_TRUE(die) << team[slot];
-            positioner->SetPosition(*die, slot);
-        }
-        Save();
-        Restart();
-        ASSERT_TRUE(
-            Until([&] { return Record().tournamentProgress.Joined() && Record().spanningTournament.Joined(); }, 600))
-            << out_.str();
-        TournamentProgress& run = Record().tournamentProgress;
-        run.Start(3, 0);
-        run.StartLevel(true, 5, 100);
-        run.CurrentEvidence().SetLevelCleared(true);
-        Save();
-        auto entry = Scenes().FindFirst<TournamentMenuUI>();
-        ASSERT_TRUE(entry);
-        ASSERT_TRUE(Until([&] { return entry->button->Interactable(); }, 600));
-        entry->button->onClick.Dispatch();
-        plat::Ref<TournamentPrelevelDialog> lobby;
-        ASSERT_TRUE(Until([&] { return lobby = Open<TournamentPrelevelDialog>(); }, 900)) << out_.str();
-        lobby->BottomButton()->onClick.Dispatch();
-        ASSERT_EQ(Play("wait Hud/HealthBar\n"), 0) << out_.str();
+        ASSERT_NO_FATAL_FAILURE(TournamentScenario::IntoSecondLeg());
         ASSERT_TRUE(SceneService<ITournamentLevelEnder>()) << "the leg's ender is the tournament's";
         Frames(60);
     }

@@ -10,67 +10,32 @@
 #include "game/level/core/game_recorder.h"
 #include "game/level/core/health_bar.h"
 #include "game/meta/prelevel/prelevel_view.h"
+#include "game/tournaments/screens/highscore_dialog.h"
 #include "game/tournaments/screens/tournament_dialog_start.h"
 #include "game/tournaments/screens/tournament_menu.h"
 #include "game/tournaments/screens/tournament_prelevel_dialog.h"
+#include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
-#include "tests/scenarios/in_process_server.h"
-#include "tests/scenarios/scenario_game.h"
+#include "platform/ui/ui_text.h"
+#include "tests/scenarios/tournament_scenario.h"
+#if HARROWDEL_CHEATS
+#include "game/cheats/tournament_cheats.h"
+#endif
 
 namespace {
 
 using namespace Harrowdel;
 
-// Wednesday 6 January 2027, noon UTC.
-constexpr std::int64_t kWednesdayNoon = 1799236800000;
-
-class TournamentLobby : public InProcessServer, public ScenarioGame {
+class TournamentLobby : public TournamentScenario {
   protected:
-    TournamentLobby()
-        : InProcessServer([](server::BackendServer& backend) { backend.Faults().SetNow(kWednesdayNoon); }),
-          ScenarioGame("tournament-lobby", "en", Url(), glm::ivec2(540, 960)) {}
+    TournamentLobby() : TournamentScenario("tournament-lobby", "en", glm::ivec2(540, 960)) {}
 
     int Count(const std::string& prefix) const {
         const std::vector<std::string> seen = backend->Tournaments().Seen();
         return static_cast<int>(std::count_if(seen.begin(), seen.end(),
                                               [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
-    }
-
-    // A returning player far enough on the map for the entry, with energy to spare, whose start-up has joined the
-    // day's and the week's boards; with dayTeam, today's tournament team is set.
-    void ReturnJoined(bool dayTeam = true) {
-        WaitForLogin();
-        ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
-        SettleOnMap();
-        CountThroughTutorials();
-        Record().progression.SetProgress(ProgressionMode::Normal, 12);
-        Record().energy = 20;
-        // Today's tournament team: the first-time flow's three dice.
-        auto service = Root().GetInstance<ITournamentService>();
-        ASSERT_TRUE(Until([&] { return service->Available(); }, 600));
-        plat::Ref<IDicePositioner> positioner = service->GetDicePositioner(service->Tournament()->SpanningIndex());
-        const char* team[] = {"Knight", "Wizard", "Orc"};
-        for (int slot = 0; dayTeam && slot < 3; ++slot) {
-            auto die = Record().FindDice(team[slot], true);
-            ASSERT_TRUE(die) << team[slot];
-            positioner->SetPosition(*die, slot);
-        }
-        Save();
-        Restart();
-        ASSERT_TRUE(
-            Until([&] { return Record().tournamentProgress.Joined() && Record().spanningTournament.Joined(); }, 600))
-            << out_.str();
-        entry_ = Scenes().FindFirst<TournamentMenuUI>();
-        ASSERT_TRUE(entry_);
-        ASSERT_TRUE(Until([&] { return entry_->button->Interactable(); }, 600)) << "the entry takes taps";
-    }
-
-    plat::Ref<TournamentPrelevelDialog> OpenLobby() {
-        entry_->button->onClick.Dispatch();
-        plat::Ref<TournamentPrelevelDialog> lobby;
-        EXPECT_TRUE(Until([&] { return lobby = Open<TournamentPrelevelDialog>(); }, 900)) << out_.str();
-        return lobby;
     }
 
     bool InLevel() {
@@ -79,8 +44,6 @@ class TournamentLobby : public InProcessServer, public ScenarioGame {
         return recorder->SelectedLevel() && recorder->SelectedLevel()->type == LevelType::Tournament &&
                Scenes().FindFirst<TournamentMenuUI>() == nullptr;
     }
-
-    plat::Ref<TournamentMenuUI> entry_;
 };
 
 TEST_F(TournamentLobby, StartLeadsThroughTheTeamToTheFirstLegAndPaysItsEnergyOnce) {
@@ -200,6 +163,57 @@ TEST_F(TournamentLobby, ReturningFromALegReopensTheLobbyOfTheSameDayOnly) {
     ASSERT_TRUE(lobby->Tournament());
     EXPECT_EQ(lobby->Tournament()->Period(), today->Period());
     EXPECT_EQ(lobby->BottomButtonText(), "Start");
+}
+
+// The edition has no friends to compare with: the boards leave their friends parts out. In a development build a
+// long press on a board's leaderboard button opens its menu, and "To Top" plays the climb to first place once the
+// menu has closed, without opening the leaderboard.
+TEST_F(TournamentLobby, TheBoardsLeaveOutTheFriendsAndTheirMenusPlayAClimbToTheTop) {
+    ASSERT_NO_FATAL_FAILURE(ReturnJoined());
+    plat::Ref<TournamentPrelevelDialog> lobby = OpenLobby();
+    ASSERT_TRUE(lobby);
+    for (TournamentStatusBoard* board :
+         {lobby->daily.Get(), static_cast<TournamentStatusBoard*>(lobby->weekly.Get())}) {
+        plat::Ref<plat::CanvasGroup> group = board->friendsLeaderboard->GameObject().GetComponent<plat::CanvasGroup>();
+        ASSERT_TRUE(group);
+        EXPECT_TRUE(Until([&] { return group->Alpha() == 0.0f; }, 60)) << board->GameObject().Path();
+        EXPECT_FALSE(group->BlocksRaycasts());
+    }
+    Shot("tournament-lobby-china");
+    if (!plat::TypeRegistry::Find("Harrowdel::Cheat::CheatDialog")) return;  // a build without the cheats
+    Frames(60);
+    const std::string button = lobby->daily->globalLeaderboard->GameObject().Path();
+    ASSERT_EQ(Play("hold \"" + button + "\" 0.8\nframes 30\nexpect Down\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap \"To Top\"\nframes 30\n"), 0) << out_.str();
+    EXPECT_TRUE(Until([&] { return lobby->daily->position->Content() == "1"; }, 900))
+        << lobby->daily->position->Content();
+    EXPECT_FALSE(Open<TournamentHighscoreDialog>()) << "the long press opened the leaderboard too";
+    EXPECT_TRUE(Open<TournamentPrelevelDialog>());
+    Shot("tournament-lobby-to-top");
+#if HARROWDEL_CHEATS
+    auto cheat = lobby->GameObject().GetComponent<Cheat::TournamentDialogCheatMediator>();
+    ASSERT_TRUE(cheat) << "the lobby's menus are bound in a development build";
+    // A player without a score stands in the last tier: there is no tier below to go down to, and nothing plays.
+    ASSERT_TRUE(Until([&] { return lobby->daily->globalLeaderboard->Interactable(); }, 600));
+    cheat->OpenMenu(lobby->daily, false);
+    cheat->Down();
+    EXPECT_FALSE(cheat->from || cheat->to);
+    cheat->OnMenuClosed();
+    Frames(120);
+    EXPECT_EQ(lobby->daily->position->Content(), "1");
+    // Among friends the player goes ahead of the first, and the board's friends' line follows.
+    if (FriendsLeaderboardPtr friends = lobby->daily->Friends) {
+        ASSERT_GE(friends->LocalPlayerIndex(), 0);
+        const int best = friends->Entries().front().rank->Score();
+        cheat->OpenMenu(lobby->daily, true);
+        cheat->FriendsToTop();
+        cheat->OnMenuClosed();
+        EXPECT_EQ(friends->LocalPlayerIndex(), 0);
+        EXPECT_EQ(friends->LocalPlayer().rank->Score(), best + 1);
+        ASSERT_TRUE(lobby->daily->PreviousFriends);
+        EXPECT_EQ(lobby->daily->PreviousFriends->LocalPlayer().rank->Score(), 0);
+    }
+#endif
 }
 
 }  // namespace

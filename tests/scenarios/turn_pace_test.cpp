@@ -13,7 +13,9 @@
 #include "game/level/core/phase_kinds.h"
 #include "game/level/core/swipe_roller.h"
 #include "platform/input/input.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "tests/scenarios/level_scenario.h"
@@ -81,7 +83,7 @@ class TurnPace : public LevelScenario {
     int rolls_ = 0;
 };
 
-// What a swipe starts, phase by phase, in seconds of the game's clock from the lift of the finger, up to the roll
+// What a swipe starts, phase by phase, in seconds of the game's clock from the finger's touch, up to the roll
 // phase that shows the banner again. The level's own pace decides it, not the machine: the clock is virtual.
 TEST_F(TurnPace, APlainTurnOfTheFirstMapLevelComesBackToThePlayerWithinFourSeconds) {
     Enter("E01/Level01");
@@ -94,7 +96,10 @@ TEST_F(TurnPace, APlainTurnOfTheFirstMapLevelComesBackToThePlayerWithinFourSecon
     bool banner = false, left = false;
     struct Watch : plat::Object {};
     plat::Ref<Watch> watch = plat::New<Watch>();
-    auto now = [&] { return static_cast<float>(frame) / static_cast<float>(Rate()); };
+    // The game's own clock, which the player waits by: the frame rate changes during a turn.
+    const plat::Time& time = host_->Engine().Time();
+    const float start = time.UnscaledTime();
+    auto now = [&] { return time.UnscaledTime() - start; };
     Level().GetInstance<PhaseLifecycleSignal>()->AddListener(
         watch.Get(), [&](plat::Ref<IPhase> phase, PhaseLifecycle step) {
             if (!phase || (step != PhaseLifecycle::Start && step != PhaseLifecycle::End)) return;

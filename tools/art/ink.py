@@ -20,6 +20,47 @@ def blur(name, deviation, margin=50):
             f'  </filter>')
 
 
+def drop_filter(deviation, dx, dy, opacity=0.5, number=lambda v: f"{v:g}"):
+    """The soft drop shadow's filter, `drop`: the shape's blur of `deviation` moved right and down, in night blue.
+    Its lines, indented for a `<defs>` block; `number` writes the sizes."""
+    n = number
+    return [
+        '  <filter id="drop" x="-20%" y="-20%" width="150%" height="150%" color-interpolation-filters="sRGB">',
+        f'    <feGaussianBlur in="SourceAlpha" stdDeviation="{n(deviation)}"/>',
+        f'    <feOffset dx="{n(dx)}" dy="{n(dy)}" result="blur"/>',
+        f'    <feFlood flood-color="{NIGHT}" flood-opacity="{opacity:g}"/>',
+        '    <feComposite in2="blur" operator="in"/>',
+        '    <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>',
+        '  </filter>',
+    ]
+
+
+def shade_filter(edge, up, down, opacity=0.5, number=lambda v: f"{v:g}"):
+    """The inner shadow and rim, `shade`: the edge blurred by `edge`, a shadow of ink where it is moved `up` (to the
+    left and up) and a rim of light where it is moved `down` (to the right and down). Lines as `drop_filter`'s."""
+    n = number
+    return [
+        '  <filter id="shade" x="-5%" y="-5%" width="110%" height="110%" color-interpolation-filters="sRGB">',
+        f'    <feGaussianBlur in="SourceAlpha" stdDeviation="{n(edge)}" result="blur"/>',
+        f'    <feOffset in="blur" dx="-{n(up[0])}" dy="-{n(up[1])}" result="up"/>',
+        '    <feComposite in="SourceAlpha" in2="up" operator="out" result="lowEdge"/>',
+        f'    <feFlood flood-color="{INK}" flood-opacity="{opacity:g}"/>',
+        '    <feComposite in2="lowEdge" operator="in" result="shadow"/>',
+        f'    <feOffset in="blur" dx="{n(down[0])}" dy="{n(down[1])}" result="down"/>',
+        '    <feComposite in="SourceAlpha" in2="down" operator="out" result="highEdge"/>',
+        f'    <feFlood flood-color="{RIM}" flood-opacity="0.55"/>',
+        '    <feComposite in2="highEdge" operator="in" result="rim"/>',
+        '    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="shadow"/><feMergeNode in="rim"/></feMerge>',
+        '  </filter>',
+    ]
+
+
+def badge():
+    """The drop shadow and the inner shadow and rim of the shop's and the tournaments' badges, a shade lighter than
+    the board's."""
+    return "\n".join(drop_filter(2.5, 2, 3, opacity=0.45) + shade_filter(3, (3, 4), (3, 3.5), opacity=0.45))
+
+
 def defs(seed=7, grain=1.125, speck=(1.3, -0.62), drop=(2.8, 2.4, 4.0), shade=(4.8, 5.6, 6.4, 4.0, 4.8), places=1,
          extra=()):
     """The shared `<defs>` block.
@@ -40,26 +81,8 @@ def defs(seed=7, grain=1.125, speck=(1.3, -0.62), drop=(2.8, 2.4, 4.0), shade=(4
         '    <feComposite in="speck" in2="SourceAlpha" operator="in" result="specks"/>',
         '    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="specks"/></feMerge>',
         '  </filter>',
-        '  <filter id="drop" x="-20%" y="-20%" width="150%" height="150%" color-interpolation-filters="sRGB">',
-        f'    <feGaussianBlur in="SourceAlpha" stdDeviation="{n(blur_d)}"/>',
-        f'    <feOffset dx="{n(dx)}" dy="{n(dy)}" result="blur"/>',
-        f'    <feFlood flood-color="{NIGHT}" flood-opacity="0.5"/>',
-        '    <feComposite in2="blur" operator="in"/>',
-        '    <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>',
-        '  </filter>',
-        '  <filter id="shade" x="-5%" y="-5%" width="110%" height="110%" color-interpolation-filters="sRGB">',
-        f'    <feGaussianBlur in="SourceAlpha" stdDeviation="{n(edge)}" result="blur"/>',
-        f'    <feOffset in="blur" dx="-{n(up_x)}" dy="-{n(up_y)}" result="up"/>',
-        '    <feComposite in="SourceAlpha" in2="up" operator="out" result="lowEdge"/>',
-        f'    <feFlood flood-color="{INK}" flood-opacity="0.5"/>',
-        '    <feComposite in2="lowEdge" operator="in" result="shadow"/>',
-        f'    <feOffset in="blur" dx="{n(down_x)}" dy="{n(down_y)}" result="down"/>',
-        '    <feComposite in="SourceAlpha" in2="down" operator="out" result="highEdge"/>',
-        f'    <feFlood flood-color="{RIM}" flood-opacity="0.55"/>',
-        '    <feComposite in2="highEdge" operator="in" result="rim"/>',
-        '    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="shadow"/><feMergeNode in="rim"/></feMerge>',
-        '  </filter>',
     ]
+    body += drop_filter(blur_d, dx, dy, number=n) + shade_filter(edge, (up_x, up_y), (down_x, down_y), number=n)
     body += [f'  {e}' for e in extra]
     body.append('</defs>')
     return '\n'.join(body)

@@ -127,15 +127,21 @@ def page():
     b.append(part("M60,1800 L200,1900 L186,1920 L48,1822 Z", "#9A6E40", 7))
     b.append(part("M300,1790 L360,1880 L340,1892 L284,1800 Z", "#9A6E40", 7))
     b.append('</g>\n')
-    # The plank road through the levels.
-    pts = [(START[0] * W, 1960)] + [px(START)] + [px(p) for p in LEVELS] + [(0.55 * W, 470)]
+    return finish(b, START, LEVELS, (0.55 * W, 470),
+                  'The Lampless Halls: a plank road up through the dark halls of the mine, from the broken gate to the '
+                  'glints of the crystal deep.')
+
+
+def finish(b, start, levels, end, comment):
+    """A page's last layers over its scenery `b`: the plank road from the page's foot through its start and levels to
+    `end`, where it leaves the page, then the vignette; the whole picture with `comment` at its head."""
+    pts = [(start[0] * W, 1960)] + [px(start)] + [px(p) for p in levels] + [end]
     d = road(pts)
     b.append(f'<path d="{d}" stroke="{INK}" stroke-width="66" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
              f'<path d="{d}" stroke="#B08850" stroke-width="52" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
              f'<path d="{d}" stroke="#6E4E2E" stroke-width="52" fill="none" stroke-dasharray="5 26" opacity="0.8"/>\n')
     b.append('<rect width="1080" height="1920" fill="url(#vignette)"/>\n')
-    return ('<!-- The Lampless Halls: a plank road up through the dark halls of the mine, from the broken gate to the '
-            'glints of the crystal deep. -->\n'
+    return (f'<!-- {comment} -->\n'
             f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">\n{DEFS}\n'
             + ''.join(b) + '</svg>\n')
 
@@ -314,16 +320,9 @@ def hill_page():
     for x, y, s in ((560, 470, 22), (850, 470, 26), (600, 520, 16), (820, 520, 18)):
         b.append(crystal(x, y, s, "#4E8E9A" if s % 4 else "#873ABD"))
     b.append('</g>\n')
-    pts = [(HILL_START[0] * W, 1960)] + [px(HILL_START)] + [px(p) for p in HILL_LEVELS] + [(0.62 * W, 560)]
-    d = road(pts)
-    b.append(f'<path d="{d}" stroke="{INK}" stroke-width="66" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
-             f'<path d="{d}" stroke="#B08850" stroke-width="52" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
-             f'<path d="{d}" stroke="#6E4E2E" stroke-width="52" fill="none" stroke-dasharray="5 26" opacity="0.8"/>\n')
-    b.append('<rect width="1080" height="1920" fill="url(#vignette)"/>\n')
-    return ('<!-- Under the Hill: from the black lake over the causeway, past the mushroom forest, the cold forge, the '
-            'deepstone gate and the hall of pillars, up the stair to the king\'s cart-wheel throne. -->\n'
-            f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">\n{DEFS}\n'
-            + ''.join(b) + '</svg>\n')
+    return finish(b, HILL_START, HILL_LEVELS, (0.62 * W, 560),
+                  'Under the Hill: from the black lake over the causeway, past the mushroom forest, the cold forge, the '
+                  'deepstone gate and the hall of pillars, up the stair to the king\'s cart-wheel throne.')
 
 
 def main():

@@ -392,15 +392,25 @@ def page_dune_sea(nodes):
     return s
 
 
+def stage_start(sky, lit, comment):
+    """A stage's picture up to its scene: the sky's gradient, from its top colour through its middle one at the given
+    height to its foot, the warm light over the middle of the board at the `lit` opacity, the comment that says what
+    the stage shows, and the sky itself. The stage adds its scene and last lays the light over it (`url(#lit)`)."""
+    w, h = 1080, 1920
+    top, at, middle, foot = sky
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n{DEFS}\n'
+            f'<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
+            f'<stop offset="{at:g}" stop-color="{middle}"/><stop offset="1" stop-color="{foot}"/></linearGradient>\n'
+            f'<radialGradient id="lit" cx="0.5" cy="0.55" r="0.6"><stop offset="0" stop-color="#FFF4D0" stop-opacity="{lit:g}"/>'
+            '<stop offset="1" stop-color="#FFF4D0" stop-opacity="0"/></radialGradient>\n'
+            f"<!-- {comment} -->\n"
+            f'<rect width="{w}" height="{h}" fill="url(#sky)"/>\n')
+
+
 def stage_dune_sea():
     w, h = 1080, 1920
-    s = f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n{DEFS}\n'
-    s += ('<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#E89A58"/>'
-          '<stop offset="0.5" stop-color="#F6CC88"/><stop offset="1" stop-color="#FAE2B0"/></linearGradient>\n')
-    s += ('<radialGradient id="lit" cx="0.5" cy="0.55" r="0.6"><stop offset="0" stop-color="#FFF4D0" stop-opacity="0.55"/>'
-          '<stop offset="1" stop-color="#FFF4D0" stop-opacity="0"/></radialGradient>\n')
-    s += "<!-- The Dune Sea as a stage: a ring of sunken columns on the open sand, the sun low between them. -->\n"
-    s += f'<rect width="{w}" height="{h}" fill="url(#sky)"/>\n'
+    s = stage_start(("#E89A58", 0.5, "#F6CC88", "#FAE2B0"), 0.55,
+                    'The Dune Sea as a stage: a ring of sunken columns on the open sand, the sun low between them.')
     s += '<circle cx="540" cy="420" r="150" fill="#FFF0C0" opacity="0.8" filter="url(#glow)"/><circle cx="540" cy="420" r="110" fill="#FFF6DA"/>\n'
     s += pyramid(200, 620, 380, 220, "#D8A864") + pyramid(900, 640, 320, 170, "#CF9C58")
     s += dunes(w, 600, ["#E8BE78", "#E2B26A", "#EAC482", "#E0AE66", "#E6BC78"], 2.2, 30, 1.8)
@@ -564,13 +574,8 @@ def page_sunken_palace(nodes):
 
 def stage_tomb_valley():
     w, h = 1080, 1920
-    s = f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n{DEFS}\n'
-    s += ('<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#C86A48"/>'
-          '<stop offset="0.5" stop-color="#EFA060"/><stop offset="1" stop-color="#F8CC88"/></linearGradient>\n')
-    s += ('<radialGradient id="lit" cx="0.5" cy="0.55" r="0.6"><stop offset="0" stop-color="#FFF4D0" stop-opacity="0.5"/>'
-          '<stop offset="1" stop-color="#FFF4D0" stop-opacity="0"/></radialGradient>\n')
-    s += "<!-- The Tomb Valley as a stage: the cliffs close on either side, kings' doors cut in them, two jackal guardians by the sand floor. -->\n"
-    s += f'<rect width="{w}" height="{h}" fill="url(#sky)"/>\n'
+    s = stage_start(("#C86A48", 0.5, "#EFA060", "#F8CC88"), 0.5,
+                    "The Tomb Valley as a stage: the cliffs close on either side, kings' doors cut in them, two jackal guardians by the sand floor.")
     s += shape("M-40,1960 L-40,200 L140,260 L220,620 L180,1000 L260,1500 L-40,1500 Z", "#A8643E", 8)
     s += shape("M1120,1960 L1120,200 L940,260 L860,620 L900,1000 L820,1500 L1120,1500 Z", "#A8643E", 8)
     s += shape("M200,700 L540,560 L880,700 L880,760 L200,760 Z", "#B8744A", 6)
@@ -587,13 +592,8 @@ def stage_tomb_valley():
 
 def stage_sunken_palace():
     w, h = 1080, 1920
-    s = f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n{DEFS}\n'
-    s += ('<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#2E2A5A"/>'
-          '<stop offset="0.45" stop-color="#8A5E84"/><stop offset="1" stop-color="#F0B47A"/></linearGradient>\n')
-    s += ('<radialGradient id="lit" cx="0.5" cy="0.55" r="0.6"><stop offset="0" stop-color="#FFF4D0" stop-opacity="0.5"/>'
-          '<stop offset="1" stop-color="#FFF4D0" stop-opacity="0"/></radialGradient>\n')
-    s += "<!-- The Sunken Palace as a stage: a hall half drowned in sand, its columns rising out of the dunes under the first stars. -->\n"
-    s += f'<rect width="{w}" height="{h}" fill="url(#sky)"/>\n'
+    s = stage_start(("#2E2A5A", 0.45, "#8A5E84", "#F0B47A"), 0.5,
+                    'The Sunken Palace as a stage: a hall half drowned in sand, its columns rising out of the dunes under the first stars.')
     for x, y, r in ((140, 120, 4), (380, 80, 3), (620, 150, 5), (860, 90, 3), (980, 240, 2), (260, 300, 2), (760, 330, 3)):
         s += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#FFF6D8" opacity="0.9"/>'
     s += shape("M300,760 C300,600 420,520 540,520 C660,520 780,600 780,760 Z", "#C8A070", 8) + shape("M528,520 L552,520 L540,460 Z", "#E3AD00", 5)

@@ -7,6 +7,11 @@ metal; then the week strip's mark of a day without a rank and its frame of today
     python3 tools/art/tournament_tiers.py content/art/tournaments
 """
 import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from ink import badge  # noqa: E402
+
 DEFS = '''<defs>
   <filter id="grain" x="-10%" y="-10%" width="120%" height="120%" color-interpolation-filters="sRGB">
     <feTurbulence type="fractalNoise" baseFrequency="0.7" numOctaves="2" seed="5" result="noise"/>
@@ -14,25 +19,7 @@ DEFS = '''<defs>
     <feComposite in="speck" in2="SourceAlpha" operator="in" result="specks"/>
     <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="specks"/></feMerge>
   </filter>
-  <filter id="drop" x="-20%" y="-20%" width="150%" height="150%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="2.5"/>
-    <feOffset dx="2" dy="3" result="blur"/>
-    <feFlood flood-color="#171321" flood-opacity="0.45"/>
-    <feComposite in2="blur" operator="in"/>
-    <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
-  </filter>
-  <filter id="shade" x="-5%" y="-5%" width="110%" height="110%" color-interpolation-filters="sRGB">
-    <feGaussianBlur in="SourceAlpha" stdDeviation="3" result="blur"/>
-    <feOffset in="blur" dx="-3" dy="-4" result="up"/>
-    <feComposite in="SourceAlpha" in2="up" operator="out" result="lowEdge"/>
-    <feFlood flood-color="#2B1D14" flood-opacity="0.45"/>
-    <feComposite in2="lowEdge" operator="in" result="shadow"/>
-    <feOffset in="blur" dx="3" dy="3.5" result="down"/>
-    <feComposite in="SourceAlpha" in2="down" operator="out" result="highEdge"/>
-    <feFlood flood-color="#FFF4D6" flood-opacity="0.55"/>
-    <feComposite in2="highEdge" operator="in" result="rim"/>
-    <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="shadow"/><feMergeNode in="rim"/></feMerge>
-  </filter>
+''' + badge() + '''
   <linearGradient id="metal" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="{hi}"/><stop offset="0.55" stop-color="{base}"/><stop offset="1" stop-color="{lo}"/></linearGradient>
   <linearGradient id="band" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{bandhi}"/><stop offset="1" stop-color="{band}"/></linearGradient>
 </defs>'''

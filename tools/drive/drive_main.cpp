@@ -217,6 +217,11 @@ int main(int argc, char** argv) try {
                          Harrowdel::Drive::FaultReportsText() +
                          ". A failed save of the player record is never an error")
         ->check(CLI::NonNegativeNumber);
+    monkey
+        ->add_flag("--kept-record", monkeyOptions.keptRecord,
+                   "play on from the returning player that --device-dir already holds (made by an earlier run with "
+                   "the same folder, such as a script), as from a --progress record")
+        ->excludes("--progress");
     Harrowdel::Drive::SweepOptions sweepOptions;
     CLI::App* sweep = app.add_subcommand(
         "sweep",

@@ -65,6 +65,17 @@ std::string NegativeBalance(const Player& record) {
     return found.empty() ? found : "negative balance in the player record: " + found;
 }
 
+// What the player has collected so far, each kind counted: quests claimed, calendar days, patrols out (one fewer
+// when a patrol's chests are claimed), tournament legs scored. A change is a claim whose save may be on its way.
+std::string Collections(const Player& record) {
+    const auto out = record.patrolState ? std::ranges::count_if(*record.patrolState,
+                                                                [](const PatrolState& p) { return p.IsActivated(); })
+                                        : 0;
+    return fmt::format("quests claimed {}, calendar days {}, patrols out {}, tournament scores {}",
+                       record.quests.Claimed.size() + record.quests.DailyClaimed.size(),
+                       record.dailyReward.CollectedCount, out, record.tournamentProgress.Scores().size());
+}
+
 // Whether these scenes (their names, a space between) hold a level's.
 bool InLevel(std::string_view scenes) {
     for (std::size_t from = 0; from < scenes.size();) {
@@ -104,6 +115,12 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         out << "monkey: FAILED, server faults need the in-process server: leave out --server\n";
         return 1;
     }
+    // A returning player's run never deletes the account, and a new login in it is a finding.
+    const bool returning = options.progressMode || options.keptRecord;
+    if (options.keptRecord && DeviceLogin().empty()) {
+        out << "monkey: FAILED, --kept-record: the device folder holds no login; make the player there first\n";
+        return 1;
+    }
     std::optional<ServerFaultSchedule> faults;
     if (options.serverFaultsPerMinute > 0)
         faults.emplace(backend->Faults(), options.seed, options.serverFaultsPerMinute,
@@ -122,11 +139,12 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
     // A new player is made in memory and first written some time later; until the server has held it, each start
     // makes one again, and the loader says so as an error by design. Once the record came with an entity tag, the
     // same line is a record lost.
-    bool recordOnServer = false;
+    bool recordOnServer = options.keptRecord;
     std::optional<plat::ExpectLoggedError> newPlayer;
     // Reads the record the game holds: whether the server has it now, and what of it is below zero.
     std::string tag;
     int tagsSeen = 0;
+    std::string collected;
     // A new player may delete the account (the account dialog offers it): the game starts again under a new login,
     // whose player is new and not yet on the server, so the loader's line is expected again. A returning player's
     // run keeps its record throughout, so there the monkey never confirms the deletion, and a new login is a finding.
@@ -135,7 +153,7 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
         std::string now = DeviceLogin();
         if (now.empty() || now == login) return {};
         if (!login.empty()) {
-            if (options.progressMode) {
+            if (returning) {
                 std::string lost =
                     fmt::format("the device has a new login ({} after {}): the returning player is gone", now, login);
                 login = now;
@@ -158,6 +176,12 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
             tag = synced->ETag();
             ++tagsSeen;
             out << fmt::format("monkey: frame {}: record tag {}\n", atFrame, tag);
+        }
+        // A claim or a collection, written out as it lands in the record, so that a kill can follow it closely;
+        // counted from the record the server gave this start, not the new one held until it came.
+        if (std::string now = Collections(*synced->Data()); !synced->ETag().empty() && now != collected) {
+            if (!collected.empty()) out << fmt::format("monkey: frame {}: collected: {}\n", atFrame, now);
+            collected = std::move(now);
         }
         if (!synced->ETag().empty() && !recordOnServer) {
             recordOnServer = true;
@@ -215,12 +239,13 @@ int Monkey(const plat::HostOptions& hostOptions, GameOptions gameOptions, const 
             }
         }
         ++starts;
+        collected.clear();
         plat::MonkeySettings settings;
         // Each start plays other input.
         settings.seed = options.seed + std::uint64_t(starts - 1) * 0x9e3779b97f4a7c15ULL;
         settings.firstFrame = played;
         // The account dialog's deletion would make a returning player's run a new player's.
-        if (options.progressMode) settings.keepOff = {"DeleteAccountDialog/Content/Delete"};
+        if (returning) settings.keepOff = {"DeleteAccountDialog/Content/Delete"};
         // The road into a level, a map's level button and then the pre-level dialog's play button, which the
         // touches would seldom follow to its end among the map's and the dialogs' other controls.
         settings.favour = {"LevelButton", "PrelevelDialog/Content/Frame/Bottom"};

@@ -112,14 +112,18 @@ void CollapsingMonsterView::OnReachedGroundZero() {
             // It drops from its height on the board to the ground line, taking longer the higher it starts.
             glm::vec3 world = transform.Position();
             float time = std::max(2.0f * world.y, 0.01f);
-            plat::tween::MoveLocal(plat::Tweens(), transform, {world.x, 0.0f, world.z}, time);
+            plat::Tween move = plat::tween::MoveLocal(plat::Tweens(), transform, {world.x, 0.0f, world.z}, time);
             float angle = transform.LocalEulerAngles().z + Uniform(-10.0f, 10.0f);
-            plat::tween::RotateZ(plat::Tweens(), transform, angle, time).OnComplete(this, [this, piece] {
-                if (!piece) return;
-                plat::Tweens().Cancel(piece.Get());
-                std::erase(chunks_, piece);
-                piece->Destroy();
-            });
+            // Only the fall itself is stopped: a flash that a blow started on the stone meanwhile ends with the
+            // stone, as a tween of a destroyed object does, so the hurt reaction it belongs to still finishes. A
+            // body of four cells stands high, and its stones are still falling when the next blow lands.
+            plat::tween::RotateZ(plat::Tweens(), transform, angle, time)
+                .OnComplete(this, [this, piece, move]() mutable {
+                    if (!piece) return;
+                    move.Cancel();
+                    std::erase(chunks_, piece);
+                    piece->Destroy();
+                });
         } else {
             if (renderer) renderer->sortingOrder = order;
             glm::vec3 local = transform.LocalPosition();

@@ -6,6 +6,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/plain_label.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
@@ -31,7 +32,7 @@ void FriendListItem::Init(ProfileRef profile, std::function<void(const ProfileRe
     Unfollow();
     GameObject().SetActive(true);
     if (avatar) avatar->SetSprite(profile ? profile->Avatar() : plat::render::SpriteRef{});
-    if (playerName) playerName->SetText(profile ? profile->Name() : std::string());
+    if (playerName) plat::SetPlainText(*playerName, profile ? profile->Name() : std::string());
     profile_ = std::move(profile);
     openProfile_ = std::move(openProfile);
     if (button && !button->onClick.HasListener(this, &FriendListItem::OpenProfile))
@@ -90,7 +91,7 @@ void OtherPlayerProfileDialog::UpdateContent(const GuildPromise& guild, const st
                                              bool isFriend,
                                              std::function<void(plat::GameObject&, const GuildRef&)> showBanner) {
     if (!profile_) return;
-    if (playerNameUI) playerNameUI->SetText(profile_->Name());
+    if (playerNameUI) plat::SetPlainText(*playerNameUI, profile_->Name());
     if (playerAvatar) playerAvatar->SetSprite(profile_->Avatar());
     if (levelText)
         levelText->SetText(profile_->PlayerLevel() < 1 ? "-"

@@ -11,6 +11,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/plain_label.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
@@ -64,7 +65,8 @@ void PlayerProfileDialog::Init(ProfileRef profile, std::function<void()> invite,
 void PlayerProfileDialog::UpdateProfile() {
     if (profile_) {
         avatarId_ = profile_->AvatarId();
-        if (playerNameUI) playerNameUI->SetText(profile_->Name());
+        name_ = profile_->Name();
+        if (playerNameUI) plat::SetPlainText(*playerNameUI, name_);
         if (levelText) levelText->SetText(Lang ? Lang->ProfileLevel(profile_->PlayerLevel()) : "");
         if (powerText) powerText->SetText(std::to_string(profile_->TotalPower()));
         if (playerAvatar) playerAvatar->SetSprite(profile_->Avatar());
@@ -96,7 +98,7 @@ void PlayerProfileDialog::RefreshFriendsVisibility() {
 }
 
 std::string PlayerProfileDialog::PlayerName() const {
-    return playerNameUI ? playerNameUI->Content() : std::string();
+    return playerNameUI ? name_ : std::string();
 }
 
 bool PlayerProfileDialog::IsEditingName() const {
@@ -132,8 +134,10 @@ void PlayerProfileDialog::Update() {
     if (keyboardPrevStatus_ == KeyboardStatus::Visible && status == KeyboardStatus::Done) {
         std::string validated;
         // The check shows its own prompt for a name it had to change; the old name stays then.
-        if (censor_ && censor_->Validate(nameInput->Value(), validated, true) && playerNameUI)
-            playerNameUI->SetText(validated);
+        if (censor_ && censor_->Validate(nameInput->Value(), validated, true) && playerNameUI) {
+            name_ = validated;
+            plat::SetPlainText(*playerNameUI, name_);
+        }
     }
     keyboardPrevStatus_ = status;
     if (status != KeyboardStatus::Visible) CloseKeyboard();

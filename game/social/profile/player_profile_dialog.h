@@ -93,6 +93,8 @@ class PlayerProfileDialog : public DirectOpenDialog<>, public IPlayerProfileDial
     ProfileRef profile_;
     plat::Ref<ICensorHelper> censor_;
     std::string avatarId_;
+    // The name as the profile holds it; its label shows it plain and clipped.
+    std::string name_;
     bool keyboardOpen_ = false;
     KeyboardStatus keyboardPrevStatus_ = KeyboardStatus::Visible;
     std::function<void()> invite_;

@@ -2,15 +2,68 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "framework/backend/network/retry_policy.h"
+#include "game/localization/lang.h"
+#include "game/tournaments/widgets/tournament_widgets.h"
 #include "platform/core/reflect.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_text.h"
 
 namespace Harrowdel {
 
 PLAT_REGISTER(BulletinDialog, Dialog, vLGroup, scrollRect, announcementPrototypes, tournamentEntry, emptyPage);
 PLAT_REGISTER(BulletinMenuUI, kestrel::engine::EngineComponent, button, hudNotification);
+PLAT_REGISTER(BulletinFriendTournamentPlayer, FriendListItem, rank, score);
+PLAT_REGISTER(BulletinFriendTournament, kestrel::engine::EngineComponent, date, friendproto);
+
+std::string BulletinFriendTournament::ShortDate(kestrel::util::DateTime date, std::string_view language) {
+    const plat::DateTime::Civil day = date.ToCivil();
+    if (language == "zh" || language == "zhTW") return fmt::format("{}/{}/{}", day.year, day.month, day.day);
+    if (language == "ja") return fmt::format("{}/{:02}/{:02}", day.year, day.month, day.day);
+    if (language == "ko") return fmt::format("{}. {}. {}.", day.year, day.month, day.day);
+    if (language == "de" || language == "ru") return fmt::format("{:02}.{:02}.{}", day.day, day.month, day.year);
+    if (language == "fi") return fmt::format("{}.{}.{}", day.day, day.month, day.year);
+    if (language == "ms") return fmt::format("{}/{:02}/{}", day.day, day.month, day.year);
+    if (language == "en" || language.empty()) return fmt::format("{}/{}/{}", day.month, day.day, day.year);
+    return fmt::format("{:02}/{:02}/{}", day.day, day.month, day.year);
+}
+
+void BulletinFriendTournament::Init(const IFriendsLeaderboardData& results, const std::string& language,
+                                    std::function<void()> openProfile,
+                                    std::function<void(const ProfileRef&)> openOtherProfile) {
+    endTime_ = results.EndTime();
+    if (date) date->SetText(ShortDate(endTime_, language));
+    if (friendproto) {
+        plat::Transform* parent = friendproto->GameObject().Transform().Parent();
+        int rank = 1;
+        for (const RankProfilePair& entry : results.Entries()) {
+            auto line =
+                friendproto->GameObject().Clone<BulletinFriendTournamentPlayer>(plat::CloneOptions{.parent = parent});
+            if (!line) continue;
+            line->GameObject().SetActive(true);
+            const bool own = entry.localPlayer;
+            line->Init(entry.profile, [own, openProfile, openOtherProfile](const ProfileRef& profile) {
+                if (own) {
+                    if (openProfile) openProfile();
+                } else if (openOtherProfile) {
+                    openOtherProfile(profile);
+                }
+            });
+            if (line->rank) line->rank->SetText(std::to_string(rank) + ".");
+            if (line->score) line->score->SetText(TournamentUtil::FormatScore(entry.rank ? entry.rank->Score() : 0));
+            ++rank;
+        }
+        friendproto->GameObject().SetActive(false);
+    }
+    GameObject().SetActive(true);
+}
+
+plat::Ref<plat::Transform> BulletinFriendTournament::RowTransform() const {
+    return plat::Ref<plat::Transform>(&GameObject().Transform());
+}
 
 void BulletinDialog::RefreshLayout() {
     StartRoutine(Relayout());
@@ -43,11 +96,72 @@ void BulletinDialog::HidePostPrototypes() {
     if (tournamentEntry) tournamentEntry->SetActive(false);
 }
 
+plat::Ref<BulletinFriendTournament> BulletinDialog::CreateFriendTournamentEntry(
+    const IFriendsLeaderboardData& results, const std::string& language, std::function<void()> openProfile,
+    std::function<void(const ProfileRef&)> openOtherProfile) {
+    if (!tournamentEntry) return nullptr;
+    auto row = tournamentEntry->Clone<BulletinFriendTournament>(
+        plat::CloneOptions{.parent = tournamentEntry->Transform().Parent()});
+    if (row) row->Init(results, language, std::move(openProfile), std::move(openOtherProfile));
+    return row;
+}
+
 void BulletinDialogMediator::OnRegister() {
     DialogMediator::OnRegister();
     view->HidePostPrototypes();
-    // TODO(tournaments): the friend tournament results' rows join the posts' here, each sorted in by its end.
     view->SortPosts(entries_);
+    if (SocialService)
+        SocialService->Ready()->Then(this, [this] { Listen(); });
+    else
+        Listen();
+}
+
+void BulletinDialogMediator::Listen() {
+    if (!view || listening_ || !FriendTournamentResults) return;
+    listening_ = true;
+    FriendTournamentResults->AddListener(this, &BulletinDialogMediator::OnTournamentResults);
+}
+
+void BulletinDialogMediator::OnTournamentResults(const FriendResultsList& results) {
+    if (!view) return;
+    std::vector<std::pair<FriendsLeaderboardPtr, plat::Ref<BulletinFriendTournament>>> kept;
+    for (const FriendsLeaderboardPtr& leaderboard : results) {
+        if (!leaderboard) continue;
+        auto known = std::find_if(tournamentRows_.begin(), tournamentRows_.end(),
+                                  [&](const auto& row) { return row.first == leaderboard; });
+        if (known != tournamentRows_.end()) {
+            kept.push_back(*known);
+            tournamentRows_.erase(known);
+            continue;
+        }
+        plat::Ref<BulletinFriendTournament> row = view->CreateFriendTournamentEntry(
+            *leaderboard, Lang ? Lang->Language() : std::string(), [this] { OpenProfile(); },
+            [this](const ProfileRef& profile) { OpenOtherProfile(profile); });
+        if (row) kept.emplace_back(leaderboard, row);
+    }
+    for (auto& [leaderboard, row] : tournamentRows_)
+        if (row) row->GameObject().Destroy();
+    tournamentRows_ = std::move(kept);
+    entries_.clear();
+    for (const auto& [leaderboard, row] : tournamentRows_) entries_.push_back(row.Get());
+    view->SortPosts(entries_);
+}
+
+void BulletinDialogMediator::OpenProfile() {
+    if (PlayerProfileDialog) PlayerProfileDialog->DirectOpen();
+}
+
+void BulletinDialogMediator::OpenOtherProfile(const ProfileRef& profile) {
+    if (!OtherPlayerProfileDialog) return;
+    OtherPlayerProfileDialog->DirectOpen();
+    if (profile) OtherPlayerProfileDialog->SetProfile(profile);
+}
+
+void BulletinDialogMediator::OnDestroy() {
+    if (listening_ && FriendTournamentResults)
+        FriendTournamentResults->RemoveListener(this, &BulletinDialogMediator::OnTournamentResults);
+    listening_ = false;
+    DialogMediator::OnDestroy();
 }
 
 plat::Ref<plat::Promise<>> BulletinDialogMediator::OnPreOpen(bool reshow) {
@@ -73,7 +187,10 @@ void BulletinMenuUIMediator::OnRegister() {
         SocialService->UnreadBulletinMessages().AddListener(this, &BulletinMenuUIMediator::OnUnreadChanged);
         listening_ = true;
     }
-    // TODO(tournaments): the friend tournament results' changes refresh the mark as well.
+    if (FriendTournamentResults) {
+        FriendTournamentResults->AddListener(this, &BulletinMenuUIMediator::OnTournamentResults);
+        listeningToResults_ = true;
+    }
     RefreshMark();
 }
 
@@ -99,11 +216,15 @@ void BulletinMenuUIMediator::OnUnreadChanged(const int&) {
     RefreshMark();
 }
 
+void BulletinMenuUIMediator::OnTournamentResults(const FriendResultsList&) {
+    RefreshMark();
+}
+
 int BulletinMenuUIMediator::UnreadTotal() const {
-    // TODO(tournaments): plus the unread friend tournament results (CountUnreadTournamentResults).
-    return SocialService && SocialService->UnreadBulletinMessages().HasDispatched()
-               ? SocialService->UnreadBulletinMessages().Data()
-               : 0;
+    const int posts = SocialService && SocialService->UnreadBulletinMessages().HasDispatched()
+                          ? SocialService->UnreadBulletinMessages().Data()
+                          : 0;
+    return posts + (FriendTournamentResults ? FriendTournamentResults->CountUnreadTournamentResults() : 0);
 }
 
 void BulletinMenuUIMediator::RefreshMark() {
@@ -113,6 +234,8 @@ void BulletinMenuUIMediator::RefreshMark() {
 void BulletinMenuUIMediator::OnDestroy() {
     if (SocialService && listening_)
         SocialService->UnreadBulletinMessages().RemoveListener(this, &BulletinMenuUIMediator::OnUnreadChanged);
+    if (FriendTournamentResults && listeningToResults_)
+        FriendTournamentResults->RemoveListener(this, &BulletinMenuUIMediator::OnTournamentResults);
     ViewMediator::OnDestroy();
 }
 

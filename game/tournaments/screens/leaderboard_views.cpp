@@ -12,6 +12,7 @@
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_kinds.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/plain_label.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
@@ -56,7 +57,7 @@ void LeaderboardRankView::Populate(const ITier& tier, const plat::Ref<ISocialPro
     if (profile) {
         // A portrait still on its way keeps the template's until the profile has one.
         if (profile->Avatar().sprite) profileImage->SetSprite(profile->Avatar());
-        nameLabel->SetText(profile->Name());
+        plat::SetPlainText(*nameLabel, profile->Name());
     } else {
         nameLabel->SetText(Lang ? (isPlayer ? Lang->You() : Lang->Anonymous()) : std::string());
     }

@@ -9,6 +9,7 @@
 #include "game/dice/dice_view.h"
 #include "game/localization/lang.h"
 #include "game/tournaments/level/tournament_level_parameters.h"
+#include "game/tournaments/screens/tournament_china_modification.h"
 #include "game/tournaments/screens/tournament_joins.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resolved_promise.h"
@@ -155,6 +156,7 @@ double TournamentPrelevelDialogMediator::CheckForLongTime(double start, double l
 plat::Ref<plat::Promise<>> TournamentPrelevelDialogMediator::OnPreOpen(bool reshow) {
     TournamentPrelevelDialog& dialog = *view;
     double start = dialog.Time ? dialog.Time->RealtimeSinceStartup() : 0.0;
+    if (auto china = dialog.GameObject().GetComponent<TournamentPrelevelChinaModification>()) china->Apply();
     // The climb plays before the resource bars come back.
     dialog.SetShowResources(!dialog.Ceremony());
     SetInteractable(false);
@@ -310,8 +312,12 @@ void TournamentPrelevelDialogMediator::Ceremony() {
 
 plat::Ref<plat::Promise<>> TournamentPrelevelDialogMediator::TournamentCeremony(BoardRef board) {
     if (!board) return plat::ResolvedPromise();
-    PositionPtr from = board->PreviousPosition;
-    PositionPtr to = board->LeaderboardPosition;
+    return TournamentCeremony(board, board->PreviousPosition, board->LeaderboardPosition);
+}
+
+plat::Ref<plat::Promise<>> TournamentPrelevelDialogMediator::TournamentCeremony(BoardRef board, PositionPtr from,
+                                                                                PositionPtr to) {
+    if (!board) return plat::ResolvedPromise();
     ITournament* tournament = CurrentTournament();
     if (!from || !to || from->Score() >= to->Score() || !tournament || !board->Leaderboard)
         return plat::ResolvedPromise();

@@ -94,13 +94,19 @@ class TournamentPrelevelDialogMediator : public DialogMediator<TournamentPreleve
     void OnOpen() override;
     void DoClose() override;
 
-  private:
+  protected:
     using BoardRef = plat::Ref<TournamentStatusBoard>;
+
+    ITournament* CurrentTournament() const;
+    // The board's climb from one position to another; the board's previous and current positions by default.
+    plat::Ref<plat::Promise<>> TournamentCeremony(BoardRef board);
+    plat::Ref<plat::Promise<>> TournamentCeremony(BoardRef board, PositionPtr from, PositionPtr to);
+
+  private:
     using Test = bool (*)(const TournamentInstanceInfo&, const Harrowdel::Player&);
     using Handler = void (*)(const ITournamentInstance&, const std::string&, Harrowdel::Player&);
     using IdReader = std::string (*)(const Harrowdel::Player&);
 
-    ITournament* CurrentTournament() const;
     TournamentProgress& CurrentRun() const;
     bool Finished() const;
     std::string LevelTitle() const;
@@ -117,7 +123,6 @@ class TournamentPrelevelDialogMediator : public DialogMediator<TournamentPreleve
     void LoadLevel(plat::Ref<ILevelStrength> strength, const std::vector<Harrowdel::Dice>* dice, int difficulty);
     void PlayNext(plat::Ref<ILevelStrength> strength, const std::vector<Harrowdel::Dice>* dice, int difficulty);
     void Ceremony();
-    plat::Ref<plat::Promise<>> TournamentCeremony(BoardRef board);
     void RecursiveCeremony(BoardRef board, PositionPtr from, PositionPtr to, int tier, int startTier, int targetTier,
                            std::vector<ITier*> tiers, plat::Ref<plat::Promise<>> promise);
     void SetInteractable(bool interactable);

@@ -6,6 +6,7 @@
 #include "framework/backend/analytics/game_events.h"
 #include "framework/core/log.h"
 #include "game/localization/lang.h"
+#include "game/tournaments/screens/tournament_china_modification.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resolved_promise.h"
 #include "platform/scene/game_object.h"
@@ -87,6 +88,7 @@ plat::Ref<plat::Promise<>> TournamentRewardDialogMediator::OnPreOpen(bool reshow
     if (prepared_ && reshow) return DialogMediator<TournamentRewardDialog>::OnPreOpen(reshow);
     prepared_ = true;
     TournamentRewardDialog& dialog = *view;
+    if (auto china = dialog.GameObject().GetComponent<TournamentPrelevelChinaModification>()) china->Apply();
     const bool single = dialog.Single();
     open_ = false;
     closing_ = false;

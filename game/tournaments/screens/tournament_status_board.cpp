@@ -21,6 +21,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/rect_transform.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/plain_label.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 
@@ -251,13 +252,13 @@ void TournamentStatusBoard::ShowFriendsSummary(const IFriendsLeaderboardData& fr
     if (rows.empty()) return;
     const RankProfilePair& first = rows.front();
     auto nameOf = [](const RankProfilePair& row) { return row.profile ? row.profile->Name() : std::string(); };
-    if (leader) leader->SetText(FormatPosition(1, nameOf(first)));
+    if (leader) plat::SetPlainText(*leader, FormatPosition(1, nameOf(first)));
     if (leaderProfile && first.profile && first.profile->Avatar().sprite)
         leaderProfile->SetSprite(first.profile->Avatar());
     if (!you) return;
     if (first.localPlayer) {
         if (rows.size() > 1)
-            you->SetText(FormatPosition(rows[1].rank ? rows[1].rank->Position() : 2, nameOf(rows[1])));
+            plat::SetPlainText(*you, FormatPosition(rows[1].rank ? rows[1].rank->Position() : 2, nameOf(rows[1])));
         else
             you->SetText(" -");
         return;
@@ -268,7 +269,7 @@ void TournamentStatusBoard::ShowFriendsSummary(const IFriendsLeaderboardData& fr
         return;
     }
     const RankProfilePair& own = rows[static_cast<std::size_t>(local)];
-    you->SetText(FormatPosition(own.rank ? own.rank->Position() : local + 1, nameOf(own)));
+    plat::SetPlainText(*you, FormatPosition(own.rank ? own.rank->Position() : local + 1, nameOf(own)));
 }
 
 plat::Ref<plat::Promise<>> TournamentStatusBoard::UpdateFriends() {

@@ -89,4 +89,30 @@ plat::Ref<plat::Button> SideMissionsButtonTutorialExecutor::TutorialButton() {
     return {};
 }
 
+ProgressRequirement TournamentTutorialExecutor::RequireLevel() {
+    return metaSettings.Get() ? metaSettings->TournamentLevel() : ProgressRequirement{-1, ProgressionMode::Normal};
+}
+
+plat::Ref<plat::Button> TournamentTutorialExecutor::TutorialButton() {
+    return tournamentMenu.Get() ? tournamentMenu->Button() : nullptr;
+}
+
+void TournamentTutorialExecutor::Tutor() {
+    const InstancePtr& shown = tournamentMenu.Get() ? tournamentMenu->Tournament() : InstancePtr();
+    if (!shown || shown->State() != TournamentState::Active) {
+        Complete();
+        return;
+    }
+    tournamentMenu->SetRules(true);
+    pressed_ = tournamentMenu->Button();
+    if (pressed_) pressed_->onClick.AddListener(this, &TournamentTutorialExecutor::OnPressed);
+    MetaButtonTutorialExecutor<ITournamentTutorial>::Tutor();
+}
+
+void TournamentTutorialExecutor::OnPressed() {
+    if (tournamentMenu.Get()) tournamentMenu->SetRules(false);
+    if (pressed_) pressed_->onClick.RemoveListener(this, &TournamentTutorialExecutor::OnPressed);
+    pressed_ = nullptr;
+}
+
 }  // namespace Harrowdel

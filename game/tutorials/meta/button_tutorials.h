@@ -1,12 +1,15 @@
-// The menu-button tutorials this edition runs: the fortune teller's, the quest widget's, the calendar's and the
-// events entry's, taught at the exact progress at which they unlock, and the adventure entry's once one is open. The
+// The menu-button tutorials this edition runs: the fortune teller's, the quest widget's, the calendar's, the events
+// entry's and the tournament entry's, taught at the exact progress at which they unlock, and the adventure entry's
+// once one is open. The
 // strip lays its entries out in one row, so nothing needs holding in place meanwhile.
 #pragma once
 
 #include "framework/backend/platform/integration.h"
+#include "game/data/game_settings.h"
 #include "game/meta/core/main_menu.h"
 #include "game/quests/screens/quests_menu_ui.h"
 #include "game/timed/side_missions/side_missions_service.h"
+#include "game/tournaments/screens/tournament_menu.h"
 #include "game/tutorials/meta/meta_tutorial_executor.h"
 
 namespace Harrowdel {
@@ -82,6 +85,24 @@ class GuildWidgetTutorialExecutor : public MetaButtonTutorialExecutor<IGuildWidg
     ProgressRequirement RequireLevel() override;
     plat::Ref<plat::Button> TutorialButton() override;
     bool CanActivate() override { return integration.Get() && integration->FullGuildServices(); }
+};
+
+// The tournament entry, once tournaments unlock, while the day's tournament is open: the press that ends the lesson
+// shows the rules before the lobby. A day that is closing or over, or no tournament at all, ends the lesson unseen.
+class TournamentTutorialExecutor : public MetaButtonTutorialExecutor<ITournamentTutorial> {
+  public:
+    plat::InjectOptional<ITournamentMenuUI> tournamentMenu;
+
+    ProgressRequirement RequireLevel() override;
+    plat::Ref<plat::Button> TutorialButton() override;
+    bool CanActivate() override { return GameSettings::Online && tournamentMenu.Get(); }
+
+  protected:
+    void Tutor() override;
+
+  private:
+    void OnPressed();
+    plat::Ref<plat::Button> pressed_;
 };
 
 }  // namespace Harrowdel

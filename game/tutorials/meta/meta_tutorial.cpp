@@ -17,6 +17,7 @@ PLAT_REGISTER(NormalUnlockedTutorial, MetaTutorial);
 PLAT_REGISTER(NightmareUnlockedTutorial, MetaTutorial);
 PLAT_REGISTER(FortuneTellerTutorial, MetaTutorial);
 PLAT_REGISTER(GuildWidgetTutorial, MetaTutorial);
+PLAT_REGISTER(TournamentTutorial, MetaTutorial);
 PLAT_REGISTER(WyrdlotRemindTutorial, MetaTutorial);
 PLAT_REGISTER(FFNotMatchingTutorial, MetaTutorial);
 PLAT_REGISTER(LoweredTeamPowerTutorial, MetaTutorial);

@@ -19,7 +19,7 @@ void BindMetaTutorialExecutors(plat::InjectionBinder& binder) {
     binder.Bind(typeid(WyrdlotRemindTutorial)).To<WyrdlotRemindTutorialExecutor>();
     binder.Bind(typeid(DiceSelectedTutorial)).To<DiceSelectedTutorialExecutor>();
     binder.Bind(typeid(FortunesFavorTutorial)).To<FortunesFavorTutorialExecutor>();
-    // TODO(tournaments): TournamentTutorial to TournamentTutorialExecutor.
+    binder.Bind(typeid(TournamentTutorial)).To<TournamentTutorialExecutor>();
     binder.Bind(typeid(DailyLevelTutorial)).To<DailyLevelTutorialExecutor>();
     binder.Bind(typeid(CalendarTutorial)).To<CalendarTutorialExecutor>();
     binder.Bind(typeid(QuestTutorial)).To<QuestTutorialExecutor>();

@@ -8,6 +8,7 @@
 #include <openssl/sha.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "platform/scene/game_object.h"
 #include "server/backend_server.h"
 #include "server/realtime_server.h"
+#include "tests/support/bad_input.h"
 #include "tests/support/self_signed_certificate.h"
 
 namespace kestrel::websocket {
@@ -567,6 +569,35 @@ TEST_F(WebsocketSessionTest, GarbageAndOversizedMessagesAreDroppedAndTheSessionG
     realtime->SendRawToAll({0xFF, 0xFF, 0xFF, 0xFF});
     ASSERT_TRUE(RunUntil([&] { return watcher->reconfirms == 1; }));
     EXPECT_EQ(watcher->losses, 1);
+    plat::ResetErrorCount();
+}
+
+// The game's messages from the realtime channel met by broken JSON and hostile text: a broken one is dropped with an
+// error and the next good one still arrives; hostile text arrives as it was sent.
+TEST_F(WebsocketSessionTest, BrokenAndHostileMessagesAreDroppedOrArriveAsSent) {
+    plat::Ref<IWebsocketService> service = ConfirmedSession();
+    ASSERT_TRUE(service);
+    harrowdel::testing::BadInputCorpus corpus(44);
+    std::vector<harrowdel::testing::BadInput> all;
+    for (const auto& bad : corpus.BrokenJson(nlohmann::json{{"text", "hello"}, {"seq", 1}}, 40))
+        if (bad.text.size() < 2000) all.push_back(bad);
+    for (const auto& hostile : corpus.HostileStrings(20))
+        if (hostile.text.size() < 1000 && harrowdel::testing::BadInputCorpus::IsUtf8(hostile.text))
+            all.push_back(
+                {"hostile text, " + hostile.kind, nlohmann::json{{"text", hostile.text}, {"seq", -1}}.dump()});
+    int seq = 0;
+    for (const auto& bad : all) {
+        SCOPED_TRACE(bad.kind + ": " + bad.text.substr(0, 80));
+        const std::size_t before = watcher->lines.size();
+        realtime->SendToAll(FrameOf(30, bad.text));
+        realtime->SendToAll(FrameOf(30, fmt::format(R"({{"text":"after","seq":{}}})", ++seq)));
+        ASSERT_TRUE(RunUntil([&] { return !watcher->lines.empty() && watcher->lines.back().seq == seq; }));
+        if (bad.kind.starts_with("hostile text")) {
+            ASSERT_EQ(watcher->lines.size(), before + 2);
+            EXPECT_EQ(watcher->lines[before].text, nlohmann::json::parse(bad.text)["text"].get<std::string>());
+        }
+        EXPECT_EQ(watcher->losses, 0) << "the session goes on";
+    }
     plat::ResetErrorCount();
 }
 

@@ -93,8 +93,8 @@ TEST_F(LevelsContentTest, EveryEpisodeLevelAndPlacementLoads) {
     auto list = StartEpisodes();
     ASSERT_TRUE(list->Ready()->IsResolved());
     std::vector<std::vector<std::string>> expected = {
-        {"E01", "E02", "E03", "E04", "E05"},
-        {"E01Nightmare", "E02Nightmare", "E03Nightmare", "E04Nightmare", "E05Nightmare"},
+        {"E01", "E02", "E03", "E04", "E05", "E06"},
+        {"E01Nightmare", "E02Nightmare", "E03Nightmare", "E04Nightmare", "E05Nightmare", "E06Nightmare"},
         {"E00Tutorial"}};
     EchoLang lang;
     std::set<std::string> identities;

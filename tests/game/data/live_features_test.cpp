@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/blacklist_feature.h"
+#include "game/data/bundle_loader.h"
 #include "game/data/daily_level_feature.h"
 #include "game/data/event_timing.h"
 #include "game/data/feature_records.h"
@@ -24,6 +25,7 @@
 #include "platform/device/data_directory.h"
 #include "platform/render/sprite_library.h"
 #include "tests/support/assert_filled.h"
+#include "tests/support/bad_input.h"
 
 namespace {
 
@@ -285,6 +287,38 @@ TEST_F(LiveFeaturesTest, UnreadableRecordFailsOnlyItsOwnRequest) {
     EXPECT_NE(broken->Failure().What().find("energy.yaml:3"), std::string::npos) << broken->Failure().What();
     ASSERT_TRUE(fine->IsResolved()) << fine->Failure().What();
     EXPECT_EQ(std::get<0>(fine->Result())->Info().key, "blacklist");
+}
+
+// The packaged configuration met by broken JSON and hostile strings: each is read or refused with an error, what is
+// read writes out again, and no bundle's address leads out of the packaged folder.
+TEST_F(LiveFeaturesTest, ABrokenPackagedConfigurationIsReadOrRefusedAndItsBundlesStayInThePackagedFolder) {
+    const std::filesystem::path packaged = std::filesystem::path(HARROWDEL_DATA_DIR) / "LiveFeatures" / "config.json";
+    std::optional<std::string> text = plat::ReadWholeFile(packaged);
+    ASSERT_FILLED(text);
+    const nlohmann::json valid = nlohmann::json::parse(*text);
+    harrowdel::testing::BadInputCorpus corpus(44);
+    std::vector<harrowdel::testing::BadInput> all = corpus.BrokenJson(valid, 80);
+    nlohmann::json escaping = valid;
+    escaping["features"][0]["assets"][0]["assetUrl"] = "Assets/StreamingAssets/../../../../../../etc/passwd";
+    all.push_back({"a bundle outside the packaged folder", escaping.dump()});
+    const std::string folder =
+        std::filesystem::absolute(Harrowdel::GameSettings::PackagedFolder()).lexically_normal().string();
+    for (const auto& bad : all) {
+        SCOPED_TRACE(bad.kind + ": " + bad.text.substr(0, 80));
+        std::shared_ptr<LiveFeatureConfiguration> config;
+        try {
+            config = LiveFeatureConfiguration::FromJsonText(bad.text);
+        } catch (const std::exception&) {
+            continue;
+        }
+        ASSERT_TRUE(config);
+        EXPECT_NO_THROW((void)config->ToJsonText());
+        for (const auto& feature : config->features)
+            for (const auto& bundle : feature.assets) {
+                const std::string url = BundleLoader::PackagedUrl(bundle.assetUrl);
+                if (url.starts_with("file://")) EXPECT_TRUE(url.substr(7).starts_with(folder + "/")) << url;
+            }
+    }
 }
 
 TEST(LiveFeatureConfigurationTest, ReadsWritesAndMatchesClasses) {

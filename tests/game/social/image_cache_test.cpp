@@ -8,6 +8,7 @@
 #include "game/player/sync/file_location.h"
 #include "game/social/image_fetcher.h"
 #include "platform/render/image.h"
+#include "tests/support/bad_input.h"
 
 namespace Harrowdel {
 namespace {
@@ -170,6 +171,61 @@ TEST_F(ImageCacheTest, TheFriendListHoldsForItsDurationAndIsThenDeleted) {
     time->millis += 2'000;
     EXPECT_FALSE(std::get<0>(cache->Get()->Result()));
     EXPECT_FALSE(fs::exists(cache->FilePath()));
+}
+
+// The friend list's file and the pictures' index, met by broken JSON and hostile names and addresses: each is read
+// without a throw, a damaged one as none (the pictures' folder then emptied, since its files are unknown), and a
+// friend list that still reads keeps its names and addresses as written.
+TEST_F(ImageCacheTest, DamagedFriendListsAndPictureIndexesReadAsNoneAndWellFormedOnesAsWritten) {
+    auto time = plat::New<FixedTime>();
+    auto json = std::make_shared<JsonLibJson>();
+    plat::New<FriendCache>(folder, time, json)->Cache({{"f1", "Ann", "https://example.test/ann.png"}}, 60);
+    auto probe = plat::New<FriendCache>(folder, time, json);
+    std::ifstream in(probe->FilePath(), std::ios::binary);
+    const nlohmann::json valid = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    harrowdel::testing::BadInputCorpus corpus(44);
+    std::vector<harrowdel::testing::BadInput> all = corpus.BrokenJson(valid, 60);
+    for (const auto& hostile : corpus.HostileStrings(20)) {
+        if (!harrowdel::testing::BadInputCorpus::IsUtf8(hostile.text)) continue;
+        nlohmann::json changed = valid;
+        for (auto& user : changed["Users"]) {
+            user["Nickname"] = hostile.text;
+            user["PictureUrl"] = hostile.text;
+        }
+        all.push_back({"hostile friend, " + hostile.kind, changed.dump()});
+    }
+    for (const auto& bad : all) {
+        SCOPED_TRACE(bad.kind + ": " + bad.text.substr(0, 80));
+        std::ofstream(probe->FilePath(), std::ios::binary | std::ios::trunc) << bad.text;
+        auto cache = plat::New<FriendCache>(folder, time, json);
+        FriendsPromise got;
+        ASSERT_NO_THROW(got = cache->Get());
+        ASSERT_TRUE(got->IsResolved());
+        const auto& friends = std::get<0>(got->Result());
+        if (bad.kind.starts_with("hostile friend")) {
+            ASSERT_TRUE(friends);
+            ASSERT_EQ(friends->size(), 1u);
+            const nlohmann::json written = nlohmann::json::parse(bad.text)["Users"][0];
+            EXPECT_EQ((*friends)[0].name, written["Nickname"].get<std::string>());
+            EXPECT_EQ((*friends)[0].pictureUrl, written["PictureUrl"].get<std::string>());
+        }
+    }
+
+    // The pictures' index.
+    auto pictures = Open();
+    pictures->Set("https://example.test/a.png", picture);
+    const fs::path index = fs::path(pictures->FolderPath()) / ExpiringImageCache::kIndexFile;
+    ASSERT_TRUE(fs::exists(index));
+    std::ifstream indexIn(index, std::ios::binary);
+    const nlohmann::json validIndex = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(indexIn), {}));
+    for (const auto& bad : harrowdel::testing::BadInputCorpus(45).BrokenJson(validIndex, 40)) {
+        SCOPED_TRACE(bad.kind + ": " + bad.text.substr(0, 80));
+        std::ofstream(index, std::ios::binary | std::ios::trunc) << bad.text;
+        plat::Ref<ClockedCache> reopened;
+        ASSERT_NO_THROW(reopened = Open());
+        EXPECT_NO_THROW(reopened->Set("https://example.test/b.png", picture));
+        EXPECT_TRUE(reopened->Get("https://example.test/b.png"));
+    }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
-// The collapsing monster: it tips over away from the near edge, within its skill effect's time, and only once; and
-// the HUD scaler's shrink.
+// The collapsing monster: it tips over away from the near edge, within its skill effect's time, and only once; its
+// stones falling from a tall body leave a blow's flash on them to end; and the HUD scaler's shrink.
 #include <gtest/gtest.h>
 
+#include "game/effects/fracture_creator.h"
+#include "game/effects/voronoi.h"
 #include "game/level/views/collapsing_monster_view.h"
 #include "game/level/views/health_bar_scaler.h"
+#include "platform/tween/tween_kinds.h"
+#include "platform/world/mesh_renderer.h"
 #include "tests/game/level/views/views_fixture.h"
 
 namespace Harrowdel::testing {
@@ -62,6 +66,44 @@ TEST_F(CollapsingMonsterTest, NoCrumbleTimeLeavesTheMonsterStanding) {
     auto effect = plat::New<ManualEffectInline>();
     view->OnExecuteSkill(nullptr, effect);
     EXPECT_FALSE(view->Collapsed());
+}
+
+TEST_F(CollapsingMonsterTest, AFlashOnAFallingStoneEndsWhenTheStoneLands) {
+    // A body two cells tall, as a colossus of four cells stands, with a picture to cut into stones.
+    auto view = Make(1);
+    auto& body = view->bodyParts->Transform();
+    body.SetLocalPosition({0.0f, 1.5f, 0.0f});
+    plat::Ref<plat::SpriteRenderer> sprite = view->bodyParts->GetComponent<plat::SpriteRenderer>();
+    plat::render::Sprite picture;
+    picture.rect = {0, 0, 200, 200};
+    picture.uv = {0, 0, 1, 1};
+    picture.pixelsPerUnit = 100.0f;
+    sprite->SetSprite(picture);
+    auto stone = plat::GameObject::Create("Stone");
+    stone->SetActive(false);
+    stone->AddComponent<plat::MeshFilter>();
+    stone->AddComponent<plat::MeshRenderer>();
+    view->chunk = stone->AddComponent<FractureChunk>();
+    view->chunkCount = 6;
+    view->minPiecesToFallOff = 6;
+    view->maxPiecesToFallOff = 6;
+    view->FractureCreator.Set(plat::Ref<IFractureCreator>(
+        plat::New<FractureCreator>([] { return std::make_shared<Voronoi::FortuneVoronoi>(); })));
+    view->SetUp();
+    ASSERT_GE(view->Chunks().size(), 2u);
+
+    view->OnReachedGroundZero();
+    // A blow lands while the stones fall: its flash runs on each of them for longer than their fall.
+    auto ended = std::make_shared<int>(0);
+    auto stones = view->Chunks();
+    for (const auto& piece : stones)
+        plat::tween::Value(plat::Tweens(), piece.Get(), 0.0f, 1.0f, 30.0f, [](float) {
+        }).OnComplete(view.Get(), [ended] {
+              ++*ended;
+          }).OnOwnerDestroyed(view.Get(), [ended] { ++*ended; });
+    Frames(100);
+    EXPECT_TRUE(view->Chunks().empty()) << "every stone has landed and gone";
+    EXPECT_EQ(*ended, int(stones.size())) << "a landed stone took a blow's flash with it unfinished";
 }
 
 TEST(HealthBarScaler, ShrinksByTheWiderOverlap) {

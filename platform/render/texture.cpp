@@ -5,7 +5,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -203,7 +202,6 @@ void HoldUndrawnTextureRelease(bool hold) {
 std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, TextureFilter filter) {
     if (width <= 0 || height <= 0) throw GraphicsError(fmt::format("bad texture size {}x{}", width, height));
     std::shared_ptr<Texture> t(new Texture());
-    t->MarkChanged();
     t->width_ = width;
     t->height_ = height;
     t->format_ = format;
@@ -229,7 +227,6 @@ std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureFilter fi
     if (image.Width() <= 0 || image.Height() <= 0)
         throw GraphicsError(fmt::format("bad texture size {}x{}", image.Width(), image.Height()));
     std::shared_ptr<Texture> t(new Texture());
-    t->MarkChanged();
     t->width_ = image.Width();
     t->height_ = image.Height();
     t->format_ = TextureFormat::Rgba8;
@@ -272,18 +269,11 @@ void Texture::ApplySampling() {
 void Texture::SetFilter(TextureFilter filter) {
     filter_ = filter;
     ApplySampling();
-    MarkChanged();
 }
 
 void Texture::SetWrap(TextureWrap wrap) {
     wrap_ = wrap;
     ApplySampling();
-    MarkChanged();
-}
-
-void Texture::MarkChanged() {
-    static std::atomic<std::uint64_t> stamps{0};
-    stamp_ = ++stamps;
 }
 
 void Texture::Update(int x, int y, const Image& image) {
@@ -302,7 +292,6 @@ void Texture::Update(int x, int y, int width, int height, const std::uint8_t* pi
         throw std::out_of_range(fmt::format("texture update {}x{} at {},{} leaves the {}x{} texture", width, height, x,
                                             y, width_, height_));
     if (width == 0 || height == 0) return;
-    MarkChanged();
     // Pixels changed after the upload are not what a refill makes: the texture keeps them from now on.
     UseTexture(*this);
     std::size_t stride = std::size_t(width) * BytesPerPixel(format_);

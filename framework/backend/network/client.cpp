@@ -83,6 +83,9 @@ plat::Routine Client::Send(plat::Ref<IDeferredRequestBase> request, RetryPolicyP
                 co_return;
             }
             verdict.emplace(monitor->NetworkErrorOccured(promise, response));
+            // An attempt that got no whole answer has no body to read: whatever the monitor makes of it, it is a
+            // lost connection, tried again while the policy allows.
+            if (status == 0 && verdict->State == ErrorState::NONE) verdict->State = ErrorState::RETRY;
             if (verdict->State == ErrorState::RETRY) {
                 if (!policy->ShouldRetry(status, attempt + 1)) {
                     promise.FailWith(NetworkException(status));

@@ -439,5 +439,82 @@ TEST_F(BackendClientTest, AnHttpsServerWhoseCertificateCannotBeVerifiedIsRefused
     serving.join();
 }
 
+// A transport that answers each attempt from a script, without any server.
+struct ScriptedWebRequest : WebRequest {
+    ScriptedWebRequest(EngineRequest request, int status, std::string error, std::string body)
+        : WebRequest(std::move(request), -1), status(status), error(std::move(error)), body(std::move(body)) {}
+    bool Done() const override { return true; }
+    const std::string& Error() const override { return error; }
+    const std::string& Content() const override { return body; }
+    int ResponseCode() const override { return status; }
+    plat::Wait Send() override { return plat::NextFrame(); }
+    const std::vector<std::pair<std::string, std::string>>& GetResponseHeaders() const override { return headers; }
+    void Dispose() override {}
+    int status;
+    std::string error;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+struct ScriptedCreator : plat::Object, IRequestCreator {
+    struct Answer {
+        int status;
+        std::string error;
+        std::string body;
+    };
+    std::vector<Answer> answers;
+    int attempts = 0;
+    void AddDefaultHeader(const std::string&, const std::string&) override {}
+    void RemoveDefaultHeader(const std::string&) override {}
+    void SetBaseUrl(const std::string&) override {}
+    plat::Ref<WebRequest> Create(const IRequest& request, int, bool) override {
+        const Answer& answer = answers[std::min<std::size_t>(std::size_t(attempts++), answers.size() - 1)];
+        return plat::New<ScriptedWebRequest>(EngineRequest{request.Method(), request.Resource()}, answer.status,
+                                             answer.error, answer.body);
+    }
+};
+
+// A monitor that takes every failure as an answer.
+struct LenientMonitor : RequestMonitor {
+    LenientMonitor() : RequestMonitor(nullptr) {}
+    ResolvedError NetworkErrorOccured(INetworkPromiseBase&, const Response& response) override {
+        return ResolvedError(ErrorState::NONE, NetworkException(response.StatusCode()));
+    }
+};
+
+// A lost reply has no body to read: even a monitor that lets failures through has it tried again under the policy,
+// and a request whose attempts are all lost fails as a lost connection, with nothing logged as unreadable.
+TEST_F(BackendClientTest, ALostReplyIsTriedAgainAndNeverReadAsABody) {
+    const ScriptedCreator::Answer lost{0, "transfer closed with 1 bytes remaining to read", ""};
+    struct Case {
+        const char* name;
+        plat::Ref<INetworkRequestMonitor> monitor;
+        std::vector<ScriptedCreator::Answer> answers;
+        bool resolves;
+        int attempts;
+    };
+    std::vector<Case> cases = {
+        {"lenient, then answered", plat::New<LenientMonitor>(), {lost, {200, "", "{}"}}, true, 2},
+        {"lenient, all lost", plat::New<LenientMonitor>(), {lost}, false, 3},
+        {"plain, then answered", plat::New<RequestMonitor>(handler), {lost, lost, {200, "", "{}"}}, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto creator = plat::New<ScriptedCreator>();
+        creator->answers = c.answers;
+        auto client = plat::New<Client>(plat::Ref<context::IRootCoroutineStarter>(starter), c.monitor, creator);
+        auto promise = client->PostJson<Empty>("/v1/social/properties", Empty{})->Execute(RetryPolicy::Three());
+        Settle(promise);
+        EXPECT_EQ(creator->attempts, c.attempts);
+        EXPECT_EQ(promise->IsResolved(), c.resolves);
+        if (!c.resolves) {
+            ASSERT_TRUE(promise->IsFailed());
+            ASSERT_NE(promise->Failure().As<NetworkException>(), nullptr);
+            EXPECT_EQ(promise->Failure().As<NetworkException>()->StatusCode(), 0);
+        }
+    }
+    EXPECT_EQ(plat::LoggedErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace kestrel::network

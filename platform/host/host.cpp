@@ -167,6 +167,9 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
                                                   .vsync = false,
                                                   .resizable = true});
         renderer_ = std::make_unique<render::Renderer>();
+        // A window draws again only the part of its screen that changed: a screen at rest with a small thing moving
+        // (a pulsing badge, a blinking cursor) would otherwise have the software renderer raster all of it each frame.
+        if (!options_.offscreen) renderer_->SetDrawChangesOnly(true);
     } catch (const std::exception& e) {
         throw HostError(e.what());
     }
@@ -356,8 +359,10 @@ void Host::RenderFrame() {
     ui_->SetScreenSize(glm::vec2(pixels));
     ui_->SetSafeInsets(SafeInsetPixels());
     engine_->Frame();
-    // A frame whose picture the game kept drew nothing: the last one stays on screen.
+    // A frame whose picture the game kept drew nothing: the last one stays on screen, as it does when what the frame
+    // drew looks as the last one did.
     if (LastPictureKept()) drawnFrame_ = false;
+    if (drawnFrame_ && !renderer_->FinishFrame(forced)) drawnFrame_ = false;
     if (sceneUnloaded_) {
         sceneUnloaded_ = false;
         LoadPhase phase("release of unused sprites and memory");

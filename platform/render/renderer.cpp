@@ -60,6 +60,27 @@ struct Renderer::Batch {
     bool coversAll = false;
 };
 
+// One camera's pass over the screen, as drawn: what BuildBatches made of the items, with the masks it reads.
+struct Renderer::Pass {
+    Camera camera;
+    std::vector<Batch> batches;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<MaskRecord> masks;
+    std::vector<std::uint32_t> maskOffsets;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> maskVertices;
+    bool prepare = false;
+};
+
+// What a pass looked like: one number for the camera, its light and masks, and one for each batch with the part of
+// the screen that it covers, in pixels (x0, y0, x1, y1).
+struct Renderer::PassLook {
+    std::uint64_t view = 0;
+    glm::ivec4 viewport{0};
+    std::vector<std::uint64_t> batches;
+    std::vector<glm::ivec4> parts;
+};
+
 namespace {
 
 constexpr std::uint32_t kNoRecord = ~std::uint32_t(0);
@@ -264,6 +285,7 @@ Renderer::Renderer() : batches_(std::make_unique<std::vector<Batch>>()), gl_(std
 }
 
 Renderer::~Renderer() {
+    SetDrawChangesOnly(false);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
@@ -278,6 +300,7 @@ void Renderer::BeginFrame(glm::ivec2 screenPixels) {
     }
     items_.Clear();
     stats_ = {};
+    keptPasses_ = 0;
 }
 
 void Renderer::ClearItems() {
@@ -492,14 +515,66 @@ int Renderer::BuildBatches(Camera& camera) {
 void Renderer::Render(Camera& camera) {
     ++stats_.cameras;
     BuildBatches(camera);
+    // Draws made ready on the screen's first camera with vertices: three indices of its first vertex after its own.
+    const bool prepare = !draftKinds_.empty() && !camera.Target() && !cameraVertices_.empty();
+    if (prepare) cameraIndices_.insert(cameraIndices_.end(), 3, 0u);
+    if (changesOnly_ && !camera.Target()) {
+        KeepPass(camera, prepare);
+        return;
+    }
+    // A pass into a texture changes what the items that read it draw.
+    if (camera.Target()) camera.Target()->ColorTexture()->MarkChanged();
+    // Drawn at once: the camera's pass is the renderer's scratch, lent for the call.
+    if (passes_.empty() || keptPasses_ == passes_.size()) passes_.push_back(std::make_unique<Pass>());
+    Pass& lent = *passes_.back();
+    lent.camera = camera;
+    std::swap(lent.batches, *batches_);
+    std::swap(lent.vertices, cameraVertices_);
+    std::swap(lent.indices, cameraIndices_);
+    std::swap(lent.maskOffsets, maskOffsets_);
+    std::swap(lent.maskVertices, maskVertices_);
+    auto masks = items_.Masks();
+    lent.masks.assign(masks.begin(), masks.end());
+    lent.prepare = prepare;
+    DrawPass(lent, camera.Target() ? camera.Target()->Framebuffer() : 0, nullptr);
+    std::swap(lent.batches, *batches_);
+    std::swap(lent.vertices, cameraVertices_);
+    std::swap(lent.indices, cameraIndices_);
+    std::swap(lent.maskOffsets, maskOffsets_);
+    std::swap(lent.maskVertices, maskVertices_);
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, camera.Target() ? camera.Target()->Framebuffer() : 0);
+// Keeps a screen pass for FinishFrame, in a pass of the pool whose storage it swaps with the scratch's.
+void Renderer::KeepPass(const Camera& camera, bool prepare) {
+    if (keptPasses_ == passes_.size()) passes_.push_back(std::make_unique<Pass>());
+    Pass& kept = *passes_[keptPasses_++];
+    kept.camera = camera;
+    std::swap(kept.batches, *batches_);
+    std::swap(kept.vertices, cameraVertices_);
+    std::swap(kept.indices, cameraIndices_);
+    std::swap(kept.maskOffsets, maskOffsets_);
+    std::swap(kept.maskVertices, maskVertices_);
+    auto masks = items_.Masks();
+    kept.masks.assign(masks.begin(), masks.end());
+    kept.prepare = prepare;
+}
+
+// Draws a pass into a framebuffer, all of its viewport or only the part given (pixels x0, y0, x1, y1).
+void Renderer::DrawPass(const Pass& pass, std::uint32_t framebuffer, const glm::ivec4* part) {
+    const Camera& camera = pass.camera;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     Rect px = camera.PixelViewport();
     GLint x = GLint(std::lround(px.x)), y = GLint(std::lround(px.y));
     GLsizei w = GLsizei(std::lround(px.width)), h = GLsizei(std::lround(px.height));
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    if (part) {
+        const GLint x0 = std::max(x, part->x), y0 = std::max(y, part->y);
+        const GLint x1 = std::min(x + w, part->z), y1 = std::min(y + h, part->w);
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else {
+        glScissor(x, y, w, h);
+    }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);  // see CullMode
     glDisable(GL_STENCIL_TEST);
@@ -524,23 +599,19 @@ void Renderer::Render(Camera& camera) {
         }
         if (bytes > 0) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
     };
-    // Draws made ready on the screen's first camera with vertices: three indices of its first vertex after its own.
-    const bool prepare = !draftKinds_.empty() && !camera.Target() && !cameraVertices_.empty();
-    if (prepare) cameraIndices_.insert(cameraIndices_.end(), 3, 0u);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    upload(GL_ARRAY_BUFFER, vertexCapacity_, cameraVertices_.data(), cameraVertices_.size() * sizeof(Vertex));
+    upload(GL_ARRAY_BUFFER, vertexCapacity_, pass.vertices.data(), pass.vertices.size() * sizeof(Vertex));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    upload(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, cameraIndices_.data(),
-           cameraIndices_.size() * sizeof(std::uint32_t));
+    upload(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, pass.indices.data(), pass.indices.size() * sizeof(std::uint32_t));
     gl_->Forget();
     currentMask_ = -1;
-    for (const Batch& batch : *batches_) {
-        if (batch.mask != currentMask_) ApplyMask(batch.mask, camera);
+    for (const Batch& batch : pass.batches) {
+        if (batch.mask != currentMask_) ApplyMask(batch.mask, pass);
         DrawBatch(batch, camera);
     }
-    if (prepare) {
-        if (currentMask_ >= 0) ApplyMask(-1, camera);
-        DrawDrafts(std::uint32_t(cameraIndices_.size() - 3), camera);
+    if (pass.prepare) {
+        if (currentMask_ >= 0) ApplyMask(-1, pass);
+        DrawDrafts(std::uint32_t(pass.indices.size() - 3), camera);
     }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
@@ -548,14 +619,184 @@ void Renderer::Render(Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+namespace {
+
+// FNV-1a over bytes, then words of the same hash.
+struct Look {
+    std::uint64_t value = 1469598103934665603ull;
+    void Bytes(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& thing) {
+        Bytes(&thing, sizeof thing);
+    }
+};
+
+glm::ivec4 PixelPart(const glm::vec4& ndc, const Rect& viewport) {
+    // A pixel or two of margin: a vertex stage that widens lines, and rounding at the edges.
+    constexpr float margin = 2.0f;
+    const float x0 = viewport.x + (ndc.x * 0.5f + 0.5f) * viewport.width - margin;
+    const float y0 = viewport.y + (ndc.y * 0.5f + 0.5f) * viewport.height - margin;
+    const float x1 = viewport.x + (ndc.z * 0.5f + 0.5f) * viewport.width + margin;
+    const float y1 = viewport.y + (ndc.w * 0.5f + 0.5f) * viewport.height + margin;
+    return {int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)), int(std::ceil(y1))};
+}
+
+void Grow(glm::ivec4& part, const glm::ivec4& more) {
+    if (more.x >= more.z || more.y >= more.w) return;
+    if (part.x >= part.z || part.y >= part.w) {
+        part = more;
+        return;
+    }
+    part = {std::min(part.x, more.x), std::min(part.y, more.y), std::max(part.z, more.z), std::max(part.w, more.w)};
+}
+
+}  // namespace
+
+void Renderer::LookAt(const Pass& pass, PassLook& look) const {
+    const Camera& camera = pass.camera;
+    const Rect px = camera.PixelViewport();
+    look.viewport = {int(std::lround(px.x)), int(std::lround(px.y)), int(std::lround(px.x + px.width)),
+                     int(std::lround(px.y + px.height))};
+    Look view;
+    view.Add(camera.ViewProjection());
+    view.Add(camera.Position());
+    view.Add(look.viewport);
+    view.Add(camera.Clear());
+    view.Add(camera.Background());
+    view.Add(light_);
+    view.Add(pass.prepare);
+    for (std::size_t m = 0; m < pass.masks.size(); ++m) {
+        const MaskRecord& mask = pass.masks[m];
+        view.Add(mask.texture ? mask.texture->Stamp() : 0);
+        view.Add(mask.cutoff);
+        view.Add(mask.parent);
+        const auto [first, last] = pass.maskVertices[m];
+        if (mask.indexCount > 0 && last >= first)
+            view.Bytes(&pass.vertices[first], (last - first + 1) * sizeof(Vertex));
+        for (std::uint32_t i = 0; i < mask.indexCount; ++i) view.Add(pass.indices[pass.maskOffsets[m] + i] - first);
+    }
+    look.view = view.value;
+    look.batches.clear();
+    look.parts.clear();
+    for (const Batch& batch : pass.batches) {
+        Look b;
+        const Material& m = batch.material ? *batch.material : *defaults_[0];
+        b.Add(m.Shader());
+        b.Add(m.Custom().get());
+        b.Add(m.Blend());
+        b.Add(m.DepthTest());
+        b.Add(m.DepthWrite());
+        b.Add(m.Culling());
+        for (const Material::Property& property : m.Properties()) {
+            b.Bytes(property.name.data(), property.name.size());
+            if (const auto* f = std::get_if<float>(&property.value)) b.Add(*f);
+            if (const auto* c = std::get_if<Color>(&property.value)) b.Add(*c);
+            if (const auto* t = std::get_if<std::shared_ptr<Texture>>(&property.value)) b.Add(*t ? (*t)->Stamp() : 0);
+        }
+        b.Add(batch.texture ? batch.texture->Stamp() : 0);
+        b.Add(batch.glyphs ? batch.glyphs->Stamp() : 0);
+        b.Add(batch.mixed);
+        b.Add(batch.mask);
+        if (batch.indexCount > 0 && batch.lastVertex >= batch.firstVertex)
+            b.Bytes(&pass.vertices[batch.firstVertex], (batch.lastVertex - batch.firstVertex + 1) * sizeof(Vertex));
+        for (std::uint32_t i = 0; i < batch.indexCount; ++i)
+            b.Add(pass.indices[batch.firstIndex + i] - batch.firstVertex);
+        look.batches.push_back(b.value);
+        look.parts.push_back(batch.coversAll ? look.viewport : PixelPart(batch.covers, px));
+    }
+}
+
+void Renderer::SetDrawChangesOnly(bool on) {
+    if (on == changesOnly_) return;
+    changesOnly_ = on;
+    pictureWhole_ = false;
+    lastLooks_.clear();
+    if (!on && pictureFramebuffer_) {
+        glDeleteFramebuffers(1, &pictureFramebuffer_);
+        glDeleteRenderbuffers(1, &pictureColour_);
+        glDeleteRenderbuffers(1, &pictureDepth_);
+        pictureFramebuffer_ = pictureColour_ = pictureDepth_ = 0;
+        pictureSize_ = {0, 0};
+    }
+}
+
+bool Renderer::FinishFrame(bool mustShow) {
+    lastDrawn_ = {0, 0, 0, 0};
+    if (!changesOnly_) return true;
+    const std::size_t kept = keptPasses_;
+    keptPasses_ = 0;
+    if (screen_.x <= 0 || screen_.y <= 0) return mustShow;
+    if (!pictureFramebuffer_ || pictureSize_ != screen_) {
+        if (!pictureFramebuffer_) {
+            glGenFramebuffers(1, &pictureFramebuffer_);
+            glGenRenderbuffers(1, &pictureColour_);
+            glGenRenderbuffers(1, &pictureDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, pictureColour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screen_.x, screen_.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, screen_.x, screen_.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColour_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, pictureDepth_);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        pictureSize_ = screen_;
+        pictureWhole_ = false;
+    }
+    looks_.resize(kept);
+    for (std::size_t i = 0; i < kept; ++i) LookAt(*passes_[i], looks_[i]);
+    // The part that changed: all of it after a change of size or of the passes, else the parts of the batches that
+    // differ from the same batch of the last frame, where they were and where they are.
+    const glm::ivec4 whole{0, 0, screen_.x, screen_.y};
+    glm::ivec4 changed{0, 0, 0, 0};
+    if (!pictureWhole_ || looks_.size() != lastLooks_.size()) {
+        changed = whole;
+    } else {
+        for (std::size_t i = 0; i < kept && changed != whole; ++i) {
+            const PassLook& now = looks_[i];
+            const PassLook& before = lastLooks_[i];
+            if (now.view != before.view || now.batches.size() != before.batches.size()) {
+                Grow(changed, now.viewport);
+                Grow(changed, before.viewport);
+                continue;
+            }
+            for (std::size_t b = 0; b < now.batches.size(); ++b) {
+                if (now.batches[b] == before.batches[b] && now.parts[b] == before.parts[b]) continue;
+                Grow(changed, now.parts[b]);
+                Grow(changed, before.parts[b]);
+            }
+        }
+        changed = {std::max(changed.x, 0), std::max(changed.y, 0), std::min(changed.z, screen_.x),
+                   std::min(changed.w, screen_.y)};
+    }
+    std::swap(looks_, lastLooks_);
+    const bool anything = changed.x < changed.z && changed.y < changed.w;
+    if (anything) {
+        for (std::size_t i = 0; i < kept; ++i) DrawPass(*passes_[i], pictureFramebuffer_, &changed);
+        pictureWhole_ = true;
+        lastDrawn_ = changed;
+    }
+    if (!anything && !mustShow) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screen_.x, screen_.y, 0, 0, screen_.x, screen_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
 // Draws the chain of masks into the stencil, outermost first, each only where the ones outside it passed.
-void Renderer::ApplyMask(int mask, const Camera& camera) {
+void Renderer::ApplyMask(int mask, const Pass& pass) {
+    const Camera& camera = pass.camera;
     currentMask_ = mask;
     if (mask < 0) {
         glDisable(GL_STENCIL_TEST);
         return;
     }
-    auto masks = items_.Masks();
+    std::span<const MaskRecord> masks = pass.masks;
     std::vector<int> chain;
     for (int m = mask; m >= 0; m = masks[std::size_t(m)].parent) chain.push_back(m);
     std::reverse(chain.begin(), chain.end());
@@ -581,9 +822,9 @@ void Renderer::ApplyMask(int mask, const Camera& camera) {
         gl_->BindTexture(0, *(m.texture ? m.texture : white_.get()));
         glStencilFunc(GL_EQUAL, GLint(level), 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-        const auto [firstVertex, lastVertex] = maskVertices_[std::size_t(chain[level])];
+        const auto [firstVertex, lastVertex] = pass.maskVertices[std::size_t(chain[level])];
         glDrawRangeElements(GL_TRIANGLES, firstVertex, lastVertex, GLsizei(m.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(std::uintptr_t(maskOffsets_[std::size_t(chain[level])]) * 4));
+                            reinterpret_cast<void*>(std::uintptr_t(pass.maskOffsets[std::size_t(chain[level])]) * 4));
         ++stats_.drawCalls;
         ++stats_.maskDraws;
     }

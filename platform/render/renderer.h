@@ -130,16 +130,36 @@ class Renderer {
     // A 1x1 white texture, drawn where an item has no texture.
     const std::shared_ptr<Texture>& WhiteTexture() const { return white_; }
 
+    // Drawing only what changed, for a window whose screen often stands still. The cameras that draw to the screen
+    // then draw into a picture of the renderer's own, and only at FinishFrame: each batch is compared with the same
+    // batch of the frame before (its vertices, material, textures and mask, the camera's view), and only the part of
+    // the screen that the changed ones covered, then or now, is drawn again, then the picture is copied to the screen.
+    // The picture is the same to the pixel as one drawn whole. Cameras with a target draw at once, as ever.
+    void SetDrawChangesOnly(bool on);
+    bool DrawsChangesOnly() const { return changesOnly_; }
+    // Ends a frame begun with BeginFrame. Drawing only what changed, it draws the changed part and returns whether the
+    // screen must show a new picture: false when nothing changed and `mustShow` is false, and then the last picture
+    // on screen is still right and nothing needs presenting. Otherwise it returns true.
+    bool FinishFrame(bool mustShow);
+    // The screen's part that the last FinishFrame drew, (x0, y0, x1, y1) in pixels from the lower left; empty (x0 >=
+    // x1) when none.
+    glm::ivec4 LastDrawnPart() const { return lastDrawn_; }
+
   private:
     struct Batch;
+    struct Pass;
+    struct PassLook;
     class GlState;
+    void DrawPass(const Pass& pass, std::uint32_t framebuffer, const glm::ivec4* part);
+    void KeepPass(const Camera& camera, bool prepare);
+    void LookAt(const Pass& pass, PassLook& look) const;
     void BeginCopyRun();
     void CopyVertices(std::span<const std::uint32_t> indices, std::span<const Vertex> vertices);
     void DrawBatch(const Batch& batch, const Camera& camera);
     void DrawDrafts(std::uint32_t firstIndex, const Camera& camera);
     bool DefaultsDrawAlike() const;
     void SetEffectUniforms(const ProgramUniforms& program, const Material& material);
-    void ApplyMask(int mask, const Camera& camera);
+    void ApplyMask(int mask, const Pass& pass);
 
     DrawList items_;
     FrameStats stats_;
@@ -169,6 +189,19 @@ class Renderer {
     std::size_t vertexCapacity_ = 0;               // bytes allocated for the vertex buffer
     std::size_t indexCapacity_ = 0;                // bytes allocated for the index buffer
     int currentMask_ = -1;
+    // Drawing only what changed (SetDrawChangesOnly): the frame's screen passes, kept until FinishFrame (a pool:
+    // the first keptPasses_ are this frame's), what the last frame's looked like, and the picture they draw into.
+    bool changesOnly_ = false;
+    std::vector<std::unique_ptr<Pass>> passes_;
+    std::size_t keptPasses_ = 0;
+    std::vector<PassLook> lastLooks_;
+    std::vector<PassLook> looks_;
+    std::uint32_t pictureFramebuffer_ = 0;
+    std::uint32_t pictureColour_ = 0;
+    std::uint32_t pictureDepth_ = 0;
+    glm::ivec2 pictureSize_{0, 0};
+    bool pictureWhole_ = false;  // the picture holds the last frame's whole picture
+    glm::ivec4 lastDrawn_{0, 0, 0, 0};
 };
 
 }  // namespace plat::render

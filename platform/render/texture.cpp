@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -202,6 +203,7 @@ void HoldUndrawnTextureRelease(bool hold) {
 std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, TextureFilter filter) {
     if (width <= 0 || height <= 0) throw GraphicsError(fmt::format("bad texture size {}x{}", width, height));
     std::shared_ptr<Texture> t(new Texture());
+    t->MarkChanged();
     t->width_ = width;
     t->height_ = height;
     t->format_ = format;
@@ -227,6 +229,7 @@ std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureFilter fi
     if (image.Width() <= 0 || image.Height() <= 0)
         throw GraphicsError(fmt::format("bad texture size {}x{}", image.Width(), image.Height()));
     std::shared_ptr<Texture> t(new Texture());
+    t->MarkChanged();
     t->width_ = image.Width();
     t->height_ = image.Height();
     t->format_ = TextureFormat::Rgba8;
@@ -269,11 +272,18 @@ void Texture::ApplySampling() {
 void Texture::SetFilter(TextureFilter filter) {
     filter_ = filter;
     ApplySampling();
+    MarkChanged();
 }
 
 void Texture::SetWrap(TextureWrap wrap) {
     wrap_ = wrap;
     ApplySampling();
+    MarkChanged();
+}
+
+void Texture::MarkChanged() {
+    static std::atomic<std::uint64_t> stamps{0};
+    stamp_ = ++stamps;
 }
 
 void Texture::Update(int x, int y, const Image& image) {
@@ -292,6 +302,7 @@ void Texture::Update(int x, int y, int width, int height, const std::uint8_t* pi
         throw std::out_of_range(fmt::format("texture update {}x{} at {},{} leaves the {}x{} texture", width, height, x,
                                             y, width_, height_));
     if (width == 0 || height == 0) return;
+    MarkChanged();
     // Pixels changed after the upload are not what a refill makes: the texture keeps them from now on.
     UseTexture(*this);
     std::size_t stride = std::size_t(width) * BytesPerPixel(format_);

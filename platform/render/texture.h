@@ -40,6 +40,11 @@ class Texture {
 
     // The GL name; for the renderer only.
     std::uint32_t Handle() const { return handle_; }
+    // Changes whenever the pixels or the sampling may have changed, and is never the same for two textures, so that
+    // a picture drawn from the texture can tell whether it would look the same drawn again.
+    std::uint64_t Stamp() const { return stamp_; }
+    // For the renderer, when a camera has drawn into the texture.
+    void MarkChanged();
 
   private:
     Texture() = default;
@@ -51,6 +56,7 @@ class Texture {
     TextureFormat format_ = TextureFormat::Rgba8;
     TextureFilter filter_ = TextureFilter::Linear;
     TextureWrap wrap_ = TextureWrap::Clamp;
+    std::uint64_t stamp_ = 0;
 };
 
 // A colour texture with depth and stencil that a camera can draw into; its texture can then be drawn.

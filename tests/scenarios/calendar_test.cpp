@@ -3,11 +3,21 @@
 // that a second tap pays nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "framework/backend/identity/server_time.h"
+#include "framework/engine/particle_helpers.h"
 #include "game/app/app_resume_controller.h"
+#include "game/localization/lang.h"
+#include "game/meta/dice/info/shard_meter.h"
+#include "game/meta/hud/energy_bar.h"
 #include "game/meta/map/map_view.h"
 #include "game/player/player.h"
 #include "game/shop/boosters/booster_dialogs.h"
 #include "game/timed/calendar/calendar_dialog.h"
+#include "platform/ui/ui_text.h"
 #include "tests/scenarios/scenario_game.h"
 
 namespace {
@@ -71,6 +81,58 @@ TEST_F(CalendarRoad, AWaitingRewardOpensTheCalendarAsTheMapStarts) {
     Restart();
     EXPECT_FALSE(Open<CalendarDialog>()) << "a taken slot opened the calendar again";
     EXPECT_EQ(Record().resources.Gold(), 600);
+}
+
+// The week's second day pays energy and its fifth shards: the energy flies into its bar, counting it up, and the
+// shards fill their die's bar before the next reward's time is shown.
+TEST_F(CalendarRoad, EnergyFliesIntoItsBarAndShardsFillTheirDiesBar) {
+    WaitForLogin();
+    ASSERT_EQ(Play(FirstWinScript(language_)), 0) << out_.str();
+    SettleOnMap();
+    CountThroughTutorials();
+    Record().progression.SetProgress(ProgressionMode::Normal, 12);
+    const std::string open =
+        "wait Calendar\nframes 30\nswipe Menu right\nswipe Menu right\nframes 60\ntap Calendar\nwait Day1\nframes 30\n";
+    for (const int day : {2, 5}) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        auto serverTime = Root().TryGetInstance<kestrel::network::IServerTime>();
+        ASSERT_TRUE(serverTime);
+        // Yesterday's slot taken, today's waiting.
+        Record().dailyReward.CollectedCount = day - 1;
+        Record().dailyReward.Collected = serverTime->CurrentMillis() - 24LL * 3600 * 1000;
+        Record().energy = 5;
+        Save();
+        Restart();
+        ASSERT_EQ(Play(open), 0) << out_.str();
+        plat::Ref<CalendarDialog> dialog = Open<CalendarDialog>();
+        ASSERT_TRUE(dialog && dialog->shardMeter);
+        auto* bar = dynamic_cast<EnergyContainer*>(SceneService<IEnergyContainer>().Get());
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(Play("tap Day" + std::to_string(day) + "\n"), 0) << out_.str();
+        bool energyFlew = false;
+        std::string dieShown;
+        Until(
+            [&] {
+                energyFlew = energyFlew || (bar->energyParticles && bar->energyParticles->particleStream &&
+                                            bar->energyParticles->particleStream->IsActive());
+                if (dialog->shardMeter->GameObject().ActiveInHierarchy() && dieShown.empty()) {
+                    dieShown = dialog->shardMeter->DiceName();
+                    Shot("calendar_shards");
+                }
+                return Record().dailyReward.CollectedCount == day && dialog->nextReward &&
+                       !dialog->nextReward->Content().empty();
+            },
+            900);
+        ASSERT_EQ(Record().dailyReward.CollectedCount, day);
+        if (day == 2) {
+            EXPECT_GT(Record().energy, 5);
+            EXPECT_TRUE(energyFlew) << "the energy flew from the slot into its bar";
+        } else {
+            EXPECT_FALSE(dieShown.empty()) << "the die's bar showed the shards";
+        }
+        dialog->Close("Close");
+        Frames(30);
+    }
 }
 
 }  // namespace

@@ -713,7 +713,8 @@ TEST_F(FixedRolls, AThreeGoldDropComesToElevenAndReachesTheInventoryWhenThePause
 
 // The first monsters a player meets are moss slimes, which are armoured: their row shows a shield, not hearts, until
 // the armour is gone. A slime is squat, so it sits down in its frame rather than floating above an empty plate, and
-// that row stands on its crown, above its face, where it can be seen.
+// that row stands on its crown, above its face, where it can be seen: there it lies on the slime's own colours, so the
+// shield is drawn larger than a heart.
 TEST_F(FixedRolls, TheFirstSlimesSitInTheirFramesWithTheirShieldOnTheirCrown) {
     ASSERT_EQ(Play("level Level03 Knight\n"), 0) << out_.str();
     ASSERT_TRUE(Until([&] { return RollAwaited(); }, 1800)) << "the first roll is not awaited";
@@ -737,9 +738,15 @@ TEST_F(FixedRolls, TheFirstSlimesSitInTheirFramesWithTheirShieldOnTheirCrown) {
         auto icon = shield->Child(0).GameObject().GetComponent<plat::SpriteRenderer>();
         ASSERT_TRUE(icon);
         EXPECT_TRUE(icon->Shown()) << "the armour's shield is not shown";
+        const float shieldWidth = icon->Sprite()->WorldSize().x * icon->GameObject().Transform().LossyScale().x;
         for (int i = 0; i < health->ChildCount(); ++i)
-            if (auto heart = health->Child(i).GameObject().GetComponent<plat::SpriteRenderer>())
+            if (auto heart = health->Child(i).GameObject().GetComponent<plat::SpriteRenderer>()) {
                 EXPECT_FALSE(heart->Shown()) << "hearts show beside the armour";
+                // It stands on the slime's own body, so it is drawn larger than a heart, which stands clear of it.
+                const float heartWidth =
+                    heart->Sprite()->WorldSize().x * heart->GameObject().Transform().LossyScale().x;
+                EXPECT_GE(shieldWidth, 1.4f * heartWidth) << "the shield is no larger than a heart";
+            }
         // On the crown, above the eyes, which lie at about half the picture's height above the feet.
         EXPECT_GE((shield->Position().y - feet) / (top - feet), 0.55f)
             << "the shield lies on the slime's face: " << feet << " " << top << " " << shield->Position().y;

@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "game/dice/dice_stage.h"
+#include "game/localization/lang.h"
+#include "game/meta/dice/info/shard_meter.h"
 #include "game/player/player.h"
 #include "game/quests/quest_service.h"
+#include "game/timed/patrols/patrol_feature.h"
 #include "game/timed/patrols/screens/patrol_menu.h"
 #include "game/timed/patrols/screens/patrol_reward_dialog.h"
 #include "game/tutorials/meta/meta_tutorial_helpers.h"
@@ -171,6 +175,72 @@ TEST_F(PatrolRoad, APatrolThatEarnedNoChestPaysItsExperienceAndTheDialogClosesIt
     EXPECT_GT(Record().experience, xp);
     EXPECT_EQ(QuestProgress(), quest + 1);
     EXPECT_FALSE((*Record().patrolState)[0].IsActivated());
+}
+
+TEST_F(PatrolRoad, TwoShardChestsOpenedTogetherFillTheMeterOneAfterTheOtherEachFromWhereTheLastEnded) {
+    ReturnWithPatrol();
+    // Every chest of this road holds shards.
+    auto feature = Root().TryGetInstance<plat::Promise<plat::Ref<IPatrolFeature>>>();
+    ASSERT_TRUE(feature && feature->IsResolved());
+    auto* patrols = dynamic_cast<PatrolFeature*>(std::get<0>(feature->Result()).Get());
+    ASSERT_TRUE(patrols);
+    std::erase_if(patrols->rewards, [](const WeightedReward& entry) { return entry.value.type != RewardType::Shard; });
+    ASSERT_FALSE(patrols->rewards.empty());
+    Choose(1, "FireElemental");
+    Choose(2, "Mermaid");
+    ASSERT_EQ(Play("tap Patrol1/Available/Foot/Start\nframes 60\nclock 1900\nframes 90\n"), 0) << out_.str();
+    ASSERT_EQ(Play("tap Patrol1/Available/Foot/Claim\nwait Chest2\nframes 60\n"), 0) << out_.str();
+    plat::Ref<PatrolRewardDialog> dialog = Open<PatrolRewardDialog>();
+    ASSERT_TRUE(dialog && dialog->shardMeter);
+    std::vector<PatrolChestReward> rewards;
+    for (const auto& mediator : dialog->GameObject().GetComponents<PatrolRewardDialogMediator>())
+        if (mediator->Collecting()) rewards = mediator->Rewards();
+    ASSERT_EQ(rewards.size(), 2u);
+    // What the meter shows, frame by frame: each die it names in turn, with the amount it started that die from.
+    struct Fill {
+        std::string name;
+        int start = 0;
+        int frames = 0;
+    };
+    std::vector<Fill> fills;
+    ASSERT_EQ(Play("tap Chest1\nframes 5\ntap Chest2\n"), 0) << out_.str();
+    Until(
+        [&] {
+            ShardMeter& meter = *dialog->shardMeter;
+            if (meter.GameObject().ActiveInHierarchy()) {
+                if (fills.empty() || fills.back().name != meter.DiceName()) {
+                    fills.push_back({meter.DiceName(), meter.Amount(), 0});
+                    if (fills.size() == 1) Shot("patrol_reward_dialog_shards");
+                }
+                ++fills.back().frames;
+            }
+            return !Open<PatrolRewardDialog>();
+        },
+        1800);
+    EXPECT_FALSE(Open<PatrolRewardDialog>());
+    // The chests' dice in the order they were opened, one fill each; a die twice in a row is one long fill.
+    plat::Ref<ILang> lang = Root().GetInstance<ILang>();
+    std::vector<Fill> expected;
+    // Every chest's shards are in the record since the claim: each die stood below its total by what it won here.
+    std::map<std::string, int> drawn;
+    for (const PatrolChestReward& reward : rewards) {
+        ASSERT_TRUE(reward.dice);
+        std::shared_ptr<Harrowdel::Dice> die = Record().FindDice(*reward.dice, false);
+        ASSERT_TRUE(die) << *reward.dice;
+        drawn.try_emplace(*reward.dice, die->Shards());
+        drawn[*reward.dice] -= reward.amount;
+    }
+    for (const PatrolChestReward& reward : rewards) {
+        const std::string name = lang->Get(*reward.dice);
+        if (expected.empty() || expected.back().name != name) expected.push_back({name, drawn[*reward.dice], 0});
+        drawn[*reward.dice] += reward.amount;
+    }
+    ASSERT_EQ(fills.size(), expected.size()) << "each die's fill waits until the one before it has hidden";
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        EXPECT_EQ(fills[i].name, expected[i].name);
+        EXPECT_EQ(fills[i].start, expected[i].start) << fills[i].name << " fills from where it stood before its chest";
+        EXPECT_GT(fills[i].frames, 20) << fills[i].name << " was shown long enough to be seen";
+    }
 }
 
 TEST_F(PatrolRoad, ARerollChangesTheLengthOnceABoughtSlotOpensAndABoosterSlotWaitsForItsBooster) {

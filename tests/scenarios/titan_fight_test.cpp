@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/backend/identity/server_time.h"
 #include "game/guilds/screens/guild_dialog.h"
 #include "game/guilds/screens/guild_join_dialog.h"
 #include "game/guilds/screens/guild_list_items.h"
@@ -16,11 +17,15 @@
 #include "game/level/core/swipe_roller.h"
 #include "game/level/core/titan_recorder.h"
 #include "game/popdown/pop_down_text.h"
+#include "game/quests/quest_service.h"
+#include "game/timed/patrols/screens/patrol_reward_dialog.h"
 #include "game/titans/screens/titan_level_run.h"
+#include "game/titans/screens/titan_reward.h"
 #include "game/titans/screens/titan_tab.h"
 #include "game/titans/titans_service.h"
 #include "platform/device/data_directory.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_text.h"
 #include "tests/scenarios/guild_game.h"
 
@@ -103,6 +108,65 @@ TEST_F(TitanFight, TheFightsDamageReachesTheGuildmatesTitanTab) {
     EXPECT_TRUE(Until(read, 600)) << "first: " << shown["1."] << ", second: " << shown["2."];
     EXPECT_EQ(shown["2."], "0 damage") << "the guildmate has not fought";
     Shot("titan-fight-guildmate");
+}
+
+// The chests of a won battle, opened directly once the guild's first titan stands, as nothing in the game opens
+// them: every chest is paid and the battle marked rewarded as the dialog opens, the titan tier quest rises to the
+// titan's stars, and the dialog closes by itself once each chest has been tapped open and shown its reward.
+TEST_F(TitanFight, AWonBattlesChestsArePaidAsTheyShowAndOpenAtATap) {
+    Return();
+    FoundGuild("Oak Wardens");
+    OpenTitanTab();
+    TitanInstancePtr titan = Titan();
+    ASSERT_TRUE(titan);
+    auto service = Root().GetInstance<ITitansService>();
+    TitanBattleStatus status;
+    status.id = titan->BattleId();
+    status.hp = titan->TotalHitPoints();
+    status.dmg = status.hp;
+    status.clanScore = service->ClanScore();
+    status.createdTime = kestrel::util::TimeUtil::DateTimeToUnixTimestamp(
+        Root().GetInstance<kestrel::network::IServerTime>()->CurrentTime());
+    Record().lastAttemptedTitan = status.id;
+    auto quests = Root().GetInstance<IQuestService>();
+    const int tierBefore = quests->GetProgress("titi");
+    const int goldBefore = Record().resources.Gold(), diamondsBefore = Record().resources.Diamonds();
+
+    SceneService<ITitanRewardDialog>()->DirectOpen(status);
+    ASSERT_TRUE(Until([this] { return Open<TitanRewardDialog>() != nullptr; }, 300));
+    plat::Ref<TitanRewardDialog> dialog = Open<TitanRewardDialog>();
+    auto mediator = dialog->GameObject().GetComponent<TitanRewardDialogMediator>();
+    ASSERT_TRUE(mediator);
+    const std::vector<TitanReward> chests = mediator->ChestRewards();
+    ASSERT_GE(chests.size(), 1u);
+    ASSERT_LE(chests.size(), 5u);
+    int gold = 0, diamonds = 0;
+    for (const TitanReward& chest : chests) {
+        if (chest.rewardType == RewardType::Gold) gold += chest.amount;
+        if (chest.rewardType == RewardType::Diamond) diamonds += chest.amount;
+        if (chest.rewardType == RewardType::Shard) EXPECT_FALSE(chest.dice.empty()) << "a shard chest names its dice";
+    }
+    EXPECT_EQ(Record().resources.Gold(), goldBefore + gold) << "the chests' gold is paid before any opens";
+    EXPECT_EQ(Record().resources.Diamonds(), diamondsBefore + diamonds);
+    EXPECT_EQ(Record().lastRewardTitan, std::optional<std::string>(status.id));
+    const int stars = titan->Tier()->Stars();
+    EXPECT_EQ(quests->GetProgress("titi"), std::max(tierBefore, stars));
+
+    ASSERT_TRUE(Until([&] { return dialog->Chests().size() == chests.size(); }, 120)) << "one chest per reward";
+    for (const auto& chest : dialog->Chests())
+        ASSERT_TRUE(Until([&] { return chest->button->Interactable(); }, 300)) << "a chest never stands";
+    Shot("titan-reward-chests");
+    for (const auto& chest : dialog->Chests()) {
+        const std::string slot = chest->GameObject().Transform().Parent()->GameObject().Name();
+        ASSERT_EQ(
+            Play("tap TitanRewardDialog/Content/Chests/" + slot + "/" + chest->GameObject().Name() + "\nframes 20\n"),
+            0)
+            << out_.str();
+    }
+    Shot("titan-reward-opened");
+    EXPECT_TRUE(Until([this] { return Open<TitanRewardDialog>() == nullptr; }, 1200))
+        << "the dialog stays after its last chest";
+    EXPECT_EQ(Record().resources.Gold(), goldBefore + gold) << "opening the chests pays nothing more";
 }
 
 // The guild's entry lesson: at the progress at which guilds unlock, the hand points at the menu's guild entry,

@@ -4,7 +4,9 @@
 
 #include "framework/core/log.h"
 #include "framework/core/promise_util.h"
+#include "game/dice/dice_badge.h"
 #include "game/localization/lang.h"
+#include "game/meta/dice/info/shard_meter.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resolved_promise.h"
 #include "platform/scene/game_object.h"
@@ -23,8 +25,8 @@ namespace Harrowdel {
 PLAT_REGISTER(DailyRewardSlot, kestrel::engine::EngineComponent, passedAlpha, todayColor, backgroundImage, banner,
               dayLabel, rewardImage, amount, button, collectable, collectableNotification, collected, boosterMarker);
 PLAT_REGISTER(CalendarDialog, Dialog, grid, gridGroup, slotPrototype, nextReward, activeBoosterRoot,
-              inactiveBoosterRoot, boosterDurationLabel, boosterButton, boosterSticker, freeHunt, energySprite,
-              goldSprite, diamondSprite, freeGachaSprite, xpSprite, shardSprite, banners);
+              inactiveBoosterRoot, boosterDurationLabel, boosterButton, boosterSticker, freeHunt, shardMeter,
+              energySprite, goldSprite, diamondSprite, freeGachaSprite, xpSprite, shardSprite, banners);
 PLAT_REGISTER(CalendarDialogMediator, plat::Component);
 PLAT_REGISTER(CalendarButton, kestrel::engine::EngineComponent, button, hudNotification);
 PLAT_REGISTER(CalendarButtonMediator, plat::Component);
@@ -54,6 +56,10 @@ void DailyRewardSlot::SetDay(int day, std::string label, plat::render::SpriteRef
 
 void DailyRewardSlot::SetReward(const DailyReward& reward, plat::render::SpriteRef picture) {
     reward_ = reward;
+    if (rewardImage && picture.sprite) rewardImage->SetSprite(picture);
+}
+
+void DailyRewardSlot::SetPicture(plat::render::SpriteRef picture) {
     if (rewardImage && picture.sprite) rewardImage->SetSprite(picture);
 }
 
@@ -168,6 +174,7 @@ plat::Ref<plat::Promise<>> CalendarDialogMediator::OnPreOpen(bool reshow) {
     } else {
         StartNextRewardTimer();
     }
+    if (view->shardMeter) view->shardMeter->GameObject().SetActive(false);
     if (view->boosterButton) {
         view->boosterButton->onClick.RemoveAllListeners();
         view->boosterButton->onClick.AddListener(this, &CalendarDialogMediator::OpenBoosterDialog);
@@ -300,7 +307,7 @@ void CalendarDialogMediator::Collect(plat::Ref<DailyRewardSlot> slot) {
         const int before = bar ? bar->Amount() : 0;
         service = Calendar->Collect(day, reward, dice);
         if (bar) bar->SetAmount(before);
-        animation = Animate(*slot, paid);
+        animation = Animate(*slot, paid, dice);
     }
     auto both = kestrel::promise::PromiseUtil::All({service, animation});
     both->Then(this, [this] {
@@ -323,9 +330,23 @@ void CalendarDialogMediator::Collect(plat::Ref<DailyRewardSlot> slot) {
     });
 }
 
-plat::Ref<plat::Promise<>> CalendarDialogMediator::Animate(DailyRewardSlot& slot, int paid) {
+plat::Ref<plat::Promise<>> CalendarDialogMediator::Animate(DailyRewardSlot& slot, int paid,
+                                                           const std::optional<std::string>& dice) {
     const glm::vec3 origin = slot.RewardOrigin();
     switch (slot.Reward().Type()) {
+        case RewardType::Energy:
+            if (EnergyBar) return EnergyBar->AddEnergy(paid, origin, nullptr);
+            break;
+        case RewardType::Shard:
+            if (!dice || dice->empty()) break;
+            if (AvailableDice)
+                if (plat::render::SpriteLibrary* sprites = plat::render::SpriteLibrary::Current()) {
+                    const std::string badge =
+                        GachaBadgeOf(*AvailableDice, Resources ? Resources.Get().Get() : nullptr, *dice);
+                    if (!badge.empty()) slot.SetPicture(sprites->Find(badge));
+                }
+            if (view->shardMeter) return view->shardMeter->Collect(*dice, paid, 0);
+            break;
         case RewardType::Gold:
             if (GoldResource) return GoldResource->AddFrom(paid, origin);
             break;

@@ -9,10 +9,12 @@
 
 #include "framework/engine/component.h"
 #include "framework/engine/view_mediator.h"
+#include "framework/io/resource_manager.h"
 #include "framework/util/countdown.h"
 #include "game/dialogs/dialog_mediator.h"
 #include "game/dialogs/dialog_proxy.h"
 #include "game/dialogs/direct_open_dialog.h"
+#include "game/dice/available_dice.h"
 #include "game/meta/core/main_menu.h"
 #include "game/player/sync/resource_container.h"
 #include "game/shop/boosters/boosters.h"
@@ -33,6 +35,7 @@ class Text;
 namespace Harrowdel {
 
 class ILang;
+class ShardMeter;
 
 // One day of the grid: its banner with the day, the reward's picture and amount, and its marks.
 class DailyRewardSlot : public kestrel::engine::EngineComponent {
@@ -58,6 +61,8 @@ class DailyRewardSlot : public kestrel::engine::EngineComponent {
 
     void SetDay(int day, std::string label, plat::render::SpriteRef bannerSprite);
     void SetReward(const DailyReward& reward, plat::render::SpriteRef picture);
+    // A shard slot shows the die its shards went to.
+    void SetPicture(plat::render::SpriteRef picture);
     void SetAmount(int value, bool boosted);
     void SetState(bool today, bool passed, bool collectableNow, bool boosterActive);
     glm::vec3 RewardOrigin() const;
@@ -88,6 +93,8 @@ class CalendarDialog : public DirectOpenDialog<bool>, public ICalendarDialog {
     plat::Ref<plat::Button> boosterButton;
     plat::Ref<plat::GameObject> boosterSticker;
     plat::Ref<FreeHuntReward> freeHunt;
+    // A collected slot's shards fill their die's bar here.
+    plat::Ref<ShardMeter> shardMeter;
     plat::render::SpriteRef energySprite;
     plat::render::SpriteRef goldSprite;
     plat::render::SpriteRef diamondSprite;
@@ -127,6 +134,9 @@ class CalendarDialogMediator : public DialogMediator<CalendarDialog> {
     plat::InjectOptional<ResourcesChangedSignal> ResourcesChanged;
     plat::InjectOptional<EnergyChangedSignal> EnergyChanged;
     plat::InjectOptional<kestrel::sync::ISyncable<Player>> Player;
+    plat::InjectOptional<IEnergyContainer> EnergyBar;
+    plat::InjectOptional<IAvailableDice> AvailableDice;
+    plat::InjectOptional<kestrel::io::IRootResourceManager> Resources;
 
     plat::Ref<plat::Promise<>> OnPreOpen(bool reshow) override;
     const std::vector<plat::Ref<DailyRewardSlot>>& Slots() const { return slots_; }
@@ -142,7 +152,7 @@ class CalendarDialogMediator : public DialogMediator<CalendarDialog> {
     void SetSlotStates();
     void OnSlotClicked(plat::Ref<DailyRewardSlot> slot);
     void Collect(plat::Ref<DailyRewardSlot> slot);
-    plat::Ref<plat::Promise<>> Animate(DailyRewardSlot& slot, int paid);
+    plat::Ref<plat::Promise<>> Animate(DailyRewardSlot& slot, int paid, const std::optional<std::string>& dice);
     void StartNextRewardTimer();
     void CancelTimer();
     void OpenBoosterDialog();

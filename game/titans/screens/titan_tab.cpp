@@ -19,6 +19,7 @@
 #include "game/social/social_service.h"
 #include "game/titans/screens/titan_level_run.h"
 #include "game/titans/screens/titan_report.h"
+#include "game/titans/screens/titan_reward.h"
 #include "game/titans/titan_level.h"
 #include "platform/core/reflect.h"
 #include "platform/render/sprite_library.h"
@@ -36,14 +37,16 @@ PLAT_REGISTER(GuildTitanTabMediator, plat::Component);
 
 namespace {
 
-// The titan tab's mediator, the balancer it sets and the battle report, in the meta scene where the guild dialog
-// opens.
+// The titan tab's mediator, the balancer it sets, the battle report and the battle's chests, in the meta scene where
+// the guild dialog opens.
 void BindTitanTab(AbstractSceneContext& context, DialogBinder& dialogs) {
     kestrel::context::GameContext& game = context;
     game.Mediation().Bind<GuildTitanTab>().To<GuildTitanTabMediator>();
     game.Injection().Bind<ITitanLevelBalancer>().To<TitanLevelBalancer>().ToSingleton();
     dialogs.BindDialog<ITitanReportDialog, TitanReportDialog, TitanReportDialogMediator, TitanReportDialogProxy>(
         "Dialogs/Guilds/TitanReportDialog");
+    dialogs.BindDialog<ITitanRewardDialog, TitanRewardDialog, TitanRewardDialogMediator, TitanRewardDialogProxy>(
+        "Dialogs/Guilds/TitanRewardDialog");
 }
 
 SceneExtensionRegistrar titanTab("Meta", &BindTitanTab);

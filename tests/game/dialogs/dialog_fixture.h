@@ -26,6 +26,7 @@
 #include "game/dialogs/dialog_stack.h"
 #include "game/dialogs/direct_open_dialog.h"
 #include "game/dialogs/overlay.h"
+#include "game/guilds/guild.h"
 #include "game/level/views/monster_view.h"
 #include "game/localization/lang.h"
 #include "game/player/player.h"
@@ -206,6 +207,8 @@ struct DialogsContext : kestrel::context::GameContext {
 
 // The built game data: fonts and art.
 std::filesystem::path DataDir();
+// A titan battle that the guild won or lost, for the chests' dialog.
+TitanBattleStatus ProbeTitanBattle(bool victory);
 
 class DialogFixture : public ::testing::Test {
   public:

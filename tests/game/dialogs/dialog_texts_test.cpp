@@ -43,6 +43,7 @@
 #include "game/shop/purchase/pending_purchase_dialog.h"
 #include "game/timed/bulletin/bulletin_board.h"
 #include "game/timed/calendar/calendar_dialog.h"
+#include "game/titans/screens/titan_reward.h"
 #include "game/tournaments/screens/friends_leaderboard_dialog.h"
 #include "game/tournaments/screens/highscore_dialog.h"
 #include "platform/scene/rect_transform.h"
@@ -296,6 +297,9 @@ std::vector<DialogRow> MakeDialogs() {
         Row<IRulesDialog, RulesDialogProxy>("rules", TournamentRulesArgs()),
         Row<IPauseMenu, PauseMenuProxy>("pause menu"),
         Row<IBannerSelectDialog, BannerSelectDialogProxy>("banner select"),
+        // A titan battle's five chests, won and lost.
+        Row<ITitanRewardDialog, TitanRewardDialogProxy>("titan reward victory", ProbeTitanBattle(true)),
+        Row<ITitanRewardDialog, TitanRewardDialogProxy>("titan reward defeat", ProbeTitanBattle(false)),
         {"occupant info",
          [](DialogFixture& f) { return f.Get<IOccupantInfoDialog>()->DirectOpen(HeartbreakerVampire(f)); },
          [](DialogFixture& f) -> plat::GameObject* {
@@ -677,6 +681,34 @@ std::vector<std::string> TranslatedLanguages() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Translations, NoticePagesTest, ::testing::ValuesIn(TranslatedLanguages()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The dice card's level-up button under a player-level cap says what level the die waits for on the one line its
+// button holds, in every table, on the shortest screen: the general check above opens the card with nothing capped.
+class DiceCardCapTest : public DialogFixture, public ::testing::WithParamInterface<std::string> {
+  protected:
+    DiceCardCapTest() : DialogFixture(kScreens[2].size, GetParam()) {}
+};
+
+TEST_P(DiceCardCapTest, TheLevelCapStandsWholeInItsButton) {
+    Get<IDiceInfoDialog>()->DirectOpen(Harrowdel::DiceInfo());
+    Frames(4);
+    auto dialog = plat::Cast<DiceInfoDialogProxy>(Get<IDiceInfoDialog>())->Instance();
+    ASSERT_TRUE(dialog && dialog->LevelUp() && dialog->playerLevelCapText);
+    for (int level : {2, 9}) {
+        dialog->SetLevelUpButtonActive(true, true, level);
+        Frames(2);
+        const plat::TextLayout* layout = dialog->playerLevelCapText->Layout();
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->lines.size(), 1u) << dialog->playerLevelCapText->VisibleText();
+        auto corners = dynamic_cast<plat::RectTransform&>(dialog->GameObject().Transform()).WorldCorners();
+        for (const std::string& problem :
+             TextProblems(dialog->LevelUp()->GameObject(), glm::vec2(corners[0]), glm::vec2(corners[2])))
+            ADD_FAILURE() << problem;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, DiceCardCapTest, ::testing::ValuesIn(Languages()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

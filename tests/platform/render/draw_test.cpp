@@ -3,6 +3,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -641,6 +642,87 @@ TEST_F(DrawTest, PreparedDrawsLeaveThePictureAsItIs) {
         EXPECT_TRUE(states.insert(state(*sample)).second) << "one texture for each state";
     }
     for (const auto& texture : {pot, potToo, npot, coverage, mipmapped}) EXPECT_TRUE(states.contains(state(*texture)));
+}
+
+// A window's renderer draws again only what changed: each frame of a little scene (a textured square, two plain ones,
+// one under a mask, a line) looks to the pixel as the same frame drawn whole, a frame that changed nothing draws
+// nothing, and a change draws only around where the changed item was and is.
+TEST_F(DrawTest, DrawingOnlyWhatChangedLooksAsTheWholePictureAndDrawsOnlyAroundTheChange) {
+    Image checks(2, 2, {255, 255, 0, 255});
+    checks.Fill({0, 0, 1, 1}, {0, 255, 255, 255});
+    auto texture = Texture::FromImage(checks, TextureFilter::Nearest);
+    auto tinted = Material::Make(ShaderKind::Sprite);
+    struct Scene {
+        const char* name;
+        glm::vec2 moving{20, 20};
+        Color tint{1, 1, 1, 1};
+        bool repaint = false;  // new pixels in the texture
+        float maskX = -25;
+        bool drawsSomething = true;
+        // What must stay outside the part drawn again, a pixel from the lower left; x < 0 for none.
+        glm::ivec2 untouched{-1, -1};
+    };
+    const Scene scenes[] = {
+        {"first", {20, 20}, {1, 1, 1, 1}, false, -25, true},
+        {"the same again", {20, 20}, {1, 1, 1, 1}, false, -25, false},
+        {"a square moved", {24, 18}, {1, 1, 1, 1}, false, -25, true, {10, 10}},
+        {"a material changed", {24, 18}, {1, 0.5f, 0.5f, 1}, false, -25, true, {90, 90}},
+        {"a texture changed", {24, 18}, {1, 0.5f, 0.5f, 1}, true, -25, true, {90, 90}},
+        {"a mask moved", {24, 18}, {1, 0.5f, 0.5f, 1}, true, -20, true},
+        {"nothing again", {24, 18}, {1, 0.5f, 0.5f, 1}, false, -20, false},
+    };
+    Renderer changesOnly;
+    changesOnly.SetDrawChangesOnly(true);
+    auto add = [&](Renderer& to, const Scene& scene) {
+        to.BeginFrame(device->DrawableSize());
+        MaskItem mask;
+        mask.transform = glm::translate(glm::mat4(1.0f), glm::vec3(scene.maskX, -25, 0));
+        mask.size = {20, 20};
+        int maskId = to.Items().AddMask(mask);
+        SpriteItem under = Square({-25, -25}, 30, {0, 1, 0, 1});
+        under.mask = maskId;
+        to.Items().AddSprite(under);
+        SpriteItem still = Square({-30, 30}, 20, {1, 0, 0, 1});
+        to.Items().AddSprite(still);
+        SpriteItem moving = Square(scene.moving, 16, {1, 1, 1, 1});
+        moving.texture = texture.get();
+        to.Items().AddSprite(moving);
+        SpriteItem tint = Square({30, -30}, 16, {1, 1, 1, 1});
+        tint.material = tinted.get();
+        to.Items().AddSprite(tint);
+        const std::vector<glm::vec3> points = {{-40, 0, 0}, {0, 10, 0}};
+        LineItem line;
+        line.points = points;
+        line.startWidth = line.endWidth = 3.0f;
+        line.startColor = line.endColor = {0, 0, 1, 1};
+        to.Items().AddLine(line);
+        to.Render(camera);
+    };
+    auto pixels = [](const Image& image) {
+        return std::vector<std::uint8_t>(image.Data(), image.Data() + image.Width() * image.Height() * 4);
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        tinted->SetColor("_Color", scene.tint);
+        if (scene.repaint) texture->Update(0, 0, 1, 1, std::array<std::uint8_t, 4>{255, 0, 255, 255}.data());
+        add(changesOnly, scene);
+        EXPECT_EQ(changesOnly.FinishFrame(false), scene.drawsSomething);
+        const glm::ivec4 part = changesOnly.LastDrawnPart();
+        EXPECT_EQ(part.x < part.z, scene.drawsSomething);
+        if (scene.untouched.x >= 0) {
+            EXPECT_FALSE(scene.untouched.x >= part.x && scene.untouched.x < part.z && scene.untouched.y >= part.y &&
+                         scene.untouched.y < part.w)
+                << "drawn again: " << part.x << "," << part.y << " to " << part.z << "," << part.w;
+        }
+        // The same frame once more, which must show (as a screenshot's does) though it changes nothing.
+        add(changesOnly, scene);
+        EXPECT_TRUE(changesOnly.FinishFrame(true));
+        EXPECT_GE(changesOnly.LastDrawnPart().x, changesOnly.LastDrawnPart().z);
+        const Image kept = device->Screenshot();
+        add(*renderer, scene);
+        EXPECT_TRUE(renderer->FinishFrame(false));
+        EXPECT_EQ(pixels(kept), pixels(device->Screenshot()));
+    }
 }
 
 }  // namespace

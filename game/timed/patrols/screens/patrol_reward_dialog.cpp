@@ -5,6 +5,7 @@
 
 #include "framework/core/log.h"
 #include "game/localization/lang.h"
+#include "game/meta/dice/info/shard_meter.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resolved_promise.h"
 #include "platform/render/sprite_library.h"
@@ -21,7 +22,7 @@ PLAT_REGISTER(RewardChest, kestrel::engine::EngineComponent, pedestal, chest, bu
               diamondColor, amountMovement, goldSprite, diamondSprite, shardsContainer, diceBadge, diceName,
               shardAmount);
 PLAT_REGISTER(PatrolRewardDialog, Dialog, treasureSlotPrefab, treasureRows, treasuresPerRow, treasureAppearDuration,
-              treasureAppearDelay, xpSource, xpAmount, patrolName);
+              treasureAppearDelay, xpSource, xpAmount, patrolName, shardMeter, hint);
 PLAT_REGISTER(PatrolRewardDialogMediator, plat::Component);
 
 namespace {
@@ -97,6 +98,8 @@ void PatrolRewardDialog::ClearTreasures() {
         if (treasure) treasure->GameObject().DestroyImmediate();
     treasures_.clear();
     if (treasureSlotPrefab) treasureSlotPrefab->GameObject().SetActive(false);
+    if (shardMeter) shardMeter->GameObject().SetActive(false);
+    if (hint) hint->SetActive(true);
 }
 
 plat::Ref<RewardChest> PatrolRewardDialog::AddTreasure(int n, std::function<void(plat::Ref<RewardChest>)> onAppeared) {
@@ -145,6 +148,8 @@ plat::Ref<plat::Promise<>> PatrolRewardDialogMediator::OnPreOpen(bool reshow) {
     const int slot = view->Slot();
     view->ClearTreasures();
     rewards_.clear();
+    shardsQueued_.clear();
+    shardQueue_ = plat::ResolvedPromise();
     collectedCount_ = 0;
     xpCollected_ = false;
     xp_ = 0;
@@ -166,6 +171,7 @@ plat::Ref<plat::Promise<>> PatrolRewardDialogMediator::OnPreOpen(bool reshow) {
     if (XpContainer) xpHeld_ = XpContainer->HoldBack(xp_);
     xpLevelUp_ = Experience->AddExperience(xp_, false);
     for (int i = 0; i < chests; ++i) rewards_.push_back(Patrols->GiveChestReward());
+    shardsQueued_.assign(rewards_.size(), false);
     if (QuestService) QuestService->Progress("pt");
     Patrols->MarkClaimed(slot);
     // The bars count the chests' gold and diamonds up as they fly in.
@@ -226,7 +232,7 @@ void PatrolRewardDialogMediator::OpenChest(plat::Ref<RewardChest> chest, int n) 
                 const std::string name = reward.dice.value_or("");
                 chest->ShowShardBonus(PatrolDiePortrait(Dice.Get().Peek(), name), Lang ? Lang->Get(name) : name,
                                       reward.amount);
-                shown = plat::ResolvedPromise();
+                shown = QueueShards(n);
                 break;
             }
             default:
@@ -241,6 +247,33 @@ void PatrolRewardDialogMediator::OpenChest(plat::Ref<RewardChest> chest, int n) 
             ChestDone();
         });
     });
+}
+
+plat::Ref<plat::Promise<>> PatrolRewardDialogMediator::QueueShards(int n) {
+    const auto index = static_cast<std::size_t>(n);
+    const PatrolChestReward& reward = rewards_[index];
+    if (!view->shardMeter || !reward.dice || index >= shardsQueued_.size()) return plat::ResolvedPromise();
+    shardsQueued_[index] = true;
+    // Every chest's shards are already in the die's record: the meter starts below them by the shards of this die
+    // that chests not yet opened still hold, so that each fill takes up where the one before it ended.
+    int pending = 0;
+    for (std::size_t i = 0; i < rewards_.size(); ++i)
+        if (!shardsQueued_[i] && rewards_[i].rewardType == RewardType::Shard && rewards_[i].dice == reward.dice)
+            pending += rewards_[i].amount;
+    auto filled = plat::MakePromise<>();
+    plat::Ref<ShardMeter> meter = view->shardMeter;
+    const std::string die = *reward.dice;
+    const int amount = reward.amount;
+    shardQueue_->Finally(this, [this, meter, die, amount, pending, filled] {
+        if (!view.IsReadable() || !meter) {
+            filled->Resolve();
+            return;
+        }
+        if (view->hint) view->hint->SetActive(false);
+        meter->Collect(die, amount, pending)->Finally(this, [filled] { filled->Resolve(); });
+    });
+    shardQueue_ = filled;
+    return filled;
 }
 
 void PatrolRewardDialogMediator::ChestDone() {

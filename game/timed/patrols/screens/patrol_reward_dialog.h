@@ -29,6 +29,7 @@ class Transform;
 namespace Harrowdel {
 
 class ILang;
+class ShardMeter;
 
 class IRewardChest {
   public:
@@ -78,6 +79,10 @@ class PatrolRewardDialog : public DirectOpenDialog<int>, public IPatrolRewardDia
     plat::Ref<plat::GameObject> xpSource;
     plat::Ref<plat::Text> xpAmount;
     plat::Ref<plat::Text> patrolName;
+    // Fills up with a die's shards as its chest opens, one die after another, in the place of the hint to open the
+    // chests.
+    plat::Ref<ShardMeter> shardMeter;
+    plat::Ref<plat::GameObject> hint;
 
     int Slot() const { return slot_; }
     const std::vector<plat::Ref<RewardChest>>& Treasures() const { return treasures_; }
@@ -119,8 +124,13 @@ class PatrolRewardDialogMediator : public DialogMediator<PatrolRewardDialog> {
     void OpenChest(plat::Ref<RewardChest> chest, int n);
     void ChestDone();
     void CollectExperience();
+    // The meter's fill for chest n, after every fill queued before it.
+    plat::Ref<plat::Promise<>> QueueShards(int n);
 
     std::vector<PatrolChestReward> rewards_;
+    // Whether the meter has been given each chest's shards; the last fill queued.
+    std::vector<bool> shardsQueued_;
+    plat::Ref<plat::Promise<>> shardQueue_;
     std::shared_ptr<XpModifier> xpHeld_;
     ExperienceLevelUpInfo xpLevelUp_;
     int xp_ = 0;

@@ -90,19 +90,26 @@ TEST_F(DailyLevels, AWonSlotRestsThenTheNextOpensOnTheSameLevelAndMidnightBrings
     ASSERT_TRUE(win->resourceBonusChest && win->resourceBonusChest->claimButton->Interactable());
     EXPECT_FALSE(daily->Claimed());
     const DailyLevelReward kind = DailyLevelWinDialogMediator::RewardKind(*daily->DailyLevelParams);
-    ASSERT_NE(kind, DailyLevelReward::Shards) << "the first slot pays gold or diamonds";
-    const bool paysGold = kind == DailyLevelReward::Gold;
-    plat::Ref<IHideableSingleResource> counter =
-        HideableResources::Find(paysGold ? ResourceType::Gold : ResourceType::Diamond);
-    ASSERT_TRUE(counter);
-    auto wallet = [&] { return paysGold ? Record().resources.Gold() : Record().resources.Diamonds(); };
-    const int paid = wallet();
-    ASSERT_GT(daily->Amount(), 0);
-    EXPECT_EQ(counter->Amount() + daily->Amount(), paid) << "the counter waits for the chest";
-    ASSERT_EQ(Play("tap BonusChest/Claim\nframes 5\ntap BonusChest/Claim\nframes 150\n"), 0) << out_.str();
-    EXPECT_TRUE(daily->Claimed());
-    EXPECT_EQ(counter->Amount(), paid) << "the chest's reward landed once";
-    EXPECT_EQ(wallet(), paid) << "opening the chest pays nothing more";
+    if (kind == DailyLevelReward::Shards) {
+        // Sunday's first slot pays shards of the day's die (where 10:00 lands when the test runs on a Saturday
+        // afternoon): the chest shows them and its claim is taken once.
+        ASSERT_GT(daily->Amount(), 0);
+        ASSERT_EQ(Play("tap BonusChest/Claim\nframes 5\ntap BonusChest/Claim\nframes 150\n"), 0) << out_.str();
+        EXPECT_TRUE(daily->Claimed());
+    } else {
+        const bool paysGold = kind == DailyLevelReward::Gold;
+        plat::Ref<IHideableSingleResource> counter =
+            HideableResources::Find(paysGold ? ResourceType::Gold : ResourceType::Diamond);
+        ASSERT_TRUE(counter);
+        auto wallet = [&] { return paysGold ? Record().resources.Gold() : Record().resources.Diamonds(); };
+        const int paid = wallet();
+        ASSERT_GT(daily->Amount(), 0);
+        EXPECT_EQ(counter->Amount() + daily->Amount(), paid) << "the counter waits for the chest";
+        ASSERT_EQ(Play("tap BonusChest/Claim\nframes 5\ntap BonusChest/Claim\nframes 150\n"), 0) << out_.str();
+        EXPECT_TRUE(daily->Claimed());
+        EXPECT_EQ(counter->Amount(), paid) << "the chest's reward landed once";
+        EXPECT_EQ(wallet(), paid) << "opening the chest pays nothing more";
+    }
     // A level-up, when the experience brings one.
     ASSERT_EQ(
         Play("dismiss Claim " + row + "\nframes 300\ndismiss TapToContinue " + row + "\nwait " + row + "\nframes 60\n"),

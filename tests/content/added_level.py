@@ -10,6 +10,7 @@ written to.
 Usage: added_level.py path/to/harrowdel-drive DATA-DIR SOURCE-DIR [SCREENSHOT]
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -72,6 +73,9 @@ def main():
         edit(os.path.join(episode, "episode.yaml"),
              replace_once("pages: [templates/map/page_forest_ruin]",
                           "pages: [templates/map/page_forest_ruin, templates/map/page_forest_edge]"))
+        # The story's pages on the levels after it move on by one with them, as the designer moves them.
+        edit(os.path.join(copy, "LiveFeatures/journal/journal.yaml"),
+             lambda text: re.sub(r"\{level: (\d+),", lambda m: "{level: %d," % (int(m[1]) + (int(m[1]) > 10)), text))
         with open(os.path.join(copy, "templates/map/page_forest_edge.yaml"), "w", encoding="utf-8") as f:
             f.write(PAGE)
         edit(os.path.join(copy, "LiveFeatures/lang/lang.yaml"),

@@ -82,8 +82,8 @@ MISTAKES = [
      "pages: [templates/map/page_forest_ruin,\n        templates/map/page_saltwind_coast]",
      'the map page "templates/map/page_saltwind_coast" shows no level'),
     # A step of the episode quest that needs all five episodes of the map, whose last is never counted.
-    ("LiveFeatures/quests/quests/completeEpisodeQuest.yaml", "  - count: 3", "  - count: 5",
-     "step 3 counts 5 episodes, which no player reaches: the map has 5, and its last is never counted"),
+    ("LiveFeatures/quests/quests/completeEpisodeQuest.yaml", "  - count: 3", "  - count: 6",
+     "step 3 counts 6 episodes, which no player reaches: the map has 6, and its last is never counted"),
     # A story page of the journal on a level past the map's last.
     ("LiveFeatures/journal/journal.yaml", "{level: 41, page: 8}", "{level: 142, page: 8}",
      "the story page is on level 142, which the map does not have"),
@@ -93,8 +93,8 @@ MISTAKES = [
     ("LiveFeatures/sidemissions/sidemissions.yaml", "{questId: rn13}", "{questId: fire}",
      'no unique quest of the quest record has the id "fire"'),
     # The story's end left behind on an earlier episode while the map goes on.
-    ("LiveFeatures/journal/journal.yaml", "{level: 100, page: 16}", "{level: 70, page: 16}",
-     "the story's last page, which ends the story, is on level 70, before the map's last episode (E05"),
+    ("LiveFeatures/journal/journal.yaml", "{level: 101, page: 17}", "{level: 70, page: 17}",
+     "the story's last page, which ends the story, is on level 70, before the map's last episode (E06"),
 ]
 
 # Files the mistakes need, copied from another in the copy: (new file, the file it copies).
